@@ -231,10 +231,15 @@ bool copy (const RollContext& context, int count)
     if (! made)
         return false;
 
+    // The copies are selected as their sources were: a Pencil box of whole notes stays a box, so
+    // the span (which that box carries) is there for the next click.
     auto& selection = context.state.selection;
+    const bool wholeNotes = selection.wholeNoteSelection, group = selection.groupSelection;
     selection.clear();
     for (const int id : lastPass)
         selection.notes.insert (id);
+    selection.wholeNoteSelection = wholeNotes;
+    selection.groupSelection = group;
     std::sort (lastPass.begin(), lastPass.end());
     selection.primaryId = lastPass.empty() ? -1 : lastPass.front();
     span.ids = lastPass;

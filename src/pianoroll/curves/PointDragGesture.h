@@ -9,7 +9,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Dragging pitch points: one point, or the selected points together. */
-inline constexpr RollGestureKind pitchPointDragKind { "pitchPointDrag", true, true, true };
+inline constexpr RollGestureKind pitchPointDragKind { "pitchPointDrag", true, true, true, true };
 
 /** A press on a pitch point drags it in time and pitch. Every step places the point from where it
     was at the press plus the pointer's travel. The first or last point dragged past the note's

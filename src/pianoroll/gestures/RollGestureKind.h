@@ -17,5 +17,8 @@ struct RollGestureKind
     /** The drag reshapes the pressed note (its points, handles, length or LFOs): the note's smart
         copies follow at every drag event, not only once the drag has ended. */
     bool followedBySmartCopies = false;
+    /** The repeat span and its buttons hide while it runs: the drag moves, sizes or picks the
+        very notes and points the span would be drawn around. */
+    bool hidesSegmentButtons = false;
 };
 } // namespace glimmerkey::pianoroll

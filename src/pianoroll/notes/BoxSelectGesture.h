@@ -7,7 +7,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Dragging a rubber band over the grid. */
-inline constexpr RollGestureKind boxSelectKind { "boxSelect" };
+inline constexpr RollGestureKind boxSelectKind { "boxSelect", false, false, false, true };
 
 /** Stretches the roll's rubber band from its anchor (a beat and a row, so it stays put while the
     view scrolls) to the pointer; false, and the band untouched, for a pointer that is not finite. */

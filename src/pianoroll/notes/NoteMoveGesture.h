@@ -11,7 +11,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Moving notes by their body. */
-inline constexpr RollGestureKind noteMoveKind { "noteMove", true, true };
+inline constexpr RollGestureKind noteMoveKind { "noteMove", true, true, false, true };
 
 /** A press on a note's body drags it, and the other selected notes with it, in time and pitch.
     Every step places the notes from where they were at the press plus the pointer's travel, so

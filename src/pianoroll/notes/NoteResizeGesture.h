@@ -8,7 +8,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Dragging a note's start or end edge. */
-inline constexpr RollGestureKind noteResizeKind { "noteResize", true, true, true };
+inline constexpr RollGestureKind noteResizeKind { "noteResize", true, true, true, true };
 
 /** Drags the start or the end edge of a note, and the same edge of every other note in `resized`
     by the same amount. The start edge keeps each note's end and stops 1/64 beat before it; the

@@ -9,7 +9,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Moving a group selection as one block. */
-inline constexpr RollGestureKind selectionMoveKind { "selectionMove", true, true };
+inline constexpr RollGestureKind selectionMoveKind { "selectionMove", true, true, false, true };
 
 /** A Pencil press on a note of a selection made as a group (select-all, a band) moves the whole
     selection by whole grid steps in time (free with Alt) and whole rows in pitch (grid steps on a

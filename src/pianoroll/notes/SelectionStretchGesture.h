@@ -8,7 +8,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Stretching the selected notes by a handle of the box around them. */
-inline constexpr RollGestureKind selectionStretchKind { "selectionStretch", true, true };
+inline constexpr RollGestureKind selectionStretchKind { "selectionStretch", true, true, false, true };
 
 /** A handle of the selection's box (0 top-left, clockwise to 7 left) dragged: the notes are
     placed and sized in proportion to the box's new time range, and, when the box spans more than

@@ -19,10 +19,19 @@ namespace glimmerkey::pianoroll
 {
 bool showsSegmentButtons (const RollState& state)
 {
+    const auto& selection = state.selection;
+    if (state.freeTransform.open || (selection.primaryId < 0 && selection.notes.empty()) || state.overlays.band.active
+        || isOverlayOpen (state) || state.panels.helpShown)
+        return false;
+    // The Pencil's click selection is a note being edited, not a block to repeat: only its box of
+    // whole notes (select-all, a Ctrl box) carries the span.
     const int tool = state.tool.tool;
-    const bool hasSelection = state.selection.primaryId >= 0 || ! state.selection.notes.empty();
-    return hasSelection && (tool == toolPencil || tool == toolPoint || tool == toolSelect) && ! state.freeTransform.open
-           && ! isOverlayOpen (state) && ! state.panels.helpShown;
+    if (! (tool == toolSelect || (tool == toolPencil && selection.wholeNoteSelection)))
+        return false;
+    if (state.repeatSpan.mode != 0)
+        return true;
+    const auto* kind = state.gesture.activeKind;
+    return kind == nullptr || ! kind->hidesSegmentButtons;
 }
 
 namespace

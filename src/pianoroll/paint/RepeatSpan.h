@@ -23,8 +23,10 @@ struct RepeatSpanView
     float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f, handleY = 0.0f, middle = 0.0f;
 };
 
-/** Whether the segment buttons and the repeat span apply: a selection, a drawing or selecting tool
-    and no transform or modal in progress. */
+/** Whether the segment buttons and the repeat span apply: a selection with the Select tool, or with
+    the Pencil while the selection shows as a box of whole notes; never during a free transform, a
+    box selection or a modal. While a drag runs they stay for a drag of the span itself, and for no
+    drag that moves or resizes notes, transforms the selection box or drags a pitch point. */
 bool showsSegmentButtons (const RollState& state);
 
 /** Keeps the repeat span with the selection before a paint: a new set of selected notes sets the

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/RepeatSpan.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -23,15 +24,16 @@ struct SpanRoll
     RollBench bench { RollBench::Options { 1400, 600 } };
     std::vector<int> ids;
 
-    /** Two selected notes, from beat `start` to start + 2. */
+    /** Two notes from beat `start` to start + 2, selected with Ctrl+A: the Pencil shows them as a
+        box of whole notes, which carries the span. */
     explicit SpanRoll (double start = 4.0)
     {
         bench.showAround (std::max (0.0, start - 1.0), 61);
         ids = { bench.addNote (60, start, 1.0), bench.addNote (62, start + 1.0, 1.0) };
         bench.sequence().clearHistory();
-        for (int id : ids)
-            bench.state().selection.notes.insert (id);
-        bench.state().selection.primaryId = ids[0];
+        bench.typeKey ("Ctrl+A");
+        EXPECT_TRUE (bench.state().selection.wholeNoteSelection);
+        EXPECT_EQ (bench.state().selection.primaryId, ids[0]);
         bench.render();
     }
     pr::RepeatSpanView view()
@@ -143,6 +145,28 @@ TEST (RepeatSpan, TheEndHandleSetsAGapBetweenCopies)
     EXPECT_GT (span.end - span.start, 0.0);
     EXPECT_LE (span.end - span.start, 1.0);
     other.bench.release();
+}
+
+TEST (RepeatSpan, ThePencilsBoxCarriesTheSpanExceptWhileItsNotesMove)
+{
+    SpanRoll roll;
+    ASSERT_TRUE (roll.view().shown);
+    roll.bench.pressOnNote (4.5, 60);
+    roll.bench.dragNoteBodyTo (63);
+    EXPECT_FALSE (roll.view().shown) << "hidden while the notes move";
+    roll.bench.release();
+    EXPECT_EQ (roll.bench.sequence().findNote (roll.ids[0])->noteNumber, 63);
+    EXPECT_TRUE (roll.view().shown) << "back once they are placed";
+
+    // A plain Pencil click selects a note to edit, not a block to repeat; the Select tool's does.
+    roll.bench.typeKey ("Ctrl+Shift+A");
+    roll.bench.pressOnNote (5.5, 65);
+    roll.bench.release();
+    ASSERT_TRUE (roll.bench.state().selection.isSelected (roll.ids[1]));
+    EXPECT_FALSE (roll.bench.state().selection.wholeNoteSelection);
+    EXPECT_FALSE (roll.view().shown);
+    roll.bench.state().tool.tool = pr::toolSelect;
+    EXPECT_TRUE (roll.view().shown);
 }
 
 TEST (RepeatSpan, LengthHintReadsLikeANumber)

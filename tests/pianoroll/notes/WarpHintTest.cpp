@@ -1,5 +1,6 @@
 // The "Ctrl+T to Warp" pill over a selection: drawn with the box, a press on it opens the free
 // transform, its close button hides it for good.
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/SelectionBoxes.h"
@@ -65,6 +66,34 @@ TEST (WarpHint, ThePillShowsOverTheSelectionAndOpensTheTransform)
     EXPECT_TRUE (t.bench.state().freeTransform.open);
     t.bench.typeKey ("Escape");
     EXPECT_FALSE (t.bench.state().freeTransform.open);
+}
+
+TEST (WarpHint, SitsHigherOverTheRepeatSpansButtons)
+{
+    struct Case
+    {
+        const char* name;
+        int tool;
+        bool wholeNoteBox;
+        float above; ///< from the pill's top to the selection box's top
+    };
+    const Case cases[] = { { "select tool: the buttons show", pianoroll::toolSelect, false, 54.0f },
+                           { "pencil's box of whole notes: they show", pianoroll::toolPencil, true, 54.0f },
+                           { "pencil's click selection: none", pianoroll::toolPencil, false, 40.0f },
+                           { "point tool: none", pianoroll::toolPoint, true, 40.0f } };
+    WarpRoll t;
+    const auto box = pianoroll::selectionBoxes::selectionBox (t.bench.geometry(), t.bench.roll().context().model.notes(),
+                                                              t.bench.state().selection);
+    ASSERT_GT (box.getY() - t.bench.geometry().noteGridArea().getY(), 60.0f) << "room above the box for both places";
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        t.bench.state().tool.tool = k.tool;
+        t.bench.state().selection.wholeNoteSelection = k.wholeNoteBox;
+        const auto pill = t.boxes().pill;
+        ASSERT_FALSE (pill.isEmpty());
+        EXPECT_FLOAT_EQ (box.getY() - pill.getY(), k.above);
+    }
 }
 
 TEST (WarpHint, TheCloseButtonHidesItForGood)

@@ -1,6 +1,15 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/PointDragGesture.h"
+#include "pianoroll/gestures/ViewDragGesture.h"
+#include "pianoroll/notes/BoxSelectGesture.h"
+#include "pianoroll/notes/NoteMoveGesture.h"
+#include "pianoroll/notes/NoteResizeGesture.h"
+#include "pianoroll/notes/PointBoxGesture.h"
+#include "pianoroll/notes/SelectionMoveGesture.h"
+#include "pianoroll/notes/SelectionStretchGesture.h"
 #include "pianoroll/paint/RepeatSpan.h"
 #include "pianoroll/support/RollPaintBench.h"
 
@@ -16,6 +25,7 @@ TEST (RepeatSpan, TheSpanFollowsItsSelectionAndPlacesItsControls)
     const int a = bench.addNote (64, 2.0, 1.0);
     const int b = bench.addNote (67, 3.0, 1.0);
     auto& state = bench.state;
+    state.tool.tool = pianoroll::toolSelect;
     state.selection.notes.insert (a);
     state.selection.notes.insert (b);
     const auto& grid = bench.layout().grid;
@@ -51,13 +61,16 @@ TEST (RepeatSpan, HiddenWithoutSelectionForOtherToolsAndFarOutOfView)
         const char* name;
         bool select;
         int tool;
+        bool wholeNoteBox;
         double scrollBeat;
         bool shown;
     };
-    const Case cases[] = { { "selected, pencil", true, pianoroll::toolPencil, 0.0, true },
-                           { "nothing selected", false, pianoroll::toolPencil, 0.0, false },
-                           { "cut tool", true, pianoroll::toolCut, 0.0, false },
-                           { "scrolled far past it", true, pianoroll::toolPencil, 40.0, false } };
+    const Case cases[] = { { "selected, select tool", true, pianoroll::toolSelect, false, 0.0, true },
+                           { "pencil, box of whole notes", true, pianoroll::toolPencil, true, 0.0, true },
+                           { "pencil, clicked note", true, pianoroll::toolPencil, false, 0.0, false },
+                           { "nothing selected", false, pianoroll::toolSelect, false, 0.0, false },
+                           { "cut tool", true, pianoroll::toolCut, true, 0.0, false },
+                           { "scrolled far past it", true, pianoroll::toolSelect, false, 40.0, false } };
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
@@ -66,6 +79,7 @@ TEST (RepeatSpan, HiddenWithoutSelectionForOtherToolsAndFarOutOfView)
         const int id = bench.addNote (64, 2.0, 1.0);
         if (k.select)
             bench.state.selection.notes.insert (id);
+        bench.state.selection.wholeNoteSelection = k.wholeNoteBox;
         bench.state.tool.tool = k.tool;
         bench.render();
         EXPECT_EQ (bench.report.contains ("drawRepeatSpan"), k.shown);
@@ -78,6 +92,7 @@ TEST (RepeatSpan, DraggingTheButtonShowsGhostCopiesAndTheirCount)
     bench.hideBackdrop();
     bench.scrollTo (0.0, 72.0);
     const int id = bench.addNote (64, 6.0, 1.0);
+    bench.state.tool.tool = pianoroll::toolSelect;
     bench.state.selection.notes.insert (id);
     auto& span = bench.state.repeatSpan;
     span.ids = { id };
@@ -138,4 +153,59 @@ TEST (RepeatSpan, TheSpanFollowsItsSelectionEndByEndAndSnapsToANewSelection)
     pianoroll::syncRepeatSpan (state, bench.sync.notes());
     EXPECT_DOUBLE_EQ (span.start, 8.0);
     EXPECT_DOUBLE_EQ (span.end, 10.0);
+}
+
+TEST (RepeatSpan, SegmentButtonsNeedTheSelectToolOrThePencilsBoxAndNoEditOfTheNotesUnderWay)
+{
+    namespace pr = glimmerkey::pianoroll;
+    struct Case
+    {
+        const char* name;
+        int tool;
+        bool wholeNoteBox;
+        const pr::RollGestureKind* drag;
+        int spanPart; ///< the repeat-span part being dragged (0 none)
+        bool band, freeTransform, selected;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "select tool, click selection", pr::toolSelect, false, nullptr, 0, false, false, true, true },
+        { "pencil, box of whole notes", pr::toolPencil, true, nullptr, 0, false, false, true, true },
+        { "pencil, click selection", pr::toolPencil, false, nullptr, 0, false, false, true, false },
+        { "point tool, even with the box", pr::toolPoint, true, nullptr, 0, false, false, true, false },
+        { "stamp tool", pr::toolStamp, true, nullptr, 0, false, false, true, false },
+        { "nothing selected", pr::toolSelect, false, nullptr, 0, false, false, false, false },
+        { "free transform", pr::toolSelect, false, nullptr, 0, false, true, true, false },
+        { "free transform, pencil box", pr::toolPencil, true, nullptr, 0, false, true, true, false },
+        { "box selection under way", pr::toolSelect, false, &pr::boxSelectKind, 0, true, false, true, false },
+        { "pencil box, box selection under way", pr::toolPencil, true, &pr::boxSelectKind, 0, true, false, true, false },
+        { "note move", pr::toolSelect, false, &pr::noteMoveKind, 0, false, false, true, false },
+        { "pencil box, group move (and its copies)", pr::toolPencil, true, &pr::selectionMoveKind, 0, false, false, true, false },
+        { "note resize", pr::toolSelect, false, &pr::noteResizeKind, 0, false, false, true, false },
+        { "box handle stretch", pr::toolPencil, true, &pr::selectionStretchKind, 0, false, false, true, false },
+        { "point box transform", pr::toolSelect, false, &pr::pointBoxKind, 0, false, false, true, false },
+        { "pitch point drag", pr::toolSelect, false, &pr::pitchPointDragKind, 0, false, false, true, false },
+        { "a view pan leaves them", pr::toolSelect, false, &pr::viewDragKind, 0, false, false, true, true },
+        { "span bracket dragged", pr::toolSelect, false, nullptr, 1, false, false, true, true },
+        { "pencil box, duplicate button dragged", pr::toolPencil, true, nullptr, 3, false, false, true, true },
+        { "span dragged, pencil click selection", pr::toolPencil, false, nullptr, 3, false, false, true, false },
+        { "span dragged, free transform", pr::toolSelect, false, nullptr, 2, false, true, true, false },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        pr::RollState state;
+        state.tool.tool = k.tool;
+        if (k.selected)
+        {
+            state.selection.notes.insert (7);
+            state.selection.primaryId = 7;
+        }
+        state.selection.wholeNoteSelection = k.wholeNoteBox;
+        state.gesture.activeKind = k.drag;
+        state.repeatSpan.mode = k.spanPart;
+        state.overlays.band.active = k.band;
+        state.freeTransform.open = k.freeTransform;
+        EXPECT_EQ (pr::showsSegmentButtons (state), k.shown);
+    }
 }
