@@ -24,7 +24,7 @@ namespace
 constexpr const char* pressOrder[] = {
     "paintProbe",       "scrub",           "focus",           "freeTransform",     "quickDetune",
     "holdErase",        "warpHint",        "repeatSpan",      "scanAudioModal",    "hover",
-    "recordArm",        "scanTimeDrag",    "gridGestures",    "lfoInPlace",      "transientReset",    "quickBar",
+    "recordArm",        "gridGestures",    "lfoInPlace",      "transientReset",    "quickBar",
     "saveAsPattern",    "navigationBar",   "customChordMenu", "helpOverlay",       "inRollModals",
     "pressedNote",      "exportAndDesign", "keyboardMidiChip", "scanCancel",       "scanPanel",
     "imageOverlay",     "noteDesign",      "shortcutsPanel",  "sideButtons",       "gridSettingsPopup",

@@ -19,7 +19,6 @@
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/ScanPanelTips.h"
-#include "pianoroll/scan/ScanTimeDrag.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 #include "prefs/Preferences.h"
 #include "spectral/ScanLayerSet.h"
@@ -50,8 +49,6 @@ void registerScan (RollRegistries& r)
     r.gestureKinds.add (scanPanelSliderKind);
     r.presses.bind ("scanPanel", scanPanel::press);
     // The active layer's time grip moves the layer along the timeline.
-    r.gestureKinds.add (scanTimeDragKind);
-    r.presses.bind ("scanTimeDrag", scanTimeDrag::press);
     // The "X" beside "Analyzing..." stops the active layer's analysis; what it published stays.
     r.presses.bind ("scanCancel", [] (const RollContext& context, const RollPress& press) {
         auto* set = context.services.scanLayers;

@@ -78,3 +78,35 @@ TEST (ScanOffsetDrag, TheGrabTabMovesTheScanSnappedAndAClickOrEscapeLeavesIt)
     r.bench.release();
     EXPECT_NEAR (r.offset(), 1.25, 1.0e-9);
 }
+
+TEST (ScanOffsetDrag, ADragBackOrAPressOffTheTabMovesNothingAndAltFreesTheSnap)
+{
+    OffsetRoll r;
+    ASSERT_TRUE (r.ready);
+    const int ppb = r.xOf (1.0) - r.xOf (0.0);
+
+    // A drag that comes back to where it started changes nothing and says nothing of an offset.
+    auto start = r.grip();
+    r.bench.pressAt (start);
+    r.bench.dragToPoint (start + juce::Point<int> { 40, 0 });
+    r.bench.dragToPoint (start);
+    r.bench.release();
+    EXPECT_DOUBLE_EQ (r.offset(), 0.0);
+    EXPECT_TRUE (r.bench.toast().startsWith ("Drag to move the scan")) << r.bench.toast();
+
+    // Off the tab the press goes on to the grid.
+    r.bench.pressAt (r.bench.pointAt (6.0, 69.0));
+    EXPECT_FALSE (r.shown().timeDragActive);
+    r.bench.release();
+    r.bench.typeKey ("Escape");
+
+    // With Alt the layer follows the pointer as it is, though Snap anchor is on.
+    r.bench.render();
+    start = r.grip();
+    const juce::ModifierKeys altLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    r.bench.pressAt (start, altLeft);
+    r.bench.dragToPoint (start + juce::Point<int> { (int) std::lround (0.3 * ppb), 0 }, altLeft);
+    r.bench.release();
+    EXPECT_GT (r.offset(), 0.26);
+    EXPECT_LT (r.offset(), 0.36) << "between the eighths' lines";
+}
