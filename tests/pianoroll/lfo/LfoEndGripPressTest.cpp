@@ -24,7 +24,8 @@ namespace pr = glimmerkey::pianoroll;
 
 namespace lfoendgrip
 {
-/** The vibrato note (64, beats 2..6) selected with its LFO open for editing. */
+/** The vibrato note (64, beats 2..6) selected as a box of whole notes (as Ctrl+A leaves it, so the
+    Pencil shows the repeat span) with its LFO open for editing. */
 struct OpenLfoOnSelectedNote
 {
     RollBench bench { { 1200, 700 } };
@@ -41,6 +42,7 @@ struct OpenLfoOnSelectedNote
         bench.state().lfo.envelopeEdit = { id, 0 };
         bench.state().selection.primaryId = id;
         bench.state().selection.notes.insert (id);
+        bench.state().selection.wholeNoteSelection = true;
         bench.state().layoutStale = true;
         bench.tick();
     }
