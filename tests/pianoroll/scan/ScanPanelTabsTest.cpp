@@ -109,7 +109,13 @@ TEST (ScanPanelTabs, NotesPlacesTheScanAndSetsTheTraceSliders)
     t.pressAcross (Id::traceSmoothing, 0.5f);
     EXPECT_NEAR (pianoroll::scanPanel::stateOf (t.bench.roll().context()).traceSmoothing, 0.5f, 0.02f);
     EXPECT_EQ (t.row (Id::traceSmoothing).value, "50%");
-    t.prefs().scanOverlayOnTop = false;
+    // Put back the way the user would, so the saved preference (which later tests of this program
+    // read) says "behind" too, not only the copy in memory.
+    t.click (t.row (Id::scanPlace).optionRects[0]);
+    EXPECT_FALSE (t.prefs().scanOverlayOnTop);
+    if (t.prefs().scanGhostNotes != dim)
+        t.click (t.row (Id::dimNotes).hit);
+    test::runPostedMessages();
 }
 
 TEST (ScanPanelTabs, LookSetsTheLevelsTheCurveAndTheAdvancedDetail)
