@@ -13,10 +13,9 @@ namespace
     constexpr int tailPart = 1;
     constexpr int firstSlicePart = 2;
 
-    /** A plain note carrying the fields every expanded part inherits from its chopped source. */
-    NoteData derivedNote (const NoteData& source, double start, double length, int velocity, int id)
+    /** Sets the fields every expanded part inherits from its chopped source, and its own place. */
+    void inheritFrom (NoteData& n, const NoteData& source, double start, double length, int velocity, int id)
     {
-        NoteData n;
         n.noteNumber = source.noteNumber;
         n.microPitch = source.microPitch;
         n.velocity = velocity;
@@ -30,6 +29,13 @@ namespace
         n.startBeat = start;
         n.lengthBeats = length;
         n.id = id;
+    }
+
+    /** A plain note carrying the fields every expanded part inherits from its chopped source. */
+    NoteData derivedNote (const NoteData& source, double start, double length, int velocity, int id)
+    {
+        NoteData n;
+        inheritFrom (n, source, start, length, velocity, id);
         return n;
     }
 
@@ -48,19 +54,7 @@ namespace
         // needs only the inherited fields: rebuilding the whole note costs more than the part.
         if (overParts && ! part.chopOn)
         {
-            part.noteNumber = source.noteNumber;
-            part.microPitch = source.microPitch;
-            part.velocity = velocity;
-            part.ghosted = source.ghosted;
-            part.solo = source.solo;
-            part.outputChannel = source.outputChannel;
-            part.releaseVelocity = source.releaseVelocity;
-            part.pressureEdited = source.pressureEdited;
-            part.slideEdited = source.slideEdited;
-            part.panEdited = source.panEdited;
-            part.startBeat = start;
-            part.lengthBeats = length;
-            part.id = id;
+            inheritFrom (part, source, start, length, velocity, id);
             part.pitchPoints.clear();
             part.pressurePoints.clear();
             part.slidePoints.clear();

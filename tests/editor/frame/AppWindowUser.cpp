@@ -175,6 +175,23 @@ std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes)
     return notes;
 }
 
+std::vector<model::NoteData> byRowAndStart (std::vector<model::NoteData> notes)
+{
+    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
+        return a.noteNumber != b.noteNumber ? a.noteNumber > b.noteNumber : a.startBeat < b.startBeat;
+    });
+    return notes;
+}
+
+std::vector<const model::NoteData*> onRow (const std::vector<model::NoteData>& notes, int pitch)
+{
+    std::vector<const model::NoteData*> out;
+    for (const auto& n : notes)
+        if (n.noteNumber == pitch)
+            out.push_back (&n);
+    return out;
+}
+
 void AppWindowUser::SetUp()
 {
     display = openTestDisplay();

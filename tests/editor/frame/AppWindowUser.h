@@ -81,6 +81,12 @@ MenuPath pathTo (const juce::PopupMenu& menu, const juce::String& item, const ju
 /** Notes by start, then key. */
 std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes);
 
+/** Notes by row (the highest first), then start. */
+std::vector<model::NoteData> byRowAndStart (std::vector<model::NoteData> notes);
+
+/** The notes on one row, in the list's order. */
+std::vector<const model::NoteData*> onRow (const std::vector<model::NoteData>& notes, int pitch);
+
 /** The app under a display with XTEST (skipped otherwise), in a fresh home, and a person's input. */
 class AppWindowUser : public ::testing::Test
 {

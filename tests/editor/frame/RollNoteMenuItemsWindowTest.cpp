@@ -223,24 +223,8 @@ struct Found
 /** Rows three keys apart: an LFO's band over one note leaves the next row's note clear. */
 int rowPitch (int middle, int row) { return middle + 9 - 3 * row; }
 
-Notes byRowAndStart (Notes notes)
-{
-    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
-        if (a.noteNumber != b.noteNumber)
-            return a.noteNumber > b.noteNumber;
-        return a.startBeat < b.startBeat;
-    });
-    return notes;
-}
-
-std::vector<const glimmerkey::model::NoteData*> onRow (const Notes& notes, int pitch)
-{
-    std::vector<const glimmerkey::model::NoteData*> out;
-    for (const auto& n : notes)
-        if (n.noteNumber == pitch)
-            out.push_back (&n);
-    return out;
-}
+using appwindow::byRowAndStart;
+using appwindow::onRow;
 
 JuceKeyPress juceKeyOf (char c)
 {

@@ -125,22 +125,7 @@ struct HeadlessEditor
     std::vector<std::function<void (int)>> answers;
 };
 
-Notes sortedForRows (Notes notes)
-{
-    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) {
-        return a.noteNumber != b.noteNumber ? a.noteNumber > b.noteNumber : a.startBeat < b.startBeat;
-    });
-    return notes;
-}
-
-std::vector<const glimmerkey::model::NoteData*> onRow (const Notes& notes, int pitch)
-{
-    std::vector<const glimmerkey::model::NoteData*> out;
-    for (const auto& n : notes)
-        if (n.noteNumber == pitch)
-            out.push_back (&n);
-    return out;
-}
+using appwindow::onRow;
 } // namespace notemenuwindow
 
 namespace notemenuwindow
@@ -329,7 +314,7 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
     XSetErrorHandler (previousHandler);
     const auto saved = appwindow::savedMainNotes (home.get(), why);
     ASSERT_NE (saved, nullptr) << why;
-    const auto got = sortedForRows (*saved);
+    const auto got = appwindow::byRowAndStart (*saved);
     ASSERT_EQ (got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i)
     {
