@@ -37,21 +37,11 @@ PressEditState& pressEditStateOf (const RollContext& context)
     return context.registries.folderStates.get<PressEditState>();
 }
 
-bool samePitchCurve (const std::vector<model::PitchPoint>& a, const std::vector<model::PitchPoint>& b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (! (a[i] == b[i]))
-            return false;
-    return true;
-}
-
 void putBackUnusedCurve (PressEditState& s, model::NoteSequence& sequence)
 {
     if (s.noteId < 0)
         return;
-    if (const auto note = sequence.findNote (s.noteId); note && samePitchCurve (note->pitchPoints, s.provisional))
+    if (const auto note = sequence.findNote (s.noteId); note && note->pitchPoints == s.provisional)
         sequence.setPitchPoints (s.noteId, s.before);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/CountIn.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -56,12 +57,12 @@ bool pluginPlays (processor::WindowFacingProcessor& p)
     return p.localPlayback().playing.load();
 }
 
-/** Where play starts: the loop's start while the loop is on, else the playhead marker; earlier by
+/** Where play starts: the loop's start while the loop is on, else the play-start position; earlier by
     the follow offset while following. */
 double startBeat (const RollContext& context)
 {
     const auto loop = context.hooks.loopRange (false);
-    double beat = loop.first < loop.second ? loop.first : context.state.tool.markerBeat;
+    double beat = loop.first < loop.second ? loop.first : playStartBeat (context.state);
     const auto* prefs = context.services.preferences;
     if (context.state.tool.followMode != 0 && prefs != nullptr && prefs->followOffset > 0.0)
         beat -= prefs->followOffset;

@@ -21,7 +21,9 @@ namespace glimmerkey::voice
     The audio thread only copies each block into a ring made once, up front; a thread of the take's
     own drains the ring into JUCE's WAV writer, so no block ever waits for the disk. A take stops
     taking audio at its cap (the longest section a spectrogram layer analyses), and what the ring
-    could not hold while the disk lagged is counted, never waited for. */
+    could not hold while the disk lagged is counted, never waited for. JUCE's threaded writer
+    would refuse a whole block when its queue is short of room; this ring takes what fits, so the
+    count of lost samples is exact and the take's cap falls on a sample. */
 class TakeAudioFile
 {
 public:

@@ -94,11 +94,12 @@ TEST (ScanOffsetDrag, ADragBackOrAPressOffTheTabMovesNothingAndAltFreesTheSnap)
     EXPECT_DOUBLE_EQ (r.offset(), 0.0);
     EXPECT_TRUE (r.bench.toast().startsWith ("Drag to move the scan")) << r.bench.toast();
 
-    // Off the tab the press goes on to the grid.
+    // Off the tab the press goes on to the grid: the Pencil draws a note there, the scan stays.
+    ASSERT_EQ (r.bench.sequence().noteCount(), 0);
     r.bench.pressAt (r.bench.pointAt (6.0, 69.0));
-    EXPECT_FALSE (r.shown().timeDragActive);
     r.bench.release();
-    r.bench.typeKey ("Escape");
+    EXPECT_EQ (r.bench.sequence().noteCount(), 1);
+    EXPECT_DOUBLE_EQ (r.offset(), 0.0);
 
     // With Alt the layer follows the pointer as it is, though Snap anchor is on.
     r.bench.render();
