@@ -353,9 +353,10 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     view.currentPitch = played > 0.0f ? played : (raw > 0.0f ? raw + (float) eng.settings.shift() : 0.0f);
     if (view.currentPitch <= 0.0f)
         view.wheelNeedle = -1.0f; // it snaps to the first pitch after a silence
-    else if (const float p = view.currentPitch; p > 0.0f)
+    else
     {
         // The needle eases 35 % of the way, the short way round the semitone.
+        const float p = view.currentPitch;
         float cents = (p - std::round (p)) * 100.0f;
         float d = cents - view.needleCents;
         if (d > 50.0f)
