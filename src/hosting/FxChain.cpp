@@ -4,6 +4,7 @@
 #include "hosting/LoadBreadcrumbs.h"
 #include "hosting/MessageThreadAccess.h"
 #include "hosting/ParkedPlugins.h"
+#include "hosting/PluginDisposal.h"
 #include "hosting/PluginModuleAccess.h"
 #include "hosting/PluginPreparation.h"
 #include "hosting/PluginTrust.h"
@@ -37,11 +38,7 @@ FxChain::~FxChain()
         if (slots[(size_t) i].plugin != nullptr && onSlotClosing)
             onSlotClosing (i);
     for (auto& s : slots)
-    {
-        if (s.faulted.load())
-            hosting::ParkedPlugins::park (std::move (s.plugin));
-        s.plugin.reset();
-    }
+        disposeEffect (std::move (s.plugin), s.faulted.load());
 }
 
 //==============================================================================
@@ -197,7 +194,8 @@ void FxChain::disposeEffect (std::unique_ptr<juce::AudioPluginInstance> effect, 
 {
     if (faulted)
         hosting::ParkedPlugins::park (std::move (effect));
-    effect.reset();
+    else
+        hosting::PluginDisposal::dispose (std::move (effect)); // after its editors still waiting
 }
 
 void FxChain::emptySlot (int slot)

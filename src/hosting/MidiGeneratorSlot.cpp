@@ -4,6 +4,7 @@
 #include "hosting/LoadBreadcrumbs.h"
 #include "hosting/MessageThreadAccess.h"
 #include "hosting/ParkedPlugins.h"
+#include "hosting/PluginDisposal.h"
 #include "hosting/PluginModuleAccess.h"
 #include "hosting/PluginPreparation.h"
 #include "hosting/PluginTrust.h"
@@ -27,7 +28,7 @@ MidiGeneratorSlot::~MidiGeneratorSlot()
         onClosing();
     if (faulted.load())
         hosting::ParkedPlugins::park (std::move (plugin));
-    plugin.reset();
+    hosting::PluginDisposal::dispose (std::move (plugin));
 }
 
 void MidiGeneratorSlot::prepare (double rate, int block)
@@ -95,7 +96,7 @@ void MidiGeneratorSlot::takeOut (bool announce)
     }
     if (faulted.exchange (false))
         hosting::ParkedPlugins::park (std::move (old));
-    old.reset();
+    hosting::PluginDisposal::dispose (std::move (old)); // after its editors still waiting
 }
 
 void MidiGeneratorSlot::unload()
@@ -166,7 +167,7 @@ void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioP
             }
             if (faulted.exchange (false))
                 hosting::ParkedPlugins::park (std::move (old));
-            old.reset();
+            hosting::PluginDisposal::dispose (std::move (old));
 
             bypass.store (false);
             hosting::PluginTrust::remember (pluginFile);

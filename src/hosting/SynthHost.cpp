@@ -5,6 +5,7 @@
 #include "hosting/LoadDeadman.h"
 #include "hosting/MessageThreadAccess.h"
 #include "hosting/ParkedPlugins.h"
+#include "hosting/PluginDisposal.h"
 #include "hosting/PluginPreparation.h"
 #include "hosting/PluginTrust.h"
 #include "platform/FaultGuard.h"
@@ -386,10 +387,16 @@ void SynthHost::removePlugin()
         {
             if (audioFaulted.load())
                 faultedNodes.push_back (pluginNode);
-            else if (! left)
+            else
             {
-                deferredNodes.push_back (pluginNode);
-                startTimer (50);
+                if (! left)
+                {
+                    deferredNodes.push_back (pluginNode);
+                    startTimer (50);
+                }
+                // An editor of the instrument may still wait for its posted deletion: the
+                // instrument then stays until that editor is gone.
+                hosting::PluginDisposal::dispose (pluginNode);
             }
             pluginNode = nullptr;
             graph.clear();

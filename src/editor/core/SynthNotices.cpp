@@ -5,7 +5,6 @@
 #include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
 #include "processor/WindowFacingProcessor.h"
-#include "views/synth/EditorRetirement.h"
 
 namespace glimmerkey::editor::synth_notices
 {
@@ -39,9 +38,10 @@ void install (EditorContext& ctx)
         // The editor belongs to the plug-in about to go; off the message thread nothing may touch it.
         if (! juce::MessageManager::existsAndIsCurrentThread())
             return;
+        // Retired editors hold the plug-in: it goes once they are deleted, after the calls
+        // the window system queued for them.
         c->views.synthView.clearFloatingEditor();
         c->views.synthView.removePluginEditor();
-        plugin_window::deleteRetiredEditorsNow(); // an editor never outlives its plug-in
     };
 }
 
@@ -49,11 +49,8 @@ void remove (EditorContext& ctx)
 {
     auto& host = ctx.processor().synthHost();
     host.onAudioFault = nullptr;
-    // Editors closed with the window are deleted from a message; should the plug-in go first
-    // (the processor closing right after its window), they are deleted then, before it.
-    host.onPluginRemoving = [] {
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            plugin_window::deleteRetiredEditorsNow();
-    };
+    // Editors closed with the window are deleted from a message and hold their plug-in until
+    // then, however soon the processor closes after its window.
+    host.onPluginRemoving = nullptr;
 }
 } // namespace glimmerkey::editor::synth_notices

@@ -11,7 +11,6 @@
 #include "views/mixer/FxMixerPainter.h"
 #include "views/mixer/FxPickerPopup.h"
 #include "views/synth/DetachedSynthWindow.h"
-#include "views/synth/EditorRetirement.h"
 
 namespace
 {
@@ -36,18 +35,10 @@ FxMixerPanel::~FxMixerPanel()
     closeMidiGenWindow();
     for (auto& w : editorWindows)
         w.reset();
+    // The editors just closed are deleted from a message and hold their plug-ins until then,
+    // however soon the processor closes after its window.
     for (auto& f : editorFrames)
         f.reset();
-    // The editors just closed are deleted from a message; should their plug-ins go first (the
-    // processor closing right after its window), they are deleted then, before the plug-ins.
-    const auto deleteRetired = [] {
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            plugin_window::deleteRetiredEditorsNow();
-    };
-    if (sources.chain != nullptr)
-        sources.chain->onSlotClosing = [deleteRetired] (int) { deleteRetired(); };
-    if (sources.generator != nullptr)
-        sources.generator->onClosing = deleteRetired;
 }
 
 void FxMixerPanel::removeCallbacks()
@@ -71,9 +62,9 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
         sources.chain->onSlotClosing = [this] (int slot) {
             if (! juce::isPositiveAndBelow (slot, 4))
                 return;
+            // Their editors hold the plug-in until the posted deletion: it goes after them.
             editorWindows[(size_t) slot].reset();
             editorFrames[(size_t) slot].reset();
-            plugin_window::deleteRetiredEditorsNow(); // an editor never outlives its plug-in
             repaint();
         };
         // The chain's state restore may run anywhere: the notice travels as a message.
@@ -88,7 +79,6 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
     if (sources.generator != nullptr)
         sources.generator->onClosing = [this] {
             closeMidiGenWindow();
-            plugin_window::deleteRetiredEditorsNow();
             repaint();
         };
     lastLayoutRevision = lastPaintRevision = -1;

@@ -12,10 +12,15 @@ namespace plugin_window
     posting a call into the embedding object, unguarded; deleting the editor while one waits
     makes that call run on freed memory. Here the embedding lets go of the plug-in's window first,
     so no further call is posted, and the deletion is posted behind the calls already waiting:
-    the message queue runs in order, so those run while the editor still lives. */
+    the message queue runs in order, so those run while the editor still lives.
+
+    An editor must also go before its plug-in: it holds its plug-in (hosting::PluginDisposal)
+    until a round of the event loop after the one of its deletion, so an unload in the meantime
+    keeps the plug-in until then. Should
+    the framework shut down before the posted deletions run, the waiting editors are deleted as
+    it shuts down, before the plug-ins kept for them and before the plug-ins' modules close. */
 void retireHostedEditor (std::unique_ptr<juce::Component> editor);
 
-/** Deletes at once the editors still waiting for their posted deletion: an editor must go before
-    its plug-in, so this runs just before a plug-in is unloaded. */
-void deleteRetiredEditorsNow();
+/** Editors waiting for their posted deletion (for tests and diagnostics). */
+int retiredEditorCount();
 } // namespace plugin_window

@@ -1,6 +1,7 @@
 // Effect editors as a user meets them, with a real fixture effect that has a resizable editor:
 // docked in a frame that follows the editor, popped out into a window and docked back, closed
-// and opened again, gone with the effect; the frame's placement and drag; the generator's window.
+// and opened again, gone with the effect, also right after its window reported a resize; the
+// frame's placement and drag; the generator's window.
 #include "views/mixer/FxEditorFrame.h"
 #include "views/mixer/FxEditorWindow.h"
 #include "views/mixer/FxMixerPanel.h"
@@ -8,11 +9,14 @@
 #include "hosting/FxChain.h"
 #include "hosting/HostingSandbox.h"
 #include "hosting/MidiGeneratorSlot.h"
+#include "hosting/PluginDisposal.h"
 #include "hosting/SynthHost.h"
 #include "support/ComponentBench.h"
+#include "support/EmbeddedWindowReport.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 #include "views/synth/DetachedSynthWindow.h"
+#include "views/synth/EditorRetirement.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,47 @@ TEST_F (RealEffectEditors, AFrameFollowsAnEditorThatResizesItselfAndClosesSafely
     ASSERT_NE (panel.editorFrame (0), nullptr);
     chain.unloadSlot (0); // the plug-in goes while its new editor still resizes
     EXPECT_EQ (panel.editorFrame (0), nullptr);
+}
+
+TEST_F (RealEffectEditors, AnUnloadRightAfterTheWindowSystemReportedAResizeDeletesTheEditorAfterItsCall)
+{
+    // The report of a size change of the plug-in's window posts a call into its editor; in the
+    // same message callback the plug-in goes (an effect through its slot, the generator). The editor must outlive the call, and the plug-in
+    // the editor: either going first is a use of freed memory, which the sanitizer reports.
+    struct Case
+    {
+        const char* where;
+        std::function<juce::Component*()> open;
+        std::function<void()> unload;
+    };
+    const Case cases[] = {
+        { "docked frame",
+          [&]() -> juce::Component* {
+              loadThroughMixer (1, "GkFxEditor");
+              return panel.editorFrame (1) != nullptr ? panel.editorFrame (1)->getContent() : nullptr;
+          },
+          [&] { chain.unloadSlot (1); } },
+        { "generator window",
+          [&]() -> juce::Component* {
+              panel.loadMidiGenerator (juce::File (sandbox.install ("GkTranspose", "GkTransposeEditor")));
+              EXPECT_TRUE (test::pumpUntil ([&] { return panel.midiGeneratorWindow() != nullptr; }));
+              return panel.midiGeneratorWindow() != nullptr ? panel.midiGeneratorWindow()->getContentComponent() : nullptr;
+          },
+          [&] { generator.unload(); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        auto* editor = c.open();
+        ASSERT_NE (editor, nullptr);
+        ASSERT_TRUE (test::pumpUntil ([&] { return test::reportEmbeddedWindowResized (*editor); }));
+        const int kept = hosting::PluginDisposal::keptCount();
+        c.unload();
+        EXPECT_EQ (hosting::PluginDisposal::keptCount(), kept + 1); // waits for its editor
+        test::runPostedMessages(); // the call, then the editor, then the plug-in
+        EXPECT_EQ (plugin_window::retiredEditorCount(), 0);
+        EXPECT_EQ (hosting::PluginDisposal::keptCount(), kept);
+    }
 }
 
 TEST_F (RealEffectEditors, AnEffectWithoutAnEditorOpensNothingAndAGeneratorGetsItsOwnWindow)

@@ -1,10 +1,13 @@
 // The synth view with real plug-ins loaded by path, under a display: a resizable editor docked,
 // detached into its floating window, followed as it zooms and docked back; an editor that resizes
-// itself for ever; editors that never come.
+// itself for ever; editors that never come; the synth unloaded while a call of the window system
+// waits for its editor.
 #include "views/synth/HostedPluginEditor.h"
 
 #include "hosting/HostingSandbox.h"
+#include "hosting/PluginDisposal.h"
 #include "hosting/SynthHost.h"
+#include "support/EmbeddedWindowReport.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 #include "views/synth/DetachedSynthWindow.h"
@@ -25,7 +28,6 @@ struct RealSynthEditor : ::testing::Test
         test::installHostXErrorHandler();
         view.setSize (1200, 800);
         view.makeHostedEditor = [this] { return std::unique_ptr<juce::Component> (host.createHostedEditor()); };
-        host.onPluginRemoving = [] { plugin_window::deleteRetiredEditorsNow(); }; // as the window wires it
     }
 
     ~RealSynthEditor() override
@@ -155,6 +157,50 @@ TEST_F (RealSynthEditor, AnEditorTakenAwayWhileItsWindowResizesGoesSafely)
     test::runPostedMessages();
     EXPECT_EQ (host.getHostedInstance()->getActiveEditor(), nullptr); // gone, not leaked
 
+}
+
+TEST_F (RealSynthEditor, AnUnloadRightAfterTheWindowSystemReportedAResizeDeletesTheEditorAfterItsCall)
+{
+    // The window system's report of a size change of the plug-in's window posts a call into the
+    // editor; in the same message callback the synth goes (unloaded, or swapped for another).
+    // The editor must outlive the call, and the plug-in the editor: either going first is a use of
+    // freed memory, which the sanitizer reports.
+    for (const bool detached : { true, false })
+    {
+        SCOPED_TRACE (detached ? "in its window" : "docked");
+        ASSERT_TRUE (load ("GkEditor"));
+        juce::Component onScreen;
+        onScreen.setSize (1200, 800);
+        if (detached)
+        {
+            attach();
+            view.setDetached (true);
+            ASSERT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor() != nullptr; }));
+        }
+        else
+        {
+            onScreen.addAndMakeVisible (view);
+            onScreen.addToDesktop (0);
+            onScreen.setVisible (true);
+            attach();
+        }
+        ASSERT_NE (view.getPluginEditor(), nullptr);
+        ASSERT_TRUE (test::runMessagesUntil ([&] { return test::reportEmbeddedWindowResized (*view.getPluginEditor()); }, 2000));
+
+        const int kept = hosting::PluginDisposal::keptCount();
+        view.clearFloatingEditor();
+        view.removePluginEditor();
+        host.unload();
+        EXPECT_FALSE (host.isLoaded());
+        EXPECT_EQ (host.getHostedInstance(), nullptr);
+        EXPECT_EQ (hosting::PluginDisposal::keptCount(), kept + 1); // waits for its editor
+        EXPECT_GE (plugin_window::retiredEditorCount(), 1);
+
+        test::runPostedMessages(); // the call, then the editor, then the plug-in
+        EXPECT_EQ (plugin_window::retiredEditorCount(), 0);
+        EXPECT_EQ (hosting::PluginDisposal::keptCount(), kept);
+        onScreen.removeChildComponent (&view);
+    }
 }
 
 TEST_F (RealSynthEditor, NoEditorOrACrashInItLeavesTheBrowser)

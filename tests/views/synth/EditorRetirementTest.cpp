@@ -1,0 +1,103 @@
+// Hosted editors taken out of sight are deleted from a posted message, and a plug-in unloaded
+// meanwhile waits for them: whatever the order of the calls, an editor goes before its plug-in.
+#include "views/synth/EditorRetirement.h"
+
+#include "hosting/PluginDisposal.h"
+#include "support/MessagePump.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using glimmerkey::hosting::PluginDisposal;
+
+namespace
+{
+using GoneLog = std::vector<juce::String>;
+
+/** A plug-in that writes its name into the log as it is destroyed. */
+struct LoggingPlugin : juce::AudioPluginInstance
+{
+    LoggingPlugin (GoneLog& l, const char* n) : log (l), name (n) {}
+    ~LoggingPlugin() override { log.push_back (name); }
+
+    void fillInPluginDescription (juce::PluginDescription& d) const override { d.name = name; }
+    const juce::String getName() const override { return name; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    GoneLog& log;
+    juce::String name;
+};
+
+/** An editor of such a plug-in; its destructor tells the plug-in, as every editor does. */
+struct LoggingPluginEditor : juce::AudioProcessorEditor
+{
+    LoggingPluginEditor (LoggingPlugin& p, const char* n) : juce::AudioProcessorEditor (p), log (p.log), name (n) {}
+    ~LoggingPluginEditor() override { log.push_back (name); }
+
+    GoneLog& log;
+    juce::String name;
+};
+
+/** What a window hands over: the editor inside a component of its own. */
+struct WrappedPluginEditor : juce::Component
+{
+    WrappedPluginEditor (LoggingPlugin& p, const char* n) : editor (p, n) { addAndMakeVisible (editor); }
+    LoggingPluginEditor editor;
+};
+} // namespace
+
+TEST (EditorRetirement, APluginUnloadedWhileItsEditorsWaitGoesRightAfterTheLastOfThem)
+{
+    GoneLog gone;
+    auto plugin = std::make_unique<LoggingPlugin> (gone, "plugin");
+    auto* held = plugin.get();
+    // A window's editor (wrapped) and the docked one, both retired in this message callback,
+    // then the plug-in unloaded in the same callback.
+    plugin_window::retireHostedEditor (std::make_unique<WrappedPluginEditor> (*held, "window editor"));
+    plugin_window::retireHostedEditor (std::make_unique<LoggingPluginEditor> (*held, "docked editor"));
+    EXPECT_TRUE (PluginDisposal::isHeld (held));
+    const int kept = PluginDisposal::keptCount();
+    PluginDisposal::dispose (std::move (plugin));
+    EXPECT_EQ (PluginDisposal::keptCount(), kept + 1);
+    EXPECT_TRUE (gone.empty()); // nothing goes before the posted deletions
+
+    // A plug-in none of whose editors waits goes at once.
+    PluginDisposal::dispose (std::make_unique<LoggingPlugin> (gone, "plugin without editors"));
+    EXPECT_EQ (gone, GoneLog { "plugin without editors" });
+
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (gone, (GoneLog { "plugin without editors", "window editor", "docked editor", "plugin" }));
+    EXPECT_EQ (PluginDisposal::keptCount(), kept);
+    EXPECT_EQ (plugin_window::retiredEditorCount(), 0);
+}
+
+TEST (EditorRetirement, APluginStillLoadedWhenItsEditorGoesIsNoLongerHeld)
+{
+    GoneLog gone;
+    auto plugin = std::make_unique<LoggingPlugin> (gone, "plugin");
+    plugin_window::retireHostedEditor (std::make_unique<LoggingPluginEditor> (*plugin, "editor"));
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (gone, GoneLog { "editor" });
+    EXPECT_FALSE (PluginDisposal::isHeld (plugin.get()));
+    // Unloaded later, it goes at once.
+    PluginDisposal::dispose (std::move (plugin));
+    EXPECT_EQ (gone, (GoneLog { "editor", "plugin" }));
+}
