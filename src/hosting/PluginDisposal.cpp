@@ -1,7 +1,9 @@
 #include "hosting/PluginDisposal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
