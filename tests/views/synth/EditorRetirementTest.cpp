@@ -1,5 +1,6 @@
 // Hosted editors taken out of sight are deleted from a posted message, and a plug-in unloaded
-// meanwhile waits for them: whatever the order of the calls, an editor goes before its plug-in.
+// meanwhile waits for them: whatever the order of the calls, an editor goes before its plug-in,
+// also when the framework shuts down before the message runs.
 #include "views/synth/EditorRetirement.h"
 
 #include "hosting/PluginDisposal.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -100,4 +103,25 @@ TEST (EditorRetirement, APluginStillLoadedWhenItsEditorGoesIsNoLongerHeld)
     // Unloaded later, it goes at once.
     PluginDisposal::dispose (std::move (plugin));
     EXPECT_EQ (gone, (GoneLog { "editor", "plugin" }));
+}
+
+TEST (EditorRetirement, WhenTheFrameworkShutsDownFirstTheWaitingEditorsGoThenTheirPlugins)
+{
+    // The app or the plug-in closes with an editor waiting for its deletion and its plug-in
+    // unloaded: no message runs any more. In a process of its own, since the framework goes.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            GoneLog gone;
+            auto plugin = std::make_unique<LoggingPlugin> (gone, "plugin");
+            plugin_window::retireHostedEditor (std::make_unique<LoggingPluginEditor> (*plugin, "editor"));
+            PluginDisposal::dispose (std::move (plugin));
+            juce::shutdownJuce_GUI();
+            juce::String order;
+            for (const auto& name : gone)
+                order << name << ";";
+            std::fprintf (stderr, "gone: %s\n", order.toRawUTF8());
+            std::_Exit (0);
+        },
+        ::testing::ExitedWithCode (0), "gone: editor;plugin;");
 }
