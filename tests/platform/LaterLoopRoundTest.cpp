@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace
 {
