@@ -39,7 +39,7 @@ struct RetiredEditor
 {
     std::uint64_t serial = 0; // not the address: a later editor may be given the same one
     std::unique_ptr<juce::Component> editor; // null once deleted
-    std::vector<const juce::AudioProcessor*> plugins; // held until a message after the editor's deletion
+    std::vector<const juce::AudioProcessor*> plugins; // held until a loop round after the editor's deletion
 };
 
 void letGoOfPlugins (const RetiredEditor& retired)
@@ -48,7 +48,8 @@ void letGoOfPlugins (const RetiredEditor& retired)
         PluginDisposal::editorDeleted (plugin);
 }
 
-/** The editors waiting for their posted deletion (message thread only). Made with the first one
+/** The editors waiting for their posted deletion, and the deleted ones whose plug-ins wait for the
+    next round of the event loop (message thread only). Made with the first one
     and deleted with the last, so it is always younger than the modules of the plug-ins it holds
     (their cache is made when the first plug-in loads): the framework's shutdown deletes it before
     them, and with it the editors no message will delete any more, each before its plug-ins. */
