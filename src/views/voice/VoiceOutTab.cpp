@@ -238,6 +238,8 @@ void VoiceOutTab::build (VoiceTabBuild& b)
     printDetail.onChange = [this, &st] { st.exprSpacingMs = spacingMs (printDetail.getSelectedId()); };
 }
 
+int VoiceOutTab::neededHeight() { return ctx != nullptr && ctx->engine.settings.bendPolicy.load() == 1 ? 374 : 320; }
+
 std::vector<VoicePanelRow> VoiceOutTab::rows()
 {
     VoicePanelRow bands;

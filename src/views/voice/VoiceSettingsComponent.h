@@ -148,6 +148,8 @@ public:
     /** INPUT's clipping advice, over the tab while it holds (FIX beside it when a cut helps). */
     juce::Label adviceCaption;
     GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
+    /** FILE mode: where the file is and how long it is, with its name ("0:12.4 / 1:05.3  name"). */
+    juce::Label fileReadout;
     TakeDragRow takeRow;
     juce::TextButton waveButton, freqButton, rollButton, wheelButton;
     /** The card views ("WAVE"/"FREQ", "ROLL"/"WHEEL"). */

@@ -85,6 +85,9 @@ public:
     virtual void build (VoiceTabBuild& b) = 0;
     virtual std::vector<VoicePanelRow> rows() = 0;
     virtual std::vector<juce::Component*> controls() = 0;
+    /** The height in design pixels the tab asks the window for, below the content card's top and
+        its bottom strip; 0 measures the rows instead. */
+    virtual int neededHeight() { return 0; }
     /** Called 30 times a second while the panel lives. */
     virtual void tick() {}
 };
