@@ -1,10 +1,11 @@
 // The tab bodies that are not plain rows, placed to the pixel at two scales: ROUTES' detail band
-// over its list of route rows, TRIG's pad grid with its takes and sample cards, and the height
-// each tab asks the window for.
+// over its list of route rows, TRIG's pad grid with its takes and sample cards, CAL's stages with
+// the open one grown to its takes, and the height each tab asks the window for.
 #include "VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
 #include "views/voice/VoicePanelLayout.h"
+#include "views/voice/setup/CalTabGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,9 @@ TEST_F (VoiceTabBodies, EachTabAsksForTheHeightItsRowsSumTo)
         views::VoiceTab* owner;
         int design, strip;
     } cases[] = {
+        // A new panel: START, the status line, VOLUME open on its first of three takes, then CALIBRATE and the round trip.
+        { VoiceSettingsComponent::tabCal, &p.cal,
+          28 + 8 + 15 + 5 + 2 + 18 + 8 + 24 + (7 + 18 + 6 + 100 + 4 + 26 + 4 + 26 + 7) + 2 * 30 + 3 * 4 + 8 + 24 + 6 + 26, 16 },
         { VoiceSettingsComponent::tabInput, &p.input, 338, 16 + 2 + 22 },
         { VoiceSettingsComponent::tabTrack, &p.track, 323, 16 },
         { VoiceSettingsComponent::tabTune, &p.tune, 344, 0 },
@@ -261,4 +265,120 @@ TEST_F (VoiceTabBodies, EachTabAsksForTheHeightItsRowsSumTo)
     engine.settings.bendPolicy.store (1);
     EXPECT_EQ (p.out.neededHeight(), 374) << "plain notes add their rows";
     engine.settings.bendPolicy.store (0);
+}
+
+TEST (CalTabGeometry, TheStagesStackAndTheOpenOneGrowsToItsTakes)
+{
+    using G = views::CalTabGeometry;
+    // Closed stages under the centred START button and the status line; the profile row centred below.
+    G::Inputs closed;
+    closed.statusLine = true;
+    closed.saveAsWidth = 60;
+    closed.scanWidth = 50;
+    closed.resetWidth = 56;
+    const auto a = G::compute ({ 0, 0, 436, 2000 }, 1.0f, closed);
+    EXPECT_EQ (a.setupButton, R (103, 0, 230, 28));
+    EXPECT_EQ (a.statusLine, R (0, 36, 436, 15));
+    EXPECT_EQ (a.stages[0], R (0, 58, 436, 30));
+    EXPECT_EQ (a.stages[2], R (0, 126, 436, 30));
+    EXPECT_EQ (a.profileCombo, R (53, 164, 150, 24));
+    EXPECT_EQ (a.saveAs, R (209, 164, 60, 24));
+    EXPECT_EQ (a.scan, R (273, 164, 50, 24));
+    EXPECT_EQ (a.reset, R (327, 164, 56, 24));
+    EXPECT_EQ (a.neededHeight, 28 + 8 + 15 + 5 + 2 + 18 + 8 + 24 + 3 * 30 + 3 * 4);
+
+    // Running, VOLUME open on its second take, which holds audio: EXIT at the right, the take rows
+    // inside the stage, the selected take's buttons in its bottom row.
+    G::Inputs running;
+    running.running = true;
+    running.openStage = 0;
+    running.takeCount = 3;
+    running.selectedTake = 1;
+    running.takeInUse = true;
+    for (float scale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };
+        const int w = S (436);
+        const auto g = G::compute ({ 0, 0, w, 3000 }, scale, running);
+        EXPECT_EQ (g.setupButton, R (w - S (70), 0, S (70), S (24)));
+        EXPECT_EQ (g.setupStatus, R (0, 0, w - S (70) - S (8), S (24)));
+        const int y0 = S (24) + S (8) + S (2);
+        EXPECT_EQ (g.stageTitle, R (0, y0 + S (7), w, S (18)));
+        const R take0 (0, y0 + S (7) + S (18) + S (6), w, S (26));
+        const R take1 (0, take0.getBottom() + S (4), w, S (100));
+        EXPECT_EQ (g.takes[0], take0);
+        EXPECT_EQ (g.takes[1], take1);
+        EXPECT_EQ (g.takes[2], R (0, take1.getBottom() + S (4), w, S (26)));
+        EXPECT_EQ (g.stages[0], R (0, y0, w, g.takes[2].getBottom() + S (7) - y0));
+        EXPECT_EQ (g.stages[1].getY(), g.stages[0].getBottom() + S (4));
+        const int rowY = take1.getBottom() - S (8) - S (26), right = w - S (11);
+        EXPECT_EQ (g.takeButton, R (S (11), rowY, S (30), S (26)));
+        EXPECT_EQ (g.action, R (right - S (58), rowY, S (58), S (26)));
+        EXPECT_EQ (g.readout, R (right - S (58) - S (8) - S (86), rowY, S (86), S (26)));
+        EXPECT_EQ (g.meter.getX(), S (11) + S (30) + S (8));
+        EXPECT_EQ (g.meter.getRight(), g.readout.getX() - S (6));
+        EXPECT_TRUE (g.resetAll.isEmpty()) << "RESET ALL is the vowels' only";
+        EXPECT_EQ (g.neededHeight, 24 + 8 + 2 + 18 + 8 + 24 + (7 + 18 + 6 + 26 + 4 + 100 + 4 + 26 + 7) + 2 * 30 + 3 * 4);
+    }
+    // Half pixels round to even at 1.5: 7 gives 10, 11 gives 16.
+    EXPECT_EQ (G::compute ({ 0, 0, 654, 3000 }, 1.5f, running).stageTitle.getY(), 36 + 12 + 3 + 10);
+
+    // VOWELS open with every stage done: no setup button, the "complete" line, the vowel columns,
+    // and RESET ALL at the take row's right; a take not in use has no action button.
+    G::Inputs vowels;
+    vowels.allStagesComplete = true;
+    vowels.openStage = 2;
+    vowels.takeCount = 1;
+    vowels.vowelsComplete = true;
+    const auto v = G::compute ({ 0, 0, 436, 2000 }, 1.0f, vowels);
+    EXPECT_TRUE (v.setupButton.isEmpty());
+    EXPECT_EQ (v.stages[2], R (0, 70, 436, 7 + 18 + 6 + 14 + 4 + 52 + 6 + 100 + 7));
+    EXPECT_EQ (v.vowelsDone, R (0, 101, 436, 14));
+    EXPECT_EQ (v.vowelColumns, R (0, 119, 436, 52));
+    EXPECT_EQ (v.takes[0], R (0, 177, 436, 100));
+    EXPECT_EQ (v.resetAll, R (361, 243, 64, 26));
+    EXPECT_TRUE (v.action.isEmpty());
+    EXPECT_EQ (v.readout, R (269, 243, 86, 26));
+    // Columns too narrow for the vowel names make the row 62 high.
+    ASSERT_TRUE (G::vowelNamesWide (60, 1.0f));
+    EXPECT_FALSE (G::vowelNamesWide (436, 1.0f));
+    EXPECT_EQ (G::compute ({ 0, 0, 60, 2000 }, 1.0f, vowels).vowelColumns.getHeight(), 62);
+}
+
+TEST_F (VoiceTabBodies, CalPlacesItsButtonsWhereTheGeometrySaysAndPaintsTheOpenStageThere)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabCal);
+    auto& cal = p.cal;
+    cal.guidedSetup.onClick(); // running: EXIT at the right
+    cal.setup->setup().clickStage (2);
+    p.tick();
+    p.resized();
+    const auto& l = p.lastLayout();
+    const auto g = views::CalTabGeometry::compute (l.body, p.viewState().layoutScale, cal.geometryInputs());
+    EXPECT_EQ (cal.guidedSetup.getBounds(), g.setupButton);
+    EXPECT_EQ (cal.guidedSetup.getButtonText(), "EXIT");
+    EXPECT_EQ (cal.setup->record.getBounds(), g.takeButton);
+    EXPECT_EQ (cal.setup->clearHolds.getBounds(), g.resetAll);
+    EXPECT_TRUE (cal.setup->clearHolds.isVisible());
+    EXPECT_EQ (cal.profiles.selector.getBounds(), g.profileCombo);
+    EXPECT_EQ (cal.profiles.reset.getBounds(), g.reset);
+    EXPECT_EQ (cal.profiles.status.getBounds(), g.statusLine);
+    EXPECT_EQ (cal.setup->view()->getBounds(), l.body.withHeight (g.bottom - l.body.getY()));
+    EXPECT_EQ (l.neededHeight, l.content.getY() + 8 + l.bottomStrip + cal.neededHeight());
+    EXPECT_EQ (cal.neededHeight(), g.neededHeight + 8 + 24 + 6 + 26) << "and the CALIBRATE and round-trip rows";
+
+    // What a user sees: the open stage's green edge along its box, the closed ones without it.
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    const auto greenAt = [&] (juce::Point<int> at) {
+        const auto c = test::ComponentBench::pixel (image, at);
+        return c.getGreen() > 90 && c.getRed() < 60;
+    };
+    EXPECT_TRUE (greenAt ({ g.stages[2].getCentreX(), g.stages[2].getBottom() - 1 })) << "the grown box ends under its take";
+    EXPECT_FALSE (greenAt ({ g.stages[1].getCentreX(), g.stages[1].getBottom() - 1 }));
+    // The vowel columns: the ten hold circles in their row.
+    const int rings = test::ComponentBench::countPixels (image, g.vowelColumns, [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
+    EXPECT_GT (rings, 50);
 }
