@@ -35,6 +35,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     }
 
     VoiceTabBuild build { *this, ctx, view.layoutScale };
+    build.rangeTips = &rangeTooltips;
     cal.calibrator = calibrator;
     input.build (build);
     track.build (build);
@@ -303,8 +304,21 @@ void VoiceSettingsComponent::updateMonitorButton()
     monitorButton.setTooltip ("Monitor the file's own audio while it plays (on the meters). Mute to follow ONLY the notes.");
 }
 
+void VoiceSettingsComponent::installRangeTooltips()
+{
+    tune.bindCaption.setText ("Bind", juce::dontSendNotification);
+    for (const auto& [component, text] : rangeTooltips)
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (component))
+            client->setTooltip (text);
+}
+
 void VoiceSettingsComponent::resized()
 {
+    if (! laidOut)
+    {
+        laidOut = true;
+        installRangeTooltips();
+    }
     VoicePanelLayout::Inputs in;
     in.width = getWidth();
     in.height = getHeight();

@@ -177,6 +177,11 @@ private:
     /** CAL's four buttons and the look each wears. */
     std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> calButtonLooks();
 
+    /** The first layout installs the knobs' range tooltips and the bind caption's short text. */
+    void installRangeTooltips();
+    std::vector<std::pair<juce::Component*, juce::String>> rangeTooltips;
+    bool laidOut = false;
+
     VoicePanelView view;
     VoicePanelLayout layout;
     VoicePanelTimer timerStep;

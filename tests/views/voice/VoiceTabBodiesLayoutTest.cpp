@@ -382,3 +382,33 @@ TEST_F (VoiceTabBodies, CalPlacesItsButtonsWhereTheGeometrySaysAndPaintsTheOpenS
     const int rings = test::ComponentBench::countPixels (image, g.vowelColumns, [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
     EXPECT_GT (rings, 50);
 }
+
+TEST_F (VoiceTabBodies, TheFirstLayoutInstallsTheKnobsRangeTooltips)
+{
+    // A knob built for a range tooltip waits for the layout rather than setting it at once.
+    juce::Component parent;
+    juce::Slider knob;
+    std::vector<std::pair<juce::Component*, juce::String>> waiting;
+    views::VoiceTabBuild build { parent, ctx, 1.0f };
+    build.rangeTips = &waiting;
+    build.rangeKnob (knob, 0, 10, 1, 5, {}, "Does a thing.\nLowest: none\nHighest: all");
+    EXPECT_EQ (knob.getTooltip(), juce::String());
+    ASSERT_EQ (waiting.size(), 1u);
+    EXPECT_EQ (waiting[0].first, &knob);
+
+    // The panel's first layout has put every range tooltip in place.
+    auto& p = open();
+    juce::Slider* ranged[] = { &p.input.gain,   &p.input.lowCut, &p.input.highCut, &p.input.averaging, &p.input.quiet,
+                                     &p.input.full,   &p.input.noteOn, &p.input.noteOff, &p.track.clarity,   &p.track.breath,
+                                     &p.track.velWin, &p.track.split,  &p.track.release, &p.tune.smooth,     &p.tune.autoTune,
+                                     &p.tune.retune,  &p.tune.flex,    &p.tune.humanize };
+    for (auto* k : ranged)
+    {
+        SCOPED_TRACE (k->getTooltip());
+        EXPECT_TRUE (k->getTooltip().contains ("\nLowest: "));
+        EXPECT_TRUE (k->getTooltip().contains ("\nHighest: "));
+    }
+    EXPECT_TRUE (p.out.octave.getTooltip().startsWith ("Shifts every note by whole octaves.\n"));
+    EXPECT_TRUE (p.out.semitones.getTooltip().startsWith ("Shifts every note by semitones"));
+    EXPECT_EQ (p.tune.bindCaption.getText(), "Bind");
+}
