@@ -143,7 +143,7 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
             "to the peaks the moment you move - peaks track glides, shapes hold sustains. Raise it if a sustained ee or oo sounds "
             "scratchy; lower it if vowels feel snapped to their calibrated positions.");
     lock.onValueChange = [this] { ctx->recorder.setTemplateLock ((float) lock.getValue() / 100.0f); };
-    b.knob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
+    b.rangeKnob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
             "How the LOUD source reads level - this route only.\nLowest: average - steady, ignores spikes\nHighest: peaks - "
             "snappy, catches accents\nTIP: This is the level itself; SMOOTH beside it is a separate lag applied AFTER it.");
     dynamics.onValueChange = [this, &s] { s.loudPeakMix.exchange ((float) dynamics.getValue() / 100.0f); };

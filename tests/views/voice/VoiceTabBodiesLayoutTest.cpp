@@ -401,7 +401,7 @@ TEST_F (VoiceTabBodies, TheFirstLayoutInstallsTheKnobsRangeTooltips)
     juce::Slider* ranged[] = { &p.input.gain,   &p.input.lowCut, &p.input.highCut, &p.input.averaging, &p.input.quiet,
                                      &p.input.full,   &p.input.noteOn, &p.input.noteOff, &p.track.clarity,   &p.track.breath,
                                      &p.track.velWin, &p.track.split,  &p.track.release, &p.tune.smooth,     &p.tune.autoTune,
-                                     &p.tune.retune,  &p.tune.flex,    &p.tune.humanize };
+                                     &p.tune.retune,  &p.tune.flex,    &p.tune.humanize, &p.routes.dynamics };
     for (auto* k : ranged)
     {
         SCOPED_TRACE (k->getTooltip());
