@@ -6,9 +6,17 @@
 
 namespace glimmerkey::views
 {
-juce::Rectangle<int> RouteRowMeter::arrowArea() const { return getLocalBounds().withWidth (std::min (20, getWidth())).reduced (0, 3); }
+juce::Rectangle<int> RouteRowMeter::arrowArea() const
+{
+    const auto S = [this] (float n) { return juce::roundToInt (n * scale); };
+    return getLocalBounds().withWidth (std::min (S (20), getWidth())).reduced (0, S (3));
+}
 
-juce::Rectangle<int> RouteRowMeter::meterArea() const { return getLocalBounds().withTrimmedLeft (std::min (23, getWidth())).reduced (0, 7); }
+juce::Rectangle<int> RouteRowMeter::meterArea() const
+{
+    const auto S = [this] (float n) { return juce::roundToInt (n * scale); };
+    return getLocalBounds().withTrimmedLeft (std::min (S (20) + S (3), getWidth())).reduced (0, S (7));
+}
 
 void RouteRowMeter::paint (juce::Graphics& g)
 {

@@ -32,6 +32,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
     bool sweeping = false;
+    /** The panel's layout scale: the arrow is 20 design pixels wide, the meter 3 after it. */
+    float scale = 1.0f;
     /** A press outside the arrow: the row is chosen. */
     std::function<void()> onSelect;
 

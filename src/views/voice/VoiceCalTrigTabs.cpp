@@ -1,7 +1,11 @@
 #include "views/voice/VoiceCalTrigTabs.h"
 
+#include "views/voice/VoicePanelLayout.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceCalibrator.h"
+#include "voice/profile/VoiceProfile.h"
+
+#include <algorithm>
 
 namespace glimmerkey::views
 {
@@ -18,6 +22,78 @@ void VoiceCalTab::build (VoiceTabBuild& b)
     configureCaption (b.panel, step, {});
     configureCaption (b.panel, instruction, {});
     instruction.setFont (instruction.getFont().withHeight (11.0f));
+    setup->view()->geometryInputs = [this] { return geometryInputs(); };
+}
+
+CalTabGeometry::Inputs VoiceCalTab::geometryInputs()
+{
+    CalTabGeometry::Inputs in;
+    if (setup != nullptr)
+    {
+        in = setup->view()->setupInputs();
+        in.vowelsComplete = in.openStage == 2 && voice::vowelCalibrationComplete (setup->profile());
+    }
+    in.statusLine = profiles.status.getText().isNotEmpty();
+    in.saveAsWidth = textButtonWidth (profiles.saveAs, 48);
+    in.scanWidth = textButtonWidth (profiles.scan, 46);
+    in.resetWidth = textButtonWidth (profiles.reset, 50);
+    return in;
+}
+
+int VoiceCalTab::extrasHeight() const
+{
+    const bool calibrating = calibrator != nullptr && calibrator->isRunning();
+    return 8 + 24 + 6 + 26 + (calibrating ? 22 + 40 : 0);
+}
+
+int VoiceCalTab::neededHeight()
+{
+    const auto g = CalTabGeometry::compute ({ 0, 0, lastBodyWidth, 10000 }, lastScale, geometryInputs());
+    return g.neededHeight + extrasHeight();
+}
+
+int VoiceCalTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLayout& l)
+{
+    const auto S = [sc] (float n) { return VoicePanelLayout::s (sc, n); };
+    const auto place = [&l] (juce::Component& c, juce::Rectangle<int> r) { l.placed.push_back ({ &c, r }); };
+    lastBodyWidth = area.getWidth();
+    lastScale = sc;
+    const int top = area.getY();
+    const auto g = CalTabGeometry::compute (area, sc, geometryInputs());
+    place (guidedSetup, g.setupButton);
+    place (profiles.status, g.statusLine);
+    if (setup != nullptr)
+    {
+        // The view paints the stages under the buttons the geometry gives it.
+        place (*setup->view(), area.withHeight (g.bottom - top));
+        place (setup->record, g.takeButton);
+        place (setup->redo, g.action);
+        place (setup->clearHolds, g.resetAll);
+    }
+    place (profiles.selector, g.profileCombo);
+    place (profiles.saveAs, g.saveAs);
+    place (profiles.scan, g.scan);
+    place (profiles.reset, g.reset);
+
+    area.setTop (g.bottom + S (8));
+    auto row = area.removeFromTop (S (24));
+    place (profiles.calibrate, row.removeFromLeft (S (92)));
+    row.removeFromLeft (S (6));
+    place (profiles.formantScale, row.removeFromLeft (S (48)));
+    if (setup != nullptr)
+    {
+        row.removeFromLeft (S (6));
+        place (setup->save, row.removeFromLeft (S (70)));
+        area.removeFromTop (S (6));
+        auto latency = area.removeFromTop (S (26));
+        place (setup->measure, latency.removeFromLeft (std::min (S (190), latency.getWidth())));
+        latency.removeFromLeft (S (6));
+        place (setup->latencyLabel, latency);
+    }
+    const bool calibrating = calibrator != nullptr && calibrator->isRunning();
+    place (step, calibrating ? area.removeFromTop (S (22)) : juce::Rectangle<int>());
+    place (instruction, calibrating ? area.removeFromTop (S (40)) : juce::Rectangle<int>());
+    return area.getY() - top;
 }
 
 void VoiceCalTab::tick()
@@ -48,20 +124,9 @@ void VoiceCalTab::tick()
 
 std::vector<VoicePanelRow> VoiceCalTab::rows()
 {
-    // The guided setup's button centred over its stages, the profile row 8 below them.
-    VoicePanelRow start { {}, 28, { { &guidedSetup, 230 } } };
-    start.centred = true;
-    start.gapAfter = 8;
-    std::vector<VoicePanelRow> r { start };
-    if (setup != nullptr)
-        for (auto& row : setup->rows())
-            r.push_back (row);
-    r.back().gapAfter = 8;
-    for (auto& row : profiles.rows())
-        r.push_back (row);
-    r.push_back ({ {}, 22, { { &step, 0 } } });
-    r.push_back ({ {}, 40, { { &instruction, 0 } } });
-    return r;
+    VoicePanelRow body;
+    body.place = [this] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) { return placeBody (area, sc, l); };
+    return { body };
 }
 
 std::vector<juce::Component*> VoiceCalTab::controls()

@@ -91,23 +91,23 @@ void VoiceInputTab::build (VoiceTabBuild& b)
     // The gain knob is the one thing setting the input gain while the panel is open.
     rec.chain.autoGain.store (false);
 
-    b.knob (gain, -12, 48, 0.1, rec.chain.inputGainDb.load(), " dB",
+    b.rangeKnob (gain, -12, 48, 0.1, rec.chain.inputGainDb.load(), " dB",
             rangeTip ("Boosts the incoming mic signal before anything else sees it.",
                       "no boost, the raw input",
                       "very loud, easy to clip",
                       "Aim for the green band on the meter while singing your loudest."));
-    b.knob (lowCut, 0, 200, 1, rec.chain.hpfHz.load(), " Hz",
+    b.rangeKnob (lowCut, 0, 200, 1, rec.chain.hpfHz.load(), " Hz",
             rangeTip ("Removes everything below this frequency.",
                       "off, nothing cut",
                       "cuts into the voice itself",
                       "80-120 Hz kills rumble and handling noise without thinning you out."));
     const float lpf = rec.chain.lpfHz.load();
-    b.knob (highCut, 800, 20000, 50, lpf >= 1000.0f ? lpf : 20000.0, {},
+    b.rangeKnob (highCut, 800, 20000, 50, lpf >= 1000.0f ? lpf : 20000.0, {},
             rangeTip ("Removes everything above this frequency.",
                       "cuts into the voice itself",
                       "off, nothing cut"));
     highCut.textFromValueFunction = [] (double v) { return highCutText (v); };
-    b.knob (averaging, 3, 21, 1, rec.levelWindowSamples() > 0 && rec.sampleRate() > 0
+    b.rangeKnob (averaging, 3, 21, 1, rec.levelWindowSamples() > 0 && rec.sampleRate() > 0
                                      ? rec.levelWindowSamples() * 1000.0 / rec.sampleRate() : 21.0, " ms",
             rangeTip ("How long a slice of audio each level reading covers - a TIME, not a threshold. Everything "
                       "level-driven waits on it, the note gate included.",
@@ -116,7 +116,7 @@ void VoiceInputTab::build (VoiceTabBuild& b)
                       "Leave it at the top for singing. Come down only for percussive work: a plosive is 5-15 "
                       "ms, so at 21 ms it arrives smeared into a plateau, and shortening this is the only thing "
                       "that recovers its shape."));
-    b.knob (quiet, -72, -6, 0.5, eng.loudFloorDb.load(), " dB",
+    b.rangeKnob (quiet, -72, -6, 0.5, eng.loudFloorDb.load(), " dB",
             rangeTip ("The quietest singing that counts as 'soft'. Everything level-driven starts here: the LOUD "
                       "route, note VELOCITY, channel PRESSURE and NOISE. It does NOT decide whether a note plays "
                       "- that is the Note Gate, in the row above.",
@@ -124,21 +124,21 @@ void VoiceInputTab::build (VoiceTabBuild& b)
                       "-6 dB, so only your loudest counts",
                       "Sing your softest and watch the meter: that level should sit just inside this range, not "
                       "below it."));
-    b.knob (full, -30, 0, 1, eng.loudTopDb.load(), " dB",
+    b.rangeKnob (full, -30, 0, 1, eng.loudTopDb.load(), " dB",
             rangeTip ("The loudest you intend to sing - at this you read 127. Tops the same things Quiet floors: "
                       "the LOUD route, VELOCITY and PRESSURE. NOISE is the exception - it keys off Quiet alone. "
                       "Never starts or stops a note.",
                       "-30 dB, so a moderate voice already reaches full",
                       "0 dB, needing your loudest to hit the top",
                       "If routes peg at 127 too easily, raise this before touching Gain."));
-    b.knob (noteOn, -72, -6, 0.5, linearToDb (eng.gateOn.load()), " dB",
+    b.rangeKnob (noteOn, -72, -6, 0.5, linearToDb (eng.gateOn.load()), " dB",
             rangeTip ("How loud you must be before a note STARTS. A threshold - whether there is a note at all. "
                       "(Loudness Range on INPUT is a different job: how loud maps to expression once a note "
                       "exists.)",
                       "starts on almost anything, including breath",
                       "only starts on strong singing",
                       "Green marker on the meter. Raise this first if stray notes appear between phrases."));
-    b.knob (noteOff, -72, -6, 0.5, linearToDb (eng.gateOff.load()), " dB",
+    b.rangeKnob (noteOff, -72, -6, 0.5, linearToDb (eng.gateOff.load()), " dB",
             rangeTip ("How quiet you must get before the note STOPS. The other half of the same threshold, so "
                       "notes do not chatter at the edge.",
                       "notes hang on through quiet passages",

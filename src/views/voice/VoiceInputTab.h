@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "views/voice/CurvePad.h"
 #include "views/voice/VoiceTabParts.h"
 
@@ -12,6 +14,8 @@ class VoiceInputTab : public VoiceTab
 public:
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
+    /** The pad block (280) and the room under and over it. */
+    int neededHeight() override { return std::max (2 * 8 + 15 + 3 * 64, 6 + 252 + 22) + 40 + 10 + 8; }
     std::vector<juce::Component*> controls() override;
 
     /** HIGH CUT's text: "Off" from 19500 Hz, "3.5k" from 1000 Hz, else whole hertz. */

@@ -140,9 +140,9 @@ void VoiceOutTab::build (VoiceTabBuild& b)
     configureCaption (b.panel, velocityCaption, "Velocity");
     configureCaption (b.panel, detailCaption, "Print detail");
 
-    b.knob (octave, -2, 2, 1, s.octaveShift.load(), {},
+    b.rangeKnob (octave, -2, 2, 1, s.octaveShift.load(), {},
             "Shifts every note by whole octaves.\nUse when your range sits below the synth patch you are playing.");
-    b.knob (semitones, -12, 12, 1, s.semitoneShift.load(), " st",
+    b.rangeKnob (semitones, -12, 12, 1, s.semitoneShift.load(), " st",
             "Shifts every note by semitones, on top of the octave setting.\nTIP: the two add together - check the total "
             "before blaming the tracker.");
     octave.onValueChange = [this, &s] { s.octaveShift.exchange (juce::roundToInt (octave.getValue())); };
@@ -237,6 +237,8 @@ void VoiceOutTab::build (VoiceTabBuild& b)
                               "always streams at the tracker's full rate. Individual routes can override this from their row menu.");
     printDetail.onChange = [this, &st] { st.exprSpacingMs = spacingMs (printDetail.getSelectedId()); };
 }
+
+int VoiceOutTab::neededHeight() { return ctx != nullptr && ctx->engine.settings.bendPolicy.load() == 1 ? 374 : 320; }
 
 std::vector<VoicePanelRow> VoiceOutTab::rows()
 {

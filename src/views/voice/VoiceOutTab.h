@@ -30,6 +30,8 @@ class VoiceOutTab : public VoiceTab
 public:
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
+    /** Taller while the plain-note rows show. */
+    int neededHeight() override;
     std::vector<juce::Component*> controls() override;
 
     /** Beats of "Timing" item id 1..25 (1 is free, 0 beats). */

@@ -30,7 +30,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     area.removeFromTop (S (4));
 
     // Source row: the voice bus and the input's status line; the stand-alone app's input button;
-    // in FILE mode the file's play and monitor buttons before its status.
+    // in FILE mode the file's play and monitor buttons, its overview (the drop zone) and the
+    // position readout at the right edge.
     l.source = area.removeFromTop (S (20));
     auto src = l.source;
     if (in.fileMode)
@@ -39,7 +40,9 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         src.removeFromLeft (S (4));
         l.monitorButton = src.removeFromLeft (S (26));
         src.removeFromLeft (S (6));
-        l.status = src;
+        l.fileReadout = src.removeFromRight (std::min (S (112), src.getWidth()));
+        src.removeFromRight (S (5));
+        l.dropZone = src.reduced (0, S (3));
     }
     else if (in.standalone)
         l.inputDevice = src;
@@ -50,9 +53,6 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         l.status = src;
     }
     area.removeFromTop (S (4) + S (4));
-
-    if (in.fileMode)
-        l.dropZone = area.removeFromTop (S (44)).withTrimmedTop (S (3));
 
     l.cards = area.removeFromTop (S (110.0f + (float) juce::jlimit (0, 220, in.stripExtra)));
     const float weightSum = std::max (in.cardWeights[0] + in.cardWeights[1] + in.cardWeights[2], 0.001f);
@@ -119,6 +119,7 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     }
     if (in.tab == 0 || in.tab == 1 || in.tab == 2 || in.tab == 5)
         l.delayLine = inner.removeFromBottom (S (16));
+    l.bottomStrip = area.reduced (S (10), S (8)).getBottom() - inner.getBottom();
     inner.removeFromBottom (S (6));
     l.body = inner;
 
@@ -160,7 +161,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         }
         y += h + S ((float) row.gapAfter);
     }
-    l.neededHeight = in.height - l.body.getHeight() + (y - top);
+    l.neededHeight = in.tabHeight > 0 ? S (8) + l.content.getY() + l.bottomStrip + S ((float) in.tabHeight)
+                                      : in.height - l.body.getHeight() + (y - top);
     return l;
 }
 

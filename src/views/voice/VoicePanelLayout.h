@@ -25,6 +25,8 @@ struct VoicePanelLayout
         std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
         /** Extra height of the card strip in design pixels (the grip's drag). */
         int stripExtra = 0;
+        /** What the tab asks for in design pixels (`VoiceTab::neededHeight`); 0 measures its rows. */
+        int tabHeight = 0;
     };
 
     static VoicePanelLayout compute (const Inputs& in, const std::vector<VoicePanelRow>& rows);
@@ -45,7 +47,9 @@ struct VoicePanelLayout
     juce::Rectangle<int> source, micFileSwitch, micPill, filePill, playButton, monitorButton, busCombo, monitorPill, recordPill;
     /** The stand-alone app's input status button (empty in a plug-in and in file mode). */
     juce::Rectangle<int> inputDevice;
-    juce::Rectangle<int> dropZone;
+    /** FILE mode: the file's overview between the buttons and the readout, which a file is dropped
+        on, clicked to browse, dragged to seek and loop, and wheeled to zoom. */
+    juce::Rectangle<int> dropZone, fileReadout;
     juce::Rectangle<int> cards;
     std::array<juce::Rectangle<int>, 3> cardRects;
     std::array<juce::Rectangle<int>, 2> cardDividers;
@@ -61,8 +65,12 @@ struct VoicePanelLayout
     /** The spaced captions over rows, with their text. */
     std::vector<std::pair<juce::Rectangle<int>, juce::String>> captions;
     std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed;
-    /** The height the shown tab needs to show every row. */
+    /** ROUTES: each row in view by its route kind, in list order. */
+    std::vector<std::pair<int, juce::Rectangle<int>>> routeRows;
+    /** The panel height down to the end of what the shown tab needs (the window adds its margin). */
     int neededHeight = 0;
+    /** The bottom strip's height: the delay line, with the take row on INPUT, or nothing. */
+    int bottomStrip = 0;
 
     juce::Rectangle<int> boundsOf (const juce::Component* c) const;
 };

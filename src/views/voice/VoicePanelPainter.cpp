@@ -254,12 +254,6 @@ void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> a
         g.fillRect (d.getX() + (float) view.fileViewStart * d.getWidth(), d.getY(),
                     std::max ((float) (view.fileViewEnd - view.fileViewStart) * d.getWidth(), 2.0f), 1.5f);
     }
-    if (loaded)
-    {
-        g.setFont (uikit::uiFontSemiBold (9.0f));
-        g.setColour (juce::Colour (0xffcbd5e1));
-        g.drawText (view.fileLabel.isNotEmpty() ? view.fileLabel : view.fileName, d.reduced (4.0f, 2.0f), juce::Justification::topLeft, true);
-    }
 }
 
 void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> a, const VoicePanelView& view)

@@ -143,7 +143,7 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
             "to the peaks the moment you move - peaks track glides, shapes hold sustains. Raise it if a sustained ee or oo sounds "
             "scratchy; lower it if vowels feel snapped to their calibrated positions.");
     lock.onValueChange = [this] { ctx->recorder.setTemplateLock ((float) lock.getValue() / 100.0f); };
-    b.knob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
+    b.rangeKnob (dynamics, 0, 100, 1, s.loudPeakMix.load() * 100.0, " % peak",
             "How the LOUD source reads level - this route only.\nLowest: average - steady, ignores spikes\nHighest: peaks - "
             "snappy, catches accents\nTIP: This is the level itself; SMOOTH beside it is a separate lag applied AFTER it.");
     dynamics.onValueChange = [this, &s] { s.loudPeakMix.exchange ((float) dynamics.getValue() / 100.0f); };
@@ -250,9 +250,10 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
         auto& row = routeRows[(size_t) k];
         const bool listed = tabShown && std::find (shown.begin(), shown.end(), k) != shown.end();
         for (juce::Component* c : { (juce::Component*) &row.on, (juce::Component*) &row.kind, (juce::Component*) &row.destination,
-                                    (juce::Component*) &row.smooth, (juce::Component*) &row.menu, (juce::Component*) &row.meter })
+                                    (juce::Component*) &row.menu, (juce::Component*) &row.meter })
             c->setVisible (listed);
         row.pad.setVisible (tabShown && k == selected && ! slots.empty());
+        row.smooth.setVisible (row.pad.isVisible());
     }
     if (! tabShown)
         sweepKind = -1; // leaving the tab stops the sweep
@@ -270,27 +271,92 @@ void VoiceRoutesTab::updateVisibility (bool tabShown)
 
 std::vector<VoicePanelRow> VoiceRoutesTab::rows()
 {
-    std::vector<VoicePanelRow> out;
+    VoicePanelRow body;
+    body.place = [this] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) { return placeBody (area, sc, l); };
+    return { body };
+}
+
+int VoiceRoutesTab::neededHeight()
+{
+    const int count = ctx != nullptr ? (int) ctx->state.routeSlots.size() : 0;
+    if (count == 0)
+        return 8 + 44 + 3 + 2 * 20;
+    return 3 + 2 * 20 + 2 * 8 + std::min (count, visibleRows) * 26 + 126;
+}
+
+int VoiceRoutesTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLayout& l)
+{
+    const auto S = [sc] (float n) { return VoicePanelLayout::s (sc, n); };
+    const auto place = [&l] (juce::Component* c, juce::Rectangle<int> r) {
+        if (c != nullptr)
+            l.placed.push_back ({ c, r });
+    };
+    const int top = area.getY();
+    const auto& slots = ctx->state.routeSlots;
+    if (slots.empty())
+        place (&emptyMessage, area.removeFromTop (S (44)));
+    else
+    {
+        // The selected route's detail: its curve at the left, a column of its knobs at the right.
+        // Every route's pad and SMOOTH share one place; only the selected route's show.
+        auto detail = area.removeFromTop (S (126));
+        auto side = detail.removeFromRight (std::min (2 * S (52) + S (8), detail.getWidth()));
+        detail.removeFromRight (S (10));
+        l.captions.push_back ({ side.removeFromTop (S (11)), routeName (selected) });
+        side.removeFromTop (S (3));
+        auto knobs = side.removeFromTop (S (50));
+        const auto smooth = knobs.removeFromLeft (S (52));
+        knobs.removeFromLeft (S (8));
+        const auto second = knobs.removeFromLeft (S (52));
+        for (auto& row : routeRows)
+        {
+            place (&row.pad, detail);
+            place (&row.smooth, smooth);
+        }
+        place (&dynamics, second);
+        place (&vowel, second);
+        if (selected == voice::routeJaw || selected == voice::routeTongue)
+        {
+            side.removeFromTop (S (6));
+            auto lockRow = side.removeFromTop (S (50));
+            place (&lock, lockRow.removeFromLeft (S (52)));
+            lockRow.removeFromLeft (S (8));
+            // The pull VOWEL and LOCK set, on a map of its own under VOWEL.
+            place (vowelMap.get(), lockRow.removeFromLeft (S (52)));
+        }
+        side.removeFromTop (S (6));
+        place (&invert, side.removeFromTop (S (20)));
+        area.removeFromTop (S (8));
+    }
+
+    // The list: a 24-high card a row, 2 apart, at most six in view.
+    auto& s = ctx->engine.settings;
     for (int k : shownKinds())
     {
+        auto rowArea = area.removeFromTop (S (26));
+        const auto card = rowArea.withHeight (S (24));
+        l.routeRows.push_back ({ k, card });
+        auto r = card.reduced (S (4), S (1));
         auto& row = routeRows[(size_t) k];
-        out.push_back ({ {}, 34, { { &row.on, 22 }, { &row.kind, 96 }, { &row.destination, 0 }, { &row.meter, 0 }, { &row.learn, 54 },
-                                   { &row.smooth, 46 }, { &row.menu, 16 } } });
+        place (&row.menu, r.removeFromRight (std::min (S (16), r.getWidth())));
+        r.removeFromRight (S (4));
+        if (isLearnableDestination (s.routeTarget[(size_t) k].load()))
+        {
+            place (&row.learn, r.removeFromRight (std::min (S (54), r.getWidth())));
+            r.removeFromRight (S (4));
+        }
+        r.removeFromLeft (S (3));
+        place (&row.on, r.removeFromLeft (S (22)));
+        place (&row.kind, r.removeFromLeft (S (96)).reduced (0, S (1)));
+        r.removeFromLeft (S (4));
+        place (&row.destination, r.removeFromLeft (juce::jlimit (0, S (126), r.getWidth() - S (40))).reduced (0, S (1)));
+        r.removeFromLeft (S (4));
+        row.meter.scale = sc;
+        place (&row.meter, r); // the direction arrow, then the meter
     }
-    if (ctx->state.routeSlots.empty())
-        out.push_back ({ {}, 44, { { &emptyMessage, 0 } } });
-    out.push_back ({ {}, 24, { { &addButton, 120 } } });
-    if (ctx->state.routeSlots.empty())
-        return out;
-    auto& pad = routeRows[(size_t) selected].pad;
-    out.push_back ({ juce::String (routeName (selected)) + " curve", 130, { { &pad, 0 } } });
-    if (selected == voice::routeLoud)
-        out.push_back ({ {}, 56, { { &dynamics, 60 } } });
-    else if (selected == voice::routeNoise)
-        out.push_back ({ {}, 22, { { &invert, 110 } } });
-    else if (selected == voice::routeJaw || selected == voice::routeTongue)
-        out.push_back ({ {}, 120, { { &vowel, 60 }, { &lock, 60 }, { vowelMap.get(), 0 } } });
-    return out;
+    const int addRowY = area.getY();
+    place (&addButton, area.removeFromTop (S (20)).withWidth (std::min (S (120), area.getWidth())));
+    return addRowY + S (20) - top;
 }
 
 std::vector<juce::Component*> VoiceRoutesTab::controls()
@@ -321,16 +387,7 @@ std::vector<int> VoiceRoutesTab::shownKinds() const
 
 std::vector<std::pair<int, juce::Rectangle<int>>> VoiceRoutesTab::rowCards (const VoicePanelLayout& layout) const
 {
-    std::vector<std::pair<int, juce::Rectangle<int>>> out;
-    for (int k : shownKinds())
-    {
-        const auto& row = routeRows[(size_t) k];
-        const auto first = layout.boundsOf (&row.on), last = layout.boundsOf (&row.menu);
-        if (first.isEmpty() || last.isEmpty())
-            continue;
-        out.push_back ({ k, juce::Rectangle<int>::leftTopRightBottom (first.getX() - 6, first.getY() - 1, last.getRight() + 4, first.getBottom() + 1) });
-    }
-    return out;
+    return layout.routeRows;
 }
 
 void VoiceRoutesTab::paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout) const

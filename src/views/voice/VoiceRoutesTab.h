@@ -32,6 +32,7 @@ public:
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
     std::vector<juce::Component*> controls() override;
+    int neededHeight() override;
 
     void selectRoute (int kind);
     int selectedRoute() const noexcept { return selected; }
@@ -78,7 +79,7 @@ public:
     bool scrollList (int rows);
     /** The kinds of the rows shown now, in list order. */
     std::vector<int> shownKinds() const;
-    /** The row rectangles of the shown rows (from their controls' places), in list order. */
+    /** The row rectangles of the shown rows as the layout placed them, in list order. */
     std::vector<std::pair<int, juce::Rectangle<int>>> rowCards (const VoicePanelLayout& layout) const;
     /** The cards behind the shown rows, and the fades where rows hide above or below. */
     void paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout) const;
@@ -134,6 +135,9 @@ public:
     juce::Label emptyMessage;
 
 private:
+    /** The detail band (or the empty list's message), the rows in view and "+ ADD ROUTE". */
+    int placeBody (juce::Rectangle<int> area, float scale, VoicePanelLayout& layout);
+
     VoicePanelContext* ctx = nullptr;
     int selected = 0;
     int sweepKind = -1;

@@ -35,6 +35,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     }
 
     VoiceTabBuild build { *this, ctx, view.layoutScale };
+    build.rangeTips = &rangeTooltips;
     cal.calibrator = calibrator;
     input.build (build);
     track.build (build);
@@ -201,6 +202,12 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     addAndMakeVisible (playButton);
     monitorButton.onClick = [this] { toggleFileMonitor(); };
     addAndMakeVisible (monitorButton);
+    fileReadout.setFont (uikit::uiFontSemiBold (11.0f));
+    fileReadout.setColour (juce::Label::textColourId, juce::Colour (0xffcbd5e1));
+    fileReadout.setJustificationType (juce::Justification::centredLeft);
+    fileReadout.setMinimumHorizontalScale (0.7f);
+    fileReadout.setInterceptsMouseClicks (false, false);
+    addChildComponent (fileReadout);
     setInputSource (ctx.recorder.isFileSource());
 }
 
@@ -237,8 +244,6 @@ VoiceTab& VoiceSettingsComponent::tabAt (int tab)
 std::vector<VoicePanelRow> VoiceSettingsComponent::rowsOf (int tab)
 {
     auto rows = tabAt (tab).rows();
-    if (tab == tabTrig && ! trig.active.getToggleState())
-        rows.resize (std::min<size_t> (rows.size(), 2));
     if (tab == tabInput && view.gainAdviceTicks > 0)
     {
         VoicePanelRow advice { {}, 22, { { &adviceCaption, 0 } } };
@@ -285,6 +290,7 @@ void VoiceSettingsComponent::setInputSource (bool file)
     view.fileMode = file;
     playButton.setVisible (file);
     monitorButton.setVisible (file);
+    fileReadout.setVisible (file);
     updateMonitorButton();
     input.voiceBus.setVisible (! ctx.standalone && ! file);
     resized();
@@ -298,8 +304,21 @@ void VoiceSettingsComponent::updateMonitorButton()
     monitorButton.setTooltip ("Monitor the file's own audio while it plays (on the meters). Mute to follow ONLY the notes.");
 }
 
+void VoiceSettingsComponent::installRangeTooltips()
+{
+    tune.bindCaption.setText ("Bind", juce::dontSendNotification);
+    for (const auto& [component, text] : rangeTooltips)
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (component))
+            client->setTooltip (text);
+}
+
 void VoiceSettingsComponent::resized()
 {
+    if (! laidOut)
+    {
+        laidOut = true;
+        installRangeTooltips();
+    }
     VoicePanelLayout::Inputs in;
     in.width = getWidth();
     in.height = getHeight();
@@ -309,6 +328,7 @@ void VoiceSettingsComponent::resized()
     in.standalone = ctx.standalone;
     in.cardWeights = ctx.state.cardWeights;
     in.stripExtra = ctx.state.stripExtra;
+    in.tabHeight = tabAt (view.activeTab).neededHeight();
     layout = VoicePanelLayout::compute (in, rowsOf (view.activeTab));
 
     for (int i = 0; i < tabCount; ++i)
@@ -321,6 +341,7 @@ void VoiceSettingsComponent::resized()
     savePreset.setBounds (layout.saveButton);
     playButton.setBounds (layout.playButton);
     monitorButton.setBounds (layout.monitorButton);
+    fileReadout.setBounds (layout.fileReadout);
     input.voiceBus.setBounds (layout.busCombo);
     inputDevice.setBounds (layout.inputDevice);
     inputDevice.setVisible (! layout.inputDevice.isEmpty());
@@ -352,7 +373,7 @@ void VoiceSettingsComponent::resized()
 void VoiceSettingsComponent::fitHeightAfterLayout()
 {
     // Each tab asks once for the height its rows need; after that a user's resize stays.
-    const int wanted = layout.neededHeight + 12;
+    const int wanted = layout.neededHeight + VoicePanelLayout::s (view.layoutScale, 12);
     if (getWidth() <= 200 || wanted <= 320)
         return;
     auto& fit = heightFit;

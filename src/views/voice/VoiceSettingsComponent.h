@@ -148,6 +148,8 @@ public:
     /** INPUT's clipping advice, over the tab while it holds (FIX beside it when a cut helps). */
     juce::Label adviceCaption;
     GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
+    /** FILE mode: where the file is and how long it is, with its name ("0:12.4 / 1:05.3  name"). */
+    juce::Label fileReadout;
     TakeDragRow takeRow;
     juce::TextButton waveButton, freqButton, rollButton, wheelButton;
     /** The card views ("WAVE"/"FREQ", "ROLL"/"WHEEL"). */
@@ -174,6 +176,11 @@ private:
     void buildHeader (VoiceTabBuild& b);
     /** CAL's four buttons and the look each wears. */
     std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> calButtonLooks();
+
+    /** The first layout installs the knobs' range tooltips and the bind caption's short text. */
+    void installRangeTooltips();
+    std::vector<std::pair<juce::Component*, juce::String>> rangeTooltips;
+    bool laidOut = false;
 
     VoicePanelView view;
     VoicePanelLayout layout;

@@ -69,6 +69,8 @@ void VoiceSettingsComponent::tick()
         if (view.fileName.isNotEmpty())
             view.fileLabel = formatMinutesSeconds (ctx.recorder.filePositionSeconds()) + " / "
                              + formatMinutesSeconds (ctx.recorder.fileLengthSeconds()) + "  " + view.fileName;
+        if (fileReadout.getText() != view.fileLabel)
+            fileReadout.setText (view.fileLabel, juce::dontSendNotification);
     }
     tune.listenStep(); // key detection keeps listening on every tab
     applyOutputToggles();

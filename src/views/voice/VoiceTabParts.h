@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::views
@@ -46,11 +47,22 @@ struct VoiceTabBuild
     juce::Component& panel;
     VoicePanelContext& ctx;
     float scale = 1.0f;
+    /** Where the knobs' long range tooltips wait for the panel's first layout, which installs them
+        (unset: they are set at once). */
+    std::vector<std::pair<juce::Component*, juce::String>>* rangeTips = nullptr;
 
     void knob (juce::Slider& s, double lo, double hi, double step, double start, const juce::String& suffix,
                const juce::String& help) const
     {
         configureSlider (panel, s, lo, hi, step, start, suffix, help, scale);
+    }
+    /** A knob whose tooltip is a range tooltip: what it does, its lowest and highest end, a tip. */
+    void rangeKnob (juce::Slider& s, double lo, double hi, double step, double start, const juce::String& suffix,
+                    const juce::String& rangeTooltip) const
+    {
+        configureSlider (panel, s, lo, hi, step, start, suffix, rangeTips != nullptr ? juce::String() : rangeTooltip, scale);
+        if (rangeTips != nullptr)
+            rangeTips->push_back ({ &s, rangeTooltip });
     }
     void combo (juce::ComboBox& box, const juce::StringArray& items, int firstId, int selectedId, const juce::String& help) const
     {
@@ -85,6 +97,9 @@ public:
     virtual void build (VoiceTabBuild& b) = 0;
     virtual std::vector<VoicePanelRow> rows() = 0;
     virtual std::vector<juce::Component*> controls() = 0;
+    /** The height in design pixels the tab asks the window for, below the content card's top and
+        its bottom strip; 0 measures the rows instead. */
+    virtual int neededHeight() { return 0; }
     /** Called 30 times a second while the panel lives. */
     virtual void tick() {}
 };

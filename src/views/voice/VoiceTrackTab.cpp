@@ -73,26 +73,26 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
     };
 
     b.panel.addAndMakeVisible (waveBox);
-    b.knob (clarity, 20, 70, 1, s.sensitivity.load() * 100.0, " %",
+    b.rangeKnob (clarity, 20, 70, 1, s.sensitivity.load() * 100.0, " %",
             "How much pitch confidence a frame needs before it can START a note. Guards SUNG onsets; "
             "voiceless starts have their own detector.\nLowest: eager - breathy and soft onsets get "
             "through\nHighest: strict - only clean tone starts a note\nTIP: A threshold, so higher is "
             "STRICTER - the same direction as NOTE ON. Holding a note on needs 55% of this.");
-    b.knob (breath, 0, 100, 1, s.breathGuard.load() * 100.0, " %",
+    b.rangeKnob (breath, 0, 100, 1, s.breathGuard.load() * 100.0, " %",
             "How hard breath and air are ignored on a SUNG onset - it raises the clarity a note must reach. "
             "Nothing to do with the voiceless-start checkbox, which never consults it.\nLowest: breath can "
             "start notes\nHighest: only clearly-pitched sound starts notes\nTIP: Raise for a breathy voice "
             "or a close mic. In Instant it also sets how long pitch must hold steady; in Smooth and Melody "
             "that part comes from Note Entry instead.");
-    b.knob (velWin, 0, 60, 1, s.velLookaheadMs.load(), " ms",
+    b.rangeKnob (velWin, 0, 60, 1, s.velLookaheadMs.load(), " ms",
             "How long the start of a note is watched to set its velocity.\nLowest: velocity from the very "
             "first instant\nHighest: velocity from a fuller look\nTIP: Longer gives steadier velocities but "
             "delays the note slightly.");
-    b.knob (split, 3, 24, 1, s.splitInterval.load(), " st",
+    b.rangeKnob (split, 3, 24, 1, s.splitInterval.load(), " st",
             "How far you must jump for a new note instead of a bend.\nLowest: small moves split into "
             "separate notes\nHighest: even big leaps stay one bending note\nTIP: Lower for stepwise "
             "melodies, higher for slides and scoops.");
-    b.knob (release, 0, 400, 5, s.releaseMs.load(), " ms",
+    b.rangeKnob (release, 0, 400, 5, s.releaseMs.load(), " ms",
             "How long a note is held after you stop.\nLowest: cuts off the moment you stop\nHighest: rings "
             "on after you stop\nTIP: Longer smooths over gaps between words.");
     clarity.onValueChange = [this, &s] { s.sensitivity.exchange ((float) clarity.getValue() / 100.0f); };

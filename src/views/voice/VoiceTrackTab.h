@@ -11,6 +11,7 @@ class VoiceTrackTab : public VoiceTab
 public:
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
+    int neededHeight() override { return 132 + 50 + 3 * 24 + 22 + 11 + 10 + 8 + 8 + 6 + 4; }
     std::vector<juce::Component*> controls() override;
 
     /** Applies Style row `id` (1..5) to the engine; Talk also turns auto-tune off. */

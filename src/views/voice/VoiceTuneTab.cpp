@@ -146,20 +146,20 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
             applyPreset (preset.getSelectedId());
     };
 
-    b.knob (smooth, 1, 13, 2, s.pitchSmoothWin.load(), {},
+    b.rangeKnob (smooth, 1, 13, 2, s.pitchSmoothWin.load(), {},
             "Removes single-frame dropouts and octave blips without moving the pitch. Not the same as Auto-Tune, which pulls "
             "toward a scale.\nLowest: off - every wobble and glitch kept\nHighest: heaviest - adds about 16 ms of delay\nTIP: 5 "
             "removes ~99% of the junk for 5 ms and leaves vibrato untouched.");
-    b.knob (autoTune, 0, 100, 1, s.autoTuneAmount.load() * 100.0, " %",
+    b.rangeKnob (autoTune, 0, 100, 1, s.autoTuneAmount.load() * 100.0, " %",
             "How far notes are pulled toward the nearest scale note.\nLowest: no correction, exactly as sung\nHighest: "
             "fully snapped to the scale\nTIP: Around halfway keeps the performance but tidies the pitch.");
-    b.knob (retune, 5, 400, 5, s.retuneMs.load(), " ms",
+    b.rangeKnob (retune, 5, 400, 5, s.retuneMs.load(), " ms",
             "How quickly a note slides to its corrected pitch.\nLowest: instant, the hard-tuned effect\nHighest: slow and "
             "gradual, natural\nTIP: Fast sounds deliberate; slow sounds like good singing.");
-    b.knob (flex, 0, 100, 1, s.flexAmount.load() * 100.0, " %",
+    b.rangeKnob (flex, 0, 100, 1, s.flexAmount.load() * 100.0, " %",
             "How much expressive pitch movement survives correction.\nLowest: vibrato and scoops flattened out\nHighest: "
             "vibrato and scoops kept intact");
-    b.knob (humanize, 0, 100, 1, s.humanizeAmt.load() * 100.0, " %",
+    b.rangeKnob (humanize, 0, 100, 1, s.humanizeAmt.load() * 100.0, " %",
             "Adds small natural pitch drift back after correction.\nLowest: perfectly still\nHighest: loose and human\nTIP: A "
             "little goes a long way - past halfway starts sounding unsure.");
     smooth.onValueChange = [this, &s] { s.pitchSmoothWin.exchange (juce::roundToInt (smooth.getValue()) | 1); };

@@ -13,6 +13,8 @@ class VoiceTuneTab : public VoiceTab
 public:
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
+    /** The rows above the pitch roll and 240 of roll. */
+    int neededHeight() override { return 240 + 50 + 24 + 11 + 8 + 8 + 3; }
     std::vector<juce::Component*> controls() override;
     /** Clears the preset's name once a knob moved away from it. */
     void tick() override;

@@ -167,12 +167,20 @@ TEST_F (VoiceFileInput, TheDropZoneShowsTheFileItsPlayedPartAndTheZoomedView)
     test::ComponentBench bench (p);
     const auto zone = p.lastLayout().dropZone;
     ASSERT_FALSE (zone.isEmpty());
+    EXPECT_TRUE (p.lastLayout().source.contains (zone)) << "the overview is part of the source row";
     // Without a file: an outlined well asking for one.
     EXPECT_EQ (test::ComponentBench::pixel (bench.render(), { zone.getCentreX(), zone.getY() }), juce::Colour (0xff334155));
 
     ASSERT_TRUE (load (writeSungLine (root / "zone.wav", { 60, 62 })));
     p.tick();
     auto image = bench.render();
+    // The readout at the row's right edge: where the file is, how long it is, and its name.
+    ASSERT_TRUE (p.fileReadout.isVisible());
+    EXPECT_EQ (p.fileReadout.getBounds(), p.lastLayout().fileReadout);
+    EXPECT_TRUE (p.fileReadout.getText().startsWith ("0:00.0 / ")) << p.fileReadout.getText();
+    EXPECT_TRUE (p.fileReadout.getText().endsWith ("zone.wav")) << p.fileReadout.getText();
+    EXPECT_GT (test::ComponentBench::countPixels (image, p.fileReadout.getBounds(), [] (juce::Colour c) { return c.getBrightness() > 0.5f; }), 10)
+        << "its text is drawn";
     EXPECT_NE (test::ComponentBench::pixel (image, { zone.getCentreX(), zone.getY() }), juce::Colour (0xff334155)) << "no outline once loaded";
     const auto skyIn = [] (const juce::Image& im, juce::Rectangle<int> r, int green) {
         return test::ComponentBench::countPixels (im, r, [green] (juce::Colour c) { return c.getGreen() > green && c.getBlue() > c.getRed() + 60; });

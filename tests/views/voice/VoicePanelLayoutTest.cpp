@@ -96,6 +96,33 @@ TEST (VoicePanelLayout, SourceRowFollowsTheSourceAndTheHost)
     EXPECT_TRUE (VoicePanelLayout::compute (in, {}).busCombo.isEmpty());
 }
 
+TEST (VoicePanelLayout, TheFileSourceRowHoldsItsButtonsOverviewAndReadoutAtTwoScales)
+{
+    using R = juce::Rectangle<int>;
+    for (float scale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };
+        VoicePanelLayout::Inputs in;
+        in.scale = scale;
+        in.width = S (480);
+        in.height = S (850);
+        in.fileMode = true;
+        const auto l = VoicePanelLayout::compute (in, {});
+        const int x = S (12), y = S (12) + S (22) + S (4) + S (22) + S (4), right = in.width - S (12);
+        EXPECT_EQ (l.source, R (x, y, right - x, S (20)));
+        EXPECT_EQ (l.playButton, R (x, y, S (26), S (20)));
+        EXPECT_EQ (l.monitorButton, R (x + S (26) + S (4), y, S (26), S (20)));
+        EXPECT_EQ (l.fileReadout, R (right - S (112), y, S (112), S (20)));
+        // The overview fills the row between them, 3 in from its top and bottom.
+        const int zoneX = l.monitorButton.getRight() + S (6);
+        EXPECT_EQ (l.dropZone, R (zoneX, y + S (3), right - S (112) - S (5) - zoneX, S (20) - 2 * S (3)));
+        EXPECT_TRUE (l.status.isEmpty()) << "no status line in FILE mode";
+        EXPECT_TRUE (l.busCombo.isEmpty());
+        EXPECT_EQ (l.cards.getY(), l.source.getBottom() + 2 * S (4)) << "no row of its own under the source row";
+    }
+}
+
 TEST (VoicePanelLayout, ACombosWidthFitsItsWidestItemAndNeverFallsBelowItsFloor)
 {
     juce::ComboBox shortItems, longItems, empty;

@@ -288,14 +288,17 @@ TEST_F (VoicePanel, RouteRowsAddUpToElevenAndTheSelectedRouteShowsItsPad)
     EXPECT_FALSE (p.routes.dynamics.isVisible()); // LOUD only
     EXPECT_FALSE (p.routes.vowelMap->isVisible());
 
-    // JAW and TONGUE show VOWEL and LOCK with a vowel map of their own beside them.
+    // JAW and TONGUE show VOWEL and LOCK with a vowel map of their own beside LOCK, under VOWEL.
     p.routes.selectRoute (voice::routeJaw);
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     EXPECT_TRUE (p.routes.vowel.isVisible());
     EXPECT_TRUE (p.routes.vowelMap->isVisible());
-    EXPECT_GT (p.routes.vowelMap->getWidth(), 60);
-    EXPECT_GT (p.routes.vowelMap->getHeight(), 60);
+    EXPECT_EQ (p.routes.vowelMap->getWidth(), p.routes.vowel.getWidth());
+    EXPECT_EQ (p.routes.vowelMap->getHeight(), p.routes.lock.getHeight());
+    EXPECT_EQ (p.routes.vowelMap->getX(), p.routes.vowel.getX());
+    EXPECT_EQ (p.routes.vowelMap->getY(), p.routes.lock.getY());
     EXPECT_FALSE (p.routes.vowelMap->getBounds().intersects (p.routes.vowel.getBounds()));
+    EXPECT_FALSE (p.routes.vowelMap->getBounds().intersects (p.routes.lock.getBounds()));
     p.selectTab (VoiceSettingsComponent::tabOut);
     EXPECT_FALSE (p.routes.vowelMap->isVisible());
 }
@@ -423,7 +426,8 @@ TEST_F (VoicePanel, EachTabFitsTheHeightItsRowsNeedOnceAndAUsersResizeStays)
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     test::runPostedMessages();
     const int needed = p.lastLayout().neededHeight + 12;
-    EXPECT_GT (needed, 700); // six of the eleven rows (the list scrolls) and the curve pad
+    // The detail band (126), six of the eleven rows (the list scrolls) and the room around them.
+    EXPECT_EQ (needed, p.lastLayout().content.getY() + 8 + 3 + 2 * 20 + 2 * 8 + 6 * 26 + 126 + 12);
     EXPECT_EQ (p.getHeight(), needed);
     const auto pad = p.lastLayout().boundsOf (&p.routes.routeRows[(size_t) p.routes.selectedRoute()].pad);
     EXPECT_LE (pad.getBottom(), p.getHeight()); // nothing cut off at the bottom
@@ -436,7 +440,7 @@ TEST_F (VoicePanel, EachTabFitsTheHeightItsRowsNeedOnceAndAUsersResizeStays)
     EXPECT_EQ (p.getHeight(), 600);
 
     // Another tab fits itself once; coming back fits ROUTES again.
-    p.selectTab (VoiceSettingsComponent::tabTrack);
+    p.selectTab (VoiceSettingsComponent::tabOut);
     test::runPostedMessages();
     EXPECT_EQ (p.getHeight(), p.lastLayout().neededHeight + 12);
     p.selectTab (VoiceSettingsComponent::tabRoutes);

@@ -47,15 +47,6 @@ void VoiceProfileControls::build (VoiceTabBuild& b, voice::VoiceCalibrator* wiza
     updateCalibrationStatus();
 }
 
-std::vector<VoicePanelRow> VoiceProfileControls::rows()
-{
-    // The profile row stands centred: the list, then its three buttons as wide as their words.
-    VoicePanelRow profile { {}, 24, { { &selector, 150 }, { &saveAs, textButtonWidth (saveAs, 48), 0, 6 },
-                                      { &scan, textButtonWidth (scan, 46), 0, 4 }, { &reset, textButtonWidth (reset, 50), 0, 4 } } };
-    profile.centred = true;
-    return { profile, { {}, 24, { { &calibrate, 92 }, { &formantScale, 48 }, { &status, 0 } } } };
-}
-
 std::vector<juce::Component*> VoiceProfileControls::controls()
 {
     return { &selector, &saveAs, &scan, &reset, &calibrate, &formantScale, &status };

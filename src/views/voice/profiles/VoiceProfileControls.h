@@ -20,7 +20,6 @@ class VoiceProfileControls
 {
 public:
     void build (VoiceTabBuild& b, voice::VoiceCalibrator* calibrator);
-    std::vector<VoicePanelRow> rows();
     std::vector<juce::Component*> controls();
     /** The panel's timer tick: the wizard's progress, its stall and its result. */
     void tick();

@@ -119,22 +119,13 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
         panel.repaint();
     };
     panel.addAndMakeVisible (*setupView);
+    setupView->toBack(); // it spans the tab; the tab's buttons stand over it
 
     b.button (record, juce::String::fromUTF8 ("\xe2\x97\x8f"), {});
     record.onClick = [this] {
         const int s = guided->openStage;
         if (s >= 0)
             guided->toggleSetupCapture (s == 2 ? 0 : guided->currentStep[(size_t) s]);
-    };
-    b.button (discard, "DISCARD", "Throws this take away so the step can be taken again");
-    discard.onClick = [this] {
-        const int s = guided->openStage;
-        if (s < 0 || guided->isCapturing())
-            return;
-        auto& slot = guided->slot (s, guided->currentStep[(size_t) s]);
-        slot = voice::GuidedSetup::Slot {};
-        updateTakePads();
-        panel.repaint();
     };
     b.button (redo, "REDO", "Throw this take away and record it again.");
     redo.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffef4444).withAlpha (0.16f));
@@ -168,20 +159,9 @@ voice::VoiceProfile& GuidedSetupPanel::profile()
     return ownProfile;
 }
 
-std::vector<VoicePanelRow> GuidedSetupPanel::rows()
-{
-    const int viewHeight = juce::roundToInt (setupView->preferredHeight() / std::max (0.1f, setupView->scale));
-    std::vector<VoicePanelRow> r { { {}, viewHeight, { { setupView.get(), 0 } } } };
-    if (guided->openStage >= 0)
-        r.push_back ({ {}, 26, { { &record, 40 }, { &discard, 80 }, { &redo, 60 }, { guided->openStage == 2 ? &clearHolds : nullptr, 64 }, { nullptr, 0 } } });
-    r.push_back ({ {}, 26, { { &save, 70 }, { nullptr, 0 } } });
-    r.push_back ({ "Latency", 26, { { &measure, 190 }, { &latencyLabel, 0 } } });
-    return r;
-}
-
 std::vector<juce::Component*> GuidedSetupPanel::controls()
 {
-    return { setupView.get(), &record, &discard, &redo, &clearHolds, &save, &measure, &latencyLabel };
+    return { setupView.get(), &record, &redo, &clearHolds, &save, &measure, &latencyLabel };
 }
 
 void GuidedSetupPanel::toggleRunning()
@@ -221,12 +201,9 @@ void GuidedSetupPanel::updateTakePads()
     record.setColour (juce::TextButton::buttonColourId, juce::Colour (capturingThis ? 0xffef4444 : 0xff0f0f14));
     const int step = s >= 0 ? (s == 2 ? 0 : guided->currentStep[(size_t) s]) : 0;
     const bool hasTake = s >= 0 && ! anyCapture && guided->slot (s, step).done;
-    discard.setEnabled (hasTake);
-    discard.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffef4444).withAlpha (hasTake ? 0.16f : 0.05f));
-    discard.setColour (juce::TextButton::textColourOffId, juce::Colour (hasTake ? 0xfff87171 : 0xff6b3a3a));
+    redo.setColour (juce::TextButton::textColourOffId, juce::Colour (hasTake ? 0xfff87171 : 0xff6b3a3a));
     record.setVisible (shown);
-    discard.setVisible (shown && hasTake);
-    redo.setVisible (shown);
+    redo.setVisible (shown && hasTake);
     clearHolds.setVisible (shown && s == 2);
 }
 

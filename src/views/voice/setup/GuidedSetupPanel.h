@@ -9,8 +9,8 @@
 
 namespace glimmerkey::views
 {
-/** The CAL tab's guided setup and round-trip test: the setup with its view, the take pad of the
-    open stage (record and discard), REDO, CLEAR of the vowel holds, SAVE of the calibration as a
+/** The CAL tab's guided setup and round-trip test: the setup with its view, the take button of the
+    open stage (record and stop), REDO, RESET ALL of the vowel holds, SAVE of the calibration as a
     profile, and the "Measure round-trip (beep)" button with its label. Wires both to the window
     through the panel's context. */
 class GuidedSetupPanel
@@ -19,14 +19,13 @@ public:
     explicit GuidedSetupPanel (VoiceTabBuild& b);
     ~GuidedSetupPanel();
 
-    std::vector<VoicePanelRow> rows();
     std::vector<juce::Component*> controls();
     /** One timer tick: the setup, the latency test and the take pad's state. */
     void tick();
     /** START GUIDED SETUP / EXIT. */
     void toggleRunning();
     void reset();
-    /** Refreshes the take pad of the open stage (record and discard buttons). */
+    /** Refreshes the open stage's take buttons (record and REDO). */
     void updateTakePads();
     void openSaveProfileChooser();
     /** The vowel span drawn under the trigger card on the VOWELS stage; empty on other stages. */
@@ -37,7 +36,7 @@ public:
     voice::VoiceProfile& profile();
 
     GuidedSetupView* view() { return setupView.get(); }
-    juce::TextButton record, discard, redo, clearHolds, save, measure;
+    juce::TextButton record, redo, clearHolds, save, measure;
     juce::Label latencyLabel;
     /** Runs once after `ms` on the message thread while the panel lives (the beep's note-off). */
     std::function<void (int ms, std::function<void()>)> callAfter;

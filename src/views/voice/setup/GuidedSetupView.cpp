@@ -5,60 +5,60 @@
 #include "uikit/UiStyleKit.h"
 #include "views/voice/setup/VowelHoldGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::views
 {
 namespace
 {
-/** The vowel step's height: its title, instruction and meter around the hold grid. */
-constexpr float vowelStepHeight = 88.0f + 67.0f;
 const juce::Colour setupGreen (0xff22c55e), setupAmber (0xffeab308), setupRed (0xffef4444);
 } // namespace
 
 GuidedSetupView::GuidedSetupView (voice::GuidedSetup& s) : setup (s) {}
 
+CalTabGeometry::Inputs GuidedSetupView::setupInputs() const
+{
+    CalTabGeometry::Inputs in;
+    in.running = setup.isRunning();
+    in.allStagesComplete = true;
+    for (int s = 0; s < 3; ++s)
+        in.allStagesComplete = in.allStagesComplete && setup.setupStepProgress (s) >= 1.0f;
+    in.openStage = setup.openStage;
+    if (in.openStage >= 0)
+    {
+        in.takeCount = voice::GuidedSetup::stageSteps (in.openStage);
+        in.selectedTake = std::clamp (setup.currentStep[(size_t) in.openStage], 0, in.takeCount - 1);
+        const auto& slot = setup.slot (in.openStage, in.selectedTake);
+        in.takeInUse = slot.done || slot.count > 0 || (setup.captureStage == in.openStage && setup.captureStep == in.selectedTake);
+    }
+    return in;
+}
+
 GuidedSetupView::Areas GuidedSetupView::layoutAreas() const
 {
     Areas a;
-    auto r = getLocalBounds();
-    if (setup.isRunning())
-        a.header = r.removeFromTop (px (18));
-    const auto note = sourceNote ? sourceNote() : std::pair<juce::String, juce::Colour> {};
-    if (note.first.isNotEmpty())
-        a.source = r.removeFromTop (px (16));
+    const auto g = CalTabGeometry::compute (getLocalBounds(), scale, geometryInputs ? geometryInputs() : setupInputs());
+    a.header = g.setupStatus;
+    const int open = setup.openStage;
     for (int s = 0; s < 3; ++s)
+        a.stages[(size_t) s] = s == open ? g.stages[(size_t) s].withHeight (px (7) + px (18)) : g.stages[(size_t) s];
+    if (open >= 0)
     {
-        a.stages[(size_t) s] = r.removeFromTop (px (36)).reduced (0, px (2));
-        if (s != setup.openStage)
-            continue;
-        const int steps = voice::GuidedSetup::stageSteps (s);
-        const int current = std::clamp (setup.currentStep[(size_t) s], 0, steps - 1);
-        for (int i = 0; i < steps; ++i)
+        a.openBox = g.stages[(size_t) open];
+        a.title = g.stageTitle;
+        a.vowelsDone = g.vowelsDone;
+        a.steps = g.takes;
+        a.meter = g.meter;
+        a.result = g.readout;
+        a.instruction = g.instruction;
+        if (open == 2)
         {
-            const bool isCurrent = i == current;
-            a.steps[(size_t) i] = r.removeFromTop (px (isCurrent ? (s == 2 ? vowelStepHeight : 88.0f) : 22.0f)).reduced (px (4), px (1));
-            if (! isCurrent)
-                continue;
-            auto inner = a.steps[(size_t) i].reduced (px (11), px (8));
-            a.meter = inner.removeFromBottom (px (30));
-            a.result = a.meter.removeFromRight (px (130));
-            if (s == 2)
-            {
-                a.holdGrid = inner.removeFromBottom (vowelgrid::preferredHeight (scale));
-                a.holds = vowelgrid::circles (a.holdGrid, scale);
-            }
+            a.holdGrid = g.vowelColumns;
+            a.holds = vowelgrid::circles (a.holdGrid, scale);
         }
     }
     return a;
-}
-
-int GuidedSetupView::preferredHeight() const
-{
-    int h = (setup.isRunning() ? 18 : 0) + (sourceNote && sourceNote().first.isNotEmpty() ? 16 : 0) + 3 * 36;
-    if (setup.openStage >= 0)
-        h += setup.openStage == 2 ? (int) vowelStepHeight : 88 + 22 * (voice::GuidedSetup::stageSteps (setup.openStage) - 1);
-    return px ((float) h) + 4;
 }
 
 void GuidedSetupView::paint (juce::Graphics& g)
@@ -70,24 +70,46 @@ void GuidedSetupView::paint (juce::Graphics& g)
         int done = 0;
         for (int s = 0; s < 3; ++s)
             done += setup.setupStepProgress (s) >= 1.0f ? 1 : 0;
+        auto header = a.header;
         g.setFont (uikit::uiFontSemiBold (11.0f));
         g.setColour (accent);
-        g.drawText ("GUIDED SETUP   (" + juce::String (done) + "/3 done)", a.header, juce::Justification::centredLeft);
+        const juce::String progress = "GUIDED SETUP   (" + juce::String (done) + "/3 done)";
+        g.drawText (progress, header.removeFromLeft (std::min (header.getWidth(), g.getCurrentFont().getStringWidth (progress) + px (12))),
+                    juce::Justification::centredLeft);
+        // What the measurement hears, when it is not the user's room: beside the progress.
+        if (const auto note = sourceNote ? sourceNote() : std::pair<juce::String, juce::Colour> {}; note.first.isNotEmpty())
+        {
+            g.setFont (uikit::uiFont (10.5f));
+            g.setColour (note.second);
+            g.drawFittedText (note.first, header, juce::Justification::centredLeft, 2, 0.8f);
+        }
     }
-    if (! a.source.isEmpty() && sourceNote)
-    {
-        const auto note = sourceNote();
-        g.setFont (uikit::uiFont (10.5f));
-        g.setColour (note.second);
-        g.drawFittedText (note.first, a.source, juce::Justification::centredLeft, 1);
-    }
+    const int open = setup.openStage;
     for (int s = 0; s < 3; ++s)
-        paintStage (g, s, a.stages[(size_t) s]);
-    if (setup.openStage < 0)
+    {
+        if (s == open)
+            paintStage (g, s, a.openBox, a.title.reduced (px (10), 0));
+        else
+            paintStage (g, s, a.stages[(size_t) s], a.stages[(size_t) s].withSizeKeepingCentre (a.stages[(size_t) s].getWidth(), px (20)).reduced (px (10), 0));
+    }
+    if (open < 0)
         return;
-    const int s = setup.openStage;
-    const int steps = voice::GuidedSetup::stageSteps (s);
-    const int current = std::clamp (setup.currentStep[(size_t) s], 0, steps - 1);
+    if (! a.vowelsDone.isEmpty())
+    {
+        g.setFont (uikit::uiFont (10.0f));
+        g.setColour (setupGreen.withAlpha (0.8f));
+        g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x93  ") + setup.stageSummaryText (2), a.vowelsDone.reduced (px (10), 0), juce::Justification::centredLeft);
+    }
+    if (open == 2)
+    {
+        vowelgrid::State grid;
+        grid.taken = setup.holdShownDone;
+        grid.armed = setup.selectedHold;
+        grid.capturing = setup.holdCaptureArmed;
+        vowelgrid::paint (g, a.holdGrid, scale, grid);
+    }
+    const int steps = voice::GuidedSetup::stageSteps (open);
+    const int current = std::clamp (setup.currentStep[(size_t) open], 0, steps - 1);
     for (int i = 0; i < steps; ++i)
     {
         const auto r = a.steps[(size_t) i];
@@ -95,23 +117,23 @@ void GuidedSetupView::paint (juce::Graphics& g)
             continue;
         if (i == current)
         {
-            paintCurrentStep (g, s, i, r, a);
+            paintCurrentStep (g, open, i, r, a);
             continue;
         }
-        const auto& slot = setup.slot (s, i);
+        const auto& slot = setup.slot (open, i);
         const bool done = slot.done || slot.resultText.isNotEmpty();
         g.setFont (uikit::uiFont (10.5f));
         g.setColour (done ? setupGreen : juce::Colours::white.withAlpha (0.55f));
-        g.drawText ((done ? juce::String::fromUTF8 ("\xe2\x9c\x93  ") : juce::String()) + voice::GuidedSetup::setupStepLabel (s, i),
+        g.drawText ((done ? juce::String::fromUTF8 ("\xe2\x9c\x93  ") : juce::String()) + voice::GuidedSetup::setupStepLabel (open, i),
                     r.reduced (px (11), 0), juce::Justification::centredLeft);
         g.setFont (uikit::uiFont (10.0f));
         g.setColour (setupGreen.withAlpha (0.8f));
-        g.drawText (slot.done || slot.resultText.isNotEmpty() ? setup.stepResultText (s, i) : juce::String(), r.reduced (px (11), 0),
+        g.drawText (slot.done || slot.resultText.isNotEmpty() ? setup.stepResultText (open, i) : juce::String(), r.reduced (px (11), 0),
                     juce::Justification::centredRight);
     }
 }
 
-void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> r)
+void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> r, juce::Rectangle<int> band)
 {
     if (r.getWidth() <= 0 || r.getHeight() <= 0)
         return;
@@ -130,7 +152,6 @@ void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<
     }
     const float progress = setup.setupStepProgress (stage);
     const bool complete = progress >= 1.0f;
-    auto band = r.withTrimmedTop (px (8)).withHeight (px (20)).reduced (px (10), 0);
     const float d = (float) px (10);
     const juce::Rectangle<float> dot ((float) band.getX(), band.getCentreY() - d / 2.0f, d, d);
     if (complete)
@@ -178,24 +199,14 @@ void GuidedSetupView::paintCurrentStep (juce::Graphics& g, int stage, int step, 
     g.fillRoundedRectangle (r.toFloat(), 2.0f);
     g.setColour (setupGreen.withAlpha (0x73 / 255.0f));
     g.drawRoundedRectangle (r.toFloat(), 2.0f, 0.8f);
-    auto inner = r.reduced (px (11), px (8));
+    auto inner = a.instruction;
     g.setFont (uikit::uiFontSemiBold (11.5f));
     g.setColour (accent);
     g.drawText (voice::GuidedSetup::setupStepLabel (stage, step), inner.removeFromTop (px (16)), juce::Justification::centredLeft);
     inner.removeFromTop (px (3));
     g.setFont (uikit::uiFont (10.5f));
     g.setColour (juce::Colour (0xffc2ccd8));
-    auto instruction = inner.withTrimmedBottom (px (30) + (stage == 2 ? a.holdGrid.getHeight() : 0));
-    g.drawFittedText (voice::GuidedSetup::setupStepInstruction (stage, step), instruction, juce::Justification::topLeft, 2);
-
-    if (stage == 2)
-    {
-        vowelgrid::State grid;
-        grid.taken = setup.holdShownDone;
-        grid.armed = setup.selectedHold;
-        grid.capturing = setup.holdCaptureArmed;
-        vowelgrid::paint (g, a.holdGrid, scale, grid);
-    }
+    g.drawFittedText (voice::GuidedSetup::setupStepInstruction (stage, step), inner, juce::Justification::topLeft, 2);
 
     paintMeter (g, stage, step, a.meter);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/voice/setup/CalTabGeometry.h"
 #include "voice/setup/GuidedSetup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,22 +23,28 @@ public:
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent&) override;
 
-    /** The height the view needs for the open stage. */
-    int preferredHeight() const;
-
     /** The source note's text and colour (empty text: none). */
     std::function<std::pair<juce::String, juce::Colour>()> sourceNote;
     /** The live input level (linear) shown while a level step captures. */
     std::function<float()> inputLevel;
     /** Called after a click changed what the panel lays out. */
     std::function<void()> onLayoutChange;
+    /** What the CAL tab's geometry depends on now; the view spans the tab from its top to the
+        profile row, and the panel's controls stand over it. Unset: what the setup alone says. */
+    std::function<CalTabGeometry::Inputs()> geometryInputs;
+    /** The geometry's inputs the setup decides: running, the stages' completion, the open stage
+        with its takes and whether the selected one is in use. */
+    CalTabGeometry::Inputs setupInputs() const;
     float scale = 1.0f;
 
     /** The rectangles of the last paint (tests and clicks use them). */
     struct Areas
     {
-        juce::Rectangle<int> header, source;
+        juce::Rectangle<int> header;
+        /** Each stage's header, which a click opens (the open stage's is its title band). */
         std::array<juce::Rectangle<int>, 3> stages {};
+        /** The open stage's whole box, its title row and the "vowels complete" row. */
+        juce::Rectangle<int> openBox, title, vowelsDone, instruction;
         std::array<juce::Rectangle<int>, 6> steps {};
         std::array<juce::Rectangle<int>, 10> holds {};
         /** The vowel step's five-column grid of holds. */
@@ -53,7 +60,7 @@ public:
     static juce::String stageHelp (int stage);
 
 private:
-    void paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> r);
+    void paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> box, juce::Rectangle<int> band);
     void paintCurrentStep (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r, const Areas& a);
     void paintMeter (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r);
     int px (float v) const { return juce::roundToInt (v * scale); }

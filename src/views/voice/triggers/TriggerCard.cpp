@@ -36,22 +36,22 @@ TriggerCard::TriggerCard (voice::TriggerTeacher& t) : teacher (t)
     addAndMakeVisible (capture);
 }
 
+void TriggerCard::setAreas (const Areas& a)
+{
+    areas = a;
+    resized();
+    repaint();
+}
+
 void TriggerCard::resized()
 {
-    auto area = getLocalBounds().reduced (6);
-    header = area.removeFromTop (34);
-    capture.setBounds (header.removeFromRight (30).withSizeKeepingCentre (26, 26));
-    area.removeFromTop (4);
-    auto grid = area.removeFromTop (2 * 48 + 6);
-    const int w = (grid.getWidth() - 3 * 6) / 4;
-    for (int i = 0; i < 8; ++i)
-        pads[(size_t) i] = { grid.getX() + (i % 4) * (w + 6), grid.getY() + (i / 4) * 54, w, 48 };
-    area.removeFromTop (8);
-    strip = area.removeFromTop (20);
-    auto slots = strip.withTrimmedLeft (44);
-    const int tw = (slots.getWidth() - 11 * 3) / 12;
+    capture.setBounds (areas.capture);
+    // Twelve take pads side by side, 3 apart, in the row between the capture button and CLEAR.
+    const auto row = areas.takePads;
+    const int tw = std::max ((row.getWidth() - 11 * 3) / 12, 0);
     for (int i = 0; i < 12; ++i)
-        takes[(size_t) i] = { slots.getX() + i * (tw + 3), slots.getY() + 2, tw, 16 };
+        takes[(size_t) i] = tw > 0 ? juce::Rectangle<int> (row.getX() + i * (tw + 3), row.getY() + 4, tw, std::max (row.getHeight() - 8, 0))
+                                   : juce::Rectangle<int>();
 }
 
 void TriggerCard::advance()
@@ -86,14 +86,20 @@ void TriggerCard::paint (juce::Graphics& g)
         return;
     }
     capture.setVisible (true);
+    for (auto r : { areas.takesCard, areas.sampleCard })
+        if (! r.isEmpty())
+        {
+            auto box = r.toFloat();
+            uikit::drawCard (g, box, false, false, juce::Colour());
+        }
     const auto* pad = teacher.selectedTrigger();
-    auto text = header.withTrimmedLeft (4);
+    auto text = areas.title.withTrimmedLeft (4);
     if (teacher.isCapturing() && pad != nullptr)
     {
         g.setFont (uikit::uiFontSemiBold (12.0f));
         g.setColour (accent);
         g.drawText ("TEACHING " + pad->name + "  -  take " + juce::String (std::min (pad->takeCount + 1, 12)) + "/12",
-                    text.removeFromTop (17), juce::Justification::centredLeft);
+                    text.removeFromTop (text.getHeight() / 2), juce::Justification::centredLeft);
         g.setFont (uikit::uiFont (10.5f));
         g.setColour (juce::Colour (0xff9aa7b8));
         g.drawText (pad->isReject() ? "Make NOISES - typing, breath, clicks. Every take counts."
@@ -106,7 +112,7 @@ void TriggerCard::paint (juce::Graphics& g)
         lines.addLines (status);
         g.setFont (uikit::uiFontSemiBold (12.0f));
         g.setColour (lines[0].contains ("FIRED") ? accent : juce::Colour (0xff94a3b8));
-        g.drawText (lines[0], text.removeFromTop (17), juce::Justification::centredLeft);
+        g.drawText (lines[0], text.removeFromTop (text.getHeight() / 2), juce::Justification::centredLeft);
         if (lines.size() > 1)
         {
             g.setFont (uikit::uiFont (10.5f));
@@ -133,14 +139,16 @@ void TriggerCard::paint (juce::Graphics& g)
     paintTakes (g);
     if (spanLine.isNotEmpty())
     {
+        // The vowel span sits at the title's right, clear of the status line's start.
         g.setFont (uikit::uiFontSemiBold (10.0f));
         g.setColour (accent);
-        g.drawText (spanLine, getLocalBounds().removeFromBottom (18).reduced (8, 0), juce::Justification::centredLeft);
+        g.drawText (spanLine, areas.title.withTrimmedLeft (areas.title.getWidth() / 2).reduced (4, 0), juce::Justification::centredRight);
     }
 }
 
 void TriggerCard::paintPads (juce::Graphics& g)
 {
+    const auto& pads = areas.cells;
     const int count = std::min ((int) teacher.pads.size(), 8);
     const int sel = teacher.pads.empty() ? -1 : std::clamp (teacher.selectedIndex(), 0, count - 1);
     addSlot = addRejectSlot = {};
@@ -183,7 +191,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
         }
     }
     int next = count;
-    if (next < 8)
+    if (next < 8 && ! pads[(size_t) next].isEmpty())
     {
         addSlot = pads[(size_t) next++];
         g.setColour (juce::Colour (0xff10141b));
@@ -193,7 +201,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
         g.setFont (uikit::uiFontSemiBold (16.0f));
         g.drawText ("+", addSlot, juce::Justification::centred);
     }
-    if (next < 8 && teacher.canAddRejectPad())
+    if (next < 8 && teacher.canAddRejectPad() && ! pads[(size_t) next].isEmpty())
     {
         addRejectSlot = pads[(size_t) next];
         g.setColour (juce::Colour (0xff1a0e10));
@@ -212,9 +220,6 @@ void TriggerCard::paintTakes (juce::Graphics& g)
 {
     const auto* pad = teacher.selectedTrigger();
     const int n = pad != nullptr ? std::min (pad->takeCount, 12) : 0;
-    g.setColour (juce::Colour (0xff94a3b8));
-    g.setFont (uikit::uiFontSemiBold (11.0f));
-    g.drawText (juce::String (n) + "/12", strip.withWidth (40), juce::Justification::centredLeft);
     std::array<double, 12> self {}, cross {};
     double lo = 2.0, hi = -2.0;
     for (int i = 0; i < n; ++i)
@@ -270,7 +275,7 @@ void TriggerCard::mouseDown (const juce::MouseEvent& e)
     {
         bool hit = false;
         for (int i = 0; i < std::min ((int) teacher.pads.size(), 8) && ! hit; ++i)
-            if (pads[(size_t) i].contains (at))
+            if (areas.cells[(size_t) i].contains (at))
             {
                 teacher.select (i);
                 hit = true;

@@ -35,20 +35,31 @@ public:
     std::function<void()> onPadsChanged;
     std::function<void (int take)> onAuditionTake;
 
-    const std::array<juce::Rectangle<int>, 8>& padRects() const noexcept { return pads; }
+    /** Where the card draws, in its own coordinates: the panel's layout lays the tab out and the
+        pad editors stand over the card between these areas. */
+    struct Areas
+    {
+        /** The pad grid's cells, in rows of four (the cells past the grid are empty). */
+        std::array<juce::Rectangle<int>, 8> cells {};
+        /** The teaching or status line, the takes card with its capture button and take pads, and
+            the sample card. */
+        juce::Rectangle<int> title, takesCard, capture, takePads, sampleCard;
+    };
+    void setAreas (const Areas& a);
+
+    const std::array<juce::Rectangle<int>, 8>& padRects() const noexcept { return areas.cells; }
     const std::array<juce::Rectangle<int>, 12>& takeRects() const noexcept { return takes; }
     juce::Rectangle<int> addRect() const noexcept { return addSlot; }
     juce::Rectangle<int> addRejectRect() const noexcept { return addRejectSlot; }
-    static constexpr int preferredHeight = 196;
 
 private:
     void paintPads (juce::Graphics& g);
     void paintTakes (juce::Graphics& g);
 
     voice::TriggerTeacher& teacher;
-    std::array<juce::Rectangle<int>, 8> pads {};
+    Areas areas;
     std::array<juce::Rectangle<int>, 12> takes {};
-    juce::Rectangle<int> addSlot, addRejectSlot, header, strip;
+    juce::Rectangle<int> addSlot, addRejectSlot;
     float phase = 0.0f;
     int flashing = -1, flash = 0;
 };

@@ -1,6 +1,8 @@
 #include "views/voice/triggers/VoiceTrigTab.h"
 
 #include "platform/AppFolders.h"
+#include "uikit/UiFonts.h"
+#include "views/voice/VoicePanelLayout.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 #include "voice/setup/GuidedSetup.h"
@@ -8,6 +10,9 @@
 #include "voice/triggers/TriggerSample.h"
 #include "voice/triggers/TriggerDiagnostics.h"
 #include "voice/triggers/TriggerTable.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace glimmerkey::views
 {
@@ -166,6 +171,18 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
             saveKit();
     };
     configureCaption (b.panel, kitName, "Unsaved kit");
+    kitName.setFont (uikit::uiFont (11.0f));
+    kitName.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.45f));
+    kitName.setJustificationType (juce::Justification::centredRight);
+    for (auto [label, text] : { std::pair<juce::Label*, const char*> { &inputGroup, "INPUT - how it hears" },
+                                std::pair<juce::Label*, const char*> { &outputGroup, "OUTPUT - what it plays" } })
+    {
+        configureCaption (b.panel, *label, text);
+        label->setFont (uikit::uiFontBold (11.0f));
+        label->setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.45f));
+        label->setBorderSize ({});
+        label->setInterceptsMouseClicks (false, false);
+    }
 
     teaching->select (state.selected); // refreshes the editors
     updateCaptureButton();
@@ -181,20 +198,117 @@ std::vector<VoicePanelRow> VoiceTrigTab::rows()
     VoicePanelRow top { {}, 22, { { &active, 0 }, { &identitySpeed, comboWidthFor (identitySpeed, 140) } } };
     top.itemGap = 0;
     top.gapAfter = 8;
-    return { top,
-             { {}, 22, { { &notice, 0 } } },
-             { {}, TriggerCard::preferredHeight, { { card.get(), 0 } } },
-             { "Pad", 26, { { &nameEditor, 0 }, { &noteSelector, 110 } } },
-             { {}, 24, { { &velocityFromHit, 0 }, { &cutSelf, 90 }, { &typeSelector, 110 } } },
-             { {}, 56, { { &guard, 0 }, { &sampleButton, 190 } } },
-             { {}, 26, { { &clearPad, 0 }, { &deletePad, 0 } } },
-             { "Kit", 26, { { &kitName, 0 }, { &loadKitButton, 90 }, { &saveKitButton, 90 } } } };
+    if (! active.getToggleState())
+        return { top, { {}, 84, { { &notice, 0 } } } };
+    VoicePanelRow body;
+    body.place = [this] (juce::Rectangle<int> area, float sc, VoicePanelLayout& l) { return placeBody (area, sc, l); };
+    return { top, body };
+}
+
+int VoiceTrigTab::gridCells() const
+{
+    const auto& pads = ctx->state.triggerPads.pads;
+    const bool noReject = std::none_of (pads.begin(), pads.end(), [] (const voice::VoiceTrigger& p) { return p.isReject(); });
+    return std::min (8, (int) pads.size() + 1 + (noReject ? 1 : 0));
+}
+
+int VoiceTrigTab::neededHeight()
+{
+    if (! active.getToggleState())
+        return 22 + 8 + 84 + 12;
+    const int rows = gridCells() > 4 ? 2 : 1;
+    return 30 + 26 + 26 + (26 + 24 + 22 + 20 + 18) + 18 + 10 + 8 + 5 * 6 + 4 + 4 + 12 + 6 * (rows - 1) + 52 * rows + 22 + 8;
+}
+
+int VoiceTrigTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLayout& l)
+{
+    const auto S = [sc] (float n) { return VoicePanelLayout::s (sc, n); };
+    const auto place = [&l] (juce::Component& c, juce::Rectangle<int> r) { l.placed.push_back ({ &c, r }); };
+    const int top = area.getY();
+    TriggerCard::Areas a;
+
+    // The pad grid: rows of four cells 52 high, 6 apart, as many rows as the pads and their "+" slots need.
+    const int rows = gridCells() > 4 ? 2 : 1;
+    const auto grid = area.removeFromTop (rows * S (52) + (rows - 1) * S (6));
+    const int cellWidth = std::max ((grid.getWidth() - 3 * S (6)) / 4, 0);
+    for (int i = 0; i < rows * 4; ++i)
+        a.cells[(size_t) i] = { grid.getX() + (i % 4) * (cellWidth + S (6)), grid.getY() + (i / 4) * (S (52) + S (6)), cellWidth, S (52) };
+    a.title = area.removeFromTop (S (26));
+    area.removeFromTop (S (6));
+    {
+        auto row = area.removeFromTop (S (26));
+        place (deletePad, row.removeFromRight (S (58)));
+        row.removeFromRight (S (6));
+        place (nameEditor, row);
+    }
+    area.removeFromTop (S (6));
+
+    // How it hears: the takes card.
+    a.takesCard = area.removeFromTop (S (84));
+    {
+        auto in = a.takesCard.reduced (S (6), 0);
+        in.removeFromTop (S (2));
+        place (inputGroup, in.removeFromTop (S (14)));
+        in.removeFromTop (S (2));
+        auto row = in.removeFromTop (S (30));
+        place (guard, juce::Rectangle<int> (row.getRight() - S (52), row.getY() - S (2), S (52), S (50)));
+        row.removeFromRight (S (52) + S (10));
+        a.capture = row.removeFromLeft (S (34));
+        row.removeFromLeft (S (8));
+        place (clearPad, row.removeFromRight (S (52)));
+        row.removeFromRight (S (8));
+        a.takePads = row;
+        in.removeFromTop (S (4));
+        auto typeRow = in.removeFromTop (S (26)).withTrimmedRight (S (52) + S (10)); // GUARD reaches down into it
+        place (typeSelector, typeRow.withWidth (std::min (S ((float) comboWidthFor (typeSelector, 96)), typeRow.getWidth()))
+                                 .withSizeKeepingCentre (std::min (S ((float) comboWidthFor (typeSelector, 96)), typeRow.getWidth()), S (22)));
+    }
+    area.removeFromTop (S (6));
+
+    // What it plays: the sample card.
+    a.sampleCard = area.removeFromTop (S (72));
+    {
+        auto in = a.sampleCard.reduced (S (6), 0);
+        in.removeFromTop (S (2));
+        place (outputGroup, in.removeFromTop (S (14)));
+        in.removeFromTop (S (2));
+        auto row = in.removeFromTop (S (24));
+        place (noteSelector, row.removeFromLeft (std::min (S ((float) comboWidthFor (noteSelector, 120)), row.getWidth())));
+        row.removeFromLeft (S (4));
+        place (sampleButton, row);
+        in.removeFromTop (S (4));
+        auto toggles = in.removeFromTop (S (20));
+        place (velocityFromHit, toggles.removeFromLeft (S (126)));
+        toggles.removeFromLeft (S (4));
+        place (cutSelf, toggles.removeFromLeft (std::min (S (84), toggles.getWidth())));
+    }
+    area.removeFromTop (S (8));
+    {
+        auto row = area.removeFromTop (S (22));
+        place (saveKitButton, row.removeFromLeft (S (74)));
+        row.removeFromLeft (S (4));
+        place (loadKitButton, row.removeFromLeft (S (74)));
+        row.removeFromLeft (S (8));
+        place (kitName, row);
+    }
+
+    // The card lies under the editors, from the grid's top to the sample card's bottom.
+    const auto cardBounds = grid.getUnion (a.sampleCard);
+    place (*card, cardBounds);
+    const auto local = [&] (juce::Rectangle<int> r) { return r.isEmpty() ? r : r - cardBounds.getPosition(); };
+    for (auto& c : a.cells)
+        c = local (c);
+    for (auto* r : { &a.title, &a.takesCard, &a.capture, &a.takePads, &a.sampleCard })
+        *r = local (*r);
+    card->setAreas (a);
+    updateCaptureButton();
+    return area.getY() - top;
 }
 
 std::vector<juce::Component*> VoiceTrigTab::controls()
 {
     return { &active, &identitySpeed, &notice, card.get(), &nameEditor, &noteSelector, &velocityFromHit, &cutSelf, &typeSelector,
-             &guard, &sampleButton, &clearPad, &deletePad, &kitName, &loadKitButton, &saveKitButton };
+             &guard, &sampleButton, &clearPad, &deletePad, &kitName, &loadKitButton, &saveKitButton, &inputGroup, &outputGroup };
 }
 
 void VoiceTrigTab::updateVisibility (bool tabShown)

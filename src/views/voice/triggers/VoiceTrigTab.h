@@ -22,6 +22,7 @@ public:
     void build (VoiceTabBuild& b) override;
     std::vector<VoicePanelRow> rows() override;
     std::vector<juce::Component*> controls() override;
+    int neededHeight() override;
     void tick() override;
     /** Shows the card and the editors only while the tab shows and the switch is on. */
     void updateVisibility (bool tabShown);
@@ -60,6 +61,8 @@ public:
     juce::Slider guard;
     juce::TextButton sampleButton, deletePad, clearPad, loadKitButton, saveKitButton;
     juce::Label kitName;
+    /** The two cards' captions: what the pad listens for, and what it plays. */
+    juce::Label inputGroup, outputGroup;
     /** The status text the card shows: the last decision's figures (starting "FIRED" when a pad
         fired) and, below, the hint of what to change. */
     juce::String status;
@@ -71,6 +74,11 @@ public:
     juce::File diagnosticLog;
 
 private:
+    /** The pad grid's cells: every pad, "+", and "+ REJECT" while no pad rejects (at most 8). */
+    int gridCells() const;
+    /** The pad grid, the title line, the name row, the takes and sample cards and the kit row. */
+    int placeBody (juce::Rectangle<int> area, float scale, VoicePanelLayout& layout);
+
     struct GuardPress : juce::MouseListener
     {
         explicit GuardPress (VoiceTrigTab& t) : tab (t) {}
