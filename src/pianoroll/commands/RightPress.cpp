@@ -117,7 +117,7 @@ bool pressPitchPoint (const RollContext& context, const RollPress& press)
     return true;
 }
 
-/** The tools whose right press on a pitch point asks for its menu, and off the notes removes a camera point. */
+/** The tools whose right press off the notes removes the camera point nearest it. */
 bool takesToolRightPress (int tool) noexcept
 {
     return tool == toolPencil || tool == toolBrush || tool == toolSelect || tool == toolPoint || tool == toolPerform;
@@ -214,8 +214,6 @@ bool press (const RollContext& context, const RollPress& press)
     const bool onLanePoint = laneKind >= 0 && gridlanes::pointAt (context, laneKind, press.x, press.y).noteId >= 0;
     const bool clearsSelection = noteId < 0 && ! onLanePoint && (! selection.notes.empty() || selection.primaryId >= 0);
     if (! clearsSelection && rightPressGridLanes (context, press))
-        return true;
-    if (laneKind < 0 && takesToolRightPress (context.state.tool.tool) && pressPitchPoint (context, press))
         return true;
 
     if (noteId < 0)

@@ -183,12 +183,11 @@ TEST (QuickDelete, AHeldPointPressEndsItsMenuRequestWithoutDeleting)
 
 
 
-TEST (QuickDelete, ARightPressOnAPitchPointDeletesItOnATapOrOpensItsMenu)
+TEST (QuickDelete, APointToolRightPressOnAPitchPointDeletesItOnATapOrOpensItsMenu)
 {
     struct Case
     {
         const char* what;
-        int tool;
         int pointsMode;     ///< the preference: 1 quick delete, 0 menu
         std::uint32_t heldMs;
         bool tickWhileHeld; ///< the timer runs before the release
@@ -196,10 +195,10 @@ TEST (QuickDelete, ARightPressOnAPitchPointDeletesItOnATapOrOpensItsMenu)
         bool menuBeforeRelease, menuAtAll;
     };
     const Case cases[] = {
-        { "Point tool, a tap deletes", pr::toolPoint, 1, 100, true, true, false, false },
-        { "Point tool, a hold opens the menu while held", pr::toolPoint, 1, 250, true, false, true, true },
-        { "Pencil, a hold let go before the timer ran", pr::toolPencil, 1, 300, false, false, false, true },
-        { "Pencil, the menu mode opens it at the release", pr::toolPencil, 0, 50, true, false, false, true },
+        { "a tap deletes", 1, 100, true, true, false, false },
+        { "a hold opens the menu while held", 1, 250, true, false, true, true },
+        { "a hold let go before the timer ran", 1, 300, false, false, false, true },
+        { "the menu mode opens it at the release", 0, 50, true, false, false, true },
     };
     for (const auto& c : cases)
     {
@@ -208,7 +207,7 @@ TEST (QuickDelete, ARightPressOnAPitchPointDeletesItOnATapOrOpensItsMenu)
         r.givePoints (5);
         r.bench.tick();
         auto& state = r.bench.state();
-        state.tool.tool = c.tool;
+        state.tool.tool = pr::toolPoint;
         state.selection.points.insert (r.note, 4);
         std::vector<std::pair<int, int>> menus;
         r.quick().showPointMenu = [&menus] (const pr::RollContext&, int id, int index) { menus.emplace_back (id, index); };
