@@ -229,7 +229,9 @@ TEST (QuickDelete, APointToolRightPressOnAPitchPointDeletesItOnATapOrOpensItsMen
         EXPECT_TRUE (r.bench.note (r.note).has_value()) << "the note under the point stays";
         ASSERT_EQ (menus.size(), c.menuAtAll ? 1u : 0u);
         if (c.menuAtAll)
+        {
             EXPECT_EQ (menus[0], std::make_pair (r.note, 2));
+        }
         if (c.pointsMode == 0)
         {
             EXPECT_TRUE (state.selection.points.contains (r.note, 2)) << "the menu's point is selected alone";
@@ -237,7 +239,31 @@ TEST (QuickDelete, APointToolRightPressOnAPitchPointDeletesItOnATapOrOpensItsMen
             EXPECT_EQ (state.selection.primaryId, r.note);
         }
         else if (! c.deleted)
+        {
             EXPECT_TRUE (state.selection.points.contains (r.note, 4)) << "a hold leaves the selection as it was";
+        }
         EXPECT_EQ (r.bench.noteMenusCaught, 0) << "no note menu";
     }
+}
+
+TEST (QuickDelete, WhenANoteHoldAndAPointHoldRipenInOneTickTheNoteMenuOpensFirst)
+{
+    QuickDeleteRoll r;
+    r.givePoints (3);
+    r.bench.tick();
+    auto& q = r.quick();
+    int noteMenusBeforePointMenu = -1;
+    q.showPointMenu = [&] (const pr::RollContext&, int, int) { noteMenusBeforePointMenu = r.bench.noteMenusCaught; };
+    q.noteArmed = q.pointArmed = true;
+    q.noteId = q.pointNoteId = r.note;
+    q.pointIndex = 1;
+    q.notePressMs = q.pointPressMs = r.bench.clock().ms;
+    r.bench.clock().ms += 249 - 33;
+    r.bench.tick(); // 249 ms after the presses
+    EXPECT_EQ (r.bench.noteMenusCaught, 0) << "not ripe yet";
+    EXPECT_EQ (noteMenusBeforePointMenu, -1);
+    r.bench.tick();
+    EXPECT_EQ (r.bench.noteMenusCaught, 1);
+    EXPECT_EQ (noteMenusBeforePointMenu, 1) << "the point's menu came second";
+    EXPECT_FALSE (q.noteArmed || q.pointArmed) << "the releases find both holds disarmed";
 }
