@@ -121,7 +121,12 @@ bool press (const RollContext& context, const RollPress& press)
 
 bool removeAt (const RollContext& context, const RollPress& press)
 {
-    if (context.state.tool.tool != toolCamera || ! press.mods.isPopupMenu())
+    return context.state.tool.tool == toolCamera && removeNearest (context, press);
+}
+
+bool removeNearest (const RollContext& context, const RollPress& press)
+{
+    if (! press.mods.isPopupMenu())
         return false;
     auto& path = context.registries.folderStates.get<CameraPathState>();
     const int index = nearestPoint (context.surface.geometry(), path, press.x, press.y, 14.0f);

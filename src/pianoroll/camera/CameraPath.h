@@ -49,5 +49,7 @@ bool press (const RollContext& context, const RollPress& press);
 /** The Camera tool's right press: removes the nearest point within 14 px. False when none is
     there (the press goes on to the note menu). */
 bool removeAt (const RollContext& context, const RollPress& press);
+/** The same right press with any tool. */
+bool removeNearest (const RollContext& context, const RollPress& press);
 } // namespace camerapath
 } // namespace glimmerkey::pianoroll

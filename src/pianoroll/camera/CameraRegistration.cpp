@@ -1,5 +1,6 @@
 #include "pianoroll/camera/CameraRegistration.h"
 
+#include "pianoroll/camera/CameraHandles.h"
 #include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/camera/CameraPathPaint.h"
 #include "pianoroll/camera/CameraSettingsModal.h"
@@ -18,6 +19,7 @@ void registerCamera (RollRegistries& r)
 {
     auto& path = r.folderStates.get<CameraPathState>();
     r.gestureKinds.add (cameraPointDragKind);
+    r.gestureKinds.add (cameraHandleDragKind);
     r.presses.bind ("camera", camerapath::press);
     r.paintPasses.bind ("drawCameraPath", [&path] (const RollPaintContext& c) { return camerapaint::paintPath (c, path); });
 

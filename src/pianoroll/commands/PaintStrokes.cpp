@@ -297,16 +297,35 @@ void armEraser (const RollContext& context)
 TickResult openHeldQuickDeleteMenu (const RollContext& context)
 {
     auto& quick = context.registries.folderStates.get<QuickDeleteState>();
-    if (! quick.noteArmed || quick.noteId < 0)
-        return {};
-    // The release (or a focus loss) disarms the press: while armed, the button is still down.
-    if (context.nowMs() - quick.notePressMs < QuickDeleteState::tapMs)
+    // The release (or a focus loss) disarms a press: while armed, the button is still down.
+    // Held long enough, the menu opens now and the release deletes nothing; a note's first.
+    bool waiting = false;
+    if (quick.noteArmed && quick.noteId >= 0)
+    {
+        if (context.nowMs() - quick.notePressMs < QuickDeleteState::tapMs)
+            waiting = true;
+        else
+        {
+            quick.noteArmed = false;
+            context.registries.folderStates.get<NoteCommandsState>().pending = { true, quick.noteId, quick.noteX, quick.noteY };
+            quick.noteId = -1;
+            notemenu::showPending (context);
+        }
+    }
+    if (quick.pointArmed && quick.pointNoteId >= 0)
+    {
+        if (context.nowMs() - quick.pointPressMs < QuickDeleteState::tapMs)
+            waiting = true;
+        else
+        {
+            const int id = quick.pointNoteId, index = quick.pointIndex;
+            quick.pointArmed = false;
+            quick.pointNoteId = quick.pointIndex = -1;
+            showPointMenu (context, id, index);
+        }
+    }
+    if (waiting)
         return { true, false };
-    // Held long enough: the note's menu opens now, and the release deletes nothing.
-    quick.noteArmed = false;
-    context.registries.folderStates.get<NoteCommandsState>().pending = { true, quick.noteId, quick.noteX, quick.noteY };
-    quick.noteId = -1;
-    notemenu::showPending (context);
     return {};
 }
 
@@ -323,6 +342,8 @@ void registerPaintStrokes (RollRegistries& r)
         auto& quick = context.registries.folderStates.get<QuickDeleteState>();
         quick.noteArmed = false;
         quick.noteId = -1;
+        quick.pointArmed = false;
+        quick.pointNoteId = quick.pointIndex = -1;
     });
     r.gestureKinds.add (ghostPaintKind);
     r.gestureKinds.add (erasePaintKind);

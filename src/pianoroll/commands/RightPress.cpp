@@ -18,6 +18,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/notes/QuickDelete.h"
@@ -75,6 +76,51 @@ void showMultiNoteMenu (const RollContext& context, int noteId, float x, float y
     auto menu = context.registries.menus.build (multiNoteMenu, context, RollMenuRequest { x, y, noteId, -1 });
     // The items carry their own actions (each holds the roll weakly); the answer itself is unused.
     notemenu::present (context, menu, [] (int) {});
+}
+
+/** A right press on a pitch point. In the quick-delete mode it arms the point: a tap deletes it, a
+    hold opens its menu, and the selection stays as it is. Otherwise the point joins (or becomes)
+    the selection and its menu opens at the release. False when no point lies under the press. */
+bool pressPitchPoint (const RollContext& context, const RollPress& press)
+{
+    const auto point = curveGeometry::pointAt (context, press.x, press.y);
+    if (! point.isValid())
+        return false;
+    auto& quick = context.registries.folderStates.get<QuickDeleteState>();
+    context.registries.folderStates.get<NoteCommandsState>().pending = {};
+    if (context.services.preferences != nullptr && context.services.preferences->rightClickPointsMode == 1)
+    {
+        quick.pointArmed = true;
+        quick.pointNoteId = point.noteId;
+        quick.pointIndex = point.index;
+        quick.pointX = press.x;
+        quick.pointY = press.y;
+        quick.pointPressMs = context.nowMs();
+    }
+    else
+    {
+        auto& selection = context.state.selection;
+        if (! selection.points.contains (point.noteId, point.index))
+        {
+            selection.clearPoints();
+            selection.segments.clear();
+            selection.points.insert (point.noteId, point.index);
+        }
+        selection.primaryId = point.noteId;
+        quick.pointMenuPending = true;
+        quick.pointMenuNoteId = point.noteId;
+        quick.pointMenuIndex = point.index;
+        quick.pointMenuX = press.x;
+        quick.pointMenuY = press.y;
+    }
+    context.host.repaintRoll();
+    return true;
+}
+
+/** The tools whose right press off the notes removes the camera point nearest it. */
+bool takesToolRightPress (int tool) noexcept
+{
+    return tool == toolPencil || tool == toolBrush || tool == toolSelect || tool == toolPoint || tool == toolPerform;
 }
 
 /** A multi-note item's action: runs on the selection as it is when chosen, while the roll exists. */
@@ -137,6 +183,9 @@ bool press (const RollContext& context, const RollPress& press)
     auto& own = context.registries.folderStates.get<NoteCommandsState>();
     auto& pending = own.pending;
     own.rightPressClearedSelection = false;
+    // The Point tool's points come before the notes they lie on.
+    if (context.state.tool.tool == toolPoint && pressPitchPoint (context, press))
+        return true;
     const int noteId = hits::noteIdAt (context, press.x, press.y);
 
     if (noteId < 0)
@@ -172,6 +221,9 @@ bool press (const RollContext& context, const RollPress& press)
         own.rightPressClearedSelection = clearsSelection;
         context.state.selection.clear();
         pending = {};
+        // Off the notes, the camera path's point nearest the press goes first.
+        if (takesToolRightPress (context.state.tool.tool) && camerapath::removeNearest (context, press))
+            return true;
         // A right drag from here erases the notes it crosses.
         paintstrokes::armEraser (context);
         context.host.repaintRoll();

@@ -90,7 +90,9 @@ void toggleExpressionPoint (const RollContext& context, const PendingHold& hold)
     else
         sequence->setPanPoints (hold.id, curve);
     context.model.syncNotes();
-    context.hooks.reanchorNoteChops (hold.id);
+    // The lane's LFOs ride its curve: linking or freeing a handle changes the curve between the
+    // points they are anchored to.
+    context.hooks.reanchorNoteExpressionLfos (hold.id);
     showToggle (context, linked);
 }
 

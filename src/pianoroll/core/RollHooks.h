@@ -20,7 +20,6 @@ namespace glimmerkey::pianoroll
 struct RollHooks
 {
     std::function<void (int noteId)> reanchorNoteLfos = [] (int) {};
-    std::function<void (int noteId)> reanchorNoteChops = [] (int) {};
     /** Opens the chop generator on the selection, over pitch points first..last of the single
         selected note when first >= 0 and below last, else over whole notes. */
     std::function<void (int firstPoint, int lastPoint)> chopSelection = [] (int, int) {};

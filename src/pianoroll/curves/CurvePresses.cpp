@@ -1,6 +1,7 @@
 #include "pianoroll/curves/CurvePresses.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/camera/CameraHandles.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -215,7 +216,9 @@ bool pressPointMenu (const RollContext& context, const RollPress& press)
 bool pressPoint (const RollContext& context, const RollPress& press)
 {
     auto& selection = context.state.selection;
-    if (press.mods.isShiftDown() || selection.notes.size() >= 2 || context.state.tool.expressionLaneInEdit != 0)
+    // While the Pencil shows the selection as a box of whole notes, a press on a point grabs the note.
+    if (press.mods.isShiftDown() || selection.notes.size() >= 2 || context.state.tool.expressionLaneInEdit != 0
+        || selection.wholeNoteSelection)
         return false;
     const auto point = curveGeometry::pointAt (context, press.x, press.y);
     if (! point.isValid())
@@ -283,14 +286,16 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
     if (! expressionEdit && pressPointMenu (context, press))
         return true;
 
-    // A handle wins over everything; over a point it keeps its pair as it is.
+    // A handle wins over everything. Clear of a point (or with Alt) its pair becomes independent;
+    // over a point the camera path is asked first and the pair stays as it is.
     const auto handle = curveGeometry::handleAt (context, press.x, press.y);
+    const bool handleOverPoint = handle.found() && curveGeometry::pointAt (context, press.x, press.y).isValid();
+    if (handle.found() && (! handleOverPoint || m.isAltDown()))
+        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, true, false);
+    if (camerahandles::pressWithPointTool (context, press))
+        return true;
     if (handle.found())
-    {
-        const bool overPoint = curveGeometry::pointAt (context, press.x, press.y).isValid();
-        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle,
-                                ! overPoint || m.isAltDown(), false);
-    }
+        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, false, false);
 
     if (! expressionEdit)
     {

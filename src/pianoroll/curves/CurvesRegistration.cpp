@@ -10,6 +10,7 @@
 #include "pianoroll/curves/PencilPreChecks.h"
 #include "pianoroll/curves/PointBoxSelect.h"
 #include "pianoroll/curves/PointEnds.h"
+#include "pianoroll/curves/PointMenu.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/SegmentArming.h"
 #include "pianoroll/curves/SegmentBendGesture.h"
@@ -19,6 +20,7 @@
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/scan/ScanOffsetDrag.h"
 #include "pianoroll/notes/NotesState.h"
+#include "pianoroll/notes/QuickDelete.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -36,6 +38,7 @@ void registerCurves (RollRegistries& r)
             std::make_unique<SegmentDragGesture> (context, noteId, first, juce::Point<float> { x, y }, std::move (transaction)));
     };
     r.timerSteps.bind ("segmentHold", finishSegmentHold);
+    r.folderStates.get<QuickDeleteState>().showPointMenu = pointMenu::show;
     r.presses.bind ("middleButtonCurves", pressMiddleButton);
     r.presses.bind ("gridGestures", [] (const RollContext& context, const RollPress& press) {
         segmentarming::arm (context, press);

@@ -73,6 +73,9 @@ int pointAt (const RollContext& context, float x, float y)
     if (note == nullptr)
         return -1;
     const auto& r = rangeOf (context);
+    // A span that takes no time has no inside to shape.
+    if (! (r.originalPoints[(size_t) r.last].time > r.originalPoints[(size_t) r.first].time))
+        return -1;
     int best = -1;
     float nearest = rangePointRadius;
     for (int i = r.first + 1; i < r.last; ++i)

@@ -271,11 +271,16 @@ bool pressPencilOnEmptyGrid (const RollContext& context, const RollPress& press)
     auto& selection = state.selection;
     const auto& m = press.mods;
 
-    // The Point tool makes no notes: its empty-grid press selects pitch points with a band.
+    // The Point tool makes no notes: its empty-grid press drags a pitch LFO's depth from its body,
+    // or else selects pitch points with a band.
     if (state.tool.tool == toolPoint)
     {
-        if (hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y).isValid())
+        if (const auto band = hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y); band.isValid())
+        {
+            if (const auto& grab = context.registries.folderStates.get<NotesState>().grabLfoBand)
+                grab (context, band.noteId, band.index, press);
             return true;
+        }
         context.gestures.begin (context, std::make_unique<BoxSelectGesture> (context, press, true));
         context.host.repaintRoll();
         return true;

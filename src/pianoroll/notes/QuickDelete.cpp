@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
@@ -34,6 +35,14 @@ void clearPointsAndSegments (RollSelection& selection)
     selection.segments.clear();
 }
 } // namespace
+
+void showPointMenu (const RollContext& context, int noteId, int pointIndex)
+{
+    const auto& show = quickDelete (context).showPointMenu;
+    const auto* note = context.model.notes().findById (noteId);
+    if (show && note != nullptr && pointIndex >= 0 && pointIndex < (int) note->pitchPoints.size())
+        show (context, noteId, pointIndex);
+}
 
 void deletePitchPoints (const RollContext& context, int noteId, int pointIndex)
 {
@@ -160,9 +169,10 @@ ReleaseOutcome releasePointMenu (const RollContext& context, const RollPress&)
     auto& q = quickDelete (context);
     if (! q.pointMenuPending || q.pointMenuNoteId < 0)
         return ReleaseOutcome::goOn;
+    const int id = q.pointMenuNoteId, index = q.pointMenuIndex;
     q.pointMenuPending = false;
     q.pointMenuNoteId = q.pointMenuIndex = -1;
-    // The pitch-point menu is not built yet: the request ends here without a menu.
+    showPointMenu (context, id, index);
     return ReleaseOutcome::thenTail;
 }
 } // namespace glimmerkey::pianoroll

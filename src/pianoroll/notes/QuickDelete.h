@@ -3,6 +3,7 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace glimmerkey::pianoroll
 {
@@ -30,7 +31,13 @@ struct QuickDeleteState
     bool pointMenuPending = false;
     int pointMenuNoteId = -1, pointMenuIndex = -1;
     float pointMenuX = 0.0f, pointMenuY = 0.0f;
+
+    /** Shows the menu of a pitch point; the folder that builds it sets this once (empty: no menu). */
+    std::function<void (const RollContext&, int noteId, int pointIndex)> showPointMenu;
 };
+
+/** Opens the menu of a pitch point that still exists, through `QuickDeleteState::showPointMenu`. */
+void showPointMenu (const RollContext& context, int noteId, int pointIndex);
 
 /** Deletes the pressed pitch point, or every selected point when it is one of them, as one undo
     step. A note's first and last points are its start and end: they stay, and a toast says so. */
@@ -43,6 +50,6 @@ ReleaseOutcome releaseQuickDeleteNote (const RollContext& context, const RollPre
 ReleaseOutcome releaseQuickDeletePoint (const RollContext& context, const RollPress& release);
 /** Opens the note menu a held press asked for. */
 ReleaseOutcome releaseNoteMenu (const RollContext& context, const RollPress& release);
-/** Ends the point menu request a held press made (the point menu is not built yet). */
+/** Opens the point menu a press asked for at its release. */
 ReleaseOutcome releasePointMenu (const RollContext& context, const RollPress& release);
 } // namespace glimmerkey::pianoroll

@@ -101,6 +101,56 @@ TEST (CameraPathPress, ADragMovesThePointAndARightPressRemovesIt)
     EXPECT_EQ (roll.path().selected, -1);
 }
 
+TEST (CameraPathPress, ThePointToolPullsBreaksAndClearsAPointsHandles)
+{
+    CameraRoll roll;
+    const auto g = roll.bench.geometry();
+    glimmerkey::model::AutomationPoint p;
+    p.time = 4.0;
+    p.value = 1.0;
+    roll.path().points = { p };
+    roll.bench.state().tool.tool = pr::toolPoint;
+    const auto at = roll.screenOf (0);
+    const float ppb = g.pixelsPerBeat(), row = g.rowHeight();
+
+    // A point without handles: a drag of less than 8 px pulls nothing, then a joined pair.
+    roll.bench.pressAt (at.roundToInt());
+    roll.bench.dragToPoint (at.translated (5.0f, 0.0f).roundToInt(), left, 1);
+    EXPECT_EQ (roll.path().points[0].handleOutX, 0.0);
+    roll.bench.dragToPoint (at.translated (ppb, -row).roundToInt());
+    roll.bench.release();
+    auto q = roll.path().points[0];
+    EXPECT_NEAR (q.handleOutX, 1.0, 0.02);
+    EXPECT_NEAR (q.handleOutY, 1.0, 0.1);
+    EXPECT_NEAR (q.handleInX, -q.handleOutX, 1e-12) << "joined: the in handle mirrors it";
+    EXPECT_NEAR (q.time, 4.0, 1e-12) << "the point stays where it was";
+    EXPECT_EQ (roll.path().handlePoint, -1);
+
+    // Grabbing the in handle's end breaks the pair: only that side moves.
+    const juce::Point<float> inEnd { at.x + ppb * (float) q.handleInX, at.y - row * (float) q.handleInY };
+    roll.bench.pressAt (inEnd.roundToInt());
+    roll.bench.dragToPoint (at.translated (-2.0f * ppb, 0.0f).roundToInt());
+    roll.bench.release();
+    q = roll.path().points[0];
+    EXPECT_TRUE (q.broken);
+    EXPECT_NEAR (q.handleInX, -2.0, 0.02);
+    EXPECT_NEAR (q.handleInY, 0.0, 0.1);
+    EXPECT_NEAR (q.handleOutX, 1.0, 0.02) << "the other side stays";
+
+    // A click on a point with handles takes them away.
+    roll.click (at);
+    q = roll.path().points[0];
+    EXPECT_EQ (q.handleInX, 0.0);
+    EXPECT_EQ (q.handleOutX, 0.0);
+    EXPECT_EQ (q.handleOutY, 0.0);
+    EXPECT_FALSE (q.broken);
+    EXPECT_EQ (roll.bench.undoDepth(), 0) << "camera edits are no undo step";
+
+    // A right press off the notes removes the point nearest it.
+    roll.click (at.translated (10.0f, 0.0f), rightButton);
+    EXPECT_TRUE (roll.path().points.empty());
+}
+
 TEST (CameraPathOverlay, ThePathIsDrawnInPurpleFaintWithOtherToolsAndNotWhilePlaying)
 {
     CameraRoll roll;

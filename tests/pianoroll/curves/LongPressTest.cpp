@@ -1,5 +1,6 @@
 // Holding a curve handle still for 400 ms toggles its point's handles between linked and
 // independent; a move of more than 3 px during the hold drops it, a smaller one is ignored.
+#include "dialogs/engines/FactoryLfoShapes.h"
 #include "model/CurvePoints.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/HandleHolds.h"
@@ -113,5 +114,55 @@ TEST (LongPress, LinkingALanePointKeepsThePressedSideAndHoldsBothEndsInTheLane)
     EXPECT_FALSE (glimmerkey::pianoroll::holds::toggleLaneHandleLink (p, false));
     EXPECT_TRUE (p.broken);
     EXPECT_NEAR (p.handleOutY, 0.1, 1e-12) << "letting go changes no handle";
+}
+} // namespace longpresstest
+
+namespace longpresstest
+{
+TEST (LongPress, HeldOnAPressureHandleItRefitsTheNotesPressureLfo)
+{
+    RollBench bench { { 1000, 600 } };
+    bench.showAround (3.0, 60.0);
+    const int id = bench.addNote (60, 4.0, 2.0);
+    std::vector<glimmerkey::model::AutomationPoint> pressure (3);
+    pressure[0].value = 0.2;
+    pressure[1].time = 0.5;
+    pressure[1].value = 0.6;
+    pressure[1].broken = true;
+    pressure[1].handleOutX = 0.1;
+    pressure[1].handleOutY = 0.2;
+    pressure[1].handleInX = -0.05;
+    pressure[1].handleInY = 0.3;
+    pressure[2].time = 1.0;
+    pressure[2].value = 0.2;
+    bench.sequence().setPressurePoints (id, pressure);
+    // An LFO over the whole lane whose drawn points are stale: nothing refitted it yet.
+    auto note = *bench.note (id);
+    glimmerkey::model::ExpressionLfo lfo;
+    lfo.type = 0;
+    lfo.startAnchor = 0;
+    lfo.endAnchor = 2;
+    lfo.depth = 0.1;
+    lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    note.expressionLfos = { lfo };
+    bench.sequence().replaceNotes ({ note });
+    bench.sequence().clearHistory();
+    bench.tick();
+
+    // What a plain press on the point's out handle in the pressure lane arms.
+    auto& state = bench.state();
+    state.panels.expression.laneKind = 1;
+    state.hover.expressionPoint = { id, 1 };
+    state.gesture.hold = { 3, id, 1, false, false, bench.clock().ms, 0.0f, 0.0f };
+    bench.clock().ms += 400;
+    bench.tick();
+
+    const auto after = *bench.note (id);
+    EXPECT_FALSE (after.pressurePoints[1].broken);
+    EXPECT_NEAR (after.pressurePoints[1].handleInY, -0.2, 1e-12) << "the pressed out handle kept, the in handle its mirror";
+    EXPECT_EQ (bench.toast(), "Handles linked");
+    ASSERT_EQ (after.expressionLfos.size(), 1u);
+    EXPECT_FALSE (after.expressionLfos[0].generatedPoints.empty()) << "the LFO follows the relinked curve";
+    EXPECT_NEAR (after.expressionLfos[0].startValue, 0.2, 1e-9);
 }
 } // namespace longpresstest

@@ -3,6 +3,7 @@
 // moves the note. Either way the press is one undo step.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,47 @@ TEST (SegmentDrags, HoldingThePressStillGrabsTheWholeNote)
     for (const auto& p : after.pitchPoints)
         EXPECT_EQ (p.pitch, 0.0);
     EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (SegmentDrags, AMoveBeforeTheHoldRunsOutKeepsTheSegmentDrag)
+{
+    SegmentRoll roll;
+    roll.bench.pressOnNote (4.5, 60.0);
+    roll.bench.tick (36); // about 1.2 s
+    roll.bench.dragTo (4.5, 62.0);
+    roll.bench.tick (10); // past 1.3 s: the hold is gone, the drag goes on
+    EXPECT_FALSE (roll.bench.state().selection.wholeNoteSelection);
+    roll.bench.release();
+    const auto after = roll.note();
+    EXPECT_EQ (after.noteNumber, 60) << "the segment moved, not the note";
+    EXPECT_NEAR (after.pitchPoints[0].pitch, 2.0, 1e-9);
+    EXPECT_NEAR (after.pitchPoints[1].pitch, 2.0, 1e-9);
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
+TEST (SegmentDrags, WhileTheNoteIsShownAsAWholeBoxAPressOnItsPointGrabsTheNotesCurve)
+{
+    for (const bool wholeBox : { false, true })
+    {
+        SCOPED_TRACE (wholeBox ? "whole-note box: the segment under the press" : "no box: the point alone");
+        SegmentRoll roll;
+        roll.bench.sequence().setPitchPoints (roll.id, { flat (0), flat (0.5, 2.0), flat (1) });
+        roll.bench.sequence().clearHistory();
+        roll.bench.tick();
+        auto& selection = roll.bench.state().selection;
+        selection.primaryId = roll.id;
+        selection.wholeNoteSelection = wholeBox;
+        roll.bench.pressOnGrid (5.0, 62.0);
+        roll.bench.dragTo (5.0, 63.0);
+        roll.bench.release();
+        const auto after = roll.note();
+        EXPECT_EQ (after.noteNumber, 60);
+        EXPECT_NEAR (after.pitchPoints[0].pitch, wholeBox ? 1.0 : 0.0, 1e-9);
+        EXPECT_NEAR (after.pitchPoints[1].pitch, 3.0, 1e-9);
+        EXPECT_NEAR (after.pitchPoints[2].pitch, 0.0, 1e-9);
+        EXPECT_FALSE (selection.wholeNoteSelection) << "the press on the note ends the box";
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
 }
 
 TEST (SegmentDrags, APlainNoteAndTwoSelectedNotesStillMoveAsNotes)

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/lfo/LfoGestures.h"
 #include "pianoroll/support/RollBench.h"
@@ -132,6 +133,67 @@ TEST (LfoInPlace, CyclesFollowTheSpanAndTheRememberedRate)
         ASSERT_EQ (roll.lfos().size(), 1u);
         EXPECT_NEAR (roll.lfos()[0].cycles, c.cycles, 1e-9);
     }
+}
+
+TEST (LfoInPlace, ATabReachesFourPixelsPastItsDrawingAndNotWhileAnLfoIsOpenForEditing)
+{
+    struct Case
+    {
+        const char* what;
+        int aboveTopPx;     ///< how far above the drawn tab's top edge the press lies
+        bool lfoOpenInPlace; ///< another note's LFO open in the in-place editor
+        bool makesLfo;
+    };
+    const Case cases[] = {
+        { "on the tab", -4, false, true },
+        { "3 px outside it", 3, false, true },
+        { "6 px outside it", 6, false, false },
+        { "on it while an LFO is open in place", -4, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TabRoll roll (1.0);
+        const auto tab = roll.tab();
+        ASSERT_TRUE (tab.has_value());
+        if (c.lfoOpenInPlace)
+        {
+            const int other = roll.bench.addNote (64, 8.0, 1.0);
+            roll.bench.state().lfo.envelopeEdit = { other, 0 };
+            roll.bench.state().layoutStale = true;
+        }
+        // The tab is 8 px high around its centre.
+        const juce::Point<int> at { tab->x, tab->y - 4 - c.aboveTopPx };
+        roll.bench.pressAt (at);
+        roll.bench.dragToPoint (at + juce::Point<int> { 0, -40 });
+        roll.bench.release();
+        EXPECT_EQ (roll.lfos().size(), c.makesLfo ? 1u : 0u);
+    }
+}
+
+TEST (LfoInPlace, ThePointToolDragsAnLfosDepthByItsBodyOffTheNote)
+{
+    TabRoll roll (1.0);
+    const auto tab = roll.tab();
+    ASSERT_TRUE (tab.has_value());
+    const float row = roll.bench.geometry().rowHeight();
+    roll.bench.pressAt (*tab);
+    roll.bench.dragToPoint (*tab + juce::Point<int> { 0, -(int) std::lround (row * 4.0f) });
+    roll.bench.release();
+    ASSERT_EQ (roll.lfos().size(), 1u);
+    const double depth = roll.lfos()[0].depth;
+    ASSERT_GT (depth, 3.0);
+
+    roll.bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
+    // Inside the band, three semitones above the note, where the wave is at its lowest.
+    const auto from = roll.bench.pointAt (4.0 + 3.0 / 16.0, 63.0);
+    roll.bench.pressAt (from);
+    roll.bench.dragToPoint (from + juce::Point<int> { 0, -(int) std::lround (row * 2.0f) });
+    roll.bench.release();
+    ASSERT_EQ (roll.lfos().size(), 1u);
+    EXPECT_GT (roll.lfos()[0].depth, depth + 0.5) << "dragged up: a deeper wave";
+    EXPECT_EQ (roll.bench.undoDepth(), 2);
+    EXPECT_TRUE (roll.bench.state().selection.points.empty()) << "no band of points was drawn";
 }
 
 TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/lfogen/LfoRangeCurve.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "support/MessagePump.h"
@@ -158,6 +159,35 @@ TEST_F (RangeFixture, ARightPressRemovesAnInnerPointButNeverTheSpansEnds)
     ASSERT_EQ (range().size(), 2u);
     EXPECT_EQ (last(), 1);
     EXPECT_NEAR (baseAt (0.5), 0.0, 1e-9) << "the generator's curve is straight again";
+}
+
+TEST_F (RangeFixture, OnlyInnerPointsAreGrabbedTheEarlierOnATieAndNoneWithoutAnInside)
+{
+    ASSERT_NE (dialog, nullptr);
+    // The span's last point stays where it is: the press goes on to the roll's other presses.
+    bench.pressOnGrid (3.0, 60.0);
+    bench.dragTo (2.5, 63.0);
+    bench.release();
+    ASSERT_EQ (range().size(), 3u);
+    EXPECT_NEAR (range()[2].time, 1.0, 1e-9);
+    EXPECT_NEAR (range()[2].pitch, 0.0, 1e-9);
+
+    // Two inner points the same distance from the press: the one with the smaller index.
+    pianoroll::lfoRange::setPoint (context, 0.55, 1.0);
+    ASSERT_EQ (range().size(), 4u);
+    const auto& note = *bench.roll().context().model.notes().findById (id);
+    const auto a = pianoroll::lfoRange::pointOnScreen (context, note, range()[1]);
+    const auto b = pianoroll::lfoRange::pointOnScreen (context, note, range()[2]);
+    ASSERT_LT (a.getDistanceFrom (b), 24.0f);
+    const auto between = (a + b) * 0.5f;
+    EXPECT_EQ (pianoroll::lfoRange::pointAt (context, between.x, between.y), 1);
+
+    // With the inner points gone every press passes the span by.
+    pianoroll::lfoRange::removePoint (context, 2);
+    pianoroll::lfoRange::removePoint (context, 1);
+    ASSERT_EQ (range().size(), 2u);
+    EXPECT_EQ (pianoroll::lfoRange::pointAt (context, a.x, a.y), -1);
+    EXPECT_EQ (pianoroll::lfoRange::pointAt (context, between.x, between.y), -1);
 }
 
 TEST_F (RangeFixture, DraggingTheRangeCurveBendsItsSegmentOnceThePointerLeavesThePress)

@@ -1,6 +1,8 @@
 // What a press on a note or on empty grid sounds on the preview channel, observed as the roll
 // posts it to a real processor.
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/LocalPlayback.h"
@@ -75,6 +77,35 @@ TEST (PressAudition, APointDragWhileTheSketchPlaysLeavesThePreviewChannelUnsilen
         EXPECT_TRUE (released.joinIntoString (" ").contains ("off ")) << "the preview ends either way";
         EXPECT_EQ (released.contains ("cc120") && released.contains ("cc123"), ! playing);
         bench.processor()->localPlayback().playing = false;
+    }
+}
+
+TEST (PressAudition, APointPressedWithThePointToolBendsThePreviewAndSaturatesPastTheBendRange)
+{
+    struct Case
+    {
+        double value;
+        const char* bend;
+    };
+    // The processor bends 48 semitones each way.
+    for (const auto& c : { Case { 2.0, "bend 8533" }, Case { 50.0, "bend 16383" }, Case { -50.0, "bend 0" } })
+    {
+        SCOPED_TRACE (c.value);
+        RollBench bench ({ 1000, 600, 1.0f, true });
+        bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
+        const int id = bench.addNote (60, 4.0, 2.0);
+        std::vector<glimmerkey::model::PitchPoint> points (3);
+        points[1].time = 0.5;
+        points[1].pitch = c.value;
+        points[2].time = 1.0;
+        bench.sequence().setPitchPoints (id, points);
+        bench.showAround (4.0, 60.0 + c.value);
+        bench.postedMidi();
+        bench.pressOnGrid (5.0, 60.0 + c.value);
+        const auto pressed = onChannel16 (bench.postedMidi());
+        EXPECT_TRUE (pressed.contains (c.bend)) << pressed.joinIntoString (", ");
+        EXPECT_EQ (pressed[pressed.size() - 1], "on 60 v80") << "the note's own key, bent";
+        bench.release();
     }
 }
 

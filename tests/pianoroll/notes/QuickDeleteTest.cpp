@@ -3,8 +3,11 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -179,3 +182,88 @@ TEST (QuickDelete, AHeldPointPressEndsItsMenuRequestWithoutDeleting)
 }
 
 
+
+TEST (QuickDelete, APointToolRightPressOnAPitchPointDeletesItOnATapOrOpensItsMenu)
+{
+    struct Case
+    {
+        const char* what;
+        int pointsMode;     ///< the preference: 1 quick delete, 0 menu
+        std::uint32_t heldMs;
+        bool tickWhileHeld; ///< the timer runs before the release
+        bool deleted;
+        bool menuBeforeRelease, menuAtAll;
+    };
+    const Case cases[] = {
+        { "a tap deletes", 1, 100, true, true, false, false },
+        { "a hold opens the menu while held", 1, 250, true, false, true, true },
+        { "a hold let go before the timer ran", 1, 300, false, false, false, true },
+        { "the menu mode opens it at the release", 0, 50, true, false, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        QuickDeleteRoll r;
+        r.givePoints (5);
+        r.bench.tick();
+        auto& state = r.bench.state();
+        state.tool.tool = pr::toolPoint;
+        state.selection.points.insert (r.note, 4);
+        std::vector<std::pair<int, int>> menus;
+        r.quick().showPointMenu = [&menus] (const pr::RollContext&, int id, int index) { menus.emplace_back (id, index); };
+        auto* prefs = r.bench.roll().context().services.preferences;
+        ASSERT_NE (prefs, nullptr);
+        const int before = prefs->rightClickPointsMode;
+        prefs->rightClickPointsMode = c.pointsMode;
+
+        r.bench.pressOnGrid (5.0, 60.2, juce::ModifierKeys::rightButtonModifier); // point 2 at t = 0.5
+        r.bench.clock().ms += c.heldMs;
+        if (c.tickWhileHeld)
+            r.bench.tick();
+        EXPECT_EQ (menus.size(), c.menuBeforeRelease ? 1u : 0u);
+        r.bench.release();
+        prefs->rightClickPointsMode = before;
+
+        EXPECT_EQ (r.pointPitches().size(), c.deleted ? 4u : 5u);
+        EXPECT_EQ (r.bench.undoDepth(), c.deleted ? 1 : 0);
+        EXPECT_TRUE (r.bench.note (r.note).has_value()) << "the note under the point stays";
+        ASSERT_EQ (menus.size(), c.menuAtAll ? 1u : 0u);
+        if (c.menuAtAll)
+        {
+            EXPECT_EQ (menus[0], std::make_pair (r.note, 2));
+        }
+        if (c.pointsMode == 0)
+        {
+            EXPECT_TRUE (state.selection.points.contains (r.note, 2)) << "the menu's point is selected alone";
+            EXPECT_FALSE (state.selection.points.contains (r.note, 4));
+            EXPECT_EQ (state.selection.primaryId, r.note);
+        }
+        else if (! c.deleted)
+        {
+            EXPECT_TRUE (state.selection.points.contains (r.note, 4)) << "a hold leaves the selection as it was";
+        }
+        EXPECT_EQ (r.bench.noteMenusCaught, 0) << "no note menu";
+    }
+}
+
+TEST (QuickDelete, WhenANoteHoldAndAPointHoldRipenInOneTickTheNoteMenuOpensFirst)
+{
+    QuickDeleteRoll r;
+    r.givePoints (3);
+    r.bench.tick();
+    auto& q = r.quick();
+    int noteMenusBeforePointMenu = -1;
+    q.showPointMenu = [&] (const pr::RollContext&, int, int) { noteMenusBeforePointMenu = r.bench.noteMenusCaught; };
+    q.noteArmed = q.pointArmed = true;
+    q.noteId = q.pointNoteId = r.note;
+    q.pointIndex = 1;
+    q.notePressMs = q.pointPressMs = r.bench.clock().ms;
+    r.bench.clock().ms += 249 - 33;
+    r.bench.tick(); // 249 ms after the presses
+    EXPECT_EQ (r.bench.noteMenusCaught, 0) << "not ripe yet";
+    EXPECT_EQ (noteMenusBeforePointMenu, -1);
+    r.bench.tick();
+    EXPECT_EQ (r.bench.noteMenusCaught, 1);
+    EXPECT_EQ (noteMenusBeforePointMenu, 1) << "the point's menu came second";
+    EXPECT_FALSE (q.noteArmed || q.pointArmed) << "the releases find both holds disarmed";
+}

@@ -199,6 +199,38 @@ TEST (SetPitchPanel, CancelCloseOutsideAndEscapeLeaveEverything)
     }
 }
 
+TEST (SetPitchPanel, TheModeButtonsMoveTheTypingAndKeepBothTextsWhileTheTitleTakesNothing)
+{
+    Panel p;
+    p.openOnPoints ({ 1 });
+    const auto& state = p.bench.roll().context().registries.folderStates.get<glimmerkey::pianoroll::SetPitchState>();
+    const auto l = p.layout();
+    p.type ("C4 +40");
+    p.bench.pressAt (p.centreOf (l.frequencyMode));
+    EXPECT_EQ (state.mode, 1);
+    p.type ("300");
+    EXPECT_EQ (state.texts[0], "C4 +40") << "switching keeps the typed pitch";
+    EXPECT_EQ (state.texts[1], "300") << "and the typing now goes to the frequency";
+    p.bench.pressAt (p.centreOf (l.noteMode));
+    EXPECT_EQ (state.mode, 0);
+    p.type ("D4");
+    EXPECT_EQ (state.texts[0], "D4");
+    EXPECT_EQ (state.texts[1], "300");
+
+    // The title bar, left of the close button, swallows the press.
+    p.bench.pressAt ({ (int) l.panel.getX() + 30, (int) l.panel.getY() + 20 });
+    EXPECT_TRUE (p.isOpen());
+    EXPECT_EQ (state.texts[0], "D4");
+    EXPECT_EQ (p.bench.undoDepth(), 0);
+
+    // Apply writes the mode's text, the note pitch here, as one step.
+    p.bench.pressAt (p.centreOf (l.apply));
+    EXPECT_FALSE (p.isOpen());
+    const auto note = *p.bench.note (p.curved);
+    EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 50.0, 1e-9);
+    EXPECT_EQ (p.bench.undoDepth(), 1);
+}
+
 TEST (SetPitchPanel, ANewReferenceIsKeptWithAValidTarget)
 {
     Panel p;
