@@ -9,6 +9,7 @@
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
+#include "uikit/KeepAbove.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/state/ViewStateMirror.h"
@@ -267,7 +268,7 @@ void PanelToggles::detachBuiltInPanel()
         prefs.detachedSynthOnTop = ! prefs.detachedSynthOnTop;
         prefs.save();
         if (floatWindow != nullptr)
-            floatWindow->setAlwaysOnTop (prefs.detachedSynthOnTop);
+            glimmerkey::uikit::setKeptAbove (*floatWindow, prefs.detachedSynthOnTop);
     };
     floatHost->onSpaceToggle = [this] {
         ctx.views.paramStrip.refreshParamList();

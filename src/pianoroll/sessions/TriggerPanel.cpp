@@ -17,6 +17,7 @@
 #include "processor/WindowFacingProcessor.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "theory/KeySpelling.h"
+#include "uikit/KeepAbove.h"
 
 namespace glimmerkey::pianoroll::triggerPanel
 {
@@ -239,7 +240,7 @@ void popOutTriggerPanel (const RollContext& context)
     });
     auto& w = *st.window;
     if (auto* prefs = context.services.preferences)
-        w.setAlwaysOnTop (prefs->detachedSynthOnTop);
+        uikit::setKeptAbove (w, prefs->detachedSynthOnTop);
     w.setContentNonOwned (&d, true);
     w.centreWithSize (w.getWidth(), w.getHeight());
     w.setVisible (true);

@@ -165,6 +165,9 @@ FxMixerPanel::FxEditorWindow::FxEditorWindow (const juce::String& title, std::un
         floatHost->addAndMakeVisible (*editor);
     }
     floatHost->resized();
+    // A popped-out editor starts pinned; the flag is set before the window exists, since changing it
+    // on a live X11 window makes a new one and loses the plug-in's window inside.
+    setAlwaysOnTop (true);
     if (effectWindowDesktopAvailable())
         addToDesktop();
     setContentNonOwned (floatHost.get(), true);

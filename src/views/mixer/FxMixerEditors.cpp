@@ -10,6 +10,7 @@
 #include "hosting/scanner/PluginScanner.h"
 #include "platform/FaultGuard.h"
 #include "prefs/Preferences.h"
+#include "uikit/KeepAbove.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/EditorRetirement.h"
 
@@ -148,14 +149,14 @@ void FxMixerPanel::popOutEditor (int slot)
                 self->redockEditor (slot);
         });
     };
-    host.onPinChanged = [w] (bool pinned) { w->setAlwaysOnTop (pinned); };
+    host.onPinChanged = [w] (bool pinned) { glimmerkey::uikit::setKeptAbove (*w, pinned); };
     host.isMidiOn = [self, slot] { return self != nullptr && self->slotPlugin (slot) != nullptr && self->sources.chain->slot (slot).midiInput.load(); };
     host.onMidiToggle = [self, slot] (bool on) {
         if (self != nullptr && self->slotPlugin (slot) != nullptr)
             self->sources.chain->slot (slot).midiInput.exchange (on);
     };
     window->centreWithSize (host.getWidth(), host.getHeight() + window->getTitleBarHeight());
-    window->setAlwaysOnTop (true);
+    glimmerkey::uikit::setKeptAbove (*window, true);
     window->setVisible (true);
     window->toFront (true);
     editorWindows[(size_t) slot] = std::move (window);

@@ -4,6 +4,7 @@
 
 #include "hosting/HostedWindowHooks.h"
 #include "prefs/Preferences.h"
+#include "uikit/KeepAbove.h"
 #include "views/synth/DetachPlacement.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/FloatContentHost.h"
@@ -63,7 +64,7 @@ void HostedPluginEditor::togglePin()
     prefs.detachedSynthOnTop = ! prefs.detachedSynthOnTop;
     prefs.save();
     if (floatingWindow != nullptr)
-        floatingWindow->setAlwaysOnTop (prefs.detachedSynthOnTop);
+        glimmerkey::uikit::setKeptAbove (*floatingWindow, prefs.detachedSynthOnTop);
     if (floatHost != nullptr)
         floatHost->repaint();
     repaint();

@@ -7,6 +7,7 @@
 #include "windows/video/media/VideoTimingProbe.h"
 #include "windows/video/sync/VideoReadout.h"
 #include "windows/video/window/VideoWindowContent.h"
+#include "uikit/KeepAbove.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,7 +53,7 @@ void VideoWindow::notifyLinkChanged()
 
 void VideoWindow::applyOnTop()
 {
-    setAlwaysOnTop (videoLink.onTop);
+    uikit::setKeptAbove (*this, videoLink.onTop);
 }
 
 void VideoWindow::refreshStatus()
