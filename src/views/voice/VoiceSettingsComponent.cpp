@@ -300,6 +300,10 @@ void VoiceSettingsComponent::updateMonitorButton()
 
 void VoiceSettingsComponent::resized()
 {
+    // The help bubble's metrics follow the layout scale; its rounded corners let the panel show.
+    lnf.scale = view.layoutScale;
+    tooltips.setOpaque (false);
+    tooltips.setLookAndFeel (&lnf);
     VoicePanelLayout::Inputs in;
     in.width = getWidth();
     in.height = getHeight();

@@ -64,6 +64,17 @@ TEST (VoiceLnF, HelpLinesAreReadByKind)
         { "Lowest: no boost, the raw input", K::label },
         { "A plain sentence, with a colon much later: here", K::plain },
         { "Onset - lower case is no heading", K::plain },
+        { "ABC - three capitals", K::heading },
+        { "ABCDEFGHIJKL - twelve capitals", K::heading },
+        { "ABCDEFGHIJKLM - thirteen is too long", K::plain },
+        { "AB2 - a digit: never a heading", K::label },
+        { "ABC -no space after the dash", K::plain },
+        { "ABC  - a second space first", K::plain },
+        { "Thirteen char: x", K::label },
+        { "Fourteen chars: x", K::plain },
+        { ": a colon first", K::label },
+        { "TIP:no space", K::tip },
+        { "TIPS: not a tip", K::label },
     };
     for (const auto& c : cases)
     {
