@@ -133,6 +133,22 @@ TEST (VoiceLnF, ATextEditorIsADarkWellWithAPlainEdgeWhileNotTyping)
     const auto [inside, edge] = outlineAt();
     EXPECT_EQ (inside, juce::Colour (0xff0b0b11));
     EXPECT_LT (std::abs ((int) edge.getBlue() - 0x30), 0x20) << "the plain edge when not focused";
+
+    // Typing: a wider edge in the accent.
+    juce::Image typing (juce::Image::ARGB, 60, 20, true);
+    {
+        juce::Graphics g (typing);
+        look.fillTextEditorBackground (g, 60, 20, editor);
+        VoiceLnF::paintTextEditorOutline (g, 60, 20, true);
+    }
+    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto lit = typing.getPixelAt (30, 0);
+    const auto distance = [] (juce::Colour a, juce::Colour b) {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    };
+    EXPECT_LT (distance (lit, accent), distance (edge, accent)) << "the edge leans to the accent";
+    EXPECT_GT (typing.getPixelAt (30, 1).getAlpha(), 0xf0);
+    EXPECT_NE (typing.getPixelAt (30, 1), inside) << "1.2 px reaches the second row";
 }
 
 TEST (VoiceLnF, TheColourTableOfThePanelsControls)

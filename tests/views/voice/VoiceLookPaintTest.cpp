@@ -4,6 +4,7 @@
 #include "VoicePanelFixture.h"
 
 #include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
 #include "views/voice/VoiceLnF.h"
 
 #include <gtest/gtest.h>
@@ -496,4 +497,13 @@ TEST_F (VoicePanelLook, ThePanelsHelpBubbleIsSizedAndDrawnByItsLookAtTheLayoutsS
     EXPECT_LT (tips->getRight(), pointer.x) << "in the lower right the bubble opens up and to the left";
     EXPECT_LT (tips->getBottom(), pointer.y);
     tips->hideTip();
+
+    // The record symbols of the guided setup and of trigger capture are drawn large, in red.
+    ASSERT_NE (p.cal.setup, nullptr);
+    ASSERT_NE (p.trig.card, nullptr);
+    for (juce::TextButton* symbol : { &p.cal.setup->record, &p.trig.card->capture })
+    {
+        EXPECT_NEAR (p.lnf.getTextButtonFont (*symbol, 20).getHeight(), glimmerkey::uikit::uiFontSemiBold (18.0f).getHeight(), 0.01f);
+        EXPECT_EQ (symbol->findColour (juce::TextButton::textColourOffId), juce::Colour (0xffef4444));
+    }
 }

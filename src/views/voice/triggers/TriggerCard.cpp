@@ -33,6 +33,9 @@ void dashedBorder (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour col
 
 TriggerCard::TriggerCard (voice::TriggerTeacher& t) : teacher (t)
 {
+    // The record symbol, drawn large in red.
+    capture.getProperties().set ("vsGlyph", true);
+    capture.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffef4444));
     addAndMakeVisible (capture);
 }
 
