@@ -507,3 +507,23 @@ TEST_F (VoicePanelLook, ThePanelsHelpBubbleIsSizedAndDrawnByItsLookAtTheLayoutsS
         EXPECT_EQ (symbol->findColour (juce::TextButton::textColourOffId), juce::Colour (0xffef4444));
     }
 }
+
+TEST_F (VoicePanelLook, TheTuneBindButtonIsGreenWhileCorrectionIsActive)
+{
+    auto& p = open();
+    p.selectTab (views::VoiceSettingsComponent::tabTune);
+    struct Case
+    {
+        bool gate;
+        float amount;
+        juce::uint32 colour;
+    };
+    for (const Case c : { Case { true, 1.0f, 0xff166534 }, Case { true, 0.0005f, 0xff1a2235 }, Case { false, 1.0f, 0xff1a2235 },
+                          Case { true, 0.01f, 0xff166534 } })
+    {
+        engine.settings.tuneGate = c.gate;
+        engine.settings.autoTuneAmount = c.amount;
+        p.tick();
+        EXPECT_EQ (p.tune.learn.findColour (juce::TextButton::buttonColourId), juce::Colour (c.colour)) << c.gate << " " << c.amount;
+    }
+}
