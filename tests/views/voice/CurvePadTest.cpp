@@ -5,6 +5,8 @@
 #include "support/ComponentBench.h"
 #include "views/voice/CurvePad.h"
 
+#include <cmath>
+
 using namespace glimmerkey;
 using views::CurvePadModel;
 using views::CurvePoint;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace glimmerkey::views;
 
 TEST (VoiceKnob, GeometryFollowsTheKnobsSize)

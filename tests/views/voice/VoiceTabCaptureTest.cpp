@@ -4,6 +4,8 @@
 
 #include "support/MessagePump.h"
 
+#include <functional>
+
 using namespace glimmerkey;
 using views::VoiceSettingsComponent;
 
