@@ -140,7 +140,9 @@ void CurvePad::mouseDown (const juce::MouseEvent& e)
         return;
     }
     const bool markers = markerLevel != nullptr && onMarkerMoved != nullptr;
-    if (const int point = pointNear (p, 9.0f); point >= 0)
+    if (markers && (markerHitBoxes[0].contains (p) || markerHitBoxes[1].contains (p)))
+        dragMarker = markerHitBoxes[0].contains (p) ? 0 : 1;
+    else if (const int point = pointNear (p, 9.0f); point >= 0)
         dragPoint = point;
     else if (const int seg = handleNear (p, 8.0f); seg >= 0)
     {
@@ -184,6 +186,75 @@ void CurvePad::mouseDrag (const juce::MouseEvent& e)
 void CurvePad::mouseUp (const juce::MouseEvent&)
 {
     dragPoint = bendSegment = dragMarker = -1;
+    repaint();
+}
+
+void CurvePad::mouseMove (const juce::MouseEvent& e)
+{
+    pointer = e.position;
+    if (markerLevel)
+        repaint();
+}
+
+void CurvePad::mouseExit (const juce::MouseEvent&)
+{
+    pointer.reset();
+    if (markerLevel)
+        repaint();
+}
+
+float CurvePad::markerY (int m) const { return toScreen (0.0f, juce::jlimit (0.0f, 1.0f, markerLevel (m))).y; }
+
+bool CurvePad::markerActive (int m) const
+{
+    if (dragMarker == m)
+        return true;
+    if (! pointer.has_value() || ! markerLevel)
+        return false;
+    return std::abs (pointer->y - markerY (m)) <= 6.0f || markerHitBoxes[(size_t) m].contains (*pointer);
+}
+
+void CurvePad::paintMarkers (juce::Graphics& g, juce::Rectangle<float> a)
+{
+    const float ys[] = { markerY (0), markerY (1) };
+    const float lower = std::max (ys[0], ys[1]);
+    g.setColour (juce::Colours::black.withAlpha (0.34f));
+    g.fillRect (a.getX(), lower, a.getWidth(), a.getBottom() - lower);
+    g.setColour (juce::Colours::black.withAlpha (0.16f));
+    g.fillRect (a.getX(), std::min (ys[0], ys[1]), a.getWidth(), std::abs (ys[1] - ys[0]));
+    const juce::Colour colours[] = { juce::Colour (0xff22c55e), juce::Colour (0xffeab308) };
+    const char* captions[] = { "ON", "OFF" };
+    const float dashes[] = { 3.0f, 3.0f };
+    for (int m = 0; m < 2; ++m)
+    {
+        const float y = ys[m];
+        // The caption sits above NOTE ON's line and below NOTE OFF's, unless that leaves the plot.
+        float ly = m == 0 ? y - 12.0f : y + 2.0f;
+        if (m == 0 && y < a.getY() + 13.0f)
+            ly = y > a.getBottom() - 13.0f ? y - 12.0f : y + 2.0f;
+        if (m == 1 && y > a.getBottom() - 13.0f)
+            ly = y - 12.0f;
+        // Near the bottom the caption moves left, clear of the snap toggle.
+        const float lx = y > a.getBottom() - 26.0f ? a.getX() + 4.0f : a.getRight() - 46.0f;
+        markerHitBoxes[(size_t) m] = { lx - 3.0f, ly - 4.0f, 48.0f, 19.0f };
+        const bool active = markerActive (m);
+        const auto colour = colours[m];
+
+        g.setColour (colour.withAlpha (active ? 0.95f : 0.3f));
+        g.fillRect (a.getX() + 2.0f, y - (active ? 1.0f : 0.5f), a.getWidth() - 4.0f, active ? 2.0f : 1.0f);
+
+        const float crossX = toScreen (model.crossing (juce::jlimit (0.0f, 1.0f, markerLevel (m))), 0.0f).x;
+        g.setColour (colour.withAlpha (active ? 0.55f : 0.18f));
+        g.drawDashedLine ({ crossX, y, crossX, a.getBottom() }, dashes, 2, 1.0f);
+
+        juce::Path triangle;
+        const float apex = m == 0 ? ly + 2.0f : ly + 9.0f, base = m == 0 ? ly + 8.0f : ly + 3.0f;
+        triangle.addTriangle (lx + 3.5f, apex, lx, base, lx + 7.0f, base);
+        g.setColour (colour.withAlpha (active ? 0.95f : 0.55f));
+        g.fillPath (triangle);
+        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.drawText (captions[m], juce::Rectangle<float> (lx + 10.0f, ly, 32.0f, 11.0f), juce::Justification::centredLeft);
+    }
 }
 
 void CurvePad::mouseDoubleClick (const juce::MouseEvent& e)
@@ -231,28 +302,7 @@ void CurvePad::paint (juce::Graphics& g)
     g.drawLine (a.getX() + 4.0f, a.getBottom() - 4.0f, a.getRight() - 4.0f, a.getY() + 4.0f, 1.0f);
 
     if (markerLevel)
-    {
-        const float y0 = toScreen (0.0f, juce::jlimit (0.0f, 1.0f, markerLevel (0))).y;
-        const float y1 = toScreen (0.0f, juce::jlimit (0.0f, 1.0f, markerLevel (1))).y;
-        g.setColour (juce::Colours::black.withAlpha (0.34f));
-        g.fillRect (a.getX(), std::max (y0, y1), a.getWidth(), a.getBottom() - std::max (y0, y1));
-        g.setColour (juce::Colours::black.withAlpha (0.16f));
-        g.fillRect (a.getX(), std::min (y0, y1), a.getWidth(), std::abs (y1 - y0));
-        const juce::Colour colours[] = { juce::Colour (0xff22c55e), juce::Colour (0xffeab308) };
-        const char* captions[] = { "ON", "OFF" };
-        const float ys[] = { y0, y1 };
-        for (int m = 0; m < 2; ++m)
-        {
-            const bool active = dragMarker == m;
-            g.setColour (colours[m].withAlpha (active ? 0.95f : 0.3f));
-            g.fillRect (a.getX() + 2.0f, ys[m] - (active ? 1.0f : 0.5f), a.getWidth() - 4.0f, active ? 2.0f : 1.0f);
-            const float ly = m == 0 ? ys[m] - 12.0f : ys[m] + 2.0f;
-            const float lx = ys[m] > a.getBottom() - 26.0f ? a.getX() + 4.0f : a.getRight() - 46.0f;
-            g.setColour (colours[m].withAlpha (0.55f));
-            g.setFont (uikit::uiFontSemiBold (9.0f));
-            g.drawText (captions[m], juce::Rectangle<float> (lx + 10.0f, ly, 32.0f, 11.0f), juce::Justification::centredLeft);
-        }
-    }
+        paintMarkers (g, a);
 
     if (level > 0.001f)
     {
@@ -287,6 +337,9 @@ void CurvePad::paint (juce::Graphics& g)
     {
         const float hold = juce::jlimit (0.0f, 1.0f, holdLevel());
         const float y = toScreen (0.0f, hold).y;
+        const float holdDashes[] = { 4.0f, 3.0f };
+        g.setColour (juce::Colour (0xffeab308).withAlpha (0.8f));
+        g.drawDashedLine ({ a.getX(), y, a.getRight(), y }, holdDashes, 2, 1.4f);
         g.setColour (juce::Colour (0xffeab308));
         g.setFont (uikit::uiFontSemiBold (9.0f));
         g.drawText ("HOLD " + juce::String (juce::roundToInt (hold * 127.0f)),
@@ -296,6 +349,10 @@ void CurvePad::paint (juce::Graphics& g)
     else if (level > 0.001f)
     {
         const auto p = toScreen (level, model.evaluate (level));
+        const float guideDashes[] = { 3.0f, 3.0f };
+        g.setColour (juce::Colour (0x8ce2e8f0));
+        g.drawDashedLine ({ a.getX(), p.y, p.x, p.y }, guideDashes, 2, 1.0f);
+        g.drawDashedLine ({ p.x, p.y, p.x, a.getBottom() }, guideDashes, 2, 1.0f);
         g.setColour (juce::Colour (0xffe2e8f0));
         g.setFont (uikit::uiFontSemiBold (9.0f));
         g.drawText (juce::String (juce::roundToInt (model.evaluate (level) * 127.0f)),

@@ -4,7 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace glimmerkey::views
 {
@@ -45,6 +47,13 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+
+    /** The two gate markers' caption boxes as last drawn; a press in one grabs its marker. */
+    std::array<juce::Rectangle<float>, 2> markerHitBoxes;
+    /** Whether marker m is drawn lit: dragged, or the pointer near its line or on its caption. */
+    bool markerActive (int m) const;
 
 private:
     void timerCallback() override;
@@ -53,10 +62,13 @@ private:
     int handleNear (juce::Point<float> p, float radius) const;
     int nearestPoint (juce::Point<float> p) const;
     void moveTo (int i, juce::Point<float> p);
+    void paintMarkers (juce::Graphics&, juce::Rectangle<float> area);
+    float markerY (int m) const;
 
     CurvePadModel model;
     std::vector<CurvePoint>* bound = nullptr;
     int dragPoint = -1, bendSegment = -1, dragMarker = -1;
     float bendStartValue = 0.0f, bendStartY = 0.0f;
+    std::optional<juce::Point<float>> pointer; ///< where the pointer hovers, while it does
 };
 } // namespace glimmerkey::views

@@ -119,4 +119,23 @@ CurvePoint CurvePadModel::bendHandle (int segment) const noexcept
     const auto& b = pts[(size_t) segment + 1];
     return { (a.x + b.x) * 0.5f, a.y + shape (0.5f, a.bend) * (b.y - a.y), 0.0f };
 }
+float CurvePadModel::crossing (float level) const noexcept
+{
+    constexpr int steps = 128;
+    float previous = evaluate (0.0f);
+    if (previous >= level)
+        return 0.0f;
+    for (int k = 1; k <= steps; ++k)
+    {
+        const float x = (float) k / (float) steps;
+        const float value = evaluate (x);
+        if (value >= level)
+        {
+            const float within = value > previous ? (level - previous) / (value - previous) : 1.0f;
+            return ((float) (k - 1) + within) / (float) steps;
+        }
+        previous = value;
+    }
+    return 1.0f;
+}
 } // namespace glimmerkey::views

@@ -53,6 +53,10 @@ public:
     int insert (float x, float y);
     /** The bend handle of segment i, in curve units. */
     CurvePoint bendHandle (int segment) const noexcept;
+    /** The input at which the curve first reaches `level`, searched in 128 steps and interpolated
+        inside the step that reaches it: 0 when the curve starts at or above it, 1 when it never
+        gets there. */
+    float crossing (float level) const noexcept;
 
 private:
     std::vector<CurvePoint> pts;

@@ -4,105 +4,138 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
+
 namespace glimmerkey::views
 {
 namespace
 {
-const juce::Colour textColour (0xffcbd5e1), dimText (0xff555568), edge (0xff252530), edgeHover (0xff3a3a48);
-constexpr int bubbleWidth = 300, bubblePad = 8, lineHeight = 15;
+const juce::Colour lnfText (0xffcbd5e1), lnfDimText (0xff555568), lnfEdge (0xff252530), lnfEdgeHover (0xff3a3a48),
+    lnfField (0xff0f0f14), lnfDeepField (0xff0a0a10);
 
-juce::StringArray wrappedLines (const juce::String& text)
+juce::Colour currentAccent() { return prefs::ThemeStore::instance().accent(); }
+
+/** Red, green and blue scaled by `factor` and cut to whole numbers; alpha kept. */
+juce::Colour darkenedBy (juce::Colour c, float factor)
 {
-    juce::StringArray out;
-    const auto font = uikit::uiFont (11.0f);
-    for (const auto& line : juce::StringArray::fromLines (text))
-    {
-        juce::String current;
-        for (const auto& word : juce::StringArray::fromTokens (line, " ", {}))
-        {
-            const auto candidate = current.isEmpty() ? word : current + " " + word;
-            if (current.isNotEmpty() && font.getStringWidthFloat (candidate) > (float) (bubbleWidth - 2 * bubblePad))
-            {
-                out.add (current);
-                current = word;
-            }
-            else
-                current = candidate;
-        }
-        out.add (current);
-    }
-    return out;
+    const auto channel = [factor] (juce::uint8 v) { return (juce::uint8) (int) ((float) v * factor); };
+    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 } // namespace
 
 VoiceLnF::VoiceLnF()
 {
     // The accent is the theme's at construction; a panel built later picks up a new theme.
-    const auto accent = prefs::ThemeStore::instance().accent();
-    const juce::Colour field (0xff0f0f14);
-    setColour (juce::Slider::backgroundColourId, edge);
+    const auto accent = currentAccent();
+    setColour (juce::Slider::backgroundColourId, lnfEdge);
     setColour (juce::Slider::trackColourId, accent);
-    setColour (juce::Slider::thumbColourId, textColour);
-    setColour (juce::Slider::textBoxTextColourId, textColour);
-    setColour (juce::Slider::textBoxBackgroundColourId, field);
-    setColour (juce::Slider::textBoxOutlineColourId, edge);
-    setColour (juce::Label::textColourId, textColour);
-    setColour (juce::ToggleButton::textColourId, textColour);
+    setColour (juce::Slider::thumbColourId, lnfText);
+    setColour (juce::Slider::textBoxTextColourId, lnfText);
+    setColour (juce::Slider::textBoxBackgroundColourId, lnfField);
+    setColour (juce::Slider::textBoxOutlineColourId, lnfEdge);
+    setColour (juce::Label::textColourId, lnfText);
+    setColour (juce::ToggleButton::textColourId, lnfText);
     setColour (juce::ToggleButton::tickColourId, accent);
-    setColour (juce::ToggleButton::tickDisabledColourId, edgeHover);
-    setColour (juce::TextButton::buttonColourId, field);
-    setColour (juce::TextButton::textColourOffId, textColour);
-    setColour (juce::ComboBox::backgroundColourId, field);
-    setColour (juce::ComboBox::outlineColourId, edge);
-    setColour (juce::ComboBox::textColourId, textColour);
-    setColour (juce::ComboBox::arrowColourId, dimText);
-    setColour (juce::ComboBox::focusedOutlineColourId, edgeHover);
-    setColour (juce::PopupMenu::backgroundColourId, field);
-    setColour (juce::PopupMenu::textColourId, textColour);
-    setColour (juce::PopupMenu::headerTextColourId, dimText);
+    setColour (juce::ToggleButton::tickDisabledColourId, lnfEdgeHover);
+    setColour (juce::TextButton::buttonColourId, lnfField);
+    // A toggled button is handed its "on" colour; the framework's own would make every toggled
+    // button of the panel read as custom-coloured and never show the accent edge of an active one.
+    setColour (juce::TextButton::buttonOnColourId, lnfField);
+    setColour (juce::TextButton::textColourOffId, lnfText);
+    setColour (juce::ComboBox::backgroundColourId, lnfField);
+    setColour (juce::ComboBox::outlineColourId, lnfEdge);
+    setColour (juce::ComboBox::textColourId, lnfText);
+    setColour (juce::ComboBox::arrowColourId, lnfDimText);
+    setColour (juce::ComboBox::focusedOutlineColourId, lnfEdgeHover);
+    setColour (juce::PopupMenu::backgroundColourId, lnfField);
+    setColour (juce::PopupMenu::textColourId, lnfText);
+    setColour (juce::PopupMenu::headerTextColourId, lnfDimText);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, accent.withAlpha ((juce::uint8) 0x38));
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
-    setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xf00a0a10));
 }
 
-VoiceLnF::LineKind VoiceLnF::classify (const juce::String& line)
+void VoiceLnF::drawTabBackground (juce::Graphics& g, juce::Button& b, bool highlighted)
 {
-    if (line.startsWith ("TIP:"))
-        return LineKind::tip;
-    const int dash = line.indexOf (" - ");
-    if (dash >= 3 && dash <= 12)
+    const auto w = (float) b.getWidth(), h = (float) b.getHeight();
+    const float left = 0.75f, top = 0.75f, width = std::max (w - 1.5f, 0.0f), height = std::max (h - top, 0.0f);
+    const float radius = std::min ({ 5.0f, width * 0.5f, height * 0.5f });
+    juce::Path tab;
+    tab.addRoundedRectangle (left, top, width, height, radius, radius, true, true, false, false);
+    if ((bool) b.getProperties()["vsTabOn"])
     {
-        const auto word = line.substring (0, dash);
-        if (word.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))
-            return LineKind::heading;
-    }
-    const int colon = line.indexOfChar (':');
-    if (colon >= 0 && colon < 14)
-        return LineKind::label;
-    return LineKind::plain;
-}
-
-void VoiceLnF::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour&, bool highlighted, bool down)
-{
-    auto box = b.getLocalBounds().toFloat().reduced (0.5f);
-    const auto accent = prefs::ThemeStore::instance().accent();
-    if ((bool) b.getProperties()["vsTab"])
-    {
-        const bool on = (bool) b.getProperties()["vsTabOn"];
-        g.setColour (juce::Colour (on ? 0xff141420 : 0xff0a0a10));
-        const auto tab = uikit::roundedTabPath (box, 3.0f, 4.0f);
+        g.setColour (lnfField);
         g.fillPath (tab);
-        g.setColour (on ? accent : (highlighted ? edgeHover : edge));
-        g.strokePath (tab, juce::PathStrokeType (on ? 1.5f : 0.8f));
+        g.setColour (currentAccent().withAlpha (0.45f));
+        g.strokePath (tab, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered));
+        // Hide the outline's bottom edge: the open tab runs into the panel below it.
+        g.setColour (lnfField);
+        g.fillRect (0.0f, h - 3.0f, w, 3.0f);
         return;
     }
-    g.setGradientFill (juce::ColourGradient (juce::Colour (down ? 0xff0a0a10 : (highlighted ? 0xff1a1a26 : 0xff141420)), 0.0f,
-                                             box.getY(), juce::Colour (0xff0a0a10), 0.0f, box.getBottom(), false));
-    g.fillRoundedRectangle (box, 3.0f);
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x10));
-    g.fillRect (box.getX() + 2.0f, box.getY(), box.getWidth() - 4.0f, 1.0f);
-    g.setColour (b.getToggleState() ? accent : (highlighted ? edgeHover : edge));
-    g.drawRoundedRectangle (box, 3.0f, b.getToggleState() ? 1.5f : 0.8f);
+    g.setColour (juce::Colour (highlighted ? 0xff12121a : 0xff0a0a10));
+    g.fillPath (tab);
+    g.setColour (juce::Colour (highlighted ? 0xff3a3a48 : 0xff1a1a24));
+    g.strokePath (tab, juce::PathStrokeType (0.8f));
+}
+
+void VoiceLnF::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& background, bool highlighted,
+                                     bool down)
+{
+    if ((bool) b.getProperties()["vsTab"])
+    {
+        drawTabBackground (g, b, highlighted);
+        return;
+    }
+    const bool custom = background != lnfField && ! background.isTransparent();
+    const bool active = down || b.getToggleState();
+    const float w = (float) b.getWidth(), h = (float) b.getHeight();
+    const float t = down ? 1.0f : 0.5f;
+    const juce::Rectangle<float> body (0.5f, t, std::max (w - 1.0f, 0.0f), std::max (h - 1.0f, 0.0f));
+
+    juce::Colour top, bottom;
+    if (custom)
+    {
+        top = background.withMultipliedAlpha (0.55f).overlaidWith (juce::Colour (0xe00f0f14));
+        bottom = background.withMultipliedAlpha (0.35f).overlaidWith (juce::Colour (0xe00a0a10));
+    }
+    else
+    {
+        top = juce::Colour (highlighted ? 0xff141420 : 0xff0f0f14);
+        bottom = juce::Colour (highlighted ? 0xff0f0f18 : 0xff0a0a10);
+    }
+    if (down)
+    {
+        top = darkenedBy (top, 0.6896551f);
+        bottom = darkenedBy (bottom, 0.8333333f);
+    }
+    g.setGradientFill (juce::ColourGradient::vertical (top, t, bottom, t + h - 1.0f));
+    g.fillRoundedRectangle (body, 2.0f);
+
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (down ? 0x08 : 0x10)));
+    g.fillRect (2.5f, t, std::max (w - 1.0f, 0.0f) - 4.0f, 1.0f);
+
+    if (custom && (active || b.isEnabled()))
+    {
+        g.setColour (background.withAlpha (down ? 1.0f : 0.85f));
+        g.drawRoundedRectangle (body, 2.0f, down ? 1.8f : 1.4f);
+    }
+    else if (active)
+    {
+        g.setColour (currentAccent());
+        g.drawRoundedRectangle (body, 2.0f, down ? 1.8f : 1.4f);
+    }
+    else
+    {
+        g.setColour (highlighted ? lnfEdgeHover : lnfEdge);
+        g.drawRoundedRectangle (body, 2.0f, 0.8f);
+    }
+
+    // isEnabled() is false as well when a parent is disabled.
+    if (! b.isEnabled())
+    {
+        g.setColour (juce::Colour (0x600a0a10));
+        g.fillRoundedRectangle (body, 2.0f);
+    }
 }
 
 juce::Font VoiceLnF::getTextButtonFont (juce::TextButton& b, int buttonHeight)
@@ -120,8 +153,12 @@ void VoiceLnF::fillTextEditorBackground (juce::Graphics& g, int width, int heigh
 
 void VoiceLnF::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
-    const bool focused = editor.hasKeyboardFocus (true);
-    g.setColour (focused ? prefs::ThemeStore::instance().accent().withAlpha ((juce::uint8) 0x99) : edge);
+    paintTextEditorOutline (g, width, height, editor.hasKeyboardFocus (true));
+}
+
+void VoiceLnF::paintTextEditorOutline (juce::Graphics& g, int width, int height, bool focused)
+{
+    g.setColour (focused ? currentAccent().withAlpha ((juce::uint8) 0x99) : lnfEdge);
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 2.0f, focused ? 1.2f : 0.8f);
 }
 
@@ -152,125 +189,59 @@ juce::Label* VoiceLnF::createSliderTextBox (juce::Slider& slider)
     return box;
 }
 
-void VoiceLnF::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
-{
-    g.setFont (getTextButtonFont (b, b.getHeight()));
-    g.setColour (b.findColour (b.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
-                     .withMultipliedAlpha (b.isEnabled() ? 1.0f : 0.4f));
-    g.drawFittedText (b.getButtonText(), b.getLocalBounds().reduced (3, 1), juce::Justification::centred, 1, 0.7f);
-}
-
 void VoiceLnF::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h, bool ticked,
-                            bool enabled, bool highlighted, bool)
+                            bool enabled, bool, bool)
 {
-    const juce::Rectangle<float> box (x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f);
-    g.setColour (juce::Colour (0xff0a0a10));
-    g.fillRoundedRectangle (box, 2.0f);
-    g.setColour (highlighted ? edgeHover : edge);
-    g.drawRoundedRectangle (box, 2.0f, 0.8f);
-    if (ticked)
-    {
-        g.setColour (prefs::ThemeStore::instance().accent().withMultipliedAlpha (enabled ? 1.0f : 0.4f));
-        g.fillRoundedRectangle (box.reduced (box.getWidth() * 0.25f), 1.5f);
-    }
+    const float side = std::min (w, h) - 2.0f;
+    const float left = x + (w - side) * 0.5f, top = y + (h - side) * 0.5f;
+    const juce::Rectangle<float> square (left, top, side, side);
+    const auto accent = currentAccent();
+    uikit::drawInsetBox (g, square, ticked ? accent : juce::Colour());
+    if (! ticked)
+        return;
+    const float inner = std::max (side - 2.0f, 0.0f);
+    g.setColour (accent.withAlpha (enabled ? 0.22f : 0.1f));
+    g.fillRoundedRectangle (left + 1.0f, top + 1.0f, inner, inner, 2.0f);
+    juce::Path tick;
+    tick.startNewSubPath (left + 0.28f * side, top + 0.5f * side);
+    tick.lineTo (left + 0.4384f * side, top + 0.72f * side);
+    tick.lineTo (left + 0.72f * side, top + 0.28f * side);
+    g.setColour (enabled ? accent : accent.withAlpha ((juce::uint8) 0x66));
+    g.strokePath (tick, juce::PathStrokeType (1.7f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void VoiceLnF::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
 {
-    auto area = juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height);
-    uikit::drawCard (g, area, box.hasKeyboardFocus (true), box.isMouseOver (true), juce::Colour());
-    const float cx = (float) width - 10.0f, cy = (float) height * 0.5f;
+    paintComboBox (g, width, height, box.hasKeyboardFocus (false), box.isMouseOver (true),
+                   box.findColour (juce::ComboBox::arrowColourId));
+}
+
+void VoiceLnF::paintComboBox (juce::Graphics& g, int width, int height, bool focused, bool hovered, juce::Colour arrow)
+{
+    juce::Rectangle<float> card (0.0f, 0.0f, (float) width, (float) height);
+    uikit::drawCard (g, card, focused, hovered, currentAccent());
+    const float w = (float) width, mid = (float) height * 0.5f;
     juce::Path chevron;
-    chevron.startNewSubPath (cx - 3.5f, cy - 1.5f);
-    chevron.lineTo (cx, cy + 2.0f);
-    chevron.lineTo (cx + 3.5f, cy - 1.5f);
-    g.setColour (dimText.brighter());
-    g.strokePath (chevron, juce::PathStrokeType (1.3f));
+    chevron.startNewSubPath (w - 16.2f, mid - 1.76f);
+    chevron.lineTo (w - 13.0f, mid + 1.92f);
+    chevron.lineTo (w - 9.8f, mid - 1.76f);
+    g.setColour (hovered ? lnfText : arrow);
+    g.strokePath (chevron, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void VoiceLnF::drawLinearSlider (juce::Graphics& g, int x, int y, int w, int h, float pos, float, float,
                                  juce::Slider::SliderStyle, juce::Slider& s)
 {
-    const float cy = (float) y + (float) h * 0.5f;
-    g.setColour (juce::Colour (0xff1c1c26));
-    g.fillRoundedRectangle ((float) x, cy - 1.5f, (float) w, 3.0f, 1.5f);
-    g.setColour (prefs::ThemeStore::instance().accent().withMultipliedAlpha (s.isEnabled() ? 1.0f : 0.38f));
-    g.fillRoundedRectangle ((float) x, cy - 1.5f, pos - (float) x, 3.0f, 1.5f);
-    g.setColour (juce::Colour (0xffcbd5e1));
-    g.fillEllipse (pos - 5.0f, cy - 5.0f, 10.0f, 10.0f);
-}
-
-juce::Rectangle<int> VoiceLnF::getTooltipBounds (const juce::String& text, juce::Point<int> screenPos,
-                                                 juce::Rectangle<int> parentArea)
-{
-    const int h = wrappedLines (text).size() * lineHeight + 2 * bubblePad;
-    juce::Rectangle<int> r (screenPos.x + 12, screenPos.y + 16, bubbleWidth, h);
-    if (r.getRight() > parentArea.getRight())
-        r.setX (screenPos.x - bubbleWidth - 12);
-    if (r.getBottom() > parentArea.getBottom())
-        r.setY (screenPos.y - h - 8);
-    return r.constrainedWithin (parentArea);
-}
-
-void VoiceLnF::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
-{
-    auto area = juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height);
-    uikit::drawCard (g, area, true, false, juce::Colour());
-    int y = bubblePad;
-    const auto accent = prefs::ThemeStore::instance().accent();
-    for (const auto& line : wrappedLines (text))
-    {
-        const auto kind = classify (line);
-        juce::Rectangle<int> row (bubblePad, y, width - 2 * bubblePad, lineHeight);
-        if (kind == LineKind::tip)
-        {
-            g.setColour (edge);
-            g.fillRect (row.getX(), row.getY(), row.getWidth(), 1);
-            g.setColour (juce::Colour (0xfffbbf24));
-        }
-        else
-            g.setColour (kind == LineKind::heading ? accent : (kind == LineKind::label ? juce::Colour (0xffe2e8f0) : textColour));
-        g.setFont (kind == LineKind::plain ? uikit::uiFont (11.0f) : uikit::uiFontSemiBold (11.0f));
-        g.drawText (line, row, juce::Justification::centredLeft, true);
-        y += lineHeight;
-    }
-}
-
-void GlyphButton::paintButton (juce::Graphics& g, bool highlighted, bool)
-{
-    const auto box = getLocalBounds().toFloat().reduced (3.0f);
-    g.setColour (juce::Colour (highlighted ? 0xffffffff : 0xffcbd5e1));
-    juce::Path p;
-    const float x = box.getX(), y = box.getY(), w = box.getWidth(), h = box.getHeight();
-    switch (glyph)
-    {
-        case Glyph::play:
-            p.addTriangle (x + w * 0.2f, y, x + w * 0.2f, y + h, x + w, y + h * 0.5f);
-            g.fillPath (p);
-            break;
-        case Glyph::pause:
-            g.fillRect (x + w * 0.15f, y, w * 0.25f, h);
-            g.fillRect (x + w * 0.6f, y, w * 0.25f, h);
-            break;
-        case Glyph::speaker:
-        case Glyph::muted:
-            p.startNewSubPath (x, y + h * 0.35f);
-            p.lineTo (x + w * 0.25f, y + h * 0.35f);
-            p.lineTo (x + w * 0.55f, y);
-            p.lineTo (x + w * 0.55f, y + h);
-            p.lineTo (x + w * 0.25f, y + h * 0.65f);
-            p.lineTo (x, y + h * 0.65f);
-            p.closeSubPath();
-            g.fillPath (p);
-            if (glyph == Glyph::muted)
-            {
-                g.setColour (juce::Colour (0xffef4444));
-                g.drawLine (x + w * 0.68f, y + h * 0.3f, x + w, y + h * 0.7f, 1.4f);
-                g.drawLine (x + w * 0.68f, y + h * 0.7f, x + w, y + h * 0.3f, 1.4f);
-            }
-            else
-                g.drawLine (x + w * 0.72f, y + h * 0.3f, x + w * 0.72f, y + h * 0.7f, 1.4f);
-            break;
-    }
+    // The look's own colours: every slider of the panel looks the same whatever it was given.
+    const float left = (float) x, cy = (float) y + (float) h * 0.5f;
+    g.setColour (findColour (juce::Slider::backgroundColourId));
+    g.fillRoundedRectangle (left, cy - 2.0f, (float) w, 4.0f, 2.0f);
+    g.setColour (findColour (juce::Slider::trackColourId).withAlpha (s.isEnabled() ? 0.85f : 0.3f));
+    g.fillRoundedRectangle (left, cy - 2.0f, std::max (pos - left, 4.0f), 4.0f, 2.0f);
+    const juce::Rectangle<float> thumb (pos - 5.0f, cy - 5.0f, 10.0f, 10.0f);
+    g.setColour (findColour (juce::Slider::thumbColourId));
+    g.fillEllipse (thumb);
+    g.setColour (lnfDeepField);
+    g.drawEllipse (thumb, 1.0f);
 }
 } // namespace glimmerkey::views

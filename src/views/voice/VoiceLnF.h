@@ -1,33 +1,40 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::views
 {
 /** The voice panel's look: dark gradient buttons, tab buttons (property "vsTab", the shown one
-    "vsTabOn"), tick boxes, combo cards and the help bubble whose lines are styled by kind. */
+    "vsTabOn"), tick boxes, combo cards, a thin linear slider and the help bubble whose lines are
+    styled by kind. Colours the overrides draw in the theme's accent are read at each paint; the
+    colour table keeps the accent of the moment it was built. */
 class VoiceLnF : public juce::LookAndFeel_V4
 {
 public:
     VoiceLnF();
 
+    /** The panel's layout scale; only the help bubble's metrics follow it. */
+    float scale = 1.0f;
+
     /** How a help line is drawn. */
     enum class LineKind
     {
         plain,
+        label,   ///< a colon among the first 14 characters
         tip,     ///< "TIP:" lines, amber under a thin rule
-        heading, ///< 3..12 capitals then " - "
-        label    ///< a colon among the first 14 characters
+        heading  ///< a word of 3..12 capitals, then " - "
     };
     static LineKind classify (const juce::String& line);
 
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted, bool down) override;
-    void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& background, bool highlighted,
+                               bool down) override;
     /** Symbol buttons ("vsGlyph") large, others by their height (0.46 x, within 9..12.5). */
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     /** Lit in the accent while the editor (or anything in it) has the keyboard. */
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    static void paintTextEditorOutline (juce::Graphics&, int width, int height, bool focused);
     juce::Font getPopupMenuFont() override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
@@ -38,26 +45,35 @@ public:
                       bool highlighted, bool down) override;
     void drawComboBox (juce::Graphics&, int width, int height, bool down, int bx, int by, int bw, int bh,
                        juce::ComboBox&) override;
+    /** The combo box's card and chevron: `focused` lights the card's edge, `hovered` the card and
+        the chevron; the chevron is otherwise drawn in `arrow`. */
+    static void paintComboBox (juce::Graphics&, int width, int height, bool focused, bool hovered, juce::Colour arrow);
     void drawLinearSlider (juce::Graphics&, int x, int y, int w, int h, float pos, float minPos, float maxPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;
-    juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> screenPos,
+    juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> pointer,
                                            juce::Rectangle<int> parentArea) override;
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+
+private:
+    void drawTabBackground (juce::Graphics&, juce::Button&, bool highlighted);
 };
 
-/** A small pictogram button: play, pause, speaker or muted speaker. */
-class GlyphButton : public juce::Button
+/** A small pictogram button: play, pause, speaker or struck-through speaker, on a card. The glyph
+    is drawn in the button's text colour. */
+class GlyphButton : public juce::TextButton
 {
 public:
-    enum class Glyph
+    /** Glyph numbers; any number past `speaker` draws the struck-through speaker. */
+    enum Glyph : int
     {
-        play,
-        pause,
-        speaker,
-        muted
+        play = 0,
+        pause = 1,
+        speaker = 2,
+        muted = 3
     };
-    explicit GlyphButton (Glyph initial) : juce::Button ({}), glyph (initial) {}
-    void setGlyph (Glyph g)
+    explicit GlyphButton (int initial = play) : glyph (initial) {}
+    /** Repaints only when the glyph changes. */
+    void setGlyph (int g)
     {
         if (g != glyph)
         {
@@ -65,10 +81,10 @@ public:
             repaint();
         }
     }
-    Glyph getGlyph() const noexcept { return glyph; }
+    int getGlyph() const noexcept { return glyph; }
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 
 private:
-    Glyph glyph;
+    int glyph;
 };
 } // namespace glimmerkey::views

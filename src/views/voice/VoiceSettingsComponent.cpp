@@ -271,6 +271,12 @@ void VoiceSettingsComponent::selectTab (int tab)
             c->setVisible (i == tab);
     routes.updateVisibility (tab == tabRoutes);
     trig.updateVisibility (tab == tabTrig);
+    // A capture belongs to the tab that shows it: leaving the tab ends it, and live input that the
+    // capture turned on goes off again.
+    if (tab != tabTrig)
+        trig.teacher().setCapturing (false);
+    if (tab != tabCal && cal.setup != nullptr)
+        cal.setup->setup().abandonCapture();
     if (cal.setup != nullptr)
         cal.setup->updateTakePads();
     input.voiceBus.setVisible (! ctx.standalone && ! view.fileMode);
@@ -319,6 +325,10 @@ void VoiceSettingsComponent::resized()
         laidOut = true;
         installRangeTooltips();
     }
+    // The help bubble's metrics follow the layout scale; its rounded corners let the panel show.
+    lnf.scale = view.layoutScale;
+    tooltips.setOpaque (false);
+    tooltips.setLookAndFeel (&lnf);
     VoicePanelLayout::Inputs in;
     in.width = getWidth();
     in.height = getHeight();

@@ -79,8 +79,13 @@ void VoiceTuneTab::tick()
         learnText = "Learn";
     if (learn.getButtonText() != learnText)
         learn.setButtonText (learnText);
-    const bool correcting = ctx->engine.settings.tuneGate.load() && ctx->engine.settings.autoTuneAmount.load() > 0.0f;
-    learn.setColour (juce::TextButton::buttonColourId, juce::Colour (correcting ? 0xff22c55e : 0xff0f0f14));
+    const bool correcting = ctx->engine.settings.tuneGate.load() && ctx->engine.settings.autoTuneAmount.load() > 0.001f;
+    const juce::Colour learnColour (correcting ? 0xff166534 : 0xff1a2235);
+    if (learn.findColour (juce::TextButton::buttonColourId) != learnColour)
+    {
+        learn.setColour (juce::TextButton::buttonColourId, learnColour);
+        learn.repaint();
+    }
 
     // The preset's name stays only while its five knobs still read its values.
     const int id = preset.getSelectedId();

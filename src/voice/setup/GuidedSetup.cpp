@@ -224,6 +224,17 @@ void GuidedSetup::clearHolds()
         toggleSetupCapture (0);
 }
 
+void GuidedSetup::abandonCapture()
+{
+    if (! isCapturing() && ! holdCaptureArmed && ! setupStartedMonitor)
+        return;
+    captureStage = captureStep = -1;
+    holdCaptureArmed = false;
+    countdown = 0;
+    stopMonitor();
+    relayout();
+}
+
 void GuidedSetup::toggleSetupCapture (int step)
 {
     const int s = openStage;

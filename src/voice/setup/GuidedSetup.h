@@ -95,6 +95,9 @@ public:
     void clearHolds();
 
     void toggleSetupCapture (int step);
+    /** Drops a running take or vowel-hold capture without keeping anything of it, and turns live
+        input off again when the capture had turned it on (the user left the tab). */
+    void abandonCapture();
     /** One timer tick. */
     void tick();
     bool completeSetupStage();

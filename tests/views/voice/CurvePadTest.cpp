@@ -5,6 +5,8 @@
 #include "support/ComponentBench.h"
 #include "views/voice/CurvePad.h"
 
+#include <cmath>
+
 using namespace glimmerkey;
 using views::CurvePadModel;
 using views::CurvePoint;
@@ -101,6 +103,112 @@ TEST (CurvePad, AStoredShapeWinsOverThePresetAndReachesTheReceiver)
     pad.bindStorage (stored);
     EXPECT_FLOAT_EQ (first, 1.0f);
     EXPECT_FLOAT_EQ (pad.evaluate (0.25f), 0.75f);
+}
+
+TEST (CurvePadModel, TheCurveReachesALevelWhereItFirstCrossesIt)
+{
+    CurvePadModel diagonal;
+    CurvePadModel low, high;
+    low.setFive ({ 0, 0.25f, 0.5f, 0.75f, 1 }, { 0, 0.2f, 0.4f, 0.6f, 0.9f });
+    high.setFive ({ 0, 0.25f, 0.5f, 0.75f, 1 }, { 0.2f, 0.4f, 0.6f, 0.8f, 1 });
+    struct Case
+    {
+        const CurvePadModel* curve;
+        float level, x;
+        const char* name;
+    } cases[] = {
+        { &diagonal, 0.3f, 0.3f, "inside a step, interpolated" },
+        { &diagonal, 0.0f, 0.0f, "a curve starting at the level" },
+        { &diagonal, 1.0f, 1.0f, "reached at the very end" },
+        { &low, 0.95f, 1.0f, "never reached" },
+        { &high, 0.1f, 0.0f, "starting above the level" },
+        { &low, 0.75f, 0.875f, "on a later segment" },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (c.curve->crossing (c.level), c.x, 1e-4f) << c.name;
+}
+
+TEST (CurvePad, GateMarkersShowTheirCaptionsAndCrossingsAndACaptionGrabsItsMarker)
+{
+    views::CurvePad pad;
+    pad.showAxisLabels = true;
+    pad.setBounds (0, 0, 200, 120);
+    float levels[] = { 0.6f, 0.3f };
+    std::vector<std::pair<int, float>> moved;
+    pad.markerLevel = [&] (int m) { return levels[m]; };
+    pad.onMarkerMoved = [&] (int m, float v) { moved.push_back ({ m, v }); };
+    test::ComponentBench bench (pad);
+    auto image = bench.render();
+
+    // The plot is (12, 0, 188, 100): NOTE ON's caption sits above its line, NOTE OFF's below, both
+    // at the right while the lines are clear of the bottom 26 pixels.
+    const float y0 = pad.toScreen (0.0f, 0.6f).y, y1 = pad.toScreen (0.0f, 0.3f).y;
+    EXPECT_EQ (pad.markerHitBoxes[0], juce::Rectangle<float> (151.0f, y0 - 16.0f, 48.0f, 19.0f));
+    EXPECT_EQ (pad.markerHitBoxes[1], juce::Rectangle<float> (151.0f, y1 - 2.0f, 48.0f, 19.0f));
+    const auto green = [] (juce::Colour c) { return c.getGreen() > c.getRed() + 40 && c.getGreen() > c.getBlue() + 40; };
+    const auto amber = [] (juce::Colour c) { return c.getRed() > c.getBlue() + 60 && c.getGreen() > c.getBlue() + 40; };
+    // Triangles 7 wide from x = 154: NOTE ON's points up above its caption's middle, NOTE OFF's down.
+    EXPECT_TRUE (green (image.getPixelAt (157, (int) std::floor (y0 - 6.0f)))) << "NOTE ON's triangle";
+    EXPECT_TRUE (amber (image.getPixelAt (157, (int) std::floor (y1 + 7.0f)))) << "NOTE OFF's triangle";
+
+    // Under the pointer a marker lights, and the curve's crossing of its level shows as a dashed line.
+    bench.mouseMove ({ 60, juce::roundToInt (y0) + 3 });
+    EXPECT_TRUE (pad.markerActive (0));
+    EXPECT_FALSE (pad.markerActive (1));
+    image = bench.render();
+    const int crossX = (int) pad.toScreen (0.6f, 0.0f).x;
+    int dashes = 0;
+    for (int y = (int) y0 + 3; y < 100; ++y)
+        dashes += green (image.getPixelAt (crossX, y)) ? 1 : 0;
+    EXPECT_GT (dashes, 8) << "the crossing's dashes run down to the plot's bottom";
+    EXPECT_LT (dashes, 100 - (int) y0 - 8) << "with gaps";
+    EXPECT_TRUE (green (image.getPixelAt (100, (int) std::floor (y0) - 1))) << "a lit line is 2 pixels thick";
+
+    // A press on a caption grabs its marker even where the curve is near.
+    bench.drag (pad.markerHitBoxes[0].getCentre().roundToInt(), { 175, 60 });
+    ASSERT_FALSE (moved.empty());
+    EXPECT_EQ (moved.back().first, 0);
+    EXPECT_NEAR (moved.back().second, pad.fromScreen ({ 175.0f, 60.0f }).y, 0.01f);
+
+    // A marker in the bottom 26 pixels moves its caption to the left; NOTE OFF near the bottom
+    // puts its caption above the line.
+    levels[1] = 0.02f;
+    bench.render();
+    const float low = pad.toScreen (0.0f, 0.02f).y;
+    EXPECT_EQ (pad.markerHitBoxes[1], juce::Rectangle<float> (13.0f, low - 16.0f, 48.0f, 19.0f));
+}
+
+TEST (CurvePad, AHeldValueShowsAsADashedAmberLineAndTheLiveValueAsGuides)
+{
+    views::CurvePad pad;
+    pad.setBounds (0, 0, 160, 109); // the plot: (0, 0, 160, 100)
+    bool holding = true;
+    pad.holdActive = [&] { return holding; };
+    pad.holdLevel = [] { return 0.5f; };
+    pad.levelSource = [] { return 0.25f; };
+    test::ComponentBench bench (pad);
+    const auto amber = [] (juce::Colour c) { return c.getRed() > c.getBlue() + 60 && c.getGreen() > c.getBlue() + 40; };
+    const int holdY = (int) pad.toScreen (0.0f, 0.5f).y;
+    auto image = bench.render();
+    int lit = 0, gaps = 0;
+    for (int x = 80; x < 150; ++x)
+        (amber (image.getPixelAt (x, holdY)) ? lit : gaps) += 1;
+    EXPECT_GT (lit, 20) << "the held value's line";
+    EXPECT_GT (gaps, 10) << "dashed";
+
+    holding = false;
+    image = bench.render();
+    // The live value 0.25 sits at (43, 72); its guide runs in from the plot's left edge, dashed.
+    const auto live = pad.toScreen (0.25f, 0.25f);
+    const auto grey = [] (juce::Colour c) {
+        return c.getBrightness() > 0.15f && std::abs (c.getRed() - c.getGreen()) < 20 && std::abs (c.getGreen() - c.getBlue()) < 20;
+    };
+    int guide = 0, open = 0;
+    for (int x = 4; x < (int) live.x - 3; ++x)
+        (grey (image.getPixelAt (x, (int) live.y - 1)) || grey (image.getPixelAt (x, (int) live.y)) ? guide : open) += 1;
+    EXPECT_GT (guide, 8) << "a guide from the plot's left edge to the live value";
+    EXPECT_GT (open, 4) << "dashed";
+    EXPECT_FALSE (amber (image.getPixelAt (130, holdY))) << "no hold line without a hold";
 }
 
 namespace

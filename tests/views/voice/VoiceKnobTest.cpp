@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace glimmerkey::views;
 
 TEST (VoiceKnob, GeometryFollowsTheKnobsSize)
@@ -49,6 +51,62 @@ TEST (VoiceKnob, ShowsItsCaptionUntilHoveredAndStartsInsideItsRange)
     EXPECT_FALSE (knob.isHovered());
 }
 
+TEST (VoiceKnob, TheValueArcAndPointerFollowTheValueAndFadeWhenDisabled)
+{
+    // 60 x 50: a 36 px dial at (12, 0), centre (30, 18), arc radius 15.5; drawn 8 times larger.
+    constexpr float zoom = 8.0f;
+    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const juce::Colour track (0xff1c1c26), pointer (0xffcbd5e1);
+    struct Case
+    {
+        const char* name;
+        double value;
+        bool enabled;
+        juce::Colour top, lowerRight;
+    };
+    const float fade = 0.38f;
+    const Case cases[] = {
+        { "at the minimum no value arc", 0.0, true, track, track },
+        { "at the maximum the arc covers the track", 10.0, true, accent, accent },
+        { "disabled: the arc fades, the track stays", 10.0, false, track.overlaidWith (accent.withMultipliedAlpha (fade)),
+          track.overlaidWith (accent.withMultipliedAlpha (fade)) },
+        { "disabled at the minimum", 0.0, false, track, track },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Component parent;
+        VoiceKnob knob ("GAIN");
+        parent.addAndMakeVisible (knob);
+        knob.setBounds (0, 0, 60, 50);
+        knob.setRange (0.0, 10.0);
+        knob.setValue (c.value, juce::dontSendNotification);
+        parent.setEnabled (c.enabled);
+        const auto image = knob.createComponentSnapshot (knob.getLocalBounds(), true, zoom);
+        const auto at = [&] (float x, float y) { return image.getPixelAt ((int) (x * zoom), (int) (y * zoom)); };
+        const auto near = [] (juce::Colour a, juce::Colour b) {
+            return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
+                   && std::abs (a.getBlue() - b.getBlue()) <= 2 && std::abs (a.getAlpha() - b.getAlpha()) <= 2;
+        };
+        EXPECT_TRUE (near (at (30.0f, 2.5f), c.top)) << "the arc's top, " << at (30.0f, 2.5f).toDisplayString (true);
+        // The arc's end at 2.75 pi, just short of it: the lower right.
+        const float a = 2.7f * juce::MathConstants<float>::pi;
+        EXPECT_TRUE (near (at (30.0f + 15.5f * std::sin (a), 18.0f - 15.5f * std::cos (a)), c.lowerRight)) << "the arc's end";
+        // The pointer, halfway along its stroke (radius 11).
+        const float p = 1.25f * juce::MathConstants<float>::pi + (float) (c.value / 10.0) * 1.5f * juce::MathConstants<float>::pi;
+        const auto tip = at (30.0f + 11.0f * std::sin (p), 18.0f - 11.0f * std::cos (p));
+        if (c.enabled)
+        {
+            EXPECT_TRUE (near (tip, pointer)) << "the pointer";
+        }
+        else
+        {
+            EXPECT_FALSE (near (tip, pointer)) << "a disabled knob's pointer fades";
+            EXPECT_GT (tip.getBrightness(), 0.2f);
+        }
+    }
+}
+
 TEST (VoiceLnF, HelpLinesAreReadByKind)
 {
     using K = VoiceLnF::LineKind;
@@ -64,6 +122,17 @@ TEST (VoiceLnF, HelpLinesAreReadByKind)
         { "Lowest: no boost, the raw input", K::label },
         { "A plain sentence, with a colon much later: here", K::plain },
         { "Onset - lower case is no heading", K::plain },
+        { "ABC - three capitals", K::heading },
+        { "ABCDEFGHIJKL - twelve capitals", K::heading },
+        { "ABCDEFGHIJKLM - thirteen is too long", K::plain },
+        { "AB2 - a digit: never a heading", K::label },
+        { "ABC -no space after the dash", K::plain },
+        { "ABC  - a second space first", K::plain },
+        { "Thirteen char: x", K::label },
+        { "Fourteen chars: x", K::plain },
+        { ": a colon first", K::label },
+        { "TIP:no space", K::tip },
+        { "TIPS: not a tip", K::label },
     };
     for (const auto& c : cases)
     {
@@ -122,6 +191,22 @@ TEST (VoiceLnF, ATextEditorIsADarkWellWithAPlainEdgeWhileNotTyping)
     const auto [inside, edge] = outlineAt();
     EXPECT_EQ (inside, juce::Colour (0xff0b0b11));
     EXPECT_LT (std::abs ((int) edge.getBlue() - 0x30), 0x20) << "the plain edge when not focused";
+
+    // Typing: a wider edge in the accent.
+    juce::Image typing (juce::Image::ARGB, 60, 20, true);
+    {
+        juce::Graphics g (typing);
+        look.fillTextEditorBackground (g, 60, 20, editor);
+        VoiceLnF::paintTextEditorOutline (g, 60, 20, true);
+    }
+    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto lit = typing.getPixelAt (30, 0);
+    const auto distance = [] (juce::Colour a, juce::Colour b) {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    };
+    EXPECT_LT (distance (lit, accent), distance (edge, accent)) << "the edge leans to the accent";
+    EXPECT_GT (typing.getPixelAt (30, 1).getAlpha(), 0xf0);
+    EXPECT_NE (typing.getPixelAt (30, 1), inside) << "1.2 px reaches the second row";
 }
 
 TEST (VoiceLnF, TheColourTableOfThePanelsControls)

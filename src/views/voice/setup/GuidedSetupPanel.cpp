@@ -122,6 +122,9 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     setupView->toBack(); // it spans the tab; the tab's buttons stand over it
 
     b.button (record, juce::String::fromUTF8 ("\xe2\x97\x8f"), {});
+    // A symbol, drawn large in red.
+    record.getProperties().set ("vsGlyph", true);
+    record.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffef4444));
     record.onClick = [this] {
         const int s = guided->openStage;
         if (s >= 0)

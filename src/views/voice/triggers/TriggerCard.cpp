@@ -33,6 +33,9 @@ void dashedBorder (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour col
 
 TriggerCard::TriggerCard (voice::TriggerTeacher& t) : teacher (t)
 {
+    // The record symbol, drawn large in red.
+    capture.getProperties().set ("vsGlyph", true);
+    capture.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffef4444));
     addAndMakeVisible (capture);
 }
 
@@ -260,6 +263,17 @@ void TriggerCard::paintTakes (juce::Graphics& g)
             g.drawRoundedRectangle (r, 2.0f, 1.4f);
         }
     }
+}
+
+void TriggerCard::mouseMove (const juce::MouseEvent& e)
+{
+    const auto at = e.getPosition();
+    bool clickable = triggersOn && (addSlot.contains (at) || addRejectSlot.contains (at));
+    for (int i = 0; i < std::min ((int) teacher.pads.size(), 8) && triggersOn && ! clickable; ++i)
+        clickable = pads[(size_t) i].contains (at);
+    const auto cursor = clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
+    if (getMouseCursor() != juce::MouseCursor (cursor))
+        setMouseCursor (cursor);
 }
 
 void TriggerCard::mouseDown (const juce::MouseEvent& e)

@@ -21,6 +21,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
+    /** A pointing hand over what a click acts on: a pad, "+" or "+ REJECT". */
+    void mouseMove (const juce::MouseEvent& e) override;
 
     /** Advances the pulse (0.21 per timer tick) and the fired pad's flash. */
     void advance();
