@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
+#include "pianoroll/tidy/PitchSimplifySession.h"
 #include "prefs/ShortcutRegistry.h"
 
 namespace glimmerkey::pianoroll::multinotemenu
@@ -98,7 +99,14 @@ void registerItems (RollRegistries& r)
         if (lane >= 1 && lane <= 3)
         {
             const char* names[] = { "Pressure", "Slide", "Pan" };
-            addRow (menu, c, juce::String ("Simplify ") + names[lane - 1] + " Points  (Ctrl+Q)", "simplify");
+            // The lane's own simplify: Ctrl+Q on notes would thin their pitch curves instead.
+            juce::PopupMenu::Item item (juce::String ("Simplify ") + names[lane - 1] + " Points  (Ctrl+Q)");
+            item.setEnabled ((bool) c.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify);
+            item.setAction (whenChosen (c, [] (const RollContext& ctx) {
+                if (const auto& open = ctx.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify)
+                    open (ctx);
+            }));
+            menu.addItem (std::move (item));
         }
         addRow (menu, c, "Set Pitch...", "setPitchDialog");
     });

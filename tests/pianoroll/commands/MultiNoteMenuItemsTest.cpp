@@ -10,6 +10,7 @@
 #include "prefs/ThemeStore.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -195,5 +196,39 @@ TEST (MultiNoteMenuItems, CopyAndCutCountFromTheRulersRangeWhenOneIsDrawn)
         EXPECT_EQ (starts, c.starts);
         EXPECT_EQ (m.bench.sequence().noteCount(), c.notesLeft);
     }
+}
+} // namespace multinotemenutest
+
+namespace multinotemenutest
+{
+// With the pressure lane shown, its own Simplify item thins the selected notes' pressure curves,
+// not their pitch curves (which the plain Ctrl+Q row would go to).
+TEST (MultiNoteMenuItems, TheShownLanesSimplifyOpensOnThatLane)
+{
+    CaughtMenu m;
+    std::vector<glimmerkey::model::AutomationPoint> pressure (4);
+    for (size_t i = 0; i < pressure.size(); ++i)
+    {
+        pressure[i].time = i / 3.0;
+        pressure[i].value = i % 2 == 0 ? 0.2 : 0.8;
+    }
+    m.bench.sequence().setPressurePoints (m.a, pressure);
+    std::vector<glimmerkey::model::PitchPoint> bend (4);
+    for (size_t i = 0; i < bend.size(); ++i)
+    {
+        bend[i].time = i / 3.0;
+        bend[i].pitch = (double) (i % 2);
+    }
+    m.bench.sequence().setPitchPoints (m.a, bend);
+    m.bench.state().panels.expression.laneKind = 1;
+    m.bench.tick();
+    m.open();
+    const auto* item = m.item ("Simplify Pressure Points  (Ctrl+Q)");
+    ASSERT_NE (item, nullptr);
+    ASSERT_TRUE (item->isEnabled);
+    item->action();
+    auto& sessions = m.bench.roll().editSessions();
+    EXPECT_NE (sessions.find ("pointSimplify"), nullptr);
+    EXPECT_EQ (sessions.find ("pitchSimplify"), nullptr);
 }
 } // namespace multinotemenutest

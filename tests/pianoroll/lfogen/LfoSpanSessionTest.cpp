@@ -588,3 +588,37 @@ TEST_F (LfoSessionFixture, DraggingTheNotesEndInTheRollKeepsTheOpenGeneratorOnIt
     ASSERT_EQ (note.pitchLfos.size(), 1u);
     EXPECT_NEAR (note.pitchLfos[0].endTime * length, 0.5, 1e-9);
 }
+
+TEST_F (LfoSessionFixture, TheSpansEndPointDraggedWithAltStaysBetweenItsNeighbours)
+{
+    // Alt lets a dragged point pass its neighbours, except an end of the span the open generator
+    // works on: that point stays in its place in the curve, so the span keeps its points.
+    model::NoteData n = threePointNote (60, 0.0);
+    n.pitchPoints.clear();
+    for (int i = 0; i < 5; ++i)
+    {
+        model::PitchPoint p;
+        p.time = i / 4.0;
+        n.pitchPoints.push_back (p);
+    }
+    sequence.replaceAllNotesWithNewIds ({ n });
+    const int id = sequence.copyNotes().front().id;
+    sequence.clearHistory();
+    bench.showAround (1.0, 60.0);
+    bench.tick();
+    auto* dialog = span::open (sessions, context, id, 2, 3); // from the point at 0.5 to the one at 0.75
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    ASSERT_NEAR (sequence.findNote (id)->pitchPoints[2].time, 0.5, 1e-12);
+
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    bench.pressAt (bench.pointAt (1.0, 60.0));
+    bench.dragTo (0.2, 61.0, alt);
+    bench.release();
+    bench.tick();
+    const auto points = sequence.findNote (id)->pitchPoints;
+    EXPECT_NEAR (points[1].time, 0.25, 1e-12) << "the point before the span did not move";
+    EXPECT_NEAR (points[2].time, 0.251, 1e-9) << "the span's first point stops just after it";
+    EXPECT_NEAR (points[2].pitch, 1.0, 1e-9);
+    EXPECT_EQ (span::openDialog (sessions), dialog);
+}

@@ -145,7 +145,7 @@ TEST (SetPitchPanel, APlainNoteKeepsAtMostHalfASemitoneOfFinePitch)
 TEST (SetPitchPanel, BadInputSaysWhyAndChangesNothing)
 {
     for (const auto& text : { juce::String(), juce::String ("H4"), juce::String ("NaN"), juce::String (",,,"),
-                                     juce::String ("C-1"), juce::String ("G9 +5000"), juce::String::repeatedString ("x", 10000) })
+                                     juce::String ("C-1"), juce::String ("C#-1"), juce::String ("G9 +5000"), juce::String::repeatedString ("x", 10000) })
     {
         SCOPED_TRACE (text.substring (0, 12));
         Panel p;
