@@ -215,6 +215,65 @@ TEST (SetPitchPanel, ANewReferenceIsKeptWithAValidTarget)
     EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 69.0, 1e-9);
 }
 
+// A field's text is all selected when it gets the focus, so what the user types replaces the
+// pitch shown instead of landing after it; a click in the focused field puts the caret at its end.
+TEST (SetPitchPanel, TypingOverTheShownPitchReplacesIt)
+{
+    const auto typeRaw = [] (Panel& p, const juce::String& text) {
+        for (const auto c : text)
+            p.bench.input().pressKey (juce::KeyPress ((int) c, {}, c));
+    };
+    {
+        SCOPED_TRACE ("typed at once");
+        Panel p;
+        p.openOnPoints ({ 1 });
+        typeRaw (p, "C4 +40");
+        p.pressReturn();
+        EXPECT_FALSE (p.isOpen());
+        const auto note = *p.bench.note (p.curved);
+        EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 48.4, 1e-9);
+    }
+    {
+        SCOPED_TRACE ("after a click in the field, the text goes on");
+        Panel p;
+        p.openOnPoints ({ 1 });
+        p.type ("C4");
+        p.bench.pressAt (p.centreOf (p.layout().fields[glimmerkey::pianoroll::SetPitchState::noteField]));
+        p.bench.release();
+        typeRaw (p, " +40");
+        p.pressReturn();
+        const auto note = *p.bench.note (p.curved);
+        EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 48.4, 1e-9);
+    }
+    {
+        SCOPED_TRACE ("Tab selects the reference");
+        Panel p;
+        p.openOnPoints ({ 1 });
+        typeRaw (p, "A5");
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        typeRaw (p, "432");
+        p.pressReturn(); // Return in the reference field applies nothing
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        p.pressReturn();
+        EXPECT_FALSE (p.isOpen());
+        EXPECT_NEAR (p.bench.state().grid.tuningReferenceHz, 432.0, 1e-9);
+    }
+}
+
+// The buttons light up under the pointer.
+TEST (SetPitchPanel, TheButtonUnderThePointerLightsUp)
+{
+    Panel p;
+    p.openOnPoints ({ 1 });
+    const auto l = p.layout();
+    const juce::Point<int> inCancel ((int) l.cancel.getX() + 6, (int) l.cancel.getCentreY() - 8);
+    const auto plain = p.bench.render().getPixelAt (inCancel.x, inCancel.y);
+    p.bench.moveToPoint (p.centreOf (l.cancel));
+    const auto lit = p.bench.render().getPixelAt (inCancel.x, inCancel.y);
+    EXPECT_GT (lit.getBrightness(), plain.getBrightness());
+    EXPECT_TRUE (p.isOpen());
+}
+
 TEST (SetPitchPanel, PaintsOverTheRoll)
 {
     Panel p;
