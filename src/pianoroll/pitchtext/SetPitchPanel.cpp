@@ -15,6 +15,7 @@
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/pitchtext/PitchText.h"
 #include "pianoroll/press/RollPress.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 #include "prefs/ThemeStore.h"
 #include "theory/TuningDefinition.h"
 #include "uikit/UiFonts.h"
@@ -286,9 +287,11 @@ void apply (const RollContext& context)
     if (sequence == nullptr)
         return close (context);
     const double reference = numberIn (panel.texts[SetPitchState::referenceField]);
-    if (! (reference > 0.0) || reference > 100000.0)
+    // The roll's tuning keeps its reference A between 380 and 480 Hz; another one is refused here
+    // rather than stored as something else than typed.
+    if (! (reference >= 380.0 && reference <= 480.0))
     {
-        context.showToast ("Set Pitch: the A4 reference must be a frequency above 0 Hz", noticeMs);
+        context.showToast ("Set Pitch: the A4 reference must lie between 380 and 480 Hz", noticeMs);
         return;
     }
     double target = -1.0;
@@ -346,8 +349,10 @@ void apply (const RollContext& context)
                 sequence->movePitchPoint (id, i, note->pitchPoints[(size_t) i].time, target - (note->noteNumber + note->microPitch));
     }
     edit.commit();
+    // A changed reference becomes the roll's (inside the tuning's own range), and the user hears
+    // how many notes still follow the old tuning.
     if (std::abs (context.state.grid.tuningReferenceHz - reference) > 1.0e-9)
-        context.state.grid.tuningReferenceHz = reference;
+        tuningactions::setReferencePitch (context, reference);
     context.model.syncNotes();
     close (context);
 }

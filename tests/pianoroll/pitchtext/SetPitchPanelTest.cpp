@@ -215,6 +215,27 @@ TEST (SetPitchPanel, ANewReferenceIsKeptWithAValidTarget)
     EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 69.0, 1e-9);
 }
 
+// The roll's tuning holds its reference A between 380 and 480 Hz: another one is refused with
+// the reason, and nothing changes.
+TEST (SetPitchPanel, AReferenceOutsideTheTuningsRangeIsRefused)
+{
+    for (const char* reference : { "200", "1000", "0", "x" })
+    {
+        SCOPED_TRACE (reference);
+        Panel p;
+        p.openOnPoints ({ 1 });
+        p.type ("C4");
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        p.type (reference);
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        p.pressReturn();
+        EXPECT_TRUE (p.isOpen());
+        EXPECT_EQ (p.bench.toast(), "Set Pitch: the A4 reference must lie between 380 and 480 Hz");
+        EXPECT_NEAR (p.bench.note (p.curved)->pitchPoints[1].pitch, 1.0, 1e-9);
+        EXPECT_EQ (p.bench.undoDepth(), 0);
+    }
+}
+
 // A field's text is all selected when it gets the focus, so what the user types replaces the
 // pitch shown instead of landing after it; a click in the focused field puts the caret at its end.
 TEST (SetPitchPanel, TypingOverTheShownPitchReplacesIt)
