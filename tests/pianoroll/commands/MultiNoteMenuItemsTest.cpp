@@ -116,6 +116,7 @@ TEST (MultiNoteMenuItems, SetPitchMovesEveryNoteAndFlattensEveryCurveInOneStep)
     m.bench.sequence().clearHistory();
     m.bench.tick();
     m.open();
+    m.bench.state().selection.points.insert (m.b, 1); // a point selected too: the menu is about the notes
     const auto* setPitch = m.item ("Set Pitch...");
     ASSERT_NE (setPitch, nullptr);
     setPitch->action();
