@@ -3,6 +3,8 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/commands/RightPress.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/notedesign/NoteDesignPicker.h"
 #include "pianoroll/core/RollContext.h"
@@ -231,5 +233,44 @@ TEST (MultiNoteMenuItems, TheShownLanesSimplifyOpensOnThatLane)
     auto& sessions = m.bench.roll().editSessions();
     EXPECT_NE (sessions.find ("pointSimplify"), nullptr);
     EXPECT_EQ (sessions.find ("pitchSimplify"), nullptr);
+}
+} // namespace multinotemenutest
+
+namespace multinotemenutest
+{
+// Notes deleted from a menu (the multi-note menu's Delete and Cut, the ghosted note's Delete)
+// flash where they were before they go.
+TEST (MultiNoteMenuItems, NotesDeletedFromAMenuFlashFirst)
+{
+    for (const char* item : { "Delete 2 notes", "Cut  (Ctrl+X)", "ghost: Delete Note" })
+    {
+        SCOPED_TRACE (item);
+        CaughtMenu m;
+        std::vector<int> flashed;
+        bool stillThere = false;
+        auto& flash = m.bench.roll().context().hooks.flashNotes;
+        flash = [&] (const std::vector<int>& ids) {
+            flashed.insert (flashed.end(), ids.begin(), ids.end());
+            stillThere = m.bench.sequence().findNote (ids.front()).has_value();
+        };
+        if (juce::String (item).startsWith ("ghost"))
+        {
+            m.bench.sequence().setNoteGhosted (m.b, true);
+            m.bench.tick();
+            pr::rightpress::runGhostItem (m.bench.roll().context(), m.b, pr::rightpress::deleteGhost);
+            EXPECT_EQ (flashed, (std::vector<int> { m.b }));
+        }
+        else
+        {
+            m.open();
+            const auto* chosen = m.item (item);
+            ASSERT_NE (chosen, nullptr);
+            chosen->action();
+            std::sort (flashed.begin(), flashed.end());
+            EXPECT_EQ (flashed, (std::vector<int> { std::min (m.a, m.b), std::max (m.a, m.b) }));
+        }
+        EXPECT_TRUE (stillThere) << "the flash comes while the notes are there";
+        EXPECT_FALSE (m.bench.sequence().findNote (m.b).has_value());
+    }
 }
 } // namespace multinotemenutest
