@@ -555,3 +555,41 @@ TEST (CurveDrags, HandleDragTable)
     }
 }
 } // namespace curvedrags
+
+namespace curvedrags
+{
+// A middle point stops just short of its neighbour; with Alt it passes, the drag goes on with the
+// point at its new place in the curve, and the selection follows it.
+TEST (CurveDrags, AMiddlePointPassesItsNeighbourOnlyWithAlt)
+{
+    for (const bool alt : { false, true })
+    {
+        SCOPED_TRACE (alt ? "Alt" : "plain");
+        CurvedNote roll ({ point (0, 0), point (0.25, 1), point (0.5, 0), point (1, 0) });
+        roll.bench.state().selection.points.insert (roll.id, 1);
+        roll.bench.tick();
+        const auto mods = alt ? altLeft : left;
+        roll.bench.pressAt (roll.pointOnScreen (1));
+        roll.bench.dragTo (5.5, 61.0, mods); // time 0.75, past the point at 0.5
+        const auto n = roll.note();
+        ASSERT_EQ (n.pitchPoints.size(), 4u);
+        const int moved = alt ? 2 : 1;
+        EXPECT_NEAR (n.pitchPoints[(size_t) moved].pitch, 1.0, 1e-9);
+        if (alt)
+        {
+            EXPECT_NEAR (n.pitchPoints[2].time, 0.75, 0.01);
+            EXPECT_NEAR (n.pitchPoints[1].time, 0.5, 1e-12) << "the neighbour now comes first";
+        }
+        else
+        {
+            EXPECT_NEAR (n.pitchPoints[1].time, 0.5 - 1e-4, 1e-9);
+        }
+        EXPECT_TRUE (roll.bench.state().selection.points.contains (roll.id, moved));
+        // The drag goes on with the same point.
+        roll.bench.dragTo (5.75, 62.0, mods);
+        roll.bench.release();
+        EXPECT_NEAR (roll.at (moved).pitch, 2.0, 1e-9);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
+}
+} // namespace curvedrags
