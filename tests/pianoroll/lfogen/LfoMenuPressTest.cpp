@@ -357,6 +357,23 @@ TEST_F (LfoMenuRoll, TheMarkedLabelOrDepthLineGlowsUntilThePointerLeaves)
     EXPECT_EQ (lfo.speedGlowNoteId, -1);
 }
 
+// However far the band is dragged, the depth stays within 8 times and 1/50 of what it was.
+TEST_F (LfoMenuRoll, DraggingTheBandScalesTheDepthAtMostEightfoldAndDownToOneFiftieth)
+{
+    for (const int by : { -4000, 4000 })
+    {
+        SCOPED_TRACE (by < 0 ? "far up" : "far down");
+        bench.pressOnGrid (4.2, 61.0);
+        const auto from = bench.pointAt (4.2, 61.0);
+        bench.dragToPoint ({ from.x, from.y + by });
+        bench.release();
+        ASSERT_EQ (bench.note (id)->pitchLfos.size(), 1u);
+        EXPECT_NEAR (bench.note (id)->pitchLfos[0].depth, by < 0 ? 16.0 : 0.04, 1e-9);
+        bench.typeKey ("Ctrl+Z");
+        EXPECT_NEAR (bench.note (id)->pitchLfos[0].depth, 2.0, 1e-9);
+    }
+}
+
 TEST_F (LfoMenuRoll, APressInsideTheLfosBandOffTheNoteDragsItsDepth)
 {
     const int notesBefore = (int) bench.sequence().copyNotes().size();
