@@ -438,3 +438,49 @@ TEST (LfoAnchors, AfterASplitOrAPointJoinTheLfoFollowsItsOwnPoints)
     }
 }
 } // namespace lfoinplace
+
+namespace lfoinplace
+{
+// While the LFO generator edits one LFO of a note, a refit after an edit of that note moves the
+// note's other LFOs onto the changed curve but leaves the edited one to the generator.
+TEST (LfoAnchors, TheLfoOpenInTheGeneratorIsLeftOutOfTheRefit)
+{
+    namespace anchors = glimmerkey::pianoroll::lfoAnchors;
+    RollBench bench { { 1000, 600 } };
+    const int id = bench.addNote (60, 0.0, 3.0);
+    std::vector<PitchPoint> curve;
+    for (int i = 0; i < 6; ++i)
+        curve.push_back (at (i / 5.0, 0.0));
+    bench.sequence().setPitchPoints (id, curve);
+    auto note = *bench.note (id);
+    for (int k = 0; k < 3; ++k)
+    {
+        PitchLfo lfo;
+        lfo.startTime = curve[(size_t) (2 * k)].time;
+        lfo.endTime = curve[(size_t) (2 * k + 1)].time;
+        lfo.startAnchor = 2 * k;
+        lfo.endAnchor = 2 * k + 1;
+        lfo.depth = 0.5;
+        lfo.cycles = 2.0;
+        lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        note.pitchLfos.push_back (lfo);
+    }
+    bench.sequence().replaceNotes ({ note });
+    auto& edit = bench.state().curveEdit;
+    edit.lfoDialogNoteId = id;
+    edit.lfoDialogIndex = 1;
+    for (auto& p : curve)
+        p.pitch = 1.0; // the whole curve a semitone up
+    bench.sequence().setPitchPoints (id, curve);
+    anchors::reanchorNoteLfos (bench.roll().context(), id);
+    const auto lfos = bench.note (id)->pitchLfos;
+    ASSERT_EQ (lfos.size(), 3u);
+    for (const int k : { 0, 2 })
+    {
+        SCOPED_TRACE (k);
+        ASSERT_FALSE (lfos[(size_t) k].generatedPoints.empty()) << "rendered again";
+        EXPECT_NEAR (lfos[(size_t) k].generatedPoints.front().pitch, 1.0, 1e-6) << "on the raised curve";
+    }
+    EXPECT_TRUE (lfos[1].generatedPoints.empty()) << "the generator's LFO is its own";
+}
+} // namespace lfoinplace
