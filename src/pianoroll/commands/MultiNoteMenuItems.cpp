@@ -11,8 +11,12 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
+#include "pianoroll/tidy/PitchSimplifySession.h"
 #include "prefs/ShortcutRegistry.h"
+
+#include <set>
 
 namespace glimmerkey::pianoroll::multinotemenu
 {
@@ -98,9 +102,25 @@ void registerItems (RollRegistries& r)
         if (lane >= 1 && lane <= 3)
         {
             const char* names[] = { "Pressure", "Slide", "Pan" };
-            addRow (menu, c, juce::String ("Simplify ") + names[lane - 1] + " Points  (Ctrl+Q)", "simplify");
+            // The lane's own simplify: Ctrl+Q on notes would thin their pitch curves instead.
+            juce::PopupMenu::Item item (juce::String ("Simplify ") + names[lane - 1] + " Points  (Ctrl+Q)");
+            item.setEnabled ((bool) c.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify);
+            item.setAction (whenChosen (c, [] (const RollContext& ctx) {
+                if (const auto& open = ctx.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify)
+                    open (ctx);
+            }));
+            menu.addItem (std::move (item));
         }
-        addRow (menu, c, "Set Pitch...", "setPitchDialog");
+        // The selected notes as whole notes, whatever points are selected on them.
+        menu.addItem ("Set Pitch...", whenChosen (c, [] (const RollContext& ctx) {
+                          const auto& selected = ctx.state.selection.notes;
+                          std::set<int> notes;
+                          for (const int id : selected)
+                              if (ctx.model.notes().findById (id) != nullptr)
+                                  notes.insert (id);
+                          if (! notes.empty())
+                              setPitchPanel::open (ctx, {}, notes);
+                      }));
     });
     r.menus.add (menuName, "look", [] (const RollContext& c, const RollMenuRequest& request, juce::PopupMenu& menu) {
         addDesignRow (menu, c, request);

@@ -99,6 +99,8 @@ bool deleteIds (const RollContext& context, const std::vector<int>& ids)
     if (ids.empty())
         return false;
     const std::set<int> gone (ids.begin(), ids.end());
+    // The notes flash where they were while they are still there, so a delete from a menu is seen.
+    context.hooks.flashNotes (ids);
     keyedits::asOneStep (context, [&gone] (model::NoteSequence& sequence) {
         const model::NoteSequence::BatchScope batch (sequence);
         sequence.removeNotes (gone);

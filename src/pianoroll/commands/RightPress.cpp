@@ -10,6 +10,7 @@
 #include "pianoroll/commands/PaintStrokes.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
@@ -147,6 +148,8 @@ void runGhostItem (const RollContext& context, int noteId, int chosen)
     if (context.model.notes().findById (noteId) == nullptr)
         return;
     auto& selection = context.state.selection;
+    if (chosen != unghostNote)
+        context.hooks.flashNotes ({ noteId });
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         if (chosen == unghostNote)
             sequence.setNoteGhosted (noteId, false);

@@ -24,7 +24,8 @@ constexpr const char* hoverOrder[] = {
 };
 
 // What leaving the roll forgets, in order.
-constexpr const char* exitOrder[] = { "erasePath", "repeatSpan", "hoverTip", "performRow", "snapGuide" };
+constexpr const char* exitOrder[] = { "erasePath", "repeatSpan", "hoverTip", "performRow", "snapGuide",
+                                      "lfoHoverMarks" };
 
 // A double-click's claimants, in order.
 constexpr const char* doubleClickOrder[] = {

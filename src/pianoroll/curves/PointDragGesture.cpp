@@ -66,6 +66,17 @@ bool PointDragGesture::movesAsGroup (const RollContext& context) const
            && (pressed.endKind != 0 || count > 2 || (count == 2 && pressed.selectedPointsDrag));
 }
 
+bool PointDragGesture::endsOpenLfoSpan (const RollContext& context) const
+{
+    // The points before the span keep their indexes while the generator previews into the note;
+    // the span's last point is known by its time at the press.
+    double start = 0.0, end = 0.0;
+    if (! context.hooks.lfoDialogEditsNote (pressed.noteId)
+        || ! context.state.curveEdit.lfoRange.rangeTimes (pressed.noteId, start, end))
+        return false;
+    return pressed.index == context.state.curveEdit.lfoRange.first || std::abs (pressed.startTime - end) <= 0.005;
+}
+
 bool PointDragGesture::step (const RollContext& context, const RollPress& press)
 {
     auto* seq = sequence();
@@ -101,6 +112,12 @@ bool PointDragGesture::step (const RollContext& context, const RollPress& press)
         moveLastPoint (note, t, value);
     else if (pressed.index == 0 && last > 0)
         moveFirstPoint (note, t, value);
+    else if (endsOpenLfoSpan (context))
+    {
+        // The open LFO generator's span is held by its end points: they stay in place in the
+        // curve's order, whatever Alt says, so the span keeps its points.
+        seq->movePitchPointBetweenNeighbours (pressed.noteId, pressed.index, juce::jlimit (0.0, 1.0, t), value);
+    }
     else
     {
         if (! bypassesTimeSnap (press.mods) && last > 0)
@@ -124,7 +141,18 @@ bool PointDragGesture::step (const RollContext& context, const RollPress& press)
         }
     }
     tail (context, note, value, rebase, ctrl);
+    followEdgeScroll (context, press);
     return true;
+}
+
+void PointDragGesture::followEdgeScroll (const RollContext& context, const RollPress& press)
+{
+    // The pointer's travel is measured from the press; when the view scrolls under a still
+    // pointer, the press point moves with the content so the point keeps following the pointer.
+    const auto g = context.surface.geometry();
+    const auto scrolled = autoScrollAtEdges (context, press.x, press.y, false);
+    downX -= scrolled.beats * g.pixelsPerBeat();
+    anchorY -= scrolled.rows * g.rowHeight();
 }
 
 void PointDragGesture::moveLastPoint (const model::NoteData& note, double t, double value)
@@ -241,6 +269,7 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     noteAudition::bend (context, noteAudition::bendFor (context, value));
     for (const auto& entry : group.notes())
         reanchor (context, entry.first);
+    followEdgeScroll (context, press);
     return true;
 }
 

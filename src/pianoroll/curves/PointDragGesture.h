@@ -44,11 +44,13 @@ private:
     void rolledBack (const RollContext& context) override;
 
     bool movesAsGroup (const RollContext& context) const;
+    bool endsOpenLfoSpan (const RollContext& context) const;
     bool groupStep (const RollContext& context, const RollPress& press, double value);
     double groupPitchTravel (const RollContext& context, const RollPress& press, double value) const;
     void moveLastPoint (const model::NoteData& note, double t, double value);
     void moveFirstPoint (const model::NoteData& note, double t, double value);
     void tail (const RollContext& context, const model::NoteData& note, double value, bool rebase, bool ctrl);
+    void followEdgeScroll (const RollContext& context, const RollPress& press);
 
     Press pressed;
     float downX, anchorY;

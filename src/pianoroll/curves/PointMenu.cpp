@@ -12,12 +12,14 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurvesState.h"
+#include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace glimmerkey::pianoroll::pointMenu
 {
@@ -104,6 +106,28 @@ Plan planFor (const RollContext& context, int noteId, int index)
     plan.base = plan.deleteSelectedId > 0 ? 3 : 2;
     if (const auto* note = context.model.notes().findById (noteId); note != nullptr && index >= 0 && index < (int) note->pitchPoints.size())
         plan.hadHandles = hasHandles (note->pitchPoints[(size_t) index]);
+    // The LFO goes over the selected points of one note: from the lowest to the highest, or over
+    // the first run of its selected segments when it has any.
+    if (n >= 2)
+    {
+        const int lfoNote = selection.points.begin()->first;
+        int first = -1, last = -1;
+        bool oneNote = lfoNote >= 0;
+        for (const auto& [id, i] : selection.points)
+        {
+            oneNote = oneNote && id == lfoNote;
+            first = first < 0 ? i : juce::jmin (first, i);
+            last = juce::jmax (last, i);
+        }
+        if (oneNote)
+        {
+            if (const auto runs = selection.selectedSegmentRuns (lfoNote); ! runs.empty())
+                std::tie (first, last) = runs.front();
+            plan.lfoNoteId = lfoNote;
+            plan.lfoFirst = first;
+            plan.lfoLast = last;
+        }
+    }
     return plan;
 }
 
@@ -120,6 +144,8 @@ juce::PopupMenu menuOf (const Plan& plan, double copiedPitch)
     menu.addItem (plan.base + 2, "Paste Pitch", copiedPitch >= 0.0);
     menu.addItem (plan.base + 3, "Tune Points...");
     menu.addItem (plan.base + 4, plan.hadHandles ? "Remove Smoothing" : "Smooth");
+    if (plan.lfoNoteId >= 0)
+        menu.addItem (plan.base + 5, "Add LFO...");
     return menu;
 }
 
@@ -139,6 +165,11 @@ void choose (const RollContext& context, const Plan& plan, int chosen)
         context.registries.commands.perform (context, "tunePointsDialog");
     else if (chosen == plan.base + 4)
         smoothPoints (context, targetsOf (plan, plan.wholeSelection), plan.hadHandles);
+    else if (chosen == plan.base + 5 && plan.lfoNoteId >= 0)
+    {
+        if (const auto& open = context.registries.folderStates.get<LfoGeneratorState>().openOnSpan)
+            open (plan.lfoNoteId, plan.lfoFirst, plan.lfoLast);
+    }
 }
 
 void show (const RollContext& context, int noteId, int index)
@@ -148,6 +179,8 @@ void show (const RollContext& context, int noteId, int index)
     std::vector<int> ids { 1, plan.base, plan.base + 1, plan.base + 2, plan.base + 3, plan.base + 4 };
     if (plan.deleteSelectedId > 0)
         ids.push_back (plan.deleteSelectedId);
+    if (plan.lfoNoteId >= 0)
+        ids.push_back (plan.base + 5);
     auto callback = menuCallbacks::forMenu (later::RollRef (context), ids,
                                             [plan] (const RollContext& c, int chosen) { choose (c, plan, chosen); });
     const auto at = juce::Desktop::getMousePosition();

@@ -9,7 +9,8 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 
 /** The menu over one pitch point: delete the point (or the selected points), set, copy or paste
-    their pitch, tune the selected points, smooth their handles or remove the smoothing. What it acts on is captured when it
+    their pitch, tune the selected points, smooth their handles or remove the smoothing, and open
+    the LFO generator over the selected points of one note. What it acts on is captured when it
     opens; every action looks the notes up again and skips what has gone. */
 namespace pointMenu
 {
@@ -21,6 +22,9 @@ struct Plan
     bool hadHandles = false;
     int deleteSelectedId = -1; ///< -1: no second delete item
     int base = 2;              ///< Set Pitch; then Copy, Paste, Tune, Smooth at base + 1 .. + 4
+    /** "Add LFO..." at base + 5: the note and the span of points it opens on (-1: no such item,
+        the selection is not two or more points of one note). */
+    int lfoNoteId = -1, lfoFirst = -1, lfoLast = -1;
 };
 
 Plan planFor (const RollContext& context, int noteId, int index);

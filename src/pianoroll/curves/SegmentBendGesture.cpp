@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/gestures/EdgeAutoScroll.h"
 
 #include <cmath>
 
@@ -75,6 +76,8 @@ bool SegmentBendGesture::step (const RollContext& context, const RollPress& pres
     const double v = g.pixelsToSemitonesAt (found->effectivePitch(), press.y - screen.centre);
     seq->setPitchPointHandles (noteId, segment, a.handleInX, a.handleInY, u * span, v - a.pitch);
     seq->setPitchPointHandles (noteId, segment + 1, -(1.0 - u) * span, v - b.pitch, b.handleOutX, b.handleOutY);
+    // The bend reads the pointer against the content, so a scroll needs no anchor shift.
+    autoScrollAtEdges (context, press.x, press.y, false);
     if (! context.hooks.lfoDialogEditsNote (noteId))
         context.hooks.reanchorNoteLfos (noteId);
     return true;

@@ -79,9 +79,11 @@ bool SegmentDragGesture::step (const RollContext& context, const RollPress& pres
     const bool ctrl = bypassesPitchSnap (mods);
 
     const double linear = g.pixelsToSemitones (press.y - anchorY);
-    const double semitones = ctrl ? linear : std::round (linear);
     const double range = curveGeometry::bendRange (context);
     const PitchGrid grid (context.state.grid, context.state.scale);
+    // The segment travels by whole rows of the pitch grid: semitones, or an equal division's steps.
+    const double step = grid.step();
+    const double semitones = ctrl || ! (step > 0.0) ? linear : std::round (linear / step) * step;
     const auto& scale = context.state.scale;
     bool held = false;
     const auto limitValue = [&] (double v) {

@@ -130,11 +130,25 @@ bool onDepthHandle (const RollContext& context, juce::Point<float> at)
     return false;
 }
 
+/** Stores the marks; the painters show them as the glow of the LFO's speed handle (its label)
+    or of its depth line, the look those controls have while they are dragged. */
+void keepMarks (const RollContext& context, LfoHoverMarks now)
+{
+    auto& marks = context.registries.folderStates.get<LfoHoverMarks>();
+    if (now.labelNoteId == marks.labelNoteId && now.lineNoteId == marks.lineNoteId)
+        return;
+    marks = now;
+    auto& lfo = context.state.lfo;
+    lfo.speedGlowNoteId = now.labelNoteId;
+    lfo.envelopeGlowNoteId = now.lineNoteId;
+    context.state.layoutStale = true;
+    context.host.repaintRoll();
+}
+
 /** Step 4: which LFO label, or else depth line, lies under the pointer; a pitch point there
     hides both. */
 void markLabelAndLine (const RollContext& context, juce::Point<float> at, bool overPoint)
 {
-    auto& marks = context.registries.folderStates.get<LfoHoverMarks>();
     LfoHoverMarks now;
     if (! overPoint)
     {
@@ -142,11 +156,7 @@ void markLabelAndLine (const RollContext& context, juce::Point<float> at, bool o
         if (now.labelNoteId < 0)
             now.lineNoteId = lfoDialogDoubleClick::depthLineAt (context, at).noteId;
     }
-    if (now.labelNoteId != marks.labelNoteId || now.lineNoteId != marks.lineNoteId)
-    {
-        marks = now;
-        context.host.repaintRoll();
-    }
+    keepMarks (context, now);
 }
 
 /** Step 9: shaping the open LFO's envelope. */
@@ -168,10 +178,15 @@ bool hoverEnvelopeShaping (const RollContext& context, juce::Point<float> at, co
 }
 } // namespace
 
+void forgetLfoHoverMarks (const RollContext& context) { keepMarks (context, {}); }
+
 bool hoverPitchLfo (const RollContext& context, const RollPress& move)
 {
     if (! std::isfinite (move.x) || ! std::isfinite (move.y) || ! context.surface.geometry().noteGridArea().contains (move.point()))
+    {
+        forgetLfoHoverMarks (context);
         return false;
+    }
     const auto at = move.point();
     const bool overHandle = curveGeometry::handleAt (context, move.x, move.y).found();
     if (hoverAddTab (context, at, overHandle))

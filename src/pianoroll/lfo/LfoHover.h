@@ -12,10 +12,14 @@ struct RollPress;
 bool hoverPitchLfo (const RollContext& context, const RollPress& move);
 
 /** The notes whose pitch LFO label, or else depth line, the pointer was last over (-1 none): a
-    folder state the hover keeps for painters, the roll repainted when it changes. */
+    folder state the hover keeps, the roll repainted when it changes. The painters show a marked
+    label as its speed handle's glow and a marked line as the depth line's glow. */
 struct LfoHoverMarks
 {
     int labelNoteId = -1;
     int lineNoteId = -1;
 };
+
+/** The pointer left the grid: no LFO stays marked. */
+void forgetLfoHoverMarks (const RollContext& context);
 } // namespace glimmerkey::pianoroll

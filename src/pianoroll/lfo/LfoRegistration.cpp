@@ -23,6 +23,7 @@ void registerLfo (RollRegistries& r)
     r.doubleClicks.bind ("activeLfoEnvelope", lfoenvelope::addDepthPoint);
     r.presses.bind ("lfoInPlace", pressLfoInPlace);
     r.hover.bindMove ("lfoControls", hoverPitchLfo);
+    r.hover.bindExit ("lfoHoverMarks", [] (const RollContext& context) { forgetLfoHoverMarks (context); });
     // The band of an LFO is its body: a press there drags its depth, once past 5 px.
     r.folderStates.get<NotesState>().grabLfoBand = [] (const RollContext& context, int noteId, int lfoIndex, const RollPress& press) {
         context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, noteId, lfoIndex, LfoScaleGesture::Mode::depth, press));

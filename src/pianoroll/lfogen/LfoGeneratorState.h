@@ -21,5 +21,7 @@ struct LfoGeneratorState
     std::function<void (const std::vector<model::PitchPoint>& points, int at, int delta)> editRange;
     /** Opens the generator on a note's pitch LFO (the LFO's own button on the note). */
     std::function<void (int noteId, int lfoIndex)> openOnLfo;
+    /** Opens the generator for a new LFO over the note's points first..last (the point menu). */
+    std::function<void (int noteId, int first, int last)> openOnSpan;
 };
 } // namespace glimmerkey::pianoroll

@@ -15,9 +15,11 @@
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/pitchtext/PitchText.h"
 #include "pianoroll/press/RollPress.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 #include "prefs/ThemeStore.h"
 #include "theory/TuningDefinition.h"
 #include "uikit/UiFonts.h"
+#include "uikit/UiStyleKit.h"
 
 #include <cmath>
 
@@ -68,15 +70,19 @@ bool press (const RollContext& context, const RollPress& p)
     else if (l.apply.contains (at))
         apply (context);
     else if (l.noteMode.contains (at))
-        panel.mode = 0, panel.focused = SetPitchState::noteField, refresh (context);
+        panel.mode = 0, panel.focus (SetPitchState::noteField), refresh (context);
     else if (l.frequencyMode.contains (at))
-        panel.mode = 1, panel.focused = SetPitchState::frequencyField, refresh (context);
+        panel.mode = 1, panel.focus (SetPitchState::frequencyField), refresh (context);
     else
         for (const int f : { panel.mode == 0 ? (int) SetPitchState::noteField : (int) SetPitchState::frequencyField,
                              (int) SetPitchState::referenceField })
             if (l.fields[f].contains (at))
             {
-                panel.focused = f;
+                // A click in the focused field puts the caret at the end; in another it takes the focus.
+                if (panel.focused == f)
+                    panel.allSelected = false;
+                else
+                    panel.focus (f);
                 refresh (context);
             }
     return true;
@@ -94,13 +100,25 @@ bool key (const RollContext& context, const juce::KeyPress& k)
             apply (context);
     }
     else if (k == juce::KeyPress::tabKey)
-        panel.focused = panel.focused == SetPitchState::referenceField
-                            ? (panel.mode == 0 ? SetPitchState::noteField : SetPitchState::frequencyField)
-                            : SetPitchState::referenceField;
-    else if (k == juce::KeyPress::backspaceKey)
-        text = text.dropLastCharacters (1);
-    else if (k.getTextCharacter() >= ' ' && text.length() < longestText)
-        text += juce::String::charToString (k.getTextCharacter());
+        panel.focus (panel.focused == SetPitchState::referenceField
+                         ? (panel.mode == 0 ? SetPitchState::noteField : SetPitchState::frequencyField)
+                         : SetPitchState::referenceField);
+    else if (k == juce::KeyPress::backspaceKey || k == juce::KeyPress::deleteKey)
+    {
+        text = panel.allSelected ? juce::String() : text.dropLastCharacters (1);
+        panel.allSelected = false;
+    }
+    else if (k == juce::KeyPress::leftKey || k == juce::KeyPress::rightKey || k == juce::KeyPress::endKey)
+        panel.allSelected = false; // the caret stays at the end: the selection goes
+    else if (k.getTextCharacter() >= ' ')
+    {
+        // Typing over the selected text replaces it.
+        if (panel.allSelected)
+            text = {};
+        panel.allSelected = false;
+        if (text.length() < longestText)
+            text += juce::String::charToString (k.getTextCharacter());
+    }
     refresh (context);
     return true;
 }
@@ -136,9 +154,10 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
     g.setColour (juce::Colours::white);
     g.setFont (uikit::uiFontSemiBold (17 * s));
     g.drawText ("Set Pitch", juce::Rectangle<float> (x0 + 20 * s, y0 + 16 * s, 270 * s, 22 * s), juce::Justification::centredLeft);
-    g.setColour (juce::Colour (0xff94a3b8));
-    g.drawLine ({ l.close.reduced (8 * s).getTopLeft(), l.close.reduced (8 * s).getBottomRight() }, 1.5f);
-    g.drawLine ({ l.close.reduced (8 * s).getTopRight(), l.close.reduced (8 * s).getBottomLeft() }, 1.5f);
+    // What the pointer is over lights up, so the panel's buttons read as buttons.
+    const auto& hover = c.state.hover;
+    const auto hovered = [&hover] (juce::Rectangle<float> r) { return hover.mouseInside && r.contains (hover.mouse); };
+    uikit::drawCloseIcon (g, l.close, hovered (l.close));
     label ("CURRENT PITCH", 50, 10, juce::Colour (0xff94a3b8));
     const juce::Rectangle<float> current (x0 + 20 * s, y0 + 66 * s, 300 * s, 44 * s);
     g.setColour (juce::Colour (0xff1e293b));
@@ -156,7 +175,9 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
     {
         const auto r = m == 0 ? l.noteMode : l.frequencyMode;
         const bool selected = panel.mode == m;
-        drawBox (g, r, selected ? accent.withAlpha (0.18f) : juce::Colour (0xff1e293b), selected ? accent : juce::Colour (0xff475569), 6 * s);
+        const bool lit = hovered (r);
+        drawBox (g, r, selected ? accent.withAlpha (lit ? 0.28f : 0.18f) : juce::Colour (lit ? 0xff2a3548 : 0xff1e293b),
+                 selected ? accent : juce::Colour (0xff475569), 6 * s);
         g.setColour (selected ? juce::Colours::white : juce::Colour (0xff94a3b8));
         g.setFont (uikit::uiFontSemiBold (11 * s));
         g.drawText (m == 0 ? "Note + Cents" : "Frequency", r, juce::Justification::centred);
@@ -174,23 +195,36 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
     {
         const auto r = l.fields[f];
         drawBox (g, r, juce::Colour (0xff0f172a), panel.focused == f ? juce::Colour (0xff00e5ff) : juce::Colour (0xff334155), 3 * s);
+        const auto font = uikit::uiFont (14 * s);
+        const auto textArea = r.reduced (6 * s, 0);
+        if (panel.focused == f && panel.allSelected && panel.texts[f].isNotEmpty())
+        {
+            juce::GlyphArrangement glyphs;
+            glyphs.addLineOfText (font, panel.texts[f], 0.0f, 0.0f);
+            const float width = juce::jmin (textArea.getWidth(), glyphs.getBoundingBox (0, -1, true).getWidth());
+            g.setColour (juce::Colour (0x4c00e5ff));
+            g.fillRect (textArea.withWidth (width).withSizeKeepingCentre (width, font.getHeight()).withX (textArea.getX()));
+        }
         g.setColour (juce::Colours::white);
-        g.setFont (uikit::uiFont (14 * s));
-        g.drawText (panel.texts[f] + (panel.focused == f ? "|" : ""), r.reduced (6 * s, 0), juce::Justification::centredLeft);
+        g.setFont (font);
+        g.drawText (panel.texts[f] + (panel.focused == f && ! panel.allSelected ? "|" : ""), textArea, juce::Justification::centredLeft);
     }
     g.setColour (juce::Colour (0xff64748b));
     g.setFont (uikit::uiFont (12 * s));
     g.drawText ("Hz", juce::Rectangle<float> (x0 + 106 * s, y0 + 254 * s, 30 * s, 24 * s), juce::Justification::centredLeft);
 
-    drawBox (g, l.cancel, juce::Colour (0xff1e293b), juce::Colour (0xff475569), 6 * s);
-    g.setColour (juce::Colour (0xff94a3b8));
+    const bool cancelLit = hovered (l.cancel);
+    drawBox (g, l.cancel, juce::Colour (cancelLit ? 0xff2a3548 : 0xff1e293b), juce::Colour (cancelLit ? 0xff64748b : 0xff475569), 6 * s);
+    g.setColour (cancelLit ? juce::Colours::white : juce::Colour (0xff94a3b8));
     g.setFont (uikit::uiFontSemiBold (12 * s));
     g.drawText ("Cancel", l.cancel, juce::Justification::centred);
     const auto divided = [&accent] (float by) {
         return juce::Colour::fromFloatRGBA (accent.getFloatRed() / by, accent.getFloatGreen() / by, accent.getFloatBlue() / by,
                                             accent.getFloatAlpha());
     };
-    g.setGradientFill (juce::ColourGradient (divided (1.4f), l.apply.getTopLeft(), divided (1.05f), l.apply.getBottomLeft(), false));
+    const bool applyLit = hovered (l.apply);
+    g.setGradientFill (juce::ColourGradient (divided (applyLit ? 1.3f : 1.4f), l.apply.getTopLeft(), divided (applyLit ? 1.0f : 1.05f),
+                                             l.apply.getBottomLeft(), false));
     g.fillRoundedRectangle (l.apply, 6 * s);
     g.setColour (divided (1.0f / 0.64516f));
     g.drawRoundedRectangle (l.apply, 6 * s, 1.0f);
@@ -230,7 +264,7 @@ void open (const RollContext& context, const PointSelection& points, const std::
     panel.texts[SetPitchState::noteField] = found ? pitchText::formatPitchName (p, divisions) : juce::String ("C5");
     panel.texts[SetPitchState::frequencyField] = juce::String (frequencyOf (p, panel.referenceHz), 2);
     panel.texts[SetPitchState::referenceField] = juce::String (panel.referenceHz, 1);
-    panel.focused = SetPitchState::noteField;
+    panel.focus (SetPitchState::noteField);
     context.state.panels.modals.setPitch = true;
     refresh (context);
 }
@@ -253,9 +287,11 @@ void apply (const RollContext& context)
     if (sequence == nullptr)
         return close (context);
     const double reference = numberIn (panel.texts[SetPitchState::referenceField]);
-    if (! (reference > 0.0) || reference > 100000.0)
+    // The roll's tuning keeps its reference A between 380 and 480 Hz; another one is refused here
+    // rather than stored as something else than typed.
+    if (! (reference >= 380.0 && reference <= 480.0))
     {
-        context.showToast ("Set Pitch: the A4 reference must be a frequency above 0 Hz", noticeMs);
+        context.showToast ("Set Pitch: the A4 reference must lie between 380 and 480 Hz", noticeMs);
         return;
     }
     double target = -1.0;
@@ -313,8 +349,10 @@ void apply (const RollContext& context)
                 sequence->movePitchPoint (id, i, note->pitchPoints[(size_t) i].time, target - (note->noteNumber + note->microPitch));
     }
     edit.commit();
+    // A changed reference becomes the roll's (inside the tuning's own range), and the user hears
+    // how many notes still follow the old tuning.
     if (std::abs (context.state.grid.tuningReferenceHz - reference) > 1.0e-9)
-        context.state.grid.tuningReferenceHz = reference;
+        tuningactions::setReferencePitch (context, reference);
     context.model.syncNotes();
     close (context);
 }

@@ -30,6 +30,16 @@ struct SetPitchState
     double initial = 60.0;
     juce::String texts[3];
     int focused = noteField;
+    /** The focused field's text is all selected (as each field is when it gets the focus): the
+        first key typed replaces it. */
+    bool allSelected = true;
+
+    /** Gives a field the keyboard focus, its text all selected. */
+    void focus (int field) noexcept
+    {
+        focused = field;
+        allSelected = true;
+    }
 };
 
 namespace setPitchPanel

@@ -117,7 +117,18 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
         if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
             return releaseLater (roll, generation, 100);
         sendHeldNoteOffs (*context);
+        auditionOf (*context).soundingRow = -1;
     });
+}
+
+/** The row the ghost chord is built at: the pointer's, or the grid's middle above the grid. */
+int ghostRow (const RollContext& context)
+{
+    const auto grid = context.surface.layout().grid;
+    float y = context.state.stamp.ghostY;
+    if (y < grid.getY() || y < 0.0f)
+        y = grid.getCentreY();
+    return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (y));
 }
 } // namespace
 
@@ -217,6 +228,7 @@ bool startChordPreview (const RollContext& context, bool byKey, bool force)
     a.startMs = context.nowMs();
     a.hash = byKey ? auditionHashOf (context) : 0;
     a.notes = notes;
+    a.soundingRow = ghostRow (context);
     setShownPitches (context, notes);
     startTimer (context);
     return true;
@@ -231,6 +243,7 @@ void stopChordAudition (const RollContext& context)
         sendHeldNoteOffs (context);
     a.previewActive = a.localHeld = a.keyHeld = a.mouseHeld = false;
     a.hash = 0;
+    a.soundingRow = -1;
     a.notes.clear();
     auto& audition = context.state.audition;
     audition.chordAuditionActive = false;
@@ -260,6 +273,7 @@ void auditionStampChord (const RollContext& context, bool force)
     sendChordNoteOns (context, notes);
     a.localHeld = a.keyHeld = true;
     a.hash = auditionHashOf (context);
+    a.soundingRow = ghostRow (context);
     setShownPitches (context, notes);
     startTimer (context);
 }
@@ -314,10 +328,29 @@ void reauditionStampChord (const RollContext& context)
     double start = 0.0, length = 0.0;
     if (! buildStampGhostNotes (context, notes, start, length))
         return;
+    // The chord the roll's own preview still plays ends first: the new one takes its place
+    // instead of sounding on top of it.
+    if (a.previewActive)
+    {
+        context.services.processor->stopPreview (previewOwner);
+        a.previewActive = a.mouseHeld = false;
+    }
     sendHeldNoteOffs (context);
     sendChordNoteOns (context, notes);
+    a.notes = notes;
+    a.soundingRow = ghostRow (context);
     ++a.generation;
     releaseLater (later::RollRef (context), a.generation, 450);
+}
+
+void followPointerRow (const RollContext& context)
+{
+    const auto& a = auditionOf (context);
+    if (a.soundingRow < 0 || ! context.state.stamp.chordPreviewOn || context.services.processor == nullptr
+        || stampRoot (context) != nullptr || ghostRow (context) == a.soundingRow)
+        return;
+    reauditionStampChord (context);
+    context.host.repaintRoll();
 }
 
 void updateChordAudition (const RollContext& context)

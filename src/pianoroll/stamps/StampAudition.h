@@ -21,6 +21,8 @@ struct StampAuditionState
     std::vector<model::NoteData> notes;
     /** The chord of the chosen root as last seen, so a change of it sounds the chord again. */
     std::uint64_t rechordHash = 0;
+    /** The row the sounding chord was built at (-1: no chord sounds). */
+    int soundingRow = -1;
 };
 
 /** One timer step of the chord build's offer: the anchor note, when it is the only selected
@@ -57,6 +59,10 @@ void auditionStampChord (const RollContext& context, bool force);
 void stopChordAudition (const RollContext& context);
 /** Sounds the chord again after the selection or the root note changed. */
 void reauditionStampChord (const RollContext& context);
+/** The pointer moved over the grid: a chord that sounds while the preview is on and follows the
+    pointer (no root note chosen) sounds again, as the wheel sounds it, once the pointer reaches
+    another row. */
+void followPointerRow (const RollContext& context);
 /** One timer step of the audition (33 ms). */
 void updateChordAudition (const RollContext& context);
 

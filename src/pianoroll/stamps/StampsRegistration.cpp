@@ -107,6 +107,8 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
     // it), the placing cross on empty grid.
     if (context.surface.geometry().noteGridArea().contains (pointer.point()))
     {
+        // A chord that sounds follows the ghost to the row the pointer reaches.
+        followPointerRow (context);
         const auto* badge = context.surface.layout().find ("addChordButton");
         if (stampRootNote (context) != nullptr && badge != nullptr && badge->bounds.contains (pointer.point()))
         {

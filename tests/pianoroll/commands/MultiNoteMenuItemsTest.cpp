@@ -3,6 +3,8 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/commands/RightPress.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/notedesign/NoteDesignPicker.h"
 #include "pianoroll/core/RollContext.h"
@@ -10,6 +12,7 @@
 #include "prefs/ThemeStore.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,7 @@ TEST (MultiNoteMenuItems, SetPitchMovesEveryNoteAndFlattensEveryCurveInOneStep)
     m.bench.sequence().clearHistory();
     m.bench.tick();
     m.open();
+    m.bench.state().selection.points.insert (m.b, 1); // a point selected too: the menu is about the notes
     const auto* setPitch = m.item ("Set Pitch...");
     ASSERT_NE (setPitch, nullptr);
     setPitch->action();
@@ -194,6 +198,79 @@ TEST (MultiNoteMenuItems, CopyAndCutCountFromTheRulersRangeWhenOneIsDrawn)
         std::sort (starts.begin(), starts.end());
         EXPECT_EQ (starts, c.starts);
         EXPECT_EQ (m.bench.sequence().noteCount(), c.notesLeft);
+    }
+}
+} // namespace multinotemenutest
+
+namespace multinotemenutest
+{
+// With the pressure lane shown, its own Simplify item thins the selected notes' pressure curves,
+// not their pitch curves (which the plain Ctrl+Q row would go to).
+TEST (MultiNoteMenuItems, TheShownLanesSimplifyOpensOnThatLane)
+{
+    CaughtMenu m;
+    std::vector<glimmerkey::model::AutomationPoint> pressure (4);
+    for (size_t i = 0; i < pressure.size(); ++i)
+    {
+        pressure[i].time = i / 3.0;
+        pressure[i].value = i % 2 == 0 ? 0.2 : 0.8;
+    }
+    m.bench.sequence().setPressurePoints (m.a, pressure);
+    std::vector<glimmerkey::model::PitchPoint> bend (4);
+    for (size_t i = 0; i < bend.size(); ++i)
+    {
+        bend[i].time = i / 3.0;
+        bend[i].pitch = (double) (i % 2);
+    }
+    m.bench.sequence().setPitchPoints (m.a, bend);
+    m.bench.state().panels.expression.laneKind = 1;
+    m.bench.tick();
+    m.open();
+    const auto* item = m.item ("Simplify Pressure Points  (Ctrl+Q)");
+    ASSERT_NE (item, nullptr);
+    ASSERT_TRUE (item->isEnabled);
+    item->action();
+    auto& sessions = m.bench.roll().editSessions();
+    EXPECT_NE (sessions.find ("pointSimplify"), nullptr);
+    EXPECT_EQ (sessions.find ("pitchSimplify"), nullptr);
+}
+} // namespace multinotemenutest
+
+namespace multinotemenutest
+{
+// Notes deleted from a menu (the multi-note menu's Delete and Cut, the ghosted note's Delete)
+// flash where they were before they go.
+TEST (MultiNoteMenuItems, NotesDeletedFromAMenuFlashFirst)
+{
+    for (const char* item : { "Delete 2 notes", "Cut  (Ctrl+X)", "ghost: Delete Note" })
+    {
+        SCOPED_TRACE (item);
+        CaughtMenu m;
+        std::vector<int> flashed;
+        bool stillThere = false;
+        auto& flash = m.bench.roll().context().hooks.flashNotes;
+        flash = [&] (const std::vector<int>& ids) {
+            flashed.insert (flashed.end(), ids.begin(), ids.end());
+            stillThere = m.bench.sequence().findNote (ids.front()).has_value();
+        };
+        if (juce::String (item).startsWith ("ghost"))
+        {
+            m.bench.sequence().setNoteGhosted (m.b, true);
+            m.bench.tick();
+            pr::rightpress::runGhostItem (m.bench.roll().context(), m.b, pr::rightpress::deleteGhost);
+            EXPECT_EQ (flashed, (std::vector<int> { m.b }));
+        }
+        else
+        {
+            m.open();
+            const auto* chosen = m.item (item);
+            ASSERT_NE (chosen, nullptr);
+            chosen->action();
+            std::sort (flashed.begin(), flashed.end());
+            EXPECT_EQ (flashed, (std::vector<int> { std::min (m.a, m.b), std::max (m.a, m.b) }));
+        }
+        EXPECT_TRUE (stillThere) << "the flash comes while the notes are there";
+        EXPECT_FALSE (m.bench.sequence().findNote (m.b).has_value());
     }
 }
 } // namespace multinotemenutest

@@ -40,7 +40,7 @@ struct CurvedNote
 
     explicit CurvedNote (std::vector<PitchPoint> points = { point (0, 0), point (0.5, 0), point (1, 0) })
     {
-        bench.showAround (3.0, 60.0);
+        bench.showAround (0.0, 60.0); // beat 3 lies 3 beats inside the grid: no drag here reaches an edge
         bench.state().grid.gridSetting = 4; // eighths
         id = bench.addNote (60, 4.0, 2.0);
         bench.sequence().setPitchPoints (id, points);
@@ -432,5 +432,164 @@ TEST (CurveDrags, TheCurveDrawnAfterADragPassesWhereTheModelSaysTheCurveIs)
     // And what is drawn at the new place is the point's own colour.
     const auto marker = after.getPixelAt (now.x, now.y);
     EXPECT_GT (marker.getRed(), marker.getBlue() + 100);
+}
+} // namespace curvedrags
+
+namespace curvedrags
+{
+TEST (CurveDrags, AtTheGridsEdgeTheViewScrollsAndThePointStaysUnderThePointer)
+{
+    // Each event scrolls the view by up to 0.35 beat or 0.3 row after placing the point, so the
+    // point trails the pointer by at most that; a drag that did not follow the scroll would trail
+    // by the whole scroll.
+    {
+        SCOPED_TRACE ("a point held at the top edge");
+        CurvedNote roll;
+        const auto before = roll.bench.state().view.scrollY;
+        const auto grid = roll.bench.geometry().noteGridArea();
+        const auto p = roll.pointOnScreen (1);
+        const juce::Point<int> edge { p.x, (int) grid.getY() + 4 };
+        roll.bench.pressAt (p);
+        for (int i = 0; i < 6; ++i)
+            roll.bench.dragToPoint (edge, ctrlLeft, 2); // Ctrl: the pitch follows freely
+        EXPECT_LT (roll.bench.state().view.scrollY, before) << "the view scrolled up";
+        roll.bench.tick();
+        EXPECT_NEAR (roll.pointOnScreen (1).y, edge.y, 0.35 * roll.bench.geometry().rowHeight() + 2);
+        roll.bench.release();
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
+    {
+        SCOPED_TRACE ("the grabbed ends of two notes held at the right edge");
+        RollBench bench { { 1000, 600 } };
+        bench.showAround (0.0, 62.0);
+        bench.state().grid.gridSetting = 4; // eighths
+        const int low = bench.addNote (60, 4.0, 2.0), high = bench.addNote (64, 4.0, 2.0);
+        for (const int id : { low, high })
+        {
+            bench.sequence().setPitchPoints (id, { point (0, 0), point (0.5, 0), point (1, 0) });
+            bench.state().selection.notes.insert (id);
+        }
+        bench.state().selection.primaryId = low;
+        bench.tick();
+        const auto before = bench.state().view.scrollX;
+        const auto grid = bench.geometry().noteGridArea();
+        const auto end = bench.pointAt (6.0, 60.0);
+        const juce::Point<int> edge { (int) grid.getRight() - 4, end.y };
+        bench.pressAt (end);
+        for (int i = 0; i < 6; ++i)
+            bench.dragToPoint (edge, left, 2);
+        EXPECT_GT (bench.state().view.scrollX, before) << "the view scrolled right";
+        bench.tick();
+        const auto n = *bench.note (low);
+        const auto g = bench.geometry();
+        EXPECT_NEAR (g.beatToX (n.startBeat + n.lengthBeats), edge.x, g.pixelsPerBeat() * (0.35 + 0.25) + 1);
+        EXPECT_NEAR (bench.note (high)->lengthBeats, n.lengthBeats, 1e-9) << "both ends moved";
+        bench.release();
+        EXPECT_EQ (bench.undoDepth(), 1);
+    }
+}
+} // namespace curvedrags
+
+namespace curvedrags
+{
+// A handle drag: Shift keeps it on its longer axis; a broken pair moves alone, or with Ctrl the
+// other handle moves the opposite way; the other selected points take the same shape, except the
+// dragged point's neighbours.
+TEST (CurveDrags, HandleDragTable)
+{
+    const double w = 0.1; // the out handle's width at the press (fractions of the note), one semitone up
+    struct Case
+    {
+        const char* what;
+        bool broken;
+        juce::ModifierKeys mods;
+        int right;     ///< the pointer's travel from the handle, px
+        double rowsUp; ///< and in rows
+        double outX, outY, inX, inY;
+        bool othersSelected;
+    };
+    const Case cases[] = {
+        { "joined: the other mirrors", false, left, 0, 1.0, w, 2.0, -w, -2.0, false },
+        { "Shift keeps the longer axis", false, shiftLeft, -4, 2.0, 0.0, 3.0, 0.0, -3.0, false },
+        { "broken: only the dragged handle", true, left, 0, 1.0, w, 2.0, -w, -1.0, false },
+        { "broken with Ctrl: the other moves the opposite way", true, ctrlLeft, 0, 1.0, w, 2.0, -w, -2.0, false },
+        { "three selected: shaped alike", false, left, 0, 1.0, w, 2.0, -w, -2.0, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto shaped = point (0.5, 0, -w, -1.0, w, 1.0);
+        shaped.broken = c.broken;
+        CurvedNote roll ({ point (0, 0), point (0.25, 0), shaped, point (0.75, 0), point (1, 0) });
+        auto& selection = roll.bench.state().selection;
+        selection.points.insert (roll.id, 2);
+        if (c.othersSelected)
+            for (const int i : { 0, 3, 4 })
+                selection.points.insert (roll.id, i);
+        roll.bench.tick();
+        const auto g = roll.bench.geometry();
+        const double width = g.pixelsPerBeat() * 2.0; // the note's width
+        const auto p = roll.pointOnScreen (2);
+        const juce::Point<int> handle { p.x + (int) std::lround (width * w), p.y - (int) std::lround (g.rowHeight()) };
+        const juce::Point<int> to = handle + juce::Point<int> { c.right, -(int) std::lround (c.rowsUp * g.rowHeight()) };
+        roll.bench.pressAt (handle);
+        roll.bench.dragToPoint (to, c.mods);
+        roll.bench.release();
+        const auto q = roll.at (2); // a copy: at() reads the note afresh
+        EXPECT_NEAR (q.handleOutX, c.outX, 1.5 / width);
+        EXPECT_NEAR (q.handleOutY, c.outY, 0.1);
+        EXPECT_NEAR (q.handleInX, c.inX, 1.5 / width);
+        EXPECT_NEAR (q.handleInY, c.inY, 0.1);
+        EXPECT_EQ (q.broken, c.broken);
+        if (c.othersSelected)
+        {
+            for (const int i : { 0, 4 })
+            {
+                SCOPED_TRACE (i);
+                EXPECT_NEAR (roll.at (i).handleOutY, q.handleOutY, 1e-9);
+                EXPECT_NEAR (roll.at (i).handleInY, q.handleInY, 1e-9);
+            }
+            EXPECT_EQ (roll.at (3).handleOutY, 0.0) << "the neighbour is left alone";
+        }
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
+}
+} // namespace curvedrags
+
+namespace curvedrags
+{
+// A middle point stops just short of its neighbour; with Alt it passes, the drag goes on with the
+// point at its new place in the curve, and the selection follows it.
+TEST (CurveDrags, AMiddlePointPassesItsNeighbourOnlyWithAlt)
+{
+    for (const bool alt : { false, true })
+    {
+        SCOPED_TRACE (alt ? "Alt" : "plain");
+        CurvedNote roll ({ point (0, 0), point (0.25, 1), point (0.5, 0), point (1, 0) });
+        roll.bench.state().selection.points.insert (roll.id, 1);
+        roll.bench.tick();
+        const auto mods = alt ? altLeft : left;
+        roll.bench.pressAt (roll.pointOnScreen (1));
+        roll.bench.dragTo (5.5, 61.0, mods); // time 0.75, past the point at 0.5
+        const auto n = roll.note();
+        ASSERT_EQ (n.pitchPoints.size(), 4u);
+        const int moved = alt ? 2 : 1;
+        EXPECT_NEAR (n.pitchPoints[(size_t) moved].pitch, 1.0, 1e-9);
+        if (alt)
+        {
+            EXPECT_NEAR (n.pitchPoints[2].time, 0.75, 0.01);
+            EXPECT_NEAR (n.pitchPoints[1].time, 0.5, 1e-12) << "the neighbour now comes first";
+        }
+        else
+        {
+            EXPECT_NEAR (n.pitchPoints[1].time, 0.5 - 1e-4, 1e-9);
+        }
+        EXPECT_TRUE (roll.bench.state().selection.points.contains (roll.id, moved));
+        // The drag goes on with the same point.
+        roll.bench.dragTo (5.75, 62.0, mods);
+        roll.bench.release();
+        EXPECT_NEAR (roll.at (moved).pitch, 2.0, 1e-9);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
 }
 } // namespace curvedrags

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using glimmerkey::test::RollBench;
 using glimmerkey::model::PitchPoint;
 
@@ -39,7 +41,7 @@ struct Chord
 
     explicit Chord (double start = 4.0)
     {
-        bench.showAround (start - 1.0, 64.0);
+        bench.showAround (std::max (0.0, start - 4.0), 64.0); // drags to beat start - 1 stay clear of the grid's edge
         bench.state().grid.gridSetting = 4; // eighths
         low = bench.addNote (60, start, 2.0);
         high = bench.addNote (64, start, 2.0);

@@ -172,3 +172,55 @@ TEST (PointMenu, SetPitchOpensThePanelOnTheCapturedPointsAndAGonePointIsSkipped)
     SUCCEED();
 }
 } // namespace pointmenutest
+
+namespace pointmenutest
+{
+// "Add LFO..." opens the generator over the selected points of one note (or the first run of its
+// selected segments); it is not offered for one point or for points of two notes.
+TEST (PointMenu, AddLfoOpensTheGeneratorOverTheSelectedPointsOfOneNote)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> points;
+        std::vector<int> segments;
+        bool otherNote;
+        int first, last; ///< -1: no item
+    };
+    const Case cases[] = {
+        { "one point", { 2 }, {}, false, -1, -1 },
+        { "points of two notes", { 1, 3 }, {}, true, -1, -1 },
+        { "lowest to highest point", { 3, 1, 4 }, {}, false, 1, 4 },
+        { "the first run of selected segments", { 0, 1, 2, 3, 4 }, { 1, 2, 4 }, false, 1, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Menu m ({ pp (0, 0), pp (0.2, 1), pp (0.4, 2), pp (0.6, 1), pp (0.8, 0), pp (1, 0) });
+        const int other = m.bench.addNote (64, 8.0, 1.0);
+        m.bench.sequence().setPitchPoints (other, { pp (0, 0), pp (1, 1) });
+        m.bench.tick();
+        auto& selection = m.bench.state().selection;
+        for (const int i : c.points)
+            selection.points.insert (m.id, i);
+        for (const int k : c.segments)
+            selection.segments.insert (m.id, k);
+        if (c.otherNote)
+            selection.points.insert (other, 0);
+        const auto plan = pointMenu::planFor (m.context(), m.id, c.points.front());
+        const auto items = m.itemsOf (plan);
+        const bool offered = std::count (items.begin(), items.end(), juce::String ("Add LFO...")) == 1;
+        EXPECT_EQ (offered, c.first >= 0);
+        if (! offered)
+            continue;
+        EXPECT_EQ (items.back(), "Add LFO...");
+        pointMenu::choose (m.context(), plan, plan.base + 5);
+        const auto& range = m.bench.state().curveEdit.lfoRange;
+        EXPECT_TRUE (range.open);
+        EXPECT_EQ (range.noteId, m.id);
+        EXPECT_EQ (range.first, c.first);
+        EXPECT_EQ (range.last, c.last);
+        EXPECT_EQ (m.bench.undoDepth(), 0) << "opening the generator changes nothing yet";
+    }
+}
+} // namespace pointmenutest

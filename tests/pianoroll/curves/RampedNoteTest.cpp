@@ -102,3 +102,45 @@ TEST (RampedNote, RandomDepthFactorIsAFixedHashInZeroToOne)
     EXPECT_NE (rampedNote::randomDepthFactor (7, 1234u), rampedNote::randomDepthFactor (7, std::nullopt));
 }
 } // namespace rampednotetest
+
+namespace rampednotetest
+{
+// The default ramp (a line from -1 to 0, depth 7) in the corners the rule names: a ramp longer
+// than the note fills it, a factor of 0 leaves it flat at the joint, a curve without points
+// ramps from 0 semitones and gets its plain end or start point, and lengthening at the end of an
+// empty curve joins the old end to the ramp.
+TEST (RampedNote, CornersOfTheRule)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<PitchPoint> curve;
+        double rampBeats;
+        bool atEnd, extend;
+        double factor;
+        std::vector<std::pair<double, double>> points; ///< (time, pitch) after
+    };
+    const Case cases[] = {
+        { "a ramp longer than the note fills it", { at (0, 0), at (1, 2) }, 3.0, false, false, 1.0, { { 0.0, -1.5 }, { 1.0, 2.0 } } },
+        { "factor 0: flat at the joint", { at (0, 1), at (1, 1) }, 0.25, false, false, 0.0, { { 0.0, 1.0 }, { 0.25, 1.0 }, { 1.0, 1.0 } } },
+        { "no points, at the start", {}, 0.25, false, false, 1.0, { { 0.0, -3.5 }, { 0.25, 0.0 }, { 1.0, 0.0 } } },
+        { "no points, at the end", {}, 0.25, true, false, 1.0, { { 0.0, 0.0 }, { 0.75, -3.5 }, { 1.0, 0.0 } } },
+        { "no points, lengthening at the start", {}, 1.0, false, true, 1.0, { { 0.0, -3.5 }, { 0.5, 0.0 } } },
+        { "no points, lengthening at the end", {}, 1.0, true, true, 1.0, { { 0.0, 0.0 }, { 0.5, 0.0 }, { 0.5, -3.5 }, { 1.0, 0.0 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto r = rampedNote::build (c.curve, 4.0, 1.0, rampOf (c.rampBeats, c.atEnd), c.extend, c.factor);
+        ASSERT_TRUE (r.changed);
+        ASSERT_EQ (r.points.size(), c.points.size());
+        for (size_t i = 0; i < c.points.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_NEAR (r.points[i].time, c.points[i].first, 1e-12);
+            EXPECT_NEAR (r.points[i].pitch, c.points[i].second, 1e-12);
+        }
+        EXPECT_DOUBLE_EQ (r.length, c.extend ? 1.0 + c.rampBeats : 1.0);
+    }
+}
+} // namespace rampednotetest

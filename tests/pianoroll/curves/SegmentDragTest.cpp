@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using glimmerkey::test::RollBench;
 using glimmerkey::model::PitchPoint;
 
@@ -89,6 +91,48 @@ TEST (SegmentDrags, DraggingANotesBodyMovesTheSegmentUnderThePress)
         EXPECT_EQ (roll.bench.undoDepth(), 1);
         roll.bench.typeKey ("Ctrl+Z");
         EXPECT_TRUE (roll.note() == before) << "one step undoes the drag exactly";
+    }
+}
+
+// The segment travels by whole rows of the pitch grid (semitones, or an equal division's steps);
+// Ctrl lets it travel freely.
+TEST (SegmentDrags, PitchTravelSnapsToTheGridsRowsUnlessCtrl)
+{
+    const auto ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    struct Case
+    {
+        const char* what;
+        int edo;
+        juce::ModifierKeys mods;
+        double toPitch;
+        double semitones; ///< -1: some whole number of the division's steps
+    };
+    const Case cases[] = {
+        { "12-TET: whole semitones", 12, left, 61.7, 2.0 },
+        { "Ctrl: free", 12, ctrlLeft, 61.5, 1.5 },
+        { "19-EDO: whole steps of the division", 19, left, 62.0, -1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SegmentRoll roll;
+        roll.bench.state().grid.edo = c.edo;
+        roll.bench.tick();
+        roll.bench.pressOnNote (4.5, 60.0);
+        roll.bench.dragTo (4.5, c.toPitch, c.mods);
+        roll.bench.release();
+        const double moved = roll.note().pitchPoints[0].pitch;
+        EXPECT_NEAR (roll.note().pitchPoints[1].pitch, moved, 1e-9) << "both ends travel together";
+        if (c.semitones >= 0.0)
+        {
+            EXPECT_NEAR (moved, c.semitones, 0.06);
+        }
+        else
+        {
+            const double steps = moved / (12.0 / c.edo);
+            EXPECT_NEAR (steps, std::round (steps), 1e-6);
+            EXPECT_GE (std::round (steps), 2.0);
+        }
     }
 }
 

@@ -260,3 +260,35 @@ TEST (LfoInPlaceEdits, HoverTellsWhatAPressOnTheOpenLfoWouldDo)
     }
 }
 } // namespace lfoinplaceedits
+
+namespace lfoinplaceedits
+{
+// A depth-envelope point pulled well above the envelope's top makes the LFO deeper (the point
+// stays at the top); the envelope's first point keeps its time 0 however far it is dragged.
+TEST (LfoInPlaceEdits, APointPulledAboveTheTopDeepensTheLfoAndTheFirstPointStaysAtTheStart)
+{
+    {
+        OpenLfoRoll roll;
+        const double depth = roll.lfo().depth;
+        const auto middlePoint = roll.target ("lfoEnvelopePoint", 1);
+        ASSERT_TRUE (middlePoint.has_value());
+        const float row = roll.bench.geometry().rowHeight();
+        roll.bench.pressAt (*middlePoint);
+        roll.bench.dragToPoint (*middlePoint - juce::Point<int> { 0, (int) std::lround (row * 2.0f) }, altLeft);
+        roll.bench.release();
+        EXPECT_GT (roll.lfo().depth, depth * 1.02);
+        EXPECT_EQ (roll.lfo().depthPoints[1].pitch, 1.0);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+    }
+    {
+        OpenLfoRoll roll;
+        const auto firstPoint = roll.target ("lfoEnvelopePoint", 0);
+        ASSERT_TRUE (firstPoint.has_value());
+        roll.bench.pressAt (*firstPoint);
+        roll.bench.dragToPoint (*firstPoint + juce::Point<int> { 40, 4 }, altLeft);
+        roll.bench.release();
+        EXPECT_EQ (roll.lfo().depthPoints[0].time, 0.0);
+        EXPECT_LT (roll.lfo().depthPoints[0].pitch, 1.0) << "its height still follows";
+    }
+}
+} // namespace lfoinplaceedits

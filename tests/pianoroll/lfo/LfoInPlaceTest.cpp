@@ -4,6 +4,9 @@
 #include "dialogs/engines/FactoryLfoShapes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/join/JoinCommands.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/LfoDefaults.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
@@ -415,5 +418,131 @@ TEST (LfoAnchors, BatchedRefitMatchesOneNoteRefitsAndWritesOnlyChangedNotes)
             }
         }
     }
+}
+} // namespace lfoinplace
+
+namespace lfoinplace
+{
+// After a split or a point join the LFOs still hold on to the points they rode on: moving such a
+// point afterwards carries the LFO's range with it.
+TEST (LfoAnchors, AfterASplitOrAPointJoinTheLfoFollowsItsOwnPoints)
+{
+    namespace anchors = glimmerkey::pianoroll::lfoAnchors;
+    const auto lfoOver = [] (double t0, double t1, int a0, int a1) {
+        PitchLfo lfo;
+        lfo.startTime = t0;
+        lfo.endTime = t1;
+        lfo.startAnchor = a0;
+        lfo.endAnchor = a1;
+        lfo.depth = 0.5;
+        lfo.cycles = 2.0;
+        lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        return lfo;
+    };
+    {
+        SCOPED_TRACE ("split");
+        glimmerkey::model::NoteSequence sequence;
+        glimmerkey::model::NoteData note;
+        note.noteNumber = 60;
+        note.startBeat = 0.0;
+        note.lengthBeats = 4.0;
+        note.pitchPoints = { at (0, 0), at (0.25, 1), at (0.6, 0), at (0.8, 1), at (1, 0) };
+        note.pitchLfos = { lfoOver (0.6, 0.8, 2, 3) }; // beats 2.4 to 3.2, right of the cut
+        const int id = sequence.addNote (note);
+        const auto halves = sequence.splitNote (id, 2.0);
+        ASSERT_GE (halves.rightId, 0);
+        auto right = *sequence.findNote (halves.rightId);
+        ASSERT_EQ (right.pitchLfos.size(), 1u);
+        const int end = right.pitchLfos[0].endAnchor;
+        ASSERT_TRUE (end >= 0 && end < (int) right.pitchPoints.size());
+        EXPECT_NEAR (right.startBeat + right.pitchPoints[(size_t) end].time * right.lengthBeats, 3.2, 1e-9);
+        // The point at beat 3.2 moves to beat 3.6: the LFO's end goes with it.
+        auto moved = right.pitchPoints;
+        moved[(size_t) end].time = 0.8;
+        sequence.setPitchPoints (halves.rightId, moved);
+        anchors::refitNotes (sequence, { halves.rightId });
+        right = *sequence.findNote (halves.rightId);
+        EXPECT_NEAR (right.pitchLfos[0].endTime, 0.8, 1e-9);
+        EXPECT_NEAR (right.pitchLfos[0].startTime, 0.2, 1e-9) << "its start stays on beat 2.4";
+    }
+    {
+        SCOPED_TRACE ("point join");
+        RollBench bench { { 1000, 600 } };
+        auto& sequence = bench.sequence();
+        const int a = bench.addNote (60, 0.0, 2.0);
+        const int b = bench.addNote (62, 2.0, 2.0);
+        sequence.setPitchPoints (a, { at (0, 0), at (0.5, 1), at (1, 0) });
+        sequence.setPitchPoints (b, { at (0, 0), at (0.5, 1), at (1, 0) });
+        auto second = *sequence.findNote (b);
+        second.pitchLfos = { lfoOver (0.5, 1.0, 1, 2) }; // beats 3 to 4
+        sequence.replaceNotes ({ second });
+        bench.tick();
+        bench.roll().registries().folderStates.get<glimmerkey::pianoroll::JoinState>().settings.splitVoices = false;
+        auto& selection = bench.state().selection;
+        selection.points.insert (a, 2);
+        selection.points.insert (b, 0);
+        ASSERT_TRUE (bench.roll().context().registries.commands.perform (bench.roll().context(), "joinPoints"));
+        ASSERT_EQ (sequence.noteCount(), 1);
+        auto joined = sequence.copyNotes().front();
+        ASSERT_EQ (joined.pitchLfos.size(), 1u);
+        const auto& lfo = joined.pitchLfos[0];
+        ASSERT_TRUE (lfo.startAnchor >= 0 && lfo.endAnchor < (int) joined.pitchPoints.size());
+        const auto beatOf = [&joined] (int i) { return joined.startBeat + joined.pitchPoints[(size_t) i].time * joined.lengthBeats; };
+        EXPECT_NEAR (beatOf (lfo.startAnchor), 3.0, 1e-9);
+        EXPECT_NEAR (beatOf (lfo.endAnchor), 4.0, 1e-9);
+        // The point at beat 3 moves to beat 2.8: the LFO's start goes with it.
+        auto moved = joined.pitchPoints;
+        moved[(size_t) lfo.startAnchor].time = 0.7;
+        sequence.setPitchPoints (joined.id, moved);
+        anchors::refitNotes (sequence, { joined.id });
+        joined = *sequence.findNote (joined.id);
+        EXPECT_NEAR (joined.pitchLfos[0].startTime, 0.7, 1e-9);
+    }
+}
+} // namespace lfoinplace
+
+namespace lfoinplace
+{
+// While the LFO generator edits one LFO of a note, a refit after an edit of that note moves the
+// note's other LFOs onto the changed curve but leaves the edited one to the generator.
+TEST (LfoAnchors, TheLfoOpenInTheGeneratorIsLeftOutOfTheRefit)
+{
+    namespace anchors = glimmerkey::pianoroll::lfoAnchors;
+    RollBench bench { { 1000, 600 } };
+    const int id = bench.addNote (60, 0.0, 3.0);
+    std::vector<PitchPoint> curve;
+    for (int i = 0; i < 6; ++i)
+        curve.push_back (at (i / 5.0, 0.0));
+    bench.sequence().setPitchPoints (id, curve);
+    auto note = *bench.note (id);
+    for (int k = 0; k < 3; ++k)
+    {
+        PitchLfo lfo;
+        lfo.startTime = curve[(size_t) (2 * k)].time;
+        lfo.endTime = curve[(size_t) (2 * k + 1)].time;
+        lfo.startAnchor = 2 * k;
+        lfo.endAnchor = 2 * k + 1;
+        lfo.depth = 0.5;
+        lfo.cycles = 2.0;
+        lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        note.pitchLfos.push_back (lfo);
+    }
+    bench.sequence().replaceNotes ({ note });
+    auto& edit = bench.state().curveEdit;
+    edit.lfoDialogNoteId = id;
+    edit.lfoDialogIndex = 1;
+    for (auto& p : curve)
+        p.pitch = 1.0; // the whole curve a semitone up
+    bench.sequence().setPitchPoints (id, curve);
+    anchors::reanchorNoteLfos (bench.roll().context(), id);
+    const auto lfos = bench.note (id)->pitchLfos;
+    ASSERT_EQ (lfos.size(), 3u);
+    for (const int k : { 0, 2 })
+    {
+        SCOPED_TRACE (k);
+        ASSERT_FALSE (lfos[(size_t) k].generatedPoints.empty()) << "rendered again";
+        EXPECT_NEAR (lfos[(size_t) k].generatedPoints.front().pitch, 1.0, 1e-6) << "on the raised curve";
+    }
+    EXPECT_TRUE (lfos[1].generatedPoints.empty()) << "the generator's LFO is its own";
 }
 } // namespace lfoinplace

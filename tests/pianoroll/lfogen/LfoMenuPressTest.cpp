@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 
@@ -293,6 +296,81 @@ TEST_F (LfoMenuRoll, TheHoverMarksTheLfoWhoseLabelOrElseDepthLineIsUnderThePoint
         bench.moveToPoint (c.at);
         EXPECT_EQ (marks.labelNoteId, c.label);
         EXPECT_EQ (marks.lineNoteId, c.line);
+    }
+}
+
+// The marks are drawn as the glow the LFO's controls have while dragged: the speed handle under
+// the pointer, or else the depth line; neither stays lit once the pointer leaves the roll.
+TEST_F (LfoMenuRoll, TheMarkedLabelOrDepthLineGlowsUntilThePointerLeaves)
+{
+    bench.state().selection.primaryId = id;
+    bench.state().selection.segments.insert (id, 0);
+    bench.state().selection.points.insert (id, 1); // the LFO's end point: its depth line is drawn
+    bench.state().layoutStale = true;
+    bench.tick();
+    juce::Rectangle<int> handle;
+    for (const auto& t : bench.roll().surface().layout().targets)
+        if (juce::String (t.id) == "lfoSpeedHandle" && t.noteId == id && t.index == 0)
+            handle = t.bounds.getSmallestIntegerContainer();
+    ASSERT_FALSE (handle.isEmpty());
+    const auto onLabel = handle.getCentre();
+    const juce::Point<int> onLine (handle.getCentreX() + 12, handle.getBottom());
+    // Pixels that differ between two pictures within `box`.
+    const auto changedIn = [] (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> box) {
+        int count = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+    const auto aroundHandle = handle.expanded (4, 0).withTrimmedBottom (6); // above the line
+    const auto aroundLine = juce::Rectangle<int> (handle.getCentreX() + 5, onLine.y - 5, 9, 10); // clear of the handle
+    struct Case
+    {
+        const char* name;
+        juce::Point<int> at;
+        bool handleGlows, lineGlows;
+    };
+    const Case cases[] = {
+        { "over the label: its speed handle glows", onLabel, true, false },
+        { "over the depth line: the line glows", onLine, false, true },
+    };
+    auto& lfo = bench.state().lfo;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bench.moveToPoint (c.at);
+        bench.tick();
+        EXPECT_EQ (lfo.envelopeGlowNoteId, c.lineGlows ? id : -1);
+        EXPECT_EQ (lfo.speedGlowNoteId, c.handleGlows ? id : -1);
+        const auto shown = bench.render();
+        // The same hover without the marks' glow: what the marks themselves draw.
+        const auto keep = std::make_pair (lfo.envelopeGlowNoteId, lfo.speedGlowNoteId);
+        lfo.envelopeGlowNoteId = lfo.speedGlowNoteId = -1;
+        const auto unlit = bench.render();
+        std::tie (lfo.envelopeGlowNoteId, lfo.speedGlowNoteId) = keep;
+        EXPECT_EQ (changedIn (shown, unlit, aroundHandle) > 6, c.handleGlows);
+        EXPECT_EQ (changedIn (shown, unlit, aroundLine) > 6, c.lineGlows);
+    }
+    bench.leave();
+    EXPECT_EQ (lfo.envelopeGlowNoteId, -1);
+    EXPECT_EQ (lfo.speedGlowNoteId, -1);
+}
+
+// However far the band is dragged, the depth stays within 8 times and 1/50 of what it was.
+TEST_F (LfoMenuRoll, DraggingTheBandScalesTheDepthAtMostEightfoldAndDownToOneFiftieth)
+{
+    for (const int by : { -4000, 4000 })
+    {
+        SCOPED_TRACE (by < 0 ? "far up" : "far down");
+        bench.pressOnGrid (4.2, 61.0);
+        const auto from = bench.pointAt (4.2, 61.0);
+        bench.dragToPoint ({ from.x, from.y + by });
+        bench.release();
+        ASSERT_EQ (bench.note (id)->pitchLfos.size(), 1u);
+        EXPECT_NEAR (bench.note (id)->pitchLfos[0].depth, by < 0 ? 16.0 : 0.04, 1e-9);
+        bench.typeKey ("Ctrl+Z");
+        EXPECT_NEAR (bench.note (id)->pitchLfos[0].depth, 2.0, 1e-9);
     }
 }
 

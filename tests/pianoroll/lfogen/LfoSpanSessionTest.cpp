@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
+#include "pianoroll/lfogen/LfoRangeCurve.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
 #include "pianoroll/sessions/SessionFixtures.h"
@@ -587,4 +588,72 @@ TEST_F (LfoSessionFixture, DraggingTheNotesEndInTheRollKeepsTheOpenGeneratorOnIt
     EXPECT_EQ (note.lengthBeats, length) << "Apply keeps the resize";
     ASSERT_EQ (note.pitchLfos.size(), 1u);
     EXPECT_NEAR (note.pitchLfos[0].endTime * length, 0.5, 1e-9);
+}
+
+TEST_F (LfoSessionFixture, TheSpansEndPointDraggedWithAltStaysBetweenItsNeighbours)
+{
+    // Alt lets a dragged point pass its neighbours, except an end of the span the open generator
+    // works on: that point stays in its place in the curve, so the span keeps its points.
+    model::NoteData n = threePointNote (60, 0.0);
+    n.pitchPoints.clear();
+    for (int i = 0; i < 5; ++i)
+    {
+        model::PitchPoint p;
+        p.time = i / 4.0;
+        n.pitchPoints.push_back (p);
+    }
+    sequence.replaceAllNotesWithNewIds ({ n });
+    const int id = sequence.copyNotes().front().id;
+    sequence.clearHistory();
+    bench.showAround (1.0, 60.0);
+    bench.tick();
+    auto* dialog = span::open (sessions, context, id, 2, 3); // from the point at 0.5 to the one at 0.75
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    ASSERT_NEAR (sequence.findNote (id)->pitchPoints[2].time, 0.5, 1e-12);
+
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    bench.pressAt (bench.pointAt (1.0, 60.0));
+    bench.dragTo (0.2, 61.0, alt);
+    bench.release();
+    bench.tick();
+    const auto points = sequence.findNote (id)->pitchPoints;
+    EXPECT_NEAR (points[1].time, 0.25, 1e-12) << "the point before the span did not move";
+    EXPECT_NEAR (points[2].time, 0.251, 1e-9) << "the span's first point stops just after it";
+    EXPECT_NEAR (points[2].pitch, 1.0, 1e-9);
+    EXPECT_EQ (span::openDialog (sessions), dialog);
+}
+
+TEST_F (LfoSessionFixture, APointAddedToTheRangeKeepsTheFurtherSpansOnTheirPoints)
+{
+    // The generator opens on the first span and keeps a further one (points 2..3, beats 1 to
+    // 1.5); a range point added before it shifts its indexes, so its LFO still lands there.
+    model::NoteData n = threePointNote (60, 0.0);
+    n.pitchPoints.clear();
+    for (int i = 0; i < 5; ++i)
+    {
+        model::PitchPoint p;
+        p.time = i / 4.0;
+        n.pitchPoints.push_back (p);
+    }
+    sequence.replaceAllNotesWithNewIds ({ n });
+    const int id = sequence.copyNotes().front().id;
+    sequence.clearHistory();
+    bench.tick();
+    auto* dialog = span::open (sessions, context, id, 0, 1, { { 0, 1 }, { 2, 3 } });
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    pianoroll::lfoRange::setPoint (context, 0.125, 0.5);
+    ASSERT_EQ (context.state.curveEdit.lfoRange.originalPoints.size(), 6u);
+    dialog->onApply();
+    test::runPostedMessages();
+    const auto note = *sequence.findNote (id);
+    ASSERT_EQ (note.pitchLfos.size(), 2u);
+    std::vector<std::pair<double, double>> ranges;
+    for (const auto& lfo : note.pitchLfos)
+        ranges.push_back ({ lfo.startTime, lfo.endTime });
+    std::sort (ranges.begin(), ranges.end());
+    EXPECT_NEAR (ranges[1].first, 0.5, 1e-9);
+    EXPECT_NEAR (ranges[1].second, 0.75, 1e-9);
+    EXPECT_EQ (sequence.undoDepth(), 1);
 }

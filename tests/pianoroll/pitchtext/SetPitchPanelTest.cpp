@@ -145,7 +145,7 @@ TEST (SetPitchPanel, APlainNoteKeepsAtMostHalfASemitoneOfFinePitch)
 TEST (SetPitchPanel, BadInputSaysWhyAndChangesNothing)
 {
     for (const auto& text : { juce::String(), juce::String ("H4"), juce::String ("NaN"), juce::String (",,,"),
-                                     juce::String ("C-1"), juce::String ("G9 +5000"), juce::String::repeatedString ("x", 10000) })
+                                     juce::String ("C-1"), juce::String ("C#-1"), juce::String ("G9 +5000"), juce::String::repeatedString ("x", 10000) })
     {
         SCOPED_TRACE (text.substring (0, 12));
         Panel p;
@@ -245,6 +245,86 @@ TEST (SetPitchPanel, ANewReferenceIsKeptWithAValidTarget)
     EXPECT_NEAR (p.bench.state().grid.tuningReferenceHz, 432.0, 1e-9);
     const auto note = *p.bench.note (p.curved);
     EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 69.0, 1e-9);
+}
+
+// The roll's tuning holds its reference A between 380 and 480 Hz: another one is refused with
+// the reason, and nothing changes.
+TEST (SetPitchPanel, AReferenceOutsideTheTuningsRangeIsRefused)
+{
+    for (const char* reference : { "200", "1000", "0", "x" })
+    {
+        SCOPED_TRACE (reference);
+        Panel p;
+        p.openOnPoints ({ 1 });
+        p.type ("C4");
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        p.type (reference);
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        p.pressReturn();
+        EXPECT_TRUE (p.isOpen());
+        EXPECT_EQ (p.bench.toast(), "Set Pitch: the A4 reference must lie between 380 and 480 Hz");
+        EXPECT_NEAR (p.bench.note (p.curved)->pitchPoints[1].pitch, 1.0, 1e-9);
+        EXPECT_EQ (p.bench.undoDepth(), 0);
+    }
+}
+
+// A field's text is all selected when it gets the focus, so what the user types replaces the
+// pitch shown instead of landing after it; a click in the focused field puts the caret at its end.
+TEST (SetPitchPanel, TypingOverTheShownPitchReplacesIt)
+{
+    const auto typeRaw = [] (Panel& p, const juce::String& text) {
+        for (const auto c : text)
+            p.bench.input().pressKey (juce::KeyPress ((int) c, {}, c));
+    };
+    {
+        SCOPED_TRACE ("typed at once");
+        Panel p;
+        p.openOnPoints ({ 1 });
+        typeRaw (p, "C4 +40");
+        p.pressReturn();
+        EXPECT_FALSE (p.isOpen());
+        const auto note = *p.bench.note (p.curved);
+        EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 48.4, 1e-9);
+    }
+    {
+        SCOPED_TRACE ("after a click in the field, the text goes on");
+        Panel p;
+        p.openOnPoints ({ 1 });
+        p.type ("C4");
+        p.bench.pressAt (p.centreOf (p.layout().fields[glimmerkey::pianoroll::SetPitchState::noteField]));
+        p.bench.release();
+        typeRaw (p, " +40");
+        p.pressReturn();
+        const auto note = *p.bench.note (p.curved);
+        EXPECT_NEAR (note.noteNumber + note.pitchPoints[1].pitch, 48.4, 1e-9);
+    }
+    {
+        SCOPED_TRACE ("Tab selects the reference");
+        Panel p;
+        p.openOnPoints ({ 1 });
+        typeRaw (p, "A5");
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        typeRaw (p, "432");
+        p.pressReturn(); // Return in the reference field applies nothing
+        p.bench.input().pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        p.pressReturn();
+        EXPECT_FALSE (p.isOpen());
+        EXPECT_NEAR (p.bench.state().grid.tuningReferenceHz, 432.0, 1e-9);
+    }
+}
+
+// The buttons light up under the pointer.
+TEST (SetPitchPanel, TheButtonUnderThePointerLightsUp)
+{
+    Panel p;
+    p.openOnPoints ({ 1 });
+    const auto l = p.layout();
+    const juce::Point<int> inCancel ((int) l.cancel.getX() + 6, (int) l.cancel.getCentreY() - 8);
+    const auto plain = p.bench.render().getPixelAt (inCancel.x, inCancel.y);
+    p.bench.moveToPoint (p.centreOf (l.cancel));
+    const auto lit = p.bench.render().getPixelAt (inCancel.x, inCancel.y);
+    EXPECT_GT (lit.getBrightness(), plain.getBrightness());
+    EXPECT_TRUE (p.isOpen());
 }
 
 TEST (SetPitchPanel, PaintsOverTheRoll)

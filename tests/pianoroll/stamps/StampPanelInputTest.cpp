@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
+#include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/StampChordOffer.h"
 #include "pianoroll/stamps/StampLibrary.h"
@@ -394,4 +395,37 @@ TEST (StampPanelInput, GrabbingTheSelectionSoundsTheChosenNotesUnderThePointer)
     EXPECT_EQ (on, (std::vector<int> { 60 })) << "not the chosen note elsewhere, not the unchosen one here";
     bench.release();
     juce::ignoreUnused (other);
+}
+
+// While the chord preview sounds (here the wheel has just stepped the chord), the pointer reaching
+// another row sounds the chord again there; a move within the row, or with the preview off, does not.
+TEST (StampPanelInput, ASoundingChordFollowsThePointerToANewRow)
+{
+    RollBench bench (RollBench::Options { 1400, 800, 1.0f, true });
+    bench.state().tool.tool = pr::toolStamp;
+    bench.showAround (4.0, 62.0);
+    bench.moveTo (14.0, 62.0); // clear of the Stamp panel
+    const auto& a = bench.roll().context().registries.folderStates.get<pr::StampAuditionState>();
+    const auto lowest = [&a] {
+        int low = 128;
+        for (const auto& n : a.notes)
+            low = std::min (low, n.noteNumber);
+        return low;
+    };
+    bench.input().wheel (bench.pointAt (14.0, 62.0), glimmerkey::test::wheelOf (0.0f, 1.0f));
+    ASSERT_EQ (a.soundingRow, 62);
+    EXPECT_EQ (lowest(), 62);
+
+    bench.moveTo (14.0, 65.0);
+    EXPECT_EQ (a.soundingRow, 65);
+    EXPECT_EQ (lowest(), 65) << "the chord sounds again at the new row";
+
+    const auto started = a.startMs;
+    bench.clock().ms += 10;
+    bench.moveTo (14.3, 65.2);
+    EXPECT_EQ (a.startMs, started) << "a move within the row sounds nothing new";
+
+    bench.state().stamp.chordPreviewOn = false;
+    bench.moveTo (14.0, 67.0);
+    EXPECT_EQ (lowest(), 65) << "with the preview off the Stamp makes no sound of its own";
 }
