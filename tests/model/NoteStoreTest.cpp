@@ -196,8 +196,8 @@ TEST (NoteStore, HeldSnapshotStaysAliveUntilReleased)
 
 TEST (NoteStore, AnEditOfManyNotesPublishesEachAsWrittenAndKeepsTheOthersCells)
 {
-    // A few notes are copied into their cells one by one, thousands side by side on the helpers;
-    // the second round refills the cells the first one left behind.
+    // Every other note is written, twice over: the written ones come out as written in new
+    // cells, the others keep the cells they had.
     for (const int count : { 3, 2000 })
     {
         SCOPED_TRACE (count);

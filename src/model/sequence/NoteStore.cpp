@@ -1,7 +1,5 @@
 #include "model/sequence/NoteStore.h"
 
-#include "model/sequence/ForkJoin.h"
-
 #include <algorithm>
 #include <iterator>
 
@@ -21,58 +19,18 @@ const NoteData* NoteStore::find (int id) const noexcept
     return nullptr;
 }
 
-namespace
-{
-/** A reusable cell nobody else holds, to be refilled, or null. */
-std::shared_ptr<NoteData> takeReusableCell (NoteStore::Cells& reusable)
-{
-    while (! reusable.empty())
-    {
-        auto cell = std::move (reusable.back());
-        reusable.pop_back();
-        // Held by this store alone: no snapshot, undo step or window can see it, and cells are
-        // made as mutable notes (below), so refilling it in place is sound.
-        if (cell.use_count() == 1)
-            return std::const_pointer_cast<NoteData> (cell);
-        // Still shared (an undo step, a window's copy): it stays theirs.
-    }
-    return nullptr;
-}
-} // namespace
-
 const NoteStore::Cells& NoteStore::currentCells()
 {
     if (complete)
         return working;
-    std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < list.size(); ++i)
+    {
         if (working[i] == nullptr)
-            missing.push_back (i);
-    // An edit of thousands of notes with long curves makes as many deep copies: they are made on
-    // the shared helpers, into the cells handed out here in the order the one-by-one fill takes them.
-    constexpr std::size_t cellsWorthSharing = 512;
-    if (missing.size() >= cellsWorthSharing && ForkJoin::shared().helpers() > 0)
-    {
-        std::vector<std::shared_ptr<NoteData>> made (missing.size());
-        for (auto& cell : made)
-            cell = takeReusableCell (reusable);
-        ForkJoin::shared().run (made.size(), [&] (std::size_t k) {
-            const auto& note = list[missing[k]];
-            if (made[k] != nullptr)
-                *made[k] = note;
-            else
-                made[k] = std::make_shared<NoteData> (note);
-        });
-        for (std::size_t k = 0; k < missing.size(); ++k)
-            working[missing[k]] = std::move (made[k]);
-    }
-    else
-    {
-        for (const auto i : missing)
+        {
             working[i] = cellFor (list[i]);
+            chopped[i] = list[i].chopOn ? 1 : 0;
+        }
     }
-    for (const auto i : missing)
-        chopped[i] = list[i].chopOn ? 1 : 0;
     complete = true;
     return working;
 }
@@ -108,13 +66,20 @@ void NoteStore::keepForReuse (Cells&& cells)
     cells.clear();
 }
 
-
 NoteStore::Cell NoteStore::cellFor (const NoteData& note)
 {
-    if (auto cell = takeReusableCell (reusable))
+    while (! reusable.empty())
     {
-        *cell = note;
-        return cell;
+        auto cell = std::move (reusable.back());
+        reusable.pop_back();
+        // Held by this store alone: no snapshot, undo step or window can see it, and cells are
+        // made as mutable notes (below), so refilling it in place is sound.
+        if (cell.use_count() == 1)
+        {
+            *std::const_pointer_cast<NoteData> (cell) = note;
+            return cell;
+        }
+        // Still shared (an undo step, a window's copy): it stays theirs.
     }
     return std::make_shared<NoteData> (note);
 }

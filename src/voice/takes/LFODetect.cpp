@@ -644,7 +644,7 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
         lfo.endAnchor = a1;
 
         const double tolerance = std::max (options.fitDepthRatio * lfo.depth, options.minFitTolerance);
-        const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
+        static const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
         const double factors[] = { 1.0, 0.85, 0.8 };
 
         double best = 1e9;
