@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "model/NotePitchEdits.h"
 
 #include "model/UnitInterval.h"
 #include <algorithm>
@@ -46,12 +47,7 @@ void NoteSequence::editPitchLfo (int id, int index, Edit&& edit)
 
 void NoteSequence::addPitchLfo (int id, const PitchLfo& lfo)
 {
-    editNote (id, [&] (NoteData& n) {
-        auto& list = n.pitchLfos;
-        list.erase (std::remove_if (list.begin(), list.end(), [&lfo] (const PitchLfo& other) { return rangesOverlap (other, lfo); }),
-                    list.end());
-        list.push_back (lfo);
-    });
+    editNote (id, [&] (NoteData& n) { pitchedits::addPitchLfo (n, lfo); });
 }
 
 void NoteSequence::addExpressionLfo (int id, const ExpressionLfo& lfo)

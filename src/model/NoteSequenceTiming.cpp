@@ -1,4 +1,5 @@
 #include "model/NoteSequence.h"
+#include "model/NotePitchEdits.h"
 #include "model/NoteRetiming.h"
 
 #include "model/UnitInterval.h"
@@ -318,15 +319,7 @@ void NoteSequence::removePitchPoint (int id, int index)
 
 void NoteSequence::setPitchPoints (int id, const std::vector<PitchPoint>& points)
 {
-    editNote (id, [&] (NoteData& n) {
-        const size_t before = n.pitchPoints.size();
-        n.pitchPoints = points;
-        std::stable_sort (n.pitchPoints.begin(), n.pitchPoints.end(),
-                          [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
-        if (n.pitchPoints.size() != before)
-            n.reanchorLfos();
-        n.followLfoAnchors();
-    });
+    editNote (id, [&] (NoteData& n) { pitchedits::setPitchCurve (n, points); });
 }
 
 void NoteSequence::normalizePitchCurveEnds (int id)

@@ -193,3 +193,44 @@ TEST (NoteStore, HeldSnapshotStaysAliveUntilReleased)
     seq.readSnapshotForAudio (reader);
     EXPECT_EQ (reader.notes().size(), 6u);
 }
+
+TEST (NoteStore, AnEditOfManyNotesPublishesEachAsWrittenAndKeepsTheOthersCells)
+{
+    // Every other note is written, twice over: the written ones come out as written in new
+    // cells, the others keep the cells they had.
+    for (const int count : { 3, 2000 })
+    {
+        SCOPED_TRACE (count);
+        NoteSequence seq;
+        NoteSequence::NoteList notes;
+        for (int i = 0; i < count; ++i)
+        {
+            auto n = noteWithId (i + 1);
+            n.startBeat = i;
+            n.pitchPoints = { { 0.0, 0.0 }, { 0.5, i * 0.001 }, { 1.0, 0.0 } };
+            notes.push_back (n);
+        }
+        seq.replaceAllNotes (notes);
+        std::vector<int> ids;
+        for (const auto& n : notes)
+            ids.push_back (n.id);
+        for (int round = 0; round < 2; ++round)
+        {
+            const auto before = seq.shareNoteCells();
+            seq.rewriteNotes (ids, [round] (std::size_t k, NoteData& n) {
+                if (k % 2 == 0)
+                    n.pitchPoints.push_back ({ 0.75, (double) round + (double) k });
+            });
+            const auto after = seq.shareNoteCells();
+            const auto copies = seq.copyNotes();
+            ASSERT_EQ (after->size(), copies.size());
+            for (std::size_t k = 0; k < copies.size(); ++k)
+            {
+                ASSERT_TRUE ((*after)[k] != nullptr);
+                EXPECT_TRUE (*(*after)[k] == copies[k]) << k;
+                EXPECT_EQ ((*after)[k] == (*before)[k], k % 2 == 1) << "only the written notes get new cells: " << k;
+            }
+            EXPECT_EQ (copies[0].pitchPoints.size(), 4u + (std::size_t) round);
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "pianoroll/commands/TakeCleanupCommands.h"
 
+#include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/ForkJoin.h"
 #include "pianoroll/core/PitchGrid.h"
@@ -13,7 +14,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <optional>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::pianoroll::takecleanup
@@ -35,19 +38,26 @@ juce::String whyNoCapture (const voice::LFODetect::Stats& s)
     return "No capture: wobble too irregular (period spread)";
 }
 
-/** A note's copy the clean-up works on, and what it found. */
+/** A note the clean-up works on, and the note as the command leaves it. */
 struct Worked
 {
     int id = -1;
-    std::size_t lfosBefore = 0;
-    model::NoteData copy;
+    const model::NoteData* source = nullptr; ///< in the roll's copy, which stays put until the edit is made
+    model::NoteData result;
     voice::LFODetect::Stats stats;
     int captured = 0;
     bool changed = false;
 };
 
-/** Copies of the notes still there (one that went while the menu was open is skipped). */
-std::vector<Worked> copiesOf (const RollContext& context, const std::vector<int>& ids)
+/** The sequence's version the roll's copy was taken at (just synced). */
+std::uint64_t versionOf (const RollContext& context)
+{
+    const auto* sequence = context.model.model();
+    return sequence != nullptr ? sequence->version() : 0;
+}
+
+/** The notes still there (one that went while the menu was open is skipped). */
+std::vector<Worked> notesOf (const RollContext& context, const std::vector<int>& ids)
 {
     std::vector<Worked> out;
     out.reserve (ids.size());
@@ -56,11 +66,70 @@ std::vector<Worked> copiesOf (const RollContext& context, const std::vector<int>
         {
             Worked w;
             w.id = id;
-            w.lfosBefore = source->pitchLfos.size();
-            w.copy = *source;
+            w.source = source;
             out.push_back (std::move (w));
         }
     return out;
+}
+
+/** After a clean-up found a new curve and LFOs on `note`, which had `previousCount` points: the
+    note as the sequence's own edits leave it, the curve set and then each LFO added. */
+void settleFound (model::NoteData& note, std::size_t previousCount)
+{
+    auto points = std::move (note.pitchPoints);
+    auto lfos = std::move (note.pitchLfos);
+    note.pitchLfos.clear();
+    model::pitchedits::takePitchCurve (note, std::move (points), previousCount);
+    for (auto& lfo : lfos)
+        model::pitchedits::addPitchLfo (note, std::move (lfo));
+}
+
+/** Steady vibrato captured as LFOs on the note; the number captured. The search only runs on
+    notes without LFOs, so the found list is all new. */
+int captureVibrato (model::NoteData& note, voice::LFODetect::Stats* stats)
+{
+    const auto previousCount = note.pitchPoints.size();
+    const int captured = voice::LFODetect::run (note, voice::LFODetect::Options::standard(), stats);
+    if (captured > 0)
+        settleFound (note, previousCount);
+    return captured;
+}
+
+/** The note's curve polished; whether it changed. Its LFOs go and come back from the polished
+    copy, whose anchors fit its new points: the old ones would otherwise be re-anchored onto points
+    they never had. */
+bool polishNote (model::NoteData& note, double gridBeats, const voice::TakePolishParams& params)
+{
+    const auto previousCount = note.pitchPoints.size();
+    if (! voice::TakePolish (note, gridBeats, params))
+        return false;
+    settleFound (note, previousCount);
+    return true;
+}
+
+/** Frees what the work leaves on the shared helpers: thousands of notes' curves. */
+void releaseWork (std::vector<Worked>& work)
+{
+    model::ForkJoin::shared().run (work.size(), [&work] (std::size_t i) { work[i] = Worked(); });
+    work.clear();
+}
+
+/** Writes the results of the worked notes `which` in place, in one publication. When the notes
+    changed since the work started (`asWorkedOn` false), `clean` runs on each note itself. */
+template <typename Clean>
+void writeResults (model::NoteSequence& sequence, std::vector<Worked>& work, const std::vector<std::size_t>& which,
+                   bool asWorkedOn, Clean&& clean)
+{
+    std::vector<int> ids;
+    ids.reserve (which.size());
+    for (const auto i : which)
+        ids.push_back (work[i].id);
+    sequence.rewriteNotes (ids, [&] (std::size_t k, model::NoteData& note) {
+        if (asWorkedOn)
+            std::swap (note, work[which[k]].result); // the old lists are freed with the work, on the helpers
+        else
+            clean (note);
+    });
 }
 } // namespace
 
@@ -75,30 +144,37 @@ std::vector<int> targetIds (const RollContext& context, int clicked)
 int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids, int clicked)
 {
     context.model.syncNotes();
-    auto work = copiesOf (context, ids);
-    // Each note's search reads and writes only its own copy: they run side by side.
+    const auto syncedVersion = versionOf (context);
+    auto work = notesOf (context, ids);
+    // Each note's search reads its note and writes only its own copy: they run side by side.
     model::ForkJoin::shared().run (work.size(), [&work] (std::size_t i) {
-        work[i].captured = voice::LFODetect::run (work[i].copy, voice::LFODetect::Options::standard(), &work[i].stats);
+        auto& w = work[i];
+        w.result = *w.source;
+        w.captured = captureVibrato (w.result, &w.stats);
     });
     int total = 0, notesCaptured = 0;
     voice::LFODetect::Stats clickedStats;
+    std::vector<std::size_t> captured;
+    for (std::size_t i = 0; i < work.size(); ++i)
+    {
+        const auto& w = work[i];
+        if (w.id == clicked)
+            clickedStats = w.stats;
+        if (w.captured <= 0)
+            continue;
+        captured.push_back (i);
+        total += w.captured;
+        ++notesCaptured;
+    }
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        const model::NoteSequence::BatchScope batch (sequence);
-        for (const auto& w : work)
-        {
-            if (w.id == clicked)
-                clickedStats = w.stats;
-            if (w.captured <= 0)
-                continue;
-            // The search only runs on notes without LFOs, so the copy's list is all new.
-            sequence.setPitchPoints (w.id, w.copy.pitchPoints);
-            for (const auto& lfo : w.copy.pitchLfos)
-                sequence.addPitchLfo (w.id, lfo);
-            total += w.captured;
-            ++notesCaptured;
-        }
-        return total > 0;
+        if (captured.empty())
+            return false;
+        writeResults (sequence, work, captured, sequence.version() == syncedVersion,
+                      [] (model::NoteData& note) { captureVibrato (note, nullptr); });
+        return true;
     });
+    releaseWork (work);
+
     context.model.syncNotes();
     const int count = (int) ids.size();
     if (total >= 1)
@@ -121,29 +197,33 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
     voice::TakePolishParams params;
     params.levelStep = PitchGrid (context.state.grid, context.state.scale).step();
     constexpr double gridBeats = 0.25;
-    auto work = copiesOf (context, ids);
+    const auto syncedVersion = versionOf (context);
+    auto work = notesOf (context, ids);
     model::ForkJoin::shared().run (work.size(), [&work, &params] (std::size_t i) {
-        work[i].changed = voice::TakePolish (work[i].copy, gridBeats, params);
+        auto& w = work[i];
+        w.result = *w.source;
+        w.changed = polishNote (w.result, gridBeats, params);
     });
-    std::vector<int> polished;
-    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        const model::NoteSequence::BatchScope batch (sequence);
-        for (const auto& w : work)
+    std::vector<std::size_t> which;
+    std::vector<int> polished, withLfos;
+    for (std::size_t i = 0; i < work.size(); ++i)
+        if (work[i].changed)
         {
-            if (! w.changed)
-                continue;
-            // The LFOs go first and come back from the polished copy, whose anchors fit its new
-            // points: the old ones would otherwise be re-anchored onto points they never had.
-            for (int i = (int) w.lfosBefore - 1; i >= 0; --i)
-                sequence.removePitchLfo (w.id, i);
-            sequence.setPitchPoints (w.id, w.copy.pitchPoints);
-            for (const auto& lfo : w.copy.pitchLfos)
-                sequence.addPitchLfo (w.id, lfo);
-            polished.push_back (w.id);
+            which.push_back (i);
+            polished.push_back (work[i].id);
+            if (! work[i].result.pitchLfos.empty())
+                withLfos.push_back (work[i].id);
         }
-        return ! polished.empty();
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        if (which.empty())
+            return false;
+        writeResults (sequence, work, which, sequence.version() == syncedVersion,
+                      [&] (model::NoteData& note) { polishNote (note, gridBeats, params); });
+        return true;
     });
-    for (const int id : polished)
+    releaseWork (work);
+    // A note without LFOs has nothing to re-anchor.
+    for (const int id : withLfos)
         context.hooks.reanchorNoteLfos (id);
     context.model.syncNotes();
     const int count = (int) ids.size(), n = (int) polished.size();

@@ -644,7 +644,7 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
         lfo.endAnchor = a1;
 
         const double tolerance = std::max (options.fitDepthRatio * lfo.depth, options.minFitTolerance);
-        const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
+        static const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
         const double factors[] = { 1.0, 0.85, 0.8 };
 
         double best = 1e9;
@@ -666,12 +666,14 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
 
             double sumSquares = 0.0;
             int count = 0;
+            // The take's points rise in time: the rendering is walked rather than searched.
+            model::PitchCurveWalker renderedAt (rendering);
             for (int i = candidate.firstIndex; i <= candidate.lastIndex; ++i)
             {
                 const auto& p = original[(size_t) i];
                 if (p.time < lfo.startTime || p.time > lfo.endTime)
                     continue;
-                const double d = model::evaluatePitchCurve (rendering, p.time) - p.pitch;
+                const double d = renderedAt.at (p.time) - p.pitch;
                 sumSquares += d * d;
                 ++count;
             }
@@ -704,19 +706,23 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
     if (capturedTotal == 0)
         return 0;
 
-    auto points = mergeCandidatePoints (original, candidates, captured);
+    // With every candidate captured the curve is the trial one, which each best rendering was
+    // made on: rendering again would give the same points.
+    const bool allCaptured = capturedTotal == (int) candidates.size();
+    auto points = allCaptured ? trial : mergeCandidatePoints (original, candidates, captured);
     std::vector<PitchLfo> lfos;
     for (size_t c = 0; c < candidates.size(); ++c)
     {
         if (! captured[c])
             continue;
-        auto lfo = candidates[c].lfo;
+        auto lfo = std::move (candidates[c].lfo);
         const auto [a0, a1] = anchorsIn (points, lfo.startTime, lfo.endTime);
         if (a0 < 0 || a1 < 0 || a0 >= a1)
             continue;
         lfo.startAnchor = a0;
         lfo.endAnchor = a1;
-        lfo.generatedPoints = renderLfoToPitchPoints (lfo, curveOf (points));
+        if (! allCaptured)
+            lfo.generatedPoints = renderLfoToPitchPoints (lfo, curveOf (points));
         lfos.push_back (std::move (lfo));
     }
     if (lfos.empty())

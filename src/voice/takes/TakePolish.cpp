@@ -159,7 +159,9 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
     // Segments between consecutive kept points.
     const SegmentTolerances tolerances { params.straightThreshold, params.rmsTolerance, params.maxTolerance,
                                          params.relativeTolerance };
-    const auto sample = [&pts] (double x) { return model::evaluatePitchCurve (pts, x); };
+    // The fits run left to right and sample rising times: the curve is walked, not searched.
+    model::PitchCurveWalker walker (pts);
+    const auto sample = [&walker] (double x) { return walker.at (x); };
     std::vector<PitchPoint> out { pts.front() };
     int M = 0;
     for (int k = 1; k < n; ++k)

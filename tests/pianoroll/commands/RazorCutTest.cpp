@@ -82,23 +82,39 @@ TEST (RazorCut, NothingForShortLinesEndsOrMisses)
 
 TEST (RazorCut, BentNoteIsCutOnItsCurveAndTheRightPieceRebased)
 {
-    RazorRoll roll;
-    roll.bench.showAround (4.0, 66);
-    const int id = roll.bench.addNote (60, 2.0, 4.0);
-    roll.bench.sequence().setPitchPoints (id, { { 0.0, 0.0 }, { 0.5, 12.0 }, { 1.0, 12.0 } });
-    roll.context().model.syncNotes();
-    // A short vertical line across the curve's plateau at +12, far above the note's own row.
-    EXPECT_EQ (roll.cutVertical (5.0, 70, 74), 1);
-    bool rebased = false;
-    for (const auto& n : roll.notes())
-        if (n.startBeat > 4.5)
-        {
-            EXPECT_EQ (n.noteNumber, 72);
-            ASSERT_FALSE (n.pitchPoints.empty());
-            EXPECT_NEAR (n.pitchPoints.front().pitch, 0.0, 1e-6);
-            rebased = true;
-        }
-    EXPECT_TRUE (rebased);
+    const struct
+    {
+        const char* name;
+        int number;
+        double bend;
+        int rightNumber;
+        double rightCurveStart;
+    } cases[] = {
+        { "an octave up: the right piece sits an octave up", 60, 12.0, 72, 0.0 },
+        // Note 128 does not exist: that piece keeps its note and the curve carries the bend.
+        { "past the top note: the right piece keeps its note", 120, 8.0, 120, 8.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RazorRoll roll;
+        roll.bench.showAround (4.0, c.number + 6);
+        const int id = roll.bench.addNote (c.number, 2.0, 4.0);
+        roll.bench.sequence().setPitchPoints (id, { { 0.0, 0.0 }, { 0.5, c.bend }, { 1.0, c.bend } });
+        roll.context().model.syncNotes();
+        // A short vertical line across the curve's plateau, far above the note's own row.
+        EXPECT_EQ (roll.cutVertical (5.0, c.number + c.bend - 2, c.number + c.bend + 2), 1);
+        bool cut = false;
+        for (const auto& n : roll.notes())
+            if (n.startBeat > 4.5)
+            {
+                EXPECT_EQ (n.noteNumber, c.rightNumber);
+                ASSERT_FALSE (n.pitchPoints.empty());
+                EXPECT_NEAR (n.pitchPoints.front().pitch, c.rightCurveStart, 1e-6);
+                cut = true;
+            }
+        EXPECT_TRUE (cut);
+    }
 }
 
 TEST (RazorCut, DeletingOneSideDissolvesAGroupLeftAlone)

@@ -1,7 +1,11 @@
 #include "pianoroll/commands/join/NoteJoin.h"
 
+#include "model/CurveEvaluation.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace glimmerkey::pianoroll::join
 {
@@ -21,6 +25,7 @@ struct JoinEvent
     int kind = noteStart;
     int note = 0;
     int point = -1;
+    bool atOwnEnd = false; // a pitch point at its note's end: heard while the note still sounds
 };
 
 struct OutputPoint
@@ -39,9 +44,12 @@ bool laneEdited (const model::NoteData& n, int kind) noexcept
     return kind == 0 ? n.pressureEdited : kind == 1 ? n.slideEdited : n.panEdited;
 }
 
-/** Events sorted by time; events closer than 0.001 beat keep starts before ends before points. */
+/** Events sorted by time; events closer than 0.001 beat keep starts before ends before points,
+    except a note's own point at its end, which goes first: the note still sounds there, so its
+    last value is heard and taken over by whatever starts or falls back at that time. */
 void sortEvents (std::vector<JoinEvent>& events)
 {
+    const auto rank = [] (const JoinEvent& e) { return e.atOwnEnd ? -1 : e.kind; };
     std::stable_sort (events.begin(), events.end(), [] (const JoinEvent& a, const JoinEvent& b) { return a.time < b.time; });
     for (size_t first = 0; first < events.size();)
     {
@@ -49,16 +57,29 @@ void sortEvents (std::vector<JoinEvent>& events)
         while (last < events.size() && events[last].time - events[last - 1].time <= 0.001)
             ++last;
         std::stable_sort (events.begin() + (std::ptrdiff_t) first, events.begin() + (std::ptrdiff_t) last,
-                          [] (const JoinEvent& a, const JoinEvent& b) { return a.kind < b.kind; });
+                          [&rank] (const JoinEvent& a, const JoinEvent& b) { return rank (a) < rank (b); });
         first = last;
     }
 }
 
-/** Whether a pitch-point event lies within `distance` beats of `beat` (times sorted). */
-bool pointEventNear (const std::vector<double>& pointTimes, double beat, double distance)
+/** Pitch-point event times with their notes, sorted by time. */
+using PointTimes = std::vector<std::pair<double, int>>;
+
+/** Whether a pitch-point event lies within `distance` beats of `beat`. */
+bool pointEventNear (const PointTimes& pointTimes, double beat, double distance)
 {
-    const auto at = std::lower_bound (pointTimes.begin(), pointTimes.end(), beat - distance);
-    return at != pointTimes.end() && *at <= beat + distance;
+    const auto at = std::lower_bound (pointTimes.begin(), pointTimes.end(), std::make_pair (beat - distance, -1));
+    return at != pointTimes.end() && at->first <= beat + distance;
+}
+
+/** Whether a pitch-point event of a note other than `note` lies within `distance` beats of `beat`. */
+bool otherNotesPointNear (const PointTimes& pointTimes, double beat, double distance, int note)
+{
+    for (auto at = std::lower_bound (pointTimes.begin(), pointTimes.end(), std::make_pair (beat - distance, -1));
+         at != pointTimes.end() && at->first <= beat + distance; ++at)
+        if (at->second != note)
+            return true;
+    return false;
 }
 
 void dropNearDuplicates (std::vector<OutputPoint>& points)
@@ -186,18 +207,19 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
     const auto relative = [&] (int l) { return notePitch (notes[(size_t) l]) - base; };
 
     std::vector<JoinEvent> events;
-    std::vector<double> pointTimes;
+    PointTimes pointTimes;
     for (int l = 0; l < (int) notes.size(); ++l)
     {
         const auto& n = notes[(size_t) l];
         const double r = relative (l);
+        const double end = n.startBeat + n.lengthBeats;
         events.push_back ({ n.startBeat, r, noteStart, l, -1 });
-        events.push_back ({ n.startBeat + n.lengthBeats, r, noteEnd, l, -1 });
+        events.push_back ({ end, r, noteEnd, l, -1 });
         for (int m = 0; m < (int) n.pitchPoints.size(); ++m)
         {
             const double beat = n.startBeat + n.lengthBeats * n.pitchPoints[(size_t) m].time;
-            events.push_back ({ beat, r + n.pitchPoints[(size_t) m].pitch, pitchPointEvent, l, m });
-            pointTimes.push_back (beat);
+            events.push_back ({ beat, r + n.pitchPoints[(size_t) m].pitch, pitchPointEvent, l, m, std::abs (end - beat) <= 0.001 });
+            pointTimes.emplace_back (beat, l);
         }
     }
     sortEvents (events);
@@ -215,6 +237,24 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
     double lastTransition = newStart;
     bool firstStart = true;
     std::vector<int> active;
+    // The copies of the points the note on top had at its very end, while a slide may still
+    // start there: the slide then takes the note's place from that time on.
+    std::vector<std::ptrdiff_t> endCopies;
+    double endCopyBeat = 0.0;
+    const auto slideReplacesEndCopiesAt = [&] (double x) {
+        if (std::abs (endCopyBeat - x) <= 0.001)
+            for (auto at = endCopies.rbegin(); at != endCopies.rend(); ++at)
+                out.erase (out.begin() + *at);
+        endCopies.clear();
+    };
+    // The pitch a slide starting at beat `w` leaves from: the curve of the note sounding there,
+    // which may still be on its way to the value it reaches at its end.
+    const auto pitchAtSlideStart = [&] (int sounding, double w) {
+        const auto& n = notes[(size_t) sounding];
+        if (n.pitchPoints.empty() || ! (n.lengthBeats > 0.0) || w < n.startBeat || w > n.startBeat + n.lengthBeats)
+            return current;
+        return relative (sounding) + model::evaluatePitchCurve (n.pitchPoints, (w - n.startBeat) / n.lengthBeats);
+    };
 
     for (int i = 0; i < (int) events.size(); ++i)
     {
@@ -225,6 +265,7 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
         const auto transitionStart = [&] (double d) { return std::min (x, std::max ({ earliest, newStart, x - d })); };
         if (e.kind == noteStart)
         {
+            const int sounding = active.empty() ? -1 : active.back();
             active.push_back (e.note);
             const double a = relative (e.note);
             if (firstStart)
@@ -241,8 +282,9 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
                 continue;
             const double d = transitionLength (settings, i, seed);
             const double w = transitionStart (d);
+            slideReplacesEndCopiesAt (x);
             if (norm (w) > 0.001 && norm (w) < 0.999 && ! pointEventNear (pointTimes, w, std::max (0.5 * d, 0.005)))
-                add (norm (w), current);
+                add (norm (w), sounding >= 0 ? pitchAtSlideStart (sounding, w) : current);
             const bool pointAtStart = ! note.pitchPoints.empty()
                                       && std::abs (note.startBeat + note.lengthBeats * note.pitchPoints.front().time - x) <= 0.05;
             if (! pointAtStart)
@@ -252,17 +294,22 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
         }
         else if (e.kind == noteEnd)
         {
+            // Only the end of the note on top lets the pitch fall back; a note ending under it
+            // leaves the top note's own curve sounding.
+            const bool wasOnTop = ! active.empty() && active.back() == e.note;
             if (const auto at = std::find (active.begin(), active.end(), e.note); at != active.end())
                 active.erase (at);
-            if (active.empty())
+            if (active.empty() || ! wasOnTop)
                 continue;
             const double v = relative (active.back());
             if (std::abs (v - current) <= 0.01)
                 continue;
             const double w = transitionStart (transitionLength (settings, i, seed));
+            slideReplacesEndCopiesAt (x);
             if (! pointEventNear (pointTimes, w, 0.05))
-                add (std::clamp (norm (w), 0.001, 0.999), current);
-            if (! pointEventNear (pointTimes, x, 0.05))
+                add (std::clamp (norm (w), 0.001, 0.999), pitchAtSlideStart (e.note, w));
+            // The ending note's own points stop with it: they cannot carry the pitch it falls back to.
+            if (! otherNotesPointNear (pointTimes, x, 0.05, e.note))
                 add (std::clamp (norm (x), 0.001, 0.999), v);
             lastTransition = x;
             current = v;
@@ -273,6 +320,13 @@ std::optional<model::NoteData> joinNotes (std::vector<model::NoteData> notes, co
             copy.pitch = e.pitch;
             out.push_back ({ copy, true });
             current = e.pitch;
+            if (! e.atOwnEnd)
+                endCopies.clear();
+            else
+            {
+                endCopies.push_back ((std::ptrdiff_t) out.size() - 1);
+                endCopyBeat = x;
+            }
         }
     }
     add (1.0, current);

@@ -60,6 +60,19 @@ TEST (NoteJoin, TheCurveHoldsEachPitchAndReachesTheNextAtItsStart)
         { "a bent note whose first point lies at its start", { noteAt (60, 0, 1), noteAt (64, 1, 1, { { 0, 0.5 }, { 1, 0.5 } }) }, 0.5, 0, 2,
           { { 0, 0 }, { 0.25, 0 }, { 0.5, 4.5 }, { 1, 4.5 } } },
         { "given out of order", { noteAt (64, 1, 1), noteAt (60, 0, 1) }, 0.5, 0, 2, { { 0, 0 }, { 0.25, 0 }, { 0.5, 4 }, { 1, 4 } } },
+        // A curve's point at its note's end is heard: the slide leaves from where the rise is at
+        // the slide's start, and the next note's pitch holds from its start.
+        { "a rise to the first note's end, then a fourth up", { noteAt (60, 0, 1, { { 0, 0 }, { 1, 1 } }), noteAt (64, 1, 1) }, 0.5, 0, 2,
+          { { 0, 0 }, { 0.25, 0.5 }, { 0.5, 4 }, { 1, 4 } } },
+        { "a rise to the first note's end, then its pitch again", { noteAt (60, 0, 1, { { 0, 0 }, { 1, 1 } }), noteAt (60, 1, 1) }, 0.5, 0, 2,
+          { { 0, 0 }, { 0.25, 0.5 }, { 0.5, 0 }, { 1, 0 } } },
+        { "the last note's curve reaches its end", { noteAt (60, 0, 1), noteAt (64, 1, 1, { { 0, 0 }, { 1, 1 } }) }, 0.5, 0, 2,
+          { { 0, 0 }, { 0.25, 0 }, { 0.5, 4 }, { 1, 5 } } },
+        { "a short bent note on top of a long one", { noteAt (60, 0, 4), noteAt (67, 1, 1, { { 0, 0 }, { 1, 1 } }) }, 0.5, 0, 4,
+          { { 0, 0 }, { 0.125, 0 }, { 0.25, 7 }, { 0.375, 7.5 }, { 0.5, 0 }, { 1, 0 } } },
+        // The first note lingers under the second: its end changes nothing of the bend on top.
+        { "a note ending under a bent note", { noteAt (60, 0, 1.1), noteAt (64, 1, 1, { { 0, 1 }, { 1, 1 } }) }, 0.5, 0, 2,
+          { { 0, 0 }, { 0.25, 0 }, { 0.5, 5 }, { 1, 5 } } },
     };
     for (const auto& c : cases)
     {
