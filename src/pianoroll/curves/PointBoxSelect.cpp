@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
