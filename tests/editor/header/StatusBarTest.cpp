@@ -110,3 +110,41 @@ TEST (StatusBar, TheWindowPinsAHoverTextAndHidesTheBarOffTheRoll)
     EXPECT_FALSE (bar.isVisible());
     prefs::Preferences::instance().showStatusHints = true;
 }
+
+TEST (StatusBar, HidesWhileACardOrAMenuOfTheWindowIsUp)
+{
+    test::EditorBench bench;
+    bench.processor().stateStore().onboardingChoiceReceived.store (true);
+    auto& bar = bench.views().statusBar;
+    auto& parts = bench.parts();
+    bench.resize (1200, 800); // the roll reports where the bar goes when it is laid out
+    bench.tick();
+    ASSERT_TRUE (bar.isVisible());
+
+    parts.menus.showGuide ("MPE", "How to set up your synth");
+    bench.tick();
+    EXPECT_FALSE (bar.isVisible()) << "the guide over the window";
+    parts.menus.closeGuide();
+    bench.runPostedMessages();
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible());
+
+    parts.files.audio.exportAudioFile();
+    ASSERT_NE (parts.files.audio.settingsModal(), nullptr);
+    bench.tick();
+    EXPECT_FALSE (bar.isVisible()) << "the Export Audio card";
+    EXPECT_TRUE (parts.isAnyOverlayOpen());
+    parts.files.audio.settingsModal()->setVisible (false);
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible());
+
+    // A menu or call-out is a window of its own, in the modal state while it is up.
+    juce::Component menu;
+    menu.enterModalState (false);
+    bench.tick();
+    EXPECT_FALSE (bar.isVisible()) << "a menu";
+    EXPECT_FALSE (parts.isAnyOverlayOpen()) << "a menu is not one of the window's overlays";
+    menu.exitModalState (0);
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible());
+}
