@@ -47,7 +47,14 @@ bool EditorParts::isAnyOverlayOpen() const
 
 bool EditorParts::isAnyPopupOpen() const
 {
-    // Menus, call-outs and alerts are their own windows, held in the modal state while they are up.
-    return isAnyOverlayOpen() || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    if (isAnyOverlayOpen())
+        return true;
+    // Menus, call-outs and alerts are their own windows, held in the modal state while they are
+    // up; one that is not on the screen is not open for the user.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        if (const auto* c = modal.getModalComponent (i); c != nullptr && c->isShowing())
+            return true;
+    return false;
 }
 } // namespace glimmerkey::editor

@@ -3,6 +3,7 @@
 #include "editor/header/StatusBar.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -138,9 +139,18 @@ TEST (StatusBar, HidesWhileACardOrAMenuOfTheWindowIsUp)
     bench.tick();
     EXPECT_TRUE (bar.isVisible());
 
-    // A menu or call-out is a window of its own, in the modal state while it is up.
+    // A menu or call-out is a window of its own, in the modal state while it is up; one left
+    // off the screen does not count.
     juce::Component menu;
+    menu.setBounds (100, 100, 160, 120);
     menu.enterModalState (false);
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible()) << "a modal component that is not shown";
+    test::installHostXErrorHandler(); // a bare X server has no window manager
+    menu.addToDesktop (0);
+    menu.setVisible (true);
+    if (! menu.isShowing())
+        GTEST_SKIP() << "no X display";
     bench.tick();
     EXPECT_FALSE (bar.isVisible()) << "a menu";
     EXPECT_FALSE (parts.isAnyOverlayOpen()) << "a menu is not one of the window's overlays";
