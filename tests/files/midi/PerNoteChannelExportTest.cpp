@@ -2,6 +2,8 @@
 
 #include "files/midi/MidiExportEvents.h"
 
+#include <cmath>
+
 namespace glimmerkey::test
 {
 namespace
