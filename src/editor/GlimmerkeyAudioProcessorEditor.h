@@ -69,6 +69,7 @@ public:
     void closeWhatsNew() { parts.startup.closeWhatsNew(); }
     bool isModalDialogOpen() const { return parts.isModalDialogOpen(); }
     bool isAnyOverlayOpen() const { return parts.isAnyOverlayOpen(); }
+    bool isAnyPopupOpen() const { return parts.isAnyPopupOpen(); }
     void showSynthQuickStart() { parts.quickStart.show(); }
 
     // The MPE check of the hosted synth

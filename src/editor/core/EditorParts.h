@@ -64,6 +64,8 @@ struct EditorParts
     std::vector<juce::Component*> openOverlays() const;
     bool isModalDialogOpen() const noexcept { return startup.isModalDialogOpen(); }
     bool isAnyOverlayOpen() const;
+    /** An overlay is open, or a menu, call-out or alert is up: the status bar stays hidden. */
+    bool isAnyPopupOpen() const;
 
 private:
     EditorContext& context;

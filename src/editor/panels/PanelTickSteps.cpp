@@ -135,7 +135,7 @@ void PanelTickSteps::statusBar (TickContext& t)
     bar.tick();
     auto& panels = ctx.parts.panels;
     panels.placeStatusBar (panels.statusAnchor());
-    bar.setVisible (prefs.showStatusHints && ! roll.hasModalPanel() && ! ctx.parts.isAnyOverlayOpen() && rollShown
+    bar.setVisible (prefs.showStatusHints && ! roll.hasModalPanel() && ! ctx.parts.isAnyPopupOpen() && rollShown
                     && ! panels.statusAnchor().isEmpty());
 }
 

@@ -9,12 +9,18 @@ namespace
 {
 int channelNibble (int channel) noexcept { return juce::jlimit (1, 16, channel); }
 int dataByte (int value) noexcept { return juce::jlimit (0, 127, value); }
+
+/** The tick an event is written at: the nearest whole one, never before the start. */
+double wholeTick (double tick) noexcept
+{
+    return std::isfinite (tick) && tick > 0.0 ? (double) std::llround (std::min (tick, 9.0e15)) : 0.0;
+}
 } // namespace
 
 void ExportTrack::add (const juce::MidiMessage& message, double tick)
 {
     Timed e;
-    e.tick = tick;
+    e.tick = wholeTick (tick);
     const auto* raw = message.getRawData();
     const int size = message.getRawDataSize();
     if (size >= 1 && size <= 3 && raw[0] >= 0x80 && raw[0] < 0xf0)
@@ -97,7 +103,7 @@ void ExportTrack::visitInTimeOrder (const std::function<void (const Timed*, size
 void ExportTrack::addChannelMessage (juce::uint8 status, juce::uint8 data1, juce::uint8 data2, int size, double tick)
 {
     Timed e;
-    e.tick = tick;
+    e.tick = wholeTick (tick);
     e.bytes[0] = status;
     e.bytes[1] = data1;
     e.bytes[2] = size > 2 ? data2 : juce::uint8 {};

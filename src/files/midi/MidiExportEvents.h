@@ -12,7 +12,9 @@ namespace glimmerkey::files
 {
 /** A track being assembled. The formats add events out of time order (a note's samples before
     the next note's start); they are appended here and sorted once, keeping the order of events
-    at equal times. Kept as plain values rather than a juce::MidiMessageSequence, which allocates
+    at equal times. Times are held as whole ticks, the file's own resolution: events that land on
+    one tick keep the order they were added in, so a note-off computed a hair after the next
+    note-on at the same place (0.1 + 0.2 beats against 0.3) is still written first. Kept as plain values rather than a juce::MidiMessageSequence, which allocates
     every event on its own (see MidiTrackWriter). */
 class ExportTrack
 {

@@ -75,28 +75,38 @@ void writeNoteOff (MidiExportEvents& events, const MidiExportNote& n)
 } // namespace
 
 std::vector<PerNoteChannelFormats::NoteEvent> PerNoteChannelFormats::sortedNoteEvents (
-    const std::vector<MidiExportNote>& notes)
+    const std::vector<MidiExportNote>& notes, int ticksPerQuarterNote)
 {
+    // Within one tick: 0, the end of a note that started before it; 1, a start; 2, the end of a
+    // note that also starts on this tick.
     struct Keyed
     {
-        long long key;
+        long long tick;
+        int rank;
         NoteEvent event;
     };
     std::vector<Keyed> keyed;
     keyed.reserve (notes.size() * 2);
-    auto keyOf = [] (double beat) { return (long long) std::llround (beat * 1.0e6); };
+    const double ticksPerBeat = (double) juce::jmax (1, ticksPerQuarterNote);
+    auto tickOf = [ticksPerBeat] (double beat)
+    {
+        const double t = beat * ticksPerBeat;
+        return std::isfinite (t) && t > 0.0 ? std::llround (std::min (t, 9.0e15)) : 0LL;
+    };
     for (size_t i = 0; i < notes.size(); ++i)
     {
-        keyed.push_back ({ keyOf (notes[i].exportStart), { true, i } });
-        keyed.push_back ({ keyOf (notes[i].exportStart + notes[i].exportLength), { false, i } });
+        const auto on = tickOf (notes[i].exportStart);
+        const auto off = std::max (on, tickOf (notes[i].exportStart + notes[i].exportLength));
+        keyed.push_back ({ on, 1, { true, i } });
+        keyed.push_back ({ off, off == on ? 2 : 0, { false, i } });
     }
     std::sort (keyed.begin(), keyed.end(),
                [] (const Keyed& a, const Keyed& b)
                {
-                   if (a.key != b.key)
-                       return a.key < b.key;
-                   if (a.event.on != b.event.on)
-                       return ! a.event.on;
+                   if (a.tick != b.tick)
+                       return a.tick < b.tick;
+                   if (a.rank != b.rank)
+                       return a.rank < b.rank;
                    return a.event.index < b.event.index;
                });
     std::vector<NoteEvent> result;
@@ -119,7 +129,7 @@ std::vector<int> PerNoteChannelFormats::addMpeEvents (ExportTrack& track,
     bool busy[15] {};
     int pointer = 0;
     std::set<int> used;
-    for (const auto& e : sortedNoteEvents (notes))
+    for (const auto& e : sortedNoteEvents (notes, options.ticksPerQuarterNote))
     {
         auto& n = notes[e.index];
         if (! e.on)
@@ -187,7 +197,7 @@ std::vector<int> PerNoteChannelFormats::addMultiChannelEvents (ExportTrack& trac
     std::set<int> used;
     {
         MultiChannelState state (options);
-        for (const auto& e : sortedNoteEvents (notes))
+        for (const auto& e : sortedNoteEvents (notes, options.ticksPerQuarterNote))
         {
             if (e.on)
                 used.insert (notes[e.index].channel = state.choose (*notes[e.index].note));
@@ -209,7 +219,7 @@ void PerNoteChannelFormats::addChannelNoteEvents (ExportTrack& track,
                                                   const MidiExportOptions& options, MultiChannelState& state)
 {
     MidiExportEvents events (track, options);
-    for (const auto& e : sortedNoteEvents (notes))
+    for (const auto& e : sortedNoteEvents (notes, options.ticksPerQuarterNote))
     {
         auto& n = notes[e.index];
         if (e.on)

@@ -45,9 +45,11 @@ struct PerNoteChannelFormats
         bool on = false;
         size_t index = 0;
     };
-    /** Note events in time order; events less than a millionth of a beat apart count as one
-        time, with note-offs first, then by note. A strict order, so the result is the same on
-        every run. */
-    static std::vector<NoteEvent> sortedNoteEvents (const std::vector<MidiExportNote>& notes);
+    /** Note events in time order. Events on one tick of the file count as one time: there the
+        notes that end come first (their channels are free again for the notes that start),
+        except a note shorter than a tick, which ends after it starts; then by note. A strict
+        order, so the result is the same on every run. */
+    static std::vector<NoteEvent> sortedNoteEvents (const std::vector<MidiExportNote>& notes,
+                                                    int ticksPerQuarterNote);
 };
 } // namespace glimmerkey::files

@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollInteraction.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/UiWakeUp.h"
@@ -290,7 +291,7 @@ TickResult instancePoll (Ctx c)
 {
     auto* p = c.services.processor;
     auto& t = c.state.timer;
-    if (p == nullptr || c.state.gesture.isDragging() || ++t.instanceTick < 8)
+    if (p == nullptr || isInteracting (c) || ++t.instanceTick < 8)
         return {};
     t.instanceTick = 0;
     t.otherInstances = processor::InstanceRegistry::instance().otherInstanceCount (&p->audioProcessor());

@@ -4,7 +4,9 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollSurface.h"
+#include "spectral/ScanLayerSet.h"
 #include "theory/ScaleTable.h"
 
 namespace glimmerkey::pianoroll
@@ -22,8 +24,11 @@ bool FoldMaintenance::update (const RollContext& context)
     if (context.host.isMouseButtonDownOnRoll())
         return false;
     const auto& state = context.state;
+    // A spectrogram layer is drawn over all 128 rows, shown in its panel or not: it unfolds the keys.
+    const auto* scans = context.services.scanLayers;
+    const bool anyScanLayer = scans != nullptr && ! scans->layers().empty();
     const bool applies = state.scale.fold && state.scale.highlight && (state.grid.edo < 2 || state.grid.edo == 12)
-                         && ! state.panels.scanPanelShown && ! state.overlays.image.shown;
+                         && ! anyScanLayer && ! state.overlays.image.shown;
     const auto& rows = context.model.rowsInUse();
     std::uint64_t key = 0xcbf29ce484222325ULL;
     key = mix (key, applies ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -16,6 +17,7 @@
 #include "pianoroll/keys/NoteKeys.h"
 #include "pianoroll/notes/NotesState.h"
 #include "platform/GamepadManager.h"
+#include "prefs/Preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +70,24 @@ void forgetHeldNote (GamepadControlState& s, GamepadView& view)
     s.holdFrames = 0;
     s.grabbedNoteId = -1;
     s.createdNoteId = -1;
+    s.holdStepDepth = -1;
+}
+
+/** An edit of the note A holds. What one hold does is one undo step: a placed note and its
+    lengthening go together, and so do all the moves of a grabbed note. The step is recorded
+    again when anything else changed the history since (an undo, another edit). */
+template <typename Edit>
+void editWithinHoldStep (const RollContext& context, GamepadControlState& s, Edit&& edit)
+{
+    auto* sequence = keyedits::sequenceOf (context);
+    if (sequence == nullptr)
+        return;
+    if (s.holdStepDepth < 0 || s.holdStepDepth != sequence->undoDepth() || sequence->canRedo())
+        sequence->pushUndoState();
+    edit (*sequence);
+    s.holdStepDepth = sequence->undoDepth();
+    context.model.syncNotes();
+    context.host.repaintRoll();
 }
 
 void disconnected (const RollContext& context, GamepadControlState& s)
@@ -130,7 +150,8 @@ void autoScroll (const RollContext& context)
     const float x = g.beatToX (cursor.snappedBeat) - grid.getX();
     const float y = g.noteRowToY (cursor.row) - grid.getY();
     if (x < edgeMargin)
-        view.scrollX = std::max (0.0f, view.scrollX - 0.5f);
+        view.scrollX = std::max (-viewport::beatScrollSlack (view, context.services.preferences->viewBeforeBarOne),
+                                 view.scrollX - 0.5f);
     else if (x > grid.getWidth() - edgeMargin)
         view.scrollX += 0.5f;
     if (y < edgeMargin)
@@ -159,12 +180,13 @@ void selectOnly (const RollContext& context, int id)
     selection.segments.clear();
 }
 
-/** A note already sounding that pitch at that beat: A then places nothing. */
+/** A note already sounding that pitch at that beat (its curve, if any, within a semitone of its
+    row there): A then places nothing. */
 bool pitchTaken (const RollContext& context, int key, double beat)
 {
     for (const auto& note : context.model.notes())
         if (! note.ghosted && note.noteNumber == key && note.startBeat <= beat && beat < note.endBeat()
-            && (note.pitchPoints.empty() || std::abs (note.pitchAt (beat) - key) <= 1.0))
+            && (note.pitchPoints.empty() || std::abs (note.pitchAt (beat)) <= 1.0))
             return true;
     return false;
 }
@@ -172,6 +194,7 @@ bool pitchTaken (const RollContext& context, int key, double beat)
 void pressA (const RollContext& context, GamepadControlState& s)
 {
     s.holdFrames = 0;
+    s.holdStepDepth = -1;
     const auto& cursor = context.state.overlays.gamepad.cursor;
     const auto g = context.surface.geometry();
     const int found = hits::noteIdAt (context, g.beatToX (cursor.snappedBeat), g.noteRowToY (cursor.row) + g.rowHeight() / 2.0f);
@@ -200,6 +223,8 @@ void pressA (const RollContext& context, GamepadControlState& s)
     });
     if (id < 0)
         return;
+    if (const auto* sequence = keyedits::sequenceOf (context))
+        s.holdStepDepth = sequence->undoDepth();
     selectOnly (context, id);
     s.createdNoteId = id;
     s.createdBeat = cursor.snappedBeat;
@@ -226,10 +251,7 @@ void holdA (const RollContext& context, GamepadControlState& s, const platform::
         const double start = std::max (0.0, note->startBeat + dx);
         const int key = juce::jlimit (0, 127, note->noteNumber + dy);
         const int id = s.grabbedNoteId;
-        keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-            sequence.moveNote (id, key, start);
-            return true;
-        });
+        editWithinHoldStep (context, s, [&] (model::NoteSequence& sequence) { sequence.moveNote (id, key, start); });
         auto& cursor = view.cursor;
         cursor.beat = cursor.snappedBeat = start;
         cursor.pitch = key;
@@ -242,10 +264,7 @@ void holdA (const RollContext& context, GamepadControlState& s, const platform::
             return forgetHeldNote (s, view);
         const double length = edges.dpadLeftPressed ? std::max (note->lengthBeats - step, step) : note->lengthBeats + step;
         const int id = s.createdNoteId;
-        keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-            sequence.setNoteLength (id, length);
-            return true;
-        });
+        editWithinHoldStep (context, s, [&] (model::NoteSequence& sequence) { sequence.setNoteLength (id, length); });
         context.registries.folderStates.get<NotesState>().lastNoteLength = length;
     }
     juce::ignoreUnused (pad);
@@ -338,8 +357,14 @@ void handleFrame (const RollContext& context, const platform::GamepadState& pad,
     if (edges.aReleased)
         forgetHeldNote (s, view);
 
-    if (edges.bPressed)
-        notekeys::deleteSelection (context);
+    if (edges.bPressed && ! notekeys::deleteSelectedNotes (context))
+    {
+        // Nothing selected: B only lets go of the current note and the picked points.
+        auto& selection = context.state.selection;
+        selection.primaryId = -1;
+        selection.clearPoints();
+        selection.segments.clear();
+    }
     boxSelect (context, pad);
     if (edges.xPressed)
         context.registries.commands.dispatch (context, juce::KeyPress (juce::KeyPress::spaceKey));

@@ -19,6 +19,9 @@ struct GamepadControlState
     int grabbedPitch = 0;
     int createdNoteId = -1;
     double createdBeat = 0.0;
+    /** The undo depth right after the step that the edits of the current A hold belong to (the
+        placed note's, or the one the first move of a grabbed note records); -1 before it. */
+    int holdStepDepth = -1;
 };
 
 /** A game controller driving the roll in the stand-alone window: the left stick and the d-pad

@@ -43,7 +43,9 @@ void run (const RollContext& context, int item)
     switch (item)
     {
         case deleteNotes:
-            notekeys::deleteSelection (context);
+            // The item names the notes: it deletes them even where a point selection would take
+            // the Delete key.
+            notekeys::deleteSelectedNotes (context);
             break;
         case copyNotes:
             commands.perform (context, "copy");

@@ -1,8 +1,11 @@
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollViewport.h"
+#include "prefs/Preferences.h"
 
 #include <cmath>
 
@@ -39,9 +42,12 @@ EdgeScroll autoScrollAtEdges (const RollContext& context, float x, float y, bool
     {
         const float before = view.scrollX;
         float wanted = before + (d < 0.0f ? -1.0f : 1.0f) * maxBeatsPerEvent * d * d;
-        // Never further before beat 0 than the view already is, nor past the scroll's right end.
+        // Never further before beat 0 than the view already is; then within the roll's scroll
+        // range (a view left outside it, by a shorter timeline or the preference turned off,
+        // comes back into it).
+        wanted = juce::jmax (wanted, juce::jmin (before, 0.0f));
         const float right = juce::jmax (0.0f, (float) view.contentBeats - g.visibleBeatCount());
-        wanted = juce::jlimit (juce::jmin (before, 0.0f), juce::jmax (before, right), wanted);
+        wanted = viewport::clampBeatScroll (wanted, right, viewport::beatScrollSlack (view, context.services.preferences->viewBeforeBarOne));
         view.scrollX = wanted;
         moved.beats = view.scrollX - before;
     }

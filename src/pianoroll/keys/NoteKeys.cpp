@@ -187,6 +187,19 @@ bool cutNotes (const RollContext& context)
     return true;
 }
 
+bool deleteSelectedNotes (const RollContext& context)
+{
+    auto& selection = context.state.selection;
+    if (selection.notes.empty())
+        return false;
+    removeNotes (context, selection.notes.asSet());
+    selection.notes.clear();
+    selection.primaryId = -1;
+    clearPointsAndSegments (selection);
+    context.host.repaintRoll();
+    return true;
+}
+
 bool pasteNotes (const RollContext& context, bool linked)
 {
     const auto& clipboard = keysState (context).clipboard;

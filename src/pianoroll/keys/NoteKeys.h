@@ -21,6 +21,9 @@ bool duplicateSelection (const RollContext& context, bool before);
 /** Deletes the selected pitch points (Point tool or a point box), else the selected notes, else
     the primary note. */
 bool deleteSelection (const RollContext& context);
+/** Deletes the selected notes (flashed, one undo step) and empties the selection, whatever the
+    tool and the point selection; false, changing nothing, when no note is selected. */
+bool deleteSelectedNotes (const RollContext& context);
 /** Moves the note numbers of the selection (or the primary) by their curve's start; false with
     no note to work on. */
 bool rebasePitch (const RollContext& context);

@@ -5,6 +5,7 @@
 #include "pianoroll/core/DeferredCallbacks.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollInteraction.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -368,7 +369,7 @@ void syncEditLink (const RollContext& context)
 {
     auto* p = context.services.processor;
     auto* sequence = context.model.model();
-    if (p == nullptr || sequence == nullptr || context.state.gesture.isDragging())
+    if (p == nullptr || sequence == nullptr || isInteracting (context))
         return;
     auto& links = p->instanceLinks();
     const auto target = links.getLinkSource();

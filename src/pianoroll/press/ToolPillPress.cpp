@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/cursors/RollCursors.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -15,7 +16,8 @@ bool pressToolPill (const RollContext& context, const RollPress& press)
         return false;
     context.state.tool.tool = tool;
     context.state.layoutStale = true; // the mode pills hide with the Perform tool
-    context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+    // The pointer shows the chosen tool at once, as a tool key does.
+    rollcursors::showToolCursor (context, press.y);
     context.host.repaintRoll();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "editor/header/StatusBar.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +110,51 @@ TEST (StatusBar, TheWindowPinsAHoverTextAndHidesTheBarOffTheRoll)
     bench.tick();
     EXPECT_FALSE (bar.isVisible());
     prefs::Preferences::instance().showStatusHints = true;
+}
+
+TEST (StatusBar, HidesWhileACardOrAMenuOfTheWindowIsUp)
+{
+    test::EditorBench bench;
+    bench.processor().stateStore().onboardingChoiceReceived.store (true);
+    auto& bar = bench.views().statusBar;
+    auto& parts = bench.parts();
+    bench.resize (1200, 800); // the roll reports where the bar goes when it is laid out
+    bench.tick();
+    ASSERT_TRUE (bar.isVisible());
+
+    parts.menus.showGuide ("MPE", "How to set up your synth");
+    bench.tick();
+    EXPECT_FALSE (bar.isVisible()) << "the guide over the window";
+    parts.menus.closeGuide();
+    bench.runPostedMessages();
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible());
+
+    parts.files.audio.exportAudioFile();
+    ASSERT_NE (parts.files.audio.settingsModal(), nullptr);
+    bench.tick();
+    EXPECT_FALSE (bar.isVisible()) << "the Export Audio card";
+    EXPECT_TRUE (parts.isAnyOverlayOpen());
+    parts.files.audio.settingsModal()->setVisible (false);
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible());
+
+    // A menu or call-out is a window of its own, in the modal state while it is up; one left
+    // off the screen does not count.
+    juce::Component menu;
+    menu.setBounds (100, 100, 160, 120);
+    menu.enterModalState (false);
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible()) << "a modal component that is not shown";
+    test::installHostXErrorHandler(); // a bare X server has no window manager
+    menu.addToDesktop (0);
+    menu.setVisible (true);
+    if (! menu.isShowing())
+        GTEST_SKIP() << "no X display";
+    bench.tick();
+    EXPECT_FALSE (bar.isVisible()) << "a menu";
+    EXPECT_FALSE (parts.isAnyOverlayOpen()) << "a menu is not one of the window's overlays";
+    menu.exitModalState (0);
+    bench.tick();
+    EXPECT_TRUE (bar.isVisible());
 }

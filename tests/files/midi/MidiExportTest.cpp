@@ -61,6 +61,25 @@ TEST_F (MidiExportTest, ARepeatedNoteStillSoundingIsEndedBeforeItStartsAgain)
     EXPECT_EQ (lines, (std::vector<std::string> { "0 on", "480 off", "480 on", "960 off", "1440 off" }));
 }
 
+TEST_F (MidiExportTest, ANoteEndingAHairAfterTheNextStartsOnTheSameTickEndsFirstInEveryFormat)
+{
+    // 0.1 + 0.2 is a little more than 0.3: the first note's end and the second's start are one
+    // tick of the file, where the ending note must be let go before the same key starts again.
+    const std::vector<model::NoteData> notes = { note (60, 0.1, 0.2), note (60, 0.3, 1) };
+    for (int format = 0; format <= MidiExportOptions::multiChannel; ++format)
+    {
+        SCOPED_TRACE (MidiExportFile::formatName (format));
+        auto options = withFormat (format);
+        options.firstChannel = options.lastChannel = 1; // Multi-channel: both on one channel
+        const auto read = exportAndRead (notes, options);
+        std::vector<std::string> lines;
+        for (const auto& e : read.events)
+            if (e.kind == "on" || e.kind == "off")
+                lines.push_back (std::to_string (e.tick) + " " + e.kind + " " + e.a);
+        EXPECT_EQ (lines, (std::vector<std::string> { "48 on 60", "144 off 60", "144 on 60", "624 off 60" }));
+    }
+}
+
 TEST_F (MidiExportTest, RangeSkipsNotesStartingOutsideAndCutsAtItsEnd)
 {
     auto options = withFormat (MidiExportOptions::notesOnly);

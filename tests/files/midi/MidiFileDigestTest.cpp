@@ -10,7 +10,9 @@
 
 // The export's bytes and the import's notes are fixed: files written before must read and
 // compare the same, and the speed work on both paths must not move a single byte. The digests
-// were taken from the straightforward implementation these paths replaced.
+// were taken from the straightforward implementation these paths replaced, and again when events
+// that land on one tick began to keep the order the formats write them in (before, a hair of
+// floating-point difference could put a note's start ahead of the end of the note before it).
 namespace glimmerkey::test
 {
 namespace
@@ -143,26 +145,26 @@ std::uint64_t notesDigest (const std::vector<model::NoteData>& notes)
 TEST (MidiFileDigests, EveryExportFormatWritesTheSameBytes)
 {
     const std::uint64_t expected[] = {
-        0xc144a866e539b28aull,
+        0x352ab0e7abbdca3dull,
         0x7a14d1d8d146d306ull,
-        0x2f133b71f8618f05ull,
+        0xd12f4725002c4887ull,
         0x3c8e4aec52857fb9ull,
-        0x214cfbe09a72f6dcull,
-        0xc7cf6b8e3fbcd5aeull,
-        0x9499136edf55cda8ull,
-        0x9914fb3e94545cb8ull,
-        0x547f1f36e51bb1f5ull,
-        0xd0a48ca7eb217498ull,
-        0xf4af090126209b63ull,
-        0x9be0d51c2896231bull,
-        0x3ffdec784a7facc3ull,
-        0x0b5e8602846b8227ull,
-        0x3a5b6e87d9812a27ull,
-        0xb57184c2bc58af8dull,
-        0x0007b06e05456666ull,
-        0x59e52acbb8445000ull,
-        0xe02fab36a96a58d2ull,
-        0x49f12afc328d4433ull,
+        0xc310b761fcb2e0f7ull,
+        0xbcde9d6756418c6eull,
+        0x5198b81d435b4920ull,
+        0x589848e0afd69481ull,
+        0x7f845af375003914ull,
+        0x8c57a72cd8273fd1ull,
+        0x260eddd1bc68cc1aull,
+        0x35ec793fe8363d55ull,
+        0x9b8fed00ac948ee9ull,
+        0xc4ad3b3589a293c0ull,
+        0xbf42f7247fd36bb5ull,
+        0x8c971f91d86a9495ull,
+        0xe76373323bba5a0dull,
+        0x70e4d731ed0eabf1ull,
+        0x1478e479f5f0d4d3ull,
+        0x6bb4450855696920ull,
     };
     const auto digests = exportDigests();
     ASSERT_EQ (digests.size(), std::size (expected));
@@ -183,8 +185,8 @@ TEST (MidiFileDigests, ImportReadsTheSameNotesFromEachFormat)
         std::uint64_t digest;
     };
     const Case cases[] = {
-        { 0, false, 0x5342191b2e34252bull }, { 1, false, 0xabef51d634599de6ull }, { 2, false, 0x669f61038a316da8ull },
-        { 3, false, 0x7d50b23c13f054caull }, { 3, true, 0xd5c34befe76f748aull },  { 4, false, 0x1a73ec0f847b908bull },
+        { 0, false, 0x705471b948d11a7dull }, { 1, false, 0xa4ce8e4333f12e1aull }, { 2, false, 0x3a22b1bb597833fdull },
+        { 3, false, 0x388e591fdd074c13ull }, { 3, true, 0xffa734231a75934bull },  { 4, false, 0x7f89d6a7c30d7e95ull },
     };
     const auto notes = sketch();
     const auto cc = lanes();

@@ -2,6 +2,8 @@
 
 #include "files/midi/MidiExportEvents.h"
 
+#include <cmath>
+
 namespace glimmerkey::test
 {
 namespace
@@ -67,6 +69,50 @@ TEST_F (MpeExportTest, MemberChannelsRotateAndTheSixteenthOverlappingNoteShares)
         SCOPED_TRACE (c.name);
         EXPECT_EQ (noteOnChannels (exportAndRead (c.notes, withFormat (MidiExportOptions::mpe))), c.channels);
     }
+}
+
+TEST_F (MpeExportTest, OnOneBeatTheEndingNoteIsLetGoBeforeTheStartingNoteTakesItsChannel)
+{
+    struct Case
+    {
+        const char* name;
+        double start, length; // the first note, ending where the last note starts
+        double next;
+    };
+    const Case cases[] = { { "exactly at beat 2", 0.0, 2.0, 2.0 }, { "a hair after beat 0.3", 0.1, 0.2, 0.3 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // Fourteen more notes hold every other member channel, so the one freed is the one taken.
+        std::vector<model::NoteData> notes { note (40, c.start, c.length) };
+        for (int i = 0; i < 14; ++i)
+            notes.push_back (note (50 + i, c.start + 0.001 * (i + 1), 8));
+        auto next = note (70, c.next, 1);
+        next.pitchPoints = { { 0.0, 1.0 }, { 1.0, 1.0 } }; // a semitone up: 8192 + 8192 / 48
+        notes.push_back (next);
+        const auto read = exportAndRead (notes, withFormat (MidiExportOptions::mpe));
+
+        const long at = std::lround (c.next * 480.0);
+        std::vector<std::string> shared;
+        for (const auto& e : read.channelEvents (2))
+            if (e.tick == at && e.kind != "cc" && e.kind != "pressure")
+                shared.push_back (e.kind + " " + e.a);
+        EXPECT_EQ (shared, (std::vector<std::string> { "off 40", "bend 8192", "bend 8363", "on 70" }));
+    }
+}
+
+TEST_F (MpeExportTest, NotesShorterThanATickStartBeforeTheyEnd)
+{
+    auto options = withFormat (MidiExportOptions::mpe);
+    options.rangeStart = 0.0;
+    options.rangeEnd = 2.0;
+    // The range leaves a billionth of a beat of the second note; the first lasts half a tick.
+    const auto read = exportAndRead ({ note (60, 1.0, 0.001), note (62, 2.0 - 1.0e-9, 1.0) }, options);
+    std::vector<std::string> lines;
+    for (const auto& e : read.events)
+        if (e.kind == "on" || e.kind == "off")
+            lines.push_back (std::to_string (e.tick) + " " + std::to_string (e.channel) + " " + e.kind + " " + e.a);
+    EXPECT_EQ (lines, (std::vector<std::string> { "480 2 on 60", "480 2 off 60", "960 3 on 62", "960 3 off 62" }));
 }
 
 TEST_F (MpeExportTest, EachNoteCarriesItsBendPressureSlideAndPanOnItsOwnChannel)

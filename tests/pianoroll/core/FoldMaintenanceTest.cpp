@@ -5,9 +5,11 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/FoldedRows.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/support/RollBench.h"
+#include "spectral/ScanLayerSet.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +80,26 @@ TEST (FoldMaintenance, AnImageOverlayUnfoldsTheKeysFromTheNextPaintUntilItIsHidd
     bench.state().overlays.image.shown = false;
     bench.render();
     EXPECT_TRUE (bench.roll().surface().folded().isActive());
+}
+
+TEST (FoldMaintenance, AScanLayerUnfoldsTheKeysWhetherItsPanelIsShownOrNot)
+{
+    glimmerkey::spectral::ScanLayerSet layers;
+    RollBench bench;
+    RollServices services;
+    services.clock = &bench.clock();
+    services.scanLayers = &layers;
+    bench.roll().linkServices (services);
+    bench.addNote (60, 0.0, 1.0);
+    foldToCMajor (bench, true);
+    ASSERT_TRUE (bench.roll().surface().folded().isActive());
+
+    const auto* layer = layers.addLayer ("/nowhere/take.wav", "Take", 0, false, false); // nothing to analyse
+    ASSERT_NE (layer, nullptr);
+    bench.state().panels.scanPanelShown = false;
+    bench.render();
+    EXPECT_FALSE (bench.roll().surface().folded().isActive()) << "the spectrogram needs every row";
+    layers.removeLayer (layer->id);
+    bench.render();
+    EXPECT_TRUE (bench.roll().surface().folded().isActive()) << "without a layer the keys fold again";
 }

@@ -1,6 +1,8 @@
 // A game controller driving the roll, from an SDL virtual controller through the manager to the
 // roll's handling: the cursor, placing, grabbing and lengthening notes, the tools, and a
 // controller pulled out in the middle of a gesture.
+#include "model/NoteSequence.h"
+#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
@@ -11,9 +13,11 @@
 #include "platform/GamepadManager.h"
 #include "platform/GamepadSignal.h"
 #include "platform/support/VirtualGamepad.h"
+#include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace gamepadroll
@@ -138,6 +142,188 @@ TEST (GamepadRoll, HoldingAOnAPlacedNoteLetsTheDpadLengthenItButNeverBelowOneSte
     r.pad->setButton (SDL_CONTROLLER_BUTTON_A, false);
     r.poll();
     EXPECT_EQ (r.bench.state().overlays.gamepad.mode, 0);
+    EXPECT_EQ (r.bench.undoDepth(), 1) << "placing and lengthening are one step";
+    r.tap (SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    EXPECT_TRUE (r.bench.sequence().copyNotes().empty()) << "one undo takes the placed note away";
+}
+
+TEST (GamepadRoll, HoldingAOnANoteUnderTheCursorMovesItWithTheDpadAsOneUndoStep)
+{
+    PadRoll r;
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    const double beat = r.cursor().snappedBeat;
+    const int row = r.cursor().row;
+    const int id = r.bench.addNote (row, beat, 1.0);
+    const int other = r.bench.addNote (row - 5, beat, 1.0);
+    r.bench.state().selection.notes.insert (other);
+    const int before = r.bench.undoDepth();
+
+    r.pad->setButton (SDL_CONTROLLER_BUTTON_A, true);
+    r.poll (12);
+    ASSERT_EQ (r.bench.state().overlays.gamepad.mode, 2) << "the note under the cursor was grabbed";
+    EXPECT_TRUE (r.bench.state().selection.isSelected (id));
+    EXPECT_FALSE (r.bench.state().selection.isSelected (other)) << "the grabbed note is the only one selected";
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_UP);
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_NEAR (r.bench.note (id)->startBeat, beat + r.step(), 1e-9);
+    EXPECT_EQ (r.bench.note (id)->noteNumber, row + 2);
+    EXPECT_NEAR (r.cursor().snappedBeat, beat + r.step(), 1e-9) << "the cursor follows the note";
+    EXPECT_EQ (r.cursor().row, row + 2);
+    r.pad->setButton (SDL_CONTROLLER_BUTTON_A, false);
+    r.poll();
+    EXPECT_EQ (r.bench.undoDepth(), before + 1);
+
+    r.tap (SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    EXPECT_NEAR (r.bench.note (id)->startBeat, beat, 1e-9) << "one undo puts the note back where it was grabbed";
+    EXPECT_EQ (r.bench.note (id)->noteNumber, row);
+}
+
+TEST (GamepadRoll, TheCursorStartsAtTheViewCentreAndIsDrawnAtItsBeatAndRow)
+{
+    PadRoll r;
+    const auto g = r.bench.geometry();
+    const auto grid = g.noteGridArea();
+    const double centre = 0.5 * (g.xToBeat (grid.getX()) + g.xToBeat (grid.getRight()));
+    r.tap (SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_TRUE (r.cursor().active);
+    EXPECT_NEAR (r.cursor().beat, centre + r.step(), 1e-6) << "from the centre, one step right";
+    const int centreRow = juce::jlimit (0, 127, (int) std::round (0.5 * (g.yToNoteNumber (grid.getY()) + g.yToNoteNumber (grid.getBottom() - 1.0f))));
+    EXPECT_EQ (r.cursor().row, centreRow);
+
+    // The cross-hair's right arm, where the grid puts the snapped beat and the row's centre.
+    const auto& view = r.bench.state().view;
+    const float x = grid.getX() + grid.getWidth() / g.visibleBeatCount() * (float) (r.cursor().snappedBeat - view.scrollX);
+    const float yc = g.pitchToY (r.cursor().row) + g.rowHeight() / 2.0f;
+    const float arm = x + juce::jlimit (3.0f, 8.0f, 0.3f * g.rowHeight()) + 4.0f;
+    const auto shown = r.bench.render();
+    r.bench.state().overlays.gamepad.cursor.active = false;
+    const auto hidden = r.bench.render();
+    const auto differs = [&] (float px, float py) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (shown.getPixelAt ((int) px + dx, (int) py + dy) != hidden.getPixelAt ((int) px + dx, (int) py + dy))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (differs (arm, yc)) << "the arm is drawn at x " << arm << ", y " << yc;
+    EXPECT_FALSE (differs (arm, yc + 3.0f * g.rowHeight())) << "nothing is drawn rows away";
+}
+
+TEST (GamepadRollFrames, AOnAnEmptySpotPlacesTheScaleSnappedPitchUnlessANoteAlreadySoundsIt)
+{
+    enum Blocker { none, plainNote, flatCurve, bentAway, ghosted };
+    const std::pair<Blocker, bool> cases[] = { { none, true }, { plainNote, false }, { flatCurve, false },
+                                               { bentAway, true }, { ghosted, true } };
+    for (const auto& [blocker, placed] : cases)
+    {
+        SCOPED_TRACE ((int) blocker);
+        RollBench bench { { 1000, 600 } };
+        bench.showAround (2.0, 60.0);
+        auto& state = bench.state();
+        state.scale.highlight = state.scale.lock = true; // C major: 61 snaps onto the scale
+        const int key = glimmerkey::pianoroll::PitchGrid (state.grid, state.scale).snapToScale (61);
+        ASSERT_NE (key, 61);
+        if (blocker != none)
+        {
+            const int id = bench.addNote (key, 1.0, 2.0);
+            if (blocker == flatCurve || blocker == bentAway)
+            {
+                const double bend = blocker == bentAway ? -2.0 : 0.0;
+                bench.sequence().setPitchPoints (id, { { 0.0, bend }, { 1.0, bend } });
+            }
+            if (blocker == ghosted)
+                bench.sequence().setNoteGhosted (id, true);
+            bench.roll().context().model.syncNotes();
+        }
+        auto& cursor = state.overlays.gamepad.cursor;
+        cursor.active = true;
+        cursor.beat = 2.0;
+        cursor.pitch = 61.0;
+        cursor.row = 61;
+        cursor.lastInputMs = bench.clock().ms;
+        GamepadState pad;
+        pad.connected = pad.a = true;
+        ButtonEdges press;
+        press.aPressed = true;
+        const auto count = bench.sequence().copyNotes().size();
+        gamepadcontrol::handleFrame (bench.roll().context(), pad, press);
+        const auto notes = bench.sequence().copyNotes();
+        ASSERT_EQ (notes.size(), count + (placed ? 1u : 0u));
+        if (placed)
+        {
+            EXPECT_EQ (notes.back().noteNumber, key);
+            EXPECT_NEAR (notes.back().startBeat, 2.0, 1e-9);
+        }
+    }
+}
+
+TEST (GamepadRollFrames, BDeletesTheSelectedNotesAndWithNoneSelectedOnlyLetsGo)
+{
+    using glimmerkey::pianoroll::toolPoint;
+    RollBench bench { { 1000, 600 } };
+    bench.showAround (2.0, 60.0);
+    auto& state = bench.state();
+    const int picked = bench.addNote (60, 1.0, 1.0);
+    const int chosen = bench.addNote (64, 1.0, 1.0);
+    bench.sequence().insertPitchPoint (picked, 0.5, 1.0);
+    bench.roll().context().model.syncNotes();
+    state.tool.tool = toolPoint; // where the Delete key would take the picked points
+    state.selection.points.insert (picked, 0);
+    state.selection.notes.insert (chosen);
+    state.selection.primaryId = chosen;
+    GamepadState pad;
+    pad.connected = true;
+    ButtonEdges b;
+    b.bPressed = true;
+    gamepadcontrol::handleFrame (bench.roll().context(), pad, b);
+    EXPECT_FALSE (bench.note (chosen).has_value()) << "B deletes the selected note";
+    ASSERT_TRUE (bench.note (picked).has_value());
+    EXPECT_FALSE (bench.note (picked)->pitchPoints.empty()) << "and not the picked point";
+
+    // Nothing selected: the current note and the picked points are let go, nothing is deleted.
+    state.selection.primaryId = picked;
+    state.selection.points.insert (picked, 0);
+    const int depth = bench.undoDepth();
+    gamepadcontrol::handleFrame (bench.roll().context(), pad, b);
+    EXPECT_TRUE (bench.note (picked).has_value());
+    EXPECT_EQ (state.selection.primaryId, -1);
+    EXPECT_TRUE (state.selection.points.empty());
+    EXPECT_EQ (bench.undoDepth(), depth);
+}
+
+TEST (GamepadRollFrames, ACursorAtTheLeftEdgeScrollsTheViewNoFurtherThanTheRollAllows)
+{
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const bool saved = prefs.viewBeforeBarOne;
+    for (const bool beforeBarOne : { false, true })
+    {
+        SCOPED_TRACE (beforeBarOne);
+        prefs.viewBeforeBarOne = beforeBarOne;
+        RollBench bench { { 1000, 600 } };
+        auto& view = bench.state().view;
+        view.scrollX = 0.6f;
+        auto& cursor = bench.state().overlays.gamepad.cursor;
+        cursor.active = true;
+        cursor.beat = 0.0;
+        cursor.row = 60;
+        cursor.lastInputMs = bench.clock().ms;
+        GamepadState pad;
+        pad.connected = true;
+        for (int poll = 0; poll < 400; ++poll)
+            gamepadcontrol::handleFrame (bench.roll().context(), pad, {});
+        // The view stops once the cursor is 40 px inside; before bar 1 only with the preference.
+        const auto g = bench.geometry();
+        if (beforeBarOne)
+        {
+            EXPECT_LT (view.scrollX, 0.0f);
+            EXPECT_GE (view.scrollX, -0.25f * (float) view.contentBeats / view.zoomX);
+            EXPECT_GE (g.beatToX (0.0) - g.noteGridArea().getX(), 40.0f);
+        }
+        else
+            EXPECT_FLOAT_EQ (view.scrollX, 0.0f);
+    }
+    prefs.viewBeforeBarOne = saved;
 }
 
 TEST (GamepadRoll, TheShouldersStepThroughTheToolsAndWrapAround)

@@ -336,6 +336,19 @@ TEST (DragMechanisms, TheViewScrollsAtTheGridsEdgesButNeverFurtherBeforeBarOne)
     bench.roll().restoreView (0.0f, 40.0f, 4.0f, 5.12f);
     EXPECT_EQ (autoScrollAtEdges (bench.roll().context(), grid.getX(), midY, true).beats, 0.0f);
     EXPECT_EQ (view.scrollX, 0.0f);
+
+    // A view left before bar 1: with the preference it goes no further back; without it (turned
+    // off since), the next edge scroll brings it to bar 1.
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const bool saved = prefs.viewBeforeBarOne;
+    prefs.viewBeforeBarOne = true;
+    view.scrollX = -2.0f;
+    autoScrollAtEdges (bench.roll().context(), grid.getX(), midY, true);
+    EXPECT_EQ (view.scrollX, -2.0f);
+    prefs.viewBeforeBarOne = false;
+    autoScrollAtEdges (bench.roll().context(), grid.getRight(), midY, true);
+    EXPECT_EQ (view.scrollX, 0.0f);
+    prefs.viewBeforeBarOne = saved;
 }
 
 TEST (DragMechanisms, TheAuditionedNoteBendsByThePitchItIsDraggedTo)

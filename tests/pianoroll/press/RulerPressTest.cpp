@@ -6,10 +6,13 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/TimelineGestures.h"
 #include "dialogs/triggers/MidiTriggerDialog.h"
 #include "pianoroll/press/HeaderControlsState.h"
+#include "prefs/ThemeStore.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "support/MessagePump.h"
@@ -266,6 +269,10 @@ TEST (RulerPress, APressInTheGapBetweenToolPillsSelectsNoTool)
     bench.pressAt ({ (int) (strip.left + 2.0f * (strip.buttonWidth + strip.gap) + 3.0f), (int) (strip.top + 3.0f) });
     bench.release();
     EXPECT_EQ (bench.state().tool.tool, 2);
+    const auto& context = bench.roll().context();
+    EXPECT_TRUE (bench.roll().getMouseCursor()
+                 == glimmerkey::pianoroll::rollcursors::of (context).toolCursor (2, context.services.themes->currentNoteColour()))
+        << "the pointer shows the chosen tool";
 }
 
 TEST (RulerPress, InTriggerModeThePressNearTheSelectedCueMovesItsNearestEdge)

@@ -118,6 +118,52 @@ TEST (PlaybackEngineMpe, FifteenthNoteStealsTheEarliestWithCentredBendBeforeItsE
     EXPECT_EQ (rig.engine.noteIdOnChannel (2), 15);
 }
 
+TEST (PlaybackEngineMpe, ANoteStartingWhereAnotherEndsOnItsChannelFollowsItsRelease)
+{
+    struct Case
+    {
+        const char* name;
+        double blockStart, blockEnd;
+        Lines channel2;
+    };
+    // The new note bends a semitone up (8192 + 8192 / 48 = 8363: E1 2B 41).
+    const Lines expression { "E1 2B 41", "D1 7F", "B1 4A 3F", "B1 0A 3F" };
+    const auto at = [] (int sample, const Lines& messages) {
+        Lines out;
+        for (const auto& m : messages)
+            out.push_back (std::to_string (sample) + ": " + m);
+        return out;
+    };
+    const Case cases[] = {
+        // The ending note is let go at the block's start, its voice is free and taken again.
+        { "a block starting on the beat", 2.0, 3.0,
+          concat (concat ({ "0: 81 28 40" }, at (0, expression)), { "1: 91 46 64" }) },
+        // Inside a block the ending note still sounds: the new note takes its voice from it.
+        { "a block across the beat", 1.99, 2.05,
+          concat (concat ({ "84: E1 00 40", "84: 81 28 00" }, at (84, expression)), { "85: 91 46 64" }) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<model::NoteData> list { makeNote (1, 40, 0.0, 2.0) };
+        for (int i = 2; i <= 14; ++i) // every other voice busy
+            list.push_back (makeNote (i, 48 + i, 0.01 * i, 8.0));
+        auto next = makeNote (15, 70, 2.0, 1.0);
+        next.pitchPoints = { glimmerkey::test::pitchPoint (0.0, 1.0), glimmerkey::test::pitchPoint (1.0, 1.0) };
+        list.push_back (next);
+        TestNotes notes (list);
+        EngineRig rig;
+        rig.block (notes.set, 0.0, 1.0, 512);
+        rig.block (notes.set, 1.0, c.blockStart, 512);
+        Lines channel2;
+        for (const auto& line : dump (rig.block (notes.set, c.blockStart, c.blockEnd, 512)))
+            if (line[line.find (':') + 3] == '1')
+                channel2.push_back (line);
+        EXPECT_EQ (channel2, c.channel2);
+        EXPECT_EQ (rig.engine.noteIdOnChannel (2), 15);
+    }
+}
+
 TEST (PlaybackEngineMpe, LoopWrapResynchronises)
 {
     struct Case
