@@ -205,14 +205,22 @@ std::function<double (double)> expressionBaseLine (const std::vector<AutomationP
 bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
                          double a, double b, double tolerance) noexcept
 {
+    double va = 0.0, vb = 0.0;
+    return isPitchCurveLinear (points, pitchLfos, a, b, tolerance, va, vb);
+}
+
+bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
+                         double a, double b, double tolerance, double& va, double& vb) noexcept
+{
+    va = vb = 0.0;
     for (const auto& lfo : pitchLfos)
         if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
             return false;
     if (points.empty())
         return true;
 
-    const double va = evaluatePitchCurve (points, a);
-    const double vb = evaluatePitchCurve (points, b);
+    va = evaluatePitchCurve (points, a);
+    vb = evaluatePitchCurve (points, b);
     const double span = b > a + 1e-12 ? b - a : 1e-12;
     for (const auto& p : points)
     {
@@ -251,25 +259,26 @@ void extractSubCurve (const std::vector<AutomationPoint>& points, double a, doub
     if (points.empty() || ! (b - a >= 0.0001))
         return;
 
-    result.reserve (points.size() + 2);
-    AutomationPoint start;
-    start.time = 0.0;
-    start.value = linearCurveValue (points, a);
-    result.push_back (start);
+    // A chop cuts every one of its parts' curves here: a refilled part already has the room.
+    if (result.capacity() < points.size() + 2)
+        result.reserve (points.size() + 2);
+    const double after = a + 0.001, before = b - 0.001, span = b - a;
+    AutomationPoint point;
+    point.time = 0.0;
+    point.value = linearCurveValue (points, a);
+    result.push_back (point);
     for (const auto& p : points)
     {
-        if (p.time > a + 0.001 && p.time < b - 0.001)
+        if (p.time > after && p.time < before)
         {
-            AutomationPoint inner;
-            inner.time = clampSafe ((p.time - a) / (b - a), 0.0, 1.0);
-            inner.value = p.value;
-            result.push_back (inner);
+            point.time = clampSafe ((p.time - a) / span, 0.0, 1.0);
+            point.value = p.value;
+            result.push_back (point);
         }
     }
-    AutomationPoint end;
-    end.time = 1.0;
-    end.value = linearCurveValue (points, b);
-    result.push_back (end);
+    point.time = 1.0;
+    point.value = linearCurveValue (points, b);
+    result.push_back (point);
 }
 
 int lfoDensitySampleCount (const std::vector<PitchPoint>& envelope) noexcept

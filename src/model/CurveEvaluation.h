@@ -56,6 +56,9 @@ std::function<double (double)> expressionBaseLine (const std::vector<AutomationP
 /** Whether the pitch curve between note times a and b may be replaced by a straight line. */
 bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
                          double a, double b, double tolerance) noexcept;
+/** The same, also giving the curve's values at a and b (0 for no points) when it is linear. */
+bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
+                         double a, double b, double tolerance, double& valueAtA, double& valueAtB) noexcept;
 
 /** The part of a curve between note times a and b, re-normalised to 0..1 (straight segments). */
 std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b);

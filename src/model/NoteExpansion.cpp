@@ -96,13 +96,41 @@ namespace
         }
     }
 
-    void straightPitchCurve (const NoteData& source, double a, double b, std::vector<PitchPoint>& points)
+    void straightPitchCurve (std::vector<PitchPoint>& points, double from, double to)
     {
         points.assign (2, PitchPoint {});
         points[0].time = 0.0;
-        points[0].pitch = source.pitchAtNormalized (a);
+        points[0].pitch = from;
         points[1].time = 1.0;
-        points[1].pitch = source.pitchAtNormalized (b);
+        points[1].pitch = to;
+    }
+
+    void straightPitchCurve (const NoteData& source, double a, double b, std::vector<PitchPoint>& points)
+    {
+        straightPitchCurve (points, source.pitchAtNormalized (a), source.pitchAtNormalized (b));
+    }
+
+    /** Whether the pitch the note plays at a is its curve's own value there: no LFO replaces it
+        and a needs no clamping. */
+    bool playsCurveValueAt (const NoteData& source, double a) noexcept
+    {
+        if (! (a >= 0.0 && a <= 1.0))
+            return false;
+        return std::all_of (source.pitchLfos.begin(), source.pitchLfos.end(),
+                            [] (const PitchLfo& lfo) { return lfo.generatedPoints.empty(); });
+    }
+
+    /** The straight line when the curve between a and b is linear (the values the check found
+        are the ones played where nothing overrides them), else the sampled curve. */
+    void linearOrSampledPitch (NoteData& part, const NoteData& source, const std::vector<PitchLfo>& lfos, double a, double b)
+    {
+        double va = 0.0, vb = 0.0;
+        if (! isPitchCurveLinear (source.pitchPoints, lfos, a, b, 0.005, va, vb))
+            sampledPitchCurve (source, a, b, part.pitchPoints);
+        else if (playsCurveValueAt (source, a) && playsCurveValueAt (source, b))
+            straightPitchCurve (part.pitchPoints, va, vb);
+        else
+            straightPitchCurve (source, a, b, part.pitchPoints);
     }
 
     bool hasPitchContent (const NoteData& n) noexcept
@@ -115,10 +143,7 @@ namespace
     {
         if (! hasPitchContent (source))
             return;
-        if (isPitchCurveLinear (source.pitchPoints, source.pitchLfos, a, b, 0.005))
-            straightPitchCurve (source, a, b, part.pitchPoints);
-        else
-            sampledPitchCurve (source, a, b, part.pitchPoints);
+        linearOrSampledPitch (part, source, source.pitchLfos, a, b);
     }
 
     void setSlicePitch (NoteData& part, const NoteData& source, double f, double e)
@@ -136,10 +161,10 @@ namespace
                 lfoOverlaps = true;
 
         static const std::vector<PitchLfo> noLfos;
-        if (! lfoOverlaps && isPitchCurveLinear (source.pitchPoints, noLfos, f, e, 0.005))
-            straightPitchCurve (source, f, e, part.pitchPoints);
-        else
+        if (lfoOverlaps)
             sampledPitchCurve (source, f, e, part.pitchPoints);
+        else
+            linearOrSampledPitch (part, source, noLfos, f, e);
     }
 
     void cutExpressionCurves (NoteData& part, const NoteData& source, double a, double b)

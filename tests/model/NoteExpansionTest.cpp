@@ -155,3 +155,56 @@ TEST (NoteExpansion, ReusedOutputIsCutToSize)
     EXPECT_EQ (out.size(), 3u);
     EXPECT_EQ (out[0].id, 2);
 }
+
+TEST (NoteExpansion, StraightPartsStartAndEndOnThePitchTheNotePlays)
+{
+    // A part whose stretch of the curve is straight gets a two-point line: its ends must be the
+    // pitch the whole note plays there, an LFO that takes over at the very end included.
+    PitchLfo touching;
+    touching.startTime = 0.0;
+    touching.endTime = 0.5;
+    touching.generatedPoints = { pp (0.0, 5.0), pp (0.5, 5.0) };
+    PitchLfo unrendered = touching;
+    unrendered.generatedPoints.clear();
+
+    struct Case
+    {
+        const char* name;
+        std::vector<PitchPoint> curve;
+        std::vector<PitchLfo> lfos;
+        double rangeStart, rangeEnd;
+        bool followCurve;
+    };
+    const Case cases[] = {
+        { "a straight rise", { pp (0, 0), pp (1, 4) }, {}, 0.0, 1.0, true },
+        { "corners between the slices", { pp (0, 0), pp (0.5, 4), pp (1, -2) }, {}, 0.0, 1.0, true },
+        { "lead-in and tail", { pp (0, 0), pp (0.25, 2), pp (0.75, 2), pp (1, 0) }, {}, 0.25, 0.75, true },
+        { "an LFO that ends where a slice starts", { pp (0, 0), pp (1, 4) }, { touching }, 0.0, 1.0, true },
+        { "an LFO ending where the range starts", { pp (0, 0), pp (1, 4) }, { touching }, 0.5, 1.0, true },
+        { "an LFO not rendered yet, no points", {}, { unrendered }, 0.0, 1.0, true },
+        { "ramps instead of the curve", { pp (0, 0), pp (0.5, 4), pp (1, -2) }, { touching }, 0.0, 1.0, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto source = choppedNote (1, 2.0, 4.0, c.rangeStart, c.rangeEnd, { 0.0, 0.25, 0.5, 0.75, 1.0 });
+        source.chop.gap = 0.0;
+        source.chop.followCurve = c.followCurve;
+        source.pitchPoints = c.curve;
+        source.pitchLfos = c.lfos;
+        const auto parts = expandNotesForExport ({ source });
+        ASSERT_GE (parts.size(), 3u);
+        int straight = 0;
+        for (const auto& part : parts)
+        {
+            if (part.pitchPoints.size() != 2)
+                continue;
+            ++straight;
+            const double from = (part.startBeat - source.startBeat) / source.lengthBeats;
+            const double to = from + part.lengthBeats / source.lengthBeats;
+            EXPECT_NEAR (part.pitchPoints[0].pitch, source.pitchAtNormalized (from), 1e-9) << "part at " << from;
+            EXPECT_NEAR (part.pitchPoints[1].pitch, source.pitchAtNormalized (to), 1e-9) << "part at " << from;
+        }
+        EXPECT_GT (straight, 0);
+    }
+}

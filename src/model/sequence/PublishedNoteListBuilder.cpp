@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace glimmerkey::model
 {
@@ -141,6 +142,7 @@ void PublishedNoteListBuilder::startKeys()
 {
     keyIds.clear();
     keyStarts.clear();
+    plannedRefs.clear();
     pendingParts.clear(); // left by a build that threw
     partsPlanned = 0;
 }
@@ -152,23 +154,30 @@ void PublishedNoteListBuilder::addWhole (PublishedNoteList& out, const NoteData&
     keyStarts.push_back (note.startBeat);
 }
 
-void PublishedNoteListBuilder::fitPartRecords (NoteList& parts, size_t count)
+void PublishedNoteListBuilder::tradeSpareParts (NoteList& parts, size_t count)
 {
     // Lists are refilled with a few parts more or fewer from one step of a slider to the next:
-    // room to spare keeps a growing chop from moving every record at each step, and the records
-    // a shrinking one leaves wait among the spare parts for the next growth.
-    if (parts.capacity() < count)
-        parts.reserve (count + count / 2 + 2);
+    // the records a shrinking one leaves wait among the spare parts for the next growth. What is
+    // still missing is made by fitPartRecords, beside the other writes.
     while (parts.size() > count)
     {
         spareParts.push_back (std::move (parts.back()));
         parts.pop_back();
     }
+    if (parts.size() < count && ! spareParts.empty())
+        parts.reserve (count + count / 2 + 2);
     while (parts.size() < count && ! spareParts.empty())
     {
         parts.push_back (std::move (spareParts.back()));
         spareParts.pop_back();
     }
+}
+
+void PublishedNoteListBuilder::fitPartRecords (NoteList& parts, size_t count)
+{
+    // Room to spare keeps a growing chop from moving every record at each step.
+    if (parts.capacity() < count)
+        parts.reserve (count + count / 2 + 2);
     parts.resize (count);
 }
 
@@ -183,9 +192,13 @@ void PublishedNoteListBuilder::writePartsAndRefreshLookups (PublishedNoteList& o
         spareParts.resize (std::max (maxSpareParts, spareParts.size() - std::min (spareParts.size(), mostFreedAtOnce)));
     // The lookups read only the planned ids and starts; the writes fill the records of lists no
     // one else holds yet.
-    const auto write = [this] (size_t i) {
+    const auto write = [this, &out] (size_t i) {
         const auto& pending = pendingParts[i];
-        writeChoppedNote (*pending.source, *pending.parts, keyIds.data() + pending.firstKey);
+        auto& parts = *pending.parts;
+        fitPartRecords (parts, pending.count);
+        writeChoppedNote (*pending.source, parts, keyIds.data() + pending.firstKey);
+        for (size_t k = 0; k < pending.count; ++k)
+            out.refs[pending.firstKey + k] = &parts[k];
     };
     constexpr size_t partsWorthSharing = 2048;
     if (partsPlanned >= partsWorthSharing && ForkJoin::shared().helpers() > 0)
@@ -228,11 +241,13 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
         auto made = takeSpareExpansion();
         const size_t firstKey = keyIds.size();
         const size_t count = planChoppedNote (note, ids, keyIds, keyStarts);
-        fitPartRecords (*made, count);
-        pendingParts.push_back ({ &note, made.get(), firstKey });
+        tradeSpareParts (*made, count);
+        pendingParts.push_back ({ &note, made.get(), firstKey, count });
         partsPlanned += count;
-        for (const auto& n : *made)
-            out.refs.push_back (&n);
+        // The records are fitted and written, and their places filled in, beside the lookups.
+        out.refs.resize (out.refs.size() + count, nullptr);
+        plannedRefs.resize (out.refs.size(), 0);
+        std::fill (plannedRefs.begin() + (std::ptrdiff_t) firstKey, plannedRefs.end(), 1);
         nextExpansions[&note] = { cell, made };
         out.expansions.push_back (std::move (made));
         if (timingExpansions)
@@ -298,6 +313,13 @@ bool PublishedNoteListBuilder::align (const PublishedNoteList& out, const Publis
     alignedInPlace = now.size() == before.size();
     for (std::size_t i = 0; i < now.size(); ++i)
     {
+        // A planned part is a new record (it is still being written): it matches nothing.
+        if (i < plannedRefs.size() && plannedRefs[i] != 0)
+        {
+            if (++misses > missLimit)
+                return false;
+            continue;
+        }
         std::size_t k = j;
         const std::size_t last = std::min (before.size(), j + lookAhead + 1);
         while (k < last && before[k] != now[i])

@@ -66,9 +66,11 @@ private:
     void startKeys();
     /** Appends a note that plays as it is. */
     void addWhole (PublishedNoteList& out, const NoteData& note);
-    /** `parts` gets exactly `count` records, taking spare part records first and leaving its
-        surplus among them. */
-    void fitPartRecords (NoteList& parts, size_t count);
+    /** `parts` leaves its records beyond `count` among the spare part records, or takes spare
+        ones towards `count` (the message thread: the spares are shared). */
+    void tradeSpareParts (NoteList& parts, size_t count);
+    /** `parts` gets exactly `count` records (on any thread: it touches that list alone). */
+    static void fitPartRecords (NoteList& parts, size_t count);
     /** Writes the expansions planned in this build (on several threads when there are many),
         while the id index and start order are refreshed from the planned keys. */
     void writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
@@ -82,6 +84,7 @@ private:
         const NoteData* source = nullptr;
         NoteList* parts = nullptr;
         size_t firstKey = 0;
+        size_t count = 0;
     };
     std::vector<PendingParts> pendingParts;
     size_t partsPlanned = 0;
@@ -89,6 +92,9 @@ private:
         while the planned parts' records are written. */
     std::vector<int> keyIds;
     std::vector<double> keyStarts;
+    /** Per note of the list being built: whether it is a planned part, whose place in the list
+        is filled in once its record is written. */
+    std::vector<char> plannedRefs;
 
     ExpandedNoteIds ids;
     std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
