@@ -7,6 +7,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "processor/BlockTimeline.h"
+#include "processor/LocalPlayback.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <cstring>
