@@ -31,8 +31,10 @@ TEST_F (TriggerCardCursor, APointingHandOverPadsAndTheAddSlotsOnly)
         { "the first pad", card.padRects()[0].getCentre(), true },
         { "\"+\"", card.addRect().getCentre(), true },
         { "\"+ REJECT\"", card.addRejectRect().getCentre(), true },
-        { "a slot with no pad yet", card.padRects()[7].getCentre(), false },
-        { "the card's corner", { 1, 1 }, false },
+        // The grid shows only as many cells as it has pads and add slots; the gap between two cells
+        // is part of the grid where a click does nothing.
+        { "the gap between two cells", { card.padRects()[0].getRight() + 3, card.padRects()[0].getCentreY() }, false },
+        { "the card's far corner", { card.getWidth() - 2, card.getHeight() - 2 }, false },
     };
     for (const auto& c : cases)
     {
