@@ -11,6 +11,10 @@ namespace glimmerkey::uikit
 {
 namespace
 {
+/** Kept on the window itself: JUCE's own flag cannot change on a live X11 window without the
+    re-made window this is here to avoid. */
+const juce::Identifier keptAboveProperty { "glimmerkeyKeptAbove" };
+
 #if JUCE_LINUX
 /** The window's _NET_WM_STATE atoms with `above` added or taken out. */
 std::vector<long> stateWith (::Display* display, juce::X11Symbols& x, ::Window w, ::Atom state, ::Atom aboveAtom,
@@ -85,10 +89,18 @@ bool askWindowManager (juce::ComponentPeer& peer, bool above)
 
 void setKeptAbove (juce::Component& window, bool above)
 {
+    window.getProperties().set (keptAboveProperty, above);
 #if JUCE_LINUX
     if (auto* peer = window.getPeer(); peer != nullptr && window.isOnDesktop() && askWindowManager (*peer, above))
         return;
 #endif
     window.setAlwaysOnTop (above);
+}
+
+bool isKeptAbove (const juce::Component& window)
+{
+    if (const auto* value = window.getProperties().getVarPointer (keptAboveProperty))
+        return (bool) *value;
+    return window.isAlwaysOnTop();
 }
 } // namespace glimmerkey::uikit

@@ -11,4 +11,8 @@ namespace glimmerkey::uikit
     asks the window manager instead; a window not on the desktop yet just takes the flag with it.
     Message thread. */
 void setKeptAbove (juce::Component& window, bool above);
+
+/** Whether `window` was last asked to stay above the others (by `setKeptAbove`, or its own flag
+    when it never was). */
+bool isKeptAbove (const juce::Component& window);
 } // namespace glimmerkey::uikit

@@ -101,6 +101,7 @@ TEST (KeepAbove, APinnedLiveWindowKeepsItsNativeWindowAndAsksTheWindowManager)
 
     uikit::setKeptAbove (window, true);
     syncJuceDisplay (xa);
+    EXPECT_TRUE (uikit::isKeptAbove (window));
 
     EXPECT_EQ ((::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle(), handle);
     EXPECT_TRUE (windowExists (xa, pluginWindow)) << "the plug-in's window went with a re-made window";
@@ -154,10 +155,12 @@ TEST (KeepAbove, AnUnmappedWindowCarriesTheStateItselfAndAWindowOffTheDesktopTak
     uikit::setKeptAbove (window, false);
     syncJuceDisplay (xa);
     EXPECT_EQ (hasAbove(), 0);
+    EXPECT_FALSE (uikit::isKeptAbove (window));
     EXPECT_EQ ((::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle(), handle);
     window.removeFromDesktop();
 
     juce::Component notOnDesktop;
     uikit::setKeptAbove (notOnDesktop, true);
     EXPECT_TRUE (notOnDesktop.isAlwaysOnTop());
+    EXPECT_TRUE (uikit::isKeptAbove (notOnDesktop));
 }

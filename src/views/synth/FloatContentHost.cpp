@@ -191,7 +191,14 @@ void FloatContentHost::mouseUp (const juce::MouseEvent& e)
     if (pressPin && areas.pin.contains (p) && onPinToggle)
     {
         pressPin = false;
+        juce::Component::SafePointer<FloatContentHost> self (this);
         onPinToggle();
+        // "PINNED" and "AUTO" differ in width: the toolbar follows the choice at once.
+        if (self != nullptr)
+        {
+            layOutToolbar();
+            repaint();
+        }
         return;
     }
     pressRedock = pressPin = pressSpace = false;

@@ -17,6 +17,7 @@
 #include "support/MessagePump.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/EditorRetirement.h"
+#include "uikit/KeepAbove.h"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +107,10 @@ TEST_F (RealEffectEditors, ALoadedEffectOpensDockedFollowsItsEditorPopsOutAndDoc
     EXPECT_EQ (floating->host().getHeight(), editor->getHeight() + 30);
     EXPECT_EQ (editor->getPosition(), juce::Point<int> (0, 30));
     EXPECT_TRUE (floating->host().isMidiOn());
-    EXPECT_TRUE (floating->isAlwaysOnTop());
+    EXPECT_TRUE (glimmerkey::uikit::isKeptAbove (*floating));
     test::ComponentBench strip (floating->host());
     strip.click (floating->host().pinButtonArea().getCentre().toInt());
-    EXPECT_FALSE (floating->isAlwaysOnTop()); // AUTO lets other windows cover it
+    EXPECT_FALSE (glimmerkey::uikit::isKeptAbove (*floating)); // AUTO lets other windows cover it
 
     floating->host().onRedock();
     ASSERT_TRUE (test::pumpUntil ([&] { return panel.editorFrame (1) != nullptr; }));
@@ -217,7 +218,7 @@ TEST_F (RealEffectEditors, AnEffectWithoutAnEditorOpensNothingAndAGeneratorGetsI
     auto* gen = panel.midiGeneratorWindow();
     EXPECT_EQ (gen->getName(), juce::String::fromUTF8 ("GkTransposeEditor \xe2\x80\x94 MIDI GEN"));
     EXPECT_EQ (gen->getContentComponent()->getWidth(), 400); // it keeps its own size
-    EXPECT_TRUE (gen->isAlwaysOnTop());
+    EXPECT_TRUE (glimmerkey::uikit::isKeptAbove (*gen));
     gen->closeButtonPressed();
     ASSERT_TRUE (test::pumpUntil ([&] { return panel.midiGeneratorWindow() == nullptr; }));
     test::runPostedMessages();

@@ -13,6 +13,7 @@
 #include "views/routing/MpeGuideDialog.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/FloatContentHost.h"
+#include "uikit/KeepAbove.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +215,7 @@ TEST_F (SynthView, FloatingWindowRedocksPinsAndLocksTheSpaceBar)
     ASSERT_EQ (made.size(), 2u);
     EXPECT_EQ (view.getPluginEditor(), made[1]);
     EXPECT_EQ (made[1]->getParentComponent(), host);
-    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_TRUE (glimmerkey::uikit::isKeptAbove (*window));
     EXPECT_EQ (window->getName(), "Fake Synth - Glimmerkey");
     EXPECT_FALSE (view.isBrowserVisible());
 
@@ -222,7 +223,7 @@ TEST_F (SynthView, FloatingWindowRedocksPinsAndLocksTheSpaceBar)
     const auto centre = [] (juce::Rectangle<float> r) { return r.getCentre().toInt(); };
     floating.click (centre (host->pinArea()));
     EXPECT_FALSE (prefs.detachedSynthOnTop);
-    EXPECT_FALSE (window->isAlwaysOnTop());
+    EXPECT_FALSE (glimmerkey::uikit::isKeptAbove (*window));
     EXPECT_EQ (host->pinArea().getWidth(), 50.0f); // "AUTO" is narrower than "PINNED"
 
     floating.click (centre (host->spaceArea()));
