@@ -190,8 +190,9 @@ enum class Prep
     segment,    ///< a curve, then the Point tool's click on its first segment selects its two points
 };
 
-/** One step: a right click on the note of row `row`, `along` a beat from its start, and the item
-    chosen (in `subMenu` when given). What it opens must show where `look` says (by default the
+/** One step: a right click on the note of row `row`, `along` a beat from its start (between its
+    first two points when it was given a curve), and the item chosen (in `subMenu` when given).
+    What it opens must show where `look` says (by default the
     first of `presses`); then the points `presses` finds are clicked in turn and the keys `keys`
     typed (`\b` Backspace, `\n` Return, `\x1b` Escape, lower-case letters and digits) - headlessly `headless`
     runs instead of the keys when it is given. `after` checks the headless editor then. */
@@ -218,6 +219,7 @@ struct Found
     std::optional<Point> look;
     std::vector<Point> curveClicks;
     Point segment;
+    std::optional<Point> menuAt; ///< where the menu's right click lands, when not on the note's middle
 };
 
 /** Rows three keys apart: an LFO's band over one note leaves the next row's note clear. */
@@ -334,14 +336,17 @@ protected:
             const auto* note = twin->roll().context().model.notes().findById (twin->roll().context().state.selection.primaryId);
             ASSERT_NE (note, nullptr) << "the double-click selected the note";
             ASSERT_GE (note->pitchPoints.size(), 2u) << "the double-clicks gave the note a curve";
+            // The middle of the first segment, on the curve and as far from both its points as can
+            // be: the menu's right click lands there too, since one on a point opens the point's menu.
+            const auto g = twin->geometry();
+            const auto& a = note->pitchPoints[0];
+            const auto& b = note->pitchPoints[1];
+            const double t = (a.time + b.time) * 0.5;
+            const double pitch = note->noteNumber + (a.pitch + b.pitch) * 0.5;
+            found.segment = twin->inWindow ({ g.beatToX (note->startBeat + t * note->lengthBeats), g.pitchToY (pitch) + g.rowHeight() * 0.5f });
+            found.menuAt = found.segment;
             if (step.prep == Prep::segment)
             {
-                const auto g = twin->geometry();
-                const auto& a = note->pitchPoints[0];
-                const auto& b = note->pitchPoints[1];
-                const double t = (a.time + b.time) * 0.5;
-                const double pitch = note->noteNumber + (a.pitch + b.pitch) * 0.5;
-                found.segment = twin->inWindow ({ g.beatToX (note->startBeat + t * note->lengthBeats), g.pitchToY (pitch) + g.rowHeight() * 0.5f });
                 clickHeadless (twin->toolPill (pr::toolPoint));
                 clickHeadless (found.segment);
                 clickHeadless (twin->toolPill (pr::toolPencil));
@@ -459,10 +464,11 @@ protected:
             prepareHeadless (step, p, found[i]);
             if (::testing::Test::HasFatalFailure())
                 return;
+            const Point menuAt = found[i].menuAt.value_or (p);
             const auto menusBefore = menus.size();
-            twin->bench.input().mouseMove (p);
-            twin->bench.input().mouseDown (p, juce::ModifierKeys::rightButtonModifier, 1);
-            twin->bench.input().mouseUp (p);
+            twin->bench.input().mouseMove (menuAt);
+            twin->bench.input().mouseDown (menuAt, juce::ModifierKeys::rightButtonModifier, 1);
+            twin->bench.input().mouseUp (menuAt);
             waitHeadless();
             ASSERT_EQ (menus.size(), menusBefore + 1) << "the note's menu opened";
             found[i].path = appwindow::pathTo (menus.back(), step.item, step.subMenu);
@@ -525,8 +531,9 @@ protected:
             const auto before = popups();
             const auto lookArea = found[i].look ? juce::Rectangle<int> (found[i].look->x - 12, found[i].look->y - 6, 24, 12) : juce::Rectangle<int>();
             const auto notShown = found[i].look ? pixels (lookArea) : std::vector<unsigned long>();
-            rightClick (p);
-            ASSERT_TRUE (pickInApp (before, found[i].path, why)) << why << " (the right click at " << p.toString() << ")";
+            const Point menuAt = found[i].menuAt.value_or (p);
+            rightClick (menuAt);
+            ASSERT_TRUE (pickInApp (before, found[i].path, why)) << why << " (the right click at " << menuAt.toString() << ")";
             if (found[i].look)
             {
                 ASSERT_TRUE (waitForChange (lookArea, notShown)) << "what the item opens did not show at " << found[i].look->toString();
