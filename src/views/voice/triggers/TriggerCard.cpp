@@ -270,7 +270,7 @@ void TriggerCard::mouseMove (const juce::MouseEvent& e)
     const auto at = e.getPosition();
     bool clickable = triggersOn && (addSlot.contains (at) || addRejectSlot.contains (at));
     for (int i = 0; i < std::min ((int) teacher.pads.size(), 8) && triggersOn && ! clickable; ++i)
-        clickable = pads[(size_t) i].contains (at);
+        clickable = areas.cells[(size_t) i].contains (at);
     const auto cursor = clickable ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor;
     if (getMouseCursor() != juce::MouseCursor (cursor))
         setMouseCursor (cursor);
