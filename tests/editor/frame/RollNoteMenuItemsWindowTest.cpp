@@ -17,12 +17,14 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/notedesign/NoteDesignLayout.h"
@@ -190,9 +192,9 @@ enum class Prep
     segment,    ///< a curve, then the Point tool's click on its first segment selects its two points
 };
 
-/** One step: a right click on the note of row `row`, `along` a beat from its start (between its
-    first two points when it was given a curve), and the item chosen (in `subMenu` when given).
-    What it opens must show where `look` says (by default the
+/** One step: a right click on the note of row `row`, `along` a beat from its start (or the nearest
+    spot on it off its pitch points), and the item chosen (in `subMenu` when given). What it opens
+    must show where `look` says (by default the
     first of `presses`); then the points `presses` finds are clicked in turn and the keys `keys`
     typed (`\b` Backspace, `\n` Return, `\x1b` Escape, lower-case letters and digits) - headlessly `headless`
     runs instead of the keys when it is given. `after` checks the headless editor then. */
@@ -219,7 +221,7 @@ struct Found
     std::optional<Point> look;
     std::vector<Point> curveClicks;
     Point segment;
-    std::optional<Point> menuAt; ///< where the menu's right click lands, when not on the note's middle
+    std::optional<Point> menuAt; ///< where the menu's right click lands, when moved off a pitch point
 };
 
 /** Rows three keys apart: an LFO's band over one note leaves the next row's note clear. */
@@ -320,6 +322,36 @@ protected:
         waitHeadless();
     }
 
+    /** A right click on a pitch point opens the point's menu: when one lies under `p`, the spot on
+        the same note nearest it along the curve that is off every point (found with the roll's own
+        hit tests); nothing when `p` is clear already. */
+    std::optional<Point> offPitchPoints (Point p)
+    {
+        const auto& context = twin->roll().context();
+        const auto inRoll = twin->roll().getLocalPoint (&twin->bench.editor(), p).toFloat();
+        const auto point = pr::curveGeometry::pointAt (context, inRoll.x, inRoll.y);
+        if (! point.isValid())
+            return std::nullopt;
+        const auto* note = context.model.notes().findById (point.noteId);
+        if (note == nullptr)
+            return std::nullopt;
+        const auto g = twin->geometry();
+        const auto s = pr::hits::noteScreen (g, *note);
+        for (int d = 1; d < (int) s.width; ++d)
+            for (const int side : { -1, 1 })
+            {
+                const float x = inRoll.x + (float) (side * d);
+                if (x <= s.x + 2.0f || x >= s.x + s.width - 2.0f)
+                    continue;
+                const double beat = g.xToBeat (x);
+                const float y = s.centre + g.semitonesToPixelsAt (note->effectivePitch(), note->pitchAt (beat));
+                if (! pr::curveGeometry::pointAt (context, x, y).isValid() && pr::hits::noteIdAt (context, x, y) == note->id)
+                    return twin->inWindow ({ x, y });
+            }
+        ADD_FAILURE() << "no spot on the note lies off its pitch points";
+        return std::nullopt;
+    }
+
     void prepareHeadless (const Step& step, Point p, Found& found)
     {
         auto& input = twin->bench.input();
@@ -336,17 +368,14 @@ protected:
             const auto* note = twin->roll().context().model.notes().findById (twin->roll().context().state.selection.primaryId);
             ASSERT_NE (note, nullptr) << "the double-click selected the note";
             ASSERT_GE (note->pitchPoints.size(), 2u) << "the double-clicks gave the note a curve";
-            // The middle of the first segment, on the curve and as far from both its points as can
-            // be: the menu's right click lands there too, since one on a point opens the point's menu.
-            const auto g = twin->geometry();
-            const auto& a = note->pitchPoints[0];
-            const auto& b = note->pitchPoints[1];
-            const double t = (a.time + b.time) * 0.5;
-            const double pitch = note->noteNumber + (a.pitch + b.pitch) * 0.5;
-            found.segment = twin->inWindow ({ g.beatToX (note->startBeat + t * note->lengthBeats), g.pitchToY (pitch) + g.rowHeight() * 0.5f });
-            found.menuAt = found.segment;
             if (step.prep == Prep::segment)
             {
+                const auto g = twin->geometry();
+                const auto& a = note->pitchPoints[0];
+                const auto& b = note->pitchPoints[1];
+                const double t = (a.time + b.time) * 0.5;
+                const double pitch = note->noteNumber + (a.pitch + b.pitch) * 0.5;
+                found.segment = twin->inWindow ({ g.beatToX (note->startBeat + t * note->lengthBeats), g.pitchToY (pitch) + g.rowHeight() * 0.5f });
                 clickHeadless (twin->toolPill (pr::toolPoint));
                 clickHeadless (found.segment);
                 clickHeadless (twin->toolPill (pr::toolPencil));
@@ -462,6 +491,9 @@ protected:
             SCOPED_TRACE (step.name);
             const Point p = onNote (step.row, step.along);
             prepareHeadless (step, p, found[i]);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            found[i].menuAt = offPitchPoints (p);
             if (::testing::Test::HasFatalFailure())
                 return;
             const Point menuAt = found[i].menuAt.value_or (p);
