@@ -118,7 +118,8 @@ bool pressPitchPoint (const RollContext& context, const RollPress& press)
     return true;
 }
 
-/** The tools whose right press off the notes removes the camera point nearest it. */
+/** The tools whose right press opens a pitch point's menu, or off the notes removes the camera
+    point nearest it. */
 bool takesToolRightPress (int tool) noexcept
 {
     return tool == toolPencil || tool == toolBrush || tool == toolSelect || tool == toolPoint || tool == toolPerform;
@@ -217,6 +218,10 @@ bool press (const RollContext& context, const RollPress& press)
     const bool onLanePoint = laneKind >= 0 && gridlanes::pointAt (context, laneKind, press.x, press.y).noteId >= 0;
     const bool clearsSelection = noteId < 0 && ! onLanePoint && (! selection.notes.empty() || selection.primaryId >= 0);
     if (! clearsSelection && rightPressGridLanes (context, press))
+        return true;
+    // With the drawing tools a pitch point under the press takes it before the note it lies on
+    // (the Point tool's points went first of all, above).
+    if (laneKind < 0 && ! clearsSelection && takesToolRightPress (context.state.tool.tool) && pressPitchPoint (context, press))
         return true;
 
     if (noteId < 0)

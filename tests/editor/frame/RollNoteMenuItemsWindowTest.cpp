@@ -17,12 +17,14 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/notedesign/NoteDesignLayout.h"
@@ -190,8 +192,9 @@ enum class Prep
     segment,    ///< a curve, then the Point tool's click on its first segment selects its two points
 };
 
-/** One step: a right click on the note of row `row`, `along` a beat from its start, and the item
-    chosen (in `subMenu` when given). What it opens must show where `look` says (by default the
+/** One step: a right click on the note of row `row`, `along` a beat from its start (or the nearest
+    spot on it off its pitch points), and the item chosen (in `subMenu` when given). What it opens
+    must show where `look` says (by default the
     first of `presses`); then the points `presses` finds are clicked in turn and the keys `keys`
     typed (`\b` Backspace, `\n` Return, `\x1b` Escape, lower-case letters and digits) - headlessly `headless`
     runs instead of the keys when it is given. `after` checks the headless editor then. */
@@ -218,6 +221,7 @@ struct Found
     std::optional<Point> look;
     std::vector<Point> curveClicks;
     Point segment;
+    std::optional<Point> menuAt; ///< where the menu's right click lands, when moved off a pitch point
 };
 
 /** Rows three keys apart: an LFO's band over one note leaves the next row's note clear. */
@@ -316,6 +320,36 @@ protected:
         twin->bench.input().mouseMove (p);
         twin->bench.input().click (p);
         waitHeadless();
+    }
+
+    /** A right click on a pitch point opens the point's menu: when one lies under `p`, the spot on
+        the same note nearest it along the curve that is off every point (found with the roll's own
+        hit tests); nothing when `p` is clear already. */
+    std::optional<Point> offPitchPoints (Point p)
+    {
+        const auto& context = twin->roll().context();
+        const auto inRoll = twin->roll().getLocalPoint (&twin->bench.editor(), p).toFloat();
+        const auto point = pr::curveGeometry::pointAt (context, inRoll.x, inRoll.y);
+        if (! point.isValid())
+            return std::nullopt;
+        const auto* note = context.model.notes().findById (point.noteId);
+        if (note == nullptr)
+            return std::nullopt;
+        const auto g = twin->geometry();
+        const auto s = pr::hits::noteScreen (g, *note);
+        for (int d = 1; d < (int) s.width; ++d)
+            for (const int side : { -1, 1 })
+            {
+                const float x = inRoll.x + (float) (side * d);
+                if (x <= s.x + 2.0f || x >= s.x + s.width - 2.0f)
+                    continue;
+                const double beat = g.xToBeat (x);
+                const float y = s.centre + g.semitonesToPixelsAt (note->effectivePitch(), note->pitchAt (beat));
+                if (! pr::curveGeometry::pointAt (context, x, y).isValid() && pr::hits::noteIdAt (context, x, y) == note->id)
+                    return twin->inWindow ({ x, y });
+            }
+        ADD_FAILURE() << "no spot on the note lies off its pitch points";
+        return std::nullopt;
     }
 
     void prepareHeadless (const Step& step, Point p, Found& found)
@@ -459,10 +493,14 @@ protected:
             prepareHeadless (step, p, found[i]);
             if (::testing::Test::HasFatalFailure())
                 return;
+            found[i].menuAt = offPitchPoints (p);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            const Point menuAt = found[i].menuAt.value_or (p);
             const auto menusBefore = menus.size();
-            twin->bench.input().mouseMove (p);
-            twin->bench.input().mouseDown (p, juce::ModifierKeys::rightButtonModifier, 1);
-            twin->bench.input().mouseUp (p);
+            twin->bench.input().mouseMove (menuAt);
+            twin->bench.input().mouseDown (menuAt, juce::ModifierKeys::rightButtonModifier, 1);
+            twin->bench.input().mouseUp (menuAt);
             waitHeadless();
             ASSERT_EQ (menus.size(), menusBefore + 1) << "the note's menu opened";
             found[i].path = appwindow::pathTo (menus.back(), step.item, step.subMenu);
@@ -525,8 +563,9 @@ protected:
             const auto before = popups();
             const auto lookArea = found[i].look ? juce::Rectangle<int> (found[i].look->x - 12, found[i].look->y - 6, 24, 12) : juce::Rectangle<int>();
             const auto notShown = found[i].look ? pixels (lookArea) : std::vector<unsigned long>();
-            rightClick (p);
-            ASSERT_TRUE (pickInApp (before, found[i].path, why)) << why << " (the right click at " << p.toString() << ")";
+            const Point menuAt = found[i].menuAt.value_or (p);
+            rightClick (menuAt);
+            ASSERT_TRUE (pickInApp (before, found[i].path, why)) << why << " (the right click at " << menuAt.toString() << ")";
             if (found[i].look)
             {
                 ASSERT_TRUE (waitForChange (lookArea, notShown)) << "what the item opens did not show at " << found[i].look->toString();

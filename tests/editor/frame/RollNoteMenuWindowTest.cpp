@@ -50,7 +50,8 @@ using appwindow::pathTo;
 
 /** One step of the scenario: a right click on the note of row `row` and the item chosen from its
     menu (in `subMenu` when given); no item: a right double press on the note. With `curveFirst`
-    the note is given a pitch curve first, by double-clicks on it. */
+    the note is given a pitch curve first, by double-clicks on it, and the right click lands between
+    the curve's first two points. */
 struct Step
 {
     const char* name;
@@ -126,6 +127,17 @@ struct HeadlessEditor
 };
 
 using appwindow::onRow;
+
+/** The middle of a curve's first segment, on the curve: as far from both its points as can be. */
+Point midFirstSegment (HeadlessEditor& h, const glimmerkey::model::NoteData& note)
+{
+    const auto& a = note.pitchPoints[0];
+    const auto& b = note.pitchPoints[1];
+    const auto g = h.geometry();
+    const double t = (a.time + b.time) * 0.5;
+    return h.inWindow ({ g.beatToX (note.startBeat + t * note.lengthBeats),
+                         g.pitchToY (note.noteNumber + (a.pitch + b.pitch) * 0.5) + g.rowHeight() * 0.5f });
+}
 } // namespace notemenuwindow
 
 namespace notemenuwindow
@@ -162,10 +174,14 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
     }
     ASSERT_EQ (h->notes().size(), (size_t) rows) << "a click on empty grid draws one note";
     std::vector<MenuPath> paths;
+    // Where each step's right click lands: the note's point, or on a curve between its points (a
+    // right click on a pitch point opens the point's menu, not the note's).
+    std::vector<Point> menuPoints;
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.name);
         const Point p = notePoints[(size_t) step.row];
+        menuPoints.push_back (p);
         if (step.item == nullptr)
         {
             h->bench.input().mouseDown (p, juce::ModifierKeys::rightButtonModifier, 1);
@@ -189,10 +205,12 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
             const auto n = onRow (now, rowPitch (h->pitch, step.row));
             ASSERT_EQ (n.size(), 1u);
             ASSERT_GE (n.front()->pitchPoints.size(), 2u) << "the double-clicks gave the note a curve";
+            menuPoints.back() = midFirstSegment (*h, *n.front());
         }
+        const Point menuAt = menuPoints.back();
         const auto menusBefore = h->shownMenus.size();
-        h->bench.input().mouseDown (p, juce::ModifierKeys::rightButtonModifier, 1);
-        h->bench.input().mouseUp (p);
+        h->bench.input().mouseDown (menuAt, juce::ModifierKeys::rightButtonModifier, 1);
+        h->bench.input().mouseUp (menuAt);
         h->wait();
         ASSERT_EQ (h->shownMenus.size(), menusBefore + 1) << "the note's menu opened";
         const auto path = pathTo (h->shownMenus.back(), step.item, step.subMenu);
@@ -288,7 +306,7 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
             EXPECT_FALSE (menuShown()) << "a right double press opens no menu";
             continue;
         }
-        click (p, 3);
+        click (menuPoints[i], 3);
         ASSERT_TRUE (appwindow::eventually (menuShown, std::chrono::seconds (10))) << "no menu opened on the note";
         moveTo (aside);
         pause (300);

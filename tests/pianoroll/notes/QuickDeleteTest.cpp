@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/lanes/GridLanePresses.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 using glimmerkey::test::RollBench;
@@ -183,7 +186,48 @@ TEST (QuickDelete, AHeldPointPressEndsItsMenuRequestWithoutDeleting)
 
 
 
-TEST (QuickDelete, APointToolRightPressOnAPitchPointDeletesItOnATapOrOpensItsMenu)
+namespace
+{
+/** A roll whose note has a five-point curve (point 2 at the note's middle), point 4 selected, the
+    given tool and point right-click mode, and the point menu's openings caught. */
+struct PointRightPressRoll : QuickDeleteRoll
+{
+    std::vector<std::pair<int, int>> pointMenus;
+    glimmerkey::prefs::Preferences* prefs = nullptr;
+    int modeBefore = 0;
+
+    PointRightPressRoll (int tool, int pointsMode)
+    {
+        givePoints (5);
+        bench.tick();
+        bench.state().tool.tool = tool;
+        bench.state().selection.points.insert (note, 4);
+        quick().showPointMenu = [this] (const pr::RollContext&, int id, int index) { pointMenus.emplace_back (id, index); };
+        prefs = bench.roll().context().services.preferences;
+        if (prefs != nullptr)
+        {
+            modeBefore = prefs->rightClickPointsMode;
+            prefs->rightClickPointsMode = pointsMode;
+        }
+    }
+
+    ~PointRightPressRoll()
+    {
+        if (prefs != nullptr)
+            prefs->rightClickPointsMode = modeBefore;
+    }
+
+    void pressPoint2() { bench.pressOnGrid (5.0, 60.2, juce::ModifierKeys::rightButtonModifier); }
+};
+
+struct NamedTool
+{
+    const char* name;
+    int tool;
+};
+} // namespace
+
+TEST (QuickDelete, ARightPressOnAPitchPointDeletesItOnATapOrOpensItsMenuWithEveryDrawingTool)
 {
     struct Case
     {
@@ -200,50 +244,86 @@ TEST (QuickDelete, APointToolRightPressOnAPitchPointDeletesItOnATapOrOpensItsMen
         { "a hold let go before the timer ran", 1, 300, false, false, false, true },
         { "the menu mode opens it at the release", 0, 50, true, false, false, true },
     };
-    for (const auto& c : cases)
+    const NamedTool tools[] = {
+        { "Point", pr::toolPoint },     { "Pencil", pr::toolPencil },   { "Brush", pr::toolBrush },
+        { "Highlight", pr::toolSelect }, { "Perform", pr::toolPerform },
+    };
+    for (const auto& t : tools)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (t.name) + ": " + c.what);
+            PointRightPressRoll r (t.tool, c.pointsMode);
+            ASSERT_NE (r.prefs, nullptr);
+            auto& state = r.bench.state();
+
+            r.pressPoint2();
+            r.bench.clock().ms += c.heldMs;
+            if (c.tickWhileHeld)
+                r.bench.tick();
+            EXPECT_EQ (r.pointMenus.size(), c.menuBeforeRelease ? 1u : 0u);
+            r.bench.release();
+
+            EXPECT_EQ (r.pointPitches().size(), c.deleted ? 4u : 5u);
+            EXPECT_EQ (r.bench.undoDepth(), c.deleted ? 1 : 0);
+            EXPECT_TRUE (r.bench.note (r.note).has_value()) << "the note under the point stays";
+            ASSERT_EQ (r.pointMenus.size(), c.menuAtAll ? 1u : 0u);
+            if (c.menuAtAll)
+            {
+                EXPECT_EQ (r.pointMenus[0], std::make_pair (r.note, 2));
+            }
+            if (c.pointsMode == 0)
+            {
+                EXPECT_TRUE (state.selection.points.contains (r.note, 2)) << "the menu's point is selected alone";
+                EXPECT_FALSE (state.selection.points.contains (r.note, 4));
+                EXPECT_EQ (state.selection.primaryId, r.note);
+            }
+            else if (! c.deleted)
+            {
+                EXPECT_TRUE (state.selection.points.contains (r.note, 4)) << "a hold leaves the selection as it was";
+            }
+            EXPECT_EQ (r.bench.noteMenusCaught, 0) << "no note menu";
+        }
+}
+
+TEST (QuickDelete, ARightPressOnAPitchPointLeavesItAloneWithALaneInEditOrTheCutAndCameraTools)
+{
+    struct Case
     {
-        SCOPED_TRACE (c.what);
-        QuickDeleteRoll r;
-        r.givePoints (5);
-        r.bench.tick();
-        auto& state = r.bench.state();
-        state.tool.tool = pr::toolPoint;
-        state.selection.points.insert (r.note, 4);
-        std::vector<std::pair<int, int>> menus;
-        r.quick().showPointMenu = [&menus] (const pr::RollContext&, int id, int index) { menus.emplace_back (id, index); };
-        auto* prefs = r.bench.roll().context().services.preferences;
-        ASSERT_NE (prefs, nullptr);
-        const int before = prefs->rightClickPointsMode;
-        prefs->rightClickPointsMode = c.pointsMode;
+        const char* what;
+        int tool;
+        int laneInEdit;
+    };
+    const Case cases[] = {
+        { "Pencil, lane 1 in edit", pr::toolPencil, 1 },
+        { "Brush, lane 3 in edit", pr::toolBrush, 3 },
+        { "Perform, lane 2 in edit", pr::toolPerform, 2 },
+        { "Cut", pr::toolCut, 0 },
+        { "Camera", pr::toolCamera, 0 },
+    };
+    for (const int pointsMode : { 0, 1 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.what) + (pointsMode == 1 ? ", quick delete" : ", menu mode"));
+            PointRightPressRoll r (c.tool, pointsMode);
+            ASSERT_NE (r.prefs, nullptr);
+            r.bench.state().tool.expressionLaneInEdit = c.laneInEdit;
 
-        r.bench.pressOnGrid (5.0, 60.2, juce::ModifierKeys::rightButtonModifier); // point 2 at t = 0.5
-        r.bench.clock().ms += c.heldMs;
-        if (c.tickWhileHeld)
+            r.pressPoint2();
+            if (c.laneInEdit != 0)
+            {
+                const auto* kind = r.bench.roll().context().gestures.activeKind();
+                EXPECT_EQ (kind, &pr::gridLaneEraseKind) << "the lane in edit takes the press";
+            }
+            r.bench.clock().ms += 300;
             r.bench.tick();
-        EXPECT_EQ (menus.size(), c.menuBeforeRelease ? 1u : 0u);
-        r.bench.release();
-        prefs->rightClickPointsMode = before;
+            r.bench.release();
 
-        EXPECT_EQ (r.pointPitches().size(), c.deleted ? 4u : 5u);
-        EXPECT_EQ (r.bench.undoDepth(), c.deleted ? 1 : 0);
-        EXPECT_TRUE (r.bench.note (r.note).has_value()) << "the note under the point stays";
-        ASSERT_EQ (menus.size(), c.menuAtAll ? 1u : 0u);
-        if (c.menuAtAll)
-        {
-            EXPECT_EQ (menus[0], std::make_pair (r.note, 2));
+            EXPECT_TRUE (r.pointMenus.empty());
+            EXPECT_EQ (r.pointPitches().size(), 5u);
+            EXPECT_EQ (r.bench.undoDepth(), 0);
+            EXPECT_FALSE (r.bench.state().selection.points.contains (r.note, 2)) << "the pressed point was not selected";
+            EXPECT_FALSE (r.quick().pointArmed || r.quick().pointMenuPending);
         }
-        if (c.pointsMode == 0)
-        {
-            EXPECT_TRUE (state.selection.points.contains (r.note, 2)) << "the menu's point is selected alone";
-            EXPECT_FALSE (state.selection.points.contains (r.note, 4));
-            EXPECT_EQ (state.selection.primaryId, r.note);
-        }
-        else if (! c.deleted)
-        {
-            EXPECT_TRUE (state.selection.points.contains (r.note, 4)) << "a hold leaves the selection as it was";
-        }
-        EXPECT_EQ (r.bench.noteMenusCaught, 0) << "no note menu";
-    }
 }
 
 TEST (QuickDelete, WhenANoteHoldAndAPointHoldRipenInOneTickTheNoteMenuOpensFirst)
