@@ -223,6 +223,15 @@ bool press (const RollContext& context, const RollPress& press)
     // (the Point tool's points went first of all, above).
     if (laneKind < 0 && ! clearsSelection && takesToolRightPress (context.state.tool.tool) && pressPitchPoint (context, press))
         return true;
+    // The Cut and Camera tools' right press only lets go of the selection (the Camera tool's own
+    // point removal ran first).
+    if (! takesToolRightPress (context.state.tool.tool))
+    {
+        context.state.selection.clear();
+        pending = {};
+        context.host.repaintRoll();
+        return true;
+    }
 
     if (noteId < 0)
     {

@@ -326,6 +326,44 @@ TEST (QuickDelete, ARightPressOnAPitchPointLeavesItAloneWithALaneInEditOrTheCutA
         }
 }
 
+TEST (QuickDelete, ACutOrCameraRightPressOnANoteOrTheGridOnlyLetsGoOfTheSelection)
+{
+    for (const int tool : { pr::toolCut, pr::toolCamera })
+        for (const int noteMode : { 0, 1 })
+            for (const bool onNote : { true, false })
+            {
+                SCOPED_TRACE ((tool == pr::toolCut ? std::string ("Cut") : std::string ("Camera")) + (noteMode == 1 ? ", quick delete" : ", menu mode")
+                              + (onNote ? ", on the note" : ", on the grid"));
+                QuickDeleteRoll r;
+                auto* prefs = r.bench.roll().context().services.preferences;
+                ASSERT_NE (prefs, nullptr);
+                const int modeBefore = prefs->rightClickMode; // the preferences outlive the roll
+                prefs->rightClickMode = noteMode;
+                const int other = r.bench.addNote (64, 0.0, 1.0);
+                r.bench.state().tool.tool = tool;
+                r.bench.state().selection.notes.insert (other);
+                r.bench.state().selection.primaryId = other;
+                r.bench.tick();
+
+                if (onNote)
+                    r.bench.pressOnNote (5.0, 60.0, juce::ModifierKeys::rightButtonModifier);
+                else
+                    r.bench.pressOnGrid (9.0, 70.0, juce::ModifierKeys::rightButtonModifier);
+                r.bench.clock().ms += 300;
+                r.bench.tick();
+                r.bench.release();
+
+                EXPECT_TRUE (r.bench.state().selection.notes.empty());
+                EXPECT_EQ (r.bench.state().selection.primaryId, -1);
+                EXPECT_EQ (r.bench.noteMenusCaught, 0) << "no note menu";
+                EXPECT_FALSE (r.quick().noteArmed);
+                EXPECT_TRUE (r.bench.note (r.note).has_value()) << "nothing is deleted";
+                EXPECT_EQ (r.bench.undoDepth(), 0);
+                EXPECT_EQ (r.bench.roll().context().gestures.activeKind(), nullptr) << "no eraser";
+                prefs->rightClickMode = modeBefore;
+            }
+}
+
 TEST (QuickDelete, WhenANoteHoldAndAPointHoldRipenInOneTickTheNoteMenuOpensFirst)
 {
     QuickDeleteRoll r;
