@@ -15,6 +15,7 @@
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/gestures/SeekGesture.h"
+#include "pianoroll/support/QuietRollHost.h"
 #include "support/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
@@ -27,27 +28,7 @@ using namespace glimmerkey::pianoroll;
 namespace
 {
 /** A host whose button state and component the test sets. */
-struct InteractionHost : RollHost
-{
-    bool buttonDown = false;
-    juce::Component* component = nullptr;
-    std::shared_ptr<int> alive = std::make_shared<int> (0);
-    void repaintRoll() override {}
-    void repaintRollArea (juce::Rectangle<int>) override {}
-    void startRollTimer (int) override {}
-    void stopRollTimer() override {}
-    bool isRollTimerRunning() const override { return true; }
-    int rollTimerInterval() const override { return 33; }
-    bool isMouseButtonDownOnRoll() const override { return buttonDown; }
-    bool isRollShowing() const override { return true; }
-    void postToRoll (std::function<void()>) override {}
-    std::weak_ptr<void> lifetime() override { return alive; }
-    std::function<void()> threadSafeRepaint() override { return [] {}; }
-    juce::ModifierKeys currentModifiers() const override { return {}; }
-    void grabRollFocus() override {}
-    void setRollCursor (juce::MouseCursor::StandardCursorType) override {}
-    juce::Component* rollComponent() override { return component; }
-};
+using InteractionHost = glimmerkey::test::QuietRollHost;
 
 struct InteractionRoll
 {

@@ -16,6 +16,7 @@
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "pianoroll/support/QuietRollHost.h"
 
 #include <gtest/gtest.h>
 
@@ -159,28 +160,10 @@ TEST (PointerRouting, TheReleaseTailSendsTheHeldNoteOffsOnChannelsOneToSixteen)
 
 namespace
 {
+using ScriptedHost = glimmerkey::test::QuietRollHost;
+
 /** The roll's parts around a host the test controls: whether the roll shows, whether another
     button is down, and the roll going away in the middle of a release. */
-struct ScriptedHost : RollHost
-{
-    bool showing = true, buttonDown = false;
-    std::shared_ptr<int> alive = std::make_shared<int> (0);
-    void repaintRoll() override {}
-    void repaintRollArea (juce::Rectangle<int>) override {}
-    void startRollTimer (int) override {}
-    void stopRollTimer() override {}
-    bool isRollTimerRunning() const override { return true; }
-    int rollTimerInterval() const override { return 33; }
-    bool isMouseButtonDownOnRoll() const override { return buttonDown; }
-    bool isRollShowing() const override { return showing; }
-    void postToRoll (std::function<void()>) override {}
-    std::weak_ptr<void> lifetime() override { return alive; }
-    std::function<void()> threadSafeRepaint() override { return [] {}; }
-    juce::ModifierKeys currentModifiers() const override { return {}; }
-    void grabRollFocus() override {}
-    void setRollCursor (juce::MouseCursor::StandardCursorType) override {}
-};
-
 struct HostedRoll
 {
     RollState state;

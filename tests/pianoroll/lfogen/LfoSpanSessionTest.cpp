@@ -42,6 +42,20 @@ model::NoteData threePointNote (int pitch, double start)
     return n;
 }
 
+/** A flat note two beats long with five points a quarter of it apart. */
+model::NoteData fivePointNote()
+{
+    model::NoteData n = threePointNote (60, 0.0);
+    n.pitchPoints.clear();
+    for (int i = 0; i < 5; ++i)
+    {
+        model::PitchPoint p;
+        p.time = i / 4.0;
+        n.pitchPoints.push_back (p);
+    }
+    return n;
+}
+
 struct LfoSessionFixture : ::testing::Test
 {
     RollBench bench;
@@ -594,15 +608,7 @@ TEST_F (LfoSessionFixture, TheSpansEndPointDraggedWithAltStaysBetweenItsNeighbou
 {
     // Alt lets a dragged point pass its neighbours, except an end of the span the open generator
     // works on: that point stays in its place in the curve, so the span keeps its points.
-    model::NoteData n = threePointNote (60, 0.0);
-    n.pitchPoints.clear();
-    for (int i = 0; i < 5; ++i)
-    {
-        model::PitchPoint p;
-        p.time = i / 4.0;
-        n.pitchPoints.push_back (p);
-    }
-    sequence.replaceAllNotesWithNewIds ({ n });
+    sequence.replaceAllNotesWithNewIds ({ fivePointNote() });
     const int id = sequence.copyNotes().front().id;
     sequence.clearHistory();
     bench.showAround (1.0, 60.0);
@@ -628,15 +634,7 @@ TEST_F (LfoSessionFixture, APointAddedToTheRangeKeepsTheFurtherSpansOnTheirPoint
 {
     // The generator opens on the first span and keeps a further one (points 2..3, beats 1 to
     // 1.5); a range point added before it shifts its indexes, so its LFO still lands there.
-    model::NoteData n = threePointNote (60, 0.0);
-    n.pitchPoints.clear();
-    for (int i = 0; i < 5; ++i)
-    {
-        model::PitchPoint p;
-        p.time = i / 4.0;
-        n.pitchPoints.push_back (p);
-    }
-    sequence.replaceAllNotesWithNewIds ({ n });
+    sequence.replaceAllNotesWithNewIds ({ fivePointNote() });
     const int id = sequence.copyNotes().front().id;
     sequence.clearHistory();
     bench.tick();
