@@ -239,7 +239,7 @@ bool press (const RollContext& context, const RollPress& press)
         context.state.selection.clear();
         pending = {};
         // Off the notes, the camera path's point nearest the press goes first.
-        if (takesToolRightPress (context.state.tool.tool) && camerapath::removeNearest (context, press))
+        if (camerapath::removeNearest (context, press))
             return true;
         // A right drag from here erases the notes it crosses.
         paintstrokes::armEraser (context);

@@ -205,12 +205,11 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
         w.changed = polishNote (w.result, gridBeats, params);
     });
     std::vector<std::size_t> which;
-    std::vector<int> polished, withLfos;
+    std::vector<int> withLfos;
     for (std::size_t i = 0; i < work.size(); ++i)
         if (work[i].changed)
         {
             which.push_back (i);
-            polished.push_back (work[i].id);
             if (! work[i].result.pitchLfos.empty())
                 withLfos.push_back (work[i].id);
         }
@@ -226,7 +225,7 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
     for (const int id : withLfos)
         context.hooks.reanchorNoteLfos (id);
     context.model.syncNotes();
-    const int count = (int) ids.size(), n = (int) polished.size();
+    const int count = (int) ids.size(), n = (int) which.size();
     if (n == 0)
         context.showToast (count == 1 ? "Nothing to polish on this note" : "Nothing to polish on these notes", 4000);
     else if (count == 1)
