@@ -349,6 +349,8 @@ TEST (QuickDelete, ACutOrCameraRightPressOnANoteOrTheGridOnlyLetsGoOfTheSelectio
                     r.bench.pressOnNote (5.0, 60.0, juce::ModifierKeys::rightButtonModifier);
                 else
                     r.bench.pressOnGrid (9.0, 70.0, juce::ModifierKeys::rightButtonModifier);
+                // An armed eraser would take the note this drag crosses.
+                r.bench.dragTo (5.5, 60.0, juce::ModifierKeys::rightButtonModifier);
                 r.bench.clock().ms += 300;
                 r.bench.tick();
                 r.bench.release();
