@@ -152,7 +152,7 @@ TEST (TakeCleanup, PolishSnapsTheTakesLevelsAndCountsTheNotesItChanged)
 // changed: each note must come out as polishing the whole note itself leaves it, including what
 // hangs on its points (expression LFOs, the chop range). Pitch LFOs are left out here: the roll
 // re-anchors them after the edit.
-TEST (TakeCleanup, PolishFromTheMenuLeavesEachNoteAsPolishingItAloneDoes)
+TEST (TakeCleanup, PolishFromTheMenuLeavesEachNoteAsPolishingItAloneDoesAndUndoes)
 {
     TakeRoll roll;
     std::vector<model::PitchPoint> take;
@@ -207,6 +207,14 @@ TEST (TakeCleanup, PolishFromTheMenuLeavesEachNoteAsPolishingItAloneDoes)
             model::pitchedits::addPitchLfo (expected, std::move (lfo));
         EXPECT_EQ (model::writeNoteXml (roll.note (expected.id))->toString(), model::writeNoteXml (expected)->toString());
     }
+
+    // One undo step brings every note back as it was, and redo gives the polished notes again.
+    const auto xmlOf = [] (const std::vector<model::NoteData>& notes) { return model::writeNotesXml (notes)->toString(); };
+    const auto polished = roll.seq().copyNotes();
+    roll.bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (xmlOf (roll.seq().copyNotes()), xmlOf (before));
+    roll.bench.typeKey ("Ctrl+Shift+Z");
+    EXPECT_EQ (xmlOf (roll.seq().copyNotes()), xmlOf (polished));
 }
 
 TEST (TakeCleanup, TheItemsAreOfferedForBentNotesAndTheirHandOversOpenTheirDialogs)
