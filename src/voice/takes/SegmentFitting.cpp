@@ -1,7 +1,10 @@
 #include "voice/takes/SegmentFitting.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 // The evaluations below repeat model/CurveEvaluation's arithmetic operation for operation, so a fit
 // sees exactly the values the general evaluator gives (a polished take must not depend on which
