@@ -47,6 +47,8 @@ struct Worked
     voice::LFODetect::Stats stats;
     int captured = 0;
     bool changed = false;
+    /** `result` holds only what the clean-up reads and changes: the pitch curve and its LFOs. */
+    bool curveOnly = false;
 };
 
 /** The sequence's version the roll's copy was taken at (just synced). */
@@ -125,8 +127,14 @@ void writeResults (model::NoteSequence& sequence, std::vector<Worked>& work, con
     for (const auto i : which)
         ids.push_back (work[i].id);
     sequence.rewriteNotes (ids, [&] (std::size_t k, model::NoteData& note) {
-        if (asWorkedOn)
-            std::swap (note, work[which[k]].result); // the old lists are freed with the work, on the helpers
+        auto& w = work[which[k]];
+        if (asWorkedOn && w.curveOnly)
+        {
+            std::swap (note.pitchPoints, w.result.pitchPoints);
+            std::swap (note.pitchLfos, w.result.pitchLfos);
+        }
+        else if (asWorkedOn)
+            std::swap (note, w.result); // the old lists are freed with the work
         else
             clean (note);
     });
@@ -201,7 +209,20 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
     auto work = notesOf (context, ids);
     model::ForkJoin::shared().run (work.size(), [&work, &params] (std::size_t i) {
         auto& w = work[i];
-        w.result = *w.source;
+        // The polish reads the note's place and length and changes its curve and pitch LFOs; the
+        // LFOs' anchors only reach the expression LFOs and the chop range when it has those.
+        w.curveOnly = w.source->expressionLfos.empty() && ! w.source->chopOn;
+        if (w.curveOnly)
+        {
+            w.result.startBeat = w.source->startBeat;
+            w.result.lengthBeats = w.source->lengthBeats;
+            w.result.pitchPoints = w.source->pitchPoints;
+            w.result.pitchLfos = w.source->pitchLfos;
+        }
+        else
+        {
+            w.result = *w.source;
+        }
         w.changed = polishNote (w.result, gridBeats, params);
     });
     std::vector<std::size_t> which;
@@ -220,7 +241,8 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
                       [&] (model::NoteData& note) { polishNote (note, gridBeats, params); });
         return true;
     });
-    releaseWork (work);
+    // Each note left one old curve behind: freeing them here costs less than waking the helpers.
+    work.clear();
     // A note without LFOs has nothing to re-anchor.
     for (const int id : withLfos)
         context.hooks.reanchorNoteLfos (id);
