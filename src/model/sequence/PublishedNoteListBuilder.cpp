@@ -175,9 +175,11 @@ void PublishedNoteListBuilder::tradeSpareParts (NoteList& parts, size_t count)
 
 void PublishedNoteListBuilder::fitPartRecords (NoteList& parts, size_t count)
 {
-    // Room to spare keeps a growing chop from moving every record at each step.
+    // Room to spare keeps a growing chop from moving every record at each step: a slider
+    // dragged up grows each list by a part or two per step, and every move of a list carries
+    // all its records and frees the old block.
     if (parts.capacity() < count)
-        parts.reserve (count + count / 2 + 2);
+        parts.reserve (2 * count + 8);
     parts.resize (count);
 }
 
