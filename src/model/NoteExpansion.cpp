@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace glimmerkey::model
 {
@@ -360,6 +361,24 @@ void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, cons
         if (index == out.size())
             return;
         const int id = partIds[index];
+        // The records a chop refills were last touched steps ago: the lines of a record a part
+        // writes are fetched three parts ahead, and its curves two ahead (the record is in by then).
+        if (index + 3 < out.size())
+        {
+            const char* ahead = (const char*) &out[index + 3];
+            for (const size_t offset : { offsetof (NoteData, noteNumber), offsetof (NoteData, slidePoints),
+                                         offsetof (NoteData, pressureEdited), offsetof (NoteData, outputChannel),
+                                         offsetof (NoteData, chopOn) })
+                __builtin_prefetch (ahead + offset, 1);
+        }
+        if (index + 2 < out.size())
+        {
+            const auto& next = out[index + 2];
+            for (const void* curve : { (const void*) next.pitchPoints.data(), (const void*) next.pressurePoints.data(),
+                                       (const void*) next.slidePoints.data(), (const void*) next.panPoints.data() })
+                if (curve != nullptr)
+                    __builtin_prefetch (curve, 1);
+        }
         auto& part = writeDerivedNote (out, index, chopped, start, length, velocity, id, true);
         fillPartCurves (part, chopped, shape, from, to, isSlice);
     });
