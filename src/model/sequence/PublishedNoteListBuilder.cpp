@@ -159,7 +159,11 @@ void PublishedNoteListBuilder::tradeSpareParts (NoteList& parts, size_t count)
     // Lists are refilled with a few parts more or fewer from one step of a slider to the next:
     // the records a shrinking one leaves wait among the spare parts for the next growth. What is
     // still missing is made by fitPartRecords, beside the other writes.
-    while (parts.size() > count)
+    // The spares never keep more than a publication plans (see writePartsAndRefreshLookups): what
+    // a big shrink leaves beyond that is let go by fitPartRecords on the helpers, not moved here
+    // one by one first.
+    const size_t mostKept = std::max<size_t> (partsPlanned + count, 4096);
+    while (parts.size() > count && spareParts.size() < mostKept)
     {
         spareParts.push_back (std::move (parts.back()));
         parts.pop_back();
