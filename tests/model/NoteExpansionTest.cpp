@@ -299,6 +299,7 @@ std::vector<NoteData> notesForPartDigest()
         n.pitchPoints[1].handleOutX = 0.1;
         n.pitchPoints[1].handleOutY = 1.5;
         n.pitchPoints[2].handleInX = -0.05;
+        n.pitchPoints[2].handleInY = -0.5;
         n.pressurePoints = { ap (0, 0.1), ap (0.1, 0.9), ap (0.35, 0.2), ap (0.5, 0.5), ap (0.8, 1.0), ap (1, 0.3) };
         n.slidePoints = { ap (0, 0.5), ap (0.45, 0.0), ap (1, 1.0) };
         n.chop.velocityEnv = { ap (0, 1.0), ap (0.5, 0.2), ap (1, 0.8) };
@@ -310,6 +311,7 @@ std::vector<NoteData> notesForPartDigest()
     {
         auto n = choppedNote (3, 0.5, 4.0, 0.0, 1.0, evenCuts (12));
         n.pitchPoints = { pp (0, 0), pp (0.5, 4), pp (1, 4) };
+        n.pitchPoints[1].handleInY = 1.0; // bends the stretch before it, nothing after
         PitchLfo lfo;
         lfo.startTime = 0.3;
         lfo.endTime = 0.6;
@@ -347,7 +349,7 @@ TEST (NoteExpansion, PartsAreWrittenBitForBitAsBefore)
         EXPECT_TRUE (withoutDigestedFields (part) == NoteData {}) << "part " << part.id;
     }
     EXPECT_EQ (fresh.size(), 153u);
-    EXPECT_EQ (digest.value, 10867958918014530660ull);
+    EXPECT_EQ (digest.value, 2982142773781132311ull);
 
     // The publishing path: planned ids, then parts written over records in use before.
     ExpandedNoteIds ids;
