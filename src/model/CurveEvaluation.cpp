@@ -156,14 +156,21 @@ PitchCurveWalker::PitchCurveWalker (const PitchPoint* p, size_t n) noexcept : po
         sorted = points[i - 1].time <= points[i].time;
 }
 
+PitchCurveWalker::PitchCurveWalker (const std::vector<PitchPoint>& p, const PitchCurveShape& shape) noexcept
+    : points (p.data()), count (p.size()), sorted (shape.sorted)
+{
+    while (count > 1 && points[count - 1].original)
+        --count;
+}
+
 double PitchCurveWalker::at (double x) noexcept
 {
     // Times before the first point or past the last have their own rules; between them the
     // walk keeps `next` at the first point later than the time, as the search would find it.
     if (! sorted || count < 2 || ! (x > points[0].time && x < points[count - 1].time))
         return evaluatePitchCurve (points, count, x);
-    if (x < lastX)
-        next = 1;
+    if (x < lastX || next == 1)
+        next = std::max<size_t> (1, firstPointAfter (points, count, x)); // where the walk would stop
     lastX = x;
     while (next < count && ! (points[next].time > x))
         ++next;
@@ -246,6 +253,54 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vecto
     return true;
 }
 
+PitchCurveShape::PitchCurveShape (const std::vector<PitchPoint>& points) noexcept
+    : firstBentOut (points.size())
+{
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        if (i > 0 && ! (points[i - 1].time <= points[i].time))
+            sorted = false;
+        if (points[i].handleOutY != 0.0 && firstBentOut == points.size())
+            firstBentOut = i;
+        if (points[i].handleInY != 0.0)
+            endOfBentIn = i + 1;
+    }
+}
+
+bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const PitchCurveShape& shape,
+                         const std::vector<PitchLfo>& pitchLfos, double a, double b, double tolerance,
+                         double& va, double& vb) noexcept
+{
+    if (! shape.sorted)
+        return isPitchCurveLinear (points, pitchLfos, a, b, tolerance, va, vb);
+    va = vb = 0.0;
+    for (const auto& lfo : pitchLfos)
+        if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
+            return false;
+    if (points.empty())
+        return true;
+
+    va = evaluatePitchCurve (points, a);
+    vb = evaluatePitchCurve (points, b);
+    // Rising times split the points as the full check does: those at or before a, then those
+    // between, then those at or after b.
+    const auto first = points.begin();
+    const auto between = std::partition_point (first, points.end(), [a] (const PitchPoint& p) { return p.time <= a + 1e-9; });
+    const auto after = std::partition_point (between, points.end(), [b] (const PitchPoint& p) { return ! (p.time >= b - 1e-9); });
+    if (shape.firstBentOut < (size_t) (between - first) || shape.endOfBentIn > (size_t) (after - first))
+        return false;
+    const double span = b > a + 1e-12 ? b - a : 1e-12;
+    for (auto p = between; p != after; ++p)
+    {
+        if (p->handleInX != 0.0 || p->handleInY != 0.0 || p->handleOutX != 0.0 || p->handleOutY != 0.0)
+            return false;
+        const double expected = va + (vb - va) * (p->time - a) / span;
+        if (! (std::abs (p->pitch - expected) <= tolerance))
+            return false;
+    }
+    return true;
+}
+
 std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b)
 {
     std::vector<AutomationPoint> result;
@@ -259,26 +314,36 @@ void extractSubCurve (const std::vector<AutomationPoint>& points, double a, doub
     if (points.empty() || ! (b - a >= 0.0001))
         return;
 
-    // A chop cuts every one of its parts' curves here: a refilled part already has the room.
-    if (result.capacity() < points.size() + 2)
-        result.reserve (points.size() + 2);
     const double after = a + 0.001, before = b - 0.001, span = b - a;
-    AutomationPoint point;
-    point.time = 0.0;
-    point.value = linearCurveValue (points, a);
-    result.push_back (point);
+    const auto inside = [after, before] (const AutomationPoint& p) { return p.time > after && p.time < before; };
+    // A chop cuts every one of its parts' curves here. A refilled part has the room already; a
+    // new one gets what its cut needs, which for the usual two-point curve is half the most.
+    size_t room = points.size() + 2;
+    if (result.capacity() < room)
+    {
+        room = 2 + (size_t) std::count_if (points.begin(), points.end(), inside);
+        if (result.capacity() < room)
+            result.reserve (room);
+    }
+    // Written in place, field by field: a point built aside and copied in makes the copy wait
+    // for the stores before it, and the records a chop refills are rarely in the cache.
+    result.resize (room);
+    auto* out = result.data();
+    out[0].time = 0.0;
+    out[0].value = linearCurveValue (points, a);
+    size_t count = 1;
     for (const auto& p : points)
     {
-        if (p.time > after && p.time < before)
+        if (inside (p))
         {
-            point.time = clampSafe ((p.time - a) / span, 0.0, 1.0);
-            point.value = p.value;
-            result.push_back (point);
+            out[count].time = clampSafe ((p.time - a) / span, 0.0, 1.0);
+            out[count].value = p.value;
+            ++count;
         }
     }
-    point.time = 1.0;
-    point.value = linearCurveValue (points, b);
-    result.push_back (point);
+    out[count].time = 1.0;
+    out[count].value = linearCurveValue (points, b);
+    result.resize (count + 1);
 }
 
 int lfoDensitySampleCount (const std::vector<PitchPoint>& envelope) noexcept

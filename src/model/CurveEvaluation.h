@@ -19,6 +19,8 @@ double cubicBezier (double s, double y0, double y1, double y2, double y3) noexce
 double evaluatePitchCurve (const std::vector<PitchPoint>& points, double x) noexcept;
 double evaluatePitchCurve (const PitchPoint* points, size_t count, double x) noexcept;
 
+struct PitchCurveShape;
+
 /** Evaluates one pitch curve at rising times, as evaluatePitchCurve does (the same values), but
     steps from segment to segment instead of searching for each time: sampling a curve densely
     costs a segment's arithmetic a sample. A time below the one before starts the walk again. */
@@ -26,6 +28,8 @@ class PitchCurveWalker
 {
 public:
     PitchCurveWalker (const PitchPoint* points, size_t count) noexcept;
+    /** For a curve whose shape is known (the search for falling times is skipped). */
+    PitchCurveWalker (const std::vector<PitchPoint>& points, const PitchCurveShape& shape) noexcept;
     explicit PitchCurveWalker (const std::vector<PitchPoint>& points) noexcept : PitchCurveWalker (points.data(), points.size()) {}
 
     double at (double x) noexcept;
@@ -53,12 +57,29 @@ double linearCurveValue (const std::vector<PitchPoint>& points, double x) noexce
     It keeps its own copy of the points (message thread only). */
 std::function<double (double)> expressionBaseLine (const std::vector<AutomationPoint>& points);
 
+/** What the linearity check needs to know of a whole pitch curve, found once for a note that
+    is checked stretch by stretch (a chop's slices): whether its times rise, and where its first
+    bent outgoing and last bent incoming handles are. */
+struct PitchCurveShape
+{
+    explicit PitchCurveShape (const std::vector<PitchPoint>& points) noexcept;
+
+    bool sorted = true;
+    size_t firstBentOut = 0;     ///< index of the first point with a vertical out-handle, else size
+    size_t endOfBentIn = 0;      ///< one past the last point with a vertical in-handle, else 0
+};
+
 /** Whether the pitch curve between note times a and b may be replaced by a straight line. */
 bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
                          double a, double b, double tolerance) noexcept;
 /** The same, also giving the curve's values at a and b (0 for no points) when it is linear. */
 bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
                          double a, double b, double tolerance, double& valueAtA, double& valueAtB) noexcept;
+
+/** The same for a curve whose shape is known: only the points between a and b are visited. */
+bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const PitchCurveShape& shape,
+                         const std::vector<PitchLfo>& pitchLfos, double a, double b, double tolerance,
+                         double& valueAtA, double& valueAtB) noexcept;
 
 /** The part of a curve between note times a and b, re-normalised to 0..1 (straight segments). */
 std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b);

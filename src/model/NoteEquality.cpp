@@ -55,10 +55,11 @@ bool operator== (const NoteData::ChopSettings::RhythmRange& a, const NoteData::C
 
 bool operator== (const NoteData::ChopSettings& a, const NoteData::ChopSettings& b) noexcept
 {
-    return std::tie (a.mode, a.slices, a.gap, a.followCurve, a.speedEnv, a.velocityEnv, a.gapEnv, a.sliceTimes,
-                     a.rhythmRanges, a.rhythmLength, a.rate, a.rangeStart, a.rangeEnd, a.rangeStartAnchor, a.rangeEndAnchor)
-           == std::tie (b.mode, b.slices, b.gap, b.followCurve, b.speedEnv, b.velocityEnv, b.gapEnv, b.sliceTimes,
-                        b.rhythmRanges, b.rhythmLength, b.rate, b.rangeStart, b.rangeEnd, b.rangeStartAnchor, b.rangeEndAnchor);
+    // The numbers first: a chop edit usually changes one of them, and comparing them costs least.
+    return std::tie (a.mode, a.slices, a.gap, a.followCurve, a.rhythmLength, a.rate, a.rangeStart, a.rangeEnd,
+                     a.rangeStartAnchor, a.rangeEndAnchor, a.speedEnv, a.velocityEnv, a.gapEnv, a.sliceTimes, a.rhythmRanges)
+           == std::tie (b.mode, b.slices, b.gap, b.followCurve, b.rhythmLength, b.rate, b.rangeStart, b.rangeEnd,
+                        b.rangeStartAnchor, b.rangeEndAnchor, b.speedEnv, b.velocityEnv, b.gapEnv, b.sliceTimes, b.rhythmRanges);
 }
 
 bool operator== (const NoteData& a, const NoteData& b) noexcept
@@ -70,7 +71,11 @@ bool operator== (const NoteData& a, const NoteData& b) noexcept
                          n.expressionColour, n.expressionGradient, n.expressionCCLane, n.lineWidth, n.groupId,
                          n.opacity, n.hasPointColour, n.pointColour, n.chopOn);
     };
+    // Cheapest first (the chop's numbers before the curves): the compare stops at the first
+    // difference, and a list of thousands of notes is compared at every edit step.
     return scalars (a) == scalars (b)
+           && a.chop.slices == b.chop.slices && a.chop.gap == b.chop.gap && a.chop.rangeStart == b.chop.rangeStart
+           && a.chop.rangeEnd == b.chop.rangeEnd
            && a.pitchPoints == b.pitchPoints && a.pressurePoints == b.pressurePoints
            && a.slidePoints == b.slidePoints && a.panPoints == b.panPoints
            && a.expressionGradientStops == b.expressionGradientStops

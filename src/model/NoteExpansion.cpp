@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace glimmerkey::model
 {
@@ -77,22 +78,26 @@ namespace
         return part;
     }
 
-    void sampledPitchCurve (const NoteData& source, double a, double b, std::vector<PitchPoint>& points)
+    void sampledPitchCurve (const NoteData& source, const PitchCurveShape& shape, double a, double b,
+                            std::vector<PitchPoint>& points)
     {
         const int n = std::clamp ((int) std::floor ((b - a) * 128.0), 8, 256);
         points.resize ((size_t) n + 1);
         // The samples rise through the note: without LFOs a walk along the curve gives the
         // values pitchAtNormalized gives, without a search for each.
-        PitchCurveWalker walk (source.pitchPoints);
+        PitchCurveWalker walk (source.pitchPoints, shape);
         const bool walking = source.pitchLfos.empty();
+        // Each sample is written in place, every field: the records hold whatever they held.
+        auto* out = points.data();
         for (int j = 0; j <= n; ++j)
         {
             const double t = (double) j / n;
             const double x = a + t * (b - a);
-            PitchPoint sample;
+            auto& sample = out[j];
             sample.time = t;
             sample.pitch = walking ? walk.at (! (x >= 0.0) ? 0.0 : std::min (x, 1.0)) : source.pitchAtNormalized (x);
-            points[(size_t) j] = sample;
+            sample.handleInX = sample.handleInY = sample.handleOutX = sample.handleOutY = 0.0;
+            sample.broken = sample.original = false;
         }
     }
 
@@ -122,11 +127,12 @@ namespace
 
     /** The straight line when the curve between a and b is linear (the values the check found
         are the ones played where nothing overrides them), else the sampled curve. */
-    void linearOrSampledPitch (NoteData& part, const NoteData& source, const std::vector<PitchLfo>& lfos, double a, double b)
+    void linearOrSampledPitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape,
+                               const std::vector<PitchLfo>& lfos, double a, double b)
     {
         double va = 0.0, vb = 0.0;
-        if (! isPitchCurveLinear (source.pitchPoints, lfos, a, b, 0.005, va, vb))
-            sampledPitchCurve (source, a, b, part.pitchPoints);
+        if (! isPitchCurveLinear (source.pitchPoints, shape, lfos, a, b, 0.005, va, vb))
+            sampledPitchCurve (source, shape, a, b, part.pitchPoints);
         else if (playsCurveValueAt (source, a) && playsCurveValueAt (source, b))
             straightPitchCurve (part.pitchPoints, va, vb);
         else
@@ -139,14 +145,14 @@ namespace
     }
 
     /** Lead-in and tail: a straight line where the curve is straight, else the sampled curve. */
-    void setEdgePitch (NoteData& part, const NoteData& source, double a, double b)
+    void setEdgePitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape, double a, double b)
     {
         if (! hasPitchContent (source))
             return;
-        linearOrSampledPitch (part, source, source.pitchLfos, a, b);
+        linearOrSampledPitch (part, source, shape, source.pitchLfos, a, b);
     }
 
-    void setSlicePitch (NoteData& part, const NoteData& source, double f, double e)
+    void setSlicePitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape, double f, double e)
     {
         if (! hasPitchContent (source))
             return;
@@ -162,9 +168,9 @@ namespace
 
         static const std::vector<PitchLfo> noLfos;
         if (lfoOverlaps)
-            sampledPitchCurve (source, f, e, part.pitchPoints);
+            sampledPitchCurve (source, shape, f, e, part.pitchPoints);
         else
-            linearOrSampledPitch (part, source, noLfos, f, e);
+            linearOrSampledPitch (part, source, shape, noLfos, f, e);
     }
 
     void cutExpressionCurves (NoteData& part, const NoteData& source, double a, double b)
@@ -263,12 +269,12 @@ namespace
             onPart (tailPart, s + re * length, (1.0 - re) * length, q.velocity, re, 1.0, false);
     }
 
-    void fillPartCurves (NoteData& part, const NoteData& q, double from, double to, bool isSlice)
+    void fillPartCurves (NoteData& part, const NoteData& q, const PitchCurveShape& shape, double from, double to, bool isSlice)
     {
         if (isSlice)
-            setSlicePitch (part, q, from, to);
+            setSlicePitch (part, q, shape, from, to);
         else
-            setEdgePitch (part, q, from, to);
+            setEdgePitch (part, q, shape, from, to);
         cutExpressionCurves (part, q, from, to);
     }
 
@@ -282,9 +288,10 @@ namespace
             assignOrAppend (out, index, q);
             return;
         }
+        const PitchCurveShape shape (q.pitchPoints);
         forEachChoppedPart (q, slices, [&] (int partNumber, double start, double length, int velocity, double from, double to, bool isSlice) {
             auto& part = writeDerivedNote (out, index, q, start, length, velocity, ids.idFor (q.id, partNumber));
-            fillPartCurves (part, q, from, to, isSlice);
+            fillPartCurves (part, q, shape, from, to, isSlice);
         });
     }
 } // namespace
@@ -349,12 +356,31 @@ void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, cons
         return;
     }
     size_t index = 0;
+    const PitchCurveShape shape (chopped.pitchPoints);
     forEachChoppedPart (chopped, slices, [&] (int, double start, double length, int velocity, double from, double to, bool isSlice) {
         if (index == out.size())
             return;
         const int id = partIds[index];
+        // The records a chop refills were last touched steps ago: the lines of a record a part
+        // writes are fetched three parts ahead, and its curves two ahead (the record is in by then).
+        if (index + 3 < out.size())
+        {
+            const char* ahead = (const char*) &out[index + 3];
+            for (const size_t offset : { offsetof (NoteData, noteNumber), offsetof (NoteData, slidePoints),
+                                         offsetof (NoteData, pressureEdited), offsetof (NoteData, outputChannel),
+                                         offsetof (NoteData, chopOn) })
+                __builtin_prefetch (ahead + offset, 1);
+        }
+        if (index + 2 < out.size())
+        {
+            const auto& next = out[index + 2];
+            for (const void* curve : { (const void*) next.pitchPoints.data(), (const void*) next.pressurePoints.data(),
+                                       (const void*) next.slidePoints.data(), (const void*) next.panPoints.data() })
+                if (curve != nullptr)
+                    __builtin_prefetch (curve, 1);
+        }
         auto& part = writeDerivedNote (out, index, chopped, start, length, velocity, id, true);
-        fillPartCurves (part, chopped, from, to, isSlice);
+        fillPartCurves (part, chopped, shape, from, to, isSlice);
     });
 }
 

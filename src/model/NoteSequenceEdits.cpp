@@ -1,3 +1,4 @@
+#include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 
 #include <algorithm>
@@ -60,8 +61,11 @@ void NoteSequence::replaceNotes (const NoteList& copies)
         byId.emplace_back (notes[i].id, i);
     std::stable_sort (byId.begin(), byId.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
     bool changed = false;
-    for (const auto& copy : copies)
+    for (std::size_t k = 0; k < copies.size(); ++k)
     {
+        const auto& copy = copies[k];
+        if (k + 2 < copies.size())
+            prefetchNoteCurves (copies[k + 2]);
         const auto at = std::lower_bound (byId.begin(), byId.end(), copy.id,
                                           [] (const auto& entry, int id) { return entry.first < id; });
         if (at == byId.end() || at->first != copy.id || store.notes()[at->second] == copy)

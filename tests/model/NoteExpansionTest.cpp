@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
+#include <vector>
 
 using namespace glimmerkey::model;
 
@@ -207,4 +210,173 @@ TEST (NoteExpansion, StraightPartsStartAndEndOnThePitchTheNotePlays)
         }
         EXPECT_GT (straight, 0);
     }
+}
+
+namespace
+{
+/** FNV-1a over the bits of every field an expanded part carries, in order. */
+struct PartDigest
+{
+    uint64_t value = 1469598103934665603ull;
+
+    template <typename T>
+    void add (const T& field)
+    {
+        unsigned char bytes[sizeof (T)];
+        std::memcpy (bytes, &field, sizeof (T));
+        for (const auto b : bytes)
+            value = (value ^ b) * 1099511628211ull;
+    }
+    void addPoint (const PitchPoint& p)
+    {
+        for (const double d : { p.time, p.pitch, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY })
+            add (d);
+        add (p.broken);
+        add (p.original);
+    }
+    void addPoint (const AutomationPoint& p)
+    {
+        for (const double d : { p.time, p.value, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY })
+            add (d);
+        add (p.broken);
+    }
+    template <typename Point>
+    void addCurve (const std::vector<Point>& curve)
+    {
+        add (curve.size());
+        for (const auto& p : curve)
+            addPoint (p);
+    }
+    void addPart (const NoteData& n)
+    {
+        add (n.noteNumber), add (n.microPitch), add (n.startBeat), add (n.lengthBeats), add (n.velocity), add (n.id);
+        add (n.ghosted), add (n.solo), add (n.outputChannel), add (n.releaseVelocity), add (n.chopOn);
+        add (n.pressureEdited), add (n.slideEdited), add (n.panEdited);
+        addCurve (n.pitchPoints);
+        addCurve (n.pressurePoints);
+        addCurve (n.slidePoints);
+        addCurve (n.panPoints);
+    }
+};
+
+/** The part with every field the digest covers set back to a blank note's. */
+NoteData withoutDigestedFields (NoteData n)
+{
+    const NoteData blank;
+    n.noteNumber = blank.noteNumber, n.microPitch = blank.microPitch, n.startBeat = blank.startBeat;
+    n.lengthBeats = blank.lengthBeats, n.velocity = blank.velocity, n.id = blank.id;
+    n.ghosted = blank.ghosted, n.solo = blank.solo, n.outputChannel = blank.outputChannel;
+    n.releaseVelocity = blank.releaseVelocity, n.chopOn = blank.chopOn;
+    n.pressureEdited = blank.pressureEdited, n.slideEdited = blank.slideEdited, n.panEdited = blank.panEdited;
+    n.pitchPoints.clear(), n.pressurePoints.clear(), n.slidePoints.clear(), n.panPoints.clear();
+    return n;
+}
+
+/** Chopped notes that take every path of the part writer: bent and straight stretches, handles,
+    LFOs over some slices, lead-ins and tails, rhythms, gap and velocity envelopes, busy and flat
+    expression curves, a recorded end point, and a note with no curve at all. */
+std::vector<NoteData> notesForPartDigest()
+{
+    std::vector<NoteData> notes;
+    const auto evenCuts = [] (int slices) {
+        std::vector<double> t;
+        for (int k = 0; k <= slices; ++k)
+            t.push_back ((double) k / slices);
+        return t;
+    };
+    for (const int slices : { 64, 37, 5 })
+    {
+        auto n = choppedNote (10 + slices, 0.25 * slices, 2.0, 0.0, 1.0, evenCuts (slices));
+        n.chop.gap = 0.5;
+        for (int p = 0; p < 16; ++p)
+            n.pitchPoints.push_back (pp (p / 15.0, p < 6 ? 0.25 * p : ((p * 7) % 11) * 0.3 - 1.5));
+        n.fillDefaultExpressionCurves();
+        notes.push_back (n);
+    }
+    {
+        auto n = choppedNote (2, 1.0, 3.0, 0.2, 0.7, evenCuts (9));
+        n.pitchPoints = { pp (0, 0), pp (0.3, 2), pp (0.6, 2), pp (1.0, -1), pp (1.0, -1, true) };
+        n.pitchPoints[1].handleOutX = 0.1;
+        n.pitchPoints[1].handleOutY = 1.5;
+        n.pitchPoints[2].handleInX = -0.05;
+        n.pitchPoints[2].handleInY = -0.5;
+        n.pressurePoints = { ap (0, 0.1), ap (0.1, 0.9), ap (0.35, 0.2), ap (0.5, 0.5), ap (0.8, 1.0), ap (1, 0.3) };
+        n.slidePoints = { ap (0, 0.5), ap (0.45, 0.0), ap (1, 1.0) };
+        n.chop.velocityEnv = { ap (0, 1.0), ap (0.5, 0.2), ap (1, 0.8) };
+        n.chop.gapEnv = { ap (0, 0.0), ap (1, 1.0) };
+        n.chop.gap = 0.4;
+        n.velocity = 90, n.ghosted = true, n.releaseVelocity = 30, n.outputChannel = 3, n.microPitch = 0.25;
+        notes.push_back (n);
+    }
+    {
+        auto n = choppedNote (3, 0.5, 4.0, 0.0, 1.0, evenCuts (12));
+        n.pitchPoints = { pp (0, 0), pp (0.5, 4), pp (1, 4) };
+        n.pitchPoints[1].handleInY = 1.0; // bends the stretch before it, nothing after
+        PitchLfo lfo;
+        lfo.startTime = 0.3;
+        lfo.endTime = 0.6;
+        lfo.generatedPoints = { pp (0.3, 4.0), pp (0.45, 5.0), pp (0.6, 4.0) };
+        n.pitchLfos = { lfo };
+        n.panPoints = { ap (0, 0), ap (1, 1) };
+        notes.push_back (n);
+        n.id = 4;
+        n.chop.followCurve = false;
+        notes.push_back (n);
+    }
+    {
+        auto n = choppedNote (5, 6.0, 2.0, 0.1, 0.9, {});
+        n.chop.mode = 1;
+        n.chop.rhythmRanges = { { 0.0, 0.2 }, { 0.25, 0.3 }, { 0.5, 0.95 }, { 0.96, 0.9605 } };
+        n.chop.gap = 0.0;
+        n.pitchPoints = { pp (0.2, 1), pp (0.9, -3) };
+        notes.push_back (n);
+    }
+    notes.push_back (choppedNote (6, 8.0, 1.0, 0.0, 1.0, evenCuts (7)));
+    return notes;
+}
+} // namespace
+
+TEST (NoteExpansion, PartsAreWrittenBitForBitAsBefore)
+{
+    // What a chop plays was fixed when the digest was taken; a faster part writer must give the
+    // same bits, fresh or written over records that held other parts (or whole notes) before.
+    const auto notes = notesForPartDigest();
+    const auto fresh = expandNotesForExport (notes);
+    PartDigest digest;
+    for (const auto& part : fresh)
+    {
+        digest.addPart (part);
+        EXPECT_TRUE (withoutDigestedFields (part) == NoteData {}) << "part " << part.id;
+    }
+    EXPECT_EQ (fresh.size(), 153u);
+    EXPECT_EQ (digest.value, 2982142773781132311ull);
+
+    // The publishing path: planned ids, then parts written over records in use before.
+    ExpandedNoteIds ids;
+    ids.beginPass();
+    std::vector<NoteData> expected;
+    expandNotesForExport (notes, expected, ids);
+    std::vector<std::vector<NoteData>> records (notes.size());
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        // Parts of another chop, and a chopped note that was kept whole.
+        records[i] = expandNotesForExport ({ notes[(i + 3) % notes.size()] });
+        records[i].push_back (notes[(i + 1) % notes.size()]);
+    }
+    ExpandedNoteIds planIds;
+    planIds.beginPass();
+    std::vector<NoteData> written;
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        std::vector<int> partIds;
+        std::vector<double> starts;
+        const size_t count = planChoppedNote (notes[i], planIds, partIds, starts);
+        auto& out = records[i];
+        out.resize (count);
+        writeChoppedNote (notes[i], out, partIds.data());
+        written.insert (written.end(), out.begin(), out.end());
+    }
+    ASSERT_EQ (written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_TRUE (written[i] == expected[i]) << "part " << i;
 }

@@ -1,5 +1,7 @@
 #include "model/sequence/NoteStore.h"
 
+#include "model/NotePrefetch.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -25,6 +27,8 @@ const NoteStore::Cells& NoteStore::currentCells()
         return working;
     for (std::size_t i = 0; i < list.size(); ++i)
     {
+        if (i + 2 < list.size() && working[i + 2] == nullptr)
+            prefetchNoteCurves (list[i + 2]);
         if (working[i] == nullptr)
         {
             working[i] = cellFor (list[i]);

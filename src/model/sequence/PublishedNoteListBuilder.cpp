@@ -159,7 +159,11 @@ void PublishedNoteListBuilder::tradeSpareParts (NoteList& parts, size_t count)
     // Lists are refilled with a few parts more or fewer from one step of a slider to the next:
     // the records a shrinking one leaves wait among the spare parts for the next growth. What is
     // still missing is made by fitPartRecords, beside the other writes.
-    while (parts.size() > count)
+    // The spares never keep more than a publication plans (see writePartsAndRefreshLookups): what
+    // a big shrink leaves beyond that is let go by fitPartRecords on the helpers, not moved here
+    // one by one first.
+    const size_t mostKept = std::max<size_t> (partsPlanned + count, 4096);
+    while (parts.size() > count && spareParts.size() < mostKept)
     {
         spareParts.push_back (std::move (parts.back()));
         parts.pop_back();
@@ -175,9 +179,11 @@ void PublishedNoteListBuilder::tradeSpareParts (NoteList& parts, size_t count)
 
 void PublishedNoteListBuilder::fitPartRecords (NoteList& parts, size_t count)
 {
-    // Room to spare keeps a growing chop from moving every record at each step.
+    // Room to spare keeps a growing chop from moving every record at each step: a slider
+    // dragged up grows each list by a part or two per step, and every move of a list carries
+    // all its records and frees the old block.
     if (parts.capacity() < count)
-        parts.reserve (count + count / 2 + 2);
+        parts.reserve (2 * count + 8);
     parts.resize (count);
 }
 

@@ -1,6 +1,7 @@
 #include "pianoroll/chopgen/ChopSession.h"
 
 #include "dialogs/chop/ChopDialog.h"
+#include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/core/ProcessorTempo.h"
@@ -105,8 +106,13 @@ void chopInto (const NoteList& snapshot, const NoteData::ChopSettings& block, bo
 {
     out.reserve (snapshot.size());
     size_t count = 0;
-    for (const auto& copy : snapshot)
+    for (size_t i = 0; i < snapshot.size(); ++i)
     {
+        const auto& copy = snapshot[i];
+        if (i + 2 < snapshot.size())
+            model::prefetchNoteCurves (snapshot[i + 2]);
+        if (count + 2 < out.size())
+            model::prefetchNoteCurves<true> (out[count + 2]);
         if (keepExisting && copy.chopOn)
             continue;
         if (count == out.size())
