@@ -1,5 +1,9 @@
 #include "model/sequence/UndoHistory.h"
 
+#include "model/sequence/LateRelease.h"
+
+#include <utility>
+
 namespace glimmerkey::model
 {
 
@@ -7,13 +11,22 @@ void UndoHistory::pushCapped (std::deque<UndoSnapshot>& stack, UndoSnapshot entr
 {
     stack.push_back (std::move (entry));
     while ((int) stack.size() > maxSteps)
+    {
+        // A step of thousands of notes held alone by the history is thousands of frees: they
+        // happen on the release thread, not in the edit.
+        LateRelease::shared().release (std::move (stack.front()));
         stack.pop_front();
+    }
 }
 
 void UndoHistory::push (UndoSnapshot entry)
 {
     pushCapped (undoStack, std::move (entry));
-    redoStack.clear();
+    if (! redoStack.empty())
+    {
+        LateRelease::shared().release (std::move (redoStack));
+        redoStack.clear();
+    }
 }
 
 UndoSnapshot UndoHistory::undo (UndoSnapshot current)

@@ -3,6 +3,8 @@
 #include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/ForkJoin.h"
+#include "model/sequence/LateRelease.h"
+#include "model/sequence/NoteStore.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -44,6 +46,7 @@ struct Worked
     int id = -1;
     const model::NoteData* source = nullptr; ///< in the roll's copy, which stays put until the edit is made
     model::NoteData result;
+    model::NoteStore::Cell cell; ///< a copy of `result`, made beside it, for the store to take over
     voice::LFODetect::Stats stats;
     int captured = 0;
     bool changed = false;
@@ -107,29 +110,41 @@ bool polishNote (model::NoteData& note, double gridBeats, const voice::TakePolis
     return true;
 }
 
-/** Frees what the work leaves on the shared helpers: thousands of notes' curves. */
+/** What the work leaves (the notes the command replaced: thousands of notes' curves) is freed
+    on the release thread. */
 void releaseWork (std::vector<Worked>& work)
 {
-    model::ForkJoin::shared().run (work.size(), [&work] (std::size_t i) { work[i] = Worked(); });
+    model::LateRelease::shared().release (std::move (work));
     work.clear();
 }
 
-/** Writes the results of the worked notes `which` in place, in one publication. When the notes
-    changed since the work started (`asWorkedOn` false), `clean` runs on each note itself. */
+/** Writes the results of the worked notes `which` in one publication: the sequence takes over
+    each result and its cell. When the notes changed since the work started (`asWorkedOn` false),
+    `clean` runs on each note itself instead. */
 template <typename Clean>
 void writeResults (model::NoteSequence& sequence, std::vector<Worked>& work, const std::vector<std::size_t>& which,
                    bool asWorkedOn, Clean&& clean)
 {
     std::vector<int> ids;
     ids.reserve (which.size());
+    if (! asWorkedOn)
+    {
+        for (const auto i : which)
+            ids.push_back (work[i].id);
+        sequence.rewriteNotes (ids, [&] (std::size_t, model::NoteData& note) { clean (note); });
+        return;
+    }
+    // A result equal to its note (a polish that found nothing to move) has no cell: the note
+    // stays as it is.
+    std::vector<model::NoteSequence::AdoptedNote> adopted;
+    adopted.reserve (which.size());
     for (const auto i : which)
-        ids.push_back (work[i].id);
-    sequence.rewriteNotes (ids, [&] (std::size_t k, model::NoteData& note) {
-        if (asWorkedOn)
-            std::swap (note, work[which[k]].result); // the old lists are freed with the work, on the helpers
-        else
-            clean (note);
-    });
+        if (work[i].cell != nullptr)
+        {
+            ids.push_back (work[i].id);
+            adopted.push_back ({ &work[i].result, std::move (work[i].cell) }); // the old notes come back in the work
+        }
+    sequence.adoptNotes (ids, adopted);
 }
 } // namespace
 
@@ -151,6 +166,8 @@ int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids
         auto& w = work[i];
         w.result = *w.source;
         w.captured = captureVibrato (w.result, &w.stats);
+        if (w.captured > 0)
+            w.cell = model::NoteStore::makeCell (w.result);
     });
     int total = 0, notesCaptured = 0;
     voice::LFODetect::Stats clickedStats;
@@ -203,6 +220,8 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
         auto& w = work[i];
         w.result = *w.source;
         w.changed = polishNote (w.result, gridBeats, params);
+        if (w.changed && ! (w.result == *w.source))
+            w.cell = model::NoteStore::makeCell (w.result);
     });
     std::vector<std::size_t> which;
     std::vector<int> withLfos;
