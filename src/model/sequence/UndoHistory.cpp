@@ -2,20 +2,61 @@
 
 #include "model/sequence/LateRelease.h"
 
+#include <cstddef>
+#include <deque>
 #include <utility>
 
 namespace glimmerkey::model
 {
 
+namespace
+{
+/** Curve points the steps hold alone (what dropping them frees), counted up to `enough`. */
+std::size_t pointsHeldAlone (const std::deque<UndoSnapshot>& steps, std::size_t enough)
+{
+    std::size_t points = 0;
+    for (const auto& step : steps)
+    {
+        if (step.notes == nullptr || step.notes.use_count() != 1)
+            continue;
+        for (const auto& cell : *step.notes)
+        {
+            if (cell == nullptr || cell.use_count() != 1)
+                continue;
+            points += 1 + cell->pitchPoints.size();
+            for (const auto& lfo : cell->pitchLfos)
+                points += lfo.shapePoints.size() + lfo.generatedPoints.size();
+            if (points >= enough)
+                return points;
+        }
+    }
+    return points;
+}
+
+/** Drops the steps: on the release thread when they alone hold many notes' curves (a command
+    over thousands of notes undone, say: tens of thousands of frees the edit would otherwise
+    wait for), here when they are small, which the editing thread frees fastest itself. */
+void dropSteps (std::deque<UndoSnapshot>& steps)
+{
+    constexpr std::size_t worthHandingOver = 100000;
+    if (pointsHeldAlone (steps, worthHandingOver) >= worthHandingOver)
+        LateRelease::shared().release (std::move (steps));
+    steps.clear();
+}
+} // namespace
+
 void UndoHistory::pushCapped (std::deque<UndoSnapshot>& stack, UndoSnapshot entry)
 {
     stack.push_back (std::move (entry));
-    while ((int) stack.size() > maxSteps)
+    if ((int) stack.size() > maxSteps)
     {
-        // A step of thousands of notes held alone by the history is thousands of frees: they
-        // happen on the release thread, not in the edit.
-        LateRelease::shared().release (std::move (stack.front()));
-        stack.pop_front();
+        std::deque<UndoSnapshot> oldest;
+        while ((int) stack.size() > maxSteps)
+        {
+            oldest.push_back (std::move (stack.front()));
+            stack.pop_front();
+        }
+        dropSteps (oldest);
     }
 }
 
@@ -23,10 +64,7 @@ void UndoHistory::push (UndoSnapshot entry)
 {
     pushCapped (undoStack, std::move (entry));
     if (! redoStack.empty())
-    {
-        LateRelease::shared().release (std::move (redoStack));
-        redoStack.clear();
-    }
+        dropSteps (redoStack);
 }
 
 UndoSnapshot UndoHistory::undo (UndoSnapshot current)

@@ -57,27 +57,36 @@ TEST (LateRelease, WhatIsHandedOverIsDestroyedOnceOffTheCallingThreadOrWhenTheRe
     EXPECT_EQ (destroyed.load(), 25);
 }
 
-TEST (LateRelease, TheRedoStepsANewEditDropsAreFreed)
+TEST (LateRelease, TheRedoStepsANewEditDropsAreFreedLargeOnesOnTheReleaseThread)
 {
-    // An edit, undone, leaves its notes on the redo stack; the next edit drops them, and they go
-    // once the release thread has run.
-    glimmerkey::model::NoteSequence seq;
-    const int id = seq.addNote ({});
+    // An edit, undone, leaves its notes on the redo stack; the next edit drops them. A small
+    // step goes at once; one holding many notes' curves goes once the release thread has run.
+    for (const int notes : { 1, 2000 })
     {
-        glimmerkey::model::EditTransaction edit (seq);
-        seq.setNoteVelocity (id, 20);
-        edit.commit();
+        SCOPED_TRACE (notes);
+        glimmerkey::model::NoteSequence seq;
+        glimmerkey::model::NoteSequence::NoteList list (2000);
+        for (int i = 0; i < notes; ++i)
+            for (int k = 0; k < 60; ++k)
+                list[(std::size_t) i].pitchPoints.push_back ({ k / 60.0, 0.01 * k });
+        list.resize ((std::size_t) notes);
+        seq.replaceAllNotesWithNewIds (std::move (list));
+        const auto velocities = [&seq] (int velocity) {
+            glimmerkey::model::EditTransaction edit (seq);
+            for (const auto& n : seq.copyNotes())
+                seq.setNoteVelocity (n.id, velocity);
+            edit.commit();
+        };
+        velocities (20);
+        std::weak_ptr<const glimmerkey::model::NoteSequence::SharedNoteCells::element_type> redone = seq.shareNoteCells();
+        seq.undo();
+        ASSERT_FALSE (redone.expired()) << "the redo step holds it";
+        velocities (30);
+        if (notes == 1)
+            EXPECT_TRUE (redone.expired()) << "freed in the edit";
+        LateRelease::shared().drain();
+        EXPECT_TRUE (redone.expired());
+        EXPECT_TRUE (seq.canUndo());
+        EXPECT_FALSE (seq.canRedo());
     }
-    std::weak_ptr<const glimmerkey::model::NoteSequence::SharedNoteCells::element_type> redone = seq.shareNoteCells();
-    seq.undo();
-    ASSERT_FALSE (redone.expired()) << "the redo step holds it";
-    {
-        glimmerkey::model::EditTransaction edit (seq);
-        seq.setNoteVelocity (id, 30);
-        edit.commit();
-    }
-    LateRelease::shared().drain();
-    EXPECT_TRUE (redone.expired());
-    ASSERT_TRUE (seq.canUndo());
-    EXPECT_FALSE (seq.canRedo());
 }
