@@ -15,6 +15,9 @@ cmake --build build-asan -j "$jobs"
 # entry (or a few shards); the count of the tests inside them comes from their result files.
 cd build-asan
 rm -rf test-results
+# Every run starts from empty test homes: settings an earlier run's tests saved there would
+# otherwise reach this run's (a second run in one folder could fail where a clean clone passes).
+find tests/homes -mindepth 2 -maxdepth 2 -exec rm -rf {} + 2>/dev/null || true
 status=0
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "$jobs" --timeout 900 --output-on-failure || status=$?
 python3 ../scripts/test-summary.py test-results

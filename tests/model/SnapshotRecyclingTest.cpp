@@ -321,9 +321,11 @@ TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
             const bool plain = edit.slices > 0 && edit.rangeStart == 0.0 && edit.rangeEnd == 1.0 && ! edit.rhythm;
             const auto partIds = partIdsBySource (notes, played);
             if (plain && slicesBefore > 0)
+            {
                 for (const auto& [id, parts] : partIds)
                     for (std::size_t k = 0; k < std::min (parts.size(), partIdsBefore[id].size()); ++k)
                         ASSERT_EQ (parts[k], partIdsBefore[id][k]) << "note " << id << " slice " << k;
+            }
             partIdsBefore = partIds;
             slicesBefore = plain ? edit.slices : 0;
             reader.release();

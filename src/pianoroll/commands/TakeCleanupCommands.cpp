@@ -46,10 +46,12 @@ struct Worked
     int id = -1;
     const model::NoteData* source = nullptr; ///< in the roll's copy, which stays put until the edit is made
     model::NoteData result;
-    model::NoteStore::Cell cell; ///< a copy of `result`, made beside it, for the store to take over
+    model::NoteStore::Cell cell; ///< a copy of a whole `result`, made beside it, for the store to take over
     voice::LFODetect::Stats stats;
     int captured = 0;
     bool changed = false;
+    /** `result` holds only what the clean-up reads and changes: the pitch curve and its LFOs. */
+    bool curveOnly = false;
 };
 
 /** The sequence's version the roll's copy was taken at (just synced). */
@@ -118,33 +120,45 @@ void releaseWork (std::vector<Worked>& work)
     work.clear();
 }
 
-/** Writes the results of the worked notes `which` in one publication: the sequence takes over
-    each result and its cell. When the notes changed since the work started (`asWorkedOn` false),
-    `clean` runs on each note itself instead. */
+/** The sequence takes over the worked notes `which`, each whole result with its cell, in one
+    publication: nothing is copied again here. The notes must not have changed since the work
+    started. */
+void adoptResults (model::NoteSequence& sequence, std::vector<Worked>& work, const std::vector<std::size_t>& which)
+{
+    std::vector<int> ids;
+    std::vector<model::NoteSequence::AdoptedNote> adopted;
+    ids.reserve (which.size());
+    adopted.reserve (which.size());
+    for (const auto i : which)
+    {
+        ids.push_back (work[i].id);
+        adopted.push_back ({ &work[i].result, std::move (work[i].cell) }); // the old notes come back in the work
+    }
+    sequence.adoptNotes (ids, adopted);
+}
+
+/** Writes the results of the worked notes `which` in place, in one publication. When the notes
+    changed since the work started (`asWorkedOn` false), `clean` runs on each note itself. */
 template <typename Clean>
 void writeResults (model::NoteSequence& sequence, std::vector<Worked>& work, const std::vector<std::size_t>& which,
                    bool asWorkedOn, Clean&& clean)
 {
     std::vector<int> ids;
     ids.reserve (which.size());
-    if (! asWorkedOn)
-    {
-        for (const auto i : which)
-            ids.push_back (work[i].id);
-        sequence.rewriteNotes (ids, [&] (std::size_t, model::NoteData& note) { clean (note); });
-        return;
-    }
-    // A result equal to its note (a polish that found nothing to move) has no cell: the note
-    // stays as it is.
-    std::vector<model::NoteSequence::AdoptedNote> adopted;
-    adopted.reserve (which.size());
     for (const auto i : which)
-        if (work[i].cell != nullptr)
+        ids.push_back (work[i].id);
+    sequence.rewriteNotes (ids, [&] (std::size_t k, model::NoteData& note) {
+        auto& w = work[which[k]];
+        if (asWorkedOn && w.curveOnly)
         {
-            ids.push_back (work[i].id);
-            adopted.push_back ({ &work[i].result, std::move (work[i].cell) }); // the old notes come back in the work
+            std::swap (note.pitchPoints, w.result.pitchPoints);
+            std::swap (note.pitchLfos, w.result.pitchLfos);
         }
-    sequence.adoptNotes (ids, adopted);
+        else if (asWorkedOn)
+            std::swap (note, w.result); // the old lists are freed with the work
+        else
+            clean (note);
+    });
 }
 } // namespace
 
@@ -186,8 +200,10 @@ int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         if (captured.empty())
             return false;
-        writeResults (sequence, work, captured, sequence.version() == syncedVersion,
-                      [] (model::NoteData& note) { captureVibrato (note, nullptr); });
+        if (sequence.version() == syncedVersion)
+            adoptResults (sequence, work, captured);
+        else
+            writeResults (sequence, work, captured, false, [] (model::NoteData& note) { captureVibrato (note, nullptr); });
         return true;
     });
     releaseWork (work);
@@ -218,10 +234,21 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
     auto work = notesOf (context, ids);
     model::ForkJoin::shared().run (work.size(), [&work, &params] (std::size_t i) {
         auto& w = work[i];
-        w.result = *w.source;
+        // The polish reads the note's place and length and changes its curve and pitch LFOs; the
+        // LFOs' anchors only reach the expression LFOs and the chop range when it has those.
+        w.curveOnly = w.source->expressionLfos.empty() && ! w.source->chopOn;
+        if (w.curveOnly)
+        {
+            w.result.startBeat = w.source->startBeat;
+            w.result.lengthBeats = w.source->lengthBeats;
+            w.result.pitchPoints = w.source->pitchPoints;
+            w.result.pitchLfos = w.source->pitchLfos;
+        }
+        else
+        {
+            w.result = *w.source;
+        }
         w.changed = polishNote (w.result, gridBeats, params);
-        if (w.changed && ! (w.result == *w.source))
-            w.cell = model::NoteStore::makeCell (w.result);
     });
     std::vector<std::size_t> which;
     std::vector<int> withLfos;
@@ -239,7 +266,8 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
                       [&] (model::NoteData& note) { polishNote (note, gridBeats, params); });
         return true;
     });
-    releaseWork (work);
+    // Each note left one old curve behind: freeing them here costs less than waking the helpers.
+    work.clear();
     // A note without LFOs has nothing to re-anchor.
     for (const int id : withLfos)
         context.hooks.reanchorNoteLfos (id);

@@ -3,20 +3,86 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
+// The evaluations below repeat model/CurveEvaluation's arithmetic operation for operation, so a fit
+// sees exactly the values the general evaluator gives (a polished take must not depend on which
+// path sampled it). They are here, inline, because a take polish evaluates a curve thousands of
+// times per note and the calls through the general evaluator cost more than the arithmetic.
 namespace glimmerkey::voice
 {
 namespace
 {
-constexpr int sampleCount = 49;
+constexpr double lastSample = segmentSampleCount - 1;
 
-struct Errors
+double clampOrLow (double v, double lo, double hi) noexcept
 {
-    double rms = 0.0, max = 0.0;
+    if (! (v >= lo))
+        return lo;
+    return v > hi ? hi : v;
+}
+
+inline double bezierAt (double s, double y0, double y1, double y2, double y3) noexcept
+{
+    const double r = 1.0 - s;
+    return r * r * r * y0 + 3.0 * r * r * s * y1 + 3.0 * r * s * s * y2 + s * s * s * y3;
+}
+
+inline double bezierParameterAt (double x1, double x2, double u) noexcept
+{
+    double s = u;
+    for (int step = 0; step < 8; ++step)
+    {
+        const double residual = bezierAt (s, 0.0, x1, x2, 1.0) - u;
+        if (std::abs (residual) < 0.0001)
+            break;
+        const double r = 1.0 - s;
+        const double derivative = 3.0 * r * r * x1 + 6.0 * r * s * (x2 - x1) + 3.0 * s * s * (1.0 - x2);
+        if (std::abs (derivative) < 0.00001)
+            break;
+        s = clampOrLow (s - residual / derivative, 0.0, 1.0);
+    }
+    return s;
+}
+
+/** The least-squares weights of the two inner control values at each sample, and their sums: the
+    same for every span. */
+struct BezierWeights
+{
+    SegmentSamples b1 {}, b2 {}, w3 {}, u3 {};
+    double s11 = 0, s12 = 0, s22 = 0;
+
+    BezierWeights() noexcept
+    {
+        for (int j = 0; j < segmentSampleCount; ++j)
+        {
+            const double u = (double) j / lastSample, w = 1.0 - u;
+            const auto i = (std::size_t) j;
+            b1[i] = 3.0 * u * w * w;
+            b2[i] = 3.0 * u * u * w;
+            w3[i] = w * w * w;
+            u3[i] = u * u * u;
+            s11 += b1[i] * b1[i];
+            s12 += b1[i] * b2[i];
+            s22 += b2[i] * b2[i];
+        }
+    }
 };
 
-Errors segmentErrors (double t0, double y0, double t1, double y1, double outX, double outY, double inX, double inY,
-                      const std::array<double, sampleCount>& times, const std::array<double, sampleCount>& samples)
+const BezierWeights& bezierWeights() noexcept
+{
+    static const BezierWeights weights;
+    return weights;
+}
+
+/** Whether one segment from (t0, y0) to (t1, y1) with the given facing handles stays within both
+    limits of the samples (RMS and largest error). `u` holds each sample's place in the span,
+    (time - t0) / (t1 - t0); `inside` tells that the span is at least 0.0001 long and every sample
+    but the two ends lies strictly inside it. */
+bool segmentWithin (double t0, double y0, double t1, double y1, double outX, double outY, double inX, double inY,
+                    const SegmentSamples& times, const SegmentSamples& u, bool inside, const SegmentSamples& samples,
+                    double rmsLimit, double maxLimit) noexcept
 {
     model::PitchPoint segment[2];
     segment[0].time = t0;
@@ -28,57 +94,105 @@ Errors segmentErrors (double t0, double y0, double t1, double y1, double outX, d
     segment[1].handleInX = inX;
     segment[1].handleInY = inY;
 
-    Errors e;
-    double sumSquares = 0.0;
-    for (int j = 0; j < sampleCount; ++j)
-    {
-        const double d = std::abs (model::evaluatePitchCurve (segment, 2, times[(size_t) j]) - samples[(size_t) j]);
-        sumSquares += d * d;
-        e.max = std::max (e.max, d);
-    }
-    e.rms = std::sqrt (sumSquares / sampleCount);
-    return e;
-}
-} // namespace
+    constexpr std::size_t last = (std::size_t) segmentSampleCount - 1;
+    const double d = t1 - t0;
 
-SegmentFitResult fitSampledSegment (double t0, double y0, double t1, double y1,
-                                    const std::function<double (double)>& curve, const SegmentTolerances& tol)
-{
-    std::array<double, sampleCount> times {}, samples {};
-    const double span = t1 - t0;
-    double lo = 0.0, hi = 0.0;
-    for (int j = 0; j < sampleCount; ++j)
+    SegmentSamples values;
+    if (! inside)
     {
-        times[(size_t) j] = j == sampleCount - 1 ? t1 : t0 + span * (double) j / (sampleCount - 1);
-        samples[(size_t) j] = curve (times[(size_t) j]);
-        lo = j == 0 ? samples[0] : std::min (lo, samples[(size_t) j]);
-        hi = j == 0 ? samples[0] : std::max (hi, samples[(size_t) j]);
+        for (std::size_t j = 0; j <= last; ++j)
+            values[j] = model::evaluatePitchCurve (segment, 2, times[j]);
     }
-
-    SegmentFitResult result;
-    const double change = std::abs (y1 - y0);
-    if (change < tol.straightThreshold)
+    else
     {
-        const auto e = segmentErrors (t0, y0, t1, y1, 0, 0, 0, 0, times, samples);
-        if (e.rms <= tol.rmsTolerance && e.max <= tol.maxTolerance)
+        // The inner samples lie inside the segment, where the evaluator comes down to this; its
+        // ends have their own rules.
+        values[0] = model::evaluatePitchCurve (segment, 2, times[0]);
+        values[last] = model::evaluatePitchCurve (segment, 2, times[last]);
+        if (outX == 0.0 && outY == 0.0 && inX == 0.0 && inY == 0.0)
         {
-            result.passed = true;
-            return result;
+            const double rise = y1 - y0;
+            for (std::size_t j = 1; j < last; ++j)
+                values[j] = y0 + rise * u[j];
+        }
+        else
+        {
+            const double x1 = clampOrLow (outX / d, 0.0, 1.0), x2 = clampOrLow (1.0 + inX / d, 0.0, 1.0);
+            const double c1 = y0 + outY, c2 = y1 + inY;
+            // The time mapping's first Newton guess is the place itself; it usually stands.
+            SegmentSamples s, residual;
+            for (std::size_t j = 1; j < last; ++j)
+            {
+                s[j] = u[j];
+                residual[j] = bezierAt (u[j], 0.0, x1, x2, 1.0) - u[j];
+            }
+            for (std::size_t j = 1; j < last; ++j)
+                if (! (std::abs (residual[j]) < 0.0001))
+                    s[j] = bezierParameterAt (x1, x2, u[j]);
+            for (std::size_t j = 1; j < last; ++j)
+                values[j] = bezierAt (s[j], y0, c1, c2, y1);
         }
     }
 
-    double s11 = 0, s12 = 0, s22 = 0, r1 = 0, r2 = 0;
-    for (int j = 0; j < sampleCount; ++j)
+    // The largest error first: it rejects most segments that fail, and its order does not matter
+    // (an error that is not a number fails the RMS below). The RMS sums in sample order.
+    SegmentSamples errors;
+    double largest = 0.0;
+    for (std::size_t j = 0; j <= last; ++j)
     {
-        const double u = (double) j / (sampleCount - 1), w = 1.0 - u;
-        const double b1 = 3.0 * u * w * w, b2 = 3.0 * u * u * w;
-        const double rest = samples[(size_t) j] - w * w * w * y0 - u * u * u * y1;
-        s11 += b1 * b1;
-        s12 += b1 * b2;
-        s22 += b2 * b2;
-        r1 += b1 * rest;
-        r2 += b2 * rest;
+        errors[j] = std::abs (values[j] - samples[j]);
+        largest = errors[j] > largest ? errors[j] : largest;
     }
+    if (! (largest <= maxLimit))
+        return false;
+    double sumSquares = 0.0;
+    for (std::size_t j = 0; j <= last; ++j)
+        sumSquares += errors[j] * errors[j];
+    return std::sqrt (sumSquares / segmentSampleCount) <= rmsLimit;
+}
+} // namespace
+
+SegmentSamples segmentSampleTimes (double t0, double t1) noexcept
+{
+    SegmentSamples times;
+    const double span = t1 - t0;
+    for (int j = 0; j < segmentSampleCount - 1; ++j)
+        times[(std::size_t) j] = t0 + span * (double) j / lastSample;
+    times.back() = t1;
+    return times;
+}
+
+SegmentFitResult fitSegmentToSamples (double t0, double y0, double t1, double y1, const SegmentSamples& times,
+                                      const SegmentSamples& samples, const SegmentTolerances& tol) noexcept
+{
+    SegmentFitResult result;
+    const double span = t1 - t0;
+    SegmentSamples u;
+    for (std::size_t j = 0; j < (std::size_t) segmentSampleCount; ++j)
+        u[j] = (times[j] - t0) / span;
+    bool inside = span >= 0.0001;
+    for (std::size_t j = 1; j + 1 < (std::size_t) segmentSampleCount; ++j)
+        inside &= (times[j] > t0) & (times[j] < t1);
+
+    const double change = std::abs (y1 - y0);
+    if (change < tol.straightThreshold
+        && segmentWithin (t0, y0, t1, y1, 0, 0, 0, 0, times, u, inside, samples, tol.rmsTolerance, tol.maxTolerance))
+    {
+        result.passed = true;
+        return result;
+    }
+
+    const auto& weights = bezierWeights();
+    double lo = samples[0], hi = samples[0], r1 = 0, r2 = 0;
+    for (std::size_t j = 0; j < (std::size_t) segmentSampleCount; ++j)
+    {
+        lo = std::min (lo, samples[j]);
+        hi = std::max (hi, samples[j]);
+        const double rest = samples[j] - weights.w3[j] * y0 - weights.u3[j] * y1;
+        r1 += weights.b1[j] * rest;
+        r2 += weights.b2[j] * rest;
+    }
+    const double s11 = weights.s11, s12 = weights.s12, s22 = weights.s22;
     const double det = s11 * s22 - s12 * s12;
     if (std::abs (det) <= 1e-12)
         return result;
@@ -88,11 +202,82 @@ SegmentFitResult fitSampledSegment (double t0, double y0, double t1, double y1,
     const double outX = span / 3.0, outY = c1 - y0, inX = -span / 3.0, inY = c2 - y1;
 
     const double tolerance = std::max (change * tol.relativeTolerance, tol.rmsTolerance);
-    const auto e = segmentErrors (t0, y0, t1, y1, outX, outY, inX, inY, times, samples);
-    if (e.rms <= tolerance && e.max <= std::max (1.35 * tolerance, tol.maxTolerance))
-    {
+    if (segmentWithin (t0, y0, t1, y1, outX, outY, inX, inY, times, u, inside, samples, tolerance,
+                       std::max (1.35 * tolerance, tol.maxTolerance)))
         result = { true, true, outX, outY, inX, inY };
-    }
     return result;
+}
+
+SegmentFitResult fitSampledSegment (double t0, double y0, double t1, double y1,
+                                    const std::function<double (double)>& curve, const SegmentTolerances& tol)
+{
+    const auto times = segmentSampleTimes (t0, t1);
+    SegmentSamples samples {};
+    for (std::size_t j = 0; j < (std::size_t) segmentSampleCount; ++j)
+        samples[j] = curve (times[j]);
+    return fitSegmentToSamples (t0, y0, t1, y1, times, samples, tol);
+}
+
+PitchSpanSampler::PitchSpanSampler (const std::vector<model::PitchPoint>& curve) noexcept
+    : points (curve.data()), count (curve.size())
+{
+    while (count > 1 && points[count - 1].original)
+        --count;
+    // A curve whose times do not rise (a broken one) is left to the general evaluator.
+    for (std::size_t i = 1; i < count && sorted; ++i)
+        sorted = points[i - 1].time <= points[i].time;
+}
+
+void PitchSpanSampler::sample (const SegmentSamples& times, std::size_t firstPoint, SegmentSamples& values) const noexcept
+{
+    constexpr std::size_t n = (std::size_t) segmentSampleCount;
+    bool rising = true;
+    for (std::size_t j = 0; j + 1 < n; ++j)
+        rising &= times[j] <= times[j + 1];
+    if (! sorted || count < 2 || ! rising)
+    {
+        for (std::size_t j = 0; j < n; ++j)
+            values[j] = model::evaluatePitchCurve (points, count, times[j]);
+        return;
+    }
+
+    // Before the first point and from the last one on, the evaluator's own end rules answer.
+    // Between them a sample lies on the segment that ends at the first point later than it, as the
+    // evaluator's search finds it; the samples of one segment follow each other.
+    std::size_t j = 0;
+    for (; j < n && ! (times[j] > points[0].time); ++j)
+        values[j] = model::evaluatePitchCurve (points, count, times[j]);
+    std::size_t next = firstPoint + 1;
+    if (next >= count || ! (points[firstPoint].time <= times[0]))
+        next = 1;
+    const double end = points[count - 1].time;
+    while (j < n && times[j] < end)
+    {
+        while (! (points[next].time > times[j]))
+            ++next;
+        const auto& a = points[next - 1];
+        const auto& b = points[next];
+        const double d = b.time - a.time;
+        if (d >= 0.0001 && a.handleOutX == 0.0 && a.handleOutY == 0.0 && b.handleInX == 0.0 && b.handleInY == 0.0)
+        {
+            const double rise = b.pitch - a.pitch;
+            do
+            {
+                values[j] = a.pitch + rise * ((times[j] - a.time) / d);
+                ++j;
+            } while (j < n && times[j] < b.time);
+        }
+        else
+        {
+            do
+            {
+                values[j] = model::evaluateCurveSegment (a.time, a.pitch, a.handleOutX, a.handleOutY, b.time, b.pitch,
+                                                         b.handleInX, b.handleInY, times[j]);
+                ++j;
+            } while (j < n && times[j] < b.time);
+        }
+    }
+    for (; j < n; ++j)
+        values[j] = model::evaluatePitchCurve (points, count, times[j]);
 }
 } // namespace glimmerkey::voice

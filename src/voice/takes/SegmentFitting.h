@@ -2,7 +2,10 @@
 
 #include "model/CurveEvaluation.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace glimmerkey::voice
 {
@@ -24,10 +27,40 @@ struct SegmentFitResult
     double inX = 0.0, inY = 0.0;   ///< in-handle of the right point
 };
 
-/** Samples a curve at 49 times from t0 to t1 and tries one straight segment (when the ends differ by
-    less than the straight threshold), else one cubic Bezier with inner control times at one and two
-    thirds of the span and least-squares control values clamped to the samples' range. */
+/** A fit looks at its span through this many samples. */
+constexpr int segmentSampleCount = 49;
+using SegmentSamples = std::array<double, segmentSampleCount>;
+
+/** The times a fit samples t0..t1 at: evenly spaced, the last exactly t1. */
+SegmentSamples segmentSampleTimes (double t0, double t1) noexcept;
+
+/** Tries one straight segment (when the ends differ by less than the straight threshold), else one
+    cubic Bezier with inner control times at one and two thirds of the span and least-squares
+    control values clamped to the samples' range. `samples` are the curve's values at `times`,
+    which segmentSampleTimes (t0, t1) gave. */
+SegmentFitResult fitSegmentToSamples (double t0, double y0, double t1, double y1, const SegmentSamples& times,
+                                      const SegmentSamples& samples, const SegmentTolerances& tolerances) noexcept;
+
+/** The same fit over a curve given as a function: samples it at segmentSampleTimes (t0, t1). */
 SegmentFitResult fitSampledSegment (double t0, double y0, double t1, double y1,
                                     const std::function<double (double)>& curve,
                                     const SegmentTolerances& tolerances);
+
+/** Samples one pitch curve for fits that run left to right: the values are model::evaluatePitchCurve's,
+    bit for bit, but straight segments are worked out here instead of through the general evaluator,
+    and each span's points are found by stepping on from the last span. The curve must outlive it. */
+class PitchSpanSampler
+{
+public:
+    explicit PitchSpanSampler (const std::vector<model::PitchPoint>& points) noexcept;
+
+    /** The curve's values at `times`, which rise; `firstPoint` is a point at or before the first time
+        (any earlier point gives the same values, only more slowly). */
+    void sample (const SegmentSamples& times, std::size_t firstPoint, SegmentSamples& values) const noexcept;
+
+private:
+    const model::PitchPoint* points;
+    std::size_t count;
+    bool sorted = true;
+};
 } // namespace glimmerkey::voice

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace glimmerkey::voice
 {
@@ -52,6 +54,27 @@ void fitHandlesIntoGap (PitchPoint& left, PitchPoint& right)
     }
 }
 
+struct PolishScratch
+{
+    std::vector<PitchPoint> points, out;
+    std::vector<std::uint8_t> keep, prot;
+};
+
+PolishScratch& polishScratch()
+{
+    thread_local PolishScratch scratch;
+    return scratch;
+}
+
+/** The fit of the span from point `from` of the sampled curve, at (t0, y0), to (t1, y1). */
+SegmentFitResult fitSpan (const PitchSpanSampler& sampler, int from, double t0, double y0, double t1, double y1,
+                          SegmentSamples& samples, const SegmentTolerances& tolerances) noexcept
+{
+    const auto times = segmentSampleTimes (t0, t1);
+    sampler.sample (times, (std::size_t) from, samples);
+    return fitSegmentToSamples (t0, y0, t1, y1, times, samples, tolerances);
+}
+
 int nearestPointIndex (const std::vector<PitchPoint>& points, double time, int fallback)
 {
     int best = -1;
@@ -96,7 +119,11 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
         return false;
     };
 
-    auto pts = note.pitchPoints;
+    // The working lists are the thread's own, kept from note to note: a selection of thousands
+    // of notes is polished without growing lists for each.
+    auto& scratch = polishScratch();
+    auto& pts = scratch.points;
+    pts.assign (note.pitchPoints.begin(), note.pitchPoints.end());
     const int n = (int) pts.size();
     const auto t = [&pts] (int i) { return pts[(size_t) i].time; };
     const auto v = [&pts] (int i) { return pts[(size_t) i].pitch; };
@@ -117,8 +144,10 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
     }
 
     // Keep marks.
-    std::vector<std::uint8_t> keep ((size_t) n, 0);
-    std::vector<std::uint8_t> prot ((size_t) n, 0);
+    auto& keep = scratch.keep;
+    auto& prot = scratch.prot;
+    keep.assign ((size_t) n, 0);
+    prot.assign ((size_t) n, 0);
     for (int i = 0; i < n; ++i)
         prot[(size_t) i] = isProtected (t (i)) ? 1 : 0;
     keep.front() = keep.back() = 1;
@@ -159,10 +188,12 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
     // Segments between consecutive kept points.
     const SegmentTolerances tolerances { params.straightThreshold, params.rmsTolerance, params.maxTolerance,
                                          params.relativeTolerance };
-    // The fits run left to right and sample rising times: the curve is walked, not searched.
-    model::PitchCurveWalker walker (pts);
-    const auto sample = [&walker] (double x) { return walker.at (x); };
-    std::vector<PitchPoint> out { pts.front() };
+    // The fits run left to right: each span's samples start at its left kept point.
+    const PitchSpanSampler sampler (pts);
+    SegmentSamples samples {};
+    auto& out = scratch.out;
+    out.clear();
+    out.push_back (pts.front());
     int M = 0;
     for (int k = 1; k < n; ++k)
     {
@@ -173,7 +204,7 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
         {
             out.insert (out.end(), pts.begin() + M + 1, pts.begin() + k + 1);
         }
-        else if (const auto fit = fitSampledSegment (t (M), v (M), t (k), v (k), sample, tolerances); fit.passed)
+        else if (const auto fit = fitSpan (sampler, M, t (M), v (M), t (k), v (k), samples, tolerances); fit.passed)
         {
             auto& left = out.back();
             left.handleOutX = fit.outX;
@@ -217,7 +248,7 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
     if (samePoints (out, note.pitchPoints))
         return false;
 
-    note.pitchPoints = std::move (out);
+    note.pitchPoints = std::vector<PitchPoint> (out.begin(), out.end());
     for (auto& lfo : note.pitchLfos)
     {
         lfo.startAnchor = nearestPointIndex (note.pitchPoints, lfo.startTime, lfo.startAnchor);

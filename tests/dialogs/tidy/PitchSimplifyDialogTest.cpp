@@ -135,7 +135,9 @@ TEST_F (PitchSimplifyDialogFixture, RememberedSettingsBringTheirTimeSnapBack)
         EXPECT_EQ (d.timeSnapIndex, c.index);
         EXPECT_DOUBLE_EQ (d.reachFraction, c.fraction);
         if (c.index == 0)
+        {
             EXPECT_DOUBLE_EQ (d.settings.reachBeats, 0.0);
+        }
     }
 }
 

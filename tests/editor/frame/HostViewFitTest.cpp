@@ -14,7 +14,10 @@ TEST (HostViewFit, TheEditorShrinksToTheRoomTheHostWindowLeavesWhenItsParentIsLa
     test::X11HostWindow host ({ 0, 0, 700, 500 }, "GkHostFrame");
     if (! host.isValid())
         GTEST_SKIP() << "no X display";
-    test::EditorBench bench ({ 1200, 800 });
+    test::EditorBench::Options size;
+    size.width = 1200;
+    size.height = 800;
+    test::EditorBench bench (size);
     auto& editor = bench.editor();
     juce::Component frame; // the host's component, larger than its window
     frame.setBounds (0, 0, 1400, 900);

@@ -526,7 +526,9 @@ protected:
                 clickHeadless (*at);
             }
             if (! step.presses.empty())
+            {
                 EXPECT_FALSE (step.presses.back() (*twin).has_value()) << "the last press closed the dialog";
+            }
             if (step.headless)
                 step.headless (*twin);
             else

@@ -105,7 +105,9 @@ TEST_F (ArpSessionFixture, ApplyKeepsTheArpeggioAsOneUndoStep)
     const auto kept = sequence.copyNotes();
     for (const auto& n : kept)
         if (n.startBeat < 8.0)
+        {
             EXPECT_EQ (n.pressurePoints.size(), 9u) << "Slice samples the chord's expression under each step";
+        }
 
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (sequence.copyNotes(), before);

@@ -1,21 +1,26 @@
 // The note menu's take clean-up: "Convert vibrato to LFO" and "Polish Take" on the clicked note or
 // the selection holding it, each one undo step, and the toast that says what happened (or why
 // nothing did). Also the two items of the menu that hand over to another folder's dialog.
+#include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
+#include "model/NoteXml.h"
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/support/RollBench.h"
+#include "voice/takes/TakePolish.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace takecleanuptest
@@ -23,6 +28,7 @@ namespace takecleanuptest
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
 namespace model = glimmerkey::model;
+namespace voice = glimmerkey::voice;
 
 /** A sung take's curve: `cycles` cycles of vibrato of `depth` semitones over the note, sampled
     densely as a recording is. */
@@ -141,6 +147,75 @@ TEST (TakeCleanup, PolishSnapsTheTakesLevelsAndCountsTheNotesItChanged)
     roll.choose (plain, pr::notemenu::polishTake);
     EXPECT_EQ (roll.bench.toast(), "Nothing to polish on this note");
     EXPECT_EQ (roll.bench.undoDepth(), 1) << "nothing changed, no step";
+}
+
+// The menu works on copies of the notes off the message thread and writes back only what the polish
+// changed: each note must come out as polishing the whole note itself leaves it, including what
+// hangs on its points (expression LFOs, the chop range). Pitch LFOs are left out here: the roll
+// re-anchors them after the edit.
+TEST (TakeCleanup, PolishFromTheMenuLeavesEachNoteAsPolishingItAloneDoesAndUndoes)
+{
+    TakeRoll roll;
+    std::vector<model::PitchPoint> take;
+    for (int i = 0; i <= 96; ++i)
+    {
+        const double t = i / 96.0;
+        take.push_back ({ t, 0.9 * t + 0.4 * std::sin (2.0 * M_PI * 6.0 * t) });
+    }
+    const int plain = roll.bent (60, 0.1, take);
+    const int withExpressionLfo = roll.bent (64, 0.55, take);
+    const int chopped = roll.bent (65, 0.8, take);
+    auto notes = roll.seq().copyNotes();
+    for (auto& n : notes)
+    {
+        if (n.id == withExpressionLfo)
+        {
+            model::ExpressionLfo lfo;
+            lfo.startTime = 0.2;
+            lfo.endTime = 0.7;
+            n.expressionLfos.push_back (lfo);
+        }
+        if (n.id == chopped)
+        {
+            n.chopOn = true;
+            n.chop.rangeStart = take[13].time;
+            n.chop.rangeEnd = take[77].time;
+            n.chop.rangeStartAnchor = 13;
+            n.chop.rangeEndAnchor = 77;
+        }
+    }
+    roll.seq().replaceNotes (notes);
+    roll.context().model.syncNotes();
+    const auto before = roll.seq().copyNotes();
+
+    roll.select ({ plain, withExpressionLfo, chopped });
+    roll.choose (plain, pr::notemenu::polishTake);
+    EXPECT_EQ (roll.bench.toast(), "Polished 3 of 3 notes: 12TET levels, easy glides");
+
+    const auto& state = roll.bench.state();
+    voice::TakePolishParams params;
+    params.levelStep = pr::PitchGrid (state.grid, state.scale).step();
+    for (auto expected : before)
+    {
+        SCOPED_TRACE (expected.id);
+        const auto previousCount = expected.pitchPoints.size();
+        ASSERT_TRUE (voice::TakePolish (expected, 0.25, params));
+        auto points = std::move (expected.pitchPoints);
+        auto lfos = std::move (expected.pitchLfos);
+        expected.pitchLfos.clear();
+        model::pitchedits::takePitchCurve (expected, std::move (points), previousCount);
+        for (auto& lfo : lfos)
+            model::pitchedits::addPitchLfo (expected, std::move (lfo));
+        EXPECT_EQ (model::writeNoteXml (roll.note (expected.id))->toString(), model::writeNoteXml (expected)->toString());
+    }
+
+    // One undo step brings every note back as it was, and redo gives the polished notes again.
+    const auto xmlOf = [] (const std::vector<model::NoteData>& notes) { return model::writeNotesXml (notes)->toString(); };
+    const auto polished = roll.seq().copyNotes();
+    roll.bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (xmlOf (roll.seq().copyNotes()), xmlOf (before));
+    roll.bench.typeKey ("Ctrl+Shift+Z");
+    EXPECT_EQ (xmlOf (roll.seq().copyNotes()), xmlOf (polished));
 }
 
 TEST (TakeCleanup, TheItemsAreOfferedForBentNotesAndTheirHandOversOpenTheirDialogs)

@@ -115,7 +115,9 @@ TEST (TimeStretch, LockedLanePointsInsideTheNotesMoveOnce)
     s.copyCCLanes (lanes);
     for (const auto& l : lanes)
         if (l.laneId == lane)
+        {
             EXPECT_NEAR (l.points[1].time, 5.5, 1e-12);
+        }
 }
 
 TEST (TimeStretch, TheMultiNoteMenuOffersIt)

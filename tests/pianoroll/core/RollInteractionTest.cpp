@@ -98,7 +98,9 @@ TEST (RollInteraction, TypingInAFieldOfTheRollCountsButNotInAFieldElsewhere)
     EXPECT_TRUE (isInteracting (roll.context));
     other.grabKeyboardFocus();
     if (juce::Component::getCurrentlyFocusedComponent() == &other)
+    {
         EXPECT_FALSE (isInteracting (roll.context));
+    }
     rename.setVisible (false);
     EXPECT_FALSE (isInteracting (roll.context)) << "a hidden field has let the keys go";
 }

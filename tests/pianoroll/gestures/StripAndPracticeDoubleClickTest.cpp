@@ -37,7 +37,9 @@ TEST (TimelineStripDoubleClick, ClearsTheTimeRangeOnlyOnTheStripRightOfTheKeys)
         bench.doubleClickAt ({ c.x, c.y });
         EXPECT_EQ (! state.marks.selectionActive, c.clears);
         if (c.clears)
+        {
             EXPECT_EQ (state.marks.selectionEnd, 0.0);
+        }
     }
     // No range: the double-click goes on and nothing changes.
     state.marks.selectionActive = false;

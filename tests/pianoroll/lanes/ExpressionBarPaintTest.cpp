@@ -167,8 +167,10 @@ TEST (LaneBackground, OnlyALaneFromTheLeftEdgeCoversTheKeysColumn)
         const auto inKeys = image.getPixelAt (20, 20);
         EXPECT_EQ (distance (inKeys, keys) < 6 && inKeys.getAlpha() == 255, c.keysColumn) << inKeys.toDisplayString (true);
         if (c.keysColumn)
+        {
             EXPECT_LT (distance (image.getPixelAt (39, 20), juce::Colours::black), distance (keys, juce::Colours::black))
                 << "the separator at its right edge";
+        }
     }
 }
 

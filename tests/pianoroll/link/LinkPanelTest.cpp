@@ -155,7 +155,9 @@ TEST (LinkPanel, AMergeDragCopiesTheNotesAsOneUndoStepOnlyOverTheGrid)
     for (const auto& n : t.bench.sequence().copyNotes())
     {
         if (n.noteNumber == 72)
+        {
             EXPECT_DOUBLE_EQ (n.startBeat, 2.0) << "the notes keep their beats";
+        }
     }
     EXPECT_EQ (t.bench.undoDepth(), depth + 1);
     t.bench.typeKey ("Ctrl+Z");

@@ -113,7 +113,9 @@ TEST (PencilCurveHold, HeldStillTheGrabLetsGoAndTheNoteShowsAsABoxMovedItIsAnEdi
         bench.release();
         // Kept still nothing changed; moved, the press dragged the segment under it (one step).
         if (c.box)
+        {
             EXPECT_NEAR (bench.note (t.id)->startBeat, 4.0, 1e-9);
+        }
         EXPECT_EQ (bench.undoDepth(), c.box ? 0 : 1);
         EXPECT_TRUE (selection.isSelected (t.id));
     }

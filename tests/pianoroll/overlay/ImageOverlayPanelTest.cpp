@@ -211,9 +211,13 @@ TEST_F (ImageOverlay, SlidersSetTheirValuesFromEndToEnd)
         EXPECT_NEAR (image().scaleX, c.scaleW, 0.08);
         EXPECT_NEAR (image().scaleY, c.scaleH, 0.08);
         if (c.beat >= 0.0)
+        {
             EXPECT_NEAR (image().anchorBeat, c.beat, 0.01 * c.beat + 1e-3);
+        }
         if (c.row > -100.0)
+        {
             EXPECT_NEAR (image().anchorRow, c.row, 1.3);
+        }
     }
     // A slider follows the drag that started on it, even past its ends.
     const auto track = boxes().parts[ImageOverlayPanelBoxes::opacity];

@@ -130,7 +130,8 @@ TEST (InstanceLinks, LosingTheInstrumentSourceRestoresOwnInstrumentAndMappings)
     copier.links.setInstrumentHooks ({ [&] (int m) { mode = m; }, [&] { ++unloads; },
                                        [&] (const juce::XmlElement& e) { restoredTag = e.getTagName(); },
                                        [&] (int macro) { unmapped.push_back (macro); },
-                                       [&] (int macro, int target, const juce::String&, int) { mapped.emplace_back (macro, target); } });
+                                       [&] (int macro, int target, const juce::String&, int) { mapped.emplace_back (macro, target); },
+                                       {} });
 
     copier.links.saveSynthSnapshot (source.get(), std::make_unique<juce::XmlElement> ("HostedPlugin"), 0,
                                     { { 5, "Cutoff" }, { -1, {} } });

@@ -106,7 +106,9 @@ TEST (DrumKitFile, TheReaderClampsCountsAndSurvivesDamagedKits)
         EXPECT_EQ (r.ok, c.ok) << c.name;
         EXPECT_EQ ((int) r.pads.size(), c.pads) << c.name;
         if (! r.pads.empty())
+        {
             EXPECT_EQ (r.pads[0].takeCount, c.takes) << c.name;
+        }
     }
     EXPECT_EQ (DrumKitFile::parse (kitWith (""), 48000.0).pads[0].name, "Kick");
     const auto other = DrumKitFile::parse (kitWith ("<Trigger name=\"Hat\" takeCount=\"2\" takeDb=\"-3,x\"/>"), 48000.0);
