@@ -11,26 +11,31 @@ namespace glimmerkey::model
 
 namespace
 {
-/** Curve points the steps hold alone (what dropping them frees), counted up to `enough`. */
-std::size_t pointsHeldAlone (const std::deque<UndoSnapshot>& steps, std::size_t enough)
+/** About how many curve points dropping the steps frees: the points of the notes only they
+    hold, counted on the first cells and scaled to all of them. Looking at every cell of a step
+    of thousands of notes would cost about as much as freeing the light ones. */
+double pointsHeldAlone (const std::deque<UndoSnapshot>& steps)
 {
-    std::size_t points = 0;
+    constexpr std::size_t looked = 1024;
+    std::size_t cells = 0, seen = 0, points = 0;
     for (const auto& step : steps)
     {
         if (step.notes == nullptr || step.notes.use_count() != 1)
             continue;
+        cells += step.notes->size();
         for (const auto& cell : *step.notes)
         {
+            if (seen == looked)
+                break;
+            ++seen;
             if (cell == nullptr || cell.use_count() != 1)
                 continue;
             points += 1 + cell->pitchPoints.size();
             for (const auto& lfo : cell->pitchLfos)
                 points += lfo.shapePoints.size() + lfo.generatedPoints.size();
-            if (points >= enough)
-                return points;
         }
     }
-    return points;
+    return seen == 0 ? 0.0 : (double) points * (double) cells / (double) seen;
 }
 
 /** Drops the steps: on the release thread when they alone hold many notes' curves (a command
@@ -38,8 +43,8 @@ std::size_t pointsHeldAlone (const std::deque<UndoSnapshot>& steps, std::size_t 
     wait for), here when they are small, which the editing thread frees fastest itself. */
 void dropSteps (std::deque<UndoSnapshot>& steps)
 {
-    constexpr std::size_t worthHandingOver = 100000;
-    if (pointsHeldAlone (steps, worthHandingOver) >= worthHandingOver)
+    constexpr double worthHandingOver = 100000.0;
+    if (pointsHeldAlone (steps) >= worthHandingOver)
         LateRelease::shared().release (std::move (steps));
     steps.clear();
 }
