@@ -114,6 +114,17 @@ public:
         if (changed)
             publishNotes();
     }
+    /** A note rewritten elsewhere, for adoptNotes: the note (swapped in, it comes back holding
+        the note it replaced) and a cell NoteStore::makeCell made from it. */
+    struct AdoptedNote
+    {
+        NoteData* note = nullptr;
+        NoteStore::Cell cell;
+    };
+    /** The first note with ids[k] becomes notes[k] with its cell, for each id found, under the
+        mutex and in one publish: notes a command rewrote on helper threads, cells included, are
+        taken over without a copy. Each must differ from the note it replaces. */
+    void adoptNotes (const std::vector<int>& ids, std::vector<AdoptedNote>& notes);
     /** The notes become copies of the list, each with a fresh id. */
     void setNotesWithNewIds (const NoteList& list);
     /** The notes become the list, taken over: each gets a fresh id in order and default expression

@@ -88,6 +88,24 @@ const std::vector<std::pair<int, std::size_t>>& NoteSequence::indexByIdLocked()
     return idIndex;
 }
 
+void NoteSequence::adoptNotes (const std::vector<int>& ids, std::vector<AdoptedNote>& notes)
+{
+    jassert (ids.size() == notes.size());
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    const auto& byId = indexByIdLocked();
+    bool any = false;
+    for (std::size_t k = 0; k < ids.size() && k < notes.size(); ++k)
+    {
+        const auto at = std::lower_bound (byId.begin(), byId.end(), std::pair<int, std::size_t> (ids[k], 0));
+        if (at == byId.end() || at->first != ids[k] || notes[k].note == nullptr || notes[k].cell == nullptr)
+            continue;
+        store.adoptAt (at->second, *notes[k].note, std::move (notes[k].cell));
+        any = true;
+    }
+    if (any)
+        publishNotes();
+}
+
 std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace glimmerkey::model;
 
 namespace
@@ -233,4 +235,63 @@ TEST (NoteStore, AnEditOfManyNotesPublishesEachAsWrittenAndKeepsTheOthersCells)
             EXPECT_EQ (copies[0].pitchPoints.size(), 4u + (std::size_t) round);
         }
     }
+}
+
+TEST (NoteStore, NotesRewrittenElsewhereAreTakenOverWithTheirOwnCellsInOnePublish)
+{
+    NoteSequence seq;
+    NoteSequence::NoteList notes;
+    for (int i = 1; i <= 4; ++i)
+        notes.push_back (noteWithId (i));
+    seq.replaceAllNotes (notes);
+    const auto before = seq.shareNoteCells();
+    const auto versionBefore = seq.version();
+
+    // Notes 2 and 4 rewritten on another thread, with their cells; 99 went meanwhile.
+    NoteSequence::NoteList results (3);
+    std::vector<NoteSequence::AdoptedNote> adopted;
+    const std::vector<int> ids { 2, 99, 4 };
+    for (std::size_t k = 0; k < ids.size(); ++k)
+    {
+        results[k] = noteWithId (ids[k]);
+        results[k].velocity = 10 + (int) k;
+        adopted.push_back ({ &results[k], NoteStore::makeCell (results[k]) });
+    }
+    const auto* cellOf2 = adopted[0].cell.get();
+    const auto* cellOf4 = adopted[2].cell.get();
+    {
+        EditTransaction edit (seq);
+        seq.adoptNotes (ids, adopted);
+        edit.commit();
+    }
+
+    EXPECT_EQ (seq.version(), versionBefore + 1);
+    const auto after = seq.shareNoteCells();
+    ASSERT_EQ (after->size(), 4u);
+    EXPECT_EQ ((*after)[1].get(), cellOf2) << "taken over, not copied";
+    EXPECT_EQ ((*after)[3].get(), cellOf4);
+    EXPECT_EQ ((*after)[0], (*before)[0]);
+    EXPECT_EQ ((*after)[2], (*before)[2]);
+    const auto copies = seq.copyNotes();
+    EXPECT_EQ (copies[1].velocity, 10);
+    EXPECT_EQ (copies[3].velocity, 12);
+    EXPECT_EQ (copies[0].velocity, 100);
+    EXPECT_EQ (results[0].velocity, 100) << "the replaced note comes back";
+    EXPECT_EQ (results[1].velocity, 11) << "the missing id's note stays with the caller";
+    NoteSnapshotReader reader;
+    seq.readSnapshotForAudio (reader);
+    int heard = 0;
+    for (const auto& n : reader.notes().toVector())
+        heard += n.id == 2 && n.velocity == 10 ? 1 : 0;
+    EXPECT_EQ (heard, 1) << "the audio plays the new note";
+    reader.release();
+
+    seq.undo();
+    for (const auto& n : seq.copyNotes())
+        EXPECT_EQ (n.velocity, 100) << n.id;
+
+    std::vector<NoteSequence::AdoptedNote> none { { &results[1], NoteStore::makeCell (results[1]) } };
+    const auto versionNow = seq.version();
+    seq.adoptNotes ({ 99 }, none);
+    EXPECT_EQ (seq.version(), versionNow) << "nothing found, nothing published";
 }

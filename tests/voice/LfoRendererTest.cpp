@@ -212,3 +212,61 @@ TEST (LfoRenderer, RenderingsStayBitIdenticalAcrossBranches)
     // renderer can be made faster only without changing what it draws.
     EXPECT_EQ (renderTableHash(), 6609389310813968166ull);
 }
+
+TEST (LfoRenderer, OnePhasePlanRendersEveryShapeAsASingleRenderingDoes)
+{
+    // The search plans an LFO's phase once and renders its trial shapes into reused room: each
+    // rendering must equal the one-call rendering of that shape bit for bit, through every sync
+    // mode and envelope, and a degenerate LFO must still render nothing.
+    using glimmerkey::model::PitchLfo;
+    using glimmerkey::model::PitchPoint;
+    const std::vector<PitchPoint> curve { { 0.0, 0.0 }, { 0.3, 1.0, -0.05, 0.2, 0.05, -0.2 }, { 0.7, -0.5 }, { 1.0, 0.25 } };
+    const std::vector<PitchPoint> shapes[] = { voice::LFODetect::sineShape(), voice::triangleLfoShape(),
+                                               voice::LFODetect::squareShape() };
+    const auto bits = [] (const std::vector<PitchPoint>& points) {
+        std::vector<std::uint64_t> out;
+        for (const auto& p : points)
+            for (const double v : { p.time, p.pitch, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY })
+            {
+                std::uint64_t b = 0;
+                std::memcpy (&b, &v, sizeof b);
+                out.push_back (b);
+            }
+        return out;
+    };
+    voice::LfoPhasePlan plan;
+    std::vector<PitchPoint> rendered, aligned;
+    int compared = 0;
+    for (int mode = 0; mode < 3; ++mode)
+        for (int variant = 0; variant < 5; ++variant)
+            for (const double cycles : { 0.6, 2.0, 3.3, 0.01 })
+            {
+                SCOPED_TRACE (::testing::Message() << "mode " << mode << " variant " << variant << " cycles " << cycles);
+                PitchLfo lfo;
+                lfo.startTime = 0.2;
+                lfo.endTime = 0.85;
+                lfo.startPitch = 0.5;
+                lfo.endPitch = -0.25;
+                lfo.cycles = cycles;
+                lfo.depth = 0.7;
+                lfo.syncMode = mode;
+                lfo.keepEnd = variant == 1;
+                lfo.perpendicular = variant == 2;
+                if (variant == 3)
+                    lfo.speedPoints = { { 0.0, 0.5 }, { 0.4, 3.0 }, { 1.0, 1.5 } };
+                if (variant == 4)
+                    lfo.depthPoints = { { 0.0, 0.2 }, { 0.5, 1.0 }, { 1.0, 0.4 } };
+                plan.plan (lfo);
+                for (const auto& shape : shapes)
+                {
+                    lfo.shapePoints = shape;
+                    voice::renderLfoOnCurve (lfo, plan, curve, rendered, aligned);
+                    const auto single = voice::renderLfoToPitchPoints (
+                        lfo, [&curve] (double x) { return glimmerkey::model::evaluatePitchCurve (curve, x); });
+                    EXPECT_EQ (bits (rendered), bits (single));
+                    EXPECT_EQ (rendered.size(), single.size());
+                    compared += single.empty() ? 0 : 1;
+                }
+            }
+    EXPECT_EQ (compared, 3 * 5 * 3 * 3) << "only the LFOs of 0.01 cycles render nothing";
+}

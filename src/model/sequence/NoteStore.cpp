@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 namespace glimmerkey::model
 {
@@ -86,6 +88,22 @@ NoteStore::Cell NoteStore::cellFor (const NoteData& note)
         // Still shared (an undo step, a window's copy): it stays theirs.
     }
     return std::make_shared<NoteData> (note);
+}
+
+NoteStore::Cell NoteStore::makeCell (const NoteData& note)
+{
+    // Made as a mutable note: cellFor may refill it in place once nobody else holds it.
+    return std::make_shared<NoteData> (note);
+}
+
+void NoteStore::adoptAt (std::size_t index, NoteData& note, Cell cell)
+{
+    const bool wasComplete = complete;
+    dropCell (index);
+    std::swap (list[index], note);
+    working[index] = std::move (cell);
+    chopped[index] = list[index].chopOn ? 1 : 0;
+    complete = wasComplete;
 }
 
 void NoteStore::dropCell (std::size_t index)

@@ -81,6 +81,13 @@ public:
         dropCell (index);
         return true;
     }
+    /** A cell holding a copy of the note, as the store makes them; any thread may make one, for
+        adoptAt. */
+    static Cell makeCell (const NoteData& note);
+    /** The note at the index becomes `note`, swapped in (`note` comes back holding the note it
+        replaced), and `cell`, made by makeCell from an equal note, becomes its cell: a note
+        rewritten on another thread is published without being copied again here. */
+    void adoptAt (std::size_t index, NoteData& note, Cell cell);
     /** Calls `change (NoteData&)` on every note; it returns whether it changed the note. Returns
         whether any changed. */
     template <typename Change>

@@ -3,6 +3,8 @@
 #include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/ForkJoin.h"
+#include "model/sequence/LateRelease.h"
+#include "model/sequence/NoteStore.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -44,6 +46,7 @@ struct Worked
     int id = -1;
     const model::NoteData* source = nullptr; ///< in the roll's copy, which stays put until the edit is made
     model::NoteData result;
+    model::NoteStore::Cell cell; ///< a copy of a whole `result`, made beside it, for the store to take over
     voice::LFODetect::Stats stats;
     int captured = 0;
     bool changed = false;
@@ -109,11 +112,29 @@ bool polishNote (model::NoteData& note, double gridBeats, const voice::TakePolis
     return true;
 }
 
-/** Frees what the work leaves on the shared helpers: thousands of notes' curves. */
+/** What the work leaves (the notes the command replaced: thousands of notes' curves) is freed
+    on the release thread. */
 void releaseWork (std::vector<Worked>& work)
 {
-    model::ForkJoin::shared().run (work.size(), [&work] (std::size_t i) { work[i] = Worked(); });
+    model::LateRelease::shared().release (std::move (work));
     work.clear();
+}
+
+/** The sequence takes over the worked notes `which`, each whole result with its cell, in one
+    publication: nothing is copied again here. The notes must not have changed since the work
+    started. */
+void adoptResults (model::NoteSequence& sequence, std::vector<Worked>& work, const std::vector<std::size_t>& which)
+{
+    std::vector<int> ids;
+    std::vector<model::NoteSequence::AdoptedNote> adopted;
+    ids.reserve (which.size());
+    adopted.reserve (which.size());
+    for (const auto i : which)
+    {
+        ids.push_back (work[i].id);
+        adopted.push_back ({ &work[i].result, std::move (work[i].cell) }); // the old notes come back in the work
+    }
+    sequence.adoptNotes (ids, adopted);
 }
 
 /** Writes the results of the worked notes `which` in place, in one publication. When the notes
@@ -159,6 +180,8 @@ int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids
         auto& w = work[i];
         w.result = *w.source;
         w.captured = captureVibrato (w.result, &w.stats);
+        if (w.captured > 0)
+            w.cell = model::NoteStore::makeCell (w.result);
     });
     int total = 0, notesCaptured = 0;
     voice::LFODetect::Stats clickedStats;
@@ -177,8 +200,10 @@ int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         if (captured.empty())
             return false;
-        writeResults (sequence, work, captured, sequence.version() == syncedVersion,
-                      [] (model::NoteData& note) { captureVibrato (note, nullptr); });
+        if (sequence.version() == syncedVersion)
+            adoptResults (sequence, work, captured);
+        else
+            writeResults (sequence, work, captured, false, [] (model::NoteData& note) { captureVibrato (note, nullptr); });
         return true;
     });
     releaseWork (work);

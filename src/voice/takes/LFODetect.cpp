@@ -562,6 +562,26 @@ std::pair<int, int> anchorsIn (const std::vector<PitchPoint>& points, double t0,
     return { a0, a1 };
 }
 
+/** The room one thread's trial renderings reuse from note to note. */
+struct TrialRoom
+{
+    LfoPhasePlan plan;
+    std::vector<PitchPoint> rendering, bestRendering, aligned;
+};
+
+/** The LFO takes the shape, upside down for a candidate that starts on a maximum. */
+void setShape (PitchLfo& lfo, const std::vector<PitchPoint>& shape, bool inverted)
+{
+    lfo.shapePoints = shape;
+    if (inverted)
+        for (auto& p : lfo.shapePoints)
+        {
+            p.pitch = -p.pitch;
+            p.handleInY = -p.handleInY;
+            p.handleOutY = -p.handleOutY;
+        }
+}
+
 std::function<double (double)> curveOf (const std::vector<PitchPoint>& points)
 {
     return [&points] (double x) { return model::evaluatePitchCurve (points, x); };
@@ -624,7 +644,11 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
 
     const auto& original = note.pitchPoints;
     const auto trial = mergeCandidatePoints (original, candidates, std::vector<bool> (candidates.size(), true));
-    const auto trialCurve = curveOf (trial);
+
+    // The trial renderings of every note a thread searches share this room.
+    thread_local TrialRoom room;
+    static const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
+    const double factors[] = { 1.0, 0.85, 0.8 };
 
     std::vector<bool> captured (candidates.size(), false);
     int capturedTotal = 0;
@@ -644,48 +668,61 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
         lfo.endAnchor = a1;
 
         const double tolerance = std::max (options.fitDepthRatio * lfo.depth, options.minFitTolerance);
-        static const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
-        const double factors[] = { 1.0, 0.85, 0.8 };
+
+        // The fit compares the take's points of the candidate inside the LFO's range; with fewer
+        // than eight no shape can fit.
+        int count = 0;
+        for (int i = candidate.firstIndex; i <= candidate.lastIndex; ++i)
+        {
+            const auto& p = original[(size_t) i];
+            if (! (p.time < lfo.startTime || p.time > lfo.endTime))
+                ++count;
+        }
 
         double best = 1e9;
-        std::vector<PitchPoint> bestShape, bestRendering;
-        for (size_t s = 0; s < 3; ++s)
+        int bestShape = -1;
+        if (count >= 8)
         {
-            lfo.shapePoints = shapes[s];
-            if (candidate.inverted)
-                for (auto& p : lfo.shapePoints)
-                {
-                    p.pitch = -p.pitch;
-                    p.handleInY = -p.handleInY;
-                    p.handleOutY = -p.handleOutY;
-                }
-
-            auto rendering = renderLfoToPitchPoints (lfo, trialCurve);
-            if (rendering.size() <= 2)
-                continue;
-
-            double sumSquares = 0.0;
-            int count = 0;
-            // The take's points rise in time: the rendering is walked rather than searched.
-            model::PitchCurveWalker renderedAt (rendering);
-            for (int i = candidate.firstIndex; i <= candidate.lastIndex; ++i)
+            // The shapes differ only in their points: the phase plan is made once.
+            room.plan.plan (lfo);
+            for (size_t s = 0; s < 3; ++s)
             {
-                const auto& p = original[(size_t) i];
-                if (p.time < lfo.startTime || p.time > lfo.endTime)
+                setShape (lfo, shapes[s], candidate.inverted);
+                renderLfoOnCurve (lfo, room.plan, trial, room.rendering, room.aligned);
+                if (room.rendering.size() <= 2)
                     continue;
-                const double d = renderedAt.at (p.time) - p.pitch;
-                sumSquares += d * d;
-                ++count;
-            }
-            if (count < 8)
-                continue;
 
-            const double error = std::sqrt (sumSquares / count);
-            if (error < best * factors[s])
-            {
-                best = error;
-                bestShape = lfo.shapePoints;
-                bestRendering = std::move (rendering);
+                // A shape is kept when its error is below the limit. The sum only grows, so once
+                // its error reaches the limit the rest of the points cannot change the answer.
+                const double limit = best * factors[s];
+                const double checkFrom = limit * limit * (double) count * (1.0 - 1e-9);
+                double sumSquares = 0.0;
+                bool outOfReach = false;
+                // The take's points rise in time: the rendering is walked rather than searched.
+                model::PitchCurveWalker renderedAt (room.rendering);
+                for (int i = candidate.firstIndex; i <= candidate.lastIndex; ++i)
+                {
+                    const auto& p = original[(size_t) i];
+                    if (p.time < lfo.startTime || p.time > lfo.endTime)
+                        continue;
+                    const double d = renderedAt.at (p.time) - p.pitch;
+                    sumSquares += d * d;
+                    if (sumSquares >= checkFrom && std::sqrt (sumSquares / count) >= limit)
+                    {
+                        outOfReach = true;
+                        break;
+                    }
+                }
+                if (outOfReach)
+                    continue;
+
+                const double error = std::sqrt (sumSquares / count);
+                if (error < limit)
+                {
+                    best = error;
+                    bestShape = (int) s;
+                    room.bestRendering.swap (room.rendering);
+                }
             }
         }
 
@@ -695,10 +732,10 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
             stats->bestTolerance = tolerance;
         }
 
-        if (best <= tolerance)
+        if (best <= tolerance && bestShape >= 0)
         {
-            lfo.shapePoints = std::move (bestShape);
-            lfo.generatedPoints = std::move (bestRendering);
+            setShape (lfo, shapes[bestShape], candidate.inverted);
+            lfo.generatedPoints.assign (room.bestRendering.begin(), room.bestRendering.end());
             captured[c] = true;
             ++capturedTotal;
         }

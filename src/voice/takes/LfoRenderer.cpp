@@ -24,6 +24,11 @@ bool speedEnvelopeVaries (const std::vector<PitchPoint>& envelope)
     return false;
 }
 
+double speedOf (const std::vector<PitchPoint>& speed, double u) noexcept
+{
+    return speed.empty() ? 1.0 : std::clamp (model::evaluateLfoEnvelope (speed, u), 0.01, 4.0);
+}
+
 void limitHandlesToHalfGaps (std::vector<PitchPoint>& points)
 {
     for (size_t i = 0; i < points.size(); ++i)
@@ -74,134 +79,180 @@ void rotatePerpendicular (std::vector<PitchPoint>& points, const PitchLfo& lfo, 
 }
 } // namespace
 
-std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::function<double (double)> base)
+void LfoPhasePlan::plan (const PitchLfo& lfo)
 {
-    const double t0 = lfo.startTime, t1 = lfo.endTime, span = t1 - t0;
-    if (! (lfo.cycles >= 0.05) || ! (t1 > t0) || ! (lfo.depth >= 0.001) || lfo.shapePoints.empty()
-        || ! std::isfinite (lfo.cycles) || ! std::isfinite (span))
-        return {};
-
-    const int mode = std::clamp (lfo.syncMode, 0, 2);
+    usable = false;
+    mode = std::clamp (lfo.syncMode, 0, 2);
     const auto& speed = lfo.speedPoints;
-    const auto plan = model::lfoSpeedIntegral (lfo.cycles, mode, speed);
-    if (plan.meanSpeed < 0.001)
-        return {};
+    const auto integral = model::lfoSpeedIntegral (lfo.cycles, mode, speed);
+    if (integral.meanSpeed < 0.001)
+        return;
 
-    const double e = plan.baseCycles;
-    const double f = plan.phaseOffset;
-    const int N = model::lfoDensitySampleCount (speed);
-
-    const auto speedAt = [&speed] (double u) {
-        return speed.empty() ? 1.0 : std::clamp (model::evaluateLfoEnvelope (speed, u), 0.01, 4.0);
-    };
-
-    std::vector<double> phase ((size_t) N + 1, 0.0);
+    baseCycles = integral.baseCycles;
+    phaseOffset = integral.phaseOffset;
+    steps = model::lfoDensitySampleCount (speed);
+    const double e = baseCycles;
+    const int N = steps;
+    phase.assign ((size_t) N + 1, 0.0);
     for (int i = 0; i < N; ++i)
-        phase[(size_t) i + 1] = phase[(size_t) i] + speedAt ((i + 0.5) / N) * e / N;
-    const double T = phase[(size_t) N];
+        phase[(size_t) i + 1] = phase[(size_t) i] + speedOf (speed, (i + 0.5) / N) * e / N;
+    totalPhase = phase[(size_t) N];
+    speedVaries = speedEnvelopeVaries (speed);
+    usable = true;
+}
 
-    const double estimate = (std::ceil (T + f) + 1.0) * (double) lfo.shapePoints.size();
-    if (! std::isfinite (estimate) || estimate > (double) maxRenderedLfoPoints)
-        return {};
-
-    // The shape is copied only when phase alignment adds points to it: many LFOs are rendered
-    // at once after an edit, and the free-running ones read it as it is.
-    std::vector<PitchPoint> aligned;
-    const std::vector<PitchPoint>* shapeList = &lfo.shapePoints;
-    if (mode >= 1)
+/** One rendering of an LFO under its plan, riding on `base`. */
+struct LfoRendering
+{
+    template <typename Base>
+    static void run (const PitchLfo& lfo, const LfoPhasePlan& plan, Base&& base, std::vector<PitchPoint>& result,
+                     std::vector<PitchPoint>& aligned)
     {
-        aligned = lfo.shapePoints;
-        if (const double startFraction = f - std::floor (f); startFraction > 1e-6)
-            model::insertCurvePoint (aligned, startFraction);
-        if (const double endFraction = (T + f) - std::floor (T + f); endFraction > 1e-6 && endFraction < 0.999999)
-            model::insertCurvePoint (aligned, endFraction);
-        shapeList = &aligned;
-    }
-    const auto& shape = *shapeList;
+        result.clear();
+        const double t0 = lfo.startTime, t1 = lfo.endTime, span = t1 - t0;
+        if (! (lfo.cycles >= 0.05) || ! (t1 > t0) || ! (lfo.depth >= 0.001) || lfo.shapePoints.empty()
+            || ! std::isfinite (lfo.cycles) || ! std::isfinite (span) || ! plan.usable)
+            return;
 
-    if (! base)
-    {
-        const double p0 = lfo.startPitch, p1 = lfo.endPitch;
-        if (lfo.perpendicular)
-            base = [p0] (double) { return p0; };
-        else
-            base = [t0, span, p0, p1] (double x) { return p0 + (p1 - p0) * (x - t0) / span; };
-    }
+        const int mode = plan.mode;
+        const auto& speed = lfo.speedPoints;
+        const double e = plan.baseCycles;
+        const double f = plan.phaseOffset;
+        const int N = plan.steps;
+        const auto& phase = plan.phase;
+        const double T = plan.totalPhase;
 
-    const auto positionOf = [&] (double q) {
-        if (q <= 0.0)
-            return 0.0;
-        if (q >= T)
-            return 1.0;
-        const auto it = std::upper_bound (phase.begin(), phase.end(), q);
-        const auto k = (size_t) std::max<std::ptrdiff_t> (0, (it - phase.begin()) - 1);
-        const double width = phase[k + 1] - phase[k];
-        return ((double) k + (q - phase[k]) / (width + 1e-12)) / N;
-    };
+        const double estimate = (std::ceil (T + f) + 1.0) * (double) lfo.shapePoints.size();
+        if (! std::isfinite (estimate) || estimate > (double) maxRenderedLfoPoints)
+            return;
 
-    std::vector<PitchPoint> result;
-    result.reserve ((size_t) estimate);
-    for (double i = std::floor (f + 1e-9); i < T + f - 0.01; i += 1.0)
-    {
-        for (size_t j = 0; j < shape.size(); ++j)
+        // The shape is copied only when phase alignment adds points to it: many LFOs are rendered
+        // at once after an edit, and the free-running ones read it as it is.
+        const std::vector<PitchPoint>* shapeList = &lfo.shapePoints;
+        if (mode >= 1)
         {
-            const auto& s = shape[j];
-            const double cyclePhase = i + s.time;
-            if (cyclePhase < f - 1e-9 || cyclePhase > T + f + 0.001)
-                continue;
+            aligned = lfo.shapePoints;
+            if (const double startFraction = f - std::floor (f); startFraction > 1e-6)
+                model::insertCurvePoint (aligned, startFraction);
+            if (const double endFraction = (T + f) - std::floor (T + f); endFraction > 1e-6 && endFraction < 0.999999)
+                model::insertCurvePoint (aligned, endFraction);
+            shapeList = &aligned;
+        }
+        const auto& shape = *shapeList;
 
-            const double u = positionOf (cyclePhase - f);
-            const double w = t0 + u * span;
-            const double B = base (w);
-            const double C = lfo.depthPoints.empty() ? 1.0
-                                                     : std::clamp (model::evaluateLfoEnvelope (lfo.depthPoints, u), 0.0, 1.0);
-            const double L = span / (speedAt (u) * e);
+        const auto positionOf = [&] (double q) {
+            if (q <= 0.0)
+                return 0.0;
+            if (q >= T)
+                return 1.0;
+            const auto it = std::upper_bound (phase.begin(), phase.end(), q);
+            const auto k = (size_t) std::max<std::ptrdiff_t> (0, (it - phase.begin()) - 1);
+            const double width = phase[k + 1] - phase[k];
+            return ((double) k + (q - phase[k]) / (width + 1e-12)) / N;
+        };
+        // The base at a handle's end is the base at its point when the handle is flat in time
+        // (x + 0 is x): the shapes without handles ask for each point once instead of three times.
+        const auto baseAtHandle = [&base] (double x, double handleX, double atX) {
+            return handleX == 0.0 ? atX : base (x + handleX);
+        };
 
-            const double outX = L * s.handleOutX;
-            if (j == 0 && ! result.empty())
+        if (result.capacity() < (size_t) estimate)
+            result.reserve ((size_t) estimate);
+        double lastBase = 0.0;
+        for (double i = std::floor (f + 1e-9); i < T + f - 0.01; i += 1.0)
+        {
+            for (size_t j = 0; j < shape.size(); ++j)
             {
-                auto& last = result.back();
-                last.handleOutX = outX;
-                last.handleOutY = lfo.depth * s.handleOutY * C + (base (last.time + outX) - base (last.time));
-                last.broken = true;
-                continue;
-            }
+                const auto& s = shape[j];
+                const double cyclePhase = i + s.time;
+                if (cyclePhase < f - 1e-9 || cyclePhase > T + f + 0.001)
+                    continue;
 
-            PitchPoint p;
-            p.time = w;
-            p.pitch = C * lfo.depth * s.pitch + B;
-            p.handleInX = L * s.handleInX;
-            p.handleInY = lfo.depth * s.handleInY * C + (base (w + p.handleInX) - B);
-            p.handleOutX = outX;
-            p.handleOutY = lfo.depth * s.handleOutY * C + (base (w + outX) - B);
-            p.broken = s.broken;
-            p.original = false;
-            result.push_back (p);
+                const double u = positionOf (cyclePhase - f);
+                const double w = t0 + u * span;
+                const double C = lfo.depthPoints.empty() ? 1.0
+                                                         : std::clamp (model::evaluateLfoEnvelope (lfo.depthPoints, u), 0.0, 1.0);
+                const double L = span / (speedOf (speed, u) * e);
+
+                const double outX = L * s.handleOutX;
+                if (j == 0 && ! result.empty())
+                {
+                    auto& last = result.back();
+                    last.handleOutX = outX;
+                    last.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (last.time, outX, lastBase) - lastBase);
+                    last.broken = true;
+                    continue;
+                }
+
+                const double B = base (w);
+                PitchPoint p;
+                p.time = w;
+                p.pitch = C * lfo.depth * s.pitch + B;
+                p.handleInX = L * s.handleInX;
+                p.handleInY = lfo.depth * s.handleInY * C + (baseAtHandle (w, p.handleInX, B) - B);
+                p.handleOutX = outX;
+                p.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (w, outX, B) - B);
+                p.broken = s.broken;
+                p.original = false;
+                result.push_back (p);
+                lastBase = B;
+            }
+        }
+
+        if (plan.speedVaries)
+            limitHandlesToHalfGaps (result);
+
+        if (lfo.perpendicular && span > 0.001)
+            rotatePerpendicular (result, lfo, span);
+
+        if (mode == 0 && ! lfo.keepEnd && result.size() > 2 && T < 1.0)
+        {
+            const double p0 = lfo.startPitch;
+            if (std::abs (result[result.size() - 2].pitch - p0) > 2.0 * std::abs (result.back().pitch - p0))
+                result.pop_back();
+        }
+
+        if (result.size() > 2)
+        {
+            // Points at the time of the last one kept are dropped, in place.
+            size_t kept = 0;
+            for (size_t k = 1; k < result.size(); ++k)
+                if (std::abs (result[k].time - result[kept].time) > 1e-6)
+                    result[++kept] = result[k];
+            result.resize (kept + 1);
         }
     }
+};
 
-    if (speedEnvelopeVaries (speed))
-        limitHandlesToHalfGaps (result);
-
-    if (lfo.perpendicular && span > 0.001)
-        rotatePerpendicular (result, lfo, span);
-
-    if (mode == 0 && ! lfo.keepEnd && result.size() > 2 && T < 1.0)
+std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::function<double (double)> base)
+{
+    LfoPhasePlan plan;
+    const double span = lfo.endTime - lfo.startTime;
+    if (! (lfo.cycles >= 0.05) || ! (lfo.endTime > lfo.startTime) || ! (lfo.depth >= 0.001) || lfo.shapePoints.empty()
+        || ! std::isfinite (lfo.cycles) || ! std::isfinite (span))
+        return {};
+    plan.plan (lfo);
+    std::vector<PitchPoint> result, aligned;
+    if (base)
     {
-        const double p0 = lfo.startPitch;
-        if (std::abs (result[result.size() - 2].pitch - p0) > 2.0 * std::abs (result.back().pitch - p0))
-            result.pop_back();
+        LfoRendering::run (lfo, plan, base, result, aligned);
     }
-
-    if (result.size() > 2)
+    else
     {
-        // Points at the time of the last one kept are dropped, in place.
-        size_t kept = 0;
-        for (size_t k = 1; k < result.size(); ++k)
-            if (std::abs (result[k].time - result[kept].time) > 1e-6)
-                result[++kept] = result[k];
-        result.resize (kept + 1);
+        const double t0 = lfo.startTime, p0 = lfo.startPitch, p1 = lfo.endPitch;
+        if (lfo.perpendicular)
+            LfoRendering::run (lfo, plan, [p0] (double) { return p0; }, result, aligned);
+        else
+            LfoRendering::run (lfo, plan, [t0, span, p0, p1] (double x) { return p0 + (p1 - p0) * (x - t0) / span; },
+                               result, aligned);
     }
     return result;
+}
+
+void renderLfoOnCurve (const PitchLfo& lfo, const LfoPhasePlan& plan, const std::vector<PitchPoint>& basePoints,
+                       std::vector<PitchPoint>& out, std::vector<PitchPoint>& aligned)
+{
+    LfoRendering::run (lfo, plan, [&basePoints] (double x) { return model::evaluatePitchCurve (basePoints, x); }, out,
+                       aligned);
 }
 } // namespace glimmerkey::voice

@@ -17,4 +17,33 @@ constexpr size_t maxRenderedLfoPoints = 262144;
     in perpendicular mode). Empty when the LFO is degenerate or too large to render. */
 std::vector<model::PitchPoint> renderLfoToPitchPoints (const model::PitchLfo& lfo,
                                                        std::function<double (double)> base = {});
+
+/** What rendering an LFO needs from its cycles, sync mode and speed envelope alone, whatever its
+    shape, depth or range: the phase reached at each step of the speed envelope. A search that
+    renders one LFO in several trial shapes works it out once; planning again reuses the table's
+    room. */
+class LfoPhasePlan
+{
+public:
+    /** Plans for the LFO's cycles, sync mode and speed points. */
+    void plan (const model::PitchLfo& lfo);
+
+private:
+    friend struct LfoRendering;
+    bool usable = false;
+    int mode = 0;
+    int steps = 0;               ///< N: steps of the phase table
+    double baseCycles = 0.0;     ///< e
+    double phaseOffset = 0.0;    ///< f
+    double totalPhase = 0.0;     ///< T
+    bool speedVaries = false;
+    std::vector<double> phase;   ///< steps + 1 entries
+};
+
+/** As renderLfoToPitchPoints riding on the pitch curve of `basePoints`, for an LFO whose cycles,
+    sync mode and speed points are those `plan` was made for; the points are written into `out`
+    (its room reused), `aligned` is room for the shape when phase alignment adds points to it. */
+void renderLfoOnCurve (const model::PitchLfo& lfo, const LfoPhasePlan& plan,
+                       const std::vector<model::PitchPoint>& basePoints, std::vector<model::PitchPoint>& out,
+                       std::vector<model::PitchPoint>& aligned);
 } // namespace glimmerkey::voice

@@ -44,6 +44,33 @@ TEST (BannersPainting, TheWarningShowsWhileVisibleAndNotFadedOut)
     }
 }
 
+TEST (BannersPainting, ATitleWiderThanTheRollIsCutInsideItsMarginsFromItsFirstWord)
+{
+    // A 360-pixel roll and a title about three times as wide: the text box is the roll less 20
+    // pixels each side, and the title is cut to it, so its first words stay readable instead of
+    // a middle slice centred past both edges.
+    RollPaintBench bench (360, 500);
+    auto& warning = bench.state.panels.warning;
+    warning.show ("Something went wrong while the hosted instrument was loading its sounds from disk", "");
+    const auto image = bench.render();
+    ASSERT_TRUE (bench.report.contains ("warningBanner"));
+
+    const int W = bench.geometry().width(), centreY = bench.geometry().height() / 2;
+    int firstInk = W, lastInk = -1;
+    for (int y = centreY - 27; y < centreY; ++y)
+        for (int x = 0; x < W; ++x)
+            if (RollPaintBench::pixel (image, juce::Point<int> (x, y)).getBrightness() > 0.85f)
+            {
+                firstInk = juce::jmin (firstInk, x);
+                lastInk = juce::jmax (lastInk, x);
+            }
+    ASSERT_GE (lastInk, 0) << "the title is drawn";
+    EXPECT_GE (firstInk, 20);
+    EXPECT_LE (lastInk, W - 20);
+    EXPECT_LT (firstInk, 40) << "the title starts at the box's left edge, not somewhere in its middle";
+    EXPECT_GT (lastInk, W - 60) << "the cut title fills the box";
+}
+
 TEST (BannersPainting, TheKeyboardBannerStepsAsideForTheHelpOverlayAndIsLaidOutForPresses)
 {
     RollPaintBench bench;

@@ -1,0 +1,61 @@
+#include "model/sequence/LateRelease.h"
+
+namespace glimmerkey::model
+{
+LateRelease& LateRelease::shared()
+{
+    static LateRelease releaser;
+    return releaser;
+}
+
+LateRelease::~LateRelease()
+{
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable())
+        thread.join();
+    waiting.clear();
+}
+
+void LateRelease::post (std::unique_ptr<Item> item)
+{
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        if (stopping)
+            return; // destroyed here, at once
+        waiting.push_back (std::move (item));
+        if (! thread.joinable())
+            thread = std::thread ([this] { loop(); });
+    }
+    wake.notify_one();
+}
+
+void LateRelease::drain()
+{
+    std::unique_lock<std::mutex> guard (lock);
+    idle.wait (guard, [this] { return waiting.empty() && ! busy; });
+}
+
+void LateRelease::loop()
+{
+    std::vector<std::unique_ptr<Item>> batch;
+    std::unique_lock<std::mutex> guard (lock);
+    for (;;)
+    {
+        wake.wait (guard, [this] { return stopping || ! waiting.empty(); });
+        if (waiting.empty())
+            break; // stopping with nothing left
+        batch.swap (waiting);
+        busy = true;
+        guard.unlock();
+        batch.clear(); // the frees, outside the lock
+        guard.lock();
+        busy = false;
+        if (waiting.empty())
+            idle.notify_all();
+    }
+}
+} // namespace glimmerkey::model
