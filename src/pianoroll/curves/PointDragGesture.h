@@ -31,7 +31,7 @@ public:
         /** The ends of several notes grabbed together (pointEnds::Kind; 0 a plain point drag). */
         int endKind = 0;
         /** Selected notes without a curve that follow the grabbed ends by their timing. */
-        std::set<int> timingOnlyNotes;
+        std::set<int> timingOnlyNotes {};
     };
 
     PointDragGesture (const RollContext& context, const Press& pressed, const RollPress& press);

@@ -29,7 +29,7 @@ struct StemPainter
     int hoveredId;
 
     /** Thousands of stems share a handful of dot looks, each stamped from a small image. */
-    mutable std::vector<lanepaint::DotStamp> dots;
+    mutable std::vector<lanepaint::DotStamp> dots {};
 
     void drawDot (float x, float y, float r, juce::Colour colour) const
     {
