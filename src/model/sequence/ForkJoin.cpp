@@ -7,7 +7,7 @@ namespace glimmerkey::model
 
 ForkJoin& ForkJoin::shared()
 {
-    static ForkJoin crew (std::clamp ((int) std::thread::hardware_concurrency() - 1, 0, 3));
+    static ForkJoin crew (std::clamp ((int) std::thread::hardware_concurrency() - 1, 0, 7));
     return crew;
 }
 
