@@ -7,14 +7,6 @@ namespace glimmerkey::model
 {
 namespace
 {
-    /** Clamp that maps NaN to the lower bound, so a broken value never leaks out as NaN. */
-    double clampSafe (double v, double lo, double hi) noexcept
-    {
-        if (! (v >= lo))
-            return lo;
-        return v > hi ? hi : v;
-    }
-
     double valueOf (const PitchPoint& p) noexcept { return p.pitch; }
     double valueOf (const AutomationPoint& p) noexcept { return p.value; }
 
@@ -81,29 +73,6 @@ namespace
     }
 } // namespace
 
-double cubicBezier (double s, double y0, double y1, double y2, double y3) noexcept
-{
-    const double r = 1.0 - s;
-    return r * r * r * y0 + 3.0 * r * r * s * y1 + 3.0 * r * s * s * y2 + s * s * s * y3;
-}
-
-double solveBezierParameter (double x1, double x2, double u) noexcept
-{
-    double s = u;
-    for (int step = 0; step < 8; ++step)
-    {
-        const double residual = cubicBezier (s, 0.0, x1, x2, 1.0) - u;
-        if (std::abs (residual) < 0.0001)
-            break;
-        const double r = 1.0 - s;
-        const double derivative = 3.0 * r * r * x1 + 6.0 * r * s * (x2 - x1) + 3.0 * s * s * (1.0 - x2);
-        if (std::abs (derivative) < 0.00001)
-            break;
-        s = clampSafe (s - residual / derivative, 0.0, 1.0);
-    }
-    return s;
-}
-
 double evaluateCurveSegment (double t0, double y0, double outX, double outY,
                              double t1, double y1, double inX, double inY, double x) noexcept
 {
@@ -113,8 +82,8 @@ double evaluateCurveSegment (double t0, double y0, double outX, double outY,
     const double u = (x - t0) / d;
     if (outX == 0.0 && outY == 0.0 && inX == 0.0 && inY == 0.0)
         return y0 + (y1 - y0) * u;
-    const double x1 = clampSafe (outX / d, 0.0, 1.0);
-    const double x2 = clampSafe (1.0 + inX / d, 0.0, 1.0);
+    const double x1 = clampOrLow (outX / d, 0.0, 1.0);
+    const double x2 = clampOrLow (1.0 + inX / d, 0.0, 1.0);
     const double s = solveBezierParameter (x1, x2, u);
     return cubicBezier (s, y0, y0 + outY, y1 + inY, y1);
 }
@@ -134,7 +103,7 @@ double evaluatePitchCurve (const PitchPoint* points, size_t count, double x) noe
         const double u = x / first.time;
         if (first.handleInX == 0.0 && first.handleInY == 0.0)
             return u * first.pitch;
-        const double x2 = clampSafe (1.0 + first.handleInX / first.time, 0.0, 1.0);
+        const double x2 = clampOrLow (1.0 + first.handleInX / first.time, 0.0, 1.0);
         const double s = solveBezierParameter (0.0, x2, u);
         return cubicBezier (s, 0.0, 0.0, first.pitch + first.handleInY, first.pitch);
     }
@@ -196,7 +165,7 @@ double evaluateExpressionCurve (const std::vector<AutomationPoint>& points, doub
         const size_t next = firstPointAfter (points.data(), points.size(), x);
         result = (next == 0 || next >= points.size()) ? 0.5 : segmentValue (points[next - 1], points[next], x);
     }
-    return clampSafe (result, 0.0, 1.0);
+    return clampOrLow (result, 0.0, 1.0);
 }
 
 double evaluateLfoEnvelope (const std::vector<PitchPoint>& points, double x) noexcept { return envelopeValue (points, x); }
@@ -336,7 +305,7 @@ void extractSubCurve (const std::vector<AutomationPoint>& points, double a, doub
     {
         if (inside (p))
         {
-            out[count].time = clampSafe ((p.time - a) / span, 0.0, 1.0);
+            out[count].time = clampOrLow ((p.time - a) / span, 0.0, 1.0);
             out[count].value = p.value;
             ++count;
         }
@@ -369,7 +338,7 @@ LfoSpeedIntegral lfoSpeedIntegral (double cycles, int syncMode, const std::vecto
         const int n = lfoDensitySampleCount (envelope);
         double sum = 0.0;
         for (int j = 0; j < n; ++j)
-            sum += clampSafe (evaluateLfoEnvelope (envelope, (j + 0.5) / n), 0.01, 4.0);
+            sum += clampOrLow (evaluateLfoEnvelope (envelope, (j + 0.5) / n), 0.01, 4.0);
         result.meanSpeed = sum / n;
     }
     if (result.meanSpeed < 0.001)

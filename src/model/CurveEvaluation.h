@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BezierMath.h"
 #include "model/NoteData.h"
 
 #include <functional>
@@ -11,9 +12,6 @@ namespace glimmerkey::model
 
 // Curve evaluators: pure functions of their inputs. They allocate nothing and take no lock, so
 // the audio thread may call them on notes of a published snapshot.
-
-/** (1-s)^3 y0 + 3(1-s)^2 s y1 + 3(1-s) s^2 y2 + s^3 y3 */
-double cubicBezier (double s, double y0, double y1, double y2, double y3) noexcept;
 
 /** Pitch offset in semitones at note time x; trailing `original` points are ignored. */
 double evaluatePitchCurve (const std::vector<PitchPoint>& points, double x) noexcept;
@@ -103,8 +101,5 @@ LfoSpeedIntegral lfoSpeedIntegral (double cycles, int syncMode, const std::vecto
 /** Segment evaluation shared by every curve: value between two points at x. */
 double evaluateCurveSegment (double t0, double y0, double outX, double outY,
                              double t1, double y1, double inX, double inY, double x) noexcept;
-
-/** Solves the Bezier time mapping (control x values 0, x1, x2, 1) for u; at most 8 Newton steps. */
-double solveBezierParameter (double x1, double x2, double u) noexcept;
 
 } // namespace glimmerkey::model

@@ -1,50 +1,24 @@
 #include "voice/takes/SegmentFitting.h"
 
+#include "model/BezierMath.h"
+#include "model/CurveEvaluation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-// The evaluations below repeat model/CurveEvaluation's arithmetic operation for operation, so a fit
-// sees exactly the values the general evaluator gives (a polished take must not depend on which
-// path sampled it). They are here, inline, because a take polish evaluates a curve thousands of
-// times per note and the calls through the general evaluator cost more than the arithmetic.
+// The evaluations below do model/CurveEvaluation's segment arithmetic operation for operation (its
+// bezier steps come from model/BezierMath), so a fit sees exactly the values the general evaluator
+// gives: a polished take must not depend on which path sampled it. They are inline here because a
+// take polish evaluates a curve thousands of times per note and the calls through the general
+// evaluator cost more than the arithmetic.
 namespace glimmerkey::voice
 {
 namespace
 {
 constexpr double lastSample = segmentSampleCount - 1;
-
-double clampOrLow (double v, double lo, double hi) noexcept
-{
-    if (! (v >= lo))
-        return lo;
-    return v > hi ? hi : v;
-}
-
-inline double bezierAt (double s, double y0, double y1, double y2, double y3) noexcept
-{
-    const double r = 1.0 - s;
-    return r * r * r * y0 + 3.0 * r * r * s * y1 + 3.0 * r * s * s * y2 + s * s * s * y3;
-}
-
-inline double bezierParameterAt (double x1, double x2, double u) noexcept
-{
-    double s = u;
-    for (int step = 0; step < 8; ++step)
-    {
-        const double residual = bezierAt (s, 0.0, x1, x2, 1.0) - u;
-        if (std::abs (residual) < 0.0001)
-            break;
-        const double r = 1.0 - s;
-        const double derivative = 3.0 * r * r * x1 + 6.0 * r * s * (x2 - x1) + 3.0 * s * s * (1.0 - x2);
-        if (std::abs (derivative) < 0.00001)
-            break;
-        s = clampOrLow (s - residual / derivative, 0.0, 1.0);
-    }
-    return s;
-}
 
 /** The least-squares weights of the two inner control values at each sample, and their sums: the
     same for every span. */
@@ -117,20 +91,20 @@ bool segmentWithin (double t0, double y0, double t1, double y1, double outX, dou
         }
         else
         {
-            const double x1 = clampOrLow (outX / d, 0.0, 1.0), x2 = clampOrLow (1.0 + inX / d, 0.0, 1.0);
+            const double x1 = model::clampOrLow (outX / d, 0.0, 1.0), x2 = model::clampOrLow (1.0 + inX / d, 0.0, 1.0);
             const double c1 = y0 + outY, c2 = y1 + inY;
             // The time mapping's first Newton guess is the place itself; it usually stands.
             SegmentSamples s, residual;
             for (std::size_t j = 1; j < last; ++j)
             {
                 s[j] = u[j];
-                residual[j] = bezierAt (u[j], 0.0, x1, x2, 1.0) - u[j];
+                residual[j] = model::cubicBezier (u[j], 0.0, x1, x2, 1.0) - u[j];
             }
             for (std::size_t j = 1; j < last; ++j)
                 if (! (std::abs (residual[j]) < 0.0001))
-                    s[j] = bezierParameterAt (x1, x2, u[j]);
+                    s[j] = model::solveBezierParameter (x1, x2, u[j]);
             for (std::size_t j = 1; j < last; ++j)
-                values[j] = bezierAt (s[j], y0, c1, c2, y1);
+                values[j] = model::cubicBezier (s[j], y0, c1, c2, y1);
         }
     }
 

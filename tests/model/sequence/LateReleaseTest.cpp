@@ -83,7 +83,9 @@ TEST (LateRelease, TheRedoStepsANewEditDropsAreFreedLargeOnesOnTheReleaseThread)
         ASSERT_FALSE (redone.expired()) << "the redo step holds it";
         velocities (30);
         if (notes == 1)
+        {
             EXPECT_TRUE (redone.expired()) << "freed in the edit";
+        }
         LateRelease::shared().drain();
         EXPECT_TRUE (redone.expired());
         EXPECT_TRUE (seq.canUndo());
