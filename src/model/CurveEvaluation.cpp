@@ -7,6 +7,15 @@ namespace glimmerkey::model
 {
 namespace
 {
+    /** Whether a rendered pitch LFO covers part of a..b: the note plays its wobble there, not the curve. */
+    bool renderedPitchLfoOver (const std::vector<PitchLfo>& pitchLfos, double a, double b) noexcept
+    {
+        for (const auto& lfo : pitchLfos)
+            if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
+                return true;
+        return false;
+    }
+
     double valueOf (const PitchPoint& p) noexcept { return p.pitch; }
     double valueOf (const AutomationPoint& p) noexcept { return p.value; }
 
@@ -189,9 +198,8 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vecto
                          double a, double b, double tolerance, double& va, double& vb) noexcept
 {
     va = vb = 0.0;
-    for (const auto& lfo : pitchLfos)
-        if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
-            return false;
+    if (renderedPitchLfoOver (pitchLfos, a, b))
+        return false;
     if (points.empty())
         return true;
 
@@ -243,9 +251,8 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const PitchCurve
     if (! shape.sorted)
         return isPitchCurveLinear (points, pitchLfos, a, b, tolerance, va, vb);
     va = vb = 0.0;
-    for (const auto& lfo : pitchLfos)
-        if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
-            return false;
+    if (renderedPitchLfoOver (pitchLfos, a, b))
+        return false;
     if (points.empty())
         return true;
 
