@@ -27,6 +27,23 @@ model::PitchLfo sineLfo (double t0, double t1, double cycles, double depth)
 }
 /** A table of LFOs through every branch of the renderer (free, aligned and fitted; kept end,
     perpendicular, speed and depth envelopes, a curved base), hashed bit for bit. */
+/** The LFO both rendering tables start from: one span and depth, the table's sync mode and cycle
+    count, and by variant a kept end (1) or a perpendicular wobble (2). */
+model::PitchLfo tableLfo (int mode, int variant, double cycles)
+{
+    model::PitchLfo lfo;
+    lfo.startTime = 0.2;
+    lfo.endTime = 0.85;
+    lfo.startPitch = 0.5;
+    lfo.endPitch = -0.25;
+    lfo.cycles = cycles;
+    lfo.depth = 0.7;
+    lfo.syncMode = mode;
+    lfo.keepEnd = variant == 1;
+    lfo.perpendicular = variant == 2;
+    return lfo;
+}
+
 std::uint64_t renderTableHash()
 {
     using glimmerkey::model::PitchLfo;
@@ -57,17 +74,8 @@ std::uint64_t renderTableHash()
             for (int variant = 0; variant < 6; ++variant)
                 for (const double cycles : { 0.6, 2.0, 3.3 })
                 {
-                    PitchLfo lfo;
-                    lfo.startTime = 0.2;
-                    lfo.endTime = 0.85;
-                    lfo.startPitch = 0.5;
-                    lfo.endPitch = -0.25;
-                    lfo.cycles = cycles;
-                    lfo.depth = 0.7;
-                    lfo.syncMode = mode;
+                    auto lfo = tableLfo (mode, variant, cycles);
                     lfo.shapePoints = shapeKind == 0 ? sine : saw;
-                    lfo.keepEnd = variant == 1;
-                    lfo.perpendicular = variant == 2;
                     if (variant == 3)
                         lfo.speedPoints = { pt (0, 0.5), pt (1, 2.0) };
                     if (variant == 4)
@@ -242,16 +250,7 @@ TEST (LfoRenderer, OnePhasePlanRendersEveryShapeAsASingleRenderingDoes)
             for (const double cycles : { 0.6, 2.0, 3.3, 0.01 })
             {
                 SCOPED_TRACE (::testing::Message() << "mode " << mode << " variant " << variant << " cycles " << cycles);
-                PitchLfo lfo;
-                lfo.startTime = 0.2;
-                lfo.endTime = 0.85;
-                lfo.startPitch = 0.5;
-                lfo.endPitch = -0.25;
-                lfo.cycles = cycles;
-                lfo.depth = 0.7;
-                lfo.syncMode = mode;
-                lfo.keepEnd = variant == 1;
-                lfo.perpendicular = variant == 2;
+                auto lfo = tableLfo (mode, variant, cycles);
                 if (variant == 3)
                     lfo.speedPoints = { { 0.0, 0.5 }, { 0.4, 3.0 }, { 1.0, 1.5 } };
                 if (variant == 4)
