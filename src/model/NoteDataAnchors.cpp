@@ -129,13 +129,16 @@ void NoteData::reanchorLfos()
     if (! chopOn)
         return;
 
+    // The range follows its point to wherever the point now sits in the list. When no point is at
+    // the range's time any more, the point is gone: the range keeps its time and lets go, since the
+    // old index would name some other point and move the range onto it.
     auto exactMatch = [this] (int anchor, double time) {
         if (anchor < 0)
             return anchor;
         for (size_t i = 0; i < pitchPoints.size(); ++i)
             if (std::abs (pitchPoints[i].time - time) < 1e-6)
                 return (int) i;
-        return anchor < (int) pitchPoints.size() ? anchor : -1;
+        return -1;
     };
     chop.rangeStartAnchor = exactMatch (chop.rangeStartAnchor, chop.rangeStart);
     chop.rangeEndAnchor = exactMatch (chop.rangeEndAnchor, chop.rangeEnd);

@@ -213,6 +213,33 @@ TEST_F (PitchEdits, ReanchorFindsPointsWithinTheRadius)
     EXPECT_EQ (n.pitchLfos[0].startAnchor, -1);
 }
 
+TEST_F (PitchEdits, ANewCurveKeepsAChopRangeOnItsPointsOrAtItsTimeWhenThePointIsGone)
+{
+    setNote ({ pp (0, 0), pp (0.2, 0), pp (0.4, 1), pp (0.6, 0), pp (0.8, 1), pp (1, 0) });
+    auto n = note();
+    n.chopOn = true;
+    n.chop.rangeStart = 0.4;
+    n.chop.rangeEnd = 0.6;
+    n.chop.rangeStartAnchor = 2;
+    n.chop.rangeEndAnchor = 3;
+    seq.replaceNote (id, n);
+
+    // A curve of fewer points (as a clean-up leaves): the range's start point survives at another
+    // index, its end point is gone.
+    seq.setPitchPoints (id, { pp (0, 0), pp (0.4, 1), pp (0.7, 0.5), pp (1, 0) });
+    n = note();
+    ASSERT_TRUE (n.chopOn);
+    EXPECT_EQ (n.chop.rangeStartAnchor, 1);
+    EXPECT_DOUBLE_EQ (n.chop.rangeStart, 0.4);
+    EXPECT_EQ (n.chop.rangeEndAnchor, -1) << "index 3 is now another point";
+    EXPECT_DOUBLE_EQ (n.chop.rangeEnd, 0.6) << "the range does not jump onto whichever point took the index";
+
+    // The start point then moves, and the range with it.
+    seq.movePitchPoint (id, 1, 0.3, 1.0);
+    EXPECT_DOUBLE_EQ (note().chop.rangeStart, 0.3);
+    EXPECT_DOUBLE_EQ (note().chop.rangeEnd, 0.6);
+}
+
 TEST_F (PitchEdits, MovingSeveralPointsIsBoundedByTheStillOnes)
 {
     setNote ({ pp (0, 0), pp (0.2, 0), pp (0.4, 0), pp (0.6, 0), pp (0.8, 0) });
