@@ -7,11 +7,11 @@ namespace glimmerkey::model
 /** Who a sketch is and which saved revision it is; stored as root attributes of the saved state. */
 struct SketchIdentity
 {
-    juce::String sketchId;
-    juce::String revisionId;
-    juce::String parentRevisionId;
-    juce::String revisionKind;
-    juce::String createdAt;
+    juce::String sketchId {};
+    juce::String revisionId {};
+    juce::String parentRevisionId {};
+    juce::String revisionKind {};
+    juce::String createdAt {};
 
     bool operator== (const SketchIdentity& other) const
     {

@@ -34,12 +34,12 @@ struct NoteDesignInputs
 {
     const NoteDesignPicker& picker;
     bool usesDefault = false;
-    DesignedNoteLook note;
+    DesignedNoteLook note {};
     int rollWidth = 0, rollHeight = 0;
     float scale = 1.0f;
     bool laneCountKnown = true;
     int laneCount = 0;
-    juce::String laneName; ///< of the note's linked lane; empty: none has it
+    juce::String laneName {}; ///< of the note's linked lane; empty: none has it
     bool pitchGlobal = false, pitchHz = false;
     double pitchMin = 0.0, pitchMax = 127.0;
     float noteWidthFactor = 0.35f;
