@@ -346,30 +346,6 @@ size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vect
     return count;
 }
 
-size_t choppedPartBound (const NoteData& chopped) noexcept
-{
-    const size_t slices = sliceCount (chopped);
-    return slices == 0 ? 1 : slices + 2;
-}
-
-size_t planChoppedParts (const NoteData& chopped, int* partNumbers, double* partStarts) noexcept
-{
-    const size_t slices = sliceCount (chopped);
-    if (slices == 0)
-    {
-        partNumbers[0] = wholeNotePart;
-        partStarts[0] = chopped.startBeat;
-        return 1;
-    }
-    size_t count = 0;
-    forEachChoppedPart<false> (chopped, slices, [&] (int partNumber, double start, double, int, double, double, bool) {
-        partNumbers[count] = partNumber;
-        partStarts[count] = start;
-        ++count;
-    });
-    return count;
-}
-
 void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds)
 {
     const size_t slices = sliceCount (chopped);

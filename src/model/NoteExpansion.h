@@ -42,14 +42,6 @@ size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vect
                         std::vector<double>& partStarts);
 void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds);
 
-/** planChoppedNote without the ids, so that many notes can be planned on several threads at once:
-    writes the part numbers (wholeNotePart for a note that plays whole, with its own id) and the
-    starts of the parts, at most choppedPartBound of each, and returns how many there are. Giving
-    each part `ids.idFor (chopped.id, number)` in order then hands out what planChoppedNote does. */
-constexpr int wholeNotePart = -1;
-size_t choppedPartBound (const NoteData& chopped) noexcept;
-size_t planChoppedParts (const NoteData& chopped, int* partNumbers, double* partStarts) noexcept;
-
 /** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);
 

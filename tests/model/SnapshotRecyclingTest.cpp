@@ -340,9 +340,9 @@ TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
 
 TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
 {
-    // A chop over a few hundred notes is planned on several threads; its ids must still go out
-    // one part after the other in list order, as a single pass over the notes hands them out,
-    // through growing, shrinking, moving and emptying chops.
+    // A chop over a few hundred notes has its parts written on several threads; their ids must
+    // still go out one part after the other in list order, as a single pass over the notes hands
+    // them out, through growing, shrinking, moving and emptying chops.
     const ChopEdit edits[] = {
         { "sixty-four", 64, 0.1, true, 0.0, 1.0, false },
         { "sixty-five", 65, 0.1, true, 0.0, 1.0, false },

@@ -106,59 +106,14 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     reclaimDroppedExpansions();
     out.refs.reserve (cells.size());
     startKeys();
-    planCellsInParallel (cells, chopped);
-    const bool planned = ! cellPlans.empty();
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
         if (chopped[i] == 0)
             addWhole (out, *cells[i]);
         else
-            addChopped (out, *cells[i], cells[i], planned && cellPlans[i].planned ? &cellPlans[i] : nullptr);
+            addChopped (out, *cells[i], cells[i]);
     }
     writePartsAndRefreshLookups (out, previous);
-}
-
-void PublishedNoteListBuilder::planCellsInParallel (const NoteStore::Cells& cells, const std::vector<char>& chopped)
-{
-    // A chop edit over thousands of notes plans a hundred thousand parts, most of the serial
-    // work of a publication. Each plan reads its note alone; only the ids must go out in order.
-    cellPlans.clear();
-    cellsToPlan.clear();
-    if (ForkJoin::shared().helpers() == 0)
-        return;
-    size_t bound = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-    {
-        if (chopped[i] == 0)
-            continue;
-        const auto found = expansions.find (cells[i].get());
-        if (found != expansions.end() && found->second.source.get() == cells[i].get())
-            continue;
-        if (cellsToPlan.empty())
-            cellPlans.resize (cells.size());
-        cellPlans[i] = { bound, 0, true };
-        cellsToPlan.push_back (i);
-        bound += choppedPartBound (*cells[i]);
-    }
-    constexpr size_t partsWorthPlanningApart = 8192;
-    if (bound < partsWorthPlanningApart)
-    {
-        cellPlans.clear();
-        return;
-    }
-    if (planNumbers.size() < bound)
-    {
-        planNumbers.resize (bound);
-        planStarts.resize (bound);
-    }
-    const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
-    ForkJoin::shared().run (cellsToPlan.size(), [this, &cells] (size_t k) {
-        const size_t i = cellsToPlan[k];
-        auto& plan = cellPlans[i];
-        plan.count = planChoppedParts (*cells[i], planNumbers.data() + plan.first, planStarts.data() + plan.first);
-    });
-    if (timingExpansions)
-        expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
 }
 
 void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_ptr<const NoteList>& notes,
@@ -277,12 +232,10 @@ void PublishedNoteListBuilder::keep (const PublishedNoteList& list)
 }
 
 void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteData& note,
-                                           const std::shared_ptr<const NoteData>& cell, const CellPlan* plan)
+                                           const std::shared_ptr<const NoteData>& cell)
 {
     std::shared_ptr<NoteList> expanded;
-    // A planned cell was looked up already: its expansion is made afresh.
-    if (const auto found = plan != nullptr ? expansions.end() : expansions.find (&note);
-        found != expansions.end() && found->second.source.get() == &note)
+    if (const auto found = expansions.find (&note); found != expansions.end() && found->second.source.get() == &note)
     {
         expanded = found->second.notes;
         for (const auto& n : *expanded)
@@ -293,22 +246,7 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
         const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
         auto made = takeSpareExpansion();
         const size_t firstKey = keyIds.size();
-        size_t count = 0;
-        if (plan == nullptr)
-        {
-            count = planChoppedNote (note, ids, keyIds, keyStarts);
-        }
-        else
-        {
-            count = plan->count;
-            for (size_t k = 0; k < count; ++k)
-            {
-                const int number = planNumbers[plan->first + k];
-                keyIds.push_back (number == wholeNotePart ? note.id : ids.idFor (note.id, number));
-            }
-            keyStarts.insert (keyStarts.end(), planStarts.begin() + (std::ptrdiff_t) plan->first,
-                              planStarts.begin() + (std::ptrdiff_t) (plan->first + count));
-        }
+        const size_t count = planChoppedNote (note, ids, keyIds, keyStarts);
         tradeSpareParts (*made, count);
         pendingParts.push_back ({ &note, made.get(), firstKey, count });
         partsPlanned += count;

@@ -53,22 +53,8 @@ private:
         std::shared_ptr<NoteList> notes;         ///< published as const; written only while unshared
     };
 
-    /** Where planCellsInParallel left a cell's parts: `count` part numbers and starts from
-        planNumbers[first] on (none for a cell it did not plan). */
-    struct CellPlan
-    {
-        size_t first = 0;
-        size_t count = 0;
-        bool planned = false;
-    };
-
-    /** Appends what a chopped note plays to `out`'s pointers: its expansion (planned already
-        when `plan` is set). */
-    void addChopped (PublishedNoteList& out, const NoteData& note, const std::shared_ptr<const NoteData>& cell,
-                     const CellPlan* plan = nullptr);
-    /** Plans the parts of the chopped cells whose expansions are to be made afresh on the helpers,
-        when they are many: the part numbers and starts, not the ids (those go out in order). */
-    void planCellsInParallel (const NoteStore::Cells& cells, const std::vector<char>& chopped);
+    /** Appends what a chopped note plays to `out`'s pointers: its expansion. */
+    void addChopped (PublishedNoteList& out, const NoteData& note, const std::shared_ptr<const NoteData>& cell);
     void refreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
     /** Matches the notes of `out` to those of `previous` by address; false when too few match. */
     bool align (const PublishedNoteList& out, const PublishedNoteList& previous);
@@ -109,11 +95,6 @@ private:
     /** Per note of the list being built: whether it is a planned part, whose place in the list
         is filled in once its record is written. */
     std::vector<char> plannedRefs;
-    /** Per cell, its plan from planCellsInParallel (empty when it planned none); the plans. */
-    std::vector<CellPlan> cellPlans;
-    std::vector<size_t> cellsToPlan;
-    std::vector<int> planNumbers;
-    std::vector<double> planStarts;
 
     ExpandedNoteIds ids;
     std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
