@@ -1,3 +1,4 @@
+#include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 
@@ -70,7 +71,7 @@ void NoteSequence::replaceNotes (const NoteList& copies)
                                           [] (const auto& entry, int id) { return entry.first < id; });
         if (at == byId.end() || at->first != copy.id || store.notes()[at->second] == copy)
             continue;
-        store.editAt (at->second) = copy;
+        assignNoteWithRoom (store.editAt (at->second), copy);
         changed = true;
     }
     if (changed)

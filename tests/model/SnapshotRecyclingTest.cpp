@@ -337,3 +337,50 @@ TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
     seq.undo();
     EXPECT_TRUE (seq.copyNotes() == original);
 }
+
+TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
+{
+    // A chop over a few hundred notes has its parts written on several threads; their ids must
+    // still go out one part after the other in list order, as a single pass over the notes hands
+    // them out, through growing, shrinking, moving and emptying chops.
+    const ChopEdit edits[] = {
+        { "sixty-four", 64, 0.1, true, 0.0, 1.0, false },
+        { "sixty-five", 65, 0.1, true, 0.0, 1.0, false },
+        { "a range with lead-in and tail", 60, 0.2, true, 0.1, 0.8, false },
+        { "fewer slices", 40, 0.1, true, 0.0, 1.0, false },
+        { "no cuts: each note plays whole", 0, 0.1, true, 0.0, 1.0, false },
+        { "rhythm", 64, 0.3, true, 0.0, 1.0, true },
+    };
+    NoteSequence seq;
+    auto notes = notesFor (300, 1);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        notes[i].chopOn = i % 5 != 0; // some play whole between the chopped ones
+    seq.replaceAllNotes (notes);
+
+    ExpandedNoteIds serial;
+    std::vector<NoteData> expected;
+    serial.beginPass(); // the first publication, of the notes' own short chops
+    expandNotesForExport (notes, expected, serial);
+    serial.endPass();
+    NoteSnapshotReader reader;
+    for (const auto& edit : edits)
+    {
+        SCOPED_TRACE (edit.name);
+        for (auto& n : notes)
+            if (n.chopOn)
+                n.chop = chopOf (edit);
+        seq.replaceNotes (notes);
+        seq.releaseRetiredNotes();
+        serial.beginPass();
+        expandNotesForExport (notes, expected, serial);
+        serial.endPass();
+
+        seq.readSnapshotForAudio (reader);
+        const auto played = reader.notes().toVector();
+        ASSERT_EQ (played.size(), expected.size());
+        for (std::size_t i = 0; i < played.size(); ++i)
+            ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
+        ASSERT_TRUE (withoutIds (played) == withoutIds (expected));
+        reader.release();
+    }
+}

@@ -1,5 +1,6 @@
 #include "model/sequence/NoteStore.h"
 
+#include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ NoteStore::Cell NoteStore::cellFor (const NoteData& note)
         // made as mutable notes (below), so refilling it in place is sound.
         if (cell.use_count() == 1)
         {
-            *std::const_pointer_cast<NoteData> (cell) = note;
+            assignNoteWithRoom (*std::const_pointer_cast<NoteData> (cell), note);
             return cell;
         }
         // Still shared (an undo step, a window's copy): it stays theirs.

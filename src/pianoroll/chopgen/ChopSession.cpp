@@ -1,6 +1,7 @@
 #include "pianoroll/chopgen/ChopSession.h"
 
 #include "dialogs/chop/ChopDialog.h"
+#include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
@@ -121,7 +122,7 @@ void chopInto (const NoteList& snapshot, const NoteData::ChopSettings& block, bo
             out[count] = copy;
         auto& n = out[count++];
         n.chopOn = true;
-        n.chop = block;
+        model::assignChopWithRoom (n.chop, block);
     }
     out.resize (count);
 }
