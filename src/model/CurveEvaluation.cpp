@@ -2,18 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace glimmerkey::model
 {
 namespace
 {
-    /** Whether a rendered pitch LFO covers part of a..b: the note plays its wobble there, not the curve. */
-    bool renderedPitchLfoOver (const std::vector<PitchLfo>& pitchLfos, double a, double b) noexcept
+    /** What both straightness checks start with: an answer already (not straight where a rendered
+        pitch LFO covers part of a..b, since the note plays its wobble there; straight without
+        points), or none, with the curve's values at a and b in va and vb. */
+    std::optional<bool> straightCheckStart (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
+                                            double a, double b, double& va, double& vb) noexcept
     {
+        va = vb = 0.0;
         for (const auto& lfo : pitchLfos)
             if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
-                return true;
-        return false;
+                return false;
+        if (points.empty())
+            return true;
+        va = evaluatePitchCurve (points, a);
+        vb = evaluatePitchCurve (points, b);
+        return std::nullopt;
     }
 
     double valueOf (const PitchPoint& p) noexcept { return p.pitch; }
@@ -197,14 +206,8 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vecto
 bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vector<PitchLfo>& pitchLfos,
                          double a, double b, double tolerance, double& va, double& vb) noexcept
 {
-    va = vb = 0.0;
-    if (renderedPitchLfoOver (pitchLfos, a, b))
-        return false;
-    if (points.empty())
-        return true;
-
-    va = evaluatePitchCurve (points, a);
-    vb = evaluatePitchCurve (points, b);
+    if (const auto early = straightCheckStart (points, pitchLfos, a, b, va, vb))
+        return *early;
     const double span = b > a + 1e-12 ? b - a : 1e-12;
     for (const auto& p : points)
     {
@@ -250,14 +253,8 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const PitchCurve
 {
     if (! shape.sorted)
         return isPitchCurveLinear (points, pitchLfos, a, b, tolerance, va, vb);
-    va = vb = 0.0;
-    if (renderedPitchLfoOver (pitchLfos, a, b))
-        return false;
-    if (points.empty())
-        return true;
-
-    va = evaluatePitchCurve (points, a);
-    vb = evaluatePitchCurve (points, b);
+    if (const auto early = straightCheckStart (points, pitchLfos, a, b, va, vb))
+        return *early;
     // Rising times split the points as the full check does: those at or before a, then those
     // between, then those at or after b.
     const auto first = points.begin();
