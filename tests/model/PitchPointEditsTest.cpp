@@ -32,6 +32,18 @@ struct PitchEdits : ::testing::Test
         n.pitchLfos = std::move (lfos);
         seq.replaceNote (id, n);
     }
+
+    /** Chop on, its range from `start` to `end` anchored to the points at those indexes. */
+    void chopOnPoints (int startAnchor, int endAnchor, double start, double end)
+    {
+        auto n = note();
+        n.chopOn = true;
+        n.chop.rangeStartAnchor = startAnchor;
+        n.chop.rangeEndAnchor = endAnchor;
+        n.chop.rangeStart = start;
+        n.chop.rangeEnd = end;
+        seq.replaceNote (id, n);
+    }
 };
 } // namespace
 
@@ -81,16 +93,10 @@ TEST_F (PitchEdits, RemovingAnAnchoredPointRemovesTheLfoAndCollapsesChop)
 {
     setNote ({ pp (0, 0), pp (0.3, 0), pp (0.6, 0), pp (0.8, 0), pp (1, 0) },
              { anchoredLfo (1, 2, 0.3, 0.6), anchoredLfo (3, 4, 0.8, 1.0) });
-    auto n = note();
-    n.chopOn = true;
-    n.chop.rangeStartAnchor = 1;
-    n.chop.rangeEndAnchor = 2;
-    n.chop.rangeStart = 0.3;
-    n.chop.rangeEnd = 0.6;
-    seq.replaceNote (id, n);
+    chopOnPoints (1, 2, 0.3, 0.6);
 
     seq.removePitchPoint (id, 2);
-    n = note();
+    auto n = note();
     ASSERT_EQ (n.pitchLfos.size(), 1u);
     EXPECT_EQ (n.pitchLfos[0].startAnchor, 2);
     EXPECT_EQ (n.pitchLfos[0].endAnchor, 3);
@@ -216,18 +222,12 @@ TEST_F (PitchEdits, ReanchorFindsPointsWithinTheRadius)
 TEST_F (PitchEdits, ANewCurveKeepsAChopRangeOnItsPointsOrAtItsTimeWhenThePointIsGone)
 {
     setNote ({ pp (0, 0), pp (0.2, 0), pp (0.4, 1), pp (0.6, 0), pp (0.8, 1), pp (1, 0) });
-    auto n = note();
-    n.chopOn = true;
-    n.chop.rangeStart = 0.4;
-    n.chop.rangeEnd = 0.6;
-    n.chop.rangeStartAnchor = 2;
-    n.chop.rangeEndAnchor = 3;
-    seq.replaceNote (id, n);
+    chopOnPoints (2, 3, 0.4, 0.6);
 
     // A curve of fewer points (as a clean-up leaves): the range's start point survives at another
     // index, its end point is gone.
     seq.setPitchPoints (id, { pp (0, 0), pp (0.4, 1), pp (0.7, 0.5), pp (1, 0) });
-    n = note();
+    auto n = note();
     ASSERT_TRUE (n.chopOn);
     EXPECT_EQ (n.chop.rangeStartAnchor, 1);
     EXPECT_DOUBLE_EQ (n.chop.rangeStart, 0.4);
