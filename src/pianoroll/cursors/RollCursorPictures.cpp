@@ -1,5 +1,7 @@
 #include "pianoroll/cursors/RollCursorPictures.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <vector>
 
 namespace glimmerkey::pianoroll::cursorpictures

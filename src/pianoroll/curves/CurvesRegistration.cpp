@@ -1,5 +1,6 @@
 #include "pianoroll/curves/CurvesRegistration.h"
 
+#include "model/EditTransaction.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/curves/AddedPointGesture.h"
 #include "pianoroll/curves/AltClickJoin.h"
