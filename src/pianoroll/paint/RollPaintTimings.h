@@ -3,6 +3,7 @@
 #include "pianoroll/paint/RollPaintOrder.h"
 
 #include <array>
+#include <cstddef>
 
 namespace glimmerkey::pianoroll
 {
@@ -10,10 +11,10 @@ namespace glimmerkey::pianoroll
     section, and the whole paint's decaying peak and maximum. */
 struct RollPaintTimings
 {
-    std::array<float, (size_t) PaintSection::count> sections {};
+    std::array<float, (std::size_t) PaintSection::count> sections {};
     float totalPeak = 0.0f;
     float totalMax = 0.0f;
 
-    float& slot (PaintSection s) noexcept { return sections[(size_t) s]; }
+    float& slot (PaintSection s) noexcept { return sections[(std::size_t) s]; }
 };
 } // namespace glimmerkey::pianoroll
