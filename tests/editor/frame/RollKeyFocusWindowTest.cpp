@@ -26,6 +26,9 @@
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 
+// X11 defines KeyPress as a macro: the JUCE class is named before the X headers come in.
+using JuceKeyPress = juce::KeyPress;
+
 #include "editor/frame/AppWindowUser.h"
 
 #include <gtest/gtest.h>
@@ -230,8 +233,9 @@ TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceAndRefusesAKeyQuant
     auto& menus = twin->bench.parts().menus;
     const auto customize = pathTo (menus.settingsMenu(), "Customize Shortcuts");
     ASSERT_TRUE (customize.found());
-    const auto panel = twin->inWindow (glimmerkey::pianoroll::helpPanelBoxes (twin->geometry()).panel.getCentre());
-    const juce::Rectangle<int> panelArea (panel.x - 150, panel.y - 150, 300, 300);
+    const auto panelBox = glimmerkey::pianoroll::helpPanelBoxes (twin->geometry()).panel;
+    const auto topLeft = twin->inWindow (panelBox.getTopLeft());
+    const juce::Rectangle<int> panelArea (topLeft.x, topLeft.y, (int) panelBox.getWidth(), (int) panelBox.getHeight());
     const auto closed = pixels (panelArea);
 
     // Chosen with the mouse, as people pick from a menu: the editor shows at once and Escape,
@@ -289,9 +293,9 @@ TEST_P (RollKeyFocusWindow, ArrowsReachTheRollUnderTheExportPopupTheSelectToolPi
     twin->click (aboveRail);
     ASSERT_EQ (twin->notes().size(), 2u) << "the click above the rail drew a note";
     pr::exportpopup::open (roll.context());
-    roll.keyPressed (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0));
+    roll.keyPressed (JuceKeyPress (JuceKeyPress::upKey, juce::ModifierKeys::shiftModifier, 0));
     ASSERT_TRUE (roll.state.panels.modals.exportModal);
-    roll.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    roll.keyPressed (JuceKeyPress (JuceKeyPress::escapeKey));
     ASSERT_FALSE (roll.state.panels.modals.exportModal);
     const auto onCurve = twin->at (beat + 0.5, pitch);
     for (int i = 0; i < 2; ++i)
@@ -299,12 +303,13 @@ TEST_P (RollKeyFocusWindow, ArrowsReachTheRollUnderTheExportPopupTheSelectToolPi
         twin->bench.input().doubleClick (onCurve);
         twin->settle (16); // past the double-click time
     }
-    const auto bent = onRow (twin->notes(), pitch);
+    const auto drawnNow = twin->notes();
+    const auto bent = onRow (drawnNow, pitch);
     ASSERT_EQ (bent.size(), 1u);
     ASSERT_GE (bent.front()->pitchPoints.size(), 2u) << "the double-clicks gave the first note a curve";
     twin->click (twin->toolPill (pr::toolSelect));
     twin->click (onCurve);
-    roll.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    roll.keyPressed (JuceKeyPress (JuceKeyPress::deleteKey));
     const auto expected = twin->notes();
     ASSERT_EQ (expected.size(), 1u);
     ASSERT_NE (expected[0].noteNumber, pitch);
