@@ -264,6 +264,7 @@ void runSeed (unsigned seed)
         const auto start = sketchOf (bench);
         // The model's history as the test expects it: every state an undo must bring back.
         std::vector<Sketch> undos, redos;
+        std::vector<std::string> undoNames, redoNames; // the edits they undo and redo
         auto before = start;
 
         for (int i = 0; i < editsPerRound; ++i)
@@ -280,9 +281,12 @@ void runSeed (unsigned seed)
                 else
                 {
                     ASSERT_TRUE (sameSketch (after, undos.back()))
-                        << "the undo did not give back the sketch from before the edit:" << differences (undos.back(), after);
+                        << "the undo of \"" << undoNames.back() << "\" did not give back the sketch from before it:"
+                        << differences (undos.back(), after);
                     redos.push_back (before);
+                    redoNames.push_back (undoNames.back());
                     undos.pop_back();
+                    undoNames.pop_back();
                 }
             }
             else if (kind == RandomEditor::redo)
@@ -291,9 +295,12 @@ void runSeed (unsigned seed)
                     ASSERT_TRUE (sameSketch (after, before)) << "a redo with nothing to redo changed the sketch";
                 else
                 {
-                    ASSERT_TRUE (sameSketch (after, redos.back())) << "the redo did not bring the edit back:" << differences (redos.back(), after);
+                    ASSERT_TRUE (sameSketch (after, redos.back()))
+                        << "the redo of \"" << redoNames.back() << "\" did not bring it back:" << differences (redos.back(), after);
                     undos.push_back (before);
+                    undoNames.push_back (redoNames.back());
                     redos.pop_back();
+                    redoNames.pop_back();
                 }
             }
             else
@@ -305,7 +312,9 @@ void runSeed (unsigned seed)
                 {
                     ASSERT_FALSE (sameSketch (after, before)) << "an edit that changed nothing made an undo step";
                     undos.push_back (before);
+                    undoNames.push_back (what);
                     redos.clear();
+                    redoNames.clear();
                 }
                 else
                     ASSERT_TRUE (sameSketch (after, before)) << "an edit changed the sketch without an undo step:" << differences (before, after);
