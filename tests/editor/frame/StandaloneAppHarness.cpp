@@ -160,7 +160,76 @@ Window windowTitled (Display* display, Window parent, const std::string& title)
 
 Window appWindow (Display* display)
 {
-    return windowTitled (display, DefaultRootWindow (display), appTitle);
+    const Window root = DefaultRootWindow (display);
+    if (const Window top = windowTitled (display, root, appTitle))
+        return top;
+    // A window manager puts each window inside a frame of its own.
+    Window found = 0, parent = 0, up = 0, *frames = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, root, &parent, &up, &frames, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = windowTitled (display, frames[i], appTitle);
+    if (frames != nullptr)
+        XFree (frames);
+    return found;
+}
+
+WindowManagerProcess::WindowManagerProcess (Display* display, const std::string& home)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
+            env.emplace_back (*e);
+    env.push_back ("HOME=" + home);
+    env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+    std::string name = "openbox", noSession = "--sm-disable";
+    char* argv[] = { name.data(), noSession.data(), nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp (&pid, name.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy (&actions);
+    if (pid <= 0)
+        return;
+    // A running window manager names itself on the root window.
+    const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+    isReady = eventually (
+        [&] {
+            if (waitpid (pid, nullptr, WNOHANG) == pid)
+            {
+                pid = -1;
+                return true;
+            }
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool named = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, AnyPropertyType, &type,
+                                                   &format, &items, &after, &data)
+                                   == Success
+                               && items > 0;
+            if (data != nullptr)
+                XFree (data);
+            return named;
+        },
+        std::chrono::seconds (15))
+              && pid > 0;
+}
+
+WindowManagerProcess::~WindowManagerProcess()
+{
+    if (pid > 0)
+    {
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
+    }
 }
 
 bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Window()>& window, int width, int height)

@@ -57,6 +57,23 @@ public:
     int exitCode = -1;
 };
 
+/** A window manager on the test's display (openbox, as a small desktop has one), started before
+    the app and stopped when destroyed. Not ready() when none could start (none is installed). */
+class WindowManagerProcess
+{
+public:
+    WindowManagerProcess (Display* display, const std::string& home);
+    ~WindowManagerProcess();
+    WindowManagerProcess (const WindowManagerProcess&) = delete;
+    WindowManagerProcess& operator= (const WindowManagerProcess&) = delete;
+
+    bool ready() const noexcept { return isReady; }
+
+private:
+    pid_t pid = -1;
+    bool isReady = false;
+};
+
 /** The shown override-redirect windows on the screen: pop-ups such as menus, which bypass the
     window manager. */
 std::set<Window> popupWindows (Display* display);
@@ -64,8 +81,8 @@ std::set<Window> popupWindows (Display* display);
 /** A mapped child window of parent with that title, or 0. */
 Window windowTitled (Display* display, Window parent, const std::string& title);
 
-/** The app's shown top-level window, or 0. Its first ticks can replace it by a new X window: look
-    it up again for every step. */
+/** The app's shown top-level window, or 0 (under a window manager, inside the frame it gives the
+    window). Its first ticks can replace it by a new X window: look it up again for every step. */
 Window appWindow (Display* display);
 
 /** Gives the app's window a new size from outside (as a window manager's drag does) and waits up
