@@ -27,8 +27,9 @@ SpectrumFeatures::Result SpectrumFeatures::measure (const float* window, double 
         in[i] = window[i] * hann[(size_t) i];
     fft.forward();
     const auto* spectrum = fft.bins();
+    // |X| without std::abs's overflow-safe hypot: a window's bins are far from overflowing.
     for (int k = 0; k < bins; ++k)
-        magnitude[(size_t) k] = std::abs (spectrum[k]);
+        magnitude[(size_t) k] = std::sqrt (std::norm (spectrum[k]));
 
     const double w = sampleRate / windowSize;
     Result result;
