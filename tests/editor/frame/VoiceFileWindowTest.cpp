@@ -15,6 +15,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "processor/ProcessorSettings.h"
 #include "views/voice/VoiceSettingsComponent.h"
+#include "voice/profile/VoiceProfile.h"
+#include "voice/profile/VoiceProfileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include "editor/frame/AppWindowUser.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -48,6 +51,11 @@ struct Spots
         has counted in. */
     Area sweep;
     Area filePill, dropZone, recordPill, filePlay;
+    /** The CAL tab's PITCH stage header, the box and take button of that stage once open, and the
+        guided setup's SAVE. */
+    Area pitchStage, pitchBox, save;
+    /** The take button of the LOW step and, once that is done, of the HIGH step. */
+    std::array<Area, 2> takeButton;
 };
 
 Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
@@ -76,7 +84,19 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
     panel.setInputSource (true); // the drop zone and the file's play button show in FILE mode
     s.dropZone = panel.lastLayout().dropZone;
     s.filePlay = panel.lastLayout().playButton;
-    panel.setInputSource (false);
+    auto& cal = *panel.cal.setup;
+    const auto inPanel = [&panel] (juce::Component& c, Area a) { return panel.getLocalArea (&c, a); };
+    s.pitchStage = inPanel (*cal.view(), cal.view()->layoutAreas().stages[1]);
+    s.save = inPanel (*cal.save.getParentComponent(), cal.save.getBounds());
+    cal.setup().clickStage (1);
+    panel.resized();
+    s.pitchBox = inPanel (*cal.view(), cal.view()->layoutAreas().openBox);
+    for (int step = 0; step < 2; ++step)
+    {
+        cal.setup().currentStep[1] = step;
+        panel.resized();
+        s.takeButton[(size_t) step] = inPanel (*cal.record.getParentComponent(), cal.record.getBounds());
+    }
     return s;
 }
 
@@ -97,6 +117,26 @@ bool writePhrase (const juce::File& folder, const juce::File& phrase)
         if (std::system (c.toRawUTF8()) != 0)
             return false;
     return phrase.getSize() > 44;
+}
+
+/** A held sawtooth note with sox: a singer's take of one pitch. False when sox is not there. */
+bool writeHeldNote (const juce::File& file, double hz, double seconds)
+{
+    const auto command = "sox -n -r 44100 -b 16 -c 1 '" + file.getFullPathName() + "' synth " + juce::String (seconds) + " sawtooth "
+                         + juce::String (hz) + " fade 0.02 " + juce::String (seconds) + " 0.05 gain -12";
+    return std::system (command.toRawUTF8()) == 0 && file.getSize() > 44;
+}
+
+/** The window's current voice profile as the app keeps it in its home (absent: default). */
+glimmerkey::voice::VoiceProfile keptProfile (const juce::File& home, const juce::String& fileName)
+{
+    glimmerkey::voice::VoiceProfile profile;
+    for (const auto& f : home.findChildFiles (juce::File::findFiles, true, fileName))
+    {
+        juce::String error;
+        glimmerkey::voice::VoiceProfileStore::readProfileFile (f, profile, error);
+    }
+    return profile;
 }
 
 /** A WAV whose header says it holds ten seconds while only a few samples follow. */
@@ -190,6 +230,58 @@ protected:
 
     std::vector<unsigned long> voicePixels (Area a) { return pixelsOf (display, voiceWindow(), a.getX(), a.getY(), a.getWidth(), a.getHeight()); }
 
+    /** Clicks the microphone button, moves the voice window aside, switches it to FILE and
+        returns where its parts lie; false, with why, when a step did not take. */
+    bool openVoiceWindowOnFile (Spots& spots, std::string& why)
+    {
+        spots = findSpots (*twin, 480, 850);
+        click (spots.mic);
+        if (! moveVoiceWindowAside (why))
+            return false;
+        const auto size = voiceWindowSize();
+        spots = findSpots (*twin, size.getWidth(), size.getHeight());
+        const auto sourceRow = voicePixels (spots.dropZone);
+        clickInVoiceWindow (spots.filePill.getCentre());
+        if (! eventually ([&] { return voicePixels (spots.dropZone) != sourceRow; }, std::chrono::seconds (10)))
+        {
+            why = "FILE showed no drop zone";
+            return false;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        return true;
+    }
+
+    /** One take of the open PITCH step: the take button starts it, the file plays into it, and
+        it stops by itself after its countdown (the button shows record again). */
+    bool recordPitchTake (const juce::File& note, int step, const Spots& spots, std::string& why)
+    {
+        if (! dropAndSeeTheWarning (note, spots, why))
+            return false;
+        // The take starts, the file plays into it, and once the file has played the take button
+        // stops it (as a singer does who has held the note).
+        const auto idle = voicePixels (spots.filePlay);
+        const auto button = spots.takeButton[(size_t) step].getCentre();
+        clickInVoiceWindow (button);
+        clickInVoiceWindow (spots.filePlay.getCentre());
+        if (! eventually ([&] { return voicePixels (spots.filePlay) != idle; }, std::chrono::seconds (10))
+            || ! eventually ([&] { return voicePixels (spots.filePlay) == idle; }, std::chrono::seconds (30)))
+        {
+            screenshot (display, voiceWindow(), "voice-take-file-stuck");
+            why = "the file did not play through";
+            return false;
+        }
+        const auto taking = voicePixels (spots.pitchBox);
+        clickInVoiceWindow (button);
+        if (! eventually ([&] { return voicePixels (spots.pitchBox) != taking; }, std::chrono::seconds (10)))
+        {
+            screenshot (display, voiceWindow(), "voice-take-not-ended");
+            why = "the take never ended";
+            return false;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        return true;
+    }
+
     /** Waits until the area holds still for 600 ms (the last notice has faded away). */
     void waitUntilStill (Area area)
     {
@@ -242,19 +334,10 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
 
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
-    auto spots = findSpots (*twin, 480, 850);
-    click (spots.mic);
-    screenshot (display, window(), "voice-mic-clicked");
-    ASSERT_TRUE (moveVoiceWindowAside (why)) << why;
-    const auto size = voiceWindowSize();
-    spots = findSpots (*twin, size.getWidth(), size.getHeight());
-    screenshot (display, voiceWindow(), "voice-window-opened");
-
     // FILE: the source row becomes the drop zone.
-    const auto sourceRow = voicePixels (spots.dropZone);
-    clickInVoiceWindow (spots.filePill.getCentre());
-    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != sourceRow; }, std::chrono::seconds (10))) << "FILE showed no drop zone";
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    screenshot (display, voiceWindow(), "voice-window-opened");
 
     // Files that hold no sound: each says so, and nothing is loaded.
     const auto zoneEmpty = voicePixels (spots.dropZone);
@@ -321,4 +404,63 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     EXPECT_TRUE (lowest <= lowNote && highest >= highNote) << heard;
     // The glide bends a note upward by more than a tracker's wobble.
     EXPECT_GE (rise, 0.5) << heard;
+}
+
+TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)
+{
+    const auto low = home.get().getChildFile ("low.wav"), high = home.get().getChildFile ("high.wav");
+    if (! writeHeldNote (low, 110.0, 2.5) || ! writeHeldNote (high, 392.0, 2.5))
+        GTEST_SKIP() << "sox could not make the notes";
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+
+    // PITCH opens from its header; the lowest note (A2, 45), then the highest (G4, 67).
+    clickInVoiceWindow (spots.pitchStage.getCentre());
+    ASSERT_TRUE (recordPitchTake (low, 0, spots, why)) << why;
+    ASSERT_TRUE (recordPitchTake (high, 1, spots, why)) << why;
+    screenshot (display, voiceWindow(), "voice-pitch-measured");
+
+    // The finished stage is the window's profile, kept as the current one at once: the range
+    // with its margins (3 below, 5 above).
+    const auto current = keptProfile (home.get(), "VoiceProfile.xml");
+    EXPECT_NEAR (current.pitchLoNote, 42.0f, 1.0f);
+    EXPECT_NEAR (current.pitchHiNote, 72.0f, 1.0f);
+
+    // SAVE asks for a name in the profiles folder; Return keeps the one it offers.
+    clickInVoiceWindow (spots.save.getCentre());
+    ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") != 0; }, std::chrono::seconds (15)))
+        << "no save dialog";
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    tap (XK_Return);
+    ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") == 0; }, std::chrono::seconds (15)))
+        << "the save dialog stayed";
+    juce::Array<juce::File> saved;
+    ASSERT_TRUE (eventually ([&] {
+        saved = home.get().findChildFiles (juce::File::findFiles, true, "*.gvc");
+        return ! saved.isEmpty();
+    }, std::chrono::seconds (10))) << "no profile was saved";
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, voiceWindow(), "voice-pitch-saved");
+    const auto named = keptProfile (home.get(), saved[0].getFileName());
+    EXPECT_NEAR (named.pitchLoNote, 42.0f, 1.0f);
+    EXPECT_NEAR (named.pitchHiNote, 72.0f, 1.0f);
+    closeAndReadState();
+
+    // A restart: the window comes back with the profile (the PITCH row sums it up), and nothing
+    // the new session does puts a first-run profile in its place.
+    app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+    ASSERT_TRUE (showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight)) << "the app did not start again";
+    ASSERT_TRUE (eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)));
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    clickInVoiceWindow (spots.pitchStage.getCentre());
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, voiceWindow(), "voice-pitch-after-restart");
+    closeAndReadState();
+    const auto afterRestart = keptProfile (home.get(), "VoiceProfile.xml");
+    EXPECT_NEAR (afterRestart.pitchLoNote, 42.0f, 1.0f);
+    EXPECT_NEAR (afterRestart.pitchHiNote, 72.0f, 1.0f);
+    EXPECT_EQ (afterRestart.name, named.name);
 }
