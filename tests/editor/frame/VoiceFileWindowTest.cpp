@@ -5,11 +5,14 @@
 // gets its warning, then a phrase made with sox at test time is dropped there; the RECORD pill
 // arms the take, the header's Play runs the silent clock and the file's play button plays the
 // phrase through the voice chain. The state the app saves when its window closes holds notes on
-// the phrase's pitches, bent where it glides. Skipped without a display, XTEST or sox. With
+// the phrase's pitches, bent where it glides. The PITCH stage of the guided setup is measured from
+// two such files, kept, saved and read again after a restart; and the settings menu's "Audio
+// Settings..." opens the app's device settings. Skipped without a display, XTEST or sox. With
 // GK_SCREENSHOTS set to a folder, the windows' pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
+#include "editor/header/HeaderMenus.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollSurface.h"
@@ -463,4 +466,26 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
     EXPECT_NEAR (afterRestart.pitchLoNote, 42.0f, 1.0f);
     EXPECT_NEAR (afterRestart.pitchHiNote, 72.0f, 1.0f);
     EXPECT_EQ (afterRestart.name, named.name);
+}
+
+TEST_F (VoiceFileWindow, AudioSettingsFromTheSettingsMenuOpensTheDeviceSettings)
+{
+    auto& button = twin->bench.views().settingsButton;
+    const auto settings = twin->bench.editor().getLocalArea (&button, button.getLocalBounds()).getCentre();
+    const int downs = downPressesTo (twin->bench.parts().menus.settingsMenu(), 7);
+    ASSERT_GT (downs, 0) << "the stand-alone app's menu has no Audio Settings...";
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+
+    const auto before = popups();
+    click (settings);
+    ASSERT_TRUE (chooseFromMenu (before, downs, why)) << why;
+    // The device settings of the app's own audio (on this machine its silent clock).
+    const auto dialog = [&] { return windowTitled (display, DefaultRootWindow (display), "Audio/MIDI Settings"); };
+    ASSERT_TRUE (eventually ([&] { return dialog() != 0; }, std::chrono::seconds (15))) << "no device settings opened";
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, dialog(), "audio-settings");
+    sendClose (display, dialog());
+    EXPECT_TRUE (eventually ([&] { return dialog() == 0; }, std::chrono::seconds (15))) << "the device settings stayed";
+    closeAndReadState();
 }
