@@ -15,14 +15,14 @@
 
 namespace glimmerkey::test::appwindow
 {
-namespace
+juce::File builtVst3Bundle()
 {
-/** The built bundle: <bundle>.vst3/Contents/x86_64-linux/<name>.so. */
-juce::File builtBundle()
-{
+    // The binary lies in <bundle>.vst3/Contents/x86_64-linux/.
     return juce::File (GK_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
 
+namespace
+{
 Window hostWindowOn (Display* display)
 {
     return windowTitled (display, DefaultRootWindow (display), hostTitle);
@@ -149,7 +149,7 @@ Window HostWindowUser::window()
 
 bool HostWindowUser::startHost (std::string& why, const std::vector<std::string>& options)
 {
-    std::vector<std::string> arguments { GK_TEST_HOST_BINARY, builtBundle().getFullPathName().toStdString(), "--save-on-close",
+    std::vector<std::string> arguments { GK_TEST_HOST_BINARY, builtVst3Bundle().getFullPathName().toStdString(), "--save-on-close",
                                          closedState().getFullPathName().toStdString() };
     arguments.insert (arguments.end(), options.begin(), options.end());
     const bool restored = std::find (options.begin(), options.end(), "--restore") != options.end();

@@ -27,6 +27,9 @@ namespace glimmerkey::test::appwindow
 /** The title of the test host's window around the plug-in's editor. */
 inline constexpr const char* hostTitle = "Test host - Glimmerkey MIDI FX";
 
+/** The VST3 bundle the build made (the folder a host is given). */
+juce::File builtVst3Bundle();
+
 /** The host's answer to "status". */
 struct HostStatus
 {

@@ -5,7 +5,8 @@
 
 #include "support/TempFolder.h"
 
-#include "editor/frame/StandaloneAppHarness.h"
+// After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
+#include "editor/frame/HostWindowUser.h"
 
 #include <chrono>
 #include <string>
@@ -16,7 +17,7 @@ using namespace glimmerkey::test::appwindow;
 TEST (TestHostCommandLine, AWrongStartEndsWithAMessageNamingTheProblem)
 {
     const glimmerkey::test::TempFolder home;
-    const auto bundle = juce::File (GK_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName().toStdString();
+    const auto bundle = builtVst3Bundle().getFullPathName().toStdString();
     const auto notAPlugin = home / "NotAPlugin.vst3";
     ASSERT_TRUE (notAPlugin.replaceWithText ("no plug-in in here"));
     const auto missing = (home / "missing-state.bin").getFullPathName().toStdString();
