@@ -4,6 +4,7 @@
 #include "editor/bench/EditorBench.h"
 #include "platform/CheckedNumbers.h"
 #include "processor/state/SavedStateParser.h"
+#include "support/Vst3HostState.h"
 
 #include "editor/frame/HostWindowUser.h"
 
@@ -79,19 +80,15 @@ std::optional<HostStatus> parseHostStatus (const std::string& answer)
 
 juce::MemoryBlock pluginStateIn (const juce::File& hostState, std::string& why)
 {
-    juce::MemoryBlock hostBytes, pluginBytes;
+    juce::MemoryBlock hostBytes;
     if (! hostState.loadFileAsData (hostBytes) || hostBytes.isEmpty())
     {
         why = "no state in " + hostState.getFullPathName().toStdString();
         return {};
     }
-    const auto host = juce::AudioProcessor::getXmlFromBinary (hostBytes.getData(), (int) hostBytes.getSize());
-    const auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
-    if (component == nullptr || ! pluginBytes.fromBase64Encoding (component->getAllSubText()) || pluginBytes.isEmpty())
-    {
+    auto pluginBytes = pluginStateInVst3HostState (hostBytes);
+    if (pluginBytes.isEmpty())
         why = "the host's state holds no plug-in state";
-        return {};
-    }
     return pluginBytes;
 }
 
@@ -109,21 +106,7 @@ std::unique_ptr<juce::XmlElement> pluginStateXmlIn (const juce::File& hostState,
 std::shared_ptr<model::NoteSequence::NoteList> mainNotesIn (const juce::File& hostState, std::string& why)
 {
     const auto state = pluginStateIn (hostState, why);
-    if (state.isEmpty())
-        return nullptr;
-    if (auto notes = processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000).mainNotes)
-        return notes;
-    why = "the plug-in's state has no notes";
-    return nullptr;
-}
-
-juce::MemoryBlock asHostState (const juce::MemoryBlock& pluginState)
-{
-    juce::XmlElement host ("VST3PluginState");
-    host.createNewChildElement ("IComponent")->addTextElement (pluginState.toBase64Encoding());
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (host, block);
-    return block;
+    return state.isEmpty() ? nullptr : mainNotesOf (state, why);
 }
 
 void HostWindowUser::SetUp()

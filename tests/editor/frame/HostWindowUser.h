@@ -47,10 +47,9 @@ std::optional<HostStatus> parseHostStatus (const std::string& answer);
 juce::MemoryBlock pluginStateIn (const juce::File& hostState, std::string& why);
 /** That state as the plug-in's XML document; null, with `why`, when there is none. */
 std::unique_ptr<juce::XmlElement> pluginStateXmlIn (const juce::File& hostState, std::string& why);
-/** The main sketch's notes in that state; null, with `why`, when there are none to read. */
+/** The main sketch's notes in that state; null, with `why`, when there are none to read. (A state
+    made in the test for "--restore" is wrapped by support/Vst3HostState.h's asVst3HostState.) */
 std::shared_ptr<model::NoteSequence::NoteList> mainNotesIn (const juce::File& hostState, std::string& why);
-/** A plug-in's own state wrapped as JUCE's VST3 host keeps it: what "--restore" takes. */
-juce::MemoryBlock asHostState (const juce::MemoryBlock& pluginState);
 
 /** The plug-in inside the test host under a display with XTEST (skipped otherwise), in a fresh
     home, and a person's input to its window. */

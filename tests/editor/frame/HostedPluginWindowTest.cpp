@@ -117,8 +117,9 @@ TEST_F (HostedPluginWindow, APencilNoteIsSavedPlaysOnTheHostsPlayHeadAndComesBac
     ASSERT_GE (played.off, 0.0) << "the note never ended";
     EXPECT_NEAR (played.off - played.on, note.lengthBeats, 0.02);
 
-    // Closing the window saves the state; a host started on it has the note, without asking the
-    // first-run question of a fresh sketch.
+    // Closing the window while the host plays saves the state and ends the host cleanly; a host
+    // started on that state has the note, without asking the first-run question of a fresh sketch.
+    EXPECT_EQ (command ("play"), "ok playing");
     ASSERT_TRUE (closeHost (why)) << why;
     notes = mainNotesIn (closedState(), why);
     ASSERT_NE (notes, nullptr) << why;

@@ -450,15 +450,18 @@ juce::MemoryBlock savedState (const juce::File& home, std::string& why)
     return state;
 }
 
-std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why)
+std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why)
 {
-    const auto state = savedState (home, why);
-    if (state.isEmpty())
-        return nullptr;
     if (auto notes = processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000).mainNotes)
         return notes;
     why = "the saved state has no notes";
     return nullptr;
+}
+
+std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why)
+{
+    const auto state = savedState (home, why);
+    return state.isEmpty() ? nullptr : mainNotesOf (state, why);
 }
 
 int appScalePercent (Display* display)

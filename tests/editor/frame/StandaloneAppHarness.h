@@ -126,6 +126,10 @@ int appScalePercent (Display* display);
     would keep); empty, with what was missing in `why`, when there is none. */
 juce::MemoryBlock savedState (const juce::File& home, std::string& why);
 
+/** The main sketch's notes in a saved state; null, with what was missing in `why`, when there
+    are none to read. */
+std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why);
+
 /** The main sketch's notes in the state the app saved into the settings under `home` when its
     window closed; null, with what was missing in `why`, when there are none to read. */
 std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why);
