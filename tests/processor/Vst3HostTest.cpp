@@ -5,7 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "support/PlayingTransport.h"
-#include "support/Vst3HostState.h"
+#include "processor/Vst3HostState.h"
 
 #include <gtest/gtest.h>
 

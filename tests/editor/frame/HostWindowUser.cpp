@@ -4,7 +4,7 @@
 #include "editor/bench/EditorBench.h"
 #include "platform/CheckedNumbers.h"
 #include "processor/state/SavedStateParser.h"
-#include "support/Vst3HostState.h"
+#include "processor/Vst3HostState.h"
 
 #include "editor/frame/HostWindowUser.h"
 

@@ -48,7 +48,7 @@ juce::MemoryBlock pluginStateIn (const juce::File& hostState, std::string& why);
 /** That state as the plug-in's XML document; null, with `why`, when there is none. */
 std::unique_ptr<juce::XmlElement> pluginStateXmlIn (const juce::File& hostState, std::string& why);
 /** The main sketch's notes in that state; null, with `why`, when there are none to read. (A state
-    made in the test for "--restore" is wrapped by support/Vst3HostState.h's asVst3HostState.) */
+    made in the test for "--restore" is wrapped by asVst3HostState, tests/processor/Vst3HostState.h.) */
 std::shared_ptr<model::NoteSequence::NoteList> mainNotesIn (const juce::File& hostState, std::string& why);
 
 /** The plug-in inside the test host under a display with XTEST (skipped otherwise), in a fresh
