@@ -118,7 +118,8 @@ TEST_F (HostedPluginWindow, APencilNoteIsSavedPlaysOnTheHostsPlayHeadAndComesBac
     EXPECT_NEAR (played.off - played.on, note.lengthBeats, 0.02);
 
     // Closing the window while the host plays saves the state and ends the host cleanly; a host
-    // started on that state has the note, without asking the first-run question of a fresh sketch.
+    // started on that state (at 90 bpm in 3/4) has the note, without asking the first-run
+    // question of a fresh sketch, and plays at its own tempo.
     EXPECT_EQ (command ("play"), "ok playing");
     ASSERT_TRUE (closeHost (why)) << why;
     notes = mainNotesIn (closedState(), why);
@@ -128,9 +129,17 @@ TEST_F (HostedPluginWindow, APencilNoteIsSavedPlaysOnTheHostsPlayHeadAndComesBac
 
     const auto closed = home.get().getChildFile ("first-close.bin");
     ASSERT_TRUE (closedState().moveFileTo (closed));
-    ASSERT_TRUE (startHost (why, { "--restore", closed.getFullPathName().toStdString() })) << why;
+    ASSERT_TRUE (startHost (why, { "--restore", closed.getFullPathName().toStdString(), "--tempo", "90", "--timesig", "3/4" })) << why;
     screenshot (display, window(), "hosted-window-restored");
-    notes = mainNotesIn (saveState ("restored-state.bin"), why);
+    ASSERT_TRUE (waitForStatus ([] (const HostStatus& s) { return s.blocks > 0; }, std::chrono::seconds (10), &status));
+    EXPECT_EQ (status.tempo, 90.0);
+    EXPECT_EQ (status.numerator, 3);
+    EXPECT_EQ (status.denominator, 4);
+    const auto restored = saveState ("restored-state.bin");
+    const auto restoredXml = pluginStateXmlIn (restored, why);
+    ASSERT_NE (restoredXml, nullptr) << why;
+    EXPECT_EQ (glimmerkey::platform::CheckedNumbers::doubleValue (restoredXml->getStringAttribute ("tempoBpm")), 90.0);
+    notes = mainNotesIn (restored, why);
     ASSERT_NE (notes, nullptr) << why;
     ASSERT_EQ (notes->size(), 1u);
     EXPECT_EQ (notes->front().noteNumber, pitch);
