@@ -1,8 +1,8 @@
 // What the tests that work the real stand-alone app as a person does share: the editor opened
 // headlessly at the window's size and scale (it tells where things lie in the window, and what the
 // same input makes), and a fixture that starts the app in a home of its own and gives it mouse
-// presses, drags, keys and menu choices over XTEST. Include it after every JUCE and roll header:
-// the harness brings in Xlib, whose macros break headers that follow.
+// presses, drags, keys and menu choices over XTEST (DesktopUser). Include it after every JUCE and
+// roll header: the harness brings in Xlib, whose macros break headers that follow.
 #pragma once
 
 #include "editor/bench/EditorBench.h"

@@ -136,6 +136,8 @@ bool HostWindowUser::startHost (std::string& why, const std::vector<std::string>
                                          closedState().getFullPathName().toStdString() };
     arguments.insert (arguments.end(), options.begin(), options.end());
     const bool restored = std::find (options.begin(), options.end(), "--restore") != options.end();
+    host.reset();
+    pendingOutput.clear();
     host = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString(), arguments,
                                          home.get().getChildFile ("host-errors.txt").getFullPathName().toStdString());
     if (host->pid <= 0)
