@@ -7,6 +7,9 @@
 
 #include "editor/frame/AppWindowUser.h"
 
+// Named here as well as in the harness: a file that includes Xlib stays out of unity batches.
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>

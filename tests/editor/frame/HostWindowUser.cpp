@@ -8,6 +8,8 @@
 
 #include "editor/frame/HostWindowUser.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <map>
 #include <poll.h>

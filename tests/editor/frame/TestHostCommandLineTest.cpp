@@ -8,6 +8,9 @@
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/HostWindowUser.h"
 
+// Named here as well as in the harness: a file that includes Xlib stays out of unity batches.
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
