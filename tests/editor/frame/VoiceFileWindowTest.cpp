@@ -6,9 +6,10 @@
 // arms the take, the header's Play runs the silent clock and the file's play button plays the
 // phrase through the voice chain. The state the app saves when its window closes holds notes on
 // the phrase's pitches, bent where it glides. The PITCH stage of the guided setup is measured from
-// two such files, kept, saved and read again after a restart; and the settings menu's "Audio
-// Settings..." opens the app's device settings. Skipped without a display, XTEST or sox. With
-// GK_SCREENSHOTS set to a folder, the windows' pictures along the way are written there.
+// two such files and the VOWELS stage from ten files of vowel holds, each kept, saved and read
+// again after a restart; and the settings menu's "Audio Settings..." opens the app's device
+// settings. Skipped without a display, XTEST or sox. With GK_SCREENSHOTS set to a folder, the
+// windows' pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -54,9 +56,15 @@ struct Spots
         has counted in. */
     Area sweep;
     Area filePill, dropZone, recordPill, filePlay;
+    /** FILE mode's readout of the loaded file's place, length and name. */
+    Area fileReadout;
     /** The CAL tab's PITCH stage header, the box and take button of that stage once open, and the
         guided setup's SAVE. */
     Area pitchStage, pitchBox, save;
+    /** The VOWELS stage header (while no stage is open) and its ten hold circles once the stage
+        is open. */
+    Area vowelStage;
+    std::array<Area, 10> holds;
     /** The take button of the LOW step and, once that is done, of the HIGH step. */
     std::array<Area, 2> takeButton;
 };
@@ -87,9 +95,11 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
     panel.setInputSource (true); // the drop zone and the file's play button show in FILE mode
     s.dropZone = panel.lastLayout().dropZone;
     s.filePlay = panel.lastLayout().playButton;
+    s.fileReadout = panel.lastLayout().fileReadout;
     auto& cal = *panel.cal.setup;
     const auto inPanel = [&panel] (juce::Component& c, Area a) { return panel.getLocalArea (&c, a); };
     s.pitchStage = inPanel (*cal.view(), cal.view()->layoutAreas().stages[1]);
+    s.vowelStage = inPanel (*cal.view(), cal.view()->layoutAreas().stages[2]);
     s.save = inPanel (*cal.save.getParentComponent(), cal.save.getBounds());
     cal.setup().clickStage (1);
     panel.resized();
@@ -100,6 +110,10 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
         panel.resized();
         s.takeButton[(size_t) step] = inPanel (*cal.record.getParentComponent(), cal.record.getBounds());
     }
+    cal.setup().clickStage (2);
+    panel.resized();
+    for (size_t h = 0; h < s.holds.size(); ++h)
+        s.holds[h] = inPanel (*cal.view(), cal.view()->layoutAreas().holds[h]);
     return s;
 }
 
@@ -127,6 +141,25 @@ bool writeHeldNote (const juce::File& file, double hz, double seconds)
 {
     const auto command = "sox -n -r 44100 -b 16 -c 1 '" + file.getFullPathName() + "' synth " + juce::String (seconds) + " sawtooth "
                          + juce::String (hz) + " fade 0.02 " + juce::String (seconds) + " 0.05 gain -12";
+    return std::system (command.toRawUTF8()) == 0 && file.getSize() > 44;
+}
+
+/** The five vowels' first two formants (Hz) in the setup's order OO, OH, AH, EH, EE: an adult
+    male voice's. */
+constexpr std::array<std::array<double, 2>, 5> vowelFormants { { { 300, 870 }, { 570, 840 }, { 730, 1090 }, { 530, 1840 }, { 270, 2290 } } };
+
+/** One hold of the VOWELS stage as a singer gives it: a breath of silence (the setup arms the
+    next hold once the input has been quiet a moment), then the vowel (hold / 2, in the setup's
+    order) held low (130 Hz) or high (196 Hz) for three seconds, longer than it needs. A sawtooth
+    (a voice's partials) lifted at the vowel's formants, its highs tilted down for the back vowels
+    and its lows for the front ones, as a voice's are. False when sox is not there. */
+bool writeVowelHold (const juce::File& file, int hold)
+{
+    const auto& f = vowelFormants[(size_t) hold / 2];
+    const bool front = hold / 2 >= 3;
+    const auto command = "sox -n -r 44100 -b 16 -c 1 '" + file.getFullPathName() + "' synth 3 sawtooth " + (hold % 2 == 0 ? "130" : "196")
+                         + (front ? " bass -6 200" : " treble -12 1000") + " equalizer " + juce::String (f[0]) + " 150h 30 equalizer "
+                         + juce::String (f[1]) + " 200h 30 lowpass 3500 fade 0.02 3 0.05 norm -10 pad 1.5 0";
     return std::system (command.toRawUTF8()) == 0 && file.getSize() > 44;
 }
 
@@ -285,6 +318,71 @@ protected:
         return true;
     }
 
+    /** SAVE of the guided setup, keeping the name its dialog offers: the profile file it wrote,
+        or none, with why, when no dialog came or nothing was saved. */
+    juce::File saveCalibration (const Spots& spots, std::string& why)
+    {
+        clickInVoiceWindow (spots.save.getCentre());
+        if (! eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") != 0; }, std::chrono::seconds (15)))
+        {
+            why = "no save dialog";
+            return {};
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        tap (XK_Return);
+        if (! eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") == 0; }, std::chrono::seconds (15)))
+        {
+            why = "the save dialog stayed";
+            return {};
+        }
+        juce::Array<juce::File> saved;
+        if (! eventually ([&] {
+                saved = home.get().findChildFiles (juce::File::findFiles, true, "*.gvc");
+                return ! saved.isEmpty();
+            }, std::chrono::seconds (10)))
+        {
+            why = "no profile was saved";
+            return {};
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        return saved[0];
+    }
+
+    /** The app closed (its state written) and started again in the same home, its voice window
+        open on FILE; false, with why, when a step did not take. */
+    bool restartWithTheVoiceWindow (Spots& spots, std::string& why)
+    {
+        closeAndReadState();
+        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+        if (! showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
+        {
+            why = "the app did not start again";
+            return false;
+        }
+        if (! eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)))
+        {
+            why = "the app's header never showed again";
+            return false;
+        }
+        return openVoiceWindowOnFile (spots, why);
+    }
+
+    /** Waits until the voice window's `area` holds still for 600 ms; false when it never did. */
+    bool holdsStill (Area area)
+    {
+        auto last = voicePixels (area);
+        auto since = std::chrono::steady_clock::now();
+        return eventually (
+            [&] {
+                auto now = voicePixels (area);
+                if (now != last)
+                    since = std::chrono::steady_clock::now();
+                last = std::move (now);
+                return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds (600);
+            },
+            std::chrono::seconds (30));
+    }
+
     /** Waits until the area holds still for 600 ms (the last notice has faded away). */
     void waitUntilStill (Area area)
     {
@@ -433,31 +531,16 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
     EXPECT_NEAR (current.pitchHiNote, 72.0f, 1.0f);
 
     // SAVE asks for a name in the profiles folder; Return keeps the one it offers.
-    clickInVoiceWindow (spots.save.getCentre());
-    ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") != 0; }, std::chrono::seconds (15)))
-        << "no save dialog";
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
-    tap (XK_Return);
-    ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") == 0; }, std::chrono::seconds (15)))
-        << "the save dialog stayed";
-    juce::Array<juce::File> saved;
-    ASSERT_TRUE (eventually ([&] {
-        saved = home.get().findChildFiles (juce::File::findFiles, true, "*.gvc");
-        return ! saved.isEmpty();
-    }, std::chrono::seconds (10))) << "no profile was saved";
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    const auto saved = saveCalibration (spots, why);
+    ASSERT_TRUE (saved.existsAsFile()) << why;
     screenshot (display, voiceWindow(), "voice-pitch-saved");
-    const auto named = keptProfile (home.get(), saved[0].getFileName());
+    const auto named = keptProfile (home.get(), saved.getFileName());
     EXPECT_NEAR (named.pitchLoNote, 42.0f, 1.0f);
     EXPECT_NEAR (named.pitchHiNote, 72.0f, 1.0f);
-    closeAndReadState();
 
     // A restart: the window comes back with the profile (the PITCH row sums it up), and nothing
     // the new session does puts a first-run profile in its place.
-    app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
-    ASSERT_TRUE (showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight)) << "the app did not start again";
-    ASSERT_TRUE (eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)));
-    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    ASSERT_TRUE (restartWithTheVoiceWindow (spots, why)) << why;
     clickInVoiceWindow (spots.pitchStage.getCentre());
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
     screenshot (display, voiceWindow(), "voice-pitch-after-restart");
@@ -466,6 +549,82 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
     EXPECT_NEAR (afterRestart.pitchLoNote, 42.0f, 1.0f);
     EXPECT_NEAR (afterRestart.pitchHiNote, 72.0f, 1.0f);
     EXPECT_EQ (afterRestart.name, named.name);
+}
+
+TEST_F (VoiceFileWindow, TheVowelStageSungFromFilesIsKeptSavedAndReadAfterARestart)
+{
+    std::array<juce::File, 10> holdFiles;
+    for (int h = 0; h < 10; ++h)
+    {
+        holdFiles[(size_t) h] = home.get().getChildFile ("vowel" + juce::String (h) + ".wav");
+        if (! writeVowelHold (holdFiles[(size_t) h], h))
+            GTEST_SKIP() << "sox could not make the vowels";
+    }
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+
+    // VOWELS opens from its header and a click on OO low arms the holds. Each hold's file is
+    // dropped and played, as a singer holds the vowel until its circle fills; the next hold arms
+    // itself while the input is quiet again.
+    clickInVoiceWindow (spots.vowelStage.getCentre());
+    clickInVoiceWindow (spots.holds[0].getCentre());
+    screenshot (display, voiceWindow(), "voice-vowels-armed");
+    for (size_t h = 0; h < holdFiles.size(); ++h)
+    {
+        SCOPED_TRACE ("hold " + std::to_string (h));
+        const auto before = voicePixels (spots.fileReadout);
+        ASSERT_TRUE (dropFile (display, voiceWindow(), spots.dropZone.getCentreX(), spots.dropZone.getCentreY(), holdFiles[h], why)) << why;
+        ASSERT_TRUE (eventually ([&] { return voicePixels (spots.fileReadout) != before; }, std::chrono::seconds (15))) << "the file did not load";
+        const auto armed = voicePixels (spots.holds[h]);
+        const auto loaded = voicePixels (spots.dropZone);
+        clickInVoiceWindow (spots.filePlay.getCentre());
+        ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != loaded; }, std::chrono::seconds (10))) << "the file did not start";
+        const bool filled = eventually ([&] { return voicePixels (spots.holds[h]) != armed; }, std::chrono::seconds (20));
+        // The file's playhead stops at its end: the input is quiet again.
+        const bool played = holdsStill (spots.dropZone);
+        if (! filled || ! played)
+            screenshot (display, voiceWindow(), "voice-vowel-hold-stuck");
+        ASSERT_TRUE (filled) << "the hold's circle never filled";
+        ASSERT_TRUE (played) << "the file did not play through";
+    }
+
+    // The finished stage is the window's profile, kept as the current one at once: every vowel
+    // has its holds and both formants, each near where its files lifted them.
+    glimmerkey::voice::VoiceProfile current;
+    const bool complete = eventually ([&] {
+        current = keptProfile (home.get(), "VoiceProfile.xml");
+        return glimmerkey::voice::vowelCalibrationComplete (current);
+    }, std::chrono::seconds (10));
+    screenshot (display, voiceWindow(), "voice-vowels-measured");
+    ASSERT_TRUE (complete) << "the vowel holds were not all kept";
+    const auto formantsAsSung = [] (const glimmerkey::voice::VoiceProfile& p) {
+        for (size_t v = 0; v < 5; ++v)
+        {
+            // Within a fifth either way.
+            const auto name = glimmerkey::voice::VoiceProfile::vowelName ((int) v);
+            EXPECT_NEAR (std::log2 (p.vowels[v].f1 / vowelFormants[v][0]), 0.0, 0.6) << name << " F1 " << p.vowels[v].f1;
+            EXPECT_NEAR (std::log2 (p.vowels[v].f2 / vowelFormants[v][1]), 0.0, 0.6) << name << " F2 " << p.vowels[v].f2;
+        }
+        EXPECT_GT (p.vowels[4].f2, p.vowels[0].f2);
+    };
+    formantsAsSung (current);
+
+    const auto saved = saveCalibration (spots, why);
+    ASSERT_TRUE (saved.existsAsFile()) << why;
+    EXPECT_TRUE (glimmerkey::voice::vowelCalibrationComplete (keptProfile (home.get(), saved.getFileName())));
+
+    // A restart: the vowels come back with the profile and the stage shows them measured.
+    ASSERT_TRUE (restartWithTheVoiceWindow (spots, why)) << why;
+    clickInVoiceWindow (spots.vowelStage.getCentre());
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, voiceWindow(), "voice-vowels-after-restart");
+    closeAndReadState();
+    const auto afterRestart = keptProfile (home.get(), "VoiceProfile.xml");
+    EXPECT_TRUE (glimmerkey::voice::vowelCalibrationComplete (afterRestart));
+    formantsAsSung (afterRestart);
 }
 
 TEST_F (VoiceFileWindow, AudioSettingsFromTheSettingsMenuOpensTheDeviceSettings)
