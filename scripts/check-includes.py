@@ -11,7 +11,10 @@ Which files:
   --all            every source and header of src/, tests/, bench/, tools/ and fuzz/;
   --since REV      the files changed since REV (committed or not), and every file that includes,
                    directly or not, a header that lost an #include line since REV (it may have
-                   leant on what that line brought);
+                   leant on what that line brought). A line is not lost when the header still
+                   brings what it named: it includes a file of the same name from another place
+                   (the file moved), or one of the project's files it now includes, directly or
+                   not, has that very line;
   --since-file F   as --since, with REV read from the first word of file F that is a commit;
   FILE...          exactly these files (with --flags-of PATH: compiled with the flags of PATH's
                    target, for files outside the build).
@@ -31,6 +34,8 @@ TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 ROOTS = ("src", "tests", "bench", "tools", "fuzz")
 SOURCE_ENDINGS = (".cpp", ".h")
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# Any include line, quoted or angled, as "name" or <name>.
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*("[^"]+"|<[^>]+>)', re.M)
 # Files that are not meant to compile on their own: the layering probes (some must fail) and the
 # fixtures of the checks.
 SKIPPED = re.compile(r"^tests/layering/")
@@ -161,21 +166,44 @@ def includes_of(files):
 
 
 def changed_since(rev):
+    """The files changed since `rev`, and each header that lost an include line since then with
+    the lines it lost (as "name" or <name>)."""
     if git("cat-file", "-e", rev + "^{commit}").returncode != 0:
         print(f"check-includes: {rev} is not a commit of this clone; checking every file instead")
-        return None, set()
+        return None, {}
     names = set(git("diff", "--name-only", "--diff-filter=AMR", rev, "--", *ROOTS).stdout.split())
     names |= set(git("ls-files", "--others", "--exclude-standard", "--", *ROOTS).stdout.split())
     names = {n for n in names if n.endswith(SOURCE_ENDINGS)}
-    lost = set()
+    lost = {}
     diff = git("diff", "-U0", rev, "--", *[r + "/*.h" for r in ROOTS]).stdout
     current = None
     for line in diff.splitlines():
         if line.startswith("+++ "):
             current = line[6:] if line.startswith("+++ b/") else None
-        elif line.startswith("-#") and re.match(r"-\s*#\s*include", line) and current:
-            lost.add(current)
+        elif line.startswith("-#") and current:
+            m = ANY_INCLUDE.match(line[1:])
+            if m:
+                lost.setdefault(current, set()).add(m.group(1))
     return names, lost
+
+
+def still_brought(header, lines, graph):
+    """The lost `lines` of `header` that it brings anyway: a file of the same name is included
+    from elsewhere, or a project file it includes (directly or not) has the line itself."""
+    text = open(os.path.join(TOP, header), errors="replace").read()
+    own = set(ANY_INCLUDE.findall(text))
+    own_names = {os.path.basename(i[1:-1]) for i in own}
+    reached, todo = set(), list(graph.get(header, ()))
+    while todo:
+        f = todo.pop()
+        if f in reached or f == header:
+            continue
+        reached.add(f)
+        todo.extend(graph.get(f, ()))
+    through = set()
+    for f in reached:
+        through |= set(ANY_INCLUDE.findall(open(os.path.join(TOP, f), errors="replace").read()))
+    return {l for l in lines if l in own or os.path.basename(l[1:-1]) in own_names or l in through}
 
 
 def choose(args, files, users):
@@ -193,6 +221,8 @@ def choose(args, files, users):
     if changed is None:
         return files
     chosen = {f for f in changed if f in set(files)}
+    graph = includes_of(files)
+    lost = [h for h, lines in lost.items() if h in graph and lines - still_brought(h, lines, graph)]
     if lost:
         todo = list(lost)
         while todo:
