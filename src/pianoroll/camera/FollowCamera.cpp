@@ -100,26 +100,37 @@ void moveView (RollState& state, const Inputs& in)
         return;
     }
 
+    // The camera's aim: where the modes put the view, before the shake and the pixel grid. It is
+    // what a Follow Note glide goes on from, and what comes back after playback.
     const double beat = state.transport.playheadBeat.load();
-    view.scrollX = finiteOr (beat - visibleBeats / 2.0, view.scrollX);
+    const bool firstFrame = view.followRestored;
+    double aimX = beat - visibleBeats / 2.0;
+    double aimY = firstFrame ? view.scrollY : view.followSavedScrollY;
     if (mode == cam && in.path.size() >= 2)
-        view.scrollY = in.geometry.clampRowScroll (finiteOr (pathOriginRows - pathHeightAt (in.path, beat), view.scrollY));
+        aimY = in.geometry.clampRowScroll (finiteOr (pathOriginRows - pathHeightAt (in.path, beat), (float) aimY));
     double target = 0.0;
     if (mode == followNote && followedNoteTarget (in, state.tool.followedNoteId, beat, target))
-    {
-        const double step = 1.0 - std::clamp ((double) in.smoothing, 0.0, 1.0) * 0.98;
-        view.scrollY = finiteOr (view.scrollY + step * (target - view.scrollY), view.scrollY);
-    }
+        aimY += (1.0 - std::clamp ((double) in.smoothing, 0.0, 1.0) * 0.98) * (target - aimY);
+    view.followSavedScrollX = finiteOr (aimX, view.scrollX);
+    view.followSavedScrollY = finiteOr (aimY, view.scrollY);
+    view.followRestored = false;
+
+    // Shown: the aim with the shake's wobble around it, on whole pixels (a view moved by whole
+    // pixels draws its notes from their kept pictures) and not clamped, so the playhead stays in
+    // the middle even before beat 0.
+    double shownX = view.followSavedScrollX, shownY = view.followSavedScrollY;
     if (in.shake > 0.0f)
     {
         const auto wobble = shakeAt (std::min (1.0f, in.shake), in.nowSeconds);
-        view.scrollY = finiteOr (view.scrollY + wobble.rows, view.scrollY);
-        view.scrollX = finiteOr (view.scrollX + wobble.beats, view.scrollX);
+        shownX += wobble.beats;
+        shownY += wobble.rows;
     }
-    // Kept as it is, not clamped: the playhead stays in the middle even before beat 0.
-    view.followSavedScrollX = view.scrollX;
-    view.followSavedScrollY = view.scrollY;
-    view.followRestored = false;
+    const auto onPixels = [] (double value, float pixelsPerUnit) {
+        return pixelsPerUnit > 0.0f ? std::round (value * pixelsPerUnit) / pixelsPerUnit : value;
+    };
+    view.scrollX = finiteOr (onPixels (shownX, in.geometry.pixelsPerBeat()), view.scrollX);
+    if (shownY != (double) view.scrollY) // rows the camera leaves alone keep their place
+        view.scrollY = finiteOr (onPixels (shownY, in.geometry.rowHeight()), view.scrollY);
 }
 
 void beforePaint (const RollContext& context)

@@ -15,7 +15,7 @@ class RollNotes;
 /** The follow camera: while playback runs with a follow mode on, each paint moves the view before
     anything is drawn. Every mode keeps the playhead in the middle; Cam lifts the view along the
     camera path, Follow Note glides it after the followed note's sounding pitch; a shake amount
-    adds a wobble. The scroll it leaves is kept and put back once after playback stops. */
+    adds a wobble around that aim. The aim is kept and put back once after playback stops. */
 namespace followcamera
 {
 inline constexpr int off = 0, play = 1, cam = 2, followNote = 3;
@@ -49,9 +49,10 @@ struct Inputs
     bool viewBeforeBarOne = true;
 };
 
-/** The camera's step of one paint on the view of `state`: while playing, the follow modes' moves
-    (the scroll is kept and not clamped); the first paint after playback puts the kept scroll
-    back and clamps it. Nothing with the follow mode off. */
+/** The camera's step of one paint on the view of `state`: while playing, the follow modes' aim
+    (kept in the view's follow scroll) with the shake's wobble around it, shown on whole pixels and
+    not clamped; the first paint after playback puts the aim back, clamped. Nothing with the
+    follow mode off. */
 void moveView (RollState& state, const Inputs& inputs);
 
 /** moveView for the roll, with its preferences, camera path and clock. */

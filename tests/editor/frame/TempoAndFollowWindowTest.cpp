@@ -136,16 +136,7 @@ protected:
     }
 
     /** The settings the app reads at start hold `state` as its sketch. */
-    void giveTheAppItsSketch (const juce::MemoryBlock& state)
-    {
-        const auto settings = home.get().getChildFile (".config").getChildFile (juce::String (appwindow::appTitle) + ".settings");
-        ASSERT_TRUE (settings.getParentDirectory().createDirectory());
-        juce::XmlElement properties ("PROPERTIES");
-        auto* value = properties.createNewChildElement ("VALUE");
-        value->setAttribute ("name", "filterState");
-        value->setAttribute ("val", state.toBase64Encoding());
-        ASSERT_TRUE (properties.writeTo (settings));
-    }
+    void giveTheAppItsSketch (const juce::MemoryBlock& state) { ASSERT_TRUE (appwindow::writeSavedState (home.get(), state)); }
 
     /** Starts the app on the sketch it keeps; the help card every new process opens is closed. */
     bool launch (std::string& why)
@@ -409,7 +400,7 @@ TEST_F (FollowCameraWindow, FollowNoteKeepsAClimbingNoteInViewAndCamModeMovesAlo
     const double beat = root->getDoubleAttribute ("viewScrollX") + visibleBeats / 2.0;
     ASSERT_GT (beat, 2.5) << "it played";
     EXPECT_NEAR (root->getDoubleAttribute ("viewScrollY"), cg.clampRowScroll (pr::followcamera::pathOriginRows - (float) pr::followcamera::pathHeightAt (path, beat)),
-                 0.02)
+                 0.03)
         << "the rows follow the path at beat " << beat;
 }
 } // namespace tempofollowwindow

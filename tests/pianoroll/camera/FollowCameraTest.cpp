@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ struct PlayingRoll
     pr::RollViewState& view() { return bench.state().view; }
     pr::CameraPathState& path() { return bench.roll().registries().folderStates.get<pr::CameraPathState>(); }
     float visibleBeats() { return bench.geometry().visibleBeatCount(); }
+    /** A view the camera moves lies on whole pixels: as near as that to where it aims. */
+    float beatPixel() { return 0.51f / bench.geometry().pixelsPerBeat(); }
+    float rowPixel() { return 0.51f / bench.geometry().rowHeight(); }
     /** One frame at the playhead beat (or stopped). */
     void frame (bool playing, double beat = 0.0)
     {
@@ -110,11 +114,12 @@ TEST (FollowCamera, PlayKeepsThePlayheadInTheMiddleAndTheScrollComesBackOnceAfte
     roll.pressF (1);
     ASSERT_EQ (roll.bench.state().tool.followMode, fc::play);
     roll.frame (true, 20.0);
-    EXPECT_FLOAT_EQ (roll.view().scrollX, 20.0f - roll.visibleBeats() / 2.0f);
+    EXPECT_NEAR (roll.view().scrollX, 20.0f - roll.visibleBeats() / 2.0f, roll.beatPixel());
+    const float pixel = roll.view().scrollX * roll.bench.geometry().pixelsPerBeat();
+    EXPECT_NEAR (pixel, std::round (pixel), 1.0e-3f) << "on a whole pixel";
     EXPECT_FLOAT_EQ (roll.view().scrollY, startRows) << "Play moves the beats only";
     roll.frame (true, 0.0);
-    const float beforeBarOne = -roll.visibleBeats() / 2.0f;
-    EXPECT_FLOAT_EQ (roll.view().scrollX, beforeBarOne) << "not clamped while playing";
+    EXPECT_NEAR (roll.view().scrollX, -roll.visibleBeats() / 2.0f, roll.beatPixel()) << "not clamped while playing";
 
     // Something moves the view between the last frame and the stop: the kept scroll comes back,
     // clamped to the quarter screen before bar one.
@@ -148,15 +153,16 @@ TEST (FollowCamera, CamModeLiftsTheViewAlongTheDrawnPath)
     EXPECT_NEAR (roll.view().scrollY, fc::pathOriginRows, 0.1) << "the first key's height holds before it";
     roll.frame (true, 6.0);
     EXPECT_NEAR (roll.middlePitch() - atStart, 3.0, 0.1) << "half way up the path, the view shows higher rows";
-    EXPECT_FLOAT_EQ (roll.view().scrollX, 6.0f - roll.visibleBeats() / 2.0f) << "the beats follow the playhead";
+    EXPECT_NEAR (roll.view().scrollX, 6.0f - roll.visibleBeats() / 2.0f, roll.beatPixel()) << "the beats follow the playhead";
     roll.frame (true, 30.0);
     EXPECT_NEAR (roll.middlePitch() - atStart, 6.0, 0.1) << "the last key's height holds after it";
 
     roll.path().points[1].value = 1.0e4;
     roll.frame (true, 30.0);
-    EXPECT_FLOAT_EQ (roll.view().scrollY, roll.bench.geometry().rowScrollRange().getStart()) << "held to the rows";
+    EXPECT_NEAR (roll.view().scrollY, roll.bench.geometry().rowScrollRange().getStart(), roll.rowPixel()) << "held to the rows";
 
     roll.path().points.resize (1);
+    roll.frame (false);
     roll.view().scrollY = 40.0f;
     roll.frame (true, 30.0);
     EXPECT_FLOAT_EQ (roll.view().scrollY, 40.0f) << "one key is no path to follow";
@@ -200,9 +206,10 @@ TEST (FollowCamera, FollowNoteGlidesTowardTheNotesSoundingPitchAsSmoothlyAsSet)
         roll.prefs.cameraFollowSmoothing = c.smoothing;
         tool.followMode = fc::followNote;
         tool.followedNoteId = id;
+        roll.frame (false); // a new playback from this view
         roll.view().scrollY = start;
         roll.frame (true, c.beat);
-        EXPECT_NEAR (roll.view().scrollY, c.expected, 1.0e-3);
+        EXPECT_NEAR (roll.view().scrollY, c.expected, roll.rowPixel());
     }
 
     // The camera settings' slider sets how it glides: pressed at its left end, the view jumps.
@@ -216,50 +223,99 @@ TEST (FollowCamera, FollowNoteGlidesTowardTheNotesSoundingPitchAsSmoothlyAsSet)
     ASSERT_FLOAT_EQ (roll.prefs.cameraFollowSmoothing, 0.0f);
     roll.view().scrollY = start;
     roll.frame (true, 8.0);
-    EXPECT_NEAR (roll.view().scrollY, centred (72.0), 1.0e-3);
+    EXPECT_NEAR (roll.view().scrollY, centred (72.0), roll.rowPixel());
 
     roll.bench.sequence().removeNote (id);
     roll.bench.tick();
+    roll.frame (false);
     roll.view().scrollY = start;
     roll.frame (true, 6.0);
     EXPECT_FLOAT_EQ (roll.view().scrollY, start) << "a note that is gone";
 }
 
-TEST (FollowCamera, TheShakeWobblesWithinItsAmountOnlyWhilePlaying)
+TEST (FollowCamera, TheShakeWobblesAroundTheCamerasAimWithinItsAmountOnlyWhilePlaying)
 {
+    double largestRows = 0.0, largestBeats = 0.0;
+    for (double t = 0.0; t < 30.0; t += 0.0137)
+    {
+        const auto full = fc::shakeAt (1.0, t), half = fc::shakeAt (0.5, t);
+        EXPECT_LE (std::abs (full.rows), 1.5);
+        EXPECT_LE (std::abs (full.beats), 0.8);
+        EXPECT_NEAR (half.rows, full.rows / 2.0, 1.0e-12);
+        EXPECT_NEAR (half.beats, full.beats / 2.0, 1.0e-12);
+        largestRows = std::max (largestRows, std::abs (full.rows));
+        largestBeats = std::max (largestBeats, std::abs (full.beats));
+    }
+    EXPECT_GT (largestRows, 1.0) << "it does wobble";
+    EXPECT_GT (largestBeats, 0.5);
+
+    // Frame after frame of Play with a full shake, the rows stay around the view playback began
+    // from: the wobble is around the aim, it does not add up.
     RollBench bench { { 1000, 600 } };
     auto& state = bench.state();
     state.tool.followMode = fc::play;
     const auto g = bench.geometry();
     const std::vector<AutomationPoint> noPath;
-    const auto wobbleAt = [&] (float amount, double seconds, bool playing) {
-        state.view.scrollX = 0.0f;
-        state.view.scrollY = 60.0f;
-        state.transport.playheadBeat.store (g.visibleBeatCount() / 2.0);
+    const auto frame = [&] (bool playing, double seconds) {
+        state.transport.playheadBeat.store (8.0 + seconds * 2.0);
         state.transport.playing.store (playing);
-        fc::moveView (state, { g, bench.roll().context().model.notes(), noPath, 0.5f, amount, seconds, true });
-        return juce::Point<double> (state.view.scrollX, state.view.scrollY - 60.0);
+        fc::moveView (state, { g, bench.roll().context().model.notes(), noPath, 0.5f, 1.0f, seconds, true });
     };
-    const auto shakeAt = [&] (float amount, double seconds) { return wobbleAt (amount, seconds, true) - wobbleAt (0.0f, seconds, true); };
-    double largestRows = 0.0, largestBeats = 0.0;
-    for (double t = 0.0; t < 30.0; t += 0.0137)
+    state.view.scrollY = 60.0f;
+    double farthest = 0.0;
+    for (double t = 0.0; t < 20.0; t += 0.016)
     {
-        const auto full = shakeAt (1.0f, t);
-        EXPECT_LE (std::abs (full.y), 1.5 + 1.0e-6);
-        EXPECT_LE (std::abs (full.x), 0.8 + 1.0e-6);
-        largestRows = std::max (largestRows, std::abs (full.y));
-        largestBeats = std::max (largestBeats, std::abs (full.x));
-        const auto half = shakeAt (0.5f, t);
-        EXPECT_NEAR (half.y, full.y / 2.0, 1.0e-4);
-        EXPECT_NEAR (half.x, full.x / 2.0, 1.0e-4);
+        frame (true, t);
+        farthest = std::max (farthest, std::abs (state.view.scrollY - 60.0));
+        EXPECT_NEAR (state.view.scrollX - (8.0 + t * 2.0 - g.visibleBeatCount() / 2.0), fc::shakeAt (1.0, t).beats, 0.51 / g.pixelsPerBeat());
     }
-    EXPECT_GT (largestRows, 1.0) << "it does wobble";
-    EXPECT_GT (largestBeats, 0.5);
-    const auto still = wobbleAt (0.0f, 3.3, true);
-    EXPECT_DOUBLE_EQ (still.y, 0.0) << "no shake at 0";
-    EXPECT_NEAR (still.x, 0.0, 1.0e-4) << "the playhead in the middle";
-    state.view.followRestored = true;
-    EXPECT_EQ (wobbleAt (1.0f, 3.3, false), juce::Point<double> (0.0, 0.0)) << "stopped";
+    EXPECT_LE (farthest, 1.5 + 0.51 / g.rowHeight());
+    EXPECT_GT (farthest, 1.0);
+    frame (false, 20.0);
+    EXPECT_FLOAT_EQ (state.view.scrollY, 60.0f) << "after playback the aim comes back, without the wobble";
+    frame (false, 20.5);
+    EXPECT_FLOAT_EQ (state.view.scrollY, 60.0f) << "stopped, it stays still";
+}
+
+TEST (FollowCamera, AViewTheCameraMovesShowsTheBentNotesAsAFreshPaintOfThatViewDoes)
+{
+    // The moving view draws its notes from pictures kept at other places; a paint of the same
+    // view that never kept a picture tells what they must show.
+    const auto sketch = [] (glimmerkey::test::RollPaintBench& bench) {
+        for (int i = 0; i < 24; ++i)
+        {
+            glimmerkey::model::NoteData n;
+            n.noteNumber = 70 - i % 9;
+            n.startBeat = 4.0 + i * 0.75;
+            n.lengthBeats = 1.5;
+            n.pitchPoints = { glimmerkey::test::RollPaintBench::pitchPoint (0.0, 0.0), glimmerkey::test::RollPaintBench::pitchPoint (0.5, 1.5),
+                              glimmerkey::test::RollPaintBench::pitchPoint (1.0, -0.7) };
+            n.fillDefaultExpressionCurves();
+            bench.addNote (n);
+        }
+        bench.state.tool.followMode = fc::followNote;
+        bench.state.transport.playing = true;
+    };
+    glimmerkey::test::RollPaintBench moving (1200, 700);
+    sketch (moving);
+    moving.state.tool.followedNoteId = moving.sequence.copyNotes().front().id;
+    const std::vector<AutomationPoint> noPath;
+    juce::Image shown;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        moving.state.transport.playheadBeat = 6.0 + frame * 0.37;
+        moving.sync.syncNotes();
+        fc::moveView (moving.state, { moving.geometry(), moving.sync.notes(), noPath, 0.5f, 0.3f, frame * 0.41, true });
+        shown = moving.render();
+    }
+
+    glimmerkey::test::RollPaintBench fresh (1200, 700);
+    sketch (fresh);
+    fresh.state.view = moving.state.view;
+    fresh.state.transport.playheadBeat = moving.state.transport.playheadBeat.load();
+    const auto expected = fresh.render();
+    const auto grid = moving.geometry().noteGridArea().toNearestInt();
+    EXPECT_LE (glimmerkey::test::RollPaintBench::pixelsOffBy (shown, expected, grid, 4), grid.getWidth() * grid.getHeight() / 1000);
 }
 
 TEST (FollowCamera, TheCycleFollowKeyReachesCamOnlyWithAPathToFollow)
