@@ -1,10 +1,12 @@
 // The tempo the processor's block clock runs at: its own (the stand-alone app's) until the host
 // reports one, then the host's.
 #include "processor/BlockTimeline.h"
+#include "processor/LiveRecordDisplay.h"
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/recording/MidiRecorder.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -94,5 +96,23 @@ TEST (ProcessorTempo, AnOwnTempoTheClockCannotRunAtFallsBackOrIsHeldToItsRange)
         h.runBlock();
         EXPECT_DOUBLE_EQ (h.processor.timeline().windowTempo.load(), c.runs);
     }
+}
+
+TEST (ProcessorTempo, ALiveTakeOnTheOwnClockPlacesItsNotesAtTheOwnTempo)
+{
+    ProcessorHarness h; // 480-sample blocks at 48 kHz
+    TimeOnlyPlayHead standalone;
+    h.processor.setPlayHead (&standalone);
+    h.processor.processorSettings().tempoBpm.store (90.0);
+    h.processor.midiRecorder().setRecording (true);
+    h.processor.parameters().playTrigger().setValueNotifyingHost (1.0f);
+    h.runBlocks (100);
+    // A key goes down one second after the clock started: beat 1.5 at 90 BPM (2 at 120).
+    h.midi.addEvent (juce::MidiMessage::noteOn (2, 64, (juce::uint8) 99), 0);
+    h.runBlocks (16);
+    const auto& view = h.processor.liveRecordDisplay().views[0];
+    ASSERT_EQ (view.active, 1) << "the take holds the key";
+    EXPECT_NEAR (view.startBeat, 1.5, 0.02);
+    h.processor.midiRecorder().setRecording (false);
 }
 } // namespace processortempo
