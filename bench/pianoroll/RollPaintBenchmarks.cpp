@@ -1,5 +1,6 @@
 #include "model/NoteData.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/paint/HeaderBarPainter.h"
 #include "pianoroll/paint/ToolIcons.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 using glimmerkey::test::RollPaintBench;
 namespace model = glimmerkey::model;
@@ -121,6 +123,49 @@ void BM_RollGridCacheMiss (benchmark::State& st)
     }
 }
 BENCHMARK (BM_RollGridCacheMiss)->Unit (benchmark::kMillisecond);
+
+/** A whole frame of 2,000 bent notes while the roll plays, the view still (argument 0: follow
+    off) or moved by the follow camera on every frame (1: Play keeps the playhead in the middle;
+    2: Follow Note on a climbing note with the shake on, both axes moving). The camera's step runs
+    before each frame as the roll's paint runs it. */
+void BM_RollFrame2000BentNotesCamera (benchmark::State& st)
+{
+    RollPaintBench bench (1920, 1080);
+    prepare (bench);
+    fillWithBentNotes (bench, 2000);
+    const int mode = (int) st.range (0);
+    model::NoteData climb;
+    climb.noteNumber = 70;
+    climb.startBeat = 0.0;
+    climb.lengthBeats = 1000.0;
+    climb.pitchPoints = { {}, { 1.0, 24.0, 0, 0, 0, 0, false, false } };
+    const int followed = bench.sequence.addNote (climb);
+    bench.state.tool.followMode = mode == 0 ? pianoroll::followcamera::off
+                                  : mode == 1 ? pianoroll::followcamera::play
+                                              : pianoroll::followcamera::followNote;
+    bench.state.tool.followedNoteId = followed;
+    bench.state.transport.playing = true;
+    const std::vector<model::AutomationPoint> noPath;
+    juce::Image frame;
+    double beat = 8.0, seconds = 0.0;
+    const auto step = [&] {
+        beat += 0.01;
+        seconds += 0.016;
+        bench.state.transport.playheadBeat = beat;
+        bench.sync.syncNotes();
+        const auto geometry = bench.geometry();
+        pianoroll::followcamera::moveView (bench.state, { geometry, bench.sync.notes(), noPath, 0.5f, mode == 2 ? 0.5f : 0.0f, seconds, true });
+        bench.renderWindowFrame (frame);
+    };
+    for (int i = 0; i < 3; ++i)
+        step();
+    for (auto _ : st)
+    {
+        step();
+        benchmark::DoNotOptimize (frame);
+    }
+}
+BENCHMARK (BM_RollFrame2000BentNotesCamera)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 
 /** What notes far outside the view add to a frame (compare the two arguments). */
 void BM_RollFrameNotesOutsideView (benchmark::State& st)

@@ -628,7 +628,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
                                      ports.rings().findWaitingEditorMidi ([] (const juce::MidiMessage& m) { return m.isNoteOn(); }));
 
     // Trigger playback: played keys start cues (the host's play head is read first for the cues' sync).
-    const auto host = hostReader.read (hostPlayHead);
+    const auto host = hostReader.read (hostPlayHead, settings.tempoBpm.load());
     const bool triggerMode = timelineSettings.triggerPlayback;
     const auto cueSettings = triggerSettings();
     TriggerPlayback::BlockInputs cueInputs;

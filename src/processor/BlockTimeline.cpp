@@ -1,15 +1,21 @@
 #include "processor/BlockTimeline.h"
 #include "model/TimeSignature.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::processor
 {
 
-HostTransport HostTransportReader::read (juce::AudioPlayHead* playHead) noexcept
+double HostTransportReader::usableTempo (double bpm) noexcept
+{
+    return std::isfinite (bpm) && bpm > 0.0 ? std::clamp (bpm, 1.0, 999.0) : 120.0;
+}
+
+HostTransport HostTransportReader::read (juce::AudioPlayHead* playHead, double ownTempo) noexcept
 {
     HostTransport t;
-    t.tempo = lastTempo;
+    t.tempo = tempoReported ? lastTempo : usableTempo (ownTempo);
     if (playHead != nullptr)
     {
         if (const auto position = playHead->getPosition())
@@ -22,7 +28,10 @@ HostTransport HostTransportReader::read (juce::AudioPlayHead* playHead) noexcept
                 hostPositionReported.store (true, std::memory_order_relaxed);
             }
             if (const auto bpm = position->getBpm(); bpm && std::isfinite (*bpm) && *bpm > 0.0)
+            {
                 t.tempo = lastTempo = *bpm;
+                tempoReported = true;
+            }
             t.playing = position->getIsPlaying();
             if (const auto sig = position->getTimeSignature(); sig && sig->numerator > 0 && sig->numerator < 0x8000
                                                                && sig->denominator > 0 && sig->denominator < 0x10000)

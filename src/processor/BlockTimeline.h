@@ -23,11 +23,15 @@ struct HostTransport
 };
 
 /** Reads the host's play head once per block and keeps the last good tempo. Missing or
-    non-finite values count as not reported. */
+    non-finite values count as not reported. Until the host has reported a tempo (the stand-alone
+    wrapper never does), the block runs at the processor's own tempo. */
 class HostTransportReader
 {
 public:
-    HostTransport read (juce::AudioPlayHead* playHead) noexcept;
+    HostTransport read (juce::AudioPlayHead* playHead, double ownTempo) noexcept;
+
+    /** A tempo the block clock can run at: finite, within 1..999 BPM (120 otherwise). */
+    static double usableTempo (double bpm) noexcept;
 
     // Published for the window and hosted plug-ins.
     std::atomic<double> hostTempo { 120.0 }, hostPpq { 0.0 }, lastHostPpq { 0.0 };
@@ -36,6 +40,7 @@ public:
 
 private:
     double lastTempo = 120.0;
+    bool tempoReported = false;
 };
 
 /** Turns the host transport or the local play head into each block's start beat, length in beats

@@ -15,6 +15,7 @@
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "platform/FileChooserPresenter.h"
 #include "platform/FileReplacement.h"
@@ -170,6 +171,12 @@ void AudioExportCommands::closeModal (std::unique_ptr<HouseModal>& slot)
     HouseModal::removeFrom (ctx.window, slot);
 }
 
+double AudioExportCommands::exportTempo() const
+{
+    const double tempo = pianoroll::processorTempo (ctx.processor());
+    return std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
+}
+
 bool AudioExportCommands::loopAvailable() const
 {
     return ctx.views.roll.playbackEndBeat() < loopLimitBeat;
@@ -268,7 +275,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     const double deviceRate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
     s.sampleRate = forScan ? deviceRate : settings.sampleRate;
     s.blockSize = 512;
-    s.tempo = live.tempoBpm.load() > 0.0 ? live.tempoBpm.load() : 120.0;
+    s.tempo = exportTempo();
     exportRangeBeats (forScan ? settings.scanRange : settings.range, s.rangeStartBeat, s.rangeEndBeat);
     s.tailSeconds = forScan ? 2.0 : settings.tailSeconds;
     s.bitDepth = forScan ? 32 : (settings.flac && settings.bitDepth > 23 ? 24 : settings.bitDepth);

@@ -43,6 +43,9 @@ public:
 
     /** Looping is on: the roll's playback ends before the far limit it reports when looping is off. */
     bool loopAvailable() const;
+    /** The tempo a render runs at: the one playback runs at (the app's own, or the host's), 120
+        when that is not a positive number. */
+    double exportTempo() const;
 
     bool isRendering() const noexcept { return renderRunning; }
     /** The MIDI events the last finished render played. */

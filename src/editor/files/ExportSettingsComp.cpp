@@ -4,8 +4,6 @@
 #include "editor/core/EditorViews.h"
 #include "editor/files/AudioExportCommands.h"
 #include "prefs/ThemeStore.h"
-#include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor
@@ -107,8 +105,7 @@ void ExportSettingsComp::rebuild()
 
     double start = 0.0, end = 0.0;
     owner.exportRangeBeats (s.range, start, end);
-    const double tempoSetting = ctx.processor().processorSettings().tempoBpm.load();
-    const double tempo = tempoSetting > 0.0 ? tempoSetting : 120.0;
+    const double tempo = owner.exportTempo();
     const double seconds = (end - start) / (tempo / 60.0) + s.tailSeconds;
     const int bytes = s.bitDepth == 32 ? 4 : juce::jmax (2, s.bitDepth / 8);
     const double mb = seconds * s.sampleRate * 2.0 * bytes / 1048576.0 * (s.flac ? 0.6 : 1.0);

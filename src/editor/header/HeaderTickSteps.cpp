@@ -8,6 +8,7 @@
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/ProcessorTempo.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
@@ -106,7 +107,8 @@ void HeaderTickSteps::playingStrip (TickContext& t)
 
 void HeaderTickSteps::tempoDisplay (TickContext& t)
 {
-    const double tempo = t.ctx.processor().timeline().windowTempo.load();
+    // The tempo in effect: the app's own (as set, not a block later), or the host's.
+    const double tempo = pianoroll::processorTempo (t.ctx.processor());
     if (! (tempo > 0.0) || ! std::isfinite (tempo))
         return;
     auto& display = t.ctx.views.tempoDisplay;

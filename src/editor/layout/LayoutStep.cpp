@@ -8,7 +8,6 @@
 #include "processor/PlaybackFeed.h"
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"
-#include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
@@ -36,7 +35,7 @@ HeaderInput LayoutStep::headerInput() const
     in.height = ctx.window.getHeight();
     in.scale = ctx.scale();
     in.fullscreenButtonVisible = views.fullscreenButton.isVisible();
-    in.tempo = p.timeline().windowTempo.load();
+    in.tempo = views.tempoDisplay.shownBpm(); // its width follows the number it shows
     in.brandWithName = ctx.state.header.brandWithName;
     in.brandAlone = ctx.state.header.brandAlone;
     in.statusLabelLong = chipWidth ("PLAYING TIMELINE", in.scale);

@@ -1,4 +1,6 @@
 #include "pianoroll/keys/KeysRegistration.h"
+#include "pianoroll/camera/CameraPath.h"
+#include "pianoroll/camera/FollowCamera.h"
 
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/RollContext.h"
@@ -86,13 +88,9 @@ void registerViewToggles (RollCommandTable& table)
                });
     table.addAction ("cycleFollow", [] (const RollContext& c, const juce::KeyPress&) {
         auto& tool = c.state.tool;
-        if (tool.followMode != 0)
-        {
-            tool.followMode = 0;
+        tool.followMode = followcamera::nextCycledMode (tool.followMode, c.registries.folderStates.get<CameraPathState>().points.size());
+        if (tool.followMode == followcamera::off)
             tool.followedNoteId = -1;
-        }
-        else
-            tool.followMode = 1;
         c.host.repaintRoll();
         return true;
     });

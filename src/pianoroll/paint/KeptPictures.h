@@ -7,12 +7,28 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 namespace glimmerkey::pianoroll
 {
+/** How far apart two coordinates of moved records may lie, in roll pixels, and still count as
+    one place (a whole-pixel move leaves rounding far below it; a picture put that far off differs
+    by no level a person or a test can see). */
+inline constexpr float movedRecordTolerance = 1.0f / 512.0f;
+
+/** Whether a record type can be matched wherever it lies (see KeptPictures). */
+template <typename Record, typename = void>
+struct MovablePictureRecord : std::false_type
+{
+};
+template <typename Record>
+struct MovablePictureRecord<Record, std::void_t<decltype (std::declval<const Record&>().moved (0.0f, 0.0f))>> : std::true_type
+{
+};
+
 /** Pictures of small drawings that repeat from frame to frame (a note's body, a note's point
     marks), each kept with the exact record of what it shows. A drawing whose record equals a kept
     one, to the last bit, is copied from its picture instead of being rasterised again; anything
@@ -24,7 +40,14 @@ namespace glimmerkey::pianoroll
     budget. Message thread only.
 
     A Record is copyable and has `bool operator== (const Record&)`, `std::uint64_t hash() const`
-    and `juce::Rectangle<float> bounds() const` (where its drawing can touch, in roll pixels). */
+    and `juce::Rectangle<float> bounds() const` (where its drawing can touch, in roll pixels).
+
+    A record that can say what it would be moved (`Record moved (float dx, float dy) const`,
+    `std::uint64_t hashMoved (float dx, float dy) const` and `bool matchesMoved (const Record&
+    kept, float dx, float dy) const`, the last within `movedRecordTolerance`) is kept without
+    its place on the device's pixel grid: a drawing that a scrolling view moved by whole device
+    pixels keeps its picture, put at its new place. A move by part of a pixel still makes a
+    new record (the anti-aliasing differs), so the follow camera moves the view by whole pixels. */
 template <typename Record>
 class KeptPictures
 {
@@ -48,8 +71,23 @@ public:
             paint (g);
             return;
         }
-        const auto key = record.hash();
-        auto* picture = find (key, record, scale);
+        // A movable record is kept as if its bounds began in device pixel (0, 0).
+        int originX = 0, originY = 0;
+        std::uint64_t key = 0;
+        Picture* picture = nullptr;
+        if constexpr (MovablePictureRecord<Record>::value)
+        {
+            originX = (int) std::floor (area.getX() * scale);
+            originY = (int) std::floor (area.getY() * scale);
+            const float dx = (float) -originX / scale, dy = (float) -originY / scale;
+            key = record.hashMoved (dx, dy);
+            picture = findMoved (key, record, dx, dy, scale);
+        }
+        else
+        {
+            key = record.hash();
+            picture = find (key, record, scale);
+        }
         if (picture == nullptr)
         {
             const bool seen = ! seenOnce.insert (key).second;
@@ -64,7 +102,7 @@ public:
                 paint (g);
                 return;
             }
-            Picture made { record, scale, left, top,
+            Picture made { keptRecord (record, originX, originY, scale), scale, left - originX, top - originY,
                            juce::Image (juce::Image::ARGB, right - left, bottom - top, true, juce::SoftwareImageType()) };
             {
                 juce::Graphics pg (made.image);
@@ -78,8 +116,8 @@ public:
         picture->lastFrame = frame;
         const float inv = 1.0f / scale;
         g.setColour (juce::Colours::black); // an image is drawn at the current colour's opacity
-        const auto placement = juce::AffineTransform::scale (inv).translated ((float) picture->deviceX * inv,
-                                                                              (float) picture->deviceY * inv);
+        const auto placement = juce::AffineTransform::scale (inv).translated ((float) (picture->deviceX + originX) * inv,
+                                                                              (float) (picture->deviceY + originY) * inv);
         if (! blitPictureSpans (g, picture->image, picture->spans, placement))
             g.drawImageTransformed (picture->image, placement);
     }
@@ -122,13 +160,30 @@ public:
 private:
     struct Picture
     {
-        Record record;
+        Record record; ///< a movable one as if its bounds began in device pixel (0, 0)
         float scale = 1.0f;
-        int deviceX = 0, deviceY = 0;
+        int deviceX = 0, deviceY = 0; ///< a movable record's from that pixel
         juce::Image image;
         PictureSpans spans {}; ///< only these parts of the rows are copied onto a frame
         std::uint64_t lastFrame = 0;
     };
+
+    static Record keptRecord (const Record& record, int originX, int originY, float scale)
+    {
+        if constexpr (MovablePictureRecord<Record>::value)
+            return record.moved ((float) -originX / scale, (float) -originY / scale);
+        else
+            return record;
+    }
+
+    Picture* findMoved (std::uint64_t key, const Record& record, float dx, float dy, float scale)
+    {
+        const auto range = pictures.equal_range (key);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second.scale == scale && record.matchesMoved (it->second.record, dx, dy))
+                return &it->second;
+        return nullptr;
+    }
 
     Picture* find (std::uint64_t key, const Record& record, float scale)
     {
@@ -154,6 +209,13 @@ private:
 inline std::uint64_t mixPictureHash (std::uint64_t h, std::uint64_t value) noexcept
 {
     return h ^ (value + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+/** A coordinate of a moved record for its hash: in steps of a 64th of a pixel, so that a whole-pixel
+    move's rounding rarely (and then only at a cost, never wrongly) tells two places apart. */
+inline std::uint64_t pictureMovedBits (float value) noexcept
+{
+    return (std::uint64_t) (std::int64_t) std::llround ((double) value * 64.0);
 }
 
 /** A float's bits, for hashing records that are compared bit for bit. */

@@ -51,6 +51,11 @@ public:
     bool operator== (const NoteBodyLayers& other) const;
     std::uint64_t hash() const noexcept;
     juce::Rectangle<float> bounds() const noexcept;
+    // Matched wherever a scrolling view moved the body by whole device pixels (a body with an
+    // image fill, or a gradient under a transform, never matches moved).
+    NoteBodyLayers moved (float dx, float dy) const;
+    std::uint64_t hashMoved (float dx, float dy) const noexcept;
+    bool matchesMoved (const NoteBodyLayers& kept, float dx, float dy) const;
 
 private:
     std::vector<juce::Path> shapes;

@@ -3,6 +3,7 @@
 #include "pianoroll/paint/MarkerSprites.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace glimmerkey::pianoroll
@@ -54,6 +55,44 @@ std::uint64_t PointMarks::hash() const noexcept
         h = mixPictureHash (h, mark.colour.getARGB());
     }
     return h;
+}
+
+PointMarks PointMarks::moved (float dx, float dy) const
+{
+    PointMarks out (*this);
+    for (int i = 0; i < out.count; ++i)
+        out.marks[(size_t) i].box.translate (dx, dy);
+    return out;
+}
+
+std::uint64_t PointMarks::hashMoved (float dx, float dy) const noexcept
+{
+    std::uint64_t h = (std::uint64_t) count;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& mark = marks[(size_t) i];
+        h = mixPictureHash (h, pictureMovedBits (mark.box.getX() + dx) << 32 ^ pictureMovedBits (mark.box.getY() + dy));
+        h = mixPictureHash (h, pictureMovedBits (mark.box.getWidth()) << 32 ^ pictureFloatBits (mark.width));
+        h = mixPictureHash (h, mark.colour.getARGB());
+    }
+    return h;
+}
+
+bool PointMarks::matchesMoved (const PointMarks& kept, float dx, float dy) const noexcept
+{
+    if (count != kept.count)
+        return false;
+    const auto near = [] (float a, float b) { return std::abs (a - b) <= movedRecordTolerance; };
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& a = marks[(size_t) i];
+        const auto& b = kept.marks[(size_t) i];
+        if (a.colour != b.colour || a.width != b.width || ! near (a.box.getX() + dx, b.box.getX())
+            || ! near (a.box.getY() + dy, b.box.getY()) || ! near (a.box.getWidth(), b.box.getWidth())
+            || ! near (a.box.getHeight(), b.box.getHeight()))
+            return false;
+    }
+    return true;
 }
 
 juce::Rectangle<float> PointMarks::bounds() const noexcept

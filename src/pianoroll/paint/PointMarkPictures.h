@@ -52,6 +52,10 @@ public:
     bool operator== (const PointMarks& other) const;
     std::uint64_t hash() const noexcept;
     juce::Rectangle<float> bounds() const noexcept;
+    // Matched wherever a scrolling view moved them by whole device pixels.
+    PointMarks moved (float dx, float dy) const;
+    std::uint64_t hashMoved (float dx, float dy) const noexcept;
+    bool matchesMoved (const PointMarks& kept, float dx, float dy) const noexcept;
 
 private:
     void add (const Mark& mark);

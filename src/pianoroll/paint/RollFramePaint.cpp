@@ -1,5 +1,6 @@
 #include "pianoroll/paint/RollFramePaint.h"
 
+#include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/PaintTimer.h"
@@ -41,6 +42,7 @@ void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPa
     g.fillAll (context.services.themes->background());
     paintUpkeep (context);
     timeline::updateForPaint (context);
+    followcamera::beforePaint (context);
     withRollPaintContext (g, context, [&] (const RollPaintContext& c) { passes.run (c, probe, report, timings); });
 }
 } // namespace glimmerkey::pianoroll

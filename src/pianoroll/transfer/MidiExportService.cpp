@@ -2,6 +2,7 @@
 
 #include "files/notes/NotesFileCommands.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -102,7 +103,7 @@ files::MidiExportOptions buildMidiExportOptions (const RollContext& context)
     if (auto* p = context.services.processor)
     {
         auto& settings = p->processorSettings();
-        options.tempo = settings.tempoBpm.load();
+        options.tempo = processorTempo (*p);
         options.firstChannel = settings.multiChLo.load();
         options.lastChannel = settings.multiChHi.load();
         auto& store = p->stateStore();

@@ -5,6 +5,7 @@
 #include "editor/files/ExportSettingsComp.h"
 #include "files/render/OfflineAudioRender.h"
 #include "hosting/SynthHost.h"
+#include "processor/BlockTimeline.h"
 #include "spectral/ScanLayerSet.h"
 #include "spectral/ScanRenderFiles.h"
 #include "views/synth/HostedPluginEditor.h"
@@ -65,6 +66,21 @@ TEST (AudioExport, RenderingThroughTheBuiltInSynthGivesAFileAndTheResultCard)
     ASSERT_TRUE (file.existsAsFile());
     // 4 bars of 4/4 at 120 bpm plus half a second.
     EXPECT_EQ (framesBySox (file), (juce::int64) (8.5 * 44100.0));
+}
+
+TEST (AudioExport, InAHostTheRenderRunsAtTheTempoTheHostPlaysAt)
+{
+    test::EditorBench bench; // a plug-in host: its tempo leads, whatever the processor's own says
+    auto& host = const_cast<processor::HostTransportReader&> (bench.processor().hostTransport());
+    host.hostTempo.store (150.0);
+    host.hostPositionReported.store (true);
+    auto& audio = oneNoteOnTheSynth (bench, 0.0);
+    EXPECT_DOUBLE_EQ (audio.exportTempo(), 150.0);
+    audio.startAudioExportRender (false);
+    audio.waitForRenderThread();
+    bench.runPostedMessages();
+    // 4 bars of 4/4 at 150 bpm.
+    EXPECT_EQ (framesBySox (audio.lastRenderedFile()), (juce::int64) (16.0 * 60.0 / 150.0 * 44100.0));
 }
 
 TEST (AudioExport, CancellingOrClosingTheWindowLeavesNoFile)

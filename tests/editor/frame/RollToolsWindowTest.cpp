@@ -405,13 +405,7 @@ TEST_F (RollToolsWindow, AClickWithTheCameraToolPlacesACameraPathPointWhereItWas
     const Point marker = h.inWindow (pr::camerapath::pointOnScreen (h.geometry(), path.points.front()));
 
     // The saved session goes where the app keeps its settings.
-    const auto settings = home.get().getChildFile (".config").getChildFile (juce::String (appwindow::appTitle) + ".settings");
-    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
-    juce::XmlElement properties ("PROPERTIES");
-    auto* value = properties.createNewChildElement ("VALUE");
-    value->setAttribute ("name", "filterState");
-    value->setAttribute ("val", saved.toBase64Encoding());
-    ASSERT_TRUE (properties.writeTo (settings));
+    ASSERT_TRUE (appwindow::writeSavedState (home.get(), saved));
 
     // The marker is purple, or amber while it is the selected point: the grid has neither.
     const auto markerShows = [&] {

@@ -544,6 +544,18 @@ juce::MemoryBlock savedState (const juce::File& home, std::string& why)
     return state;
 }
 
+bool writeSavedState (const juce::File& home, const juce::MemoryBlock& state)
+{
+    const auto settings = home.getChildFile (".config").getChildFile (juce::String (appTitle) + ".settings");
+    if (! settings.getParentDirectory().createDirectory())
+        return false;
+    juce::XmlElement properties ("PROPERTIES");
+    auto* value = properties.createNewChildElement ("VALUE");
+    value->setAttribute ("name", "filterState");
+    value->setAttribute ("val", state.toBase64Encoding());
+    return properties.writeTo (settings);
+}
+
 std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why)
 {
     if (auto notes = processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000).mainNotes)

@@ -144,6 +144,10 @@ int appScalePercent (Display* display);
     would keep); empty, with what was missing in `why`, when there is none. */
 juce::MemoryBlock savedState (const juce::File& home, std::string& why);
 
+/** Writes `state` where the app under `home` keeps its sketch between runs, as if it had saved it:
+    the next start opens it. False when the settings could not be written. */
+bool writeSavedState (const juce::File& home, const juce::MemoryBlock& state);
+
 /** The main sketch's notes in a saved state; null, with what was missing in `why`, when there
     are none to read. */
 std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why);

@@ -6,6 +6,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
+#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
@@ -144,10 +145,68 @@ TEST (HeaderWiring, InAHostTheTempoFollowsTheDawAndSaysSo)
     EditorBench bench; // a plug-in host, not a stand-alone wrapper
     auto& tempo = bench.views().tempoDisplay;
     EXPECT_EQ (tempo.getTooltip(), "Tempo - follows your DAW");
+    auto& host = const_cast<processor::HostTransportReader&> (bench.processor().hostTransport());
+    host.hostTempo.store (133.0);
+    host.hostPositionReported.store (true);
+    bench.tick();
+    EXPECT_DOUBLE_EQ (tempo.shownBpm(), 133.0) << "the display shows the host's tempo";
     const double before = bench.processor().processorSettings().tempoBpm.load();
-    bench.input().wheel (centreOf (tempo), 0.0f, 1.0f);
-    EXPECT_EQ (bench.processor().processorSettings().tempoBpm.load(), before);
-    EXPECT_EQ (bench.views().roll.currentToast(), "Tempo follows your DAW - change it there");
+    for (const bool wheel : { true, false })
+    {
+        SCOPED_TRACE (wheel ? "wheel" : "click on +");
+        bench.views().roll.showToast ({}, 1);
+        if (wheel)
+            bench.input().wheel (centreOf (tempo), 0.0f, 1.0f);
+        else
+            bench.input().click (tempo.getBounds().getCentre().withX (tempo.getRight() - 5));
+        bench.tick();
+        EXPECT_EQ (bench.processor().processorSettings().tempoBpm.load(), before);
+        EXPECT_DOUBLE_EQ (tempo.shownBpm(), 133.0);
+        EXPECT_EQ (bench.views().roll.currentToast(), "Tempo follows your DAW - change it there");
+    }
+}
+
+TEST (HeaderWiring, InTheAppEveryWayToSetTheTempoReachesTheProcessorAndStays)
+{
+    EditorBench::Options options;
+    options.standalone = true;
+    EditorBench bench (options);
+    auto& tempo = bench.views().tempoDisplay;
+    auto& own = bench.processor().processorSettings().tempoBpm;
+    const auto zone = [&tempo] (bool plus) {
+        const auto b = tempo.getBounds();
+        return b.getCentre().withX (plus ? b.getRight() - 5 : b.getX() + 5);
+    };
+    const auto typed = [&] (const char* text) {
+        tempo.handleMenu (1); // "Type BPM..."
+        ASSERT_TRUE (tempo.isTyping());
+        tempo.typingField().setText (text, juce::dontSendNotification);
+        tempo.finishTyping (true);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> gesture;
+        double bpm;
+    };
+    const Case cases[] = {
+        { "+", [&] { bench.input().click (zone (true)); }, 121.0 },
+        { "-", [&] { bench.input().click (zone (false)); }, 120.0 },
+        { "Shift -", [&] { bench.input().click (zone (false), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier)); }, 119.9 },
+        { "wheel", [&] { bench.input().wheel (centreOf (tempo), 0.0f, 2.0f); }, 129.9 },
+        { "Type BPM... 90", [&] { typed ("90"); }, 90.0 },
+        { "typed 0 is dropped", [&] { typed ("0"); }, 90.0 },
+        { "typed 100000 is dropped", [&] { typed ("100000"); }, 90.0 },
+        { "a tap series", [&] { tempo.takeTappedTempo (104.5); }, 104.5 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.gesture();
+        bench.tick (5); // the window's ticks read the tempo back: it stays as set
+        EXPECT_NEAR (own.load(), c.bpm, 1.0e-9);
+        EXPECT_NEAR (tempo.shownBpm(), c.bpm, 1.0e-9);
+    }
 }
 
 TEST (HeaderWiring, TheLoopButtonLoopsTheSelectionOrTheLastBarOrSwitches)

@@ -129,6 +129,37 @@ TEST (NoteBodyPictures, ABodyThatChangedIsNeverDrawnFromAnOldPicture)
     }
 }
 
+TEST (NoteBodyPictures, ABodyAScrollingViewMovedByWholeDevicePixelsKeepsItsPictureAtItsNewPlace)
+{
+    struct Case
+    {
+        float scale, x, y, dx, dy; ///< the move in roll pixels: whole device pixels
+    };
+    const Case cases[] = { { 1.0f, 10.3f, 12.7f, 7.0f, -3.0f }, { 2.0f, 10.3f, 12.7f, -2.5f, 4.5f }, { 1.0f, 13.0f, 9.0f, 21.0f, 0.0f } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (juce::String (k.scale) + " by " + juce::String (k.dx) + "," + juce::String (k.dy));
+        pianoroll::NoteBodyPictures pictures;
+        pianoroll::NoteBodyLayers layers;
+        recordBentBody (layers, k.x, k.y);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            pictures.beginFrame();
+            bodyFrame (k.scale, [&] (juce::Graphics& g) { pictures.draw (g, layers); });
+        }
+        ASSERT_EQ (pictures.size(), 1u);
+
+        recordBentBody (layers, k.x + k.dx, k.y + k.dy);
+        const auto direct = bodyFrame (k.scale, [&] (juce::Graphics& g) { layers.drawDirect (g); });
+        pictures.beginFrame();
+        const auto kept = bodyFrame (k.scale, [&] (juce::Graphics& g) { pictures.draw (g, layers); });
+        EXPECT_EQ (pictures.size(), 1u) << "drawn from the picture it had";
+        int differing = 0;
+        EXPECT_LE (worstBodyDifference (kept, direct, differing), 3) << "and put where the body now lies";
+        EXPECT_LT (differing, kept.getWidth() * kept.getHeight() / 10);
+    }
+}
+
 TEST (NoteBodyPictures, KeptPicturesStayWithinTheirPixelBudget)
 {
     pianoroll::NoteBodyPictures pictures;
@@ -137,8 +168,10 @@ TEST (NoteBodyPictures, KeptPicturesStayWithinTheirPixelBudget)
     pianoroll::NoteBodyLayers layers;
     const auto body = [&] (int i) {
         layers.clear();
-        // Every body a different place: 4,000 bodies of about 85 x 37 device pixels at scale 2, more than the budget.
-        layers.add (juce::FillType (juce::Colours::orange)).addRectangle ((float) (i % 50) * 0.5f, (float) (i / 50) * 0.25f, 40.0f, 16.0f);
+        // Every body a different shape (a body moved by whole pixels keeps its picture): 4,000
+        // bodies of about 85 x 37 device pixels at scale 2, more than the budget.
+        layers.add (juce::FillType (juce::Colours::orange))
+            .addRectangle ((float) (i % 50) * 0.5f, (float) (i / 50) * 0.25f, 40.0f + (float) (i % 50) * 0.03f, 16.0f + (float) (i / 50) * 0.03f);
     };
     g.addTransform (juce::AffineTransform::scale (2.0f));
     std::int64_t peak = 0;
