@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 namespace helpthemewindow
 {
@@ -32,17 +33,6 @@ struct Spots
     juce::Rectangle<int> card;
 };
 
-/** The mean brightness (0..255) of a 20 x 20 patch of the window; -1 when it cannot be read. */
-int meanBrightness (Display* display, Window window, juce::Point<int> centre)
-{
-    const auto pixels = glimmerkey::test::appwindow::pixelsOf (display, window, centre.x - 10, centre.y - 10, 20, 20);
-    if (pixels.empty())
-        return -1;
-    long sum = 0;
-    for (auto p : pixels)
-        sum += (long) (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3;
-    return (int) (sum / (long) pixels.size());
-}
 } // namespace helpthemewindow
 
 using namespace helpthemewindow;
@@ -83,7 +73,7 @@ TEST_F (HelpCardThemeWindow, TheSwitchTurnsTheRollLightAndCustomTakesTheLightCol
     const auto s = spots();
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
-    const int darkGrid = meanBrightness (display, window(), s.gridPatch);
+    const int darkGrid = meanBrightness (s.gridPatch);
     ASSERT_GE (darkGrid, 0);
     ASSERT_LT (darkGrid, 80) << "the roll starts on a dark theme";
 
@@ -91,8 +81,8 @@ TEST_F (HelpCardThemeWindow, TheSwitchTurnsTheRollLightAndCustomTakesTheLightCol
     click (s.help);
     ASSERT_TRUE (waitForChange (s.card, closed)) << "the help card did not open";
     click (s.themeSwitch);
-    EXPECT_TRUE (eventually ([&] { return meanBrightness (display, window(), s.gridPatch) > 170; }, std::chrono::seconds (10)))
-        << "the grid stayed at brightness " << meanBrightness (display, window(), s.gridPatch);
+    EXPECT_TRUE (eventually ([&] { return meanBrightness (s.gridPatch) > 170; }, std::chrono::seconds (10)))
+        << "the grid stayed at brightness " << meanBrightness (s.gridPatch);
     screenshot (display, window(), "help-card-light");
     const auto open = pixels (s.card);
     click (s.closeCard);
@@ -102,11 +92,11 @@ TEST_F (HelpCardThemeWindow, TheSwitchTurnsTheRollLightAndCustomTakesTheLightCol
     const auto before = popups();
     click (s.settings);
     ASSERT_TRUE (chooseFromMenu (before, 5, why)) << why;
-    ASSERT_TRUE (eventually ([&] { return std::abs (meanBrightness (display, window(), s.customTile)
-                                                    - meanBrightness (display, window(), s.lightTile)) <= 12; },
+    ASSERT_TRUE (eventually ([&] { return std::abs (meanBrightness (s.customTile)
+                                                    - meanBrightness (s.lightTile)) <= 12; },
                              std::chrono::seconds (10)))
-        << "the Custom tile (" << meanBrightness (display, window(), s.customTile) << ") does not show the light theme ("
-        << meanBrightness (display, window(), s.lightTile) << ")";
+        << "the Custom tile (" << meanBrightness (s.customTile) << ") does not show the light theme ("
+        << meanBrightness (s.lightTile) << ")";
     screenshot (display, window(), "help-card-custom-tile");
     closeAndReadState();
 }

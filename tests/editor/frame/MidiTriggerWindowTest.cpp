@@ -130,30 +130,24 @@ TEST_F (MidiTriggerWindow, ACueAddedInTheTriggerPanelStartsTheSketchFromItsKey)
     click (s.gridSettings);
     ASSERT_TRUE (chooseFromMenu (menus, s.keyboardEntry.top + 1, why, juce::Point<int> (4, s.keyboardPanel.getCentreY()))) << why;
     ASSERT_TRUE (waitForChange (s.keyboardPanel, withoutPanel)) << "the Computer Keyboard panel did not show";
-    const auto keyboardOff = pixels (s.keyboardPanel);
-    click (s.keyboardToggle);
-    ASSERT_TRUE (waitForChange (s.keyboardPanel, keyboardOff)) << "the keyboard switch did not turn on";
-    const auto keyboardOn = pixels (s.keyboardPanel);
-    click (s.keyboardClose);
-    ASSERT_TRUE (waitForChange (s.keyboardPanel, keyboardOn)) << "the panel did not close";
+    /** A click that must change what `area` shows. */
+    const auto clickChanging = [this] (juce::Point<int> at, juce::Rectangle<int> area) {
+        const auto before = pixels (area);
+        click (at);
+        return waitForChange (area, before);
+    };
+    ASSERT_TRUE (clickChanging (s.keyboardToggle, s.keyboardPanel)) << "the keyboard switch did not turn on";
+    ASSERT_TRUE (clickChanging (s.keyboardClose, s.keyboardPanel)) << "the panel did not close";
 
     // The note the cue will take its span from (drawn, it is selected); trigger playback, its
     // panel, one cue; the gear's second press closes the panel.
     click (s.note);
     click (s.triggerPill);
-    const auto closedPanel = pixels (s.triggerPanel);
-    click (s.gear);
-    ASSERT_TRUE (waitForChange (s.triggerPanel, closedPanel)) << "the gear opened no trigger panel";
-    const auto defaultCue = pixels (s.triggerPanel);
-    click (s.removeFirstCue);
-    ASSERT_TRUE (waitForChange (s.triggerPanel, defaultCue)) << "the default cue stayed";
-    const auto noCue = pixels (s.triggerPanel);
-    click (s.addTrigger);
-    ASSERT_TRUE (waitForChange (s.triggerPanel, noCue)) << "+ Add Trigger added nothing";
+    ASSERT_TRUE (clickChanging (s.gear, s.triggerPanel)) << "the gear opened no trigger panel";
+    ASSERT_TRUE (clickChanging (s.removeFirstCue, s.triggerPanel)) << "the default cue stayed";
+    ASSERT_TRUE (clickChanging (s.addTrigger, s.triggerPanel)) << "+ Add Trigger added nothing";
     screenshot (display, window(), "midi-trigger-panel");
-    const auto oneCue = pixels (s.triggerPanel);
-    click (s.gear);
-    ASSERT_TRUE (waitForChange (s.triggerPanel, oneCue)) << "a second press of the gear left the panel open";
+    ASSERT_TRUE (clickChanging (s.gear, s.triggerPanel)) << "a second press of the gear left the panel open";
 
     // Held, the cue's key plays the cue (a note-on starts it, its note-off stops it): the note's
     // piano key lights up as it sounds.
