@@ -102,7 +102,11 @@ protected:
         const int downs = path.top + 1, ups = path.count - path.top;
         for (int d = 0; d < std::min (downs, ups); ++d)
             tap (downs <= ups ? XK_Down : XK_Up);
+        // The sub-menu is a pop-up of its own: the keys go to it once it shows.
+        const auto withMenu = popups();
         tap (XK_Right);
+        if (! eventually ([&] { for (auto w : popups()) if (withMenu.count (w) == 0) return true; return false; }, std::chrono::seconds (10)))
+            return (why = "the sub-menu did not open"), false;
         for (int d = 0; d < path.inner; ++d)
             tap (XK_Down);
         tap (XK_Return);
