@@ -11,7 +11,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/pitchtext/SetPitchPanel.h"
+#include "pianoroll/pitchtext/SetPitchPrompt.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/tidy/PitchSimplifySession.h"
 #include "prefs/ShortcutRegistry.h"
@@ -113,13 +113,8 @@ void registerItems (RollRegistries& r)
         }
         // The selected notes as whole notes, whatever points are selected on them.
         menu.addItem ("Set Pitch...", whenChosen (c, [] (const RollContext& ctx) {
-                          const auto& selected = ctx.state.selection.notes;
-                          std::set<int> notes;
-                          for (const int id : selected)
-                              if (ctx.model.notes().findById (id) != nullptr)
-                                  notes.insert (id);
-                          if (! notes.empty())
-                              setPitchPanel::open (ctx, {}, notes);
+                          if (! ctx.state.selection.notes.empty())
+                              setPitchPrompt::open (ctx);
                       }));
     });
     r.menus.add (menuName, "look", [] (const RollContext& c, const RollMenuRequest& request, juce::PopupMenu& menu) {

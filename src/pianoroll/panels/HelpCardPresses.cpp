@@ -37,14 +37,16 @@ void repaintCard (const RollContext& context)
 }
 
 /** Dark when the theme's background is dark, and the other way round: the built-in light theme
-    (1) from a dark one, the built-in dark theme (0) from a light one. The Custom theme keeps the
-    user's colours. */
+    (1) from a dark one, the built-in dark theme (0) from a light one. The Custom theme takes the
+    chosen theme's colours, so the Design panel's colour fields start from what the user sees. */
 void switchDarkLight (const RollContext& context)
 {
-    if (context.services.themes == nullptr)
+    auto* themes = context.services.themes;
+    if (themes == nullptr)
         return;
-    const bool dark = context.services.themes->background().getBrightness() < 0.5f;
-    designactions::chooseTheme (context, dark ? 1 : 0);
+    const int chosen = themes->background().getBrightness() < 0.5f ? 1 : 0;
+    themes->copyToCustomTheme (chosen);
+    designactions::chooseTheme (context, chosen);
 }
 
 bool hoverCard (const RollContext& context, const RollPress& pointer)

@@ -11,6 +11,7 @@
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/panels/DarkModalPaint.h"
 #include "pianoroll/panels/MpeDefaultSliders.h"
+#include "pianoroll/panels/MpeDefaultsRows.h"
 #include "pianoroll/press/RollPress.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -66,30 +67,6 @@ void drawSegment (juce::Graphics& g, juce::Rectangle<float> box, bool left, bool
     g.drawText (label, box, juce::Justification::centred, false);
 }
 
-void drawSlider (juce::Graphics& g, const MpeDefaultsLayout& l, int row, double value, bool manual, juce::Colour accent)
-{
-    const float s = l.scale;
-    const auto label = l.labels[(size_t) row];
-    const auto track = l.tracks[(size_t) row];
-    g.setColour (juce::Colour (manual ? 0xff9fb0c8 : 0xff8a99ad));
-    g.setFont (uikit::uiCondensedFontSemiBold (11.5f));
-    g.drawText (sliderLabels[row], label, juce::Justification::centredLeft, false);
-    g.setColour (juce::Colour (manual ? 0xffe4ebf5 : 0xff8a99ad));
-    g.setFont (uikit::uiFontSemiBold (11.0f));
-    g.drawText (juce::String (juce::roundToInt (value * 100.0)) + "%", label, juce::Justification::centredRight, false);
-
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x1e));
-    g.fillRoundedRectangle (track, track.getHeight() / 2.0f);
-    const float fill = juce::jmax ((float) value * track.getWidth(), 3.0f);
-    g.setColour (accent.withAlpha ((juce::uint8) (manual ? 0xd9 : 0x59)));
-    g.fillRoundedRectangle (track.withWidth (fill), track.getHeight() / 2.0f);
-    const juce::Point<float> at { track.getX() + (float) value * track.getWidth(), track.getCentreY() };
-    g.setColour (accent.withAlpha ((juce::uint8) 0x2e));
-    g.fillEllipse (juce::Rectangle<float> (13.0f * s, 13.0f * s).withCentre (at));
-    g.setColour (manual ? juce::Colours::white : juce::Colour (0xff94a3b8));
-    g.fillEllipse (juce::Rectangle<float> (8.0f * s, 8.0f * s).withCentre (at));
-}
-
 void drawClose (juce::Graphics& g, juce::Rectangle<float> box, bool hovered, juce::Colour accent, float s)
 {
     const auto shape = uikit::roundedTabPath (box, 3.0f * s, 6.0f * s);
@@ -119,12 +96,10 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
     g.setColour (juce::Colours::white);
     g.setFont (uikit::uiFontSemiBold (18.0f));
     g.drawText (title, l.title, juce::Justification::centredLeft, false);
-    const auto header = [&] (juce::Rectangle<float> box, const char* text) {
-        g.setColour (accent.withAlpha ((juce::uint8) 0xd9));
-        g.setFont (uikit::uiCondensedFontSemiBold (10.0f));
-        g.drawText (text, box, juce::Justification::centredLeft, false);
-    };
-    header (l.modeHeader, "MODE");
+    // The rows stack from one cursor, as the layout placed them.
+    const auto style = DefaultsRowStyle::forModal (s, accent, ! manual);
+    DefaultsRowCursor cursor { l.innerX, l.modeHeader.getY(), l.innerWidth };
+    paintDefaultsCaption (g, cursor, style, "MODE");
     drawSegment (g, l.autoSegment, true, ! manual, "Auto", accent, s);
     drawSegment (g, l.manualSegment, false, manual, "Manual", accent, s);
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x80));
@@ -133,11 +108,17 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
     g.setFont (uikit::uiFont (10.5f));
     g.drawText (manual ? manualHint : autoHint, l.hint, juce::Justification::centredLeft, false);
 
-    darkmodal::drawDivider (g, l.innerX, l.firstDividerY, l.innerWidth, s);
-    header (l.valuesHeader, "DEFAULT VALUES");
+    cursor.y = l.firstDividerY;
+    paintDefaultsSeparator (g, cursor, style);
+    cursor.y += 12.0f * s;
+    paintDefaultsCaption (g, cursor, style, "DEFAULT VALUES");
+    cursor.y += 10.0f * s;
     for (int i = 0; i < 3; ++i)
-        drawSlider (g, l, i, manual ? e.fixed[i] : e.inherited[i], manual, accent);
-    darkmodal::drawDivider (g, l.innerX, l.secondDividerY, l.innerWidth, s);
+    {
+        juce::Rectangle<float> hit;
+        paintDefaultsSliderRow (g, cursor, style, sliderLabels[i], manual ? e.fixed[i] : e.inherited[i], hit);
+    }
+    paintDefaultsSeparator (g, cursor, style);
     drawClose (g, l.close, c.state.hover.mouseInside && l.close.contains (c.state.hover.mouse), accent, s);
     return { 0, 0, c.geometry.width(), c.geometry.height() };
 }
@@ -188,11 +169,12 @@ MpeDefaultsLayout layOut (const RollGeometry& geometry)
     const auto condensed = [s] (float size) { return uikit::uiCondensedFontSemiBold (size); };
     const auto plain = [s] (float size) { return uikit::uiFont (size); };
     const float titleH = juce::jmax (semi (18.0f).getHeight(), 24.0f * s);
-    const float headerH = juce::jmax (condensed (10.0f).getHeight(), 13.0f * s);
+    const auto rows = DefaultsRowStyle::forModal (s, juce::Colours::white, false);
+    const float headerH = rows.captionHeight();
     const float hintH = juce::jmax (plain (10.5f).getHeight(), 14.0f * s);
     const float segmentH = juce::jmax (12.0f * s + condensed (12.0f).getHeight(), 30.0f * s);
-    const float labelH = juce::jmax (condensed (11.5f).getHeight(), 16.0f * s);
-    const float rowH = 6.0f * s + labelH + 4.0f * s;
+    const float labelH = rows.labelHeight();
+    const float rowH = rows.rowHeight();
     const float closeH = juce::jmax (12.0f * s + semi (14.0f).getHeight(), 30.0f * s);
 
     float content = juce::jmax (semi (18.0f).getStringWidthFloat (title) + 8.0f * s, plain (10.5f).getStringWidthFloat (autoHint),
@@ -203,7 +185,7 @@ MpeDefaultsLayout layOut (const RollGeometry& geometry)
     content = std::ceil (content);
     const float w = juce::jmax (content + 44.0f * s, 340.0f * s);
     const float h = 16.0f * s + titleH + 14.0f * s + headerH + 6.0f * s + segmentH + 9.0f * s + hintH + 16.0f * s + s + 12.0f * s
-                    + headerH + 10.0f * s + 3.0f * (rowH + 18.0f * s) + s + 12.0f * s + closeH + 16.0f * s;
+                    + headerH + 10.0f * s + 3.0f * (rowH + rows.rowGap()) + rows.separatorHeight() + 12.0f * s + closeH + 16.0f * s;
     const float x = juce::jmax (4.0f, ((float) geometry.width() - w) / 2.0f);
     const float top = juce::jmax (4.0f, ((float) geometry.height() - h) / 2.0f);
     l.panel = { x, top, w, h };
@@ -220,18 +202,18 @@ MpeDefaultsLayout layOut (const RollGeometry& geometry)
     l.hint = { ix, y, iw, hintH };
     y += hintH + 16.0f * s;
     l.firstDividerY = y;
-    y += s + 12.0f * s;
+    y += rows.separatorHeight() + 12.0f * s;
     l.valuesHeader = { ix, y, iw, headerH };
     y += headerH + 10.0f * s;
     for (size_t i = 0; i < 3; ++i)
     {
         l.labels[i] = { ix, y, iw, labelH };
-        l.tracks[i] = { ix, y + labelH + 6.0f * s, iw, 4.0f * s };
+        l.tracks[i] = { ix, y + labelH + 6.0f * s, iw, rows.trackHeight() };
         l.sliders[i] = l.tracks[i].expanded (0.0f, 6.0f * s);
-        y += rowH + 18.0f * s;
+        y += rowH + rows.rowGap();
     }
     l.secondDividerY = y;
-    y += s + 12.0f * s;
+    y += rows.separatorHeight() + 12.0f * s;
     const float closeW = juce::jmax (semi (14.0f).getStringWidthFloat ("Close") + 34.0f * s, 90.0f * s);
     l.close = { ix + iw - closeW, y, closeW, closeH };
     return l;

@@ -331,23 +331,7 @@ void apply (const RollContext& context)
             continue;
         sequence->movePitchPoint (noteId, index, note->pitchPoints[(size_t) index].time, target - (note->noteNumber + note->microPitch));
     }
-    for (const int id : panel.notes)
-    {
-        const auto note = sequence->findNote (id);
-        if (! note)
-            continue;
-        if (note->pitchPoints.empty())
-        {
-            // The nearest key, and what is left over as micro pitch (at most half a semitone: 127.8
-            // is key 127 at +0.5).
-            const int key = juce::jlimit (0, 127, (int) std::round (target));
-            sequence->moveNote (id, key, note->startBeat);
-            sequence->setMicroPitch (id, juce::jlimit (-0.5, 0.5, target - key));
-        }
-        else
-            for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
-                sequence->movePitchPoint (id, i, note->pitchPoints[(size_t) i].time, target - (note->noteNumber + note->microPitch));
-    }
+    moveNotesToPitch (*sequence, panel.notes, target);
     edit.commit();
     // A changed reference becomes the roll's (inside the tuning's own range), and the user hears
     // how many notes still follow the old tuning.
@@ -355,6 +339,27 @@ void apply (const RollContext& context)
         tuningactions::setReferencePitch (context, reference);
     context.model.syncNotes();
     close (context);
+}
+
+void moveNotesToPitch (model::NoteSequence& sequence, const std::set<int>& notes, double target)
+{
+    for (const int id : notes)
+    {
+        const auto note = sequence.findNote (id);
+        if (! note)
+            continue;
+        if (note->pitchPoints.empty())
+        {
+            // The nearest key, and what is left over as micro pitch (at most half a semitone: 127.8
+            // is key 127 at +0.5).
+            const int key = juce::jlimit (0, 127, (int) std::round (target));
+            sequence.moveNote (id, key, note->startBeat);
+            sequence.setMicroPitch (id, juce::jlimit (-0.5, 0.5, target - key));
+        }
+        else
+            for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
+                sequence.movePitchPoint (id, i, note->pitchPoints[(size_t) i].time, target - (note->noteNumber + note->microPitch));
+    }
 }
 
 void registerPanel (RollRegistries& r)

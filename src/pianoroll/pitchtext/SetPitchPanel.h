@@ -6,6 +6,11 @@
 
 #include <set>
 
+namespace glimmerkey::model
+{
+class NoteSequence;
+}
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
@@ -58,6 +63,10 @@ void open (const RollContext& context, const PointSelection& points, const std::
     stays open so the text can be mended. */
 void apply (const RollContext& context);
 void close (const RollContext& context);
+/** Puts whole notes on `target`: a note without points on the nearest key with the rest as micro
+    pitch, a note with points flat at the target (its key kept). Ids no longer there are skipped;
+    the caller records the undo step. */
+void moveNotesToPitch (model::NoteSequence& sequence, const std::set<int>& notes, double target);
 
 /** The panel's record: its press, key and paint while open. */
 void registerPanel (RollRegistries& registries);

@@ -134,7 +134,7 @@ namespace
 void openSettings (const RollContext& context)
 {
     if (context.state.tool.playbackMode == 1)
-        triggerPanel::openTriggerPanel (context);
+        triggerPanel::toggleTriggerPanel (context);
     else
         playbacksettings::open (context);
     context.host.repaintRoll();

@@ -561,31 +561,20 @@ void openPitchDivisionDialog (const RollContext& context)
     auto* roll = st.roll.getComponent();
     if (roll == nullptr)
         return;
-    dismissDialog (st.prompt, *roll);
-    st.prompt = std::make_unique<uikit::ConfirmDialog> ("Pitch division", "Equal steps per octave, 2 to 128.", "Set division");
-    st.prompt->addTextInput ("Steps per octave", juce::String (context.state.grid.edo));
-    if (auto* field = st.prompt->getTextInput())
-        field->setInputRestrictions (3, "0123456789");
+    if (auto* open = st.divisionDialog.dialog.getComponent())
+        open->finish (-1);
+    auto* dialog = new PitchDivisionDialog (context.state.grid.edo);
     auto alive = context.host.lifetime();
     const RollContext* ctx = &context;
-    st.prompt->onResult = [alive, ctx] (bool confirmed) {
-        if (alive.expired())
-            return;
-        auto& state = stateOf (*ctx);
-        const int value = state.prompt != nullptr ? theory::LenientNumbers::integer (state.prompt->getInputText()) : 0;
-        if (auto* r = state.roll.getComponent())
-            dismissDialog (state.prompt, *r);
-        if (confirmed)
-            choosePitchDivision (*ctx, value);
+    dialog->onResult = [alive, ctx] (int divisions) {
+        if (! alive.expired())
+            choosePitchDivision (*ctx, divisions);
     };
-    st.prompt->setBounds (roll->getLocalBounds());
-    roll->addAndMakeVisible (*st.prompt);
-    st.prompt->toFront (true);
-    if (auto* field = st.prompt->getTextInput(); field != nullptr && roll->isShowing())
-    {
-        field->grabKeyboardFocus();
-        field->selectAll();
-    }
+    st.divisionDialog.dialog = dialog;
+    dialog->setBounds (roll->getLocalBounds());
+    roll->addAndMakeVisible (dialog);
+    dialog->toFront (true);
+    dialog->focusEditor();
 }
 
 void openModal (const RollContext& context)

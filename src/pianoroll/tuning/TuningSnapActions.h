@@ -93,7 +93,7 @@ void conformNotesToGrid (const RollContext& context);
 /** The timer's check: a master that changed its tuning is resolved again and the user told. */
 void checkMtsTuningChange (const RollContext& context);
 
-/** The custom division entry: a prompt with a number field (2..128). */
+/** The custom division dialog over the whole roll; its answer goes to choosePitchDivision. */
 void openPitchDivisionDialog (const RollContext& context);
 
 /** Opens the modal (taking the count of notes on an earlier tuning) and closes it. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MtsEspClient.h"
+#include "pianoroll/tuning/PitchDivisionDialog.h"
 #include "pianoroll/tuning/ScaleHighlightDialog.h"
 #include "uikit/ConfirmDialog.h"
 
@@ -42,8 +43,24 @@ struct TuningSnapState
 
     /** The roll component fields and prompts are laid on; null until the window attaches it. */
     juce::Component::SafePointer<juce::Component> roll;
-    /** The conform prompt or the custom division entry while one is open. */
+    /** The conform prompt while it is open. */
     std::unique_ptr<uikit::ConfirmDialog> prompt;
+
+    /** The custom division dialog while it is open. It deletes itself once answered; one still
+        open when the roll goes is deleted with this state. */
+    struct OpenDivisionDialog
+    {
+        juce::Component::SafePointer<PitchDivisionDialog> dialog;
+        OpenDivisionDialog() = default;
+        OpenDivisionDialog (const OpenDivisionDialog&) = delete;
+        OpenDivisionDialog& operator= (const OpenDivisionDialog&) = delete;
+        ~OpenDivisionDialog()
+        {
+            // An answered dialog has already posted its own deletion.
+            if (auto* open = dialog.getComponent(); open != nullptr && ! open->isFinished())
+                delete open;
+        }
+    } divisionDialog;
 
     /** The scale-highlight panel while it is open, and the key root when it opened. */
     std::unique_ptr<ScaleHighlightDialog> scaleDialog;

@@ -260,3 +260,24 @@ TEST (EquationLanguage, TallTreesEvaluateWithoutOverflowingTheStack)
     EXPECT_EQ (equationError (product), "");
     EXPECT_TRUE (std::isnan (equationY (product, 1.0)));
 }
+
+TEST (EquationLanguage, TheShownErrorSaysWhereInTheTextItWasFound)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "y = (x", "expected ')' (at the end of \"(x\")" },
+        { "y = #", "unexpected '#' (at character 1: \"#\")" },
+        { "y = 1 2 )", "unexpected ')' (at character 5: \")\")" },
+        { "y = sin(x) + cos(x) * (1 + 2 + 3 + 4", "expected ')' (at the end of \"...* (1 + 2 + 3 + 4\")" },
+        { "y = x + 1 ) + sin(x) + cos(x) + tan(x)", "unexpected ')' (at character 7: \") + sin(x) + cos...\")" },
+        { "y = sin(x)", "" },
+    };
+    for (const auto& [text, shown] : cases)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_EQ (dialogs::equationErrorWithPosition (dialogs::equationCompile (text)), shown);
+    }
+    // An error of the statements themselves has no place in a text: it is shown as it is.
+    const auto statement = dialogs::equationCompile ("");
+    EXPECT_FALSE (statement.error.empty());
+    EXPECT_EQ (dialogs::equationErrorWithPosition (statement), statement.error);
+}

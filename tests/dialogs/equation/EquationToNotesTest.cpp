@@ -90,7 +90,7 @@ TEST (EquationToNotes, RangeChecks)
         { "x to infinite", inf, "range is not a number" },
         { "longer than 4096", tooLong, "too long (4096 beats at most)" },
         { "exactly 4096", longest, "" },
-        { "compile error", badText, "expected ')'" },
+        { "compile error", badText, "expected ')' (at the end of \"(x\")" },
         { "no value", [] { Settings s; s.text = "y = 1 if x > 100"; return s; }(),
           "the expression has no value anywhere in this x range" },
         { "infinite everywhere", [] { Settings s; s.text = "y = 10^400 + x"; return s; }(),

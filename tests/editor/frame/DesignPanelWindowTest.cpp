@@ -23,18 +23,6 @@ struct Spots
 {
     juce::Point<int> settings, paperTile, gridPatch, cardPatch;
 };
-
-/** The mean brightness (0..255) of a patch of the window; -1 when it cannot be read. */
-int meanBrightness (Display* display, Window window, juce::Point<int> centre)
-{
-    const auto pixels = glimmerkey::test::appwindow::pixelsOf (display, window, centre.x - 10, centre.y - 10, 20, 20);
-    if (pixels.empty())
-        return -1;
-    long sum = 0;
-    for (auto p : pixels)
-        sum += (long) (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3;
-    return (int) (sum / (long) pixels.size());
-}
 } // namespace designwindow
 
 using namespace designwindow;
@@ -75,7 +63,7 @@ TEST_F (DesignPanelWindow, ChangeDesignOpensThePanelAndAThemeTileRecoloursTheRol
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
 
-    const int darkGrid = meanBrightness (display, window(), s.gridPatch);
+    const int darkGrid = meanBrightness (s.gridPatch);
     ASSERT_GE (darkGrid, 0);
     ASSERT_LT (darkGrid, 80) << "the roll starts on a dark theme";
     const auto cardBefore = pixels (patch (s.cardPatch));
@@ -90,8 +78,8 @@ TEST_F (DesignPanelWindow, ChangeDesignOpensThePanelAndAThemeTileRecoloursTheRol
     screenshot (display, window(), "design-panel-open");
 
     click (s.paperTile);
-    EXPECT_TRUE (eventually ([&] { return meanBrightness (display, window(), s.gridPatch) > 170; }, std::chrono::seconds (10)))
-        << "the grid stayed at brightness " << meanBrightness (display, window(), s.gridPatch) << " (was " << darkGrid << ")";
+    EXPECT_TRUE (eventually ([&] { return meanBrightness (s.gridPatch) > 170; }, std::chrono::seconds (10)))
+        << "the grid stayed at brightness " << meanBrightness (s.gridPatch) << " (was " << darkGrid << ")";
     screenshot (display, window(), "design-panel-paper");
 
     const auto withPanel = pixels (patch (s.cardPatch));

@@ -167,6 +167,17 @@ std::vector<unsigned long> DesktopUser::pixels (juce::Rectangle<int> area)
     return pixelsOf (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
 }
 
+int DesktopUser::meanBrightness (juce::Point<int> centre)
+{
+    const auto patch = pixels ({ centre.x - 10, centre.y - 10, 20, 20 });
+    if (patch.empty())
+        return -1;
+    long sum = 0;
+    for (auto p : patch)
+        sum += (long) (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3;
+    return (int) (sum / (long) patch.size());
+}
+
 bool DesktopUser::waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before)
 {
     // Still for 400 ms: a panel sliding open on a busy machine may skip a frame or two.

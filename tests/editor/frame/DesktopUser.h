@@ -57,6 +57,8 @@ protected:
         two looks (an animation has ended); false when they never changed. */
     bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
     std::vector<unsigned long> pixels (juce::Rectangle<int> area);
+    /** The mean brightness (0..255) of the 20 x 20 patch around `centre`; -1 when it cannot be read. */
+    int meanBrightness (juce::Point<int> centre);
 
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;

@@ -14,10 +14,15 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/pitchtext/SetPitchPrompt.h"
+#include "support/HostXErrorHandler.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <vector>
 
 using glimmerkey::test::RollBench;
@@ -25,6 +30,22 @@ namespace pr = glimmerkey::pianoroll;
 
 namespace multinotemenutest
 {
+/** Writes a component's picture into the folder GK_SCREENSHOTS names, for a person to look at. */
+void keepPicture (juce::Component& component, const juce::String& name)
+{
+    const char* folder = std::getenv ("GK_SCREENSHOTS");
+    if (folder == nullptr || *folder == 0)
+        return;
+    const auto image = component.createComponentSnapshot (component.getLocalBounds());
+    juce::FileOutputStream out (juce::File (juce::String (folder)).getChildFile (name + ".png"));
+    if (out.openedOk())
+    {
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
+
 struct CaughtMenu
 {
     RollBench bench { { 1000, 600 } };
@@ -108,7 +129,7 @@ TEST (MultiNoteMenuItems, TheItemsCountTheNotesAndGreyWhatIsNotThere)
     EXPECT_NE (m.item ("Convert to Standard MIDI"), nullptr);
 }
 
-TEST (MultiNoteMenuItems, SetPitchMovesEveryNoteAndFlattensEveryCurveInOneStep)
+TEST (MultiNoteMenuItems, SetPitchAsksForOnePitchAndMovesEveryNoteAndFlattensEveryCurveInOneStep)
 {
     CaughtMenu m;
     std::vector<glimmerkey::model::PitchPoint> bend (2);
@@ -121,15 +142,30 @@ TEST (MultiNoteMenuItems, SetPitchMovesEveryNoteAndFlattensEveryCurveInOneStep)
     m.bench.state().selection.points.insert (m.b, 1); // a point selected too: the menu is about the notes
     const auto* setPitch = m.item ("Set Pitch...");
     ASSERT_NE (setPitch, nullptr);
+
+    glimmerkey::test::installHostXErrorHandler(); // the prompt is a real window under a bare X server
     setPitch->action();
-    ASSERT_TRUE (m.bench.state().panels.modals.setPitch);
-    auto& input = m.bench.input();
-    for (int i = 0; i < 20; ++i)
-        input.pressKey (juce::KeyPress (juce::KeyPress::backspaceKey));
-    for (const auto c : juce::String ("C4 +40"))
-        input.pressKey (juce::KeyPress ((int) c, {}, c));
-    input.pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_FALSE (m.bench.state().panels.modals.setPitch);
+    glimmerkey::test::runPostedMessages();
+    EXPECT_FALSE (m.bench.state().panels.modals.setPitch) << "the prompt, not the panel";
+    juce::Component::SafePointer<juce::AlertWindow> prompt (
+        dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)));
+    ASSERT_NE (prompt, nullptr);
+    EXPECT_EQ (prompt->getName(), "Set Pitch");
+    EXPECT_EQ (pr::setPitchPrompt::message (m.bench.roll().context(), 2),
+               "Enter target pitch for all points in 2 notes:\n(e.g. G#5, C4 +40, Eb3 -20)");
+    ASSERT_NE (prompt->getTextEditor ("pitch"), nullptr);
+    EXPECT_EQ (prompt->getTextEditorContents ("pitch"), "C5") << "the first selected note's pitch";
+    if (prompt->isShowing())
+        EXPECT_TRUE (prompt->getTextEditor ("pitch")->hasKeyboardFocus (false)) << "typing goes into the field";
+    EXPECT_EQ (prompt->getNumButtons(), 2);
+    keepPicture (*prompt, "set-pitch-prompt");
+
+    // The selection changes while the prompt is open: the notes it opened on still move.
+    m.bench.state().selection.notes.clear();
+    prompt->getTextEditor ("pitch")->setText ("C4 +40");
+    prompt->exitModalState (1);
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (prompt, nullptr) << "the modal manager frees the window";
 
     const auto plain = *m.bench.note (m.a);
     EXPECT_EQ (plain.noteNumber, 48);
@@ -140,6 +176,35 @@ TEST (MultiNoteMenuItems, SetPitchMovesEveryNoteAndFlattensEveryCurveInOneStep)
         EXPECT_NEAR (bent.noteNumber + p.pitch, 48.4, 1e-9);
     EXPECT_EQ (m.bench.undoDepth(), 1);
 }
+
+TEST (MultiNoteMenuItems, SetPitchAnswersThatChangeNothingAndTheGridsOwnNames)
+{
+    CaughtMenu m;
+    const auto& context = m.bench.roll().context();
+    const std::set<int> both { m.a, m.b };
+    pr::setPitchPrompt::answer (context, 0, "E5", both);          // Cancel
+    pr::setPitchPrompt::answer (context, 1, "not a pitch", both); // unreadable
+    pr::setPitchPrompt::answer (context, 1, "", both);
+    EXPECT_EQ (m.bench.note (m.a)->noteNumber, 60);
+    EXPECT_EQ (m.bench.undoDepth(), 0);
+
+    pr::setPitchPrompt::answer (context, 1, "E5 -30", { m.a, 9999 }); // a vanished id is skipped
+    EXPECT_EQ (m.bench.note (m.a)->noteNumber, 64);
+    EXPECT_NEAR (m.bench.note (m.a)->microPitch, -0.3, 1e-9);
+    EXPECT_EQ (m.bench.note (m.b)->noteNumber, 64);
+    EXPECT_EQ (m.bench.undoDepth(), 1);
+
+    // On a 19-step grid the example names one of this grid's steps, and its names are read.
+    m.bench.state().grid.edo = 19;
+    const auto words = pr::setPitchPrompt::message (context, 2);
+    EXPECT_TRUE (words.startsWith ("Enter target pitch for all points in 2 notes:\n(this grid's names, e.g. ")) << words;
+    EXPECT_TRUE (words.endsWith (", or C4 +40)")) << words;
+    const auto name = words.fromFirstOccurrenceOf ("e.g. ", false, false).upToFirstOccurrenceOf (",", false, false);
+    pr::setPitchPrompt::answer (context, 1, name, { m.b });
+    const auto moved = *m.bench.note (m.b);
+    EXPECT_NEAR (moved.noteNumber + moved.microPitch, 60.0 + 5 * 12.0 / 19.0, 1e-6) << name; // one step below the step nearest 64
+}
+
 TEST (MultiNoteMenuItems, ChangeDesignStartsAPlainNoteFromTheThemesNoteColour)
 {
     CaughtMenu m;

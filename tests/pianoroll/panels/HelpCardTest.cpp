@@ -193,18 +193,27 @@ TEST_F (HelpCard, FooterSettingsAreStoredAtOnce)
     EXPECT_TRUE (isOpen());
 }
 
-TEST_F (HelpCard, DarkAndLightPickTheOtherBuiltInThemeAndLeaveCustomAlone)
+TEST_F (HelpCard, DarkAndLightPickTheOtherBuiltInThemeAndCopyItIntoCustom)
 {
     auto& themes = prefs::ThemeStore::instance();
-    const auto custom = themes.customTheme().background;
+    const auto sameColours = [&] (int builtIn) {
+        const auto custom = themes.customTheme();
+        const auto& source = themes.themes()[(size_t) builtIn];
+        for (int i = 0; i < prefs::Theme::numColours; ++i)
+            if (custom.colourAt (i) != source.colourAt (i))
+                return false;
+        return true;
+    };
     openFromButton();
     ASSERT_LT (themes.background().getBrightness(), 0.5f);
+    ASSERT_FALSE (sameColours (1));
     click (boxes().dark);
     EXPECT_EQ (themes.currentIndex(), 1);
     EXPECT_GE (themes.background().getBrightness(), 0.5f);
+    EXPECT_TRUE (sameColours (1)) << "Custom holds the light theme's colours";
     click (boxes().light); // either half switches
     EXPECT_EQ (themes.currentIndex(), 0);
-    EXPECT_EQ (themes.customTheme().background, custom);
+    EXPECT_TRUE (sameColours (0)) << "Custom holds the dark theme's colours";
 }
 
 TEST_F (HelpCard, ScaleChipsRescaleTheRollAndTheCurrentOneChangesNothing)

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 
 using namespace glimmerkey;
@@ -313,6 +315,19 @@ TEST (MpeDefaultsModal, ManualSlidersSetTheNewNotesExpressionAndAutoShowsTheLast
     bench.pressAt ({ (int) track.getX(), (int) track.getCentreY() });
     bench.release();
     EXPECT_DOUBLE_EQ (e.fixed[1], 0.0) << "the track's left edge is 0%";
+    {
+        // The painted rows lie where the layout hit-tests them: the thumb on the pressed spot.
+        const auto image = bench.render();
+        const auto thumb = image.getPixelAt ((int) track.getX() + 1, (int) track.getCentreY());
+        EXPECT_EQ (thumb, juce::Colours::white) << thumb.toDisplayString (true);
+        if (const char* folder = std::getenv ("GK_SCREENSHOTS"); folder != nullptr && *folder != 0)
+            if (juce::FileOutputStream out (juce::File (juce::String (folder)).getChildFile ("mpe-defaults-modal.png")); out.openedOk())
+            {
+                out.setPosition (0);
+                out.truncate();
+                juce::PNGImageFormat().writeImageToStream (image, out);
+            }
+    }
     bench.pressAt ({ (int) track.getCentreX(), (int) l.sliders[2].getY() + 1 });
     bench.dragToPoint ({ (int) l.panel.getRight() + 80, (int) track.getCentreY() + 100 });
     bench.release();

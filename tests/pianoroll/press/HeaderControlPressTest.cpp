@@ -130,7 +130,15 @@ TEST (HeaderControlPress, SettingsOpenTheTriggerSetupInTriggerModeAndThePlayback
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
         EXPECT_TRUE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
         EXPECT_FALSE (bench.state().panels.modals.playbackSettings);
-        triggerPanel::closeTriggerPanel (bench.roll().context());
+        // A second press closes the panel again, docked or popped out.
+        ASSERT_TRUE (pressControl (bench, "playbackSettings"));
+        EXPECT_FALSE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
+        ASSERT_TRUE (pressControl (bench, "playbackSettings"));
+        triggerPanel::popOutTriggerPanel (bench.roll().context());
+        ASSERT_TRUE (triggerPanel::isTriggerPanelPoppedOut (bench.roll().context()));
+        ASSERT_TRUE (pressControl (bench, "playbackSettings"));
+        EXPECT_FALSE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
+        EXPECT_FALSE (triggerPanel::isTriggerPanelPoppedOut (bench.roll().context()));
     }
     flushDeferredDeletes();
 }

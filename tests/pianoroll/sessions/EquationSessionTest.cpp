@@ -93,10 +93,10 @@ TEST_F (EquationSessionFixture, AFormulaWithoutNotesKeepsTheDialogOpenAndSaysWhy
     bench.typeKey ("Y");
     typeFormula ("y = (x");
     EXPECT_TRUE (bench.state().overlays.equationPreview.empty());
-    EXPECT_EQ (dialog()->message, "expected ')'");
+    EXPECT_EQ (dialog()->message, "expected ')' (at the end of \"(x\")") << "what was expected, and where";
     equationSession::placeEquationNotes (context());
     EXPECT_NE (dialog(), nullptr);
-    EXPECT_EQ (bench.toast(), "expected ')'");
+    EXPECT_EQ (bench.toast(), "expected ')' (at the end of \"(x\")");
     EXPECT_EQ (bench.undoDepth(), 0);
 }
 

@@ -854,6 +854,22 @@ void CompiledEquation::setError (const std::string& message)
     errorSource = source;
 }
 
+std::string equationErrorWithPosition (const CompiledEquation& eq)
+{
+    if (eq.error.empty() || eq.errorOffset < 0)
+        return eq.error;
+    constexpr std::size_t shown = 16;
+    const auto& text = eq.errorSource;
+    const auto at = std::min ((std::size_t) eq.errorOffset, text.size());
+    if (at >= text.size())
+    {
+        const auto from = text.size() > shown ? text.size() - shown : 0;
+        return eq.error + " (at the end of \"" + (from > 0 ? "..." : "") + text.substr (from) + "\")";
+    }
+    const bool more = text.size() - at > shown;
+    return eq.error + " (at character " + std::to_string (at + 1) + ": \"" + text.substr (at, shown) + (more ? "..." : "") + "\")";
+}
+
 int CompiledEquation::parameterIndex (const std::string& name) const
 {
     if (currentParameters == nullptr)

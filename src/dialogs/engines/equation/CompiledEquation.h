@@ -187,4 +187,9 @@ struct CompiledEquation
     /** Scratch count of open recursive parser steps. */
     std::int32_t parserFrames = 0;
 };
+
+/** The compile error as the user reads it: the message, and where in the text being parsed it
+    was found ("expected ')' (at the end of \"(x\")", "unexpected '#' (at character 3: \"#+1\")").
+    Statement errors, which have no place in a text, stay as they are; no error gives "". */
+std::string equationErrorWithPosition (const CompiledEquation& eq);
 } // namespace glimmerkey::dialogs

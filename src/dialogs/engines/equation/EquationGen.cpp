@@ -179,7 +179,7 @@ EquationGen::Result equationToNotes (const Settings& s, const EquationGen::Pitch
     eqEquationRun run { s, snap, equationCompile (s), 0.0, 0.0 };
     if (! run.eq.error.empty() || run.eq.yRoot < 0)
     {
-        result.message = run.eq.error;
+        result.message = equationErrorWithPosition (run.eq);
         return result;
     }
     if (s.lengthBeats <= 0.0 || (! s.beatsMode && s.xTo == s.xFrom))

@@ -1,0 +1,162 @@
+// The custom pitch division in the real stand-alone app under a (virtual) X display, driven from
+// outside as a user's desktop would: the Tuning pill opens the Tuning Snap card, its CUSTOM button
+// opens the division dialog, 19 typed and Return set a 19-step grid (the card's 19 button lights
+// up); then the grid-settings menu's "Custom..." entry opens the same dialog, 31 and Apply set a
+// 31-step grid, and the state the app saves when its window closes holds it. Skipped without a
+// display or the XTEST extension. With GK_SCREENSHOTS set to a folder, the dialog's pictures are
+// written there.
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/menus/GridSettingsMenu.h"
+#include "pianoroll/tuning/PitchDivisionDialog.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/tuning/TuningSnapModal.h"
+#include "pianoroll/tuning/TuningSnapState.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/BuiltInViewKeys.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+// After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
+#include "editor/frame/AppWindowUser.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace pitchdivisionwindow
+{
+namespace pr = glimmerkey::pianoroll;
+
+/** Where the user clicks and looks, found on the headless twin (the app starts from the same state). */
+struct Spots
+{
+    juce::Point<int> tuningPill, customButton, nineteenButton, closeCard, gridSettings, apply;
+    juce::Rectangle<int> card, nineteenArea;
+    glimmerkey::test::appwindow::MenuPath custom;
+};
+} // namespace pitchdivisionwindow
+
+using namespace pitchdivisionwindow;
+using namespace glimmerkey::test::appwindow;
+
+class PitchDivisionWindow : public AppWindowUser
+{
+protected:
+    Spots spots()
+    {
+        auto& roll = twin->roll();
+        const auto& context = roll.context();
+        Spots s;
+        twin->settle();
+        const auto& layout = roll.surface().layout();
+        s.tuningPill = twin->inWindow (layout.boundsOf ("tuningPill").getCentre());
+        s.gridSettings = twin->inWindow (layout.boundsOf ("gridSettingsButton").getCentre());
+        pr::tuningactions::openModal (context);
+        const auto modal = pr::tuningmodal::layOut (pr::tuningmodal::inputsOf (context));
+        s.closeCard = twin->inWindow (modal.closeButtonBounds.getCentre());
+        for (const auto& b : modal.edoButtons)
+        {
+            if (b.division < 1)
+                s.customButton = twin->inWindow (b.bounds.getCentre());
+            if (b.division == 19)
+            {
+                s.nineteenButton = twin->inWindow (b.bounds.getCentre());
+                s.nineteenArea = juce::Rectangle<int> (s.nineteenButton.x - 6, s.nineteenButton.y - 4, 12, 8);
+            }
+        }
+        pr::tuningactions::openPitchDivisionDialog (context);
+        auto* dialog = pr::tuningactions::stateOf (context).divisionDialog.dialog.getComponent();
+        if (dialog != nullptr)
+        {
+            const auto card = dialog->cardBounds().toNearestInt();
+            s.card = { twin->inWindow (card.getTopLeft().toFloat()), twin->inWindow (card.getBottomRight().toFloat()) };
+            s.apply = twin->inWindow (roll.getLocalArea (&dialog->apply(), dialog->apply().getLocalBounds()).getCentre().toFloat());
+            dialog->finish (-1);
+        }
+        pr::tuningactions::closeModal (context);
+        glimmerkey::test::runPostedMessages();
+        s.custom = pathTo (pr::gridSettingsMenu::build (context), "Custom...", "Pitch Division");
+        return s;
+    }
+
+    /** With the menu just opened: the keys of the path (into its sub-menu), then Return. */
+    bool pick (const std::set<Window>& before, const MenuPath& path, std::string& why, juce::Point<int> rest)
+    {
+        const auto shown = [&] {
+            for (auto w : popups())
+                if (before.count (w) == 0)
+                    return true;
+            return false;
+        };
+        if (! eventually (shown, std::chrono::seconds (10)))
+            return (why = "no menu opened"), false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        moveTo (rest);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        const int downs = path.top + 1, ups = path.count - path.top;
+        for (int d = 0; d < std::min (downs, ups); ++d)
+            tap (downs <= ups ? XK_Down : XK_Up);
+        // The sub-menu is a pop-up of its own: the keys go to it once it shows.
+        const auto withMenu = popups();
+        tap (XK_Right);
+        if (! eventually ([&] { for (auto w : popups()) if (withMenu.count (w) == 0) return true; return false; }, std::chrono::seconds (10)))
+            return (why = "the sub-menu did not open"), false;
+        for (int d = 0; d < path.inner; ++d)
+            tap (XK_Down);
+        tap (XK_Return);
+        if (! eventually ([&] { return ! shown(); }, std::chrono::seconds (10)))
+            return (why = "the menu stayed open"), false;
+        return true;
+    }
+};
+
+TEST_F (PitchDivisionWindow, CustomFromTheTuningCardAndFromTheGridMenuSetTheTypedDivision)
+{
+    const auto s = spots();
+    ASSERT_FALSE (s.card.isEmpty()) << "the dialog did not open headlessly";
+    ASSERT_TRUE (s.custom.found()) << "no Custom... entry under Pitch Division";
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+
+    // The Tuning pill opens the card; CUSTOM opens the dialog over it.
+    const auto before = pixels (s.card);
+    click (s.tuningPill);
+    ASSERT_TRUE (waitForChange (s.card, before)) << "the Tuning Snap card did not show after a click at " << s.tuningPill.toString();
+    const auto withCard = pixels (s.card);
+    const auto nineteenOff = pixels (s.nineteenArea);
+    click (s.customButton);
+    ASSERT_TRUE (waitForChange (s.card, withCard)) << "CUSTOM opened no dialog";
+    screenshot (display, window(), "pitch-division-window-open");
+
+    // The field holds 12, all selected: typing replaces it, Return applies.
+    typeText ("19");
+    tap (XK_Return);
+    ASSERT_TRUE (waitForChange (s.nineteenArea, nineteenOff)) << "the card's 19 button did not light up";
+    screenshot (display, window(), "pitch-division-window-19");
+
+    // The card's CLOSE; then the grid menu's custom entry opens the dialog again.
+    const auto cardAt19 = pixels (s.card);
+    click (s.closeCard);
+    ASSERT_TRUE (waitForChange (s.card, cardAt19)) << "CLOSE left the card open";
+    const auto menusBefore = popups();
+    const auto closedCard = pixels (s.card);
+    click (s.gridSettings);
+    ASSERT_TRUE (pick (menusBefore, s.custom, why, { 4, s.card.getCentreY() })) << why;
+    ASSERT_TRUE (waitForChange (s.card, closedCard)) << "Custom... opened no dialog";
+    screenshot (display, window(), "pitch-division-window-menu");
+    typeText ("31");
+    click (s.apply);
+
+    const auto saved = closeAndReadState();
+    ASSERT_FALSE (saved.isEmpty());
+    GlimmerkeyAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (restored.viewState().get (glimmerkey::processor::state::viewkeys::uiEDO), 31);
+}
