@@ -30,10 +30,8 @@ StretchBpmState& stateOf (const RollContext& context)
 
 void placeFields (StretchBpmState& st, const StretchBpmLayout& l)
 {
-    if (st.recordedField != nullptr)
-        st.recordedField->setBounds (l.recordedField.toNearestInt());
-    if (st.performedField != nullptr)
-        st.performedField->setBounds (l.performedField.toNearestInt());
+    numberfield::place (st.recordedField.get(), l.recordedField.toNearestInt());
+    numberfield::place (st.performedField.get(), l.performedField.toNearestInt());
 }
 
 bool hovered (const RollState& state, juce::Rectangle<float> box)

@@ -44,7 +44,7 @@ struct Walk
 
     void heading (const juce::String& t, float colX, float C, float& K) const
     {
-        text (t, uikit::uiCondensedFontSemiBold (10.0f * s), juce::Colour (0xff5f7089), { colX, K, C, 16.0f * s });
+        text (t, uikit::uiCondensedFontSemiBold (10.0f), juce::Colour (0xff5f7089), { colX, K, C, 16.0f * s });
         if (g != nullptr)
         {
             g->setColour (juce::Colour (0xff334155));
@@ -93,7 +93,7 @@ struct Walk
                 g->setColour (juce::Colours::black.withAlpha (0.5f));
                 g->fillRect (r.getX(), r.getY() + 2.0f * s, 1.0f, r.getHeight() - 4.0f * s);
             }
-            auto font = uikit::uiCondensedFontSemiBold (12.0f * s);
+            auto font = uikit::uiCondensedFontSemiBold (12.0f);
             if (kerned)
                 font = font.withExtraKerningFactor (0.01f);
             text (labels[i], font, on ? juce::Colours::white : offText, r, juce::Justification::centred);
@@ -103,7 +103,7 @@ struct Walk
 
     void hint (const juce::String& t, float colX, float C, float K) const
     {
-        text (t, uikit::uiFont (10.0f * s), juce::Colour (0xff94a3b8), { colX, K - 6.0f * s, C, 14.0f * s });
+        text (t, uikit::uiFont (10.0f), juce::Colour (0xff94a3b8), { colX, K - 6.0f * s, C, 14.0f * s });
     }
 
     void checkBox (juce::Rectangle<float> box, bool checked) const
@@ -113,7 +113,7 @@ struct Walk
         g->setColour (checked ? in.accent : juce::Colour (0xff475569));
         g->fillRoundedRectangle (box, 3.0f * s);
         if (checked)
-            text (juce::String::fromUTF8 ("\xe2\x9c\x93"), uikit::uiFontSemiBold (10.0f * s), juce::Colours::white, box,
+            text (juce::String::fromUTF8 ("\xe2\x9c\x93"), uikit::uiFontSemiBold (10.0f), juce::Colours::white, box,
                   juce::Justification::centred);
     }
 
@@ -129,11 +129,11 @@ struct Walk
             g->drawRoundedRectangle (hit, 4.0f * s, 0.8f);
         }
         checkBox ({ colX + 10.0f * s, K + 7.5f * s, 15.0f * s, 15.0f * s }, checked);
-        text (label, uikit::uiFont (12.0f * s), juce::Colour (0xffe2e8f0), { colX + 34.0f * s, K, C - 42.0f * s, 30.0f * s });
+        text (label, uikit::uiFont (12.0f), juce::Colour (0xffe2e8f0), { colX + 34.0f * s, K, C - 42.0f * s, 30.0f * s });
         K += 30.0f * s;
         if (hintText.isNotEmpty())
         {
-            text (hintText, uikit::uiFont (9.0f * s), juce::Colour (0xff7c8aa0), { colX, K + 2.0f * s, C, 12.0f * s });
+            text (hintText, uikit::uiFont (9.0f), juce::Colour (0xff7c8aa0), { colX, K + 2.0f * s, C, 12.0f * s });
             K += 16.0f * s;
         }
         K += 6.0f * s;
@@ -142,7 +142,7 @@ struct Walk
     void slider (const juce::String& label, float value, juce::Rectangle<float>& hit, const juce::String& valueText, float colX,
                  float C, float& K) const
     {
-        text (label, uikit::uiFontSemiBold (10.0f * s), juce::Colour (0xffcbd5e1), { colX, K + 6.0f * s, 92.0f * s, 16.0f * s });
+        text (label, uikit::uiFontSemiBold (10.0f), juce::Colour (0xffcbd5e1), { colX, K + 6.0f * s, 92.0f * s, 16.0f * s });
         hit = { colX + 96.0f * s, K + 6.0f * s, C - 96.0f * s, 16.0f * s };
         if (g != nullptr)
         {
@@ -155,7 +155,7 @@ struct Walk
             g->setColour (juce::Colours::white);
             g->fillEllipse (track.getX() + v * track.getWidth() - 6.0f * s, K + 8.0f * s, 12.0f * s, 12.0f * s);
         }
-        text (valueText, uikit::uiFont (9.0f * s), juce::Colour (0xff7c8aa0), { colX + 96.0f * s, K + 25.0f * s, C - 96.0f * s, 12.0f * s });
+        text (valueText, uikit::uiFont (9.0f), juce::Colour (0xff7c8aa0), { colX + 96.0f * s, K + 25.0f * s, C - 96.0f * s, 12.0f * s });
         K += 41.0f * s;
     }
 };
@@ -217,7 +217,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->drawEllipse (x + 21.0f * s, y + 22.0f * s, 16.0f * s, 16.0f * s, 1.2f);
             uikit::drawCloseIcon (*gr, out.closeButton, w.hovered (out.closeButton));
         }
-        w.text ("Recording", uikit::uiFontSemiBold (18.0f * s), juce::Colours::white, { x + 46.0f * s, y + 18.0f * s, W - 70.0f * s, 24.0f * s });
+        w.text ("Recording", uikit::uiFontSemiBold (18.0f), juce::Colours::white, { x + 46.0f * s, y + 18.0f * s, W - 70.0f * s, 24.0f * s });
 
         // Status box.
         float K = y + 62.0f * s;
@@ -230,14 +230,14 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->setColour (in.receiving ? in.play : juce::Colour (0xff475569));
             gr->fillEllipse (x + 36.0f * s, K + 17.5f * s, 9.0f * s, 9.0f * s);
         }
-        w.text (st.first, uikit::uiFont (11.0f * s), juce::Colour (st.warning ? 0xfff59e0bu : 0xffe2e8f0u),
+        w.text (st.first, uikit::uiFont (11.0f), juce::Colour (st.warning ? 0xfff59e0bu : 0xffe2e8f0u),
                 { x + 50.0f * s, K + 5.0f * s, inner - 140.0f * s, 16.0f * s });
-        w.text (st.second, uikit::uiFont (9.5f * s), juce::Colour (0xff7c8aa0), { x + 50.0f * s, K + 23.0f * s, inner - 140.0f * s, 13.0f * s });
+        w.text (st.second, uikit::uiFont (9.5f), juce::Colour (0xff7c8aa0), { x + 50.0f * s, K + 23.0f * s, inner - 140.0f * s, 13.0f * s });
         out.midiSettings = { left + inner - 108.0f * s, K + 10.0f * s, 100.0f * s, 24.0f * s };
         {
             const bool hot = w.hovered (out.midiSettings);
             w.field (out.midiSettings, 3.0f * s, juce::Colour (hot ? 0xe8121a2au : 0xe0080c14u), hot ? in.accent : juce::Colour (0xff475569), 0.8f);
-            w.text ("MIDI Settings", uikit::uiFont (10.5f * s), hot ? juce::Colours::white : juce::Colour (0xffcbd5e1), out.midiSettings,
+            w.text ("MIDI Settings", uikit::uiFont (10.5f), hot ? juce::Colours::white : juce::Colour (0xffcbd5e1), out.midiSettings,
                     juce::Justification::centred);
         }
         K += 60.0f * s;
@@ -272,9 +272,9 @@ Layout build (const Inputs& in, juce::Graphics* g)
         const int mode = juce::jlimit (0, 2, in.simplifyMode);
         if (in.highSample)
         {
-            w.text ("Bypassed - High sample keeps every event (~0.2 cent tolerance).", uikit::uiFont (11.0f * s), juce::Colour (0xff94a3b8),
+            w.text ("Bypassed - High sample keeps every event (~0.2 cent tolerance).", uikit::uiFont (11.0f), juce::Colour (0xff94a3b8),
                     { rx, R, C, 16.0f * s });
-            w.text ("Set Capture to Standard to reduce takes.", uikit::uiFont (11.0f * s), juce::Colour (0xff94a3b8),
+            w.text ("Set Capture to Standard to reduce takes.", uikit::uiFont (11.0f), juce::Colour (0xff94a3b8),
                     { rx, R + 18.0f * s, C, 16.0f * s });
             R += 44.0f * s;
         }
@@ -303,7 +303,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
                     "Cleanup keeps deliberate detunes instead of snapping levels to the nearest semitone", rx, C, R);
 
         // Timing offset.
-        w.text ("Record timing offset", uikit::uiFont (12.0f * s), juce::Colour (0xffe2e8f0), { rx, R, C - 150.0f * s, 28.0f * s });
+        w.text ("Record timing offset", uikit::uiFont (12.0f), juce::Colour (0xffe2e8f0), { rx, R, C - 150.0f * s, 28.0f * s });
         out.offsetMinus = { rx + C - 142.0f * s, R, 26.0f * s, 28.0f * s };
         out.offsetPlus = out.offsetMinus.translated (116.0f * s, 0.0f);
         for (const auto* b : { &out.offsetMinus, &out.offsetPlus })
@@ -315,7 +315,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
                 gr->setColour (juce::Colour (0xff475569));
                 gr->drawRoundedRectangle (b->reduced (0.5f), 4.0f * s, 0.8f);
             }
-            w.text (b == &out.offsetMinus ? "-" : "+", uikit::uiFontSemiBold (14.0f * s), juce::Colour (0xffe2e8f0), *b,
+            w.text (b == &out.offsetMinus ? "-" : "+", uikit::uiFontSemiBold (14.0f), juce::Colour (0xffe2e8f0), *b,
                     juce::Justification::centred);
         }
         {
@@ -327,10 +327,10 @@ Layout build (const Inputs& in, juce::Graphics* g)
                 gr->setColour (in.offsetMs != 0 ? in.accent.withAlpha (0.55f) : juce::Colour (0xff475569));
                 gr->drawRoundedRectangle (value, 4.0f * s, 0.8f);
             }
-            w.text ((in.offsetMs > 0 ? "+" : "") + juce::String (in.offsetMs) + " ms", uikit::uiFont (12.0f * s),
+            w.text ((in.offsetMs > 0 ? "+" : "") + juce::String (in.offsetMs) + " ms", uikit::uiFont (12.0f),
                     in.offsetMs != 0 ? juce::Colours::white : juce::Colour (0xff7c8aa0), value, juce::Justification::centred);
         }
-        w.text ("Most players hit 30-80ms early on a click; + shifts recorded notes later", uikit::uiFont (9.0f * s), juce::Colour (0xff7c8aa0),
+        w.text ("Most players hit 30-80ms early on a click; + shifts recorded notes later", uikit::uiFont (9.0f), juce::Colour (0xff7c8aa0),
                 { rx, R + 30.0f * s, C, 12.0f * s });
         R += 48.0f * s;
 
@@ -346,8 +346,8 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->drawRoundedRectangle (out.rawRow, 4.0f * s, 0.8f);
         }
         w.checkBox ({ rx + 10.0f * s, R + 12.5f * s, 15.0f * s, 15.0f * s }, in.rawAndSimplified);
-        w.text ("Record raw and simplified", uikit::uiFont (11.0f * s), juce::Colour (0xffe2e8f0), { rx + 32.0f * s, R + 4.0f * s, C - 40.0f * s, 15.0f * s });
-        w.text ("Adds the untouched take as a silent red ghost - heavy curves, bigger sketches. Off after restart.", uikit::uiFont (9.5f * s),
+        w.text ("Record raw and simplified", uikit::uiFont (11.0f), juce::Colour (0xffe2e8f0), { rx + 32.0f * s, R + 4.0f * s, C - 40.0f * s, 15.0f * s });
+        w.text ("Adds the untouched take as a silent red ghost - heavy curves, bigger sketches. Off after restart.", uikit::uiFont (9.5f),
                 juce::Colour (0xff8a97a8), { rx + 32.0f * s, R + 20.0f * s, C - 40.0f * s, 13.0f * s });
         R += 50.0f * s;
 
@@ -370,9 +370,9 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->setColour (scaled (in.accent, 2.0f / 3.0f));
             gr->strokePath (path, juce::PathStrokeType (1.0f));
         }
-        w.text ("Done", uikit::uiFontSemiBold (14.0f * s), juce::Colours::white, out.doneButton, juce::Justification::centred);
+        w.text ("Done", uikit::uiFontSemiBold (14.0f), juce::Colours::white, out.doneButton, juce::Justification::centred);
         w.text ("Status: " + juce::String (in.armed ? "ARMED - play your controller to record" : "Ready - arm RECORD to capture"),
-                uikit::uiFont (11.0f * s), in.armed ? in.play : juce::Colour (0xff64748b), { rx, y + H - 48.0f * s, C - 110.0f * s, 20.0f * s });
+                uikit::uiFont (11.0f), in.armed ? in.play : juce::Colour (0xff64748b), { rx, y + H - 48.0f * s, C - 110.0f * s, 20.0f * s });
 
         // Controls not drawn are never hit.
         if (in.highSample)
