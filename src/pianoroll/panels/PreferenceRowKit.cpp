@@ -201,7 +201,7 @@ void RowWriter::usage (bool on, const juce::String& note, const juce::String& ad
     text.text = note;
     text.colour = juce::Colour (0xff94a3b8);
     y += m.hintLine;
-    const float w = juce::jmin (uikit::uiFont (12.0f * m.s).getStringWidthFloat (address), labelW);
+    const float w = juce::jmin (uikit::uiFont (12.0f).getStringWidthFloat (address), labelW);
     auto& linkItem = add (PrefsItem::Kind::link, { labelX, y, w, m.hintLine });
     linkItem.text = address;
     linkItem.underlined = true;
@@ -213,7 +213,7 @@ void RowWriter::usage (bool on, const juce::String& note, const juce::String& ad
 void RowWriter::link (const juce::String& text, Action press)
 {
     gapBeforeRow();
-    const float w = juce::jmin (uikit::uiFont (11.0f * m.s).getStringWidthFloat (text) + 4.0f * m.s, frame.contentWidth);
+    const float w = juce::jmin (uikit::uiFont (11.0f).getStringWidthFloat (text) + 4.0f * m.s, frame.contentWidth);
     auto& item = add (PrefsItem::Kind::link, { frame.contentX, y, w, m.hintLine });
     item.text = text;
     item.fontSize = 11.0f;

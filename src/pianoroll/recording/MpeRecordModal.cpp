@@ -32,6 +32,16 @@ struct Walk
         drawTextIn (*g, t, box, j);
     }
 
+    /** Text that may wrap onto `lines` lines of the box (never squeezed). */
+    void paragraph (const juce::String& t, juce::Font font, juce::Colour colour, juce::Rectangle<float> box, int lines) const
+    {
+        if (g == nullptr)
+            return;
+        g->setFont (font);
+        g->setColour (colour);
+        g->drawFittedText (t, box.toNearestInt(), juce::Justification::topLeft, lines, 1.0f);
+    }
+
     void field (juce::Rectangle<float> r, float radius, juce::Colour top, juce::Colour line, float lineWidth) const
     {
         if (g == nullptr)
@@ -337,7 +347,8 @@ Layout build (const Inputs& in, juce::Graphics* g)
         w.heading ("COUNT-IN", rx, C, R);
         w.checkRow (out.countInRow, in.countIn, "4 beats of click before the take", {}, rx, C, R);
 
-        out.rawRow = { rx, R, C, 40.0f * s };
+        // The hint takes two lines: one does not hold it in the column.
+        out.rawRow = { rx, R, C, 52.0f * s };
         if (gr != nullptr)
         {
             gr->setColour (juce::Colour (w.hovered (out.rawRow) ? 0xe8101820u : 0xe0080c14u));
@@ -345,11 +356,11 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->setColour (juce::Colour (0xff3d4a60));
             gr->drawRoundedRectangle (out.rawRow, 4.0f * s, 0.8f);
         }
-        w.checkBox ({ rx + 10.0f * s, R + 12.5f * s, 15.0f * s, 15.0f * s }, in.rawAndSimplified);
+        w.checkBox ({ rx + 10.0f * s, R + 18.5f * s, 15.0f * s, 15.0f * s }, in.rawAndSimplified);
         w.text ("Record raw and simplified", uikit::uiFont (11.0f), juce::Colour (0xffe2e8f0), { rx + 32.0f * s, R + 4.0f * s, C - 40.0f * s, 15.0f * s });
-        w.text ("Adds the untouched take as a silent red ghost - heavy curves, bigger sketches. Off after restart.", uikit::uiFont (9.5f),
-                juce::Colour (0xff8a97a8), { rx + 32.0f * s, R + 20.0f * s, C - 40.0f * s, 13.0f * s });
-        R += 50.0f * s;
+        w.paragraph ("Adds the untouched take as a silent red ghost - heavy curves, bigger sketches. Off after restart.", uikit::uiFont (9.5f),
+                     juce::Colour (0xff8a97a8), { rx + 32.0f * s, R + 20.0f * s, C - 40.0f * s, 28.0f * s }, 2);
+        R += 62.0f * s;
 
         out.contentHeight = juce::jlimit (200.0f * s, 1500.0f * s, juce::jmax (R, L) + 72.0f * s - y);
 
@@ -386,6 +397,10 @@ Layout build (const Inputs& in, juce::Graphics* g)
     const float W = cardWidth * s;
     const float H = walkAt (0.0f, 0.0f, firstHeight * s, nullptr).contentHeight;
     const auto place = [] (float room, float size, float off) {
+        // A card taller than the roll starts at its top, and the offset (the wheel's) brings
+        // the rest into view: its foot stops 4 px above the roll's bottom.
+        if (size + 8.0f > room)
+            return juce::jlimit (room - size - 4.0f, 4.0f, 4.0f + off);
         const float v = (room - size) / 2.0f + off;
         return v < 4.0f ? 4.0f : juce::jmin (v, juce::jmax (room - size - 4.0f, 4.0f));
     };

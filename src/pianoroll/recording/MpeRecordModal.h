@@ -7,6 +7,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
+struct RollWheel;
 struct RollPress;
 struct RollPaintContext;
 struct RecordingState;
@@ -65,6 +66,8 @@ void open (const RollContext& context);
 void close (const RollContext& context);
 /** Every press while the modal is open ends here. */
 bool press (const RollContext& context, const RollPress& press);
+/** The wheel scrolls a card taller than the roll; every wheel event is the modal's. */
+bool wheel (const RollContext& context, const RollWheel& wheel);
 /** Escape closes it; every other key is the modal's. */
 bool key (const RollContext& context, const juce::KeyPress& key);
 

@@ -33,6 +33,7 @@ void registerRecording (RollRegistries& r)
     modal.isOpen = [] (const RollState& s) { return s.panels.modals.mpeRecord; };
     modal.press = mperecordmodal::press;
     modal.key = mperecordmodal::key;
+    modal.wheel = mperecordmodal::wheel;
     modal.paintPass = "drawMpeRecordModal";
     modal.paint = [recording] (const RollPaintContext& c) { return mperecordmodal::paint (c, *recording); };
     r.addModal ("recording", std::move (modal));
