@@ -15,6 +15,8 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
+#include <algorithm>
+
 namespace glimmerkey::pianoroll::designpanel
 {
 namespace
@@ -146,6 +148,19 @@ void Walk::separator()
         g->fillRect (x, y + 3.0f, width, 1.0f);
     }
     y += 4.0f + 10.0f * s;
+}
+
+bool hitsControl (const Layout& l, juce::Point<float> p, bool anySavedTheme)
+{
+    const auto anyOf = [&p] (const auto& boxes) {
+        return std::any_of (std::begin (boxes), std::end (boxes), [&p] (const auto& b) { return b.contains (p); });
+    };
+    for (const auto& single : { l.close, l.saveButton, l.okButton, l.hexBox, l.eyedropper })
+        if (single.contains (p))
+            return true;
+    return (anySavedTheme && l.savedBox.contains (p)) || anyOf (l.tabs) || anyOf (l.scaleButtons) || anyOf (l.themeTiles)
+           || anyOf (l.slots) || anyOf (l.bars) || anyOf (l.sliders) || anyOf (l.shading) || anyOf (l.mpeShading)
+           || anyOf (l.switches);
 }
 
 juce::Colour slotColour (const prefs::Theme& t, int slot)

@@ -4,6 +4,7 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::pianoroll::mperecordmodal
@@ -199,6 +200,18 @@ float strengthAt (juce::Rectangle<float> track, float x) noexcept
     if (track.getWidth() <= 0.0f)
         return 0.0f;
     return juce::jlimit (0.0f, 1.0f, (x - track.getX()) / track.getWidth());
+}
+
+bool hitsControl (const Layout& l, juce::Point<float> p)
+{
+    const auto anyOf = [&p] (const auto& boxes) {
+        return std::any_of (std::begin (boxes), std::end (boxes), [&p] (const auto& b) { return b.contains (p); });
+    };
+    for (const auto& single : { l.closeButton, l.doneButton, l.midiSettings, l.pitchSlider, l.expressionSlider, l.lfoRow,
+                                l.fineTuningRow, l.countInRow, l.rawRow, l.offsetMinus, l.offsetPlus })
+        if (single.contains (p))
+            return true;
+    return anyOf (l.bendOptions) || anyOf (l.expressionSegments) || anyOf (l.captureOptions) || anyOf (l.simplifyOptions);
 }
 
 Layout build (const Inputs& in, juce::Graphics* g)

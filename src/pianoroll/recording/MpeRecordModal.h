@@ -59,6 +59,9 @@ StatusText statusText (const Inputs& in);
 Layout build (const Inputs& in, juce::Graphics* g = nullptr);
 Inputs inputsOf (const RollContext& context);
 
+/** Whether `p` lies on one of the card's buttons, choices, sliders or option rows. */
+bool hitsControl (const Layout& layout, juce::Point<float> p);
+
 /** The modal's paint pass. */
 juce::Rectangle<int> paint (const RollPaintContext& c, RecordingState& recording);
 
