@@ -161,7 +161,8 @@ std::vector<BoxedLine> linesOf (const TextNotingRenderer& r)
     for (const auto& m : r.marks)
     {
         const bool sameLine = previous != nullptr && previous->box == m.box && std::abs (previous->baseline - m.baseline) < 0.5f
-                              && std::abs (previous->height - m.height) < 0.01f && m.x >= previous->x - 0.5f;
+                              && std::abs (previous->height - m.height) < 0.01f && m.x >= previous->x - 0.5f
+                              && previous->clip == m.clip; // labels side by side in components of their own
         if (! sameLine)
         {
             BoxedLine boxed;

@@ -31,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 #include <iostream>
 #include <map>
 
@@ -47,11 +50,11 @@ struct Surface
 {
     const char* name;
     std::function<void (test::EditorBench&)> open;
-    juce::StringArray mayBeShortened;
+    std::vector<std::string> mayBeShortened;
     /** It is taller than the window and scrolls: lines scrolled out of the window are not seen. */
     bool scrolls = false;
     /** Texts a person must find in it, whole, at every scale (its title, its last button). */
-    juce::StringArray mustShow;
+    std::vector<std::string> mustShow;
     /** The window's size at 100 % (the plug-in's default unless a surface needs a wider one). */
     int width = 1000, height = 650;
 };
@@ -164,7 +167,8 @@ void checkFits (const test::DrawnText& line, const Surface& surface, int percent
     SCOPED_TRACE (juce::String (surface.name) + " at " + juce::String (percent) + " %: " + describe (line));
     if (surface.scrolls && ! window.toFloat().intersects (line.ink))
         return;
-    if (line.cutShort && ! surface.mayBeShortened.contains (line.asked))
+    const auto& shortened = surface.mayBeShortened;
+    if (line.cutShort && std::find (shortened.begin(), shortened.end(), line.asked.toStdString()) == shortened.end())
         ADD_FAILURE() << "cut short: asked for \"" << line.asked << "\"";
     if (! line.box.isEmpty())
     {
@@ -174,9 +178,13 @@ void checkFits (const test::DrawnText& line, const Surface& surface, int percent
         EXPECT_GE (line.ink.getY(), line.box.getY() - upDown) << "sticks out above its box";
         EXPECT_LE (line.ink.getBottom(), line.box.getBottom() + upDown) << "sticks out below its box";
     }
-    // Cut at the side by the clip (the component it was painted in is too narrow for it).
-    EXPECT_TRUE (line.ink.getX() >= line.clip.getX() - 1.0f && line.ink.getRight() <= line.clip.getRight() + 1.0f)
-        << "cut at the side by its component (clip " << line.clip.toString() << ")";
+    // Cut at the side by the clip (the component it was painted in is too narrow for it); a box
+    // that runs past the clip is scrolled content (a timeline's numbers at its edge).
+    if (line.box.isEmpty() || line.clip.expanded (1.0f).contains (line.box))
+    {
+        EXPECT_TRUE (line.ink.getX() >= line.clip.getX() - 1.0f && line.ink.getRight() <= line.clip.getRight() + 1.0f)
+            << "cut at the side by its component (clip " << line.clip.toString() << ")";
+    }
     // A box the painter placed past the window's edge is scrolled content (a timeline's numbers).
     if (window.toFloat().expanded (1.0f).contains (line.box))
     {
@@ -298,7 +306,7 @@ TEST_P (ReadableAtEveryScale, TextGrowsWithTheScaleAndFitsItsBox)
     ASSERT_FALSE (seen.at (100).lines.empty()) << surface.name << " drew no text of its own";
     for (int percent : scales)
         for (const auto& text : surface.mustShow)
-            EXPECT_NE (seen.at (percent).picture.find (text), nullptr) << surface.name << " at " << percent << " % shows no \"" << text << "\"";
+            EXPECT_NE (seen.at (percent).picture.find (juce::String (text)), nullptr) << surface.name << " at " << percent << " % shows no \"" << text << "\"";
     for (int percent : scales)
     {
         const auto& s = seen.at (percent);
@@ -306,8 +314,9 @@ TEST_P (ReadableAtEveryScale, TextGrowsWithTheScaleAndFitsItsBox)
         for (const auto& line : s.lines)
         {
             checkFits (line, surface, percent, window);
-            // The hint strip steps aside for what a surface shows; it never covers its words.
-            if (! alone)
+            // The hint strip steps aside for what a surface shows (or moves above it); it never
+            // covers its words. Its own words are drawn inside it.
+            if (! alone && ! s.hintStrip.expanded (1.0f).contains (line.clip))
             {
                 EXPECT_FALSE (s.hintStrip.intersects (line.ink))
                     << surface.name << " at " << percent << " %: the hint strip " << s.hintStrip.toString() << " covers \"" << line.text << "\"";
@@ -318,8 +327,8 @@ TEST_P (ReadableAtEveryScale, TextGrowsWithTheScaleAndFitsItsBox)
     }
 }
 
-Surface surface (const char* name, std::function<void (test::EditorBench&)> open, juce::StringArray mustShow = {},
-                 juce::StringArray mayBeShortened = {}, bool scrolls = false)
+Surface surface (const char* name, std::function<void (test::EditorBench&)> open, std::vector<std::string> mustShow = {},
+                 std::vector<std::string> mayBeShortened = {}, bool scrolls = false)
 {
     return { name, std::move (open), std::move (mayBeShortened), scrolls, std::move (mustShow) };
 }
