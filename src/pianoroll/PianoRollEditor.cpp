@@ -29,6 +29,7 @@
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/sessions/SessionsRegistration.h"
+#include "pianoroll/tips/HintStripCover.h"
 #include "pianoroll/tips/ModifierTip.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -407,6 +408,26 @@ bool PianoRollEditor::hasModalPanel() const noexcept
     return tables.modals.anyOverlayOpen (state);
 }
 
+void PianoRollEditor::setRollCursor (juce::MouseCursor::StandardCursorType cursor)
+{
+    // Over the roll's clickable controls the roll shows its own pointing hand.
+    if (cursor == juce::MouseCursor::PointingHandCursor)
+        setMouseCursor (glimmerkey::pianoroll::rollcursors::of (rollContext).hand());
+    else
+        setMouseCursor (cursor);
+}
+
+juce::Rectangle<int> PianoRollEditor::hintStripArea()
+{
+    const auto g = rollSurface.geometry();
+    return g.noteGridArea().withY (g.statusStripY()).withBottom (g.noteGridArea().getBottom()).getSmallestIntegerContainer();
+}
+
+bool PianoRollEditor::hintStripCovered (juce::Rectangle<int> strip)
+{
+    return glimmerkey::pianoroll::hintstrip::covered (rollContext, *this, strip);
+}
+
 //==============================================================================
 bool PianoRollEditor::handleKeyboardNote (const juce::KeyPress& key)
 {
@@ -518,10 +539,7 @@ void PianoRollEditor::resized()
     rollSurface.setSize (getWidth(), getHeight());
     viewport::placeFirstView (rollContext);
     if (onStatusArea)
-    {
-        const auto g = rollSurface.geometry();
-        onStatusArea (g.noteGridArea().withY (g.statusStripY()).withBottom (g.noteGridArea().getBottom()).getSmallestIntegerContainer());
-    }
+        onStatusArea (hintStripArea());
 }
 
 void PianoRollEditor::childBoundsChanged (juce::Component* child)

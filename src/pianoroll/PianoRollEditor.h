@@ -227,6 +227,11 @@ public:
     juce::String currentWarningTitle() const { return state.panels.warning.title; }
     juce::String currentWarningDetail() const { return state.panels.warning.detail; }
     bool hasModalPanel() const noexcept;
+    /** Where the window's hint strip sits over the roll (roll coordinates): the foot of the grid. */
+    juce::Rectangle<int> hintStripArea();
+    /** Whether a panel, card, modal or floating dialog of the roll lies under `strip` (roll
+        coordinates): the hint strip then steps aside. */
+    bool hintStripCovered (juce::Rectangle<int> strip);
 
     //==============================================================================
     // Visualizers: up to six oscilloscope panels over the roll
@@ -364,7 +369,7 @@ private:
     std::weak_ptr<void> lifetime() override { return alive; }
     std::function<void()> threadSafeRepaint() override;
     juce::ModifierKeys currentModifiers() const override;
-    void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { setMouseCursor (cursor); }
+    void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override;
     juce::Component* rollComponent() override { return this; }
     void grabRollFocus() override;
 

@@ -179,6 +179,13 @@ juce::Colour ThemeStore::contrastText() const
     return juce::Colour (isLightColour (currentTheme().rulerBackground()) ? 0xff334155 : 0xffd6dde8);
 }
 
+juce::Colour ThemeStore::readableTextOn (juce::Colour fill)
+{
+    // Perceived brightness (ITU-R BT.601 weights): a green or amber accent reads as light.
+    const float perceived = 0.299f * fill.getFloatRed() + 0.587f * fill.getFloatGreen() + 0.114f * fill.getFloatBlue();
+    return perceived > 0.5f ? juce::Colour (0xff0b0f14) : juce::Colours::white;
+}
+
 std::unique_ptr<juce::XmlElement> ThemeStore::writeStateElement() const
 {
     std::array<juce::uint32, Theme::numColours> colours;

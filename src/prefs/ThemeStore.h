@@ -51,6 +51,9 @@ public:
     juce::Colour buttonHighlight (juce::Colour defaultColour) const;
     juce::Colour buttonOverlay (juce::Colour defaultColour) const;
     juce::Colour contrastText() const;
+    /** Text that reads on `fill` (a highlighted menu row, a filled chip): near-black on a light
+        fill, white on a dark one, chosen by the fill's perceived brightness. */
+    static juce::Colour readableTextOn (juce::Colour fill);
 
     // Shades the roll derives from the selected skin. "Toward contrast" darkens on a light skin
     // and lightens on a dark one; every factor is the reciprocal JUCE's darker/brighter use.

@@ -3,12 +3,17 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
 
+#include <cmath>
+
 namespace glimmerkey::uikit
 {
 namespace
 {
 constexpr float cardWidth = 380.0f;
 constexpr float padding = 18.0f;
+/** Two lines of the message at 12.5 points; a longer message adds lines (and card height). */
+constexpr float messageLine = 17.0f;
+constexpr int mostMessageLines = 6;
 const juce::Colour dangerRed (0xffd92626);
 
 bool lightSkin()
@@ -50,11 +55,32 @@ void ConfirmDialog::addTextInput (const juce::String& label, const juce::String&
     resized();
 }
 
+int ConfirmDialog::messageLines() const
+{
+    const auto s = scale();
+    juce::GlyphArrangement lines;
+    lines.addJustifiedText (uiFont (12.5f), message, 0.0f, 0.0f, cardWidth * s - 2.0f * padding * s, juce::Justification::left);
+    int count = 0;
+    float lastBaseline = -1.0e9f;
+    for (int i = 0; i < lines.getNumGlyphs(); ++i)
+        if (const float baseline = lines.getGlyph (i).getBaselineY(); std::abs (baseline - lastBaseline) > 0.5f)
+        {
+            ++count;
+            lastBaseline = baseline;
+        }
+    return juce::jlimit (2, mostMessageLines, count);
+}
+
+float ConfirmDialog::extraHeight() const
+{
+    return (float) (messageLines() - 2) * messageLine * scale();
+}
+
 juce::Rectangle<float> ConfirmDialog::cardBounds() const
 {
     const auto s = scale();
     const auto w = cardWidth * s;
-    const auto h = (textInput != nullptr ? 196.0f : 150.0f) * s;
+    const auto h = (textInput != nullptr ? 196.0f : 150.0f) * s + extraHeight();
     return { ((float) getWidth() - w) / 2.0f, ((float) getHeight() - h) * 0.45f, w, h };
 }
 
@@ -79,7 +105,7 @@ void ConfirmDialog::resized()
         return;
     const auto s = scale();
     const auto card = cardBounds();
-    textInput->setBounds (juce::Rectangle<float> (card.getX() + padding * s, card.getY() + 100.0f * s,
+    textInput->setBounds (juce::Rectangle<float> (card.getX() + padding * s, card.getY() + 100.0f * s + extraHeight(),
                                                   cardWidth * s - 2.0f * padding * s, 30.0f * s)
                               .toNearestInt());
 }
@@ -114,16 +140,19 @@ void ConfirmDialog::paint (juce::Graphics& g)
 
     g.setFont (uiFont (12.5f));
     g.setColour (juce::Colour (light ? 0xff555555 : 0xff94a3b8));
+    const int lines = messageLines();
     g.drawFittedText (message,
-                      juce::Rectangle<float> (card.getX() + padding * s, card.getY() + 44.0f * s, innerWidth, 34.0f * s).toNearestInt(),
-                      juce::Justification::topLeft, 2, 1.0f);
+                      juce::Rectangle<float> (card.getX() + padding * s, card.getY() + 44.0f * s, innerWidth,
+                                              2.0f * messageLine * s + extraHeight())
+                          .toNearestInt(),
+                      juce::Justification::topLeft, lines, 1.0f);
 
     if (textInput != nullptr)
     {
         g.setFont (uiFontSemiBold (10.5f));
         g.setColour (juce::Colour (light ? 0xff555555 : 0xff64748b));
         g.drawText (inputLabel.toUpperCase(),
-                    juce::Rectangle<float> (card.getX() + padding * s, card.getY() + 82.0f * s, innerWidth, 14.0f * s),
+                    juce::Rectangle<float> (card.getX() + padding * s, card.getY() + 82.0f * s + extraHeight(), innerWidth, 14.0f * s),
                     juce::Justification::centredLeft, true);
     }
 

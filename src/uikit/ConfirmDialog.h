@@ -47,6 +47,10 @@ private:
     void answer (bool confirmed);
     void setHover (int newHover);
     static float scale();
+    /** How many lines the message takes at the card's width (2 at least, 6 at most). */
+    int messageLines() const;
+    /** The height the lines past the second add to the card. */
+    float extraHeight() const;
 
     juce::String title, message, confirmText, cancelText;
     int style = 0;

@@ -4,6 +4,12 @@
 
 namespace glimmerkey::uikit
 {
+namespace
+{
+/** JUCE's own menu font size, at 100 %. */
+constexpr float menuFontSize = 17.0f;
+} // namespace
+
 SafeFontLookAndFeel& SafeFontLookAndFeel::instance()
 {
     static SafeFontLookAndFeel lookAndFeel;
@@ -39,6 +45,11 @@ juce::Typeface::Ptr SafeFontLookAndFeel::getTypefaceForFont (const juce::Font& f
         if (auto jura = juraTypeface())
             return jura;
     return face;
+}
+
+juce::Font SafeFontLookAndFeel::getPopupMenuFont()
+{
+    return uiScaled (LookAndFeel_V4::getPopupMenuFont(), menuFontSize);
 }
 
 void destroyLookAndFeelV4 (juce::LookAndFeel_V4* lookAndFeel)

@@ -5,7 +5,8 @@
 namespace glimmerkey::uikit
 {
 /** The process-wide default look-and-feel: JUCE's own, except that a font whose typeface
-    cannot be found is drawn in the embedded Jura Medium instead of not at all. */
+    cannot be found is drawn in the embedded Jura Medium instead of not at all, and that pop-up
+    menus (which draw with the default look-and-feel) follow the UI scale. */
 class SafeFontLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -17,6 +18,8 @@ public:
     static SafeFontLookAndFeel& instance();
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+    /** JUCE's menu font at the UI scale: rows, ticks and arrows grow with it. */
+    juce::Font getPopupMenuFont() override;
 
 private:
     SafeFontLookAndFeel() = default;

@@ -124,6 +124,16 @@ juce::Font uiCondensedFontBold (float size)
     return makeFont ({ &sairaBold(), &sairaSemiBold(), &juraBold() }, scaled (size) * condensedHeightFactor, true);
 }
 
+juce::Font uiMonospacedFont (float size, bool bold)
+{
+    return juce::Font (juce::Font::getDefaultMonospacedFontName(), scaled (size), bold ? juce::Font::bold : juce::Font::plain);
+}
+
+juce::Font uiScaled (juce::Font font, float size)
+{
+    return font.withHeight (scaled (size));
+}
+
 juce::StringArray embeddedFontFiles()
 {
     int size = 0;

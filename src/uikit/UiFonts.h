@@ -19,6 +19,14 @@ juce::Font uiCondensedFont (float size);
 juce::Font uiCondensedFontSemiBold (float size);
 juce::Font uiCondensedFontBold (float size);
 
+/** The system's monospaced face (tables and code that line up in columns), at `size` points
+    times the UI scale. */
+juce::Font uiMonospacedFont (float size, bool bold = false);
+
+/** The UI scale applied to a font made elsewhere (a label's own face): the same face at `size`
+    points times the scale. */
+juce::Font uiScaled (juce::Font font, float size);
+
 /** Which embedded faces loaded (diagnostics and tests). */
 struct EmbeddedFontStatus
 {

@@ -41,9 +41,7 @@ void styleCaption (juce::Label& caption)
 
 void styleToolLabel (juce::Label& label)
 {
-    auto font = juce::Font (uikit::juraTypeface()).withHeight (10.0f * uiScale());
-    font.setExtraKerningFactor (0.01f);
-    label.setFont (font);
+    label.setFont (uikit::uiFont (10.0f));
     label.setColour (juce::Label::textColourId, juce::Colour (0xff94a3b8));
     label.setJustificationType (juce::Justification::centredRight);
 }

@@ -205,7 +205,7 @@ void MidiTriggerDialog::paintHeader (juce::Graphics& g, juce::Colour accent)
 void MidiTriggerDialog::paintCueList (juce::Graphics& g, juce::Colour accent)
 {
     const float W = (float) getWidth(), H = (float) getHeight();
-    uikit::drawSpacedCaption (g, { 14 * s, 60 * s, W - 28 * s, 12 * s }, "TRIGGERS", s);
+    uikit::drawSpacedCaption (g, { 14 * s, 60 * s, W - 28 * s, 12 * s }, "TRIGGERS", 1.0f);
     listRect = { 14 * s, 74 * s, W - 28 * s, juce::jmax (0.0f, H - matrixHeight() * s - 24 * s - 74 * s) };
     const int n = (int) cues.size();
     const float range = juce::jmax (0.0f, (float) n * 62 * s + 32 * s - listRect.getHeight());

@@ -156,10 +156,10 @@ void SketchOpenDialog::paint (juce::Graphics& g)
 
     const auto inner = [&] (float y, float h) { return juce::Rectangle<float> (p.getX() + 18.0f * s, p.getY() + y * s, p.getWidth() - 36.0f * s, h * s); };
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (19.0f * s));
+    g.setFont (uikit::uiFontSemiBold (19.0f));
     g.drawText ("Open Sketch", inner (14.0f, 24.0f), juce::Justification::centredLeft, true);
     g.setColour (accent);
-    g.setFont (uikit::uiFont (12.5f * s));
+    g.setFont (uikit::uiFont (12.5f));
     g.drawText (sketchName + ".gk", inner (38.0f, 17.0f), juce::Justification::centredLeft, true);
 
     for (int i = 0; i < 3; ++i)
@@ -175,18 +175,18 @@ void SketchOpenDialog::paint (juce::Graphics& g)
         g.drawHorizontalLine ((int) r.getY(), r.getX() + 5.0f, r.getRight() - 5.0f);
 
         g.setColour (hot ? juce::Colours::white : juce::Colour (0xFFE2E8F0));
-        g.setFont (uikit::uiFontSemiBold (14.0f * s));
+        g.setFont (uikit::uiFontSemiBold (14.0f));
         g.drawText (optionTexts[i].title, juce::Rectangle<float> (r.getX() + 14.0f * s, r.getY() + 7.0f * s, r.getWidth() - 22.0f * s, 18.0f * s),
                     juce::Justification::centredLeft, true);
         g.setColour (juce::Colour (hot ? 0xFFA8B6C8 : 0xFF7C8A9C));
-        g.setFont (uikit::uiFont (11.0f * s));
+        g.setFont (uikit::uiFont (11.0f));
         g.drawText (utf8 (optionTexts[i].description),
                     juce::Rectangle<float> (r.getX() + 14.0f * s, r.getY() + 25.0f * s, r.getWidth() - 22.0f * s, 15.0f * s),
                     juce::Justification::centredLeft, true);
         if (i == 0)
         {
             g.setColour (juce::Colour (hot ? 0xFF94A3B8 : 0xFF64748B));
-            g.setFont (uikit::uiFont (10.0f * s));
+            g.setFont (uikit::uiFont (10.0f));
             g.drawText ("Enter", r.withWidth (r.getWidth() - 12.0f * s), juce::Justification::centredRight, false);
         }
     }
@@ -212,17 +212,17 @@ void SketchOpenDialog::paint (juce::Graphics& g)
         }
         const float textX = box.getRight() + 10.0f * s;
         g.setColour (hot || on ? juce::Colours::white : juce::Colour (0xFFCBD5E1));
-        g.setFont (uikit::uiFontSemiBold (12.5f * s).withExtraKerningFactor (0.01f));
+        g.setFont (uikit::uiFontSemiBold (12.5f).withExtraKerningFactor (0.01f));
         g.drawText (toggleTexts[t].title, juce::Rectangle<float> (textX, row.getY(), row.getRight() - textX, 16.0f * s),
                     juce::Justification::centredLeft, true);
         g.setColour (juce::Colour (0xFF64748B));
-        g.setFont (uikit::uiFont (10.5f * s).withExtraKerningFactor (0.01f));
+        g.setFont (uikit::uiFont (10.5f).withExtraKerningFactor (0.01f));
         g.drawText (toggleTexts[t].description, juce::Rectangle<float> (textX, row.getY() + 16.0f * s, row.getRight() - textX, 14.0f * s),
                     juce::Justification::centredLeft, true);
     }
 
     g.setColour (hoverIndex == 3 ? juce::Colours::white : juce::Colour (0xFF64748B));
-    g.setFont (uikit::uiFont (12.5f * s));
+    g.setFont (uikit::uiFont (12.5f));
     g.drawText ("Cancel", cancelBounds(), juce::Justification::centred, false);
 }
 } // namespace glimmerkey::editor

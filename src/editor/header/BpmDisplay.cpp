@@ -254,7 +254,7 @@ void BpmDisplay::paint (juce::Graphics& g)
             g.fillRect (x, 0.0f, zone, h);
         }
     }
-    g.setFont (uikit::uiCondensedFont (13.0f * k));
+    g.setFont (uikit::uiCondensedFont (13.0f));
     for (const int z : { -1, 1 })
     {
         g.setColour (pressedZone == z ? theme.playColour() : juce::Colour (0xffd0d8e0));
@@ -265,7 +265,7 @@ void BpmDisplay::paint (juce::Graphics& g)
 
     const auto text = tempoDisplayText (shownBpm());
     const bool fraction = text.containsChar ('.');
-    numberFontSize = (text.length() > 5 ? 12.0f : fraction ? 13.0f : 14.0f) * k;
+    numberFontSize = text.length() > 5 ? 12.0f : fraction ? 13.0f : 14.0f;
     const auto font = uikit::uiCondensedFontSemiBold (numberFontSize);
     const float textW = font.getStringWidthFloat (text);
     const float space = w - 2.0f * zone - 2.0f;

@@ -36,7 +36,7 @@ void MetronomeVolumePopup::paint (juce::Graphics& g)
     const auto dim = juce::Colour (0xff555568);
     auto row = [&] (float height) { return juce::jmax (0.0f, juce::jmin (height, h - y)); };
     g.setColour (dim);
-    g.setFont (uikit::uiFontSemiBold (9.0f * s));
+    g.setFont (uikit::uiFontSemiBold (9.0f));
     g.drawText ("METRONOME: MIDI NOTE", juce::Rectangle<float> (x0, y, iw, row (14.0f * s)), juce::Justification::centredLeft, true);
     y += 14.0f * s + 4.0f * s;
 
@@ -49,18 +49,18 @@ void MetronomeVolumePopup::paint (juce::Graphics& g)
         return r;
     };
     g.setColour (dim);
-    g.setFont (uikit::uiFont (9.0f * s));
+    g.setFont (uikit::uiFont (9.0f));
     g.drawText ("Note", take (28.0f * s), juce::Justification::centredLeft, true);
     drawStepper (g, 0, take (72.0f * s), noteName (midiClick.note));
     take (12.0f * s);
     g.setColour (dim);
-    g.setFont (uikit::uiFont (9.0f * s));
+    g.setFont (uikit::uiFont (9.0f));
     g.drawText ("Ch", take (20.0f * s), juce::Justification::centredLeft, true);
     drawStepper (g, 1, take (58.0f * s), juce::String (midiClick.channel));
     y += 18.0f * s + 4.0f * s;
 
     g.setColour (dim);
-    g.setFont (uikit::uiFont (8.5f * s));
+    g.setFont (uikit::uiFont (8.5f));
     for (const char* line : { "Beat 1 plays a fifth higher, louder", "MIDI FX has no audio: this is its click" })
     {
         g.drawText (line, juce::Rectangle<float> (x0, y, iw, row (11.0f * s)), juce::Justification::centredLeft, true);
@@ -92,11 +92,11 @@ void MetronomeVolumePopup::drawStepper (juce::Graphics& g, int which, juce::Rect
         g.setColour (juce::Colour (hovered ? 0xff3a3a48 : 0xff252530));
         g.drawRoundedRectangle (b, 2.0f, 0.8f);
         g.setColour (juce::Colour (0xffcbd5e1));
-        g.setFont (uikit::uiFontSemiBold (10.0f * s).withExtraKerningFactor (0.01f));
+        g.setFont (uikit::uiFontSemiBold (10.0f).withExtraKerningFactor (0.01f));
         g.drawText (i == 0 ? "-" : "+", button, juce::Justification::centred, false);
     }
     g.setColour (juce::Colour (0xffcbd5e1));
-    g.setFont (uikit::uiFontSemiBold (9.5f * s));
+    g.setFont (uikit::uiFontSemiBold (9.5f));
     g.drawText (value, valueAreas[(size_t) which], juce::Justification::centred, true);
 }
 

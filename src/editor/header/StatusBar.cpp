@@ -123,7 +123,7 @@ void StatusBar::paintChordBox (juce::Graphics& g)
     const float w = (float) getWidth(), h = (float) getHeight();
     const float a = fade * (0.5f + 0.5f * emphasis);
     const auto [top, bottom] = chordLines (shownText);
-    const auto firstFont = uikit::uiFontSemiBold (11.5f * s), secondFont = uikit::uiFont (10.5f * s);
+    const auto firstFont = uikit::uiFontSemiBold (11.5f), secondFont = uikit::uiFont (10.5f);
     const float wider = juce::jmax (firstFont.getStringWidthFloat (top), secondFont.getStringWidthFloat (bottom));
     chordBoxWidth = juce::jmax (chordBoxWidth, 24.0f * s + wider);
     const float boxW = juce::jmin (chordBoxWidth, w);
@@ -148,8 +148,8 @@ void StatusBar::paintHintPill (juce::Graphics& g)
     const float w = (float) getWidth(), h = (float) getHeight();
     const float a = fade;
     const float pillH = juce::jmin (22.0f * s, h);
-    const auto font = uikit::uiFont (11.0f * s);
-    const auto headFont = uikit::uiFontBold (11.5f * s);
+    const auto font = uikit::uiFont (11.0f);
+    const auto headFont = uikit::uiFontBold (11.5f);
     const int bar = shownText.indexOfChar ('|');
     const auto head = bar >= 0 ? shownText.substring (0, bar).trim() + ":" : juce::String();
     const auto rest = bar >= 0 ? shownText.substring (bar + 1) : shownText;
@@ -176,7 +176,7 @@ void StatusBar::paintHintPill (juce::Graphics& g)
     }
     else if (shownPrefix.isNotEmpty())
     {
-        g.setFont (uikit::uiFont (13.0f * s));
+        g.setFont (uikit::uiFont (13.0f));
         g.setColour (juce::Colour (0xff94a3b8).withAlpha (a));
         g.drawText (shownPrefix, row (20.0f * s + 6.0f).withTrimmedLeft (6.0f), juce::Justification::centred, false);
         x += 20.0f * s + 6.0f;

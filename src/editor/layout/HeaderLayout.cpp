@@ -228,9 +228,11 @@ HeaderLayout layoutHeader (const HeaderInput& in)
     out.statusChipX = labelX;
     if (out.flags.statusLabelShown && out.flags.headerScopeShown)
     {
+        // The scope draws the status label itself, at its right end: it spans the label's room
+        // and its trace's, so the label is never cut by its edge.
         const int scopeH = (int) (24.0f * s);
-        const int scopeX = (int) std::lround ((float) labelX + w.labelWidth() + 12.0f * s);
-        out.headerScope = { scopeX, (m.band - scopeH) / 2, (int) (56.0f * s), scopeH };
+        out.statusLabelWidth = w.labelWidth();
+        out.headerScope = { labelX, (m.band - scopeH) / 2, (int) std::lround (w.labelWidth() + 12.0f * s + 56.0f * s), scopeH };
     }
 
     // Centre group, centred in the room between the left and right groups.

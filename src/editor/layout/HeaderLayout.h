@@ -57,6 +57,8 @@ struct HeaderLayout
     bool followVisible = true, revealVisible = true;
     juce::Rectangle<float> transportBox;
     int statusChipX = 0;
+    /** The status label's room inside the header scope (0 while the scope is hidden). */
+    float statusLabelWidth = 0.0f;
 };
 
 /** The tempo as the tempo display writes it: whole tempos plainly, others with up to 4 decimals. */

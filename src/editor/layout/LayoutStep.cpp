@@ -122,6 +122,8 @@ void LayoutStep::placeHeaderScope (const HeaderLayout& header)
 {
     auto& scope = ctx.views.headerScope;
     const bool show = header.flags.headerScopeShown && header.flags.statusLabelShown && ! header.headerScope.isEmpty();
+    if (show)
+        scope.setStatusLabelWidth (header.statusLabelWidth);
     if (show && scope.getBounds() != header.headerScope)
     {
         if (std::abs (scope.getX() - header.headerScope.getX()) > 0)

@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "model/NoteSequence.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
 #include "processor/engine/PlaybackEngine.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -109,7 +110,7 @@ juce::Rectangle<int> PerfOverlay::paintOverlay (juce::Graphics& g, PaintScene& s
     g.setColour (outlineColour (audioLoadPercent (ctx, block), 0.0f));
     g.drawRoundedRectangle (box.toFloat(), 4.0f, 1.0f);
     g.setColour (ctx.services.themes.accent());
-    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 11.0f * s, juce::Font::plain));
+    g.setFont (uikit::uiMonospacedFont (11.0f));
     const float lineHeight = 11.0f * s + 2.0f;
     float y = (float) box.getY() + 8.0f * s;
     for (const auto& line : text)

@@ -7,6 +7,7 @@
 #include "editor/deferred/PostedJob.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor
 {
@@ -20,14 +21,14 @@ const char* const hints[] = {
     "Match your synth's bend range.",
 };
 
-juce::Font hintFont (float s)
+juce::Font hintFont()
 {
-    return juce::Font (10.0f * s);
+    return uikit::uiFont (10.0f);
 }
 
-juce::Font titleFont (float s)
+juce::Font titleFont()
 {
-    return juce::Font (10.5f * s, juce::Font::bold);
+    return uikit::uiFontBold (10.5f);
 }
 
 /** Stores what was drawn and places the click target over it, on a later message. */
@@ -69,7 +70,7 @@ juce::Rectangle<float> PillCallout::closeMarkFor (juce::Rectangle<float> box, fl
 
 juce::String PillCallout::hintFor (float width, float s)
 {
-    const auto font = hintFont (s);
+    const auto font = hintFont();
     for (const auto* hint : hints)
         if (font.getStringWidthFloat (hint) <= width)
             return hint;
@@ -118,17 +119,17 @@ juce::Rectangle<int> PillCallout::paintCallout (juce::Graphics& g, PaintScene& s
 
     const auto close = closeMarkFor (box, s);
     g.setColour (juce::Colour (0xff94a3b8));
-    g.setFont (11.0f * s);
+    g.setFont (uikit::uiFont (11.0f));
     g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x95"), close, juce::Justification::centred);
 
     auto text = box.reduced (8.0f * s, 3.0f * s).withTrimmedRight (close.getWidth() + 4.0f * s);
-    const auto title = titleFont (s);
+    const auto title = titleFont();
     const juce::String longTitle ("Output mode & bend range");
     g.setFont (title);
     g.setColour (accent.getBrightness() < 0.45f ? accent.brighter (0.6f) : accent);
     g.drawText (title.getStringWidthFloat (longTitle) <= text.getWidth() ? longTitle : juce::String ("Bend range"),
                 text.removeFromTop (text.getHeight() / 2.0f), juce::Justification::bottomLeft, false);
-    g.setFont (hintFont (s));
+    g.setFont (hintFont());
     g.setColour (juce::Colour (0xffe2e8f0));
     g.drawText (hintFor (text.getWidth(), s), text, juce::Justification::topLeft, false);
 

@@ -8,6 +8,7 @@
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
+#include "uikit/UiFonts.h"
 
 #include <cmath>
 
@@ -153,7 +154,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
     const float x = card.getX() + 32.0f * s, w = 560.0f * s - 64.0f * s;
     float y = card.getY() + 28.0f * s;
     g.setColour (accent.withMultipliedAlpha (e));
-    g.setFont (22.0f * s);
+    g.setFont (uikit::uiFont (22.0f));
     g.drawText ("Synth Section", juce::Rectangle<float> (x, y, w, 26.0f * s), juce::Justification::centred);
     y += 30.0f * s;
     g.setColour (theme.withAlpha (0.5f * e));
@@ -162,7 +163,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
 
     auto heading = [&] (const juce::String& text, juce::Colour c) {
         g.setColour (c.withMultipliedAlpha (e));
-        g.setFont (15.0f * s);
+        g.setFont (uikit::uiFont (15.0f));
         g.drawText (text, juce::Rectangle<float> (x, y, w, 20.0f * s), juce::Justification::centredLeft);
         y += 22.0f * s;
     };
@@ -170,7 +171,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
         g.setColour (c.withAlpha (0.65f * e));
         g.fillEllipse (x + 3.0f * s, y + 7.5f * s, 7.0f * s, 7.0f * s);
         g.setColour (c.withAlpha (0.9f * e));
-        g.setFont (13.0f * s);
+        g.setFont (uikit::uiFont (13.0f));
         g.drawFittedText (text, juce::Rectangle<float> (x + 18.0f * s, y, w - 18.0f * s, 22.0f * s).toNearestInt(),
                           juce::Justification::centredLeft, 1, 0.9f);
         y += 24.0f * s;
@@ -192,7 +193,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
     bullet ("To record a controller: arm record, then play", sky);
     y += 6.0f * s;
     g.setColour (accent.withAlpha (0.35f * e));
-    g.setFont (11.0f * s);
+    g.setFont (uikit::uiFont (11.0f));
     g.drawText ("*DAW MIDI routing varies - the direct port does not", juce::Rectangle<float> (x + 18.0f * s, y, w, 16.0f * s),
                 juce::Justification::centredLeft);
 
@@ -205,7 +206,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
     g.setColour (accent.withAlpha ((overButton ? 0.5f : 0.25f) * e));
     g.drawRoundedRectangle (button, 4.0f, 1.0f);
     g.setColour (juce::Colour (0xff07070b).withMultipliedAlpha (e));
-    g.setFont (14.0f * s);
+    g.setFont (uikit::uiFont (14.0f));
     g.drawText ("Got it", button, juce::Justification::centred);
 
     const bool overBox = hitArea.contains (mouse);
@@ -215,7 +216,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
         g.fillRoundedRectangle (box, 3.0f);
         g.drawRoundedRectangle (box, 3.0f, 1.0f);
         g.setColour (juce::Colour (0xff07070b).withMultipliedAlpha (e));
-        g.setFont (12.0f * s);
+        g.setFont (uikit::uiFont (12.0f));
         g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x93"), box, juce::Justification::centred);
     }
     else
@@ -226,7 +227,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
         g.drawRoundedRectangle (box, 3.0f, 1.0f);
     }
     g.setColour (juce::Colour (0xffcbd5e1).withAlpha ((overBox ? 1.0f : 0.8f) * e));
-    g.setFont (12.0f * s);
+    g.setFont (uikit::uiFont (12.0f));
     g.drawText ("Don't show again", juce::Rectangle<float> (box.getRight() + 8.0f * s, box.getY(), 200.0f * s, box.getHeight()),
                 juce::Justification::centredLeft);
     return { 0, 0, scene.width, scene.height };

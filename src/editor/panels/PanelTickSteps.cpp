@@ -47,12 +47,13 @@ void PanelTickSteps::themeColours (TickContext& t)
 
     const auto& theme = themes.currentTheme();
     const bool light = juce::Colour (theme.background).getBrightness() > 0.5f;
-    const juce::Colour sharedAccent = themes.accent();
+    const juce::Colour highlight = light ? juce::Colour (0xff333333) : themes.accent();
+    // The highlighted row's text reads on its fill (the accent itself would vanish into it).
     const juce::Colour colours[] = {
         light ? juce::Colour (0xfff0f0f0) : themes.surface(),
         light ? juce::Colour (0xff111111) : themes.textPrimary(),
-        light ? juce::Colour (0xff333333) : themes.accent(),
-        sharedAccent,
+        highlight,
+        prefs::ThemeStore::readableTextOn (highlight),
         light ? juce::Colour (0xff444444) : themes.textSecondary(),
     };
     const int ids[] = { 0x1000700, 0x1000600, 0x1000900, 0x1000800, 0x1000601 };
@@ -133,10 +134,12 @@ void PanelTickSteps::statusBar (TickContext& t)
     bar.mouseOverBox = bar.isChordReadout() && ! box.isEmpty() && ctx.window.isShowing()
                        && box.contains (bar.getMouseXYRelative().toFloat());
     bar.tick();
+    // The grid's foot moves as the expression panel opens and closes: the strip follows it, and
+    // steps aside while a panel, card or dialog of the roll lies where it would go.
     auto& panels = ctx.parts.panels;
-    panels.placeStatusBar (panels.statusAnchor());
-    bar.setVisible (prefs.showStatusHints && ! roll.hasModalPanel() && ! ctx.parts.isAnyPopupOpen() && rollShown
-                    && ! panels.statusAnchor().isEmpty());
+    panels.placeStatusBar (roll.hintStripArea());
+    bar.setVisible (prefs.showStatusHints && ! ctx.parts.isAnyPopupOpen() && rollShown && ! panels.statusAnchor().isEmpty()
+                    && ! roll.hintStripCovered (bar.getBounds() - roll.getPosition()));
 }
 
 void PanelTickSteps::hostedInstrument (TickContext& t)

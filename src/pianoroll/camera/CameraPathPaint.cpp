@@ -92,7 +92,7 @@ juce::Rectangle<int> paintPath (const RollPaintContext& c, const CameraPathState
         g.strokePath (curve, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved));
     }
 
-    const auto font = juce::Font (uikit::juraTypeface()).withHeight (9.0f * geo.uiScale()).withExtraKerningFactor (0.01f);
+    const auto font = uikit::uiFont (9.0f);
     for (size_t i = 0; i < path.points.size(); ++i)
     {
         const auto& p = path.points[i];

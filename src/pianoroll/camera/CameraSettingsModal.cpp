@@ -29,12 +29,12 @@ struct Rows
 
 Rows rowsFor (float s)
 {
-    return { juce::jmax (4.0f * s + uikit::uiFontSemiBold (18.0f * s).getHeight(), 24.0f * s),
-             juce::jmax (5.0f * s + uikit::uiFontSemiBold (12.0f * s).getHeight(), 18.0f * s),
-             juce::jmax (4.0f * s + uikit::uiFontSemiBold (12.0f * s).getHeight(), 16.0f * s),
-             juce::jmax (4.0f * s + uikit::uiFont (10.0f * s).getHeight(), 14.0f * s),
-             juce::jmax (0.85f * uikit::uiFontSemiBold (12.0f * s).getHeight(), 13.0f * s),
-             juce::jmax (0.6f * uikit::uiFont (10.0f * s).getHeight(), 7.0f * s) };
+    return { juce::jmax (4.0f * s + uikit::uiFontSemiBold (18.0f).getHeight(), 24.0f * s),
+             juce::jmax (5.0f * s + uikit::uiFontSemiBold (12.0f).getHeight(), 18.0f * s),
+             juce::jmax (4.0f * s + uikit::uiFontSemiBold (12.0f).getHeight(), 16.0f * s),
+             juce::jmax (4.0f * s + uikit::uiFont (10.0f).getHeight(), 14.0f * s),
+             juce::jmax (0.85f * uikit::uiFontSemiBold (12.0f).getHeight(), 13.0f * s),
+             juce::jmax (0.6f * uikit::uiFont (10.0f).getHeight(), 7.0f * s) };
 }
 
 /** Lays the body out from `top`; the y below its last item. */
@@ -85,9 +85,9 @@ void paintSlider (juce::Graphics& g, const CameraSettingsLayout& l, juce::Rectan
 {
     const float s = l.scale;
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (12.0f * s));
+    g.setFont (uikit::uiFontSemiBold (12.0f));
     g.drawText (label, row, juce::Justification::centredLeft, false);
-    g.setFont (uikit::uiFontSemiBold (11.0f * s));
+    g.setFont (uikit::uiFontSemiBold (11.0f));
     g.drawText (value, row, juce::Justification::centredRight, false);
 
     const float t = juce::jmax (4.0f * s, 4.0f), cy = track.getCentreY();
@@ -112,7 +112,7 @@ void paintSlider (juce::Graphics& g, const CameraSettingsLayout& l, juce::Rectan
     g.fillEllipse (knobX - dot, cy - dot, 2 * dot, 2 * dot);
 
     g.setColour (dim);
-    g.setFont (uikit::uiFont (10.0f * s));
+    g.setFont (uikit::uiFont (10.0f));
     g.drawText (left, ends.withWidth (ends.getWidth() / 2), juce::Justification::centredLeft, false);
     g.drawText (right, ends.withTrimmedLeft (ends.getWidth() / 2), juce::Justification::centredRight, false);
 }
@@ -247,14 +247,14 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
     g.fillRect (p.getX() + 5.0f * s, p.getY(), p.getWidth() - 10.0f * s, edge);
 
     g.setColour (l.close.contains (c.state.hover.mouse) ? juce::Colours::white : dim);
-    g.setFont (uikit::uiFontSemiBold (16.0f * s));
+    g.setFont (uikit::uiFontSemiBold (16.0f));
     g.drawText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")), l.close, juce::Justification::centred, false);
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (18.0f * s));
+    g.setFont (uikit::uiFontSemiBold (18.0f));
     g.drawText ("Camera Settings", l.title, juce::Justification::centredLeft, true);
 
     g.setColour (accent);
-    g.setFont (uikit::uiFontSemiBold (12.0f * s));
+    g.setFont (uikit::uiFontSemiBold (12.0f));
     g.drawText ("FOLLOW", l.followHeader, juce::Justification::centredLeft, false);
     g.drawText ("CAMERA SHAKE", l.shakeHeader, juce::Justification::centredLeft, false);
 
@@ -266,14 +266,14 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
     if (follow)
     {
         g.setColour (juce::Colours::white);
-        g.setFont (uikit::uiFontSemiBold (9.0f * s));
+        g.setFont (uikit::uiFontSemiBold (9.0f));
         g.drawText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x93")), l.followBox, juce::Justification::centred, false);
     }
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (12.0f * s));
+    g.setFont (uikit::uiFontSemiBold (12.0f));
     g.drawText ("Right-Click Follow", l.followRow.withTrimmedLeft (l.followBox.getWidth() + 9.0f * s), juce::Justification::centredLeft, false);
     g.setColour (dim);
-    g.setFont (uikit::uiFont (10.0f * s));
+    g.setFont (uikit::uiFont (10.0f));
     g.drawText ("Adds Follow Note to the right-click menu.", l.followHint, juce::Justification::centredLeft, false);
 
     paintSlider (g, l, l.smoothingRow, l.smoothingTrack, l.smoothingEnds, "Follow Smoothness", smoothingText (prefs.cameraFollowSmoothing),
@@ -282,7 +282,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
                  "Off", "Heavy", accent);
 
     g.setColour (dim);
-    g.setFont (uikit::uiFont (10.0f * s));
+    g.setFont (uikit::uiFont (10.0f));
     g.drawFittedText (noteText, l.note.toNearestInt(), juce::Justification::topLeft, 2);
     return { 0, 0, c.geometry.width(), c.geometry.height() };
 }

@@ -1,12 +1,21 @@
 #include "pianoroll/core/DesignHexField.h"
 
+#include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::pianoroll
 {
+namespace
+{
+/** The Custom theme's slots that colour the notes: Accent, Note Lo and Note Hi. */
+constexpr int accentSlot = 2, noteSlot = 4, noteTopSlot = 9;
+} // namespace
+
 std::optional<juce::Colour> parseHexColour (const juce::String& typed)
 {
     auto text = typed.trim().removeCharacters ("#");
@@ -39,6 +48,8 @@ bool commitHexColour (const RollContext& context, const juce::String& text, int 
 void writeCustomSlotColour (const RollContext& context, int slot, juce::Colour colour)
 {
     auto& themes = *context.services.themes;
+    const auto oldNote = themes.currentTheme().noteDefault;
+    const auto oldFill = themes.currentTheme().noteFillColour().getARGB();
     if (themes.currentIndex() != prefs::ThemeStore::customThemeIndex)
     {
         themes.copyToCustomTheme (themes.currentIndex());
@@ -47,5 +58,12 @@ void writeCustomSlotColour (const RollContext& context, int slot, juce::Colour c
     themes.setCustomColour (slot, colour.getARGB());
     if (slot == 6)
         context.state.look.playheadColour = colour.getARGB();
+    // The notes keep the colours they were given: those still wearing the theme's take the new
+    // ones at once, and the themed cursors and icons follow, as when a theme tile is chosen.
+    if (slot == noteSlot || slot == noteTopSlot || slot == accentSlot)
+    {
+        noteDesign::retintNotesForTheme (context, oldNote, oldFill);
+        context.hooks.rebuildThemedIcons();
+    }
 }
 } // namespace glimmerkey::pianoroll

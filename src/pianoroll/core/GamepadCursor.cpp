@@ -1,6 +1,7 @@
 #include "pianoroll/core/GamepadCursor.h"
 
 #include "pianoroll/core/RollGeometry.h"
+#include "uikit/UiFonts.h"
 
 #include <cmath>
 
@@ -65,7 +66,7 @@ void GamepadCursor::paint (juce::Graphics& g, const RollGeometry& geometry, juce
     g.setColour (colour.withAlpha (0.45f * p));
     g.drawRect (cell);
 
-    g.setFont (10.0f);
+    g.setFont (uikit::uiFont (10.0f));
     g.drawText (label(), juce::Rectangle<float> (x - 40.0f, yc - 8.0f - gap - 14.0f, 80.0f, 12.0f), juce::Justification::centred);
 }
 } // namespace glimmerkey::pianoroll

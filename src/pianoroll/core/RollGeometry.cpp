@@ -66,6 +66,11 @@ RollGeometry::RollGeometry (const RollState& state, const FoldedRows& foldedRows
 
     openFraction = juce::jlimit (0.0f, 1.0f, finiteOr (state.panels.expression.progress, 0.0f));
     ease = (3.0f - 2.0f * openFraction) * openFraction * openFraction;
+
+    // In a short roll the open panel gives up height before the grid does: the grid keeps room
+    // for the buttons along its right edge (the quick bar's chevron above the side buttons).
+    const int keptForGrid = (int) std::ceil (minimumGridWithPanel * scale);
+    panelH = juce::jmax (0, juce::jmin (panelH, hgt - headerH - bandH - 18 - keptForGrid));
 }
 
 //==============================================================================

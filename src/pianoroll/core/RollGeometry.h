@@ -111,6 +111,8 @@ private:
     float openFraction = 0.0f, ease = 0.0f;
     bool panelOpen = false;
     int panelH = 150, bandH = 40;
+    /** The grid's least height (times the UI scale) beside an open expression panel. */
+    static constexpr float minimumGridWithPanel = 120.0f;
     juce::Rectangle<int> pillStrip;
     FoldedRows folded;
 };

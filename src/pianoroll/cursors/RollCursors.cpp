@@ -31,7 +31,6 @@ void RollCursors::buildFixed()
     selectCursor = cursorOf (cursorpictures::select());
     cutCursor = cursorOf (cursorpictures::cut());
     listArrowCursor = cursorOf (cursorpictures::listArrow());
-    handCursor = cursorOf (cursorpictures::hand());
     moveCursor = cursorOf (cursorpictures::move());
     eraseCursor = cursorOf (cursorpictures::erase());
     ghostCursor = cursorOf (cursorpictures::ghost());
@@ -119,7 +118,15 @@ const juce::MouseCursor& RollCursors::panCursor (bool horizontal)
 const juce::MouseCursor& RollCursors::move() { return buildFixed(), moveCursor; }
 const juce::MouseCursor& RollCursors::erase() { return buildFixed(), eraseCursor; }
 const juce::MouseCursor& RollCursors::ghost() { return buildFixed(), ghostCursor; }
-const juce::MouseCursor& RollCursors::hand() { return buildFixed(), handCursor; }
+const juce::MouseCursor& RollCursors::hand() { return sharedHand(); }
+
+const juce::MouseCursor& RollCursors::sharedHand()
+{
+    // Drawn in fixed colours, so every roll shows the same one; kept until the process ends, as
+    // the desktop may still show it while windows close.
+    static const auto* shared = new juce::MouseCursor (cursorOf (cursorpictures::hand()));
+    return *shared;
+}
 
 namespace rollcursors
 {

@@ -39,6 +39,8 @@ public:
     const juce::MouseCursor& erase();
     const juce::MouseCursor& ghost();
     const juce::MouseCursor& hand();
+    /** The pointing hand over the roll's clickable controls: one for every roll. */
+    static const juce::MouseCursor& sharedHand();
 
     /** A pan drag showed its cursor here; the pointer keeps it while it stays within 3 px. */
     bool panCursorShown = false;
@@ -51,7 +53,7 @@ private:
     void buildFixed();
 
     bool fixedBuilt = false;
-    juce::MouseCursor pointCursor, selectCursor, cutCursor, listArrowCursor, handCursor, moveCursor, eraseCursor, ghostCursor;
+    juce::MouseCursor pointCursor, selectCursor, cutCursor, listArrowCursor, moveCursor, eraseCursor, ghostCursor;
     std::array<juce::MouseCursor, 2> panCursors;
     juce::MouseCursor pencilCursor, brushCursor;
     juce::Colour pencilColour { 0x00000000 }, brushColour { 0x00000000 };

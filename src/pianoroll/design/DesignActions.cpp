@@ -201,7 +201,7 @@ void openDesignHexField (const RollContext& context, juce::Rectangle<float> hexB
     auto field = std::make_unique<juce::TextEditor> ("designHex");
     field->setMultiLine (false);
     field->setInputRestrictions (9, "#0123456789abcdefABCDEF");
-    field->setFont (uikit::uiFontSemiBold (13.5f * context.surface.uiScale()));
+    field->setFont (uikit::uiFontSemiBold (13.5f));
     field->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0d1117));
     field->setColour (juce::TextEditor::textColourId, juce::Colour (0xfff1f5f9));
     field->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff60a5fa));

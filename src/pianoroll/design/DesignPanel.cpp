@@ -15,6 +15,8 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
+#include <algorithm>
+
 namespace glimmerkey::pianoroll::designpanel
 {
 namespace
@@ -62,7 +64,7 @@ void drawTabs (const Inputs& in, juce::Graphics& g, const Layout& l, float s, fl
             g.setColour (in.accent);
             g.fillRoundedRectangle (r.getX() + 5.0f * s, r.getY() + 1.5f, r.getWidth() - 10.0f * s, 2.0f * s, s);
         }
-        g.setFont (uikit::uiCondensedFontSemiBold (10.5f * s));
+        g.setFont (uikit::uiCondensedFontSemiBold (10.5f));
         g.setColour (selected ? juce::Colours::white : juce::Colour (hover ? 0xffc7d2e2 : 0xff7f8ea6));
         drawTextIn (g, tabNames[i], shape, juce::Justification::centred);
     }
@@ -77,7 +79,7 @@ void drawFooter (const Inputs& in, juce::Graphics& g, const Layout& l, float s)
     const float fy = l.card.getBottom() - 44.0f * s, cy = fy + 10.0f * s;
     g.setColour (juce::Colour (0xff2a3446));
     g.fillRect (l.card.getX(), fy, l.card.getWidth(), s);
-    g.setFont (uikit::uiFontSemiBold (11.0f * s));
+    g.setFont (uikit::uiFontSemiBold (11.0f));
     g.setColour (juce::Colour (0xffcbd5e1));
     const float W = l.card.getWidth() - 40.0f * s;
     drawTextIn (g, "UI Scale", { l.card.getX() + 20.0f * s, cy, W * 0.5f, 24.0f * s }, juce::Justification::centredLeft);
@@ -133,7 +135,7 @@ void Walk::text (const juce::String& t, const juce::Font& font, juce::Colour col
 
 void Walk::heading (const juce::String& t)
 {
-    text (t, uikit::uiFontSemiBold (13.0f * s), in.accent, { x, y, width, 16.0f * s });
+    text (t, uikit::uiFontSemiBold (13.0f), in.accent, { x, y, width, 16.0f * s });
     y += 16.0f * s + 18.0f * s;
 }
 
@@ -146,6 +148,19 @@ void Walk::separator()
         g->fillRect (x, y + 3.0f, width, 1.0f);
     }
     y += 4.0f + 10.0f * s;
+}
+
+bool hitsControl (const Layout& l, juce::Point<float> p, bool anySavedTheme)
+{
+    const auto anyOf = [&p] (const auto& boxes) {
+        return std::any_of (std::begin (boxes), std::end (boxes), [&p] (const auto& b) { return b.contains (p); });
+    };
+    for (const auto& single : { l.close, l.saveButton, l.okButton, l.hexBox, l.eyedropper })
+        if (single.contains (p))
+            return true;
+    return (anySavedTheme && l.savedBox.contains (p)) || anyOf (l.tabs) || anyOf (l.scaleButtons) || anyOf (l.themeTiles)
+           || anyOf (l.slots) || anyOf (l.bars) || anyOf (l.sliders) || anyOf (l.shading) || anyOf (l.mpeShading)
+           || anyOf (l.switches);
 }
 
 juce::Colour slotColour (const prefs::Theme& t, int slot)
@@ -181,7 +196,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
     Layout l;
     const float s = in.scale, RW = in.rollWidth, RH = in.rollHeight;
     const float W0 = 480.0f * s, W = W0 - 40.0f * s;
-    const float th = juce::jmax (uikit::uiCondensedFontSemiBold (10.5f * s).getHeight() + 8.0f * s, 22.0f * s);
+    const float th = juce::jmax (uikit::uiCondensedFontSemiBold (10.5f).getHeight() + 8.0f * s, 22.0f * s);
     const float chrome = 4.0f * s + 44.0f * s + th + 8.0f * s;
     const int tab = juce::jlimit (0, 2, in.tab);
     const float themesH = tab != 0 && in.themesHeight > 0.0f ? in.themesHeight * s : measureTab (in, 0, W);
@@ -220,7 +235,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
         gr.drawRoundedRectangle (l.card.reduced (0.5f), 4.0f, 1.0f);
         gr.setColour (juce::Colour (0x12ffffff));
         gr.fillRect (x + 4.0f, y, W0 - 8.0f, 1.0f);
-        gr.setFont (uikit::uiFontSemiBold (20.0f * s));
+        gr.setFont (uikit::uiFontSemiBold (20.0f));
         gr.setColour (juce::Colours::white);
         drawTextIn (gr, "Design", { x + 20.0f * s, y, W0 - 40.0f * s, 44.0f * s }, juce::Justification::centredLeft);
         // The cross is drawn, not set in type: the UI fonts have no multiplication-x glyph.

@@ -92,6 +92,10 @@ Inputs inputsOf (const RollContext& context);
 /** The panel's paint pass. */
 juce::Rectangle<int> paint (const RollPaintContext& c, DesignState& design);
 
+/** Whether `p` lies on one of the card's controls; the saved-themes box counts only when a theme
+    is saved. */
+bool hitsControl (const Layout& l, juce::Point<float> p, bool anySavedTheme);
+
 /** The colour a custom slot shows of a theme (derived colours where the theme sets none). */
 juce::Colour slotColour (const prefs::Theme& theme, int slot);
 /** Whether the theme grid shows a theme (three are left out unless current). */

@@ -26,12 +26,19 @@ void registerDesign (RollRegistries& r)
     r.wheelSteps.bind ("designModal", [] (const RollContext& context, const RollWheel& wheel) {
         return designpanel::wheel (context, wheel.dy);
     });
-    // The tabs light under the pointer.
-    r.hover.bindMove ("designPanel", [] (const RollContext& context, const RollPress& move) {
+    // While open the panel owns the pointer: a crosshair while its eyedropper is armed, else the
+    // hand over its controls (the tabs light under it too).
+    r.hover.bindMove ("designPanel", [design] (const RollContext& context, const RollPress& move) {
         if (! context.state.panels.modals.design)
             return false;
-        if (! designpanel::build (designpanel::inputsOf (context)).card.contains (move.point()))
-            return false;
+        const auto in = designpanel::inputsOf (context);
+        const auto l = designpanel::build (in);
+        if (design->eyedropperActive)
+            context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+        else
+            context.host.setRollCursor (designpanel::hitsControl (l, move.point(), in.savedThemes != nullptr && ! in.savedThemes->empty())
+                                            ? juce::MouseCursor::PointingHandCursor
+                                            : juce::MouseCursor::NormalCursor);
         context.host.repaintRoll();
         return true;
     });

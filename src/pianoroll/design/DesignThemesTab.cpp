@@ -45,7 +45,7 @@ void drawThemeTile (const Walk& w, const prefs::Theme& theme, juce::Rectangle<fl
         g.setColour (juce::Colour (0x30ffffff));
         g.drawRoundedRectangle (mini, 5.0f * s, 0.8f);
     }
-    w.text (theme.name, uikit::uiFont (9.0f * s), current ? juce::Colours::white : juce::Colour (0xff94a3b8),
+    w.text (theme.name, uikit::uiFont (9.0f), current ? juce::Colours::white : juce::Colour (0xff94a3b8),
             { tile.getX(), mini.getBottom() + s, tile.getWidth(), 16.0f * s }, juce::Justification::centred);
 }
 
@@ -75,7 +75,7 @@ void themeGrid (Walk& w)
 void savedThemesRow (Walk& w)
 {
     const float s = w.s, h = 18.0f * s;
-    const auto labelFont = uikit::uiFontSemiBold (13.0f * s);
+    const auto labelFont = uikit::uiFontSemiBold (13.0f);
     const juce::String label ("SAVED THEMES");
     const float labelW = textWidth (labelFont, label);
     w.out.saveButton = { w.x + w.width - 54.0f * s, w.y, 54.0f * s, h };
@@ -92,7 +92,7 @@ void savedThemesRow (Walk& w)
         g->fillRoundedRectangle (button, 3.0f);
         g->setColour (w.in.accent);
         g->drawRoundedRectangle (button, 3.0f, 0.8f);
-        w.text ("+ Save", uikit::uiFontSemiBold (10.0f * s), w.in.accent, button, juce::Justification::centred);
+        w.text ("+ Save", uikit::uiFontSemiBold (10.0f), w.in.accent, button, juce::Justification::centred);
 
         const auto& box = w.out.savedBox;
         g->setColour (juce::Colour (0xff141c2a));
@@ -120,7 +120,7 @@ void savedThemesRow (Walk& w)
                     shownText = entry.theme.name;
                     break;
                 }
-        w.text (shownText, uikit::uiFont (9.5f * s), textColour,
+        w.text (shownText, uikit::uiFont (9.5f), textColour,
                 { textX, box.getY(), juce::jmax (0.0f, box.getRight() - 14.0f * s - textX), box.getHeight() });
         const float cx = box.getRight() - 7.0f * s - 1.0f, cy = box.getCentreY() + 1.5f;
         g->setColour (juce::Colour (none ? 0xff475569 : 0xff94a3b8));
@@ -142,11 +142,11 @@ void nameRow (Walk& w)
         g->setColour (w.in.accent);
         g->drawRoundedRectangle (field, 3.0f, 1.0f);
         const auto typed = w.in.themeNameText.isEmpty() ? juce::String ("My Theme") : w.in.themeNameText;
-        w.text (typed + "_", uikit::uiFont (11.0f * s), juce::Colours::white,
+        w.text (typed + "_", uikit::uiFont (11.0f), juce::Colours::white,
                 field.withTrimmedLeft (6.0f).withRight (w.out.okButton.getX() - 4.0f));
         g->setColour (w.in.accent.withAlpha (0.3f));
         g->fillRoundedRectangle (w.out.okButton, 3.0f);
-        w.text ("OK", uikit::uiFontSemiBold (10.0f * s), w.in.accent, w.out.okButton, juce::Justification::centred);
+        w.text ("OK", uikit::uiFontSemiBold (10.0f), w.in.accent, w.out.okButton, juce::Justification::centred);
     }
     w.y += 22.0f * s + 26.0f * s + 4.0f * s;
     w.separator();
@@ -171,7 +171,7 @@ void colourSlots (Walk& w)
         g.setColour (selected ? juce::Colours::white : juce::Colour (0x35ffffff));
         g.drawRoundedRectangle (r, 3.0f * s, selected ? 1.5f : 0.6f);
         const auto ink = (colour.getBrightness() > 0.5f ? juce::Colours::black : juce::Colours::white).withAlpha (0.6f);
-        w.text (slotLabels[i], uikit::uiFontSemiBold (8.0f * s), ink, r, juce::Justification::centred);
+        w.text (slotLabels[i], uikit::uiFontSemiBold (8.0f), ink, r, juce::Justification::centred);
     }
     w.y += 66.0f * s;
 }
@@ -219,7 +219,7 @@ void colourEditor (Walk& w)
         w.out.bars[(size_t) b] = bar;
         if (auto* g = w.g)
         {
-            w.text (names[b], uikit::uiFont (10.0f * s), juce::Colour (0xff94a3b8), { w.x, w.y, 14.0f * s, 14.0f * s },
+            w.text (names[b], uikit::uiFont (10.0f), juce::Colour (0xff94a3b8), { w.x, w.y, 14.0f * s, 14.0f * s },
                     juce::Justification::centred);
             const int left = (int) std::floor (bar.getX()), right = (int) std::ceil (bar.getRight());
             for (int px = left; px < right; ++px)
@@ -253,7 +253,7 @@ void colourEditor (Walk& w)
             g->fillRoundedRectangle (w.out.hexBox, 3.0f);
             g->setColour (juce::Colour (0xff334155));
             g->drawRoundedRectangle (w.out.hexBox, 3.0f, 1.0f);
-            w.text ("#" + colour.toDisplayString (false).toUpperCase(), uikit::uiFontSemiBold (13.5f * s), juce::Colour (0xfff1f5f9),
+            w.text ("#" + colour.toDisplayString (false).toUpperCase(), uikit::uiFontSemiBold (13.5f), juce::Colour (0xfff1f5f9),
                     w.out.hexBox.withTrimmedLeft (8.0f));
         }
         const bool on = w.in.eyedropperActive;

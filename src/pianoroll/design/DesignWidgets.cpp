@@ -39,7 +39,7 @@ void drawDesignButton (juce::Graphics& g, juce::Rectangle<float> box, const juce
     g.fillRoundedRectangle (box, 3.0f);
     g.setColour (juce::Colour (0xff334155));
     g.drawRoundedRectangle (box, 3.0f, 0.8f);
-    designText (g, text, uikit::uiFontSemiBold (11.0f * scale), designLabel, box, juce::Justification::centred);
+    designText (g, text, uikit::uiFontSemiBold (11.0f), designLabel, box, juce::Justification::centred);
 }
 
 float drawDesignToggleRow (const DesignRow& row, const juce::String& label, const juce::String& hint, bool value,
@@ -50,9 +50,9 @@ float drawDesignToggleRow (const DesignRow& row, const juce::String& label, cons
     hit = track.expanded (10.0f * s, 4.0f * s);
     if (auto* g = row.g)
     {
-        designText (*g, label, uikit::uiFontSemiBold (11.0f * s), designLabel, { row.x, row.y, row.width * 0.4f, 16.0f * s },
+        designText (*g, label, uikit::uiFontSemiBold (11.0f), designLabel, { row.x, row.y, row.width * 0.4f, 16.0f * s },
                     juce::Justification::centredLeft);
-        designText (*g, hint, uikit::uiFont (9.0f * s), designHint, { row.x + row.width * 0.4f, row.y, row.width * 0.4f, 16.0f * s },
+        designText (*g, hint, uikit::uiFont (9.0f), designHint, { row.x + row.width * 0.4f, row.y, row.width * 0.4f, 16.0f * s },
                     juce::Justification::centredLeft);
         g->setColour (value ? row.accent.withAlpha ((juce::uint8) 0x66) : juce::Colour (0x33ffffff));
         g->fillRoundedRectangle (track, 8.0f);
@@ -69,7 +69,7 @@ float drawDesignSegmentRow (const DesignRow& row, const juce::String& label, con
 {
     const float s = row.s, h = 22.0f * s, labelW = 96.0f * s;
     if (row.g != nullptr)
-        designText (*row.g, label, uikit::uiFont (11.0f * s), designLabel, { row.x, row.y, labelW, h }, juce::Justification::centredLeft);
+        designText (*row.g, label, uikit::uiFont (11.0f), designLabel, { row.x, row.y, labelW, h }, juce::Justification::centredLeft);
     if (count > 0)
     {
         const float w = (row.width - labelW) / (float) count;
@@ -88,7 +88,7 @@ float drawDesignSegmentRow (const DesignRow& row, const juce::String& label, con
             g->fillPath (shape);
             g->setColour (on ? scaledChannels (row.accent, 0.6666667f) : juce::Colour (0xff475569));
             g->strokePath (shape, juce::PathStrokeType (0.8f));
-            designText (*g, options[i], on ? uikit::uiFontSemiBold (11.0f * s) : uikit::uiFont (11.0f * s),
+            designText (*g, options[i], on ? uikit::uiFontSemiBold (11.0f) : uikit::uiFont (11.0f),
                         on ? juce::Colours::white : designMuted, r, juce::Justification::centred);
         }
     }
@@ -105,8 +105,8 @@ void drawDesignSliderRow (const DesignRow& row, float x, float y, float width, c
     if (g == nullptr)
         return;
     const juce::Rectangle<float> labelBox (x, y, width, 14.0f * s);
-    designText (*g, label, uikit::uiFont (11.0f * s), designLabel, labelBox, juce::Justification::centredLeft);
-    designText (*g, valueText, uikit::uiFontSemiBold (11.0f * s), row.accent, labelBox, juce::Justification::centredRight);
+    designText (*g, label, uikit::uiFont (11.0f), designLabel, labelBox, juce::Justification::centredLeft);
+    designText (*g, valueText, uikit::uiFontSemiBold (11.0f), row.accent, labelBox, juce::Justification::centredRight);
     const float ty = y + 15.0f * s;
     g->setColour (juce::Colour (0x33ffffff));
     g->fillRoundedRectangle (x, ty, width, 4.0f, 2.0f);

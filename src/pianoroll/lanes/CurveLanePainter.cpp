@@ -96,7 +96,7 @@ void drawNotePoints (const RollPaintContext& c, const LanesState& lanes, const m
         if (hovered)
         {
             g.setColour (juce::Colour (lightBg ? 0xe6111111 : 0xe6f1f5f9));
-            g.setFont (juce::Font (uikit::juraTypeface()).withHeight (10.0f * c.geometry.uiScale()).withExtraKerningFactor (0.01f));
+            g.setFont (uikit::uiFont (10.0f));
             g.drawText (juce::String ((int) std::lround (p.value * 127.0)), (int) (x - 15), (int) (y - 16), 30, 12,
                         juce::Justification::centred, true);
         }

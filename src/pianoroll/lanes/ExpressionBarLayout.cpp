@@ -111,7 +111,10 @@ const ExpressionBarAreas& layoutExpressionBar (const ExpressionBarInputs& in, La
     const int count = lanes != nullptr ? (int) lanes->size() : 0;
     const float stripLeft = tabsX + 8.0f * s;
     const float stripRight = buttonsLeft - 10.0f * s - juce::jlimit (0.0f, 190.0f * s, 0.4f * (buttonsLeft - tabsX));
-    const float v = juce::jmax (0.0f, stripRight - stripLeft);
+    // On the velocity tab the Strike / Release switch takes the strip's right end: the tabs scroll
+    // in what is left, and the switch is never scrolled out of sight or cut.
+    const float switchRoom = tab == 0 ? 134.0f * s : 0.0f;
+    const float v = juce::jmax (0.0f, stripRight - switchRoom - stripLeft);
     float widest = 0.0f;
     if (lanes != nullptr)
     {
@@ -120,7 +123,7 @@ const ExpressionBarAreas& layoutExpressionBar (const ExpressionBarInputs& in, La
             widest = juce::jmax (widest, font.getStringWidthFloat (ccLaneChipText (lane)));
     }
     const float K = juce::jmax (76.0f * s, widest + 12.0f * s);
-    const float C = 360.0f * s + (float) count * (K + 4.0f * s) + 28.0f * s + (tab == 0 ? 134.0f * s : 0.0f);
+    const float C = 360.0f * s + (float) count * (K + 4.0f * s) + 28.0f * s;
     a.chipWidth = K;
     a.contentWidth = C;
     a.visibleWidth = v;
@@ -183,10 +186,12 @@ const ExpressionBarAreas& layoutExpressionBar (const ExpressionBarInputs& in, La
     {
         const float mh = juce::jmin (in.barHeight - 10.0f * s, 20.0f * s);
         const float my = in.barTop + (in.barHeight - mh) / 2.0f;
-        a.velocityModes[0] = { addX + 40.0f * s, my, 52.0f * s, mh };
-        a.velocityModes[1] = { addX + 96.0f * s, my, 66.0f * s, mh };
+        // Right after the "+" chip when the tabs fit, else at the end of their viewport.
+        const float x = juce::jmin (addX + 40.0f * s, stripLeft + v + 12.0f * s);
+        a.velocityModes[0] = { x, my, 52.0f * s, mh };
+        a.velocityModes[1] = { x + 56.0f * s, my, 66.0f * s, mh };
     }
-    a.modePillsLeft = juce::jmax (juce::jmin (v, C) + stripLeft + 10.0f * s, tabsX + 12.0f * s);
+    a.modePillsLeft = juce::jmax (juce::jmin (v, C) + stripLeft + 10.0f * s + switchRoom, tabsX + 12.0f * s);
     return a;
 }
 } // namespace glimmerkey::pianoroll

@@ -6,6 +6,7 @@
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/ExpressionPanelWidgets.h"
 #include "pianoroll/lanes/LanePainting.h"
+#include "pianoroll/paint/RollIconPictures.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -214,17 +215,18 @@ void drawTabStrip (const RollPaintContext& c, const LanesState& lanes, int tab, 
         g.setColour (c.themes.accent());
         g.setFont (uikit::uiFontSemiBold (14.0f));
         g.drawText ("+", add.toNearestInt(), juce::Justification::centred, true);
-        if (tab == 0)
+    }
+    // The Strike / Release switch keeps its place beside the scrolled tabs, whole.
+    if (tab == 0)
+    {
+        const bool light = c.themes.isLight();
+        for (int i = 0; i < 2; ++i)
         {
-            const bool light = c.themes.isLight();
-            for (int i = 0; i < 2; ++i)
-            {
-                const auto r = a.velocityModes[(size_t) i];
-                g.setColour (juce::Colours::black.withAlpha (light ? 0.14f : 0.3f));
-                g.fillRoundedRectangle (r.translated (0.0f, 1.5f * s), 3.0f * s);
-                lanewidgets::drawVelocityModeTab (g, r, i == 0 ? "Strike" : "Release", lanes.velocityLaneMode == i, c.themes.accent2(),
-                                                  11.0f, pointer, s);
-            }
+            const auto r = a.velocityModes[(size_t) i];
+            g.setColour (juce::Colours::black.withAlpha (light ? 0.14f : 0.3f));
+            g.fillRoundedRectangle (r.translated (0.0f, 1.5f * s), 3.0f * s);
+            lanewidgets::drawVelocityModeTab (g, r, i == 0 ? "Strike" : "Release", lanes.velocityLaneMode == i, c.themes.accent2(),
+                                              11.0f, pointer, s);
         }
     }
     if (a.tabMaxScroll > 0.5f)
@@ -287,7 +289,15 @@ juce::Rectangle<int> drawExpressionPanel (const RollPaintContext& c, LanesState&
     g.setColour (labelColour);
     g.setFont (uikit::uiCondensedFontSemiBold (12.5f));
     g.drawText ("EXPRESSION", (int) (12.0f * s), (int) barTop, (int) (w + 4), (int) barHeight, juce::Justification::centredLeft, true);
-    drawChevron (g, 27.0f * s + w + 4, barTop + barHeight / 2, s, ! open, bar);
+    if (open)
+    {
+        // Open, the toggle shows the roll's small tab with its down arrow: a click folds the panel.
+        const auto& tabPicture = iconpictures::shared().tab();
+        const auto box = juce::Rectangle<float> (16.0f * s, 13.0f * s).withCentre ({ 27.0f * s + w + 4, barTop + barHeight / 2 });
+        g.drawImage (tabPicture, box, juce::RectanglePlacement::stretchToFit);
+    }
+    else
+        drawChevron (g, 27.0f * s + w + 4, barTop + barHeight / 2, s, true, bar);
     if (! open)
         return juce::Rectangle<float> (0.0f, barTop, tabsX, barHeight).getSmallestIntegerContainer();
 

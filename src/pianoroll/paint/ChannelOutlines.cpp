@@ -84,7 +84,8 @@ juce::Rectangle<int> draw (const RollPaintContext& c)
             const juce::Rectangle<float> badge (x0 + 3.0f, badgeTop + 2.0f, 13.0f, h - 4.0f);
             g.fillRoundedRectangle (badge, 2.0f);
             g.setColour (juce::Colour (0xff0a0e1a));
-            g.setFont (uikit::uiFontSemiBold (juce::jmin (h - 5.0f, 9.0f) * geo.uiScale()).withExtraKerningFactor (0.01f));
+            // The row's height is in pixels already: the badge's text stays within it at any scale.
+            g.setFont (uikit::uiFontSemiBold (juce::jmin ((h - 5.0f) / geo.uiScale(), 9.0f)).withExtraKerningFactor (0.01f));
             drawTextIn (g, juce::String (n.outputChannel), badge, juce::Justification::centred, false);
         }
     }

@@ -37,7 +37,7 @@ juce::Colour chipColourOf (const RollPaintContext& c, const model::NoteData& not
 void pill (juce::Graphics& g, const juce::String& text, float textX, float top, float u, float size,
            juce::Colour textColour, float padLeft, float extra, float height, float corner)
 {
-    const auto font = uikit::uiFontSemiBold (size * u).withExtraKerningFactor (0.01f);
+    const auto font = uikit::uiFontSemiBold (size).withExtraKerningFactor (0.01f);
     const float tw = textWidth (font, text);
     const juce::Rectangle<float> box (textX - padLeft * u, top, tw + extra * u, height * u);
     g.setColour (labelFill);
@@ -242,7 +242,7 @@ void drawOneLfo (const RollPaintContext& c, const LfoPlace& place, const model::
         if (dragNotSpeed || state.selectedEnvelopePoint >= 0 || state.selectedSpeedPoint >= 0)
         {
             const auto text = lfoDepthLabel (lfo, cents);
-            const auto font = uikit::uiFontSemiBold (11.0f * u).withExtraKerningFactor (0.01f);
+            const auto font = uikit::uiFontSemiBold (11.0f).withExtraKerningFactor (0.01f);
             const float pw = textWidth (font, text) + 10.0f * u;
             const float tx = juce::jlimit (K, juce::jmax (K, W - pw), x1 + 10.0f * u);
             pill (g, text, tx, spanY - 8.0f * u, u, 11.0f, amber, 4.0f, 10.0f, 16.0f, 3.0f);
@@ -312,7 +312,7 @@ void drawOneLfo (const RollPaintContext& c, const LfoPlace& place, const model::
         if (speedDragged)
         {
             const auto text = juce::String (lfo.cycles, 1) + " cyc";
-            const auto font = uikit::uiFontSemiBold (13.0f * u).withExtraKerningFactor (0.01f);
+            const auto font = uikit::uiFontSemiBold (13.0f).withExtraKerningFactor (0.01f);
             const float tw = textWidth (font, text);
             const float tx = juce::jlimit (K, juce::jmax (K, W - (tw + 14.0f * u)), h + 9.0f * u);
             pill (g, text, tx, top - 4.0f * u, u, 13.0f, accent2, 5.0f, 14.0f, 20.0f, 4.0f);
@@ -338,7 +338,7 @@ void drawOneLfo (const RollPaintContext& c, const LfoPlace& place, const model::
         if (selected && ! state.envelopePointDragging)
         {
             const auto text = lfoEnvelopePointText (lfo, i, cents);
-            const auto font = uikit::uiFontSemiBold (13.0f * u).withExtraKerningFactor (0.01f);
+            const auto font = uikit::uiFontSemiBold (13.0f).withExtraKerningFactor (0.01f);
             const float tw = textWidth (font, text);
             const float tx = juce::jlimit (K, juce::jmax (K, W - (tw + 14.0f * u)), x + 10.0f * u);
             pill (g, text, tx, y - 26.0f * u, u, 13.0f, lighten (amber, 0.71428573f), 5.0f, 14.0f, 20.0f, 4.0f);

@@ -232,8 +232,9 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
                 colour = (lightKeyboard ? juce::Colour (42, 42, 42) : juce::Colour (176, 190, 197)).withAlpha (0.32f);
             else
                 colour = juce::Colour (lightKey ? 0xff555555u : 0xffb0bec5u);
-            const float size = juce::jmin ((h - 1.0f) / u, sizeLimit) * 1.14f * u;
-            if (size > 0.5f)
+            // The condensed font applies its own 1.14 and the UI scale.
+            const float size = juce::jmin ((h - 1.0f) / u, sizeLimit);
+            if (size * 1.14f * u > 0.5f)
             {
                 const auto font = uikit::uiCondensedFontSemiBold (size).withExtraKerningFactor (0.01f);
                 const int available = juce::jmax (12, (realistic && black) ? b - 4 : L - 4);

@@ -123,7 +123,7 @@ juce::Rectangle<int> drawPitchPointLabels (const RollPaintContext& c)
 
     const float S = geo.uiScale();
     const float r = geo.rowHeight();
-    const auto F1 = uikit::uiFontSemiBold (16.0f * S), F2 = uikit::uiFont (13.0f * S);
+    const auto F1 = uikit::uiFontSemiBold (16.0f), F2 = uikit::uiFont (13.0f);
     const auto accent = c.themes.accent();
     const auto offsetColour = lighten (accent, 0.7692308f);
     const float pointSize = state.look.pitchPointSize;

@@ -1,5 +1,7 @@
 #include "pianoroll/paint/QuickActionBar.h"
 
+#include "pianoroll/paint/RollIconPictures.h"
+
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
@@ -230,7 +232,9 @@ void drawGear (const RollPaintContext& c, ShadowPictures& shadows, const QuickBa
     uikit::drawSvgPathIcon (g, uikit::gearIconPath(), r.reduced (r.getWidth() * 0.24f), at (glyph, v), 1.7f * s);
 }
 
-void drawChevron (const RollPaintContext& c, const QuickBarBoxes& boxes)
+/** The fold chevron: the roll's chevron picture, turned down while the bar is folded and up while
+    it is open, faint until the pointer is over it. */
+void drawChevron (const RollPaintContext& c, const QuickBarBoxes& boxes, const juce::Image& chevron)
 {
     auto& g = c.g;
     const auto r = boxes.chevron;
@@ -242,14 +246,17 @@ void drawChevron (const RollPaintContext& c, const QuickBarBoxes& boxes)
         g.setColour (juce::Colour (0xff334155));
         g.drawRoundedRectangle (r, 3.0f, 0.7f);
     }
-    const auto centre = r.getCentre();
-    const float dir = boxes.collapsed ? 1.0f : -1.0f; // down while collapsed, up while expanded
-    juce::Path p;
-    p.startNewSubPath (centre.x - 9.0f, centre.y - 2.4f * dir);
-    p.lineTo (centre.x, centre.y + 3.6f * dir);
-    p.lineTo (centre.x + 9.0f, centre.y - 2.4f * dir);
-    g.setColour (juce::Colour (0xffcbd5e1).withAlpha (hovered ? 0.85f : 0.22f));
-    g.strokePath (p, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+    if (! chevron.isValid())
+        return;
+    const float side = juce::jmin (r.getWidth(), r.getHeight()) * 1.2f;
+    const float quarter = juce::MathConstants<float>::halfPi * (boxes.collapsed ? 1.0f : -1.0f);
+    const auto place = juce::AffineTransform::translation (-0.5f * (float) chevron.getWidth(), -0.5f * (float) chevron.getHeight())
+                           .rotated (quarter)
+                           .scaled (side / (float) chevron.getWidth())
+                           .translated (r.getCentre());
+    g.setOpacity (hovered ? 0.85f : 0.3f);
+    g.drawImageTransformed (chevron, place);
+    g.setOpacity (1.0f);
 }
 
 void probeLabel (const RollPaintContext& c, const char* label)
@@ -279,10 +286,13 @@ QuickBarBoxes quickBarBoxes (const RollState& state, const RollGeometry& geometr
     float lower = juce::jmin (geometry.statusStripY() - 4.0f, grid.getBottom());
     if (state.panels.quickStartShown)
         lower = juce::jmin (lower, state.panels.quickStartTop);
-    const float s = b.scale = quickBarScale (u, lower - (grid.getY() + 8.0f * u) - 6.0f);
+    const float available = lower - (grid.getY() + 8.0f * u) - 6.0f;
+    const float s = b.scale = quickBarScale (u, available);
     const float W = (float) geometry.width();
     b.columnX = W - 36.0f * s - 4.0f * s;
-    b.collapsed = isCollapsed (state);
+    // A room too short for the column even at its smallest shows the bar folded to its chevron,
+    // so it never runs over the buttons below it; it unfolds again when the room comes back.
+    b.collapsed = isCollapsed (state) || 359.0f * s > available + 0.5f;
     const float top = grid.getY() + 8.0f * s;
     b.chevron = { W - 38.0f * s, b.collapsed ? top : top + 337.0f * s + 4.0f, 32.0f * s, 18.0f * s };
     if (b.collapsed)
@@ -350,7 +360,7 @@ bool advanceQuickBarSlides (RollState& state, double nowMs)
     return flipMoving || gearMoving;
 }
 
-juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& c, RollPaintMemory& m)
+juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& c, RollPaintMemory& m, const RollIconPictures& pictures)
 {
     if (! c.geometry.hasGrid())
         return {};
@@ -374,7 +384,7 @@ juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& c, RollPaintMem
             drawn = drawn.getUnion (boxes.gear);
     }
     probeLabel (c, "  qab: before chevron");
-    drawChevron (c, boxes);
+    drawChevron (c, boxes, pictures.chevron());
     return drawn.getSmallestIntegerContainer();
 }
 } // namespace glimmerkey::pianoroll

@@ -8,6 +8,7 @@ namespace glimmerkey::pianoroll
 {
 class RollGeometry;
 class RollLayout;
+class RollIconPictures;
 struct RollPaintMemory;
 struct RollState;
 
@@ -47,6 +48,7 @@ void layoutQuickBarTargets (const RollState& state, const RollGeometry& geometry
     so the caller keeps repainting. */
 bool advanceQuickBarSlides (RollState& state, double nowMs);
 
-/** The column of action buttons, the flip pair, the gear flyout and the chevron. */
-juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& context, RollPaintMemory& memory);
+/** The column of action buttons, the flip pair, the gear flyout and the chevron (the roll's
+    chevron picture). */
+juce::Rectangle<int> drawQuickActionBar (const RollPaintContext& context, RollPaintMemory& memory, const RollIconPictures& pictures);
 } // namespace glimmerkey::pianoroll

@@ -1,7 +1,5 @@
 #include "pianoroll/paint/RollIconPictures.h"
 
-#include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/paint/ToolIcons.h"
 
 namespace glimmerkey::pianoroll
@@ -127,8 +125,15 @@ const juce::Image& RollIconPictures::keyCap (int symbol, bool pressed) const noe
     return (pressed ? pressedKeys : raisedKeys)[(size_t) symbol];
 }
 
-const RollIconPictures& iconpictures::of (const RollContext& context)
+const RollIconPictures& iconpictures::shared()
 {
-    return context.registries.folderStates.get<RollIconPictures>();
+    // The same pictures serve every roll: they are drawn once, in fixed colours.
+    static const RollIconPictures pictures;
+    return pictures;
+}
+
+const RollIconPictures& iconpictures::of (const RollContext&)
+{
+    return shared();
 }
 } // namespace glimmerkey::pianoroll

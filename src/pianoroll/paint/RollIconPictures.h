@@ -47,6 +47,8 @@ juce::Image drawPadDisc (bool lit);
 juce::Image drawChevron();
 juce::Image drawTab();
 
+/** The one set of pictures every roll shows (made on first use). */
+const RollIconPictures& shared();
 const RollIconPictures& of (const RollContext& context);
 } // namespace iconpictures
 } // namespace glimmerkey::pianoroll

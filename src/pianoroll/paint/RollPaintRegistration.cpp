@@ -21,6 +21,7 @@
 #include "pianoroll/paint/ScrubMarkers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/QuickActionBar.h"
+#include "pianoroll/paint/RollIconPictures.h"
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintLayout.h"
@@ -81,7 +82,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawRepeatSpan", with (drawRepeatSpan));
     passes.bind ("scrubMarkersGrid", drawScrubMarkersOnGrid);
     passes.bind ("scrubMarkersKeys", drawScrubMarkersOnKeys);
-    passes.bind ("drawQuickActionBar", with (drawQuickActionBar));
+    passes.bind ("drawQuickActionBar", [m] (const RollPaintContext& c) { return drawQuickActionBar (c, *m, iconpictures::shared()); });
     passes.bind ("headerSideButtons", drawHeaderSideButtons);
     passes.bind ("helpOverlay", drawHelpOverlay, helpOverlayShown);
 }

@@ -119,7 +119,7 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
     {
         const float fade = ppb < 24.0f * s ? (ppb - 14.0f * s) / (10.0f * s) : 1.0f;
         const auto colour = at (contrast, 0.55f * fade);
-        const auto beatFont = uikit::uiFont (9.0f * s);
+        const auto beatFont = uikit::uiFont (9.0f);
         for (double j = firstBar; j <= lastBar; ++j)
             for (int k = 1; k < n; ++k)
             {
@@ -135,7 +135,7 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
     }
 
     const auto barColour = juce::Colour (R.getBrightness() > 0.5f ? 0xff0f172au : 0xfff1f5f9u);
-    const auto barFont = uikit::uiFontSemiBold (10.0f * s);
+    const auto barFont = uikit::uiFontSemiBold (10.0f);
     const bool fractional = F - std::floor (F) > 0.01;
     const auto barText = [&] (double j) {
         juce::String text ((juce::int64) std::floor (j + F - 1.0) + 1);

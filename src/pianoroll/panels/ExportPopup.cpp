@@ -183,48 +183,54 @@ bool key (const RollContext& context, const juce::KeyPress& k)
 ExportPopupLayout layOut (const RollGeometry& geometry, int tab, int format, bool withProcessor)
 {
     ExportPopupLayout l;
-    const auto bounds = exportPopupBounds (geometry.width(), geometry.height(), tab == 0).toFloat();
+    const float s = geometry.uiScale();
+    const auto bounds = exportPopupBounds (geometry.width(), geometry.height(), tab == 0, s).toFloat();
     l.card = bounds;
+    l.scale = s;
     l.format = format;
-    const float x = bounds.getX(), y = bounds.getY(), h = bounds.getHeight();
-    l.close = { x + 490.0f, y + 8.0f, 20.0f, 20.0f };
+    // Lengths below are the card's own units (520 across), placed from its top-left corner.
+    const float h = bounds.getHeight() / s;
+    const auto at = [&] (float x, float y, float w, float height) {
+        return juce::Rectangle<float> (bounds.getX() + x * s, bounds.getY() + y * s, w * s, height * s);
+    };
+    l.close = at (490.0f, 8.0f, 20.0f, 20.0f);
     for (size_t i = 0; i < 3; ++i)
-        l.tabs[i] = { x + 16.0f + 106.0f * (float) i, y + 44.0f, 100.0f, 28.0f };
-    const float left = x + 20.0f, buttons = y + h - 40.0f;
-    l.cancel = { x + 20.0f, buttons, 130.0f, 32.0f };
-    l.action = { x + 370.0f, buttons, 130.0f, 32.0f };
+        l.tabs[i] = at (16.0f + 106.0f * (float) i, 44.0f, 100.0f, 28.0f);
+    const float left = 20.0f, buttons = h - 40.0f;
+    l.cancel = at (20.0f, buttons, 130.0f, 32.0f);
+    l.action = at (370.0f, buttons, 130.0f, 32.0f);
     if (tab != 0)
         return l;
 
-    float g = y + 84.0f + 22.0f;
+    float g = 84.0f + 22.0f;
     for (size_t j = 0; j < 5; ++j)
-        l.formats[j] = { left, g + 24.0f * (float) j, 480.0f, 24.0f };
+        l.formats[j] = at (left, g + 24.0f * (float) j, 480.0f, 24.0f);
     g += 5.0f * 24.0f + 8.0f;
-    l.rangeHeading = { left, g, 200.0f, 18.0f };
+    l.rangeHeading = at (left, g, 200.0f, 18.0f);
     g += 20.0f;
     for (size_t k = 0; k < 4; ++k)
-        l.ranges[k] = { left + 6.0f + 96.0f * (float) k, g, 92.0f, 22.0f };
+        l.ranges[k] = at (left + 6.0f + 96.0f * (float) k, g, 92.0f, 22.0f);
     g += 32.0f;
     if (format >= 2)
     {
-        l.separator = { left, g, 480.0f, 1.0f };
+        l.separator = at (left, g, 480.0f, 1.0f / s);
         g += 8.0f;
-        l.bendLabel = { left + 6.0f, g, 140.0f, 18.0f };
-        l.bendValue = { left + 150.0f, g, 48.0f, 18.0f };
-        l.minus = { left + 202.0f, g, 20.0f, 18.0f };
-        l.plus = { left + 225.0f, g, 20.0f, 18.0f };
-        l.bendHint = { left + 254.0f, g, 220.0f, 18.0f };
+        l.bendLabel = at (left + 6.0f, g, 140.0f, 18.0f);
+        l.bendValue = at (left + 150.0f, g, 48.0f, 18.0f);
+        l.minus = at (left + 202.0f, g, 20.0f, 18.0f);
+        l.plus = at (left + 225.0f, g, 20.0f, 18.0f);
+        l.bendHint = at (left + 254.0f, g, 226.0f, 18.0f);
         g += 24.0f;
     }
     if (format >= 3)
     {
         for (size_t i = 0; i < 4; ++i)
-            l.checks[i] = { left + 6.0f, g + 20.0f * (float) i, 14.0f + 220.0f, 16.0f };
+            l.checks[i] = at (left + 6.0f, g + 20.0f * (float) i, 14.0f + 220.0f, 16.0f);
         g += 80.0f;
     }
     if (format == 4 && withProcessor)
-        l.rotationNote = { left + 6.0f, g, 468.0f, 16.0f };
-    l.strip = { left, y + h - 98.0f, 480.0f, 38.0f };
+        l.rotationNote = at (left + 6.0f, g, 468.0f, 16.0f);
+    l.strip = at (left, h - 98.0f, 480.0f, 38.0f);
     return l;
 }
 

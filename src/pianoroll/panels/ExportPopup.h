@@ -41,6 +41,7 @@ struct ExportPopupLayout
 {
     using R = juce::Rectangle<float>;
     R card, close;
+    float scale = 1.0f; ///< the UI scale every length of the card is multiplied by
     std::array<R, 3> tabs;
     int format = 3;
     std::array<R, 5> formats;

@@ -125,7 +125,7 @@ HelpCardBoxes boxesFor (const RollGeometry& geometry, int lineCount, bool expand
     b.card = { x0, y0, cw, ch };
     b.close = { x0 + cw - 38.0f * L, y0 + 8.0f * L, 24.0f * L, 24.0f * L };
 
-    const auto buttonFont = uikit::uiCondensedFontSemiBold (9.0f * L);
+    const auto buttonFont = uikit::uiCondensedFontSemiBold (9.0f);
     const float allW = buttonFont.getStringWidthFloat ("ALL SHORTCUTS") + 18.0f * L;
     b.allShortcuts = { b.close.getX() - 8.0f * L - allW, y0 + 10.0f * L, allW, 20.0f * L };
     const float docsW = buttonFont.getStringWidthFloat ("ASK THE DOCS") + 18.0f * L;

@@ -129,7 +129,7 @@ void drawLinkButton (juce::Graphics& g, juce::Rectangle<float> r, const char* te
     g.setColour (lit ? accent.withAlpha ((juce::uint8) 0xcc) : outlineGrey);
     g.drawRoundedRectangle (r.reduced (0.5f), 4.0f * L, 1.0f);
     g.setColour (lit ? juce::Colours::white : pale);
-    g.setFont (uikit::uiCondensedFontSemiBold (9.0f * L));
+    g.setFont (uikit::uiCondensedFontSemiBold (9.0f));
     g.drawText (text, r, juce::Justification::centred, false);
 }
 
@@ -146,7 +146,7 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
     g.drawRoundedRectangle (box.reduced (0.5f), 6.0f, 1.0f);
 
     // Title: "Quick Start " "// " "Help" in three colours on one line.
-    const auto titleFont = uikit::uiFontSemiBold (20.0f * L);
+    const auto titleFont = uikit::uiFontSemiBold (20.0f);
     g.setFont (titleFont);
     const float tx = box.getX() + 16.0f * L, ty = box.getY() + 8.0f * L, th = 26.0f * L;
     const float w1 = titleFont.getStringWidthFloat ("Quick Start ") + 2.0f, w2 = titleFont.getStringWidthFloat ("// ") + 2.0f;
@@ -169,9 +169,9 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
     juce::StringArray names;
     for (int i = 0; i < pageCount; ++i)
         names.add (pageName (i));
-    drawStrip (g, b.tabs.data(), pageCount, currentPage(), names, uikit::uiCondensedFontSemiBold (13.0f * L), accent, true, 1.0f);
+    drawStrip (g, b.tabs.data(), pageCount, currentPage(), names, uikit::uiCondensedFontSemiBold (13.0f), accent, true, 1.0f);
 
-    g.setFont (uikit::uiFont (15.0f * L));
+    g.setFont (uikit::uiFont (15.0f));
     for (int k = 0; k < b.lineCount && k < lines.size(); ++k)
     {
         const auto text = b.lines[(size_t) k];
@@ -188,13 +188,13 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
     g.fillRect (box.getX() + 16.0f * L, f, box.getWidth() - 32.0f * L, 1.0f);
     drawTickBox (g, b.showOnStartupBox, c.preferences.showQuickStartOnOpen, accent);
     g.setColour (juce::Colour (0xffcbd5e1));
-    g.setFont (uikit::uiFont (11.0f * L));
+    g.setFont (uikit::uiFont (11.0f));
     g.drawText ("Show on Startup", juce::Rectangle<float> (b.showOnStartupBox.getRight() + 5.0f, b.showOnStartupBox.getY(), 104.0f * L, 14.0f * L),
                 juce::Justification::centredLeft, false);
 
     const bool dark = c.themes.background().getBrightness() < 0.5f;
     const juce::Rectangle<float> halves[] = { b.dark, b.light };
-    const auto smallFont = uikit::uiCondensedFontSemiBold (11.0f * L);
+    const auto smallFont = uikit::uiCondensedFontSemiBold (11.0f);
     drawStrip (g, halves, 2, dark ? 0 : 1, { "Dark", "Light" }, smallFont, accent, false, 0.0f);
 
     int scaleShown = -1;
@@ -207,7 +207,7 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
     if (! b.laggy.isEmpty())
     {
         g.setColour (card.expanded ? accent : juce::Colour (0xff7c8ba1));
-        g.setFont (uikit::uiFont (11.0f * L));
+        g.setFont (uikit::uiFont (11.0f));
         g.drawText ("Laggy or glitchy?", b.laggy, juce::Justification::centred, false);
     }
     if (card.expanded)
@@ -216,7 +216,7 @@ void drawBody (const RollPaintContext& c, const HelpCardState& card, const HelpC
         g.fillRect (box.getX() + 16.0f * L, f + 38.0f * L, box.getWidth() - 32.0f * L, 1.0f);
         drawTickBox (g, b.compatibilityBox, c.preferences.useSoftwareRenderer, accent);
         g.setColour (juce::Colour (0xffcbd5e1));
-        g.setFont (uikit::uiFont (11.0f * L));
+        g.setFont (uikit::uiFont (11.0f));
         g.drawText ("Compatibility renderer - slower, fixes rare display glitches",
                     juce::Rectangle<float> (b.compatibilityBox.getX() + 20.0f * L, f + 38.0f * L, box.getWidth() - 52.0f * L, 30.0f * L),
                     juce::Justification::centredLeft, true);

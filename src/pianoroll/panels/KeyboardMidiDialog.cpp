@@ -78,7 +78,7 @@ KeyboardMidiDialog::Layout KeyboardMidiDialog::layout() const
 
     float chipsWidth = 0.0f;
     std::array<float, 3> widths {};
-    const auto chipFont = uikit::uiFontSemiBold (10.0f * s);
+    const auto chipFont = uikit::uiFontSemiBold (10.0f);
     for (int i = 0; i < 3; ++i)
         chipsWidth += (widths[(size_t) i] = chipFont.getStringWidthFloat (layoutNames[i]) + 18.0f * s);
     chipsWidth += 8.0f * s;
@@ -138,10 +138,10 @@ void KeyboardMidiDialog::paintStrip (juce::Graphics& g, float y, bool upper, boo
             g.drawRoundedRectangle (r, 5.0f, 0.7f);
         }
         g.setColour (isLit ? juce::Colours::white : juce::Colour (0xffbbbbdd));
-        g.setFont (uikit::uiFontSemiBold ((black ? 9.5f : 12.0f) * s).withExtraKerningFactor (0.01f));
+        g.setFont (uikit::uiFontSemiBold (black ? 9.5f : 12.0f).withExtraKerningFactor (0.01f));
         g.drawText (noteName (shownOctave * 12 + semitone), r, juce::Justification::centred, false);
         g.setColour (isLit ? juce::Colours::white.withAlpha (0.75f) : juce::Colour (0xff555577));
-        g.setFont (uikit::uiFont (8.5f * s));
+        g.setFont (uikit::uiFont (8.5f));
         const auto corner = r.reduced (4.0f * s, 3.0f * s).withHeight (11.0f * s);
         g.drawText (juce::String::charToString ((juce::juce_wchar) (unsigned char) key), corner, juce::Justification::topLeft, false);
     }
@@ -170,7 +170,7 @@ void KeyboardMidiDialog::paint (juce::Graphics& g)
             g.fillRoundedRectangle (w / 2.0f - 10.0f * s + column * 8.0f * s, 6.0f * s + row * 5.0f * s, 2.5f * s, 2.5f * s, 1.0f);
 
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (16.0f * s));
+    g.setFont (uikit::uiFontSemiBold (16.0f));
     g.drawText ("Computer Keyboard", juce::Rectangle<float> (12.0f, 18.0f, 200.0f, 22.0f) * s, juce::Justification::centredLeft, false);
 
     const auto centre = l.close.getCentre();
@@ -191,13 +191,13 @@ void KeyboardMidiDialog::paint (juce::Graphics& g)
         g.setColour (current ? accent : juce::Colour (0xff252530));
         g.drawRoundedRectangle (chip, 4.0f, current ? 1.2f : 0.6f);
         g.setColour (current ? lightened (accent, 0.7692308f) : juce::Colour (0xff94a3b8));
-        g.setFont (current ? uikit::uiFontSemiBold (10.0f * s) : uikit::uiFont (10.0f * s));
+        g.setFont (current ? uikit::uiFontSemiBold (10.0f) : uikit::uiFont (10.0f));
         g.drawText (layoutNames[i], chip, juce::Justification::centred, false);
     }
 
     auto caption = [&] (const juce::String& text, float y) {
         g.setColour (accent.withAlpha ((juce::uint8) 0xb2));
-        g.setFont (uikit::uiFontSemiBold (9.5f * s));
+        g.setFont (uikit::uiFontSemiBold (9.5f));
         g.drawText (text, juce::Rectangle<float> (12.0f * s, y, w - 24.0f * s, 14.0f * s), juce::Justification::centredLeft, false);
     };
     caption (upperCaption (keyboardLayout), l.upperCaptionY);
@@ -214,7 +214,7 @@ void KeyboardMidiDialog::paint (juce::Graphics& g)
     g.setColour (accent.withAlpha ((juce::uint8) 0x1f));
     g.fillRect (juce::Rectangle<float> (12.0f * s, l.octaveY - 7.0f * s, w - 24.0f * s, 1.0f));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xe6));
-    g.setFont (uikit::uiFont (13.0f * s));
+    g.setFont (uikit::uiFont (13.0f));
     g.drawText ("Octave: C" + juce::String (shownOctave), juce::Rectangle<float> (12.0f * s, l.octaveY, 100.0f * s, 24.0f * s),
                 juce::Justification::centredLeft, false);
     for (auto [box, sign] : { std::pair { l.octaveDown, juce::String::fromUTF8 ("\xe2\x88\x92") }, std::pair { l.octaveUp, juce::String ("+") } })
@@ -223,11 +223,11 @@ void KeyboardMidiDialog::paint (juce::Graphics& g)
         g.setColour (juce::Colour (0xff3a3a5a));
         g.drawRoundedRectangle (box, 5.0f, 0.7f);
         g.setColour (juce::Colours::white);
-        g.setFont (uikit::uiFontSemiBold (14.0f * s));
+        g.setFont (uikit::uiFontSemiBold (14.0f));
         g.drawText (sign, box, juce::Justification::centred, false);
     }
     g.setColour (juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFont (10.5f * s));
+    g.setFont (uikit::uiFont (10.5f));
     g.drawText (juce::String::fromUTF8 ("( \xe2\x88\x92 / = keys )"), juce::Rectangle<float> (196.0f * s, l.octaveY, 120.0f * s, 24.0f * s),
                 juce::Justification::centredLeft, false);
 
@@ -245,7 +245,7 @@ void KeyboardMidiDialog::paint (juce::Graphics& g)
         g.drawRoundedRectangle (l.toggle, 6.0f, 0.7f);
         g.setColour (juce::Colour (0xff7a7a9a));
     }
-    g.setFont (uikit::uiFontSemiBold (13.0f * s));
+    g.setFont (uikit::uiFontSemiBold (13.0f));
     g.drawText (on ? "Keyboard MIDI: ON" : "Keyboard MIDI: OFF", l.toggle, juce::Justification::centred, false);
     juce::ignoreUnused (h);
 }

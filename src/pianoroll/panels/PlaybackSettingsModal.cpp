@@ -39,8 +39,7 @@ bool isHovered (const RollState& state, juce::Rectangle<float> box)
 
 void placeField (juce::TextEditor* field, juce::Rectangle<float> box)
 {
-    if (field != nullptr)
-        field->setBounds (box.reduced (1.0f).toNearestInt());
+    numberfield::place (field, box.reduced (1.0f).toNearestInt());
 }
 
 void placeFields (PlaybackSettingsState& st, const PlaybackSettingsLayout& l)

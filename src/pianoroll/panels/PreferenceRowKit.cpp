@@ -9,21 +9,21 @@ namespace glimmerkey::pianoroll::prefrows
 Metrics::Metrics (float scale) : s (scale)
 {
     const auto h = [] (juce::Font f) { return f.getHeight(); };
-    title = juce::jmax (4.0f * s + h (uikit::uiFontSemiBold (21.0f * s)), 24.0f * s);
-    heading = juce::jmax (5.0f * s + h (uikit::uiFontSemiBold (13.5f * s)), 18.0f * s);
-    row = juce::jmax (4.0f * s + h (uikit::uiFontSemiBold (14.0f * s)), 16.0f * s);
-    hintLine = juce::jmax (4.0f * s + h (uikit::uiFont (12.0f * s)), 14.0f * s);
-    footerLine = juce::jmax (3.0f * s + h (uikit::uiFont (10.0f * s)), 12.0f * s);
-    segment = juce::jmax (12.0f * s + h (uikit::uiFontSemiBold (13.0f * s)), 26.0f * s);
-    tab = juce::jmax (8.0f * s + h (uikit::uiFontSemiBold (14.0f * s)), 22.0f * s);
-    box = juce::jmax (0.85f * h (uikit::uiFontSemiBold (14.0f * s)), 13.0f * s);
-    knob = juce::jmax (0.6f * h (uikit::uiFont (12.0f * s)), 7.0f * s);
+    title = juce::jmax (4.0f * s + h (uikit::uiFontSemiBold (21.0f)), 24.0f * s);
+    heading = juce::jmax (5.0f * s + h (uikit::uiFontSemiBold (13.5f)), 18.0f * s);
+    row = juce::jmax (4.0f * s + h (uikit::uiFontSemiBold (14.0f)), 16.0f * s);
+    hintLine = juce::jmax (4.0f * s + h (uikit::uiFont (12.0f)), 14.0f * s);
+    footerLine = juce::jmax (3.0f * s + h (uikit::uiFont (10.0f)), 12.0f * s);
+    segment = juce::jmax (12.0f * s + h (uikit::uiFontSemiBold (13.0f)), 26.0f * s);
+    tab = juce::jmax (8.0f * s + h (uikit::uiFontSemiBold (14.0f)), 22.0f * s);
+    box = juce::jmax (0.85f * h (uikit::uiFontSemiBold (14.0f)), 13.0f * s);
+    knob = juce::jmax (0.6f * h (uikit::uiFont (12.0f)), 7.0f * s);
     thin = juce::jmax (s, 1.0f);
 }
 
 juce::StringArray wrapHint (const juce::String& text, float width, float scale)
 {
-    const auto font = uikit::uiFont (12.0f * scale);
+    const auto font = uikit::uiFont (12.0f);
     juce::StringArray lines;
     juce::String line;
     // Words keep their spaces ("Never: the view stays put.  Leaves view: ..." keeps its two).
@@ -201,7 +201,7 @@ void RowWriter::usage (bool on, const juce::String& note, const juce::String& ad
     text.text = note;
     text.colour = juce::Colour (0xff94a3b8);
     y += m.hintLine;
-    const float w = juce::jmin (uikit::uiFont (12.0f * m.s).getStringWidthFloat (address), labelW);
+    const float w = juce::jmin (uikit::uiFont (12.0f).getStringWidthFloat (address), labelW);
     auto& linkItem = add (PrefsItem::Kind::link, { labelX, y, w, m.hintLine });
     linkItem.text = address;
     linkItem.underlined = true;
@@ -213,7 +213,7 @@ void RowWriter::usage (bool on, const juce::String& note, const juce::String& ad
 void RowWriter::link (const juce::String& text, Action press)
 {
     gapBeforeRow();
-    const float w = juce::jmin (uikit::uiFont (11.0f * m.s).getStringWidthFloat (text) + 4.0f * m.s, frame.contentWidth);
+    const float w = juce::jmin (uikit::uiFont (11.0f).getStringWidthFloat (text) + 4.0f * m.s, frame.contentWidth);
     auto& item = add (PrefsItem::Kind::link, { frame.contentX, y, w, m.hintLine });
     item.text = text;
     item.fontSize = 11.0f;

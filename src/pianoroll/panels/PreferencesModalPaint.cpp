@@ -62,7 +62,7 @@ void drawSegment (juce::Graphics& g, const PrefsItem& item, juce::Colour accent,
     g.setColour (item.on ? times (accent, 0.6666667f) : slate);
     g.strokePath (path, juce::PathStrokeType (juce::jmax (0.8f * s, 0.8f)));
     g.setColour (item.on ? juce::Colours::white : grey);
-    g.setFont (item.small && ! item.on ? uikit::uiFont (item.fontSize * s) : uikit::uiFontSemiBold (item.fontSize * s));
+    g.setFont (item.small && ! item.on ? uikit::uiFont (item.fontSize) : uikit::uiFontSemiBold (item.fontSize));
     g.drawText (item.text, r, juce::Justification::centred, true);
     if (! item.last && item.kind == PrefsItem::Kind::segment)
     {
@@ -76,10 +76,10 @@ void drawSlider (juce::Graphics& g, const PrefsItem& item, const prefrows::Metri
     const float s = m.s;
     const auto head = juce::Rectangle<float> (item.bounds.getX(), item.track.getY() - 7.0f * s - m.heading, item.bounds.getWidth(), m.heading);
     g.setColour (accent);
-    g.setFont (uikit::uiFontSemiBold (13.5f * s));
+    g.setFont (uikit::uiFontSemiBold (13.5f));
     g.drawText (item.text, head, juce::Justification::centredLeft, false);
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (12.5f * s));
+    g.setFont (uikit::uiFontSemiBold (12.5f));
     g.drawText (item.suffix, head, juce::Justification::centredRight, false);
 
     const float d = juce::jmax (4.0f * s, 4.0f), cy = item.track.getCentreY(), x0 = item.track.getX(), len = item.track.getWidth();
@@ -105,7 +105,7 @@ void drawSlider (juce::Graphics& g, const PrefsItem& item, const prefrows::Metri
 
     const float endsY = item.track.getBottom() + 2.0f * s, boxW = juce::jmax (40.0f * s, 24.0f);
     g.setColour (juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFont (12.0f * s));
+    g.setFont (uikit::uiFont (12.0f));
     g.drawText ("Slow", juce::Rectangle<float> (item.bounds.getX(), endsY, boxW, m.hintLine), juce::Justification::centredLeft, false);
     g.drawText ("Fast", juce::Rectangle<float> (item.bounds.getRight() - boxW, endsY, boxW, m.hintLine), juce::Justification::centredRight, false);
 }
@@ -119,7 +119,7 @@ void drawItem (juce::Graphics& g, const PrefsItem& item, const prefrows::Metrics
     {
         case K::heading:
             g.setColour (accent);
-            g.setFont (uikit::uiFontSemiBold (13.5f * s));
+            g.setFont (uikit::uiFontSemiBold (13.5f));
             g.drawText (item.text, r, juce::Justification::centredLeft, true);
             break;
         case K::toggle:
@@ -127,7 +127,7 @@ void drawItem (juce::Graphics& g, const PrefsItem& item, const prefrows::Metrics
             const auto colour = item.colour.isTransparent() ? accent : item.colour;
             drawCheckbox (g, { r.getX(), r.getCentreY() - m.box / 2.0f, m.box, m.box }, item.on, colour, s);
             const float labelX = r.getX() + m.box + 9.0f * s, labelW = juce::jmax (r.getWidth() - m.box - 9.0f * s, 10.0f * s);
-            const auto font = uikit::uiFontSemiBold (14.0f * s);
+            const auto font = uikit::uiFontSemiBold (14.0f);
             g.setColour (juce::Colours::white);
             g.setFont (font);
             g.drawText (item.text, juce::Rectangle<float> (labelX, r.getY(), labelW, r.getHeight()), juce::Justification::centredLeft, true);
@@ -135,7 +135,7 @@ void drawItem (juce::Graphics& g, const PrefsItem& item, const prefrows::Metrics
             {
                 const float textW = font.getStringWidthFloat (item.text);
                 g.setColour (grey);
-                g.setFont (uikit::uiFont (11.0f * s));
+                g.setFont (uikit::uiFont (11.0f));
                 g.drawText (item.suffix, juce::Rectangle<float> (labelX + textW + 6.3f * s, r.getY(), juce::jmax (labelW - textW - 9.0f * s, 10.0f * s), r.getHeight()),
                             juce::Justification::centredLeft, true);
             }
@@ -146,7 +146,7 @@ void drawItem (juce::Graphics& g, const PrefsItem& item, const prefrows::Metrics
             juce::StringArray lines;
             lines.addLines (item.text);
             g.setColour (grey);
-            g.setFont (uikit::uiFont (12.0f * s));
+            g.setFont (uikit::uiFont (12.0f));
             for (int i = 0; i < lines.size(); ++i)
                 g.drawText (lines[i], juce::Rectangle<float> (r.getX(), r.getY() + m.hintLine * (float) i, r.getWidth(), m.hintLine),
                             juce::Justification::centredLeft, false);
@@ -154,12 +154,12 @@ void drawItem (juce::Graphics& g, const PrefsItem& item, const prefrows::Metrics
         }
         case K::label:
             g.setColour (grey);
-            g.setFont (uikit::uiFont (12.0f * s));
+            g.setFont (uikit::uiFont (12.0f));
             g.drawText (item.text, r, juce::Justification::centredLeft, true);
             break;
         case K::caption:
             g.setColour (juce::Colours::white);
-            g.setFont (uikit::uiFontSemiBold (14.0f * s));
+            g.setFont (uikit::uiFontSemiBold (14.0f));
             g.drawText (item.text, r, juce::Justification::centredLeft, true);
             break;
         case K::barShadow:
@@ -173,7 +173,7 @@ void drawItem (juce::Graphics& g, const PrefsItem& item, const prefrows::Metrics
         case K::slider: drawSlider (g, item, m, accent); break;
         case K::link:
         {
-            const auto font = uikit::uiFont (item.fontSize * s);
+            const auto font = uikit::uiFont (item.fontSize);
             g.setColour (accent);
             g.setFont (font);
             g.drawText (item.text, r, juce::Justification::centredLeft, true);
@@ -183,7 +183,7 @@ void drawItem (juce::Graphics& g, const PrefsItem& item, const prefrows::Metrics
         }
         case K::text:
             g.setColour (item.colour);
-            g.setFont (uikit::uiFont (item.fontSize * s));
+            g.setFont (uikit::uiFont (item.fontSize));
             g.drawText (item.text, r, juce::Justification::centredLeft, true);
             break;
         case K::separator:
@@ -229,7 +229,7 @@ void drawTabs (juce::Graphics& g, const PrefsLayout& l, juce::Point<float> point
             g.strokePath (p, juce::PathStrokeType (0.8f));
         }
         g.setColour (selected ? juce::Colours::white : juce::Colour (hovered ? 0xffc7d2e2 : 0xff7f8ea6));
-        g.setFont (uikit::uiCondensedFontSemiBold (14.5f * s));
+        g.setFont (uikit::uiCondensedFontSemiBold (14.5f));
         g.drawText (pageNames[i], cell, juce::Justification::centred, false);
     }
 }
@@ -291,7 +291,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const PreferencesModalDra
         g.drawLine (centre.x - h, centre.y + h, centre.x + h, centre.y - h, w);
     }
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (21.0f * s));
+    g.setFont (uikit::uiFontSemiBold (21.0f));
     g.drawText ("User Preferences",
                 juce::Rectangle<float> (l.contentX, card.getY() + 18.0f * s, juce::jmax (l.contentWidth - l.close.getWidth() - 8.0f * s, 20.0f), m.title),
                 juce::Justification::centredLeft, true);

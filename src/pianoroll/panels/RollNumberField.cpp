@@ -6,6 +6,11 @@
 
 namespace glimmerkey::pianoroll::numberfield
 {
+namespace
+{
+const juce::Identifier fontSizeProperty { "numberFieldFontSize" };
+}
+
 void show (juce::Component& host, std::unique_ptr<juce::TextEditor>& slot, const juce::String& name, double value,
            const FieldStyle& style)
 {
@@ -19,6 +24,7 @@ void show (juce::Component& host, std::unique_ptr<juce::TextEditor>& slot, const
         field->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff334155));
         field->setColour (juce::TextEditor::focusedOutlineColourId, style.accent);
         field->setFont (uikit::uiFont (style.fontSize));
+        field->getProperties().set (fontSizeProperty, style.fontSize);
         field->setJustification (juce::Justification::centred);
         host.addAndMakeVisible (*field);
         field->toFront (false);
@@ -26,6 +32,19 @@ void show (juce::Component& host, std::unique_ptr<juce::TextEditor>& slot, const
     }
     slot->setText (twoDecimals (value), juce::sendNotification);
     slot->applyFontToAllText (uikit::uiFont (style.fontSize));
+}
+
+void place (juce::TextEditor* field, juce::Rectangle<int> bounds)
+{
+    if (field == nullptr)
+        return;
+    field->setBounds (bounds);
+    const auto font = uikit::uiFont ((float) field->getProperties().getWithDefault (fontSizeProperty, 15.0f));
+    if (std::abs (field->getFont().getHeight() - font.getHeight()) > 0.01f)
+    {
+        field->setFont (font);
+        field->applyFontToAllText (font);
+    }
 }
 
 void remove (std::unique_ptr<juce::TextEditor>& slot)

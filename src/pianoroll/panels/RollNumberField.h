@@ -21,6 +21,10 @@ struct FieldStyle
 void show (juce::Component& host, std::unique_ptr<juce::TextEditor>& slot, const juce::String& name, double value,
            const FieldStyle& style);
 
+/** Places a field made by show (nothing for null) and gives it the UI font again when the UI
+    scale changed since it was made, so its text grows with the modal around it. */
+void place (juce::TextEditor* field, juce::Rectangle<int> bounds);
+
 /** Removes the field in the slot from its parent and deletes it (nothing when the slot is empty). */
 void remove (std::unique_ptr<juce::TextEditor>& slot);
 

@@ -30,10 +30,8 @@ StretchBpmState& stateOf (const RollContext& context)
 
 void placeFields (StretchBpmState& st, const StretchBpmLayout& l)
 {
-    if (st.recordedField != nullptr)
-        st.recordedField->setBounds (l.recordedField.toNearestInt());
-    if (st.performedField != nullptr)
-        st.performedField->setBounds (l.performedField.toNearestInt());
+    numberfield::place (st.recordedField.get(), l.recordedField.toNearestInt());
+    numberfield::place (st.performedField.get(), l.performedField.toNearestInt());
 }
 
 bool hovered (const RollState& state, juce::Rectangle<float> box)
@@ -122,24 +120,26 @@ bool key (const RollContext& context, const juce::KeyPress& k)
 StretchBpmLayout layOut (const RollGeometry& geometry)
 {
     StretchBpmLayout l;
-    const float left = ((float) geometry.width() - 360.0f) / 2.0f;
-    const float top = ((float) geometry.height() - 300.0f) / 2.0f;
-    l.panel = { left, top, 360.0f, 300.0f };
-    l.title = { left + 24.0f, top + 20.0f, 312.0f, 24.0f };
-    l.close = { left + 318.0f, top + 18.0f, 24.0f, 24.0f };
-    l.explanation = { left + 24.0f, top + 54.0f, 312.0f, 46.0f };
-    float y = top + 106.0f;
-    l.recordedLabel = { left + 24.0f, y, 312.0f, 18.0f };
-    l.recordedField = { left + 24.0f, y + 20.0f, 312.0f, 30.0f };
-    y = l.recordedField.getY() + 38.0f;
-    l.performedLabel = { left + 24.0f, y, 312.0f, 18.0f };
-    l.performedField = { left + 24.0f, y + 20.0f, 312.0f, 30.0f };
-    l.note = { left + 24.0f, l.performedField.getY() + 38.0f, 312.0f, 14.0f };
+    const float s = geometry.uiScale();
+    const float left = ((float) geometry.width() - 360.0f * s) / 2.0f;
+    const float top = ((float) geometry.height() - 300.0f * s) / 2.0f;
+    const auto box = [&] (float x, float y, float w, float h) { return juce::Rectangle<float> (left + x * s, y, w * s, h * s); };
+    l.panel = box (0.0f, top, 360.0f, 300.0f);
+    l.title = box (24.0f, top + 20.0f * s, 312.0f, 24.0f);
+    l.close = box (318.0f, top + 18.0f * s, 24.0f, 24.0f);
+    l.explanation = box (24.0f, top + 54.0f * s, 312.0f, 46.0f);
+    float y = top + 106.0f * s;
+    l.recordedLabel = box (24.0f, y, 312.0f, 18.0f);
+    l.recordedField = box (24.0f, y + 20.0f * s, 312.0f, 30.0f);
+    y = l.recordedField.getY() + 38.0f * s;
+    l.performedLabel = box (24.0f, y, 312.0f, 18.0f);
+    l.performedField = box (24.0f, y + 20.0f * s, 312.0f, 30.0f);
+    l.note = box (24.0f, l.performedField.getY() + 38.0f * s, 312.0f, 14.0f);
     const float w = (312.0f - 16.0f) / 3.0f;
-    const float by = l.note.getBottom() + 22.0f;
-    l.cancel = { left + 24.0f, by, w, 32.0f };
-    l.stretch = { left + 24.0f + w + 8.0f, by, w, 32.0f };
-    l.stretchAndSet = { left + 24.0f + 2.0f * (w + 8.0f), by, w, 32.0f };
+    const float by = l.note.getBottom() + 22.0f * s;
+    l.cancel = box (24.0f, by, w, 32.0f);
+    l.stretch = box (24.0f + w + 8.0f, by, w, 32.0f);
+    l.stretchAndSet = box (24.0f + 2.0f * (w + 8.0f), by, w, 32.0f);
     return l;
 }
 

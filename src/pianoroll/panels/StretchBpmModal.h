@@ -21,7 +21,7 @@ struct StretchBpmState
     std::function<void (double recordedBpm, double performedBpm, bool setBpm)> stretch;
 };
 
-/** The modal's parts in pixels: a 360 x 300 panel centred in the roll (never scaled or moved in). */
+/** The modal's parts in pixels: a 360 x 300 panel times the UI scale, centred in the roll. */
 struct StretchBpmLayout
 {
     juce::Rectangle<float> panel, title, close, explanation, recordedLabel, recordedField, performedLabel, performedField,

@@ -3,6 +3,7 @@
 #include "pianoroll/brush/BrushPainting.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/RollIconPictures.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/perform/PerformPanel.h"
 #include "prefs/Preferences.h"
@@ -222,15 +223,12 @@ juce::Rectangle<int> paintOverlay (const RollPaintContext& c, const PerformPanel
     g.fillRoundedRectangle (b, 5.0f);
     g.setColour (recording ? red.withAlpha (0.7f) : juce::Colour (0xff334155));
     g.drawRoundedRectangle (b, 5.0f, 1.0f);
-    if (recording)
-    {
-        g.setColour (red);
-        g.fillEllipse (b.getX() + 6.0f, b.getY() + 7.0f, 8.0f, 8.0f);
-    }
+    // The Perform pad's disc: lit while the take paints, dim while it waits for the playhead.
+    const auto& disc = iconpictures::shared().padDisc (recording);
+    g.drawImage (disc, juce::Rectangle<float> (b.getX() + 4.0f, b.getCentreY() - 6.0f, 12.0f, 12.0f), juce::RectanglePlacement::stretchToFit);
     g.setColour (juce::Colours::white.withAlpha (0.9f));
     g.setFont (uikit::uiFont (11.0f));
-    g.drawText (l.bannerText, recording ? b.withTrimmedLeft (18.0f).withTrimmedRight (4.0f) : b.reduced (4.0f, 0.0f),
-                juce::Justification::centred, false);
+    g.drawText (l.bannerText, b.withTrimmedLeft (18.0f).withTrimmedRight (4.0f), juce::Justification::centred, false);
 
     const auto o = l.optionsButton;
     g.setColour (panel.optionsOpen ? accent.withAlpha (0.25f) : juce::Colour (recording ? 0xdd7f1d1d : 0xdd0f172a));

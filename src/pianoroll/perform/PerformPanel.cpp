@@ -87,7 +87,8 @@ PerformOverlayLayout layOut (const RollState& state, const RollGeometry& geometr
                                              : "Press Space, then click+drag to paint pitch live";
     const auto grid = geometry.noteGridArea();
     const float textW = (float) uikit::uiFont (11.0f).getStringWidth (l.bannerText);
-    const float bannerW = textW + 20.0f + (take.recording ? 14.0f : 0.0f);
+    // Room for the pad disc at the banner's left (dim while the take waits, lit while it runs).
+    const float bannerW = textW + 20.0f + 14.0f;
     l.banner = { std::round (grid.getCentreX() - bannerW / 2.0f), grid.getY() + 6.0f, bannerW, 22.0f };
     l.optionsButton = { l.banner.getRight() + 6.0f, l.banner.getY(), 22.0f, 22.0f };
     if (! panel.optionsOpen)

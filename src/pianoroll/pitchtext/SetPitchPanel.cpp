@@ -148,11 +148,11 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
     const float x0 = l.panel.getX(), y0 = l.panel.getY();
     const auto label = [&] (const juce::String& text, float y, float size, juce::Colour colour, bool semi = false) {
         g.setColour (colour);
-        g.setFont (semi ? uikit::uiFontSemiBold (size * s) : uikit::uiFont (size * s));
+        g.setFont (semi ? uikit::uiFontSemiBold (size) : uikit::uiFont (size));
         g.drawText (text, juce::Rectangle<float> (x0 + 20 * s, y0 + y * s, 300 * s, 14 * s), juce::Justification::centredLeft);
     };
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (17 * s));
+    g.setFont (uikit::uiFontSemiBold (17));
     g.drawText ("Set Pitch", juce::Rectangle<float> (x0 + 20 * s, y0 + 16 * s, 270 * s, 22 * s), juce::Justification::centredLeft);
     // What the pointer is over lights up, so the panel's buttons read as buttons.
     const auto& hover = c.state.hover;
@@ -164,11 +164,11 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
     g.fillRoundedRectangle (current, 6 * s);
     const int n = c.state.grid.edo;
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (15 * s));
+    g.setFont (uikit::uiFontSemiBold (15));
     g.drawText (pitchText::formatPitchName (panel.initial, n), current.reduced (10 * s, 2 * s), juce::Justification::centredLeft);
     const double hz = frequencyOf (panel.initial, panel.referenceHz);
     g.setColour (juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFont (12 * s));
+    g.setFont (uikit::uiFont (12));
     g.drawText (juce::String (hz, hz >= 1000.0 ? 1 : 2) + " Hz", current.reduced (10 * s, 2 * s), juce::Justification::centredRight);
     label ("INPUT MODE", 118, 10, juce::Colour (0xff94a3b8));
     for (const int m : { 0, 1 })
@@ -179,13 +179,13 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
         drawBox (g, r, selected ? accent.withAlpha (lit ? 0.28f : 0.18f) : juce::Colour (lit ? 0xff2a3548 : 0xff1e293b),
                  selected ? accent : juce::Colour (0xff475569), 6 * s);
         g.setColour (selected ? juce::Colours::white : juce::Colour (0xff94a3b8));
-        g.setFont (uikit::uiFontSemiBold (11 * s));
+        g.setFont (uikit::uiFontSemiBold (11));
         g.drawText (m == 0 ? "Note + Cents" : "Frequency", r, juce::Justification::centred);
     }
     label (panel.mode == 1 ? "TARGET FREQUENCY" : "TARGET PITCH", 172, 10, juce::Colour (0xff94a3b8));
     label ("REFERENCE PITCH (A4)", 238, 10, juce::Colour (0xff94a3b8));
     g.setColour (juce::Colour (0xff475569));
-    g.setFont (uikit::uiFont (9 * s));
+    g.setFont (uikit::uiFont (9));
     g.drawText (hintFor (c.state, panel), juce::Rectangle<float> (x0 + 20 * s, y0 + 218 * s, 300 * s, 12 * s),
                 juce::Justification::centredLeft);
 
@@ -195,7 +195,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
     {
         const auto r = l.fields[f];
         drawBox (g, r, juce::Colour (0xff0f172a), panel.focused == f ? juce::Colour (0xff00e5ff) : juce::Colour (0xff334155), 3 * s);
-        const auto font = uikit::uiFont (14 * s);
+        const auto font = uikit::uiFont (14);
         const auto textArea = r.reduced (6 * s, 0);
         if (panel.focused == f && panel.allSelected && panel.texts[f].isNotEmpty())
         {
@@ -210,13 +210,13 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
         g.drawText (panel.texts[f] + (panel.focused == f && ! panel.allSelected ? "|" : ""), textArea, juce::Justification::centredLeft);
     }
     g.setColour (juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFont (12 * s));
+    g.setFont (uikit::uiFont (12));
     g.drawText ("Hz", juce::Rectangle<float> (x0 + 106 * s, y0 + 254 * s, 30 * s, 24 * s), juce::Justification::centredLeft);
 
     const bool cancelLit = hovered (l.cancel);
     drawBox (g, l.cancel, juce::Colour (cancelLit ? 0xff2a3548 : 0xff1e293b), juce::Colour (cancelLit ? 0xff64748b : 0xff475569), 6 * s);
     g.setColour (cancelLit ? juce::Colours::white : juce::Colour (0xff94a3b8));
-    g.setFont (uikit::uiFontSemiBold (12 * s));
+    g.setFont (uikit::uiFontSemiBold (12));
     g.drawText ("Cancel", l.cancel, juce::Justification::centred);
     const auto divided = [&accent] (float by) {
         return juce::Colour::fromFloatRGBA (accent.getFloatRed() / by, accent.getFloatGreen() / by, accent.getFloatBlue() / by,

@@ -4,6 +4,7 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::pianoroll::mperecordmodal
@@ -32,6 +33,16 @@ struct Walk
         drawTextIn (*g, t, box, j);
     }
 
+    /** Text that may wrap onto `lines` lines of the box (never squeezed). */
+    void paragraph (const juce::String& t, juce::Font font, juce::Colour colour, juce::Rectangle<float> box, int lines) const
+    {
+        if (g == nullptr)
+            return;
+        g->setFont (font);
+        g->setColour (colour);
+        g->drawFittedText (t, box.toNearestInt(), juce::Justification::topLeft, lines, 1.0f);
+    }
+
     void field (juce::Rectangle<float> r, float radius, juce::Colour top, juce::Colour line, float lineWidth) const
     {
         if (g == nullptr)
@@ -44,7 +55,7 @@ struct Walk
 
     void heading (const juce::String& t, float colX, float C, float& K) const
     {
-        text (t, uikit::uiCondensedFontSemiBold (10.0f * s), juce::Colour (0xff5f7089), { colX, K, C, 16.0f * s });
+        text (t, uikit::uiCondensedFontSemiBold (10.0f), juce::Colour (0xff5f7089), { colX, K, C, 16.0f * s });
         if (g != nullptr)
         {
             g->setColour (juce::Colour (0xff334155));
@@ -93,7 +104,7 @@ struct Walk
                 g->setColour (juce::Colours::black.withAlpha (0.5f));
                 g->fillRect (r.getX(), r.getY() + 2.0f * s, 1.0f, r.getHeight() - 4.0f * s);
             }
-            auto font = uikit::uiCondensedFontSemiBold (12.0f * s);
+            auto font = uikit::uiCondensedFontSemiBold (12.0f);
             if (kerned)
                 font = font.withExtraKerningFactor (0.01f);
             text (labels[i], font, on ? juce::Colours::white : offText, r, juce::Justification::centred);
@@ -103,7 +114,7 @@ struct Walk
 
     void hint (const juce::String& t, float colX, float C, float K) const
     {
-        text (t, uikit::uiFont (10.0f * s), juce::Colour (0xff94a3b8), { colX, K - 6.0f * s, C, 14.0f * s });
+        text (t, uikit::uiFont (10.0f), juce::Colour (0xff94a3b8), { colX, K - 6.0f * s, C, 14.0f * s });
     }
 
     void checkBox (juce::Rectangle<float> box, bool checked) const
@@ -113,7 +124,7 @@ struct Walk
         g->setColour (checked ? in.accent : juce::Colour (0xff475569));
         g->fillRoundedRectangle (box, 3.0f * s);
         if (checked)
-            text (juce::String::fromUTF8 ("\xe2\x9c\x93"), uikit::uiFontSemiBold (10.0f * s), juce::Colours::white, box,
+            text (juce::String::fromUTF8 ("\xe2\x9c\x93"), uikit::uiFontSemiBold (10.0f), juce::Colours::white, box,
                   juce::Justification::centred);
     }
 
@@ -129,11 +140,11 @@ struct Walk
             g->drawRoundedRectangle (hit, 4.0f * s, 0.8f);
         }
         checkBox ({ colX + 10.0f * s, K + 7.5f * s, 15.0f * s, 15.0f * s }, checked);
-        text (label, uikit::uiFont (12.0f * s), juce::Colour (0xffe2e8f0), { colX + 34.0f * s, K, C - 42.0f * s, 30.0f * s });
+        text (label, uikit::uiFont (12.0f), juce::Colour (0xffe2e8f0), { colX + 34.0f * s, K, C - 42.0f * s, 30.0f * s });
         K += 30.0f * s;
         if (hintText.isNotEmpty())
         {
-            text (hintText, uikit::uiFont (9.0f * s), juce::Colour (0xff7c8aa0), { colX, K + 2.0f * s, C, 12.0f * s });
+            text (hintText, uikit::uiFont (9.0f), juce::Colour (0xff7c8aa0), { colX, K + 2.0f * s, C, 12.0f * s });
             K += 16.0f * s;
         }
         K += 6.0f * s;
@@ -142,7 +153,7 @@ struct Walk
     void slider (const juce::String& label, float value, juce::Rectangle<float>& hit, const juce::String& valueText, float colX,
                  float C, float& K) const
     {
-        text (label, uikit::uiFontSemiBold (10.0f * s), juce::Colour (0xffcbd5e1), { colX, K + 6.0f * s, 92.0f * s, 16.0f * s });
+        text (label, uikit::uiFontSemiBold (10.0f), juce::Colour (0xffcbd5e1), { colX, K + 6.0f * s, 92.0f * s, 16.0f * s });
         hit = { colX + 96.0f * s, K + 6.0f * s, C - 96.0f * s, 16.0f * s };
         if (g != nullptr)
         {
@@ -155,7 +166,7 @@ struct Walk
             g->setColour (juce::Colours::white);
             g->fillEllipse (track.getX() + v * track.getWidth() - 6.0f * s, K + 8.0f * s, 12.0f * s, 12.0f * s);
         }
-        text (valueText, uikit::uiFont (9.0f * s), juce::Colour (0xff7c8aa0), { colX + 96.0f * s, K + 25.0f * s, C - 96.0f * s, 12.0f * s });
+        text (valueText, uikit::uiFont (9.0f), juce::Colour (0xff7c8aa0), { colX + 96.0f * s, K + 25.0f * s, C - 96.0f * s, 12.0f * s });
         K += 41.0f * s;
     }
 };
@@ -191,6 +202,18 @@ float strengthAt (juce::Rectangle<float> track, float x) noexcept
     return juce::jlimit (0.0f, 1.0f, (x - track.getX()) / track.getWidth());
 }
 
+bool hitsControl (const Layout& l, juce::Point<float> p)
+{
+    const auto anyOf = [&p] (const auto& boxes) {
+        return std::any_of (std::begin (boxes), std::end (boxes), [&p] (const auto& b) { return b.contains (p); });
+    };
+    for (const auto& single : { l.closeButton, l.doneButton, l.midiSettings, l.pitchSlider, l.expressionSlider, l.lfoRow,
+                                l.fineTuningRow, l.countInRow, l.rawRow, l.offsetMinus, l.offsetPlus })
+        if (single.contains (p))
+            return true;
+    return anyOf (l.bendOptions) || anyOf (l.expressionSegments) || anyOf (l.captureOptions) || anyOf (l.simplifyOptions);
+}
+
 Layout build (const Inputs& in, juce::Graphics* g)
 {
     // The content's height does not depend on where the card sits: walk once unpainted at the
@@ -217,7 +240,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->drawEllipse (x + 21.0f * s, y + 22.0f * s, 16.0f * s, 16.0f * s, 1.2f);
             uikit::drawCloseIcon (*gr, out.closeButton, w.hovered (out.closeButton));
         }
-        w.text ("Recording", uikit::uiFontSemiBold (18.0f * s), juce::Colours::white, { x + 46.0f * s, y + 18.0f * s, W - 70.0f * s, 24.0f * s });
+        w.text ("Recording", uikit::uiFontSemiBold (18.0f), juce::Colours::white, { x + 46.0f * s, y + 18.0f * s, W - 70.0f * s, 24.0f * s });
 
         // Status box.
         float K = y + 62.0f * s;
@@ -230,14 +253,14 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->setColour (in.receiving ? in.play : juce::Colour (0xff475569));
             gr->fillEllipse (x + 36.0f * s, K + 17.5f * s, 9.0f * s, 9.0f * s);
         }
-        w.text (st.first, uikit::uiFont (11.0f * s), juce::Colour (st.warning ? 0xfff59e0bu : 0xffe2e8f0u),
+        w.text (st.first, uikit::uiFont (11.0f), juce::Colour (st.warning ? 0xfff59e0bu : 0xffe2e8f0u),
                 { x + 50.0f * s, K + 5.0f * s, inner - 140.0f * s, 16.0f * s });
-        w.text (st.second, uikit::uiFont (9.5f * s), juce::Colour (0xff7c8aa0), { x + 50.0f * s, K + 23.0f * s, inner - 140.0f * s, 13.0f * s });
+        w.text (st.second, uikit::uiFont (9.5f), juce::Colour (0xff7c8aa0), { x + 50.0f * s, K + 23.0f * s, inner - 140.0f * s, 13.0f * s });
         out.midiSettings = { left + inner - 108.0f * s, K + 10.0f * s, 100.0f * s, 24.0f * s };
         {
             const bool hot = w.hovered (out.midiSettings);
             w.field (out.midiSettings, 3.0f * s, juce::Colour (hot ? 0xe8121a2au : 0xe0080c14u), hot ? in.accent : juce::Colour (0xff475569), 0.8f);
-            w.text ("MIDI Settings", uikit::uiFont (10.5f * s), hot ? juce::Colours::white : juce::Colour (0xffcbd5e1), out.midiSettings,
+            w.text ("MIDI Settings", uikit::uiFont (10.5f), hot ? juce::Colours::white : juce::Colour (0xffcbd5e1), out.midiSettings,
                     juce::Justification::centred);
         }
         K += 60.0f * s;
@@ -272,9 +295,9 @@ Layout build (const Inputs& in, juce::Graphics* g)
         const int mode = juce::jlimit (0, 2, in.simplifyMode);
         if (in.highSample)
         {
-            w.text ("Bypassed - High sample keeps every event (~0.2 cent tolerance).", uikit::uiFont (11.0f * s), juce::Colour (0xff94a3b8),
+            w.text ("Bypassed - High sample keeps every event (~0.2 cent tolerance).", uikit::uiFont (11.0f), juce::Colour (0xff94a3b8),
                     { rx, R, C, 16.0f * s });
-            w.text ("Set Capture to Standard to reduce takes.", uikit::uiFont (11.0f * s), juce::Colour (0xff94a3b8),
+            w.text ("Set Capture to Standard to reduce takes.", uikit::uiFont (11.0f), juce::Colour (0xff94a3b8),
                     { rx, R + 18.0f * s, C, 16.0f * s });
             R += 44.0f * s;
         }
@@ -303,7 +326,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
                     "Cleanup keeps deliberate detunes instead of snapping levels to the nearest semitone", rx, C, R);
 
         // Timing offset.
-        w.text ("Record timing offset", uikit::uiFont (12.0f * s), juce::Colour (0xffe2e8f0), { rx, R, C - 150.0f * s, 28.0f * s });
+        w.text ("Record timing offset", uikit::uiFont (12.0f), juce::Colour (0xffe2e8f0), { rx, R, C - 150.0f * s, 28.0f * s });
         out.offsetMinus = { rx + C - 142.0f * s, R, 26.0f * s, 28.0f * s };
         out.offsetPlus = out.offsetMinus.translated (116.0f * s, 0.0f);
         for (const auto* b : { &out.offsetMinus, &out.offsetPlus })
@@ -315,7 +338,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
                 gr->setColour (juce::Colour (0xff475569));
                 gr->drawRoundedRectangle (b->reduced (0.5f), 4.0f * s, 0.8f);
             }
-            w.text (b == &out.offsetMinus ? "-" : "+", uikit::uiFontSemiBold (14.0f * s), juce::Colour (0xffe2e8f0), *b,
+            w.text (b == &out.offsetMinus ? "-" : "+", uikit::uiFontSemiBold (14.0f), juce::Colour (0xffe2e8f0), *b,
                     juce::Justification::centred);
         }
         {
@@ -327,17 +350,18 @@ Layout build (const Inputs& in, juce::Graphics* g)
                 gr->setColour (in.offsetMs != 0 ? in.accent.withAlpha (0.55f) : juce::Colour (0xff475569));
                 gr->drawRoundedRectangle (value, 4.0f * s, 0.8f);
             }
-            w.text ((in.offsetMs > 0 ? "+" : "") + juce::String (in.offsetMs) + " ms", uikit::uiFont (12.0f * s),
+            w.text ((in.offsetMs > 0 ? "+" : "") + juce::String (in.offsetMs) + " ms", uikit::uiFont (12.0f),
                     in.offsetMs != 0 ? juce::Colours::white : juce::Colour (0xff7c8aa0), value, juce::Justification::centred);
         }
-        w.text ("Most players hit 30-80ms early on a click; + shifts recorded notes later", uikit::uiFont (9.0f * s), juce::Colour (0xff7c8aa0),
+        w.text ("Most players hit 30-80ms early on a click; + shifts recorded notes later", uikit::uiFont (9.0f), juce::Colour (0xff7c8aa0),
                 { rx, R + 30.0f * s, C, 12.0f * s });
         R += 48.0f * s;
 
         w.heading ("COUNT-IN", rx, C, R);
         w.checkRow (out.countInRow, in.countIn, "4 beats of click before the take", {}, rx, C, R);
 
-        out.rawRow = { rx, R, C, 40.0f * s };
+        // The hint takes two lines: one does not hold it in the column.
+        out.rawRow = { rx, R, C, 52.0f * s };
         if (gr != nullptr)
         {
             gr->setColour (juce::Colour (w.hovered (out.rawRow) ? 0xe8101820u : 0xe0080c14u));
@@ -345,11 +369,11 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->setColour (juce::Colour (0xff3d4a60));
             gr->drawRoundedRectangle (out.rawRow, 4.0f * s, 0.8f);
         }
-        w.checkBox ({ rx + 10.0f * s, R + 12.5f * s, 15.0f * s, 15.0f * s }, in.rawAndSimplified);
-        w.text ("Record raw and simplified", uikit::uiFont (11.0f * s), juce::Colour (0xffe2e8f0), { rx + 32.0f * s, R + 4.0f * s, C - 40.0f * s, 15.0f * s });
-        w.text ("Adds the untouched take as a silent red ghost - heavy curves, bigger sketches. Off after restart.", uikit::uiFont (9.5f * s),
-                juce::Colour (0xff8a97a8), { rx + 32.0f * s, R + 20.0f * s, C - 40.0f * s, 13.0f * s });
-        R += 50.0f * s;
+        w.checkBox ({ rx + 10.0f * s, R + 18.5f * s, 15.0f * s, 15.0f * s }, in.rawAndSimplified);
+        w.text ("Record raw and simplified", uikit::uiFont (11.0f), juce::Colour (0xffe2e8f0), { rx + 32.0f * s, R + 4.0f * s, C - 40.0f * s, 15.0f * s });
+        w.paragraph ("Adds the untouched take as a silent red ghost - heavy curves, bigger sketches. Off after restart.", uikit::uiFont (9.5f),
+                     juce::Colour (0xff8a97a8), { rx + 32.0f * s, R + 20.0f * s, C - 40.0f * s, 28.0f * s }, 2);
+        R += 62.0f * s;
 
         out.contentHeight = juce::jlimit (200.0f * s, 1500.0f * s, juce::jmax (R, L) + 72.0f * s - y);
 
@@ -370,9 +394,9 @@ Layout build (const Inputs& in, juce::Graphics* g)
             gr->setColour (scaled (in.accent, 2.0f / 3.0f));
             gr->strokePath (path, juce::PathStrokeType (1.0f));
         }
-        w.text ("Done", uikit::uiFontSemiBold (14.0f * s), juce::Colours::white, out.doneButton, juce::Justification::centred);
+        w.text ("Done", uikit::uiFontSemiBold (14.0f), juce::Colours::white, out.doneButton, juce::Justification::centred);
         w.text ("Status: " + juce::String (in.armed ? "ARMED - play your controller to record" : "Ready - arm RECORD to capture"),
-                uikit::uiFont (11.0f * s), in.armed ? in.play : juce::Colour (0xff64748b), { rx, y + H - 48.0f * s, C - 110.0f * s, 20.0f * s });
+                uikit::uiFont (11.0f), in.armed ? in.play : juce::Colour (0xff64748b), { rx, y + H - 48.0f * s, C - 110.0f * s, 20.0f * s });
 
         // Controls not drawn are never hit.
         if (in.highSample)
@@ -386,6 +410,10 @@ Layout build (const Inputs& in, juce::Graphics* g)
     const float W = cardWidth * s;
     const float H = walkAt (0.0f, 0.0f, firstHeight * s, nullptr).contentHeight;
     const auto place = [] (float room, float size, float off) {
+        // A card taller than the roll starts at its top, and the offset (the wheel's) brings
+        // the rest into view: its foot stops 4 px above the roll's bottom.
+        if (size + 8.0f > room)
+            return juce::jlimit (room - size - 4.0f, 4.0f, 4.0f + off);
         const float v = (room - size) / 2.0f + off;
         return v < 4.0f ? 4.0f : juce::jmin (v, juce::jmax (room - size - 4.0f, 4.0f));
     };

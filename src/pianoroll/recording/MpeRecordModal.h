@@ -7,6 +7,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
+struct RollWheel;
 struct RollPress;
 struct RollPaintContext;
 struct RecordingState;
@@ -58,6 +59,9 @@ StatusText statusText (const Inputs& in);
 Layout build (const Inputs& in, juce::Graphics* g = nullptr);
 Inputs inputsOf (const RollContext& context);
 
+/** Whether `p` lies on one of the card's buttons, choices, sliders or option rows. */
+bool hitsControl (const Layout& layout, juce::Point<float> p);
+
 /** The modal's paint pass. */
 juce::Rectangle<int> paint (const RollPaintContext& c, RecordingState& recording);
 
@@ -65,6 +69,8 @@ void open (const RollContext& context);
 void close (const RollContext& context);
 /** Every press while the modal is open ends here. */
 bool press (const RollContext& context, const RollPress& press);
+/** The wheel scrolls a card taller than the roll; every wheel event is the modal's. */
+bool wheel (const RollContext& context, const RollWheel& wheel);
 /** Escape closes it; every other key is the modal's. */
 bool key (const RollContext& context, const juce::KeyPress& key);
 

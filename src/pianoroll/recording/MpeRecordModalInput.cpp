@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/press/RollPress.h"
 #include "pianoroll/recording/MpeRecordModalGestures.h"
@@ -25,6 +26,8 @@
 #include "processor/midi/ExternalMidiInput.h"
 #include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
+
+#include <cmath>
 
 namespace glimmerkey::pianoroll::mperecordmodal
 {
@@ -138,6 +141,20 @@ void close (const RollContext& context)
 {
     context.state.panels.modals.mpeRecord = false;
     context.host.repaintRoll();
+}
+
+bool wheel (const RollContext& context, const RollWheel& wheel)
+{
+    // Only a card taller than the roll moves: the wheel scrolls it, within its own length.
+    auto& recording = context.registries.folderStates.get<RecordingState>();
+    const auto in = inputsOf (context);
+    const float overflow = build (in).panel.getHeight() + 8.0f - in.rollHeight;
+    if (overflow > 0.0f && std::abs (wheel.dy) > 0.001f)
+    {
+        recording.modal.offset.y = juce::jlimit (-overflow, 0.0f, recording.modal.offset.y + wheel.dy * 60.0f);
+        context.host.repaintRoll();
+    }
+    return true;
 }
 
 bool key (const RollContext& context, const juce::KeyPress& key)

@@ -196,7 +196,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const RecordingState& rec
     g.drawRoundedRectangle (box.reduced (0.5f), 6.0f, 1.0f);
 
     g.setColour (juce::Colours::white);
-    g.setFont (uikit::uiFontSemiBold (12.0f * s));
+    g.setFont (uikit::uiFontSemiBold (12.0f));
     drawTextIn (g, "Armed for recording", { box.getX() + 12.0f * s, box.getY() + 7.0f * s, (panelWidth - 24.0f - 20.0f) * s, 22.0f * s },
                 juce::Justification::centredLeft);
     const auto close = layout.closeButton.reduced (3.5f);
@@ -209,7 +209,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const RecordingState& rec
         if (r.kind == headingRow)
         {
             g.setColour (juce::Colour (0xff64748b));
-            g.setFont (uikit::uiFontSemiBold (9.0f * s).withExtraKerningFactor (0.01f));
+            g.setFont (uikit::uiFontSemiBold (9.0f).withExtraKerningFactor (0.01f));
             drawTextIn (g, r.label, r.box, juce::Justification::centredLeft);
             continue;
         }
@@ -230,14 +230,14 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const RecordingState& rec
             g.strokePath (tick, juce::PathStrokeType (1.7f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
         g.setColour (juce::Colour (lit ? 0xffffffffu : (r.enabled ? 0xff94a3b8u : 0xff6b7686u)));
-        g.setFont (uikit::uiFont (11.0f * s).withExtraKerningFactor (0.01f));
+        g.setFont (uikit::uiFont (11.0f).withExtraKerningFactor (0.01f));
         const float lx = check.getRight() + 7.0f * s;
         drawTextIn (g, r.label, { lx, r.box.getY(), juce::jmax (0.0f, r.box.getRight() - lx), r.box.getHeight() },
                     juce::Justification::centredLeft);
         if (r.sub.isNotEmpty())
         {
             g.setColour (juce::Colour (0xff64748b));
-            g.setFont (uikit::uiFont (9.0f * s).withExtraKerningFactor (0.01f));
+            g.setFont (uikit::uiFont (9.0f).withExtraKerningFactor (0.01f));
             drawTextIn (g, r.sub, r.box, juce::Justification::centredRight);
         }
     }
@@ -245,7 +245,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const RecordingState& rec
     if (! layout.chips.empty())
     {
         g.setColour (juce::Colour (0xff64748b));
-        g.setFont (uikit::uiFontSemiBold (9.0f * s));
+        g.setFont (uikit::uiFontSemiBold (9.0f));
         drawTextIn (g, "ADD + ARM A LANE", { box.getX() + 12.0f * s, layout.chipsTop, 226.0f * s, 15.0f * s },
                     juce::Justification::centredLeft);
         for (const auto& chip : layout.chips)
@@ -255,12 +255,12 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const RecordingState& rec
             g.setColour (juce::Colour (0xff475569));
             g.drawRoundedRectangle (chip.box, 3.0f, 0.9f);
             g.setColour (accent.withAlpha ((juce::uint8) 0xe6));
-            g.setFont (uikit::uiFontSemiBold (10.0f * s).withExtraKerningFactor (0.01f));
+            g.setFont (uikit::uiFontSemiBold (10.0f).withExtraKerningFactor (0.01f));
             drawTextIn (g, "+ " + chip.label, chip.box, juce::Justification::centred);
         }
     }
     g.setColour (juce::Colour (0xff64748b));
-    g.setFont (uikit::uiFont (9.0f * s));
+    g.setFont (uikit::uiFont (9.0f));
     drawTextIn (g, "Right-click the chip: capture + reduction settings",
                 { box.getX() + 12.0f * s, layout.footerTop, 226.0f * s, 15.0f * s }, juce::Justification::centredLeft);
     return box.getSmallestIntegerContainer().expanded (1);

@@ -20,11 +20,17 @@ void registerRecording (RollRegistries& r)
     r.paintPasses.bind ("drawRecArmPanel", [recording, lanes] (const RollPaintContext& c) {
         return recarmpanel::paint (c, *recording, lanes->ccLaneRecArm);
     });
-    // The close cross lights under the pointer: the open panel repaints as the pointer moves over it.
+    // The armed pill and the open panel's rows take the pointer with the hand and say what a
+    // click does; the close cross lights under it.
     r.hover.bindMove ("recordArmPanel", [] (const RollContext& context, const RollPress& move) {
-        const auto layout = recarmpanel::layOut (recarmpanel::inputsOf (context));
-        if (! layout.shown || ! layout.panel.contains (move.point()))
+        const auto in = recarmpanel::inputsOf (context);
+        const auto layout = recarmpanel::layOut (in);
+        const bool overPill = in.pill.contains (move.point());
+        if (! overPill && ! (layout.shown && layout.panel.contains (move.point())))
             return false;
+        context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+        context.state.hover.hoverHelp = overPill ? "Click: what gets recorded  |  Right-click: capture + reduction settings"
+                                                 : "Click a row to arm or disarm it";
         context.host.repaintRoll();
         return true;
     });
@@ -33,13 +39,19 @@ void registerRecording (RollRegistries& r)
     modal.isOpen = [] (const RollState& s) { return s.panels.modals.mpeRecord; };
     modal.press = mperecordmodal::press;
     modal.key = mperecordmodal::key;
+    modal.wheel = mperecordmodal::wheel;
     modal.paintPass = "drawMpeRecordModal";
     modal.paint = [recording] (const RollPaintContext& c) { return mperecordmodal::paint (c, *recording); };
     r.addModal ("recording", std::move (modal));
-    // Its buttons and rows light under the pointer.
-    r.hover.bindMove ("mpeRecordModal", [] (const RollContext& context, const RollPress&) {
+    // Over the card: the hand on its buttons and rows, else the arrow; they light under it.
+    r.hover.bindMove ("mpeRecordModal", [] (const RollContext& context, const RollPress& move) {
         if (! context.state.panels.modals.mpeRecord)
             return false;
+        const auto layout = mperecordmodal::build (mperecordmodal::inputsOf (context));
+        if (! layout.panel.contains (move.point()))
+            return false;
+        context.host.setRollCursor (mperecordmodal::hitsControl (layout, move.point()) ? juce::MouseCursor::PointingHandCursor
+                                                                                      : juce::MouseCursor::NormalCursor);
         context.host.repaintRoll();
         return true;
     });

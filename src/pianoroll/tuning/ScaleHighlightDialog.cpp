@@ -207,7 +207,7 @@ void ScaleHighlightDialog::paint (juce::Graphics& g)
             }
             g.setColour (selected ? juce::Colours::white : juce::Colour (0xFF94A3B8));
             // The embedded UI fonts lack the sharp and flat signs; the system's sans-serif face has them.
-            g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 13.0f * s, juce::Font::bold));
+            g.setFont (uikit::uiFontBold (13.0f));
             g.drawText (juce::String::charToString (glyph), r, juce::Justification::centred, false);
         };
         accidental (sharpRect, 0x266F, ! preferFlats);

@@ -50,11 +50,15 @@ void registerTuning (RollRegistries& r)
     modal.paint = [&folder] (const RollPaintContext& c) { return tuningmodal::paintPass (c, folder); };
     r.addModal ("tuningSnap", std::move (modal));
 
-    // The hover keeps the rectangles the wheel step scrolls by in line with the card.
-    r.hover.bindMove ("tuningSnapModal", [] (const RollContext& context, const RollPress&) {
+    // The hand over the card's controls and its list, else the arrow; the hover also keeps the
+    // rectangles the wheel step scrolls by in line with the card.
+    r.hover.bindMove ("tuningSnapModal", [] (const RollContext& context, const RollPress& move) {
         if (! context.state.panels.modals.tuningSnap)
             return false;
-        tuningmodal::storeScrollAreas (context, tuningmodal::layOut (tuningmodal::inputsOf (context)));
+        const auto layout = tuningmodal::layOut (tuningmodal::inputsOf (context));
+        tuningmodal::storeScrollAreas (context, layout);
+        context.host.setRollCursor (tuningmodal::hitsControl (layout, move.point()) ? juce::MouseCursor::PointingHandCursor
+                                                                                    : juce::MouseCursor::NormalCursor);
         context.host.repaintRoll();
         return true;
     });

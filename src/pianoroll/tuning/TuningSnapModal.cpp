@@ -100,6 +100,21 @@ juce::String statusSentence (const ModalInputs& in, bool cantRetune)
            + (twelveTone (in.divisions) ? " to 12-TET (undoable)" : " to the grid (undoable)");
 }
 
+bool hitsControl (const ModalLayout& l, juce::Point<float> p)
+{
+    for (const auto& single : { l.toggleRowBounds, l.bassButtonBounds, l.scaleKeyButtonBounds, l.mtsRowBounds,
+                                l.referenceFieldBounds, l.importButtonBounds, l.retuneButtonBounds, l.closeButtonBounds })
+        if (single.contains (p))
+            return true;
+    for (const auto& row : l.tuningRowBounds)
+        if (row.contains (p))
+            return true;
+    for (const auto& chip : l.edoButtons)
+        if (chip.bounds.contains (p))
+            return true;
+    return false;
+}
+
 ModalLayout layOut (const ModalInputs& in)
 {
     ModalLayout l;

@@ -83,6 +83,9 @@ struct ModalLayout
 
 ModalLayout layOut (const ModalInputs& in);
 
+/** Whether `p` lies on one of the card's buttons or fields, a row of its list or a division chip. */
+bool hitsControl (const ModalLayout& layout, juce::Point<float> p);
+
 /** The card's words about the retune button and the notes left behind. */
 juce::String retuneButtonLabel (const ModalInputs& in, bool gridCantRetune, bool& enabled);
 juce::String statusSentence (const ModalInputs& in, bool gridCantRetune);

@@ -102,15 +102,15 @@ void ModeOnboardingDialog::paint (juce::Graphics& g)
 
     const auto inner = panel.reduced (30.0f * u, 0.0f);
     g.setColour (juce::Colours::white);
-    g.setFont (glimmerkey::uikit::uiFontBold (26.0f * u));
+    g.setFont (glimmerkey::uikit::uiFontBold (26.0f));
     g.drawText ("Output Mode", inner.withY (panel.getY() + 24.0f * u).withHeight (32.0f * u), juce::Justification::centred, true);
     g.setColour (accent.withAlpha ((juce::uint8) 0x8c));
     g.fillRect (panel.getCentreX() - 28.0f * u, panel.getY() + 62.0f * u, 56.0f * u, 2.0f);
-    g.setFont (glimmerkey::uikit::uiFont (13.5f * u));
+    g.setFont (glimmerkey::uikit::uiFont (13.5f));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x99));
     g.drawText ("Choose how Glimmerkey sends MIDI to your synth.", panel.withY (panel.getY() + 76.0f * u).withHeight (20.0f * u),
                 juce::Justification::centred, true);
-    g.setFont (glimmerkey::uikit::uiFont (11.5f * u));
+    g.setFont (glimmerkey::uikit::uiFont (11.5f));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x59));
     g.drawText ("You can change this anytime from the header mode pill.", panel.withY (panel.getY() + 98.0f * u).withHeight (16.0f * u),
                 juce::Justification::centred, true);
@@ -134,11 +134,11 @@ void ModeOnboardingDialog::paintCard (juce::Graphics& g, bool mpe)
     g.drawRoundedRectangle (card.reduced (0.5f), 8.0f, 1.0f);
 
     g.setColour (titleColour);
-    g.setFont (glimmerkey::uikit::uiFontSemiBold (18.0f * u));
+    g.setFont (glimmerkey::uikit::uiFontSemiBold (18.0f));
     g.drawText (text.title, card.withY (card.getY() + 18.0f * u).withHeight (24.0f * u), juce::Justification::centred, true);
 
     float y = card.getY() + 48.0f * u;
-    g.setFont (glimmerkey::uikit::uiFont (13.5f * u));
+    g.setFont (glimmerkey::uikit::uiFont (13.5f));
     for (const char* feature : text.features)
     {
         g.setColour (bulletColour);
@@ -150,11 +150,11 @@ void ModeOnboardingDialog::paintCard (juce::Graphics& g, bool mpe)
     }
     y += 8.0f * u;
     const auto box = [&] (float height) { return juce::Rectangle<float> (card.getX() + 20.0f * u, y, juce::jmax (0.0f, card.getWidth() - 40.0f * u), height).toNearestInt(); };
-    g.setFont (glimmerkey::uikit::uiFont (11.5f * u));
+    g.setFont (glimmerkey::uikit::uiFont (11.5f));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x61));
     g.drawFittedText (text.examples, box (30.0f * u), juce::Justification::topLeft, 2, 0.85f);
     y += 34.0f * u;
-    g.setFont (glimmerkey::uikit::uiFont (11.0f * u));
+    g.setFont (glimmerkey::uikit::uiFont (11.0f));
     g.setColour (juce::Colour (0x99fbbf24));
     g.drawFittedText (juce::String::charToString ((juce::juce_wchar) 0x26A0) + text.note, box (28.0f * u), juce::Justification::topLeft, 2, 0.85f);
 
@@ -178,6 +178,6 @@ void ModeOnboardingDialog::paintCard (juce::Graphics& g, bool mpe)
         g.drawRoundedRectangle (button, 6.0f, 1.0f);
         g.setColour (mpe ? accent : juce::Colour (0xffb9c6d8));
     }
-    g.setFont (glimmerkey::uikit::uiCondensedFontSemiBold (13.5f * u));
+    g.setFont (glimmerkey::uikit::uiCondensedFontSemiBold (13.5f));
     g.drawText (text.button, button, juce::Justification::centred, true);
 }

@@ -17,8 +17,8 @@ struct HelpMetrics
 {
     float scale;
     int r (float v) const { return juce::roundToInt (v * scale); }
-    juce::Font small() const { return uikit::uiFontSemiBold (10.5f * scale); }
-    juce::Font large() const { return uikit::uiFontSemiBold (11.5f * scale); }
+    juce::Font small() const { return uikit::uiFontSemiBold (10.5f); }
+    juce::Font large() const { return uikit::uiFontSemiBold (11.5f); }
 };
 
 bool isBlankHelpLine (const juce::String& line) { return line.trim().isEmpty(); }

@@ -112,7 +112,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     }
 
     for (const auto& [r, text] : l.captions)
-        uikit::drawSpacedCaption (g, r.toFloat(), text, view.layoutScale);
+        uikit::drawSpacedCaption (g, r.toFloat(), text, 1.0f);
 }
 
 juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, float scale)

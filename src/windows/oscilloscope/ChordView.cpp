@@ -187,7 +187,7 @@ void ChordView::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Colo
     if (points.empty())
     {
         g.setColour (juce::Colour (0x55ffffff));
-        g.setFont (uikit::uiFont (11.0f * unit));
+        g.setFont (uikit::uiFont (11.0f));
         g.drawText ("Play or select notes", area, juce::Justification::centred, false);
         return;
     }

@@ -98,7 +98,7 @@ void GrooveView::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Col
     for (float r : { 0.333f * R, 0.667f * R, R })
         g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 1.0f);
 
-    const auto font = uikit::uiFontSemiBold (9.0f * unit);
+    const auto font = uikit::uiFontSemiBold (9.0f);
     g.setFont (font);
     g.setColour (juce::Colour (0x38ffffff));
     const float labelHeight = 12.0f * unit;

@@ -31,13 +31,13 @@ OscilloscopeLayout OscilloscopeLayout::compute (const Input& in)
         }
         if (in.locked)
         {
-            const float tw = textWidth (uikit::uiFontSemiBold (9.0f * u), "LOCKED") + 6.0f * u;
+            const float tw = textWidth (uikit::uiFontSemiBold (9.0f), "LOCKED") + 6.0f * u;
             l.lockedText = { w - 4.0f * u - tw, 4.0f * u, tw, 14.0f * u };
         }
         return l;
     }
 
-    const float pillWidth = textWidth (uikit::uiFontSemiBold (10.0f * u), in.title) + 18.0f * u;
+    const float pillWidth = textWidth (uikit::uiFontSemiBold (10.0f), in.title) + 18.0f * u;
     l.titlePill = { 8.0f * u, 6.0f * u, pillWidth, 20.0f * u };
     l.close = { w - 28.0f * u, 6.0f * u, 20.0f * u, 20.0f * u };
     l.backgroundToggle = { w - 52.0f * u, 8.0f * u, 18.0f * u, 16.0f * u };
@@ -58,7 +58,7 @@ OscilloscopeLayout OscilloscopeLayout::compute (const Input& in)
 
         if (in.view == View::wave)
         {
-            const auto modeFont = uikit::uiFontSemiBold (8.5f * u);
+            const auto modeFont = uikit::uiFontSemiBold (8.5f);
             float widest = 0.0f;
             for (const char* label : { "Follow", "MIDI", "Snap", "Free" })
                 widest = std::max (widest, textWidth (modeFont, label));
@@ -76,7 +76,7 @@ OscilloscopeLayout OscilloscopeLayout::compute (const Input& in)
             }
             if (in.waveMode == 2)
             {
-                const auto snapFont = uikit::uiFontSemiBold (8.0f * u);
+                const auto snapFont = uikit::uiFontSemiBold (8.0f);
                 float widestSnap = 0.0f;
                 for (const char* label : { "1/16", "1/8", "1/4", "1/2", "1 bar" })
                     widestSnap = std::max (widestSnap, textWidth (snapFont, label));
@@ -90,7 +90,7 @@ OscilloscopeLayout OscilloscopeLayout::compute (const Input& in)
             }
             if (in.waveMode == 0)
             {
-                const auto lowFont = uikit::uiFontSemiBold (9.0f * u);
+                const auto lowFont = uikit::uiFontSemiBold (9.0f);
                 const float lw = std::max (44.0f * u, std::max (textWidth (lowFont, "Low"), textWidth (lowFont, "High")) + 12.0f * u);
                 const float lh = std::min (20.0f * u, 18.0f * u);
                 l.lowHigh[0] = { left, rowCentre - lh / 2.0f, lw, lh };
@@ -105,7 +105,7 @@ OscilloscopeLayout OscilloscopeLayout::compute (const Input& in)
         }
         else if (in.view == View::chord)
         {
-            const auto font = uikit::uiFont (9.0f * u);
+            const auto font = uikit::uiFont (9.0f);
             const auto row = l.infoRow;
             l.spinLabel = { row.getX(), row.getY(), textWidth (font, "SPIN") + 6.0f * u, row.getHeight() };
             l.spinSlider = { l.spinLabel.getRight() + 2.0f * u, row.getY() + 5.0f * u, 70.0f * u, 6.0f * u };
@@ -114,7 +114,7 @@ OscilloscopeLayout OscilloscopeLayout::compute (const Input& in)
         }
         else
         {
-            const auto font = uikit::uiFont (9.0f * u);
+            const auto font = uikit::uiFont (9.0f);
             const auto row = l.infoRow;
             l.fadeLabel = { row.getX(), row.getY(), textWidth (font, "FADE") + 6.0f * u, row.getHeight() };
             l.fadeSlider = { l.fadeLabel.getRight() + 2.0f * u, row.getY() + 5.0f * u, 86.0f * u, 6.0f * u };
@@ -135,12 +135,12 @@ OscilloscopeLayout OscilloscopeLayout::compute (const Input& in)
         l.pickerSquare = { px + 4.0f * u, l.picker.getY() + 4.0f * u, pw - 8.0f * u, ph - 38.0f * u };
         l.pickerHue = { l.pickerSquare.getX(), l.pickerSquare.getBottom() + 4.0f * u, l.pickerSquare.getWidth(), 12.0f * u };
         const float rowY = l.pickerHue.getBottom() + 3.0f * u;
-        const auto small = uikit::uiFontSemiBold (8.0f * u);
+        const auto small = uikit::uiFontSemiBold (8.0f);
         const float rw = std::max (textWidth (small, "Reset") + 10.0f * u, 40.0f * u);
         l.pickerReset = { l.picker.getRight() - 4.0f * u - rw, rowY, rw, 14.0f * u };
         l.pickerByVolume = { px + 4.0f * u, rowY + 2.5f * u, 9.0f * u, 9.0f * u };
         l.pickerByVolumeLabel = { l.pickerByVolume.getRight() + 4.0f * u, rowY,
-                                  textWidth (uikit::uiFont (8.0f * u), "By volume") + 4.0f * u, 14.0f * u };
+                                  textWidth (uikit::uiFont (8.0f), "By volume") + 4.0f * u, 14.0f * u };
     }
     return l;
 }

@@ -80,11 +80,11 @@ void Oscilloscope::paintChrome (juce::Graphics& g, const OscilloscopeLayout& l)
     g.setColour (themeAccent.withAlpha (pillHover ? 0.8f : 0.5f));
     g.drawRoundedRectangle (l.titlePill.reduced (0.5f), 3.0f * u, 1.0f);
     g.setColour (juce::Colours::white.withAlpha (0.92f));
-    g.setFont (uikit::uiFontSemiBold (10.0f * u));
+    g.setFont (uikit::uiFontSemiBold (10.0f));
     g.drawText (viewName (view) + "  " + juce::String::fromUTF8 ("\xe2\x96\xbe"), l.titlePill, juce::Justification::centred, false);
 
     g.setColour (juce::Colour (0x66ffffff));
-    g.setFont (uikit::uiFontSemiBold (12.0f * u));
+    g.setFont (uikit::uiFontSemiBold (12.0f));
     g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x95"), l.close, juce::Justification::centred, false);
 
     // The background toggle: a dashed square.
@@ -141,7 +141,7 @@ void Oscilloscope::paintCompactHandles (juce::Graphics& g, const OscilloscopeLay
     if (! l.lockedText.isEmpty())
     {
         g.setColour (juce::Colour (0xaaf59e0b));
-        g.setFont (uikit::uiFontSemiBold (9.0f * u));
+        g.setFont (uikit::uiFontSemiBold (9.0f));
         g.drawText ("LOCKED", l.lockedText, juce::Justification::centredRight, false);
     }
 }
@@ -155,7 +155,7 @@ void Oscilloscope::paintFooter (juce::Graphics& g, const OscilloscopeLayout& l)
     g.setColour (juce::Colour (0x18ffffff));
     g.fillRect (l.footer.withHeight (1.0f));
     const float u = unit();
-    g.setFont (uikit::uiFont (9.0f * u));
+    g.setFont (uikit::uiFont (9.0f));
     switch (view)
     {
         case View::wave:
@@ -182,10 +182,10 @@ void Oscilloscope::paintWaveControls (juce::Graphics& g, const OscilloscopeLayou
     const char* modes[] = { "Follow", "MIDI", "Snap", "Free" };
     for (int i = 0; i < 4; ++i)
         scopeButton (g, l.modeButtons[(size_t) i], modes[i], (int) wave.mode == i, themeAccent, u, themeAccent.withAlpha ((juce::uint8) 0x4c),
-                     juce::Colour (0x22ffffff), juce::Colour (0x88ffffff), uikit::uiFontSemiBold (8.5f * u));
+                     juce::Colour (0x22ffffff), juce::Colour (0x88ffffff), uikit::uiFontSemiBold (8.5f));
     if (! l.learn.isEmpty())
     {
-        const auto font = uikit::uiFontSemiBold (8.5f * u);
+        const auto font = uikit::uiFontSemiBold (8.5f);
         if (wave.learning)
         {
             const float pulse = 0.4f + 0.4f * (0.5f + 0.5f * std::sin (0.008f * (float) std::fmod (now(), 1.0e6)));
@@ -213,20 +213,20 @@ void Oscilloscope::paintWaveControls (juce::Graphics& g, const OscilloscopeLayou
         if (! l.snapButtons[(size_t) i].isEmpty())
             scopeButton (g, l.snapButtons[(size_t) i], WaveView::snapLabel (i), wave.snapIndex == i, themeAccent, u,
                          themeAccent.withAlpha ((juce::uint8) 0x40), juce::Colour (0x15ffffff), juce::Colour (0x77ffffff),
-                         uikit::uiFontSemiBold (8.0f * u));
+                         uikit::uiFontSemiBold (8.0f));
     const char* sides[] = { "Low", "High" };
     for (int i = 0; i < 2; ++i)
         if (! l.lowHigh[(size_t) i].isEmpty())
             scopeButton (g, l.lowHigh[(size_t) i], sides[i], wave.followTop == (i == 1), themeAccent, u,
                          themeAccent.withAlpha ((juce::uint8) 0x40), juce::Colour (0x15ffffff), juce::Colour (0x77ffffff),
-                         uikit::uiFontSemiBold (9.0f * u));
+                         uikit::uiFontSemiBold (9.0f));
 }
 
 void Oscilloscope::paintXyControls (juce::Graphics& g, const OscilloscopeLayout& l)
 {
     const float u = unit();
     const auto themeAccent = accent ? accent() : juce::Colour (0xff22c55e);
-    auto font = uikit::uiFontSemiBold (8.5f * u);
+    auto font = uikit::uiFontSemiBold (8.5f);
     font.setExtraKerningFactor (0.01f);
     for (int i = 0; i < 3; ++i)
     {
@@ -340,7 +340,7 @@ void Oscilloscope::paintPicker (juce::Graphics& g, const OscilloscopeLayout& l)
     g.setColour (juce::Colour (0x22ffffff));
     g.fillRect (l.pickerReset);
     g.setColour (juce::Colour (0x88ffffff));
-    g.setFont (uikit::uiFontSemiBold (8.0f * u));
+    g.setFont (uikit::uiFontSemiBold (8.0f));
     g.drawText ("Reset", l.pickerReset, juce::Justification::centred, false);
     g.setColour (juce::Colour (0x88ffffff));
     g.drawRect (l.pickerByVolume, 1.0f);
@@ -350,7 +350,7 @@ void Oscilloscope::paintPicker (juce::Graphics& g, const OscilloscopeLayout& l)
         g.fillRect (l.pickerByVolume.reduced (2.0f * u));
     }
     g.setColour (juce::Colour (customColour.has_value() ? 0x55ffffffu : 0xaaffffffu));
-    g.setFont (uikit::uiFont (8.0f * u));
+    g.setFont (uikit::uiFont (8.0f));
     g.drawText ("By volume", l.pickerByVolumeLabel, juce::Justification::centredLeft, false);
 }
 } // namespace glimmerkey::windows

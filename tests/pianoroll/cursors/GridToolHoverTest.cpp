@@ -18,6 +18,7 @@
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/perform/PerformPanel.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 
@@ -136,7 +137,7 @@ TEST (BrushPanelHover, TheHandOverItsControlsTheArrowElsewhereAndTheBrushOffTheP
         for (const auto& control : { l.sliderPress, l.snapRow, l.autoChip, l.colourChip, l.recentSlots[0], l.recentSlots[1] })
         {
             r.move (control.getCentre().roundToInt());
-            EXPECT_EQ (r.cursor(), C (C::PointingHandCursor));
+            EXPECT_EQ (r.cursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
             EXPECT_TRUE (brush.panelHovered);
         }
         r.move (l.heading.getCentre().roundToInt());
@@ -176,7 +177,7 @@ TEST (StampRechordHover, TheAddChordButtonShowsTheHandOverTheNoteItStandsBeside)
     const auto* button = bench.roll().surface().layout().find ("addChordButton");
     ASSERT_NE (button, nullptr);
     bench.input().mouseMove (button->bounds.getCentre().toInt());
-    EXPECT_EQ (bench.roll().getMouseCursor(), C (C::PointingHandCursor));
+    EXPECT_EQ (bench.roll().getMouseCursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
     bench.input().mouseMove (bench.noteBox (root).getCentre().roundToInt());
     EXPECT_EQ (bench.roll().getMouseCursor(), C (C::DraggingHandCursor));
     bench.input().mouseMove (bench.pointAt (9.0, 70.0));
@@ -193,7 +194,7 @@ TEST (PerformHover, TheRowAndReadoutFollowThePointerAndTheBannerTakesTheHand)
     r.move (a);
     EXPECT_EQ (panel.hoverRow, 62);
     EXPECT_EQ (panel.hoverPoint, a);
-    EXPECT_NE (r.cursor(), C (C::PointingHandCursor));
+    EXPECT_NE (r.cursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
     const auto bandA = pr::performpanel::rowBand (r.bench.geometry(), 62);
     EXPECT_EQ (bandA.getX(), r.bench.geometry().keyboardWidth());
     EXPECT_EQ (bandA.getRight(), r.bench.geometry().width());
@@ -211,9 +212,9 @@ TEST (PerformHover, TheRowAndReadoutFollowThePointerAndTheBannerTakesTheHand)
 
     const auto l = pr::performpanel::layOut (r.bench.roll().context());
     r.move (l.banner.getCentre().roundToInt());
-    EXPECT_EQ (r.cursor(), C (C::PointingHandCursor));
+    EXPECT_EQ (r.cursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
     r.move (l.optionsButton.getCentre().roundToInt());
-    EXPECT_EQ (r.cursor(), C (C::PointingHandCursor));
+    EXPECT_EQ (r.cursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
 
     r.bench.leave();
     EXPECT_EQ (panel.hoverRow, pr::performpanel::noHoverRow);
@@ -231,10 +232,10 @@ TEST (SelectionBoxHover, TheNoteBoxHandlesShowTheHandAndThePointBoxItsResizeCurs
     const auto box = pr::selectionBoxes::selectionBox (r.bench.geometry(), context.model.notes(), selection);
     ASSERT_FALSE (box.isEmpty());
     r.move (box.getTopLeft().roundToInt());
-    EXPECT_EQ (r.cursor(), C (C::PointingHandCursor));
+    EXPECT_EQ (r.cursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
     r.bench.state().tool.tool = pr::toolPencil;
     r.move (box.getTopLeft().roundToInt() + juce::Point<int> { 1, 0 });
-    EXPECT_NE (r.cursor(), C (C::PointingHandCursor)) << "the Pencil's box shows only for whole notes";
+    EXPECT_NE (r.cursor(), glimmerkey::pianoroll::RollCursors::sharedHand()) << "the Pencil's box shows only for whole notes";
 
     // Three points of the longer note: the point box.
     r.bench.sequence().setPitchPoints (b, { curvePoint (0.0, 0.0), curvePoint (0.5, 2.0), curvePoint (1.0, 0.0) });

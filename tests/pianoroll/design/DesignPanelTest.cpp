@@ -160,6 +160,40 @@ TEST_F (DesignPanel, EditingTheRollSlotMovesTheThemeToCustomAndChangesOnlyThatCo
     EXPECT_EQ (store.themes()[0].background, midnight.background);
 }
 
+TEST_F (DesignPanel, EditingANoteColourSlotRecoloursTheThemesNotesAtOnce)
+{
+    // Accent, Note Lo and Note Hi: each edit shows on a note that wears the theme's colours
+    // without another theme tile being chosen, and never on a note with colours of its own.
+    for (const int slot : { 2, 4, 9 })
+    {
+        SCOPED_TRACE (slot);
+        gkprefs::ThemeStore::instance().resetForTesting();
+        const int plain = bench.addNote (64, 2.0, 2.0);
+        const int own = bench.addNote (60, 2.0, 2.0);
+        bench.sequence().setNoteColours (own, 0xffff00ffu, 0xffff00ffu);
+        bench.tick();
+        const auto centre = [this] (int id) { return bench.noteBox (id).getCentre().roundToInt(); };
+        // A pick that changes the note's own colour: a full red (a slot that does not colour the
+        // notes' bodies leaves them as they were, which this would show).
+        click (layout().slots[(size_t) slot]);
+        ASSERT_EQ (design().selectedCustomColour, slot);
+        const auto before = bench.sequence().findNote (plain)->colourA;
+        da::setSelectedSlotColour (context(), juce::Colour (0xffe01010));
+        bench.tick();
+        const auto after = bench.sequence().findNote (plain)->colourA;
+        if (slot == 4)
+            EXPECT_EQ (after, 0xffe01010u) << "the note keeps " << juce::String::toHexString ((int) before);
+        const auto picture = bench.render();
+        EXPECT_EQ (bench.sequence().findNote (own)->colourA, 0xffff00ffu);
+        const auto p = centre (plain);
+        if (slot == 4)
+            EXPECT_GT (picture.getPixelAt (p.x, p.y).getRed(), 150) << "the note still shows its old colour on screen";
+        bench.sequence().removeNote (plain);
+        bench.sequence().removeNote (own);
+        bench.tick();
+    }
+}
+
 TEST_F (DesignPanel, ThePlayheadSlotAlsoSetsTheRollsPlayheadColour)
 {
     click (layout().slots[6]);

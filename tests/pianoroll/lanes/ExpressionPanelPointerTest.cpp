@@ -24,7 +24,8 @@ namespace pr = glimmerkey::pianoroll;
 
 namespace expressionpanelpointer
 {
-const juce::MouseCursor handCursor (juce::MouseCursor::PointingHandCursor);
+/** The roll's own pointing hand, over what a press acts on. */
+const juce::MouseCursor& handCursor() { return glimmerkey::pianoroll::RollCursors::sharedHand(); }
 
 class PanelPointer : public ::testing::Test
 {
@@ -60,7 +61,7 @@ TEST_F (PanelPointer, AButtonsTipShowsAfterHalfASecondOnItAndRestartsOnAnotherBu
     EXPECT_EQ (tip().body, "Expression points land on the beat grid as you draw and drag them.");
     EXPECT_EQ (tip().detail, "TIP: Click to snap points to the grid.");
     EXPECT_EQ (bench.state().hover.hoverHelp, "Snap expression points to beat grid");
-    EXPECT_EQ (cursor(), handCursor);
+    EXPECT_EQ (cursor(), handCursor());
     wait (300);
     moveTo (snap.getCentre().translated (2.0f, 0.0f)); // moving over the same button does not restart it
     EXPECT_FALSE (tipDue());
@@ -98,9 +99,9 @@ TEST_F (PanelPointer, TheCursorSaysWhatAPressWouldDo)
     moveTo ({ x, rulerTop() - 2.0f });
     EXPECT_EQ (cursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
     moveTo ({ x, rulerTop() + 9.0f });
-    EXPECT_EQ (cursor(), handCursor) << "the ruler, with a note's curve shown";
+    EXPECT_EQ (cursor(), handCursor()) << "the ruler, with a note's curve shown";
     moveTo (lanes().areas.tabs[2].getCentre());
-    EXPECT_EQ (cursor(), handCursor);
+    EXPECT_EQ (cursor(), handCursor());
     EXPECT_EQ (bench.state().hover.hoverHelp, "Slide / MPE Y  |  Timbre control per note (CC74 or MPE Y-axis)");
 
     // Empty lane: the pencil.
@@ -141,7 +142,7 @@ TEST_F (PanelPointer, OnACcLaneItsPointsAndSegmentsAreFoundWithinTwelvePixelsEls
         if (c.text != nullptr)
         {
             EXPECT_EQ (bench.state().hover.hoverHelp, c.text);
-            EXPECT_EQ (cursor(), handCursor);
+            EXPECT_EQ (cursor(), handCursor());
         }
         else
         {
@@ -160,7 +161,7 @@ TEST_F (PanelPointer, TheCollapsedStripsPillsSayWhatTheyDoForTheCameraToo)
     ASSERT_FALSE (pill.isEmpty());
     moveTo (pill.getCentre());
     EXPECT_EQ (bench.state().hover.hoverHelp, "Pitch Division  |  Click to open Tuning Snap (EDO, tunings, reference)");
-    EXPECT_EQ (cursor(), handCursor);
+    EXPECT_EQ (cursor(), handCursor());
 }
 
 /** Pixels of the title row that are near white: the tip's title, or nothing. */

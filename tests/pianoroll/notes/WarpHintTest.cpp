@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/notes/WarpHint.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "support/TempFolder.h"
@@ -59,7 +60,7 @@ TEST (WarpHint, ThePillShowsOverTheSelectionAndOpensTheTransform)
 
     // The pointer over the pill gets the hand, as over any button.
     t.bench.moveToPoint (b.pill.getCentre().translated (-20.0f, 0.0f).toInt());
-    EXPECT_EQ (t.bench.roll().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_EQ (t.bench.roll().getMouseCursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
 
     t.bench.pressAt (b.pill.getCentre().translated (-20.0f, 0.0f).toInt());
     t.bench.release();

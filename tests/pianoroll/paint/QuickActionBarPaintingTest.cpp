@@ -282,63 +282,40 @@ TEST_F (QuickBarPress, TheChevronCollapsesAndExpandsTheBarAndSavesIt)
     EXPECT_EQ (bench.sequence().noteCount(), 0);
 }
 
-TEST_F (QuickBarPress, TheHelpCardsCloseChipOverTheChevronTakesThePressAndIsDrawnOverIt)
+TEST_F (QuickBarPress, ARollTooShortForTheColumnAboveTheHelpCardFoldsTheBarClearOfTheCard)
 {
-    // At 700 x 730 the open help card's close chip lies over the left part of the chevron.
+    // At 700 x 730 the open help card leaves too little room above it for the column even at its
+    // smallest: the bar shows folded to its chevron (once it ran down over the card, its chevron
+    // under the card's close chip), and a press on the chip is the card's.
     test::RollBench bench ({ 700, 730 });
     auto& state = bench.state();
     const auto& context = bench.roll().context();
-    const auto chevronOf = [&] { return bench.roll().surface().layout().boundsOf ("quickBarChevron"); };
-    pianoroll::helpcard::open (context);
-    bench.clock().ms += 5000; // past the fade-in
-    state.layoutStale = true;
-    const auto chip = pianoroll::helpcard::currentBoxes (context).close;
-    const auto both = chip.getIntersection (chevronOf());
-    ASSERT_GE (both.getWidth(), 8.0f) << chip.toString() << " / " << chevronOf().toString();
-    const auto shared = both.getCentre().toInt();
-
-    // Drawn: the card covers the chevron, which shows in that spot once nothing covers it.
-    const auto picture = [&] (bool card, bool folded) {
-        state.panels.quickBarCollapsed = folded;
-        if (card)
-            pianoroll::helpcard::open (context);
-        else
-            pianoroll::helpcard::close (context);
+    auto& roll = bench.roll();
+    const auto chevronOf = [&] { return roll.surface().layout().boundsOf ("quickBarChevron"); };
+    const auto settle = [&] {
         bench.clock().ms += 5000; // past the fade-in
         state.layoutStale = true;
-        return bench.render();
+        bench.render();
     };
-    // Pixels of the shared area that differ clearly between two pictures.
-    const auto differing = [area = both.toNearestInt()] (const juce::Image& a, const juce::Image& b) {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                count += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue()) > 24;
-            }
-        return count;
-    };
-    EXPECT_GT (differing (picture (false, false), picture (false, true)), 0) << "the chevron is drawn there";
-    EXPECT_EQ (differing (picture (true, false), picture (true, true)), 0) << "the card hides it";
-    state.panels.quickBarCollapsed = false; // the card stays open
-    state.layoutStale = true;
+    settle();
+    ASSERT_FALSE (roll.surface().layout().boundsOf ("quickBarButton", 0).isEmpty()) << "the column shows without the card";
 
-    // The bar's own step leaves the chip's press to the card.
-    const auto pressAt = [] (juce::Point<int> p) {
-        return pianoroll::RollPress { (float) p.x, (float) p.y, juce::ModifierKeys::leftButtonModifier, 1, false };
-    };
-    EXPECT_FALSE (pianoroll::pressQuickBar (context, pressAt (shared)));
-    EXPECT_FALSE (state.panels.quickBarCollapsed);
-
-    // Through the window: the card closes, the bar stays open and its saved choice untouched.
-    bench.input().click (shared);
-    EXPECT_FALSE (pianoroll::helpcard::isOpen (state));
-    EXPECT_FALSE (state.panels.quickBarCollapsed);
+    pianoroll::helpcard::open (context);
+    settle();
+    const auto chip = pianoroll::helpcard::currentBoxes (context).close;
+    const auto card = pianoroll::helpcard::currentBoxes (context).card;
+    ASSERT_FALSE (chip.isEmpty());
+    EXPECT_TRUE (roll.surface().layout().boundsOf ("quickBarButton", 0).isEmpty()) << "the column runs over the card";
+    EXPECT_FALSE (chevronOf().intersects (chip)) << chip.toString() << " / " << chevronOf().toString();
+    EXPECT_FALSE (card.isEmpty() || chevronOf().intersects (card)) << card.toString() << " / " << chevronOf().toString();
+    EXPECT_FALSE (state.panels.quickBarCollapsed) << "the user's choice is kept";
     EXPECT_FALSE (prefs.quickBarCollapsed);
 
-    // With the card closed the same spot is the chevron's.
-    state.layoutStale = true;
-    bench.input().click (shared);
-    EXPECT_TRUE (state.panels.quickBarCollapsed);
+    // Through the window: the card closes and the column comes back as it was.
+    bench.input().click (chip.getCentre().toInt());
+    EXPECT_FALSE (pianoroll::helpcard::isOpen (state));
+    settle();
+    EXPECT_FALSE (roll.surface().layout().boundsOf ("quickBarButton", 0).isEmpty());
+    EXPECT_FALSE (state.panels.quickBarCollapsed);
+    EXPECT_FALSE (prefs.quickBarCollapsed);
 }

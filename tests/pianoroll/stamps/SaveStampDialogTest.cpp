@@ -5,6 +5,7 @@
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampState.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -158,11 +159,11 @@ TEST (SaveStampDialog, WhileOpenItsHoverGivesTheTextBeamTheHandOrTheArrowInstead
     auto* under = r.bench.input().componentAt (field.roundToInt());
     ASSERT_NE (under, nullptr);
     EXPECT_EQ (under->getMouseCursor(), C (C::IBeamCursor)) << "the tags field";
-    EXPECT_EQ (cursorAt ({ p.getX() + 80.0f, p.getY() + 339.0f }), C (C::PointingHandCursor)) << "Cancel";
-    EXPECT_EQ (cursorAt ({ p.getX() + 230.0f, p.getY() + 339.0f }), C (C::PointingHandCursor)) << "Save";
+    EXPECT_EQ (cursorAt ({ p.getX() + 80.0f, p.getY() + 339.0f }), glimmerkey::pianoroll::RollCursors::sharedHand()) << "Cancel";
+    EXPECT_EQ (cursorAt ({ p.getX() + 230.0f, p.getY() + 339.0f }), glimmerkey::pianoroll::RollCursors::sharedHand()) << "Save";
     const auto chips = pr::saveStampChips (r.dialog(), p);
     ASSERT_FALSE (chips.empty());
-    EXPECT_EQ (cursorAt (chips.back().bounds.getCentre()), C (C::PointingHandCursor)) << "the + Add chip";
+    EXPECT_EQ (cursorAt (chips.back().bounds.getCentre()), glimmerkey::pianoroll::RollCursors::sharedHand()) << "the + Add chip";
     EXPECT_EQ (cursorAt ({ p.getX() + 8.0f, p.getY() + 300.0f }), C (C::NormalCursor)) << "the panel's margin";
     EXPECT_EQ (cursorAt ({ p.getX() - 40.0f, p.getY() + 40.0f }), C (C::NormalCursor)) << "outside: not the tool's cursor";
 }

@@ -9,6 +9,7 @@
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampState.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -153,8 +154,8 @@ TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
     };
     using C = juce::MouseCursor;
     const auto panel = pr::currentStampPanel (roll.context()).bounds;
-    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::chord, 0)), C (C::PointingHandCursor));
-    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::tab, 1)), C (C::PointingHandCursor));
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::chord, 0)), glimmerkey::pianoroll::RollCursors::sharedHand());
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::tab, 1)), glimmerkey::pianoroll::RollCursors::sharedHand());
     EXPECT_EQ (cursorOver ({ (int) panel.getX() + 40, (int) panel.getY() + 6 }), C (C::DraggingHandCursor)) << "the header drags";
 
     roll.stamp().arpOn = true;
@@ -178,7 +179,7 @@ TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
     roll.bench.pressAt (roll.centreOf (PanelKind::tab, 1));
     roll.bench.release();
     EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::search)), C (C::IBeamCursor));
-    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::openFolder)), C (C::PointingHandCursor));
+    EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::openFolder)), glimmerkey::pianoroll::RollCursors::sharedHand());
 
     // The button under the pointer lights up.
     const auto patternsPanel = pr::currentStampPanel (roll.context());

@@ -15,6 +15,7 @@
 #include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "prefs/ShortcutRegistry.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tips/HeaderTip.h"
 #include "pianoroll/tips/ModifierTip.h"
@@ -253,7 +254,7 @@ TEST (ChromeHover, InTriggerModeACueStartInTheRulerNamesTheCue)
     bench.state().tool.playbackMode = 0;
     bench.moveToPoint ({ second, y });
     EXPECT_FALSE (statusLine (bench).startsWith ("Cue"));
-    EXPECT_TRUE (bench.roll().getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_TRUE (bench.roll().getMouseCursor() == glimmerkey::pianoroll::RollCursors::sharedHand());
 }
 
 TEST (ChromeHover, ATipTheCallerPlacedOpensThereAndAboveWhenTheBottomHasNoRoom)
@@ -286,7 +287,7 @@ TEST (ChromeHover, ThePlaybackSettingsExplainStartAtBarAndLoopCountWhereTheyAre)
     const auto& context = bench.roll().context();
     playbacksettings::open (context);
     const auto l = playbacksettings::layOut (bench.geometry(), bench.state().panels.modalOffset);
-    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    const auto hand = glimmerkey::pianoroll::RollCursors::sharedHand();
     struct Case
     {
         juce::Rectangle<float> area;
@@ -317,7 +318,7 @@ TEST (ChromeHover, AnOpenModalKeepsThePointerFromWhatLiesBeneathExceptSetPitchsO
     RollBench bench (wide());
     const auto grip = bench.roll().surface().layout().keyboardGrip;
     ASSERT_FALSE (grip.isEmpty());
-    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    const auto hand = glimmerkey::pianoroll::RollCursors::sharedHand();
 
     // Tuning Snap open: the keys' grip under it says nothing.
     bench.state().panels.modals.tuningSnap = true;
@@ -353,7 +354,7 @@ TEST (ChromeHover, TheShortcutListsThumbLightsUnderThePointerWithinFourPixels)
     bench.render();
     const auto bar = currentHelpScrollbar (bench.state(), bench.geometry(), glimmerkey::prefs::ShortcutRegistry::instance());
     ASSERT_FALSE (bar.thumb.isEmpty()) << "no scrollbar at this height";
-    const auto hand = juce::MouseCursor (juce::MouseCursor::PointingHandCursor);
+    const auto hand = glimmerkey::pianoroll::RollCursors::sharedHand();
     bench.moveToPoint ({ (int) bar.thumb.getCentreX(), (int) bar.thumb.getCentreY() });
     EXPECT_TRUE (bench.state().help.thumbHovered);
     EXPECT_TRUE (bench.roll().getMouseCursor() == hand);

@@ -1,0 +1,39 @@
+#include "pianoroll/tips/HintStripCover.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+
+namespace glimmerkey::pianoroll::hintstrip
+{
+namespace
+{
+/** Cards and panels that lay their own rectangle out as a target. */
+constexpr const char* cardTargets[] = { "noteDesignCard", "imageOverlayPanel", "synthSwapPanel", "helpPanel" };
+} // namespace
+
+bool covered (const RollContext& context, const juce::Component& roll, juce::Rectangle<int> strip)
+{
+    const auto& state = context.state;
+    const auto& panels = state.panels;
+    if (! context.registries.modals.openNames (state).empty() || panels.quickStartShown || panels.helpShown
+        || panels.scanPanelShown || state.tool.expressionLaneInEdit != 0)
+        return true;
+
+    const auto area = strip.toFloat();
+    const auto& layout = context.surface.layout();
+    for (const auto& docked : { layout.statesPanel, layout.auditionPanel, layout.linkPanel })
+        if (docked.intersects (strip))
+            return true;
+    for (const auto* id : cardTargets)
+        if (layout.boundsOf (id).intersects (area))
+            return true;
+
+    for (const auto* child : roll.getChildren())
+        if (child->isVisible() && child->getBounds().intersects (strip))
+            return true;
+    return false;
+}
+} // namespace glimmerkey::pianoroll::hintstrip
