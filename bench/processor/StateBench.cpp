@@ -110,4 +110,24 @@ void BM_SetStateInformation (benchmark::State& state)
     state.SetComplexityN (state.range (0));
 }
 BENCHMARK (BM_SetStateInformation)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+
+/** A host's save and reload of a sketch whose notes changed: getStateInformation into a new block,
+    then setStateInformation of that block into a second processor (what a project save followed
+    by a reopen, or a duplicated track, asks of the plug-in). */
+void BM_StateSaveAndRestore (benchmark::State& state)
+{
+    GlimmerkeyAudioProcessor processor, restored;
+    fill (processor, (int) state.range (0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
+        state.ResumeTiming();
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        restored.setStateInformation (block.getData(), (int) block.getSize());
+    }
+    state.SetComplexityN (state.range (0));
+}
+BENCHMARK (BM_StateSaveAndRestore)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace
