@@ -195,8 +195,6 @@ public:
         is, so snapshots keep sharing it. */
     void replaceNotes (const NoteList& copies);
     std::set<int> replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes);
-    /** As above, taking the new notes over instead of copying them. */
-    std::set<int> replaceNotesWithNew (const std::set<int>& idsToRemove, NoteList&& newNotes);
     /** Moves a note, keeping its whole pitch curve inside MIDI notes 0..127. */
     void moveNote (int id, int noteNumber, double startBeat);
     int ensureGroupId (int id);

@@ -110,18 +110,12 @@ void NoteSequence::adoptNotes (const std::vector<int>& ids, std::vector<AdoptedN
 
 std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
 {
-    return replaceNotesWithNew (idsToRemove, NoteList (newNotes));
-}
-
-std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, NoteList&& newNotes)
-{
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    if (! idsToRemove.empty())
-        store.removeIf ([&idsToRemove] (const NoteData& n) { return idsToRemove.count (n.id) != 0; });
+    store.removeIf ([&idsToRemove] (const NoteData& n) { return idsToRemove.count (n.id) != 0; });
     std::set<int> added;
-    for (auto& n : newNotes)
+    for (const auto& n : newNotes)
     {
-        auto& stored = store.append (std::move (n));
+        auto& stored = store.append (n);
         stored.id = store.takeNoteId();
         store.raiseGroupCounterPast (stored.groupId);
         stored.fillDefaultExpressionCurves();

@@ -548,7 +548,7 @@ bool convertToStandardMidi (const RollContext& context, const std::vector<int>& 
         gone.insert (gone.end(), id);
     std::set<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        made = sequence.replaceNotesWithNew (gone, std::move (pieces));
+        made = sequence.replaceNotesWithNew (gone, pieces);
         return true;
     });
     auto& selection = context.state.selection;

@@ -1,9 +1,12 @@
 #include "pianoroll/core/RollNotes.h"
 
+#include "model/sequence/LateRelease.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -73,7 +76,11 @@ void RollNotes::assign (SharedCells newCells)
     }
     lfoNotes = withLfos;
     rows = all;
-    cells = std::move (newCells);
+    auto previous = std::exchange (cells, std::move (newCells));
+    // The last hold on the list before: its thousands of counts are dropped on the release
+    // thread, not here between two drag steps.
+    if (previous != nullptr && previous.use_count() == 1)
+        model::LateRelease::shared().release (std::move (previous));
     if (idsMoved)
         rebuildIdIndex();
 }
