@@ -1,12 +1,9 @@
 #include "pianoroll/core/RollNotes.h"
 
-#include "model/sequence/LateRelease.h"
-
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -76,11 +73,7 @@ void RollNotes::assign (SharedCells newCells)
     }
     lfoNotes = withLfos;
     rows = all;
-    auto previous = std::exchange (cells, std::move (newCells));
-    // The last hold on the list before: its thousands of counts are dropped on the release
-    // thread, not here between two drag steps.
-    if (previous != nullptr && previous.use_count() == 1)
-        model::LateRelease::shared().release (std::move (previous));
+    cells = std::move (newCells);
     if (idsMoved)
         rebuildIdIndex();
 }

@@ -1,11 +1,9 @@
 #include "pianoroll/paint/NoteTimeIndex.h"
 
-#include "model/sequence/LateRelease.h"
 #include "pianoroll/core/RollNotes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -14,14 +12,6 @@ void NoteTimeIndex::span (const model::NoteData& n, Entry& e) const noexcept
     // A note with a broken time is kept at beat 0 with no length rather than lost from view.
     e.start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
     e.end = std::isfinite (n.endBeat()) ? std::max (e.start, n.endBeat()) : e.start;
-}
-
-void NoteTimeIndex::holdList (const RollNotes& notes)
-{
-    auto previous = std::exchange (builtList, notes.sharedCells());
-    // The last hold on an old list: its thousands of counts are dropped on the release thread.
-    if (previous != nullptr && previous.use_count() == 1)
-        model::LateRelease::shared().release (std::move (previous));
 }
 
 bool NoteTimeIndex::refreshChangedNotes (const RollNotes& notes)
@@ -46,7 +36,7 @@ bool NoteTimeIndex::refreshChangedNotes (const RollNotes& notes)
         changed.push_back ((int) i);
     }
     std::size_t lowest = n, highest = 0;
-    holdList (notes);
+    builtList = notes.sharedCells();
     for (const int i : changed)
     {
         auto at = (std::size_t) placeOf[(std::size_t) i];
@@ -97,7 +87,7 @@ void NoteTimeIndex::refresh (const RollNotes& notes, std::uint64_t version)
     builtIds.resize (notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
         builtIds[i] = notes[i].id;
-    holdList (notes);
+    builtList = notes.sharedCells();
 
     const auto byStartOrder = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
 

@@ -32,7 +32,6 @@ private:
         slide to their places; false when the change is too wide for that and a re-sort is due. */
     bool refreshChangedNotes (const RollNotes& notes);
     void span (const model::NoteData& note, Entry& entry) const noexcept;
-    void holdList (const RollNotes& notes);
 
     std::vector<Entry> byStart;
     std::vector<double> latestEnd; ///< the greatest end among byStart[0..i]
