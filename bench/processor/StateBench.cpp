@@ -37,6 +37,14 @@ void fill (GlimmerkeyAudioProcessor& processor, int count)
     processor.getMainSequence().setNotesWithNewIds (notes);
 }
 
+/** A note's velocity changes between two saves, outside the timing (the host saves after edits). */
+void changeOneNoteUntimed (GlimmerkeyAudioProcessor& processor, benchmark::State& state)
+{
+    state.PauseTiming();
+    processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
+    state.ResumeTiming();
+}
+
 /** getStateInformation of a sketch whose notes changed since the last save (the fingerprint is
     made again: the host's usual case after an edit). */
 void BM_GetStateInformation (benchmark::State& state)
@@ -46,9 +54,7 @@ void BM_GetStateInformation (benchmark::State& state)
     juce::MemoryBlock block;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
-        state.ResumeTiming();
+        changeOneNoteUntimed (processor, state);
         processor.getStateInformation (block);
         benchmark::DoNotOptimize (block.getData());
     }
@@ -82,9 +88,7 @@ void BM_GetStateInformationIntoNewBlock (benchmark::State& state)
     fill (processor, (int) state.range (0));
     for (auto _ : state)
     {
-        state.PauseTiming();
-        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
-        state.ResumeTiming();
+        changeOneNoteUntimed (processor, state);
         juce::MemoryBlock block;
         processor.getStateInformation (block);
         benchmark::DoNotOptimize (block.getData());
@@ -120,9 +124,7 @@ void BM_StateSaveAndRestore (benchmark::State& state)
     fill (processor, (int) state.range (0));
     for (auto _ : state)
     {
-        state.PauseTiming();
-        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
-        state.ResumeTiming();
+        changeOneNoteUntimed (processor, state);
         juce::MemoryBlock block;
         processor.getStateInformation (block);
         restored.setStateInformation (block.getData(), (int) block.getSize());

@@ -122,6 +122,20 @@ bool notesAround (const RollContext& context, float fromX, float toX, std::vecto
     return true;
 }
 
+namespace
+{
+/** `among (notes)` over the notes whose span overlaps [fromX, toX], or over every note when the
+    index cannot answer: each hit test below gives the same answer either way. */
+template <typename Among>
+auto amongNotesAround (const RollContext& context, float fromX, float toX, Among&& among)
+{
+    thread_local std::vector<const NoteData*> near;
+    if (! notesAround (context, fromX, toX, near))
+        return among (NotesInListOrder { context.model.notes() });
+    return among (near);
+}
+} // namespace
+
 NoteScreen noteScreen (const RollGeometry& g, const NoteData& note) noexcept
 {
     NoteScreen s;
@@ -223,10 +237,10 @@ int noteStartGripAt (const RollGeometry& g, const RollNotes& notes, const RollSe
 
 int noteStartGripAt (const RollContext& context, float x, float y)
 {
-    thread_local std::vector<const NoteData*> near;
-    if (! notesAround (context, x - 6.0f, x + 6.0f, near))
-        return noteStartGripAt (context.surface.geometry(), context.model.notes(), context.state.selection, x, y);
-    return startGripAmong (context.surface.geometry(), near, context.state.selection, x, y);
+    // A start grip reaches at most 6 pixels from its note's start.
+    return amongNotesAround (context, x - 6.0f, x + 6.0f, [&] (const auto& notes) {
+        return startGripAmong (context.surface.geometry(), notes, context.state.selection, x, y);
+    });
 }
 
 EndGrip noteEndGripBounds (const RollGeometry& g, const NoteData& note, const RollSelection& selection)
@@ -272,10 +286,9 @@ int noteEndGripAt (const RollContext& context, float x, float y)
     if (selection.primaryId < 0 && selection.notes.empty())
         return -1;
     // The grip's hit area lies from 11 to at most 50 pixels right of the note's end.
-    thread_local std::vector<const NoteData*> near;
-    if (! notesAround (context, x - 52.0f, x, near))
-        return noteEndGripAt (context.surface.geometry(), context.model.notes(), selection, x, y);
-    return endGripAmong (context.surface.geometry(), near, selection, x, y);
+    return amongNotesAround (context, x - 52.0f, x, [&] (const auto& notes) {
+        return endGripAmong (context.surface.geometry(), notes, selection, x, y);
+    });
 }
 
 namespace
@@ -306,10 +319,8 @@ int groupBadgeAt (const RollGeometry& g, const RollNotes& notes, float x, float 
 int groupBadgeAt (const RollContext& context, float x, float y)
 {
     // The badge sits 4 to 24 pixels left of its note's start.
-    thread_local std::vector<const NoteData*> near;
-    if (! notesAround (context, x, x + 24.0f, near))
-        return groupBadgeAt (context.surface.geometry(), context.model.notes(), x, y);
-    return groupBadgeAmong (context.surface.geometry(), near, x, y);
+    return amongNotesAround (context, x, x + 24.0f,
+                             [&] (const auto& notes) { return groupBadgeAmong (context.surface.geometry(), notes, x, y); });
 }
 
 namespace
@@ -383,10 +394,9 @@ NotePart pitchPointAt (const RollGeometry& g, const RollNotes& notes, const Roll
 NotePart pitchPointAt (const RollContext& context, const CurveFocus& focus, float x, float y)
 {
     // A point lies on its note's span and is hit within 12 pixels.
-    thread_local std::vector<const NoteData*> near;
-    if (! notesAround (context, x - 12.0f, x + 12.0f, near))
-        return pitchPointAt (context.surface.geometry(), context.model.notes(), context.state.selection, focus, x, y);
-    return pitchPointAmong (context.surface.geometry(), near, context.state.selection, focus, x, y);
+    return amongNotesAround (context, x - 12.0f, x + 12.0f, [&] (const auto& notes) {
+        return pitchPointAmong (context.surface.geometry(), notes, context.state.selection, focus, x, y);
+    });
 }
 
 HandleHit curveHandleHitTest (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection,
@@ -478,10 +488,9 @@ NotePart curveSegmentAt (const RollGeometry& g, const RollNotes& notes, const Ro
 NotePart curveSegmentAt (const RollContext& context, const CurveFocus& focus, float x, float y)
 {
     // Only notes whose span, grown by 2 pixels, holds the pointer are sampled.
-    thread_local std::vector<const NoteData*> near;
-    if (! notesAround (context, x - 2.0f, x + 2.0f, near))
-        return curveSegmentAt (context.surface.geometry(), context.model.notes(), context.state.selection, focus, x, y);
-    return curveSegmentAmong (context.surface.geometry(), near, context.state.selection, focus, x, y);
+    return amongNotesAround (context, x - 2.0f, x + 2.0f, [&] (const auto& notes) {
+        return curveSegmentAmong (context.surface.geometry(), notes, context.state.selection, focus, x, y);
+    });
 }
 
 LfoPeak lfoPeakPoint (const RollGeometry& g, const NoteData& note, int lfoIndex)
@@ -586,10 +595,8 @@ NotePart lfoBandAt (const RollContext& context, float x, float y)
 {
     if (context.model.notes().pitchLfoNoteCount() == 0)
         return {};
-    thread_local std::vector<const NoteData*> near;
-    if (! notesAround (context, x, x, near))
-        return lfoBandAt (context.surface.geometry(), context.model.notes(), x, y);
-    return lfoBandAmong (context.surface.geometry(), near, x, y);
+    // A band lies over its LFO, inside its note's span.
+    return amongNotesAround (context, x, x, [&] (const auto& notes) { return lfoBandAmong (context.surface.geometry(), notes, x, y); });
 }
 
 NotePart lfoSegmentAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
@@ -602,10 +609,8 @@ NotePart lfoSegmentAt (const RollContext& context, float x, float y)
     if (context.model.notes().pitchLfoNoteCount() == 0)
         return {};
     // The segments under an LFO are sampled within 12 pixels of its span.
-    thread_local std::vector<const NoteData*> near;
-    if (! notesAround (context, x - 12.0f, x + 12.0f, near))
-        return lfoSegmentAt (context.surface.geometry(), context.model.notes(), x, y);
-    return lfoSegmentAmong (context.surface.geometry(), near, x, y);
+    return amongNotesAround (context, x - 12.0f, x + 12.0f,
+                             [&] (const auto& notes) { return lfoSegmentAmong (context.surface.geometry(), notes, x, y); });
 }
 
 bool lfoBoxContains (const RollGeometry& g, const RollNotes& notes, NotePart activeLfo, float x, float y)

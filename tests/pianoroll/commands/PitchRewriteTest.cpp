@@ -12,6 +12,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/pitchtext/PitchText.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
+#include "pianoroll/support/LfoFixtures.h"
+#include "pianoroll/support/NoteFixtures.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace pitchrewritetest
@@ -47,12 +50,7 @@ struct Sketch
 
 model::NoteData note (int key, double start, double length, std::vector<model::PitchPoint> points = {})
 {
-    model::NoteData n;
-    n.noteNumber = key;
-    n.startBeat = start;
-    n.lengthBeats = length;
-    n.pitchPoints = std::move (points);
-    return n;
+    return glimmerkey::test::noteOf (key, start, length, std::move (points));
 }
 
 std::vector<Sketch> sketches()
@@ -82,15 +80,10 @@ std::vector<Sketch> sketches()
           { 0, 1 } },
         { "pitch LFOs and a chop anchored on the curve's points",
           [] {
-              auto a = note (64, 0.0, 4.0, { point (0.0, 0.0), point (0.25, 0.5), point (0.75, -0.5), point (1.0, 0.0) });
-              model::PitchLfo lfo;
-              lfo.startTime = 0.25;
-              lfo.endTime = 0.75;
-              lfo.startAnchor = 1;
-              lfo.endAnchor = 2;
-              lfo.depth = 0.5;
-              lfo.cycles = 3.0;
-              a.pitchLfos = { lfo };
+              // An LFO over the middle half, anchored on the second and third points.
+              auto a = glimmerkey::test::vibratoNote();
+              a.pitchPoints[1].pitch = 0.5;
+              a.pitchPoints[2].pitch = -0.5;
               auto b = note (58, 4.0, 2.0, { point (0.0, 0.0), point (0.4, 1.0), point (0.6, 2.0), point (1.0, 1.0) });
               b.chopOn = true;
               b.chop.rangeStartAnchor = 1;

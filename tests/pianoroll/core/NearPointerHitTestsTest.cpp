@@ -9,12 +9,14 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/support/LfoFixtures.h"
+#include "pianoroll/support/NoteFixtures.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nearpointertest
@@ -37,12 +39,7 @@ model::PitchPoint point (double t, double v, double handle = 0.0)
 
 model::NoteData note (int key, double start, double length, std::vector<model::PitchPoint> points = {})
 {
-    model::NoteData n;
-    n.noteNumber = key;
-    n.startBeat = start;
-    n.lengthBeats = length;
-    n.pitchPoints = std::move (points);
-    return n;
+    return glimmerkey::test::noteOf (key, start, length, std::move (points));
 }
 
 /** What a sketch selects once its notes have ids (in list order). */
