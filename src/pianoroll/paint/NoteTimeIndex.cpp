@@ -7,78 +7,11 @@
 
 namespace glimmerkey::pianoroll
 {
-void NoteTimeIndex::span (const model::NoteData& n, Entry& e) const noexcept
-{
-    // A note with a broken time is kept at beat 0 with no length rather than lost from view.
-    e.start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
-    e.end = std::isfinite (n.endBeat()) ? std::max (e.start, n.endBeat()) : e.start;
-}
-
-bool NoteTimeIndex::refreshChangedNotes (const RollNotes& notes)
-{
-    const std::size_t n = notes.size();
-    if (byStart.size() != n || builtList == nullptr || builtList->size() != n || placeOf.size() != n
-        || notes.sharedCells() == nullptr)
-        return false;
-    // The cells are immutable: a note whose cell is the one held last time is unchanged, and
-    // comparing the cell addresses reads none of the notes.
-    changed.clear();
-    const std::size_t most = n / 8 + 16;
-    const auto& now = *notes.sharedCells();
-    const auto& before = *builtList;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        if (now[i] == before[i])
-            continue;
-        const auto* note = now[i].get();
-        if (note->id != builtIds[i] || changed.size() >= most)
-            return false;
-        changed.push_back ((int) i);
-    }
-    std::size_t lowest = n, highest = 0;
-    builtList = notes.sharedCells();
-    for (const int i : changed)
-    {
-        auto at = (std::size_t) placeOf[(std::size_t) i];
-        lowest = std::min (lowest, at);
-        highest = std::max (highest, at);
-        span (notes[(std::size_t) i], byStart[at]);
-        const auto swapWith = [this] (std::size_t a, std::size_t b) {
-            std::swap (byStart[a], byStart[b]);
-            placeOf[(std::size_t) byStart[a].index] = (int) a;
-            placeOf[(std::size_t) byStart[b].index] = (int) b;
-        };
-        for (; at > 0 && byStart[at].start < byStart[at - 1].start; --at)
-            swapWith (at, at - 1);
-        for (; at + 1 < n && byStart[at + 1].start < byStart[at].start; ++at)
-            swapWith (at, at + 1);
-        lowest = std::min (lowest, at);
-        highest = std::max (highest, at);
-    }
-    // The running latest end changes only from the first place touched, and past the last one
-    // only until it meets its old value again.
-    double latest = lowest > 0 ? latestEnd[lowest - 1] : -1.0e300;
-    for (std::size_t i = lowest; i < n; ++i)
-    {
-        latest = std::max (latest, byStart[i].end);
-        if (i > highest && latestEnd[i] == latest)
-            break;
-        latestEnd[i] = latest;
-    }
-    return true;
-}
-
 void NoteTimeIndex::refresh (const RollNotes& notes, std::uint64_t version)
 {
     const void* cells = notes.sharedCells().get();
     if (version == builtVersion && cells == builtCells && notes.size() == builtSize)
         return;
-    builtVersion = version;
-    builtCells = cells;
-    builtSize = notes.size();
-    if (refreshChangedNotes (notes))
-        return;
-
     // The same notes in the same list places as last time (ids compared), only their times may
     // have changed.
     bool sameList = notes.size() == builtIds.size();
@@ -87,12 +20,19 @@ void NoteTimeIndex::refresh (const RollNotes& notes, std::uint64_t version)
     builtIds.resize (notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
         builtIds[i] = notes[i].id;
-    builtList = notes.sharedCells();
+    builtVersion = version;
+    builtCells = cells;
+    builtSize = notes.size();
 
+    const auto span = [] (const model::NoteData& n, Entry& e) {
+        // A note with a broken time is kept at beat 0 with no length rather than lost from view.
+        e.start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
+        e.end = std::isfinite (n.endBeat()) ? std::max (e.start, n.endBeat()) : e.start;
+    };
     const auto byStartOrder = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
 
-    // The same notes in the same places (many moved at once): keep the last order, refresh the
-    // times and let the notes that moved in time slide to their place. Anything else sorts afresh.
+    // The same notes in the same places (a drag step): keep the last order, refresh the times and
+    // let the few notes that moved in time slide to their place. Anything else sorts afresh.
     if (byStart.size() == notes.size() && sameList)
     {
         for (auto& e : byStart)
@@ -117,9 +57,6 @@ void NoteTimeIndex::refresh (const RollNotes& notes, std::uint64_t version)
         }
         std::sort (byStart.begin(), byStart.end(), byStartOrder);
     }
-    placeOf.resize (byStart.size());
-    for (std::size_t i = 0; i < byStart.size(); ++i)
-        placeOf[(std::size_t) byStart[i].index] = (int) i;
     latestEnd.resize (byStart.size());
     double latest = -1.0e300;
     for (std::size_t i = 0; i < byStart.size(); ++i)
