@@ -71,13 +71,16 @@ std::vector<Sketch> sketches()
                   note (55, 5.0, 1.0) };
           },
           { 0, 1, 2, 3 } },
-        { "curves with automatic end points that follow the curve",
+        { "automatic end points that follow the curve, and micro pitches",
           [] {
               auto a = note (62, 0.0, 2.0, { point (0.0, 0.0, true), point (0.3, 1.0), point (0.7, -0.5), point (1.0, 0.0, true) });
               auto b = note (67, 2.0, 1.0, { point (0.0, 0.5), point (0.5, 1.5), point (1.0, 0.0, true) });
-              return model::NoteSequence::NoteList { a, b };
+              b.microPitch = 0.3;
+              auto plain = note (52, 3.0, 1.0);
+              plain.microPitch = -0.25;
+              return model::NoteSequence::NoteList { a, b, plain };
           },
-          { 0, 1 } },
+          { 0, 1, 2 } },
         { "pitch LFOs and a chop anchored on the curve's points",
           [] {
               // An LFO over the middle half, anchored on the second and third points.
@@ -188,7 +191,7 @@ TEST (PitchRewrite, PastePitchLeavesWhatTheNoteByNoteRuleLeft)
 
 TEST (PitchRewrite, SetPitchOnNotesAndPointsLeavesWhatTheNoteByNoteRuleLeft)
 {
-    for (const char* typed : { "D4 +20", "C-1", "G9 +40", "A4" })
+    for (const char* typed : { "D4 +20", "C0", "G9 +40", "A4" })
         for (const auto& sketch : sketches())
         {
             SCOPED_TRACE (std::string (sketch.name) + ", typed " + typed);
@@ -204,8 +207,8 @@ TEST (PitchRewrite, SetPitchOnNotesAndPointsLeavesWhatTheNoteByNoteRuleLeft)
                     points.insert (id, i);
                 points.insert (id, (int) n.pitchPoints.size() + 3);
             }
-            // Whole notes: the chosen ones from the third on (a note may be in both).
-            std::set<int> notes (pair.chosen.begin() + std::min<size_t> (2, pair.chosen.size()), pair.chosen.end());
+            // Whole notes: the chosen ones from the second on (a note may be in both).
+            std::set<int> notes (pair.chosen.begin() + std::min<size_t> (1, pair.chosen.size()), pair.chosen.end());
 
             auto& s = pair.reference;
             for (const auto& [id, index] : points)

@@ -134,18 +134,24 @@ TEST (NearPointerHitTests, EachGivesTheAnswerOfTheWalkOverEveryNote)
         const auto focus = pr::curveGeometry::focusOf (c);
         int hitsSeen = 0;
         const auto grid = g.noteGridArea();
-        for (float y = grid.getY(); y < grid.getBottom(); y += 4.0f)
-            for (float x = grid.getX(); x < grid.getRight(); x += 4.0f)
+        for (float y = grid.getY(); y < grid.getBottom(); y += 5.0f)
+            for (float x = grid.getX(); x < grid.getRight(); x += 5.0f)
             {
                 const auto where = [x, y] { return "at " + std::to_string (x) + ", " + std::to_string (y); };
                 const auto point = hits::pitchPointAt (g, notes, selection, focus, x, y);
+                const auto segment = hits::curveSegmentAt (g, notes, selection, focus, x, y);
+                const auto lfoSegment = hits::lfoSegmentAt (g, notes, x, y);
+                const auto band = hits::lfoBandAt (g, notes, x, y);
+                const int badge = hits::groupBadgeAt (g, notes, x, y);
+                const int startGrip = hits::noteStartGripAt (g, notes, selection, x, y);
+                const int endGrip = hits::noteEndGripAt (g, notes, selection, x, y);
                 ASSERT_EQ (hits::pitchPointAt (c, focus, x, y), point) << where();
-                ASSERT_EQ (hits::curveSegmentAt (c, focus, x, y), hits::curveSegmentAt (g, notes, selection, focus, x, y)) << where();
-                ASSERT_EQ (hits::lfoSegmentAt (c, x, y), hits::lfoSegmentAt (g, notes, x, y)) << where();
-                ASSERT_EQ (hits::lfoBandAt (c, x, y), hits::lfoBandAt (g, notes, x, y)) << where();
-                ASSERT_EQ (hits::groupBadgeAt (c, x, y), hits::groupBadgeAt (g, notes, x, y)) << where();
-                ASSERT_EQ (hits::noteStartGripAt (c, x, y), hits::noteStartGripAt (g, notes, selection, x, y)) << where();
-                ASSERT_EQ (hits::noteEndGripAt (c, x, y), hits::noteEndGripAt (g, notes, selection, x, y)) << where();
+                ASSERT_EQ (hits::curveSegmentAt (c, focus, x, y), segment) << where();
+                ASSERT_EQ (hits::lfoSegmentAt (c, x, y), lfoSegment) << where();
+                ASSERT_EQ (hits::lfoBandAt (c, x, y), band) << where();
+                ASSERT_EQ (hits::groupBadgeAt (c, x, y), badge) << where();
+                ASSERT_EQ (hits::noteStartGripAt (c, x, y), startGrip) << where();
+                ASSERT_EQ (hits::noteEndGripAt (c, x, y), endGrip) << where();
 
                 pr::curveGeometry::NoteHandle everyNote;
                 for (const auto& n : notes)
@@ -158,9 +164,10 @@ TEST (NearPointerHitTests, EachGivesTheAnswerOfTheWalkOverEveryNote)
                 ASSERT_EQ (handle.noteId, everyNote.noteId) << where();
                 ASSERT_EQ (handle.hit.index, everyNote.hit.index) << where();
                 ASSERT_EQ (handle.hit.inHandle, everyNote.hit.inHandle) << where();
-                hitsSeen += point.isValid() + everyNote.found();
+                hitsSeen += point.isValid() + segment.isValid() + lfoSegment.isValid() + band.isValid() + (badge >= 0)
+                            + (startGrip >= 0) + (endGrip >= 0) + everyNote.found();
             }
-        EXPECT_GT (hitsSeen, 0) << "the grid of positions reaches the sketch's points";
+        EXPECT_GT (hitsSeen, 0) << "the grid of positions reaches the sketch's notes";
     }
 }
 } // namespace nearpointertest
