@@ -108,31 +108,12 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     startKeys();
     keyIds.reserve (cells.size());
     keyStarts.reserve (cells.size());
-    for (std::size_t i = 0; i < cells.size();)
+    for (std::size_t i = 0; i < cells.size(); ++i)
     {
-        if (chopped[i] != 0)
-        {
+        if (chopped[i] == 0)
+            addWhole (out, *cells[i]);
+        else
             addChopped (out, *cells[i], cells[i]);
-            ++i;
-            continue;
-        }
-        // A run of notes that play as they are (most of a sketch) is appended in one go: the
-        // lists grow once, and the loop below only reads each note's id and start.
-        std::size_t runEnd = i + 1;
-        while (runEnd < cells.size() && chopped[runEnd] == 0)
-            ++runEnd;
-        const std::size_t from = out.refs.size(), count = runEnd - i;
-        out.refs.resize (from + count);
-        keyIds.resize (from + count);
-        keyStarts.resize (from + count);
-        for (std::size_t k = 0; k < count; ++k)
-        {
-            const NoteData& note = *cells[i + k];
-            out.refs[from + k] = &note;
-            keyIds[from + k] = note.id;
-            keyStarts[from + k] = note.startBeat;
-        }
-        i = runEnd;
     }
     writePartsAndRefreshLookups (out, previous);
 }
