@@ -37,6 +37,14 @@ void fill (GlimmerkeyAudioProcessor& processor, int count)
     processor.getMainSequence().setNotesWithNewIds (notes);
 }
 
+/** A note's velocity changes between two saves, outside the timing (the host saves after edits). */
+void changeOneNoteUntimed (GlimmerkeyAudioProcessor& processor, benchmark::State& state)
+{
+    state.PauseTiming();
+    processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
+    state.ResumeTiming();
+}
+
 /** getStateInformation of a sketch whose notes changed since the last save (the fingerprint is
     made again: the host's usual case after an edit). */
 void BM_GetStateInformation (benchmark::State& state)
@@ -46,9 +54,7 @@ void BM_GetStateInformation (benchmark::State& state)
     juce::MemoryBlock block;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
-        state.ResumeTiming();
+        changeOneNoteUntimed (processor, state);
         processor.getStateInformation (block);
         benchmark::DoNotOptimize (block.getData());
     }
@@ -82,9 +88,7 @@ void BM_GetStateInformationIntoNewBlock (benchmark::State& state)
     fill (processor, (int) state.range (0));
     for (auto _ : state)
     {
-        state.PauseTiming();
-        processor.getMainSequence().setNoteVelocity (1, 1 + (int) (state.iterations() % 120));
-        state.ResumeTiming();
+        changeOneNoteUntimed (processor, state);
         juce::MemoryBlock block;
         processor.getStateInformation (block);
         benchmark::DoNotOptimize (block.getData());
@@ -110,4 +114,22 @@ void BM_SetStateInformation (benchmark::State& state)
     state.SetComplexityN (state.range (0));
 }
 BENCHMARK (BM_SetStateInformation)->Arg (1000)->Arg (5000)->Arg (20000)->Unit (benchmark::kMillisecond)->Complexity (benchmark::oN);
+
+/** A host's save and reload of a sketch whose notes changed: getStateInformation into a new block,
+    then setStateInformation of that block into a second processor (what a project save followed
+    by a reopen, or a duplicated track, asks of the plug-in). */
+void BM_StateSaveAndRestore (benchmark::State& state)
+{
+    GlimmerkeyAudioProcessor processor, restored;
+    fill (processor, (int) state.range (0));
+    for (auto _ : state)
+    {
+        changeOneNoteUntimed (processor, state);
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        restored.setStateInformation (block.getData(), (int) block.getSize());
+    }
+    state.SetComplexityN (state.range (0));
+}
+BENCHMARK (BM_StateSaveAndRestore)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace

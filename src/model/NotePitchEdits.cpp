@@ -1,6 +1,10 @@
 #include "model/NotePitchEdits.h"
 
+#include "model/UnitInterval.h"
+
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace glimmerkey::model::pitchedits
@@ -49,5 +53,65 @@ void addPitchLfo (NoteData& note, PitchLfo&& lfo)
 {
     dropLfosOverlapping (note, lfo);
     note.pitchLfos.push_back (std::move (lfo));
+}
+
+std::vector<int> sortPitchPointsStable (std::vector<PitchPoint>& points)
+{
+    std::vector<int> order (points.size());
+    std::iota (order.begin(), order.end(), 0);
+    std::stable_sort (order.begin(), order.end(),
+                      [&points] (int a, int b) { return points[(size_t) a].time < points[(size_t) b].time; });
+    std::vector<int> oldToNew (points.size());
+    std::vector<PitchPoint> sorted;
+    sorted.reserve (points.size());
+    for (size_t newIndex = 0; newIndex < order.size(); ++newIndex)
+    {
+        oldToNew[(size_t) order[newIndex]] = (int) newIndex;
+        sorted.push_back (points[(size_t) order[newIndex]]);
+    }
+    points = std::move (sorted);
+    return oldToNew;
+}
+
+int movePitchPoint (NoteData& note, int index, double time, double value)
+{
+    auto& points = note.pitchPoints;
+    auto& moved = points[(size_t) index];
+    moved.time = clamp01 (time);
+    moved.pitch = value;
+
+    const bool outOfOrder = (index >= 1 && moved.time < points[(size_t) index - 1].time)
+                            || (index + 1 < (int) points.size() && points[(size_t) index + 1].time < moved.time);
+    int result = index;
+    if (outOfOrder)
+    {
+        const auto oldToNew = sortPitchPointsStable (points);
+        note.remapPitchAnchors (oldToNew);
+        result = oldToNew[(size_t) index];
+    }
+    note.alignAutoEndPoints();
+    note.followLfoAnchors();
+    return result;
+}
+
+void moveNote (NoteData& note, int noteNumber, double startBeat)
+{
+    double lowOffset = 0.0, highOffset = 0.0;
+    for (const auto& p : note.pitchPoints)
+    {
+        lowOffset = std::min (lowOffset, p.pitch);
+        highOffset = std::max (highOffset, p.pitch);
+    }
+    const int lowest = (int) std::clamp (std::ceil (-lowOffset), 0.0, 127.0);
+    const int highest = (int) std::clamp (std::floor (127.0 - highOffset), 0.0, 127.0);
+    const int clamped = std::clamp (std::clamp (noteNumber, 0, 127), std::min (lowest, highest), std::max (lowest, highest));
+
+    note.startBeat = startBeat > 0.0 ? startBeat : 0.0;
+    note.noteNumber = clamped;
+}
+
+void setMicroPitch (NoteData& note, double microPitch) noexcept
+{
+    note.microPitch = std::isnan (microPitch) ? 0.0 : std::clamp (microPitch, -0.5, 0.5);
 }
 } // namespace glimmerkey::model::pitchedits

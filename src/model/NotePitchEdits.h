@@ -17,6 +17,22 @@ void setPitchCurve (NoteData& note, const std::vector<PitchPoint>& points);
     before it was worked on. */
 void takePitchCurve (NoteData& note, std::vector<PitchPoint>&& points, std::size_t previousCount);
 
+/** Moves pitch point `index` to `time` (held to 0..1) and `value`, re-sorting the curve (and
+    what hangs on its points) when the point passed a neighbour; returns the point's new index.
+    The caller checks the index. NoteSequence::movePitchPoint and the commands that rewrite many
+    notes in one pass share it. */
+int movePitchPoint (NoteData& note, int index, double time, double value);
+
+/** Reorders the points by time (stable); returns the old-to-new index map. */
+std::vector<int> sortPitchPointsStable (std::vector<PitchPoint>& points);
+
+/** Puts the note at `startBeat` (not below 0) and on `noteNumber`, held to the keys on which its
+    whole pitch curve stays inside MIDI notes 0..127 (what NoteSequence::moveNote does). */
+void moveNote (NoteData& note, int noteNumber, double startBeat);
+
+/** The note's micro pitch, held to -0.5..0.5 (NaN: 0). */
+void setMicroPitch (NoteData& note, double microPitch) noexcept;
+
 /** Adds a pitch LFO to the note, replacing every one whose time range overlaps it. */
 void addPitchLfo (NoteData& note, const PitchLfo& lfo);
 void addPitchLfo (NoteData& note, PitchLfo&& lfo);

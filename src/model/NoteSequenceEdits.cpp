@@ -1,4 +1,5 @@
 #include "model/NoteCopy.h"
+#include "model/NotePitchEdits.h"
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
 
@@ -118,7 +119,8 @@ std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemov
         stored.id = store.takeNoteId();
         store.raiseGroupCounterPast (stored.groupId);
         stored.fillDefaultExpressionCurves();
-        added.insert (stored.id);
+        // Ids count up: each goes in at the end of the set.
+        added.insert (added.end(), stored.id);
     }
     publishNotes();
     return added;
@@ -126,24 +128,7 @@ std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemov
 
 void NoteSequence::moveNote (int id, int noteNumber, double startBeat)
 {
-    std::lock_guard<std::mutex> lock (sequenceMutex);
-    auto* note = findNoteLocked (id);
-    if (note == nullptr)
-        return;
-
-    double lowOffset = 0.0, highOffset = 0.0;
-    for (const auto& p : note->pitchPoints)
-    {
-        lowOffset = std::min (lowOffset, p.pitch);
-        highOffset = std::max (highOffset, p.pitch);
-    }
-    const int lowest = (int) std::clamp (std::ceil (-lowOffset), 0.0, 127.0);
-    const int highest = (int) std::clamp (std::floor (127.0 - highOffset), 0.0, 127.0);
-    const int clamped = std::clamp (std::clamp (noteNumber, 0, 127), std::min (lowest, highest), std::max (lowest, highest));
-
-    note->startBeat = startBeat > 0.0 ? startBeat : 0.0;
-    note->noteNumber = clamped;
-    publishNotes();
+    editNote (id, [&] (NoteData& n) { pitchedits::moveNote (n, noteNumber, startBeat); });
 }
 
 int NoteSequence::ensureGroupId (int id)
@@ -214,7 +199,7 @@ void NoteSequence::setNoteGhosted (int id, bool ghosted) { editNote (id, [&] (No
 
 void NoteSequence::setMicroPitch (int id, double microPitch)
 {
-    editNote (id, [&] (NoteData& n) { n.microPitch = std::isnan (microPitch) ? 0.0 : std::clamp (microPitch, -0.5, 0.5); });
+    editNote (id, [&] (NoteData& n) { pitchedits::setMicroPitch (n, microPitch); });
 }
 
 void NoteSequence::setNoteVelocity (int id, int velocity) { editNote (id, [&] (NoteData& n) { n.velocity = std::clamp (velocity, 1, 127); }); }

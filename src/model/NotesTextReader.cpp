@@ -4,6 +4,7 @@
 #include "model/XmlInput.h"
 #include "model/XmlSpanFinder.h"
 #include "model/XmlTextElement.h"
+#include "platform/UsableCpus.h"
 
 #include <algorithm>
 #include <atomic>
@@ -192,7 +193,7 @@ std::optional<std::vector<NoteData>> readNotesText (const char* content, std::si
     // child's name; where that fails for any reason, the reading in order decides.
     constexpr unsigned maxThreads = 4;
     const char* const end = content + size;
-    if (const unsigned threads = std::min (maxThreads, std::thread::hardware_concurrency()); threads > 1 && size > notesPieceSize)
+    if (const unsigned threads = std::min (maxThreads, (unsigned) platform::usableCpuCount()); threads > 1 && size > notesPieceSize)
     {
         if (const auto tag = firstChildTag (content, end))
         {

@@ -1,5 +1,7 @@
 #include "instruments/synth/ParallelFrames.h"
 
+#include "platform/UsableCpus.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,36 +9,23 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 namespace glimmerkey::instruments
 {
 namespace
 {
-/** The cores this process may run on: fewer than the machine's when it is pinned to some. */
-int usableCores() noexcept
-{
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity (0, sizeof (set), &set) == 0)
-        return std::max (1, CPU_COUNT (&set));
-#endif
-    return (int) std::max (1u, std::thread::hardware_concurrency());
-}
-
 /** How many threads a build should use: one per usable core that stands idle, the calling thread
     included. On a machine whose cores are all busy, workers only queue behind other work, and a
     build on several of them measured slower, and cost about twice the CPU time, of one on the
     calling thread alone. */
 int threadsToUse() noexcept
 {
-    int threads = std::min (usableCores(), ParallelFrames::maxThreads);
+    int threads = std::min (platform::usableCpuCount(), ParallelFrames::maxThreads);
 #if defined(__linux__)
     double load = 0.0;
     if (getloadavg (&load, 1) == 1 && std::isfinite (load))
     {
+        // The load average counts the whole machine's queue, so it is set against the machine's
+        // cores; the process's own share is the bound above.
         const int machineCores = (int) std::max (1u, std::thread::hardware_concurrency());
         const int idle = machineCores - (int) std::ceil (load);
         threads = std::min (threads, std::max (1, idle + 1));

@@ -1,5 +1,7 @@
 #include "model/sequence/ForkJoin.h"
 
+#include "platform/UsableCpus.h"
+
 #include <algorithm>
 
 namespace glimmerkey::model
@@ -7,7 +9,7 @@ namespace glimmerkey::model
 
 ForkJoin& ForkJoin::shared()
 {
-    static ForkJoin crew (std::clamp ((int) std::thread::hardware_concurrency() - 1, 0, 7));
+    static ForkJoin crew (platform::helperThreadsBesideCaller (7));
     return crew;
 }
 

@@ -20,7 +20,8 @@ namespace glimmerkey::model
 class ForkJoin
 {
 public:
-    /** The helpers the model's publications share: one fewer than the machine's cores, at most 7.
+    /** The helpers the model's publications share: one fewer than the CPUs the process may use
+        (none on one CPU, one on two), at most 7.
         They run at normal priority and only while an edit waits for them, so a host's real-time
         audio threads still come first. */
     static ForkJoin& shared();

@@ -28,15 +28,21 @@ const NoteStore::Cells& NoteStore::currentCells()
 {
     if (complete)
         return working;
-    for (std::size_t i = 0; i < list.size(); ++i)
+    // An edit leaves a few notes without their cell among tens of thousands: look for the empty
+    // cells alone, and prefetch the curves of the next one while this one is copied.
+    const auto firstEmptyFrom = [this] (std::size_t from) {
+        while (from < working.size() && working[from] != nullptr)
+            ++from;
+        return from;
+    };
+    for (std::size_t i = firstEmptyFrom (0); i < list.size();)
     {
-        if (i + 2 < list.size() && working[i + 2] == nullptr)
-            prefetchNoteCurves (list[i + 2]);
-        if (working[i] == nullptr)
-        {
-            working[i] = cellFor (list[i]);
-            chopped[i] = list[i].chopOn ? 1 : 0;
-        }
+        const std::size_t next = firstEmptyFrom (i + 1);
+        if (next < list.size())
+            prefetchNoteCurves (list[next]);
+        working[i] = cellFor (list[i]);
+        chopped[i] = list[i].chopOn ? 1 : 0;
+        i = next;
     }
     complete = true;
     return working;

@@ -106,6 +106,8 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     reclaimDroppedExpansions();
     out.refs.reserve (cells.size());
     startKeys();
+    keyIds.reserve (cells.size());
+    keyStarts.reserve (cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
         if (chopped[i] == 0)
@@ -317,8 +319,31 @@ bool PublishedNoteListBuilder::align (const PublishedNoteList& out, const Publis
     std::size_t misses = 0;
     std::size_t j = 0;
     alignedInPlace = now.size() == before.size();
+    // With no part being written beside this walk every pointer of `now` may be read: a run of
+    // notes that kept their place relative to the old list (most of them after a drag step) is
+    // matched in one tight pass, as the walk below would match it note by note.
+    const bool noneBeingWritten = plannedRefs.empty();
     for (std::size_t i = 0; i < now.size(); ++i)
     {
+        if (noneBeingWritten)
+        {
+            const std::size_t most = std::min (now.size() - i, before.size() - std::min (j, before.size()));
+            std::size_t run = 0;
+            while (run < most && now[i + run] == before[j + run])
+                ++run;
+            if (run > 0)
+            {
+                for (std::size_t t = 0; t < run; ++t)
+                {
+                    newIndexOfOld[j + t] = (int) (i + t);
+                    matched[i + t] = 1;
+                }
+                alignedInPlace = alignedInPlace && i == j;
+                i += run - 1;
+                j += run;
+                continue;
+            }
+        }
         // A planned part is a new record (it is still being written): it matches nothing.
         if (i < plannedRefs.size() && plannedRefs[i] != 0)
         {

@@ -1,5 +1,6 @@
 #include "pianoroll/commands/NoteCommands.h"
 
+#include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/commands/TakeCleanupCommands.h"
@@ -208,27 +209,31 @@ void pastePitchOnto (const RollContext& context, const std::vector<int>& ids)
     if (pitch < 0.0)
         return;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        const model::NoteSequence::BatchScope batch (sequence);
         bool changed = false;
-        for (const int id : ids)
-        {
-            const auto note = sequence.findNote (id);
-            if (! note.has_value())
-                continue;
-            if (note->pitchPoints.empty())
+        // One pass over the notes under one lock: a point-by-point edit would look every note up
+        // once per point.
+        std::vector<double> times;
+        sequence.rewriteNotes (ids, [&] (std::size_t, model::NoteData& note) {
+            if (note.pitchPoints.empty())
             {
                 // std::round takes halves away from zero.
                 const int target = juce::jlimit (0, 127, (int) std::round (pitch));
-                if (target != note->noteNumber)
-                    sequence.moveNote (id, target, note->startBeat);
-                changed = changed || target != note->noteNumber;
-                continue;
+                if (target != note.noteNumber)
+                {
+                    model::pitchedits::moveNote (note, target, note.startBeat);
+                    changed = true;
+                }
+                return;
             }
-            const double offset = pitch - note->noteNumber;
-            for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
-                sequence.movePitchPoint (id, i, note->pitchPoints[(size_t) i].time, offset);
+            // Every point keeps the time it had before the paste began.
+            times.clear();
+            for (const auto& p : note.pitchPoints)
+                times.push_back (p.time);
+            const double offset = pitch - note.noteNumber;
+            for (std::size_t i = 0; i < times.size(); ++i)
+                model::pitchedits::movePitchPoint (note, (int) i, times[i], offset);
             changed = true;
-        }
+        });
         return changed;
     });
 }
@@ -479,64 +484,77 @@ int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
 bool convertToStandardMidi (const RollContext& context, const std::vector<int>& ids)
 {
     const auto wanted = setOf (ids);
-    std::vector<model::NoteData> bent;
+    // The roll's own immutable notes, read before the edit refreshes them.
+    std::vector<const model::NoteData*> bent;
     for (const auto& n : context.model.notes())
         if (wanted.contains (n.id) && ! n.pitchPoints.empty())
-            bent.push_back (n);
+            bent.push_back (&n);
     context.state.selection.clear();
     if (bent.empty())
         return false;
-    std::vector<int> made;
-    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        const model::NoteSequence::BatchScope batch (sequence);
-        for (const auto& source : bent)
+    // The plain notes of every bent note in sequence order, then one removal and one append: a
+    // note-by-note removal would walk the whole list once per bent note.
+    model::NoteSequence::NoteList pieces;
+    pieces.reserve (bent.size() * 4);
+    std::vector<int> goneIds;
+    goneIds.reserve (bent.size());
+    struct Sample
+    {
+        double time;
+        int pitch;
+    };
+    std::vector<Sample> samples;
+    for (const auto* bentNote : bent)
+    {
+        const auto& source = *bentNote;
+        goneIds.push_back (source.id);
+        const int velocity = juce::jlimit (1, 127, source.velocity);
+        const double start = source.startBeat, end = start + source.lengthBeats;
+        auto pitchAt = [&source] (double beat) {
+            return juce::jlimit (0, 127, source.noteNumber + (int) std::round (source.pitchAt (beat)));
+        };
+        samples.clear();
+        // Counted steps, so a long note cannot drift from the 0.05-beat grid.
+        for (int k = 0; start + k * 0.05 < end; ++k)
+            samples.push_back ({ start + k * 0.05, pitchAt (start + k * 0.05) });
+        samples.push_back ({ end, pitchAt (end - 0.001) });
+        Sample current = samples.front();
+        for (size_t k = 1; k < samples.size(); ++k)
         {
-            sequence.removeNote (source.id);
-            const int velocity = juce::jlimit (1, 127, source.velocity);
-            const double start = source.startBeat, end = start + source.lengthBeats;
-            struct Sample
+            const bool last = k + 1 == samples.size();
+            if (samples[k].pitch == current.pitch && ! last)
+                continue;
+            const double span = samples[k].time - current.time;
+            if (span > 0.01)
             {
-                double time;
-                int pitch;
-            };
-            auto pitchAt = [&source] (double beat) {
-                return juce::jlimit (0, 127, source.noteNumber + (int) std::round (source.pitchAt (beat)));
-            };
-            std::vector<Sample> samples;
-            // Counted steps, so a long note cannot drift from the 0.05-beat grid.
-            for (int k = 0; start + k * 0.05 < end; ++k)
-                samples.push_back ({ start + k * 0.05, pitchAt (start + k * 0.05) });
-            samples.push_back ({ end, pitchAt (end - 0.001) });
-            Sample current = samples.front();
-            for (size_t k = 1; k < samples.size(); ++k)
-            {
-                const bool last = k + 1 == samples.size();
-                if (samples[k].pitch == current.pitch && ! last)
-                    continue;
-                const double span = samples[k].time - current.time;
-                if (span > 0.01)
-                {
-                    model::NoteData piece;
-                    piece.noteNumber = current.pitch;
-                    piece.startBeat = current.time;
-                    piece.lengthBeats = span;
-                    piece.velocity = velocity;
-                    piece.hasCustomColours = source.hasCustomColours;
-                    piece.colourA = source.colourA;
-                    piece.colourB = source.colourB;
-                    piece.outputChannel = source.outputChannel;
-                    made.push_back (sequence.addNote (std::move (piece)));
-                }
-                if (! last)
-                    current = samples[k];
+                model::NoteData piece;
+                piece.noteNumber = current.pitch;
+                piece.startBeat = current.time;
+                piece.lengthBeats = span;
+                piece.velocity = velocity;
+                piece.hasCustomColours = source.hasCustomColours;
+                piece.colourA = source.colourA;
+                piece.colourB = source.colourB;
+                piece.outputChannel = source.outputChannel;
+                pieces.push_back (std::move (piece));
             }
+            if (! last)
+                current = samples[k];
         }
+    }
+    std::sort (goneIds.begin(), goneIds.end());
+    std::set<int> gone;
+    for (const int id : goneIds)
+        gone.insert (gone.end(), id);
+    std::set<int> made;
+    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+        made = sequence.replaceNotesWithNew (gone, pieces);
         return true;
     });
     auto& selection = context.state.selection;
     for (const int id : made)
         selection.notes.insert (id);
-    selection.primaryId = made.empty() ? -1 : made.front();
+    selection.primaryId = made.empty() ? -1 : *made.begin();
     return true;
 }
 

@@ -108,6 +108,34 @@ struct NotesInListOrder
 };
 } // namespace
 
+bool notesAround (const RollContext& context, float fromX, float toX, std::vector<const NoteData*>& out)
+{
+    // A pixel of slack on each side: the pixel tests of the caller decide.
+    const auto& g = context.surface.geometry();
+    const float ppb = g.pixelsPerBeat();
+    if (! (ppb > 0.0f) || ! std::isfinite (fromX) || ! std::isfinite (toX))
+        return false;
+    auto& index = context.registries.folderStates.get<NoteTimeIndex>();
+    const auto& notes = context.model.notes();
+    index.refresh (notes, context.model.copiedVersion());
+    index.query (notes, g.xToBeat (fromX - 1.0f), g.xToBeat (toX + 1.0f), out);
+    return true;
+}
+
+namespace
+{
+/** `among (notes)` over the notes whose span overlaps [fromX, toX], or over every note when the
+    index cannot answer: each hit test below gives the same answer either way. */
+template <typename Among>
+auto amongNotesAround (const RollContext& context, float fromX, float toX, Among&& among)
+{
+    thread_local std::vector<const NoteData*> near;
+    if (! notesAround (context, fromX, toX, near))
+        return among (NotesInListOrder { context.model.notes() });
+    return among (near);
+}
+} // namespace
+
 NoteScreen noteScreen (const RollGeometry& g, const NoteData& note) noexcept
 {
     NoteScreen s;
@@ -180,7 +208,10 @@ int noteIdAt (const RollContext& context, float x, float y, bool segmentTestOff,
                      context.state.selection, x, y, segmentTestOff, includeGhosted);
 }
 
-int noteStartGripAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, float x, float y)
+namespace
+{
+template <typename Notes>
+int startGripAmong (const RollGeometry& g, const Notes& notes, const RollSelection& selection, float x, float y)
 {
     const auto hits = [&g, x, y] (const NoteData& note) {
         const auto s = noteScreen (g, note);
@@ -192,10 +223,24 @@ int noteStartGripAt (const RollGeometry& g, const RollNotes& notes, const RollSe
         return std::abs (y - curveYOf (g, s, note.effectivePitch(), v)) <= s.row * 0.5f;
     };
     for (int pass = 0; pass < 2; ++pass)
-        for (const auto& note : notes)
-            if (selection.isSelected (note.id) == (pass == 0) && hits (note))
-                return note.id;
+        for (const NoteData* note : notes)
+            if (selection.isSelected (note->id) == (pass == 0) && hits (*note))
+                return note->id;
     return -1;
+}
+} // namespace
+
+int noteStartGripAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, float x, float y)
+{
+    return startGripAmong (g, NotesInListOrder { notes }, selection, x, y);
+}
+
+int noteStartGripAt (const RollContext& context, float x, float y)
+{
+    // A start grip reaches at most 6 pixels from its note's start.
+    return amongNotesAround (context, x - 6.0f, x + 6.0f, [&] (const auto& notes) {
+        return startGripAmong (context.surface.geometry(), notes, context.state.selection, x, y);
+    });
 }
 
 EndGrip noteEndGripBounds (const RollGeometry& g, const NoteData& note, const RollSelection& selection)
@@ -216,34 +261,73 @@ EndGrip noteEndGripBounds (const RollGeometry& g, const NoteData& note, const Ro
     return grip;
 }
 
-int noteEndGripAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, float x, float y)
+namespace
+{
+template <typename Notes>
+int endGripAmong (const RollGeometry& g, const Notes& notes, const RollSelection& selection, float x, float y)
 {
     if (selection.primaryId < 0 && selection.notes.empty())
         return -1;
-    for (const auto& note : notes)
-        if (const auto grip = noteEndGripBounds (g, note, selection); grip.exists && grip.hitArea.contains (x, y))
-            return note.id;
+    for (const NoteData* note : notes)
+        if (const auto grip = noteEndGripBounds (g, *note, selection); grip.exists && grip.hitArea.contains (x, y))
+            return note->id;
     return -1;
 }
+} // namespace
 
-int groupBadgeAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+int noteEndGripAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, float x, float y)
+{
+    return endGripAmong (g, NotesInListOrder { notes }, selection, x, y);
+}
+
+int noteEndGripAt (const RollContext& context, float x, float y)
+{
+    const auto& selection = context.state.selection;
+    if (selection.primaryId < 0 && selection.notes.empty())
+        return -1;
+    // The grip's hit area lies from 11 to at most 50 pixels right of the note's end.
+    return amongNotesAround (context, x - 52.0f, x, [&] (const auto& notes) {
+        return endGripAmong (context.surface.geometry(), notes, selection, x, y);
+    });
+}
+
+namespace
+{
+template <typename Notes>
+int groupBadgeAmong (const RollGeometry& g, const Notes& notes, float x, float y)
 {
     if (g.pixelsPerBeat() < 8.0f)
         return -1;
-    for (const auto& note : notes)
+    for (const NoteData* note : notes)
     {
-        if (note.ghosted || note.groupId <= 0)
+        if (note->ghosted || note->groupId <= 0)
             continue;
-        const auto s = noteScreen (g, note);
-        const float y1 = note.pitchPoints.empty() ? s.centre : curveYOf (g, s, note.effectivePitch(), note.pitchPoints[0].pitch);
+        const auto s = noteScreen (g, *note);
+        const float y1 = note->pitchPoints.empty() ? s.centre : curveYOf (g, s, note->effectivePitch(), note->pitchPoints[0].pitch);
         if (juce::Rectangle<float> (s.x - 24.0f, y1 - 10.0f, 20.0f, 20.0f).contains (x, y))
-            return note.id;
+            return note->id;
     }
     return -1;
 }
+} // namespace
 
-NotePart pitchPointAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, const CurveFocus& focus,
-                       float x, float y)
+int groupBadgeAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+{
+    return groupBadgeAmong (g, NotesInListOrder { notes }, x, y);
+}
+
+int groupBadgeAt (const RollContext& context, float x, float y)
+{
+    // The badge sits 4 to 24 pixels left of its note's start.
+    return amongNotesAround (context, x, x + 24.0f,
+                             [&] (const auto& notes) { return groupBadgeAmong (context.surface.geometry(), notes, x, y); });
+}
+
+namespace
+{
+template <typename Notes>
+NotePart pitchPointAmong (const RollGeometry& g, const Notes& notes, const RollSelection& selection, const CurveFocus& focus,
+                          float x, float y)
 {
     thread_local std::vector<juce::Point<float>> at;
     thread_local std::vector<char> visible;
@@ -293,11 +377,26 @@ NotePart pitchPointAt (const RollGeometry& g, const RollNotes& notes, const Roll
     };
 
     for (int pass = 0; pass < 2; ++pass)
-        for (const auto& note : notes)
-            if (! note.ghosted && selection.isSelected (note.id) == (pass == 0))
-                if (const int i = pointOf (note); i >= 0)
-                    return { note.id, i };
+        for (const NoteData* note : notes)
+            if (! note->ghosted && selection.isSelected (note->id) == (pass == 0))
+                if (const int i = pointOf (*note); i >= 0)
+                    return { note->id, i };
     return {};
+}
+} // namespace
+
+NotePart pitchPointAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, const CurveFocus& focus,
+                       float x, float y)
+{
+    return pitchPointAmong (g, NotesInListOrder { notes }, selection, focus, x, y);
+}
+
+NotePart pitchPointAt (const RollContext& context, const CurveFocus& focus, float x, float y)
+{
+    // A point lies on its note's span and is hit within 12 pixels.
+    return amongNotesAround (context, x - 12.0f, x + 12.0f, [&] (const auto& notes) {
+        return pitchPointAmong (context.surface.geometry(), notes, context.state.selection, focus, x, y);
+    });
 }
 
 HandleHit curveHandleHitTest (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection,
@@ -332,13 +431,17 @@ HandleHit curveHandleHitTest (const RollGeometry& g, const RollNotes& notes, con
     return {};
 }
 
-NotePart curveSegmentAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, const CurveFocus& focus,
-                         float x, float y)
+namespace
+{
+template <typename Notes>
+NotePart curveSegmentAmong (const RollGeometry& g, const Notes& notes, const RollSelection& selection, const CurveFocus& focus,
+                            float x, float y)
 {
     float best = 12.0f;
     NotePart found;
-    for (const auto& note : notes)
+    for (const NoteData* notePointer : notes)
     {
+        const auto& note = *notePointer;
         const auto& points = note.pitchPoints;
         if (note.ghosted || points.size() < 2)
             continue;
@@ -374,6 +477,21 @@ NotePart curveSegmentAt (const RollGeometry& g, const RollNotes& notes, const Ro
     }
     return found;
 }
+} // namespace
+
+NotePart curveSegmentAt (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection, const CurveFocus& focus,
+                         float x, float y)
+{
+    return curveSegmentAmong (g, NotesInListOrder { notes }, selection, focus, x, y);
+}
+
+NotePart curveSegmentAt (const RollContext& context, const CurveFocus& focus, float x, float y)
+{
+    // Only notes whose span, grown by 2 pixels, holds the pointer are sampled.
+    return amongNotesAround (context, x - 2.0f, x + 2.0f, [&] (const auto& notes) {
+        return curveSegmentAmong (context.surface.geometry(), notes, context.state.selection, focus, x, y);
+    });
+}
 
 LfoPeak lfoPeakPoint (const RollGeometry& g, const NoteData& note, int lfoIndex)
 {
@@ -401,10 +519,14 @@ LfoPeak lfoPeakPoint (const RollGeometry& g, const NoteData& note, int lfoIndex)
     return peak;
 }
 
-NotePart lfoBandAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+namespace
 {
-    for (const auto& note : notes)
+template <typename Notes>
+NotePart lfoBandAmong (const RollGeometry& g, const Notes& notes, float x, float y)
+{
+    for (const NoteData* notePointer : notes)
     {
+        const auto& note = *notePointer;
         const auto s = noteScreen (g, note);
         const double base = note.effectivePitch();
         for (size_t i = 0; i < note.pitchLfos.size(); ++i)
@@ -421,12 +543,14 @@ NotePart lfoBandAt (const RollGeometry& g, const RollNotes& notes, float x, floa
     return {};
 }
 
-NotePart lfoSegmentAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+template <typename Notes>
+NotePart lfoSegmentAmong (const RollGeometry& g, const Notes& notes, float x, float y)
 {
     float best = 144.0f;
     NotePart found;
-    for (const auto& note : notes)
+    for (const NoteData* notePointer : notes)
     {
+        const auto& note = *notePointer;
         const auto& points = note.pitchPoints;
         if (note.pitchLfos.empty() || points.size() < 2)
             continue;
@@ -459,6 +583,34 @@ NotePart lfoSegmentAt (const RollGeometry& g, const RollNotes& notes, float x, f
         }
     }
     return found;
+}
+} // namespace
+
+NotePart lfoBandAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+{
+    return lfoBandAmong (g, NotesInListOrder { notes }, x, y);
+}
+
+NotePart lfoBandAt (const RollContext& context, float x, float y)
+{
+    if (context.model.notes().pitchLfoNoteCount() == 0)
+        return {};
+    // A band lies over its LFO, inside its note's span.
+    return amongNotesAround (context, x, x, [&] (const auto& notes) { return lfoBandAmong (context.surface.geometry(), notes, x, y); });
+}
+
+NotePart lfoSegmentAt (const RollGeometry& g, const RollNotes& notes, float x, float y)
+{
+    return lfoSegmentAmong (g, NotesInListOrder { notes }, x, y);
+}
+
+NotePart lfoSegmentAt (const RollContext& context, float x, float y)
+{
+    if (context.model.notes().pitchLfoNoteCount() == 0)
+        return {};
+    // The segments under an LFO are sampled within 12 pixels of its span.
+    return amongNotesAround (context, x - 12.0f, x + 12.0f,
+                             [&] (const auto& notes) { return lfoSegmentAmong (context.surface.geometry(), notes, x, y); });
 }
 
 bool lfoBoxContains (const RollGeometry& g, const RollNotes& notes, NotePart activeLfo, float x, float y)

@@ -22,6 +22,13 @@ struct RollContext;
     are in roll pixels. Ids are note ids, -1 for none. */
 namespace hits
 {
+/** The notes whose time span overlaps the pixels [fromX, toX], in list order, from the index of
+    notes by time the roll keeps for its hit tests (refreshed first); false when the index cannot
+    answer (no width per beat, a bound off the number line) and the caller must walk every note.
+    A hit test bounded to a note's span (its curve points lie at times 0..1 of it) asks this for
+    the notes within its reach. */
+bool notesAround (const RollContext& context, float fromX, float toX, std::vector<const model::NoteData*>& out);
+
 /** A note and one of its points or segments; both -1 for none. */
 struct NotePart
 {
@@ -69,6 +76,10 @@ int noteIdAt (const RollContext& context, float x, float y, bool segmentTestOff 
 
 /** The note whose start grip lies under the pointer: selected and primary notes first. */
 int noteStartGripAt (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection, float x, float y);
+/** The same for the roll as it stands, visiting only the notes near the pointer (through the
+    roll's index of notes by time): the answer of the walk over every note, at the cost of the
+    notes in reach. The other tests below that take a context do the same. */
+int noteStartGripAt (const RollContext& context, float x, float y);
 
 /** The end grip of a selected or primary note with a pitch curve: its square and its hit area. */
 struct EndGrip
@@ -78,14 +89,17 @@ struct EndGrip
 };
 EndGrip noteEndGripBounds (const RollGeometry& geometry, const model::NoteData& note, const RollSelection& selection);
 int noteEndGripAt (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection, float x, float y);
+int noteEndGripAt (const RollContext& context, float x, float y);
 
 /** The smart-copy group badge under the pointer (at least 8 pixels per beat). */
 int groupBadgeAt (const RollGeometry& geometry, const RollNotes& notes, float x, float y);
+int groupBadgeAt (const RollContext& context, float x, float y);
 
 /** The pitch point under the pointer: selected and primary notes first; the radius shrinks with
     the distance to the nearest neighbour (12 px alone, else min(12, max(0.4 gap, 5 x UI scale))). */
 NotePart pitchPointAt (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection,
                        const CurveFocus& focus, float x, float y);
+NotePart pitchPointAt (const RollContext& context, const CurveFocus& focus, float x, float y);
 
 /** A Bezier handle of one note's points within 11 px: the point's index and which handle. Only
     points that are selected, end the hovered segment or are being dragged offer handles. */
@@ -100,6 +114,7 @@ HandleHit curveHandleHitTest (const RollGeometry& geometry, const RollNotes& not
 /** The pitch-curve segment nearest the pointer within 12 px (sampled along the curve). */
 NotePart curveSegmentAt (const RollGeometry& geometry, const RollNotes& notes, const RollSelection& selection,
                         const CurveFocus& focus, float x, float y);
+NotePart curveSegmentAt (const RollContext& context, const CurveFocus& focus, float x, float y);
 
 /** The highest point of a pitch LFO's generated points, 18 px above it (kept right of the keys
     while the LFO reaches past them), with its time; false without generated points. */
@@ -114,9 +129,11 @@ LfoPeak lfoPeakPoint (const RollGeometry& geometry, const model::NoteData& note,
 /** The pitch LFO whose band (the curve's middle over the LFO, plus and minus its depth, grown
     4 px) lies under the pointer; ghosted notes count. */
 NotePart lfoBandAt (const RollGeometry& geometry, const RollNotes& notes, float x, float y);
+NotePart lfoBandAt (const RollContext& context, float x, float y);
 
 /** The plain curve segment (without the LFO) under a pitch LFO nearest the pointer within 12 px. */
 NotePart lfoSegmentAt (const RollGeometry& geometry, const RollNotes& notes, float x, float y);
+NotePart lfoSegmentAt (const RollContext& context, float x, float y);
 
 /** Whether the pointer lies in the box around the active LFO (its curve plus and minus its depth,
     grown 10 px sideways and 22 px up and down). */

@@ -55,22 +55,31 @@ void RollNotes::assign (SharedCells newCells)
     bool idsMoved = before.size() != after.size();
     noteRows.resize (after.size());
     noteHasLfo.resize (after.size());
-    RowMask all;
-    std::size_t withLfos = 0;
-    for (std::size_t i = 0; i < after.size(); ++i)
+    // A drag step hands over one changed cell among tens of thousands: the notes are visited only
+    // where the cells differ, and the rows and LFO count are summed in passes of their own.
+    const std::size_t shared = std::min (before.size(), after.size());
+    const Cell* const was = before.data();
+    const Cell* const now = after.data();
+    for (std::size_t i = 0;; ++i)
     {
-        const bool same = i < before.size() && before[i] == after[i];
-        if (! same)
-        {
-            noteRows[i] = rowsOf (*after[i]);
-            noteHasLfo[i] = after[i]->pitchLfos.empty() ? 0 : 1;
-            if (i >= before.size() || before[i]->id != after[i]->id)
-                idsMoved = true;
-        }
-        all.words[0] |= noteRows[i].words[0];
-        all.words[1] |= noteRows[i].words[1];
-        withLfos += (std::size_t) noteHasLfo[i];
+        while (i < shared && was[i] == now[i])
+            ++i;
+        if (i >= after.size())
+            break;
+        noteRows[i] = rowsOf (*after[i]);
+        noteHasLfo[i] = after[i]->pitchLfos.empty() ? 0 : 1;
+        if (i >= before.size() || before[i]->id != after[i]->id)
+            idsMoved = true;
     }
+    RowMask all;
+    for (const auto& noteRow : noteRows)
+    {
+        all.words[0] |= noteRow.words[0];
+        all.words[1] |= noteRow.words[1];
+    }
+    std::size_t withLfos = 0;
+    for (const char hasLfo : noteHasLfo)
+        withLfos += (std::size_t) hasLfo;
     lfoNotes = withLfos;
     rows = all;
     cells = std::move (newCells);

@@ -12,7 +12,9 @@
 #include "pianoroll/core/RollSurface.h"
 #include "processor/WindowFacingProcessor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace glimmerkey::pianoroll::curveGeometry
 {
@@ -59,9 +61,32 @@ NoteHandle handleAt (const RollContext& context, float x, float y)
     const auto g = context.surface.geometry();
     const auto& notes = context.model.notes();
     const auto focus = focusOf (context);
-    for (const auto& note : notes)
+    const auto& selection = context.state.selection;
+    // Only a note with a selected point, the hovered segment or the dragged point offers handles:
+    // those notes are tried, in list order, instead of every note.
+    thread_local std::vector<int> places;
+    places.clear();
+    const auto offer = [&notes] (int noteId) {
+        if (const int at = notes.indexOf (noteId); at >= 0)
+            places.push_back (at);
+    };
+    int last = -1;
+    for (const auto& [noteId, index] : selection.points)
+        if (noteId != last)
+        {
+            offer (noteId);
+            last = noteId;
+        }
+    if (focus.hoveredSegment.noteId >= 0 && focus.hoveredSegment.index >= 0)
+        offer (focus.hoveredSegment.noteId);
+    if (focus.draggedPointIndex >= 0)
+        offer (selection.primaryId);
+    std::sort (places.begin(), places.end());
+    places.erase (std::unique (places.begin(), places.end()), places.end());
+    for (const int at : places)
     {
-        const auto hit = hits::curveHandleHitTest (g, notes, context.state.selection, focus, note.id, x, y);
+        const auto& note = notes[(std::size_t) at];
+        const auto hit = hits::curveHandleHitTest (g, notes, selection, focus, note.id, x, y);
         if (hit.index >= 0)
             return { note.id, hit };
     }
@@ -72,16 +97,14 @@ hits::NotePart pointAt (const RollContext& context, float x, float y)
 {
     if (context.state.tool.expressionLaneInEdit != 0)
         return {};
-    return hits::pitchPointAt (context.surface.geometry(), context.model.notes(), context.state.selection, focusOf (context), x, y);
+    return hits::pitchPointAt (context, focusOf (context), x, y);
 }
 
 hits::NotePart segmentAt (const RollContext& context, float x, float y)
 {
-    const auto g = context.surface.geometry();
-    const auto& notes = context.model.notes();
-    auto part = hits::curveSegmentAt (g, notes, context.state.selection, focusOf (context), x, y);
+    auto part = hits::curveSegmentAt (context, focusOf (context), x, y);
     if (! part.isValid())
-        part = hits::lfoSegmentAt (g, notes, x, y);
+        part = hits::lfoSegmentAt (context, x, y);
     return part;
 }
 

@@ -88,9 +88,7 @@ bool hoverPointTool (const RollContext& context, const RollPress& move)
     there too (the point wins). */
 bool hoverEndGrip (const RollContext& context, const RollPress& move, bool onPoint)
 {
-    const int grip = onPoint ? -1
-                             : hits::noteEndGripAt (context.surface.geometry(), context.model.notes(), context.state.selection,
-                                                    move.x, move.y);
+    const int grip = onPoint ? -1 : hits::noteEndGripAt (context, move.x, move.y);
     if (auto& hovered = context.state.hover.hoveredEndHandle; hovered != grip)
     {
         hovered = grip;

@@ -17,6 +17,7 @@
 #include "pianoroll/press/RollPress.h"
 
 #include <cmath>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -120,10 +121,35 @@ int speedHandleNoteAt (const RollContext& context, juce::Point<float> at)
 bool onDepthHandle (const RollContext& context, juce::Point<float> at)
 {
     const auto g = context.surface.geometry();
-    for (const auto& note : context.model.notes())
+    const auto& notes = context.model.notes();
+    if (notes.pitchLfoNoteCount() == 0)
+        return false;
+    const auto onPeak = [&g, at] (const model::NoteData& note) {
         for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
             if (const auto peak = hits::lfoPeakPoint (g, note, k); peak.exists && std::hypot (at.x - peak.x, at.y - peak.y) <= 8.0f)
                 return true;
+        return false;
+    };
+    // A peak lies on its note's span, or is held 16 pixels right of the keys while its LFO
+    // reaches past them: the notes near the pointer, and near that place when the pointer is.
+    const float keys = (float) g.keyboardWidth();
+    float from = at.x - 8.0f, to = at.x + 8.0f;
+    if (std::abs (at.x - (keys + 16.0f)) <= 8.0f)
+    {
+        from = juce::jmin (from, keys);
+        to = juce::jmax (to, keys + 24.0f);
+    }
+    thread_local std::vector<const model::NoteData*> near;
+    if (! hits::notesAround (context, from, to, near))
+    {
+        for (const auto& note : notes)
+            if (onPeak (note))
+                return true;
+        return false;
+    }
+    for (const auto* note : near)
+        if (onPeak (*note))
+            return true;
     return false;
 }
 
@@ -189,7 +215,7 @@ bool hoverPitchLfo (const RollContext& context, const RollPress& move)
     if (hoverAddTab (context, at, overHandle))
         return true;
     // A smart copy's link badge sits at the note's start, over any LFO there.
-    if (hits::groupBadgeAt (context.surface.geometry(), context.model.notes(), move.x, move.y) >= 0)
+    if (hits::groupBadgeAt (context, move.x, move.y) >= 0)
         return tell (context, Cursor::PointingHandCursor, "Smart copy link  |  Click: unlink");
     const bool overPoint = curveGeometry::pointAt (context, move.x, move.y).isValid();
     const auto o = lfoInPlace::openLfoOf (context);

@@ -1,6 +1,7 @@
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 
 #include "model/EditTransaction.h"
+#include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -22,6 +23,7 @@
 #include "uikit/UiStyleKit.h"
 
 #include <cmath>
+#include <vector>
 
 namespace glimmerkey::pianoroll::setPitchPanel
 {
@@ -324,13 +326,25 @@ void apply (const RollContext& context)
     panel.referenceHz = reference;
 
     model::EditTransaction edit (*sequence);
+    // Each pass rewrites its notes under one lock, found through one index: a note looked up per
+    // point would make the Apply grow with the square of the notes.
+    std::vector<int> pointNotes;
+    std::vector<std::vector<int>> pointIndices;
     for (const auto& [noteId, index] : panel.points)
     {
-        const auto note = sequence->findNote (noteId);
-        if (! note || index < 0 || index >= (int) note->pitchPoints.size())
-            continue;
-        sequence->movePitchPoint (noteId, index, note->pitchPoints[(size_t) index].time, target - (note->noteNumber + note->microPitch));
+        if (pointNotes.empty() || pointNotes.back() != noteId)
+        {
+            pointNotes.push_back (noteId);
+            pointIndices.emplace_back();
+        }
+        pointIndices.back().push_back (index);
     }
+    sequence->rewriteNotes (pointNotes, [&] (std::size_t k, model::NoteData& note) {
+        for (const int index : pointIndices[k])
+            if (index >= 0 && index < (int) note.pitchPoints.size())
+                model::pitchedits::movePitchPoint (note, index, note.pitchPoints[(size_t) index].time,
+                                                   target - (note.noteNumber + note.microPitch));
+    });
     moveNotesToPitch (*sequence, panel.notes, target);
     edit.commit();
     // A changed reference becomes the roll's (inside the tuning's own range), and the user hears
@@ -343,23 +357,27 @@ void apply (const RollContext& context)
 
 void moveNotesToPitch (model::NoteSequence& sequence, const std::set<int>& notes, double target)
 {
-    for (const int id : notes)
-    {
-        const auto note = sequence.findNote (id);
-        if (! note)
-            continue;
-        if (note->pitchPoints.empty())
+    // One pass under one lock, each note found through one index.
+    const std::vector<int> wholeNotes (notes.begin(), notes.end());
+    std::vector<double> times;
+    sequence.rewriteNotes (wholeNotes, [&] (std::size_t, model::NoteData& note) {
+        if (note.pitchPoints.empty())
         {
             // The nearest key, and what is left over as micro pitch (at most half a semitone: 127.8
             // is key 127 at +0.5).
             const int key = juce::jlimit (0, 127, (int) std::round (target));
-            sequence.moveNote (id, key, note->startBeat);
-            sequence.setMicroPitch (id, juce::jlimit (-0.5, 0.5, target - key));
+            model::pitchedits::moveNote (note, key, note.startBeat);
+            model::pitchedits::setMicroPitch (note, juce::jlimit (-0.5, 0.5, target - key));
+            return;
         }
-        else
-            for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
-                sequence.movePitchPoint (id, i, note->pitchPoints[(size_t) i].time, target - (note->noteNumber + note->microPitch));
-    }
+        // Every point keeps the time it had when the note's turn came.
+        times.clear();
+        for (const auto& p : note.pitchPoints)
+            times.push_back (p.time);
+        const double offset = target - (note.noteNumber + note.microPitch);
+        for (std::size_t i = 0; i < times.size(); ++i)
+            model::pitchedits::movePitchPoint (note, (int) i, times[i], offset);
+    });
 }
 
 void registerPanel (RollRegistries& r)

@@ -353,6 +353,7 @@ void importTuningFile (const RollContext& context, const juce::File& file)
     }
     const int builtIns = (int) theory::builtInTunings().size();
     const auto custom = theory::loadCustomTunings();
+    st.shownListRead = false; // the modal's list shows the new tuning
     int index = -1;
     for (size_t i = 0; i < custom.size(); ++i)
         if (custom[i].name == tuning.name)
@@ -588,6 +589,7 @@ void openModal (const RollContext& context)
         auto& st = stateOf (context);
         st.notesOnEarlierTuning = countNotesOnEarlierTuning (context);
         st.followCountTaken = true;
+        st.shownListRead = false; // the tunings folder is read again for this opening
     }
     context.host.repaintRoll();
 }
@@ -596,6 +598,7 @@ void closeModal (const RollContext& context)
 {
     context.state.panels.modals.tuningSnap = false;
     stateOf (context).followCountTaken = false;
+    stateOf (context).shownListRead = false;
     context.host.repaintRoll();
 }
 

@@ -281,8 +281,14 @@ ModalInputs inputsFrom (const RollState& state, int width, int height, float sca
     auto& client = folder.mtsClient();
     in.masterRunning = client.hasMaster();
     in.masterName = client.scaleName();
-    in.builtIns = theory::builtInTunings();
-    in.customs = theory::loadCustomTunings();
+    if (! folder.shownListRead)
+    {
+        folder.shownBuiltIns = theory::builtInTunings();
+        folder.shownCustoms = theory::loadCustomTunings();
+        folder.shownListRead = true;
+    }
+    in.builtIns = folder.shownBuiltIns;
+    in.customs = folder.shownCustoms;
     in.listScroll = state.panels.tuningSnap.listOffset;
     in.modalScroll = state.panels.modalOffset;
     if (state.hover.mouseInside)

@@ -2,6 +2,7 @@
 
 #include "platform/MtsEspClient.h"
 #include "pianoroll/tuning/PitchDivisionDialog.h"
+#include "theory/TuningDefinition.h"
 #include "pianoroll/tuning/ScaleHighlightDialog.h"
 #include "uikit/ConfirmDialog.h"
 
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -22,6 +24,11 @@ struct TuningSnapState
     static constexpr int mtsEspTuningIndex = 900000;
 
     int tuningIndex = 0;
+    /** The tuning list as the modal shows it: the built-ins, and the custom tunings read from the
+        tunings folder when the modal opened (or after an import), so a pointer move or a paint
+        reads no file. Empty until first asked for. */
+    std::vector<theory::TuningDefinition> shownBuiltIns, shownCustoms;
+    bool shownListRead = false;
     int notesOnEarlierTuning = 0;
     bool followCountTaken = false;
     double mtsFingerprint = 0.0;

@@ -12,6 +12,7 @@
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SketchListsXml.h"
 #include "processor/state/TriggerCuesXml.h"
+#include "platform/UsableCpus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,7 +124,7 @@ void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::Note
 {
     constexpr std::size_t minNotesPerPart = 1024;
     constexpr unsigned maxThreads = 4;
-    const auto threads = (std::size_t) std::min (maxThreads, std::thread::hardware_concurrency());
+    const auto threads = (std::size_t) std::min (maxThreads, (unsigned) platform::usableCpuCount());
     const auto partCount = std::min (threads, notes.size() / minNotesPerPart);
     if (partCount < 2)
     {

@@ -125,7 +125,7 @@ TEST (NotePublication, EveryKindOfEditPublishesWhatTheSequenceHolds)
         SCOPED_TRACE (round);
         const auto notes = seq.copyNotes();
         const int id = notes.empty() ? 0 : notes[random() % notes.size()].id;
-        switch (random() % 11)
+        switch (random() % 12)
         {
             case 0: seq.addNote (noteAt ((double) (random() % 64) / 4.0, 50, random() % 4 == 0)); break;
             case 1: seq.removeNote (id); break;
@@ -150,6 +150,14 @@ TEST (NotePublication, EveryKindOfEditPublishesWhatTheSequenceHolds)
                 break;
             }
             case 9: seq.splitNote (id, notes.empty() ? 0.0 : seq.findNote (id)->startBeat + 0.5); break;
+            case 10:
+            {
+                // As many notes as before, every later one a place up: nothing is where it was.
+                const NoteSequence::BatchScope batch (seq);
+                seq.removeNote (id);
+                seq.addNote (noteAt ((double) (random() % 64) / 4.0, 45, false));
+                break;
+            }
             default:
             {
                 const NoteSequence::BatchScope batch (seq);

@@ -3,6 +3,7 @@
 
 #include "pianoroll/support/OneFileChooser.h"
 #include "platform/MtsEspStandIn.h"
+#include "theory/CustomTunings.h"
 #include "support/ComponentBench.h"
 
 using namespace glimmerkey;
@@ -197,4 +198,32 @@ TEST_F (TuningSnapModal, WheelOverTheListScrollsIt)
     EXPECT_GT (bench.state().panels.tuningSnap.listOffset, 0.0f);
     l = layout();
     EXPECT_GT (l.listScroll, 0.0f);
+}
+
+TEST_F (TuningSnapModal, TheTuningsFolderIsReadWhenTheCardOpensNotOnEveryMove)
+{
+    const auto saveCustom = [] (const char* name, int divisions) {
+        auto tuning = theory::TuningDefinition::edo (divisions);
+        tuning.name = name;
+        tuning.builtIn = false;
+        return theory::saveCustomTuning (tuning) != juce::File();
+    };
+    ASSERT_TRUE (saveCustom ("First custom", 19));
+    pianoroll::tuningactions::openModal (ctx());
+    const auto rows = layout().tuningRowBounds.size();
+    ASSERT_EQ (rows, theory::builtInTunings().size() + 1);
+
+    // A tuning file that lands in the folder while the card is open shows at its next opening;
+    // the pointer's moves over the card meanwhile read no file.
+    ASSERT_TRUE (saveCustom ("Second custom", 22));
+    const auto card = layout().modalBounds;
+    for (int i = 0; i < 4; ++i)
+        bench.moveToPoint (card.getCentre().toInt() + juce::Point<int> (i * 7, i * 5));
+    EXPECT_EQ (layout().tuningRowBounds.size(), rows);
+    bench.render();
+    EXPECT_EQ (layout().tuningRowBounds.size(), rows);
+
+    pianoroll::tuningactions::closeModal (ctx());
+    pianoroll::tuningactions::openModal (ctx());
+    EXPECT_EQ (layout().tuningRowBounds.size(), rows + 1);
 }

@@ -3,6 +3,7 @@
 #include "windows/video/media/MediaInput.h"
 #include "windows/video/media/VideoFrameDecoder.h"
 #include "windows/video/media/VideoFileChecks.h"
+#include "platform/UsableCpus.h"
 
 extern "C"
 {
@@ -29,7 +30,7 @@ FfmpegVideoBackend::~FfmpegVideoBackend()
 
 int videoDecoderThreads()
 {
-    return juce::jlimit (1, 4, juce::SystemStats::getNumCpus());
+    return juce::jlimit (1, 4, platform::usableCpuCount());
 }
 
 double FfmpegVideoBackend::wallSeconds()

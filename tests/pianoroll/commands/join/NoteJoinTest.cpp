@@ -3,6 +3,8 @@
 // and how a chord progression is separated into voices.
 #include "pianoroll/commands/join/NoteJoin.h"
 
+#include "pianoroll/support/NoteFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,15 +14,7 @@ namespace model = glimmerkey::model;
 
 namespace notejointest
 {
-model::NoteData noteAt (int number, double start, double length, std::vector<model::PitchPoint> points = {})
-{
-    model::NoteData n;
-    n.noteNumber = number;
-    n.startBeat = start;
-    n.lengthBeats = length;
-    n.pitchPoints = std::move (points);
-    return n;
-}
+using glimmerkey::test::noteOf;
 
 std::vector<std::pair<double, double>> curveOf (const model::NoteData& n)
 {
@@ -49,29 +43,29 @@ TEST (NoteJoin, TheCurveHoldsEachPitchAndReachesTheNextAtItsStart)
         Curve curve;
     };
     const Case cases[] = {
-        { "a fourth up, half-beat slide", { noteAt (60, 0, 1), noteAt (64, 1, 1) }, 0.5, 0, 2, { { 0, 0 }, { 0.25, 0 }, { 0.5, 4 }, { 1, 4 } } },
+        { "a fourth up, half-beat slide", { noteOf (60, 0, 1), noteOf (64, 1, 1) }, 0.5, 0, 2, { { 0, 0 }, { 0.25, 0 }, { 0.5, 4 }, { 1, 4 } } },
         // The slide cannot start before the last transition: its hold point would sit at the very
         // start and is left out, so the curve glides from the start.
-        { "a slide longer than the note", { noteAt (60, 0, 1), noteAt (64, 1, 1) }, 2.0, 0, 2, { { 0, 0 }, { 0.5, 4 }, { 1, 4 } } },
-        { "the same pitch twice", { noteAt (62, 0, 1), noteAt (62, 1, 2) }, 0.5, 0, 3, { { 0, 0 }, { 1, 0 } } },
-        { "a short higher note on top of a long one", { noteAt (60, 0, 4), noteAt (67, 1, 1) }, 0.5, 0, 4,
+        { "a slide longer than the note", { noteOf (60, 0, 1), noteOf (64, 1, 1) }, 2.0, 0, 2, { { 0, 0 }, { 0.5, 4 }, { 1, 4 } } },
+        { "the same pitch twice", { noteOf (62, 0, 1), noteOf (62, 1, 2) }, 0.5, 0, 3, { { 0, 0 }, { 1, 0 } } },
+        { "a short higher note on top of a long one", { noteOf (60, 0, 4), noteOf (67, 1, 1) }, 0.5, 0, 4,
           { { 0, 0 }, { 0.125, 0 }, { 0.25, 7 }, { 0.375, 7 }, { 0.5, 0 }, { 1, 0 } } },
         // Its first point at its start carries the pitch: no arrival point of the join's own.
-        { "a bent note whose first point lies at its start", { noteAt (60, 0, 1), noteAt (64, 1, 1, { { 0, 0.5 }, { 1, 0.5 } }) }, 0.5, 0, 2,
+        { "a bent note whose first point lies at its start", { noteOf (60, 0, 1), noteOf (64, 1, 1, { { 0, 0.5 }, { 1, 0.5 } }) }, 0.5, 0, 2,
           { { 0, 0 }, { 0.25, 0 }, { 0.5, 4.5 }, { 1, 4.5 } } },
-        { "given out of order", { noteAt (64, 1, 1), noteAt (60, 0, 1) }, 0.5, 0, 2, { { 0, 0 }, { 0.25, 0 }, { 0.5, 4 }, { 1, 4 } } },
+        { "given out of order", { noteOf (64, 1, 1), noteOf (60, 0, 1) }, 0.5, 0, 2, { { 0, 0 }, { 0.25, 0 }, { 0.5, 4 }, { 1, 4 } } },
         // A curve's point at its note's end is heard: the slide leaves from where the rise is at
         // the slide's start, and the next note's pitch holds from its start.
-        { "a rise to the first note's end, then a fourth up", { noteAt (60, 0, 1, { { 0, 0 }, { 1, 1 } }), noteAt (64, 1, 1) }, 0.5, 0, 2,
+        { "a rise to the first note's end, then a fourth up", { noteOf (60, 0, 1, { { 0, 0 }, { 1, 1 } }), noteOf (64, 1, 1) }, 0.5, 0, 2,
           { { 0, 0 }, { 0.25, 0.5 }, { 0.5, 4 }, { 1, 4 } } },
-        { "a rise to the first note's end, then its pitch again", { noteAt (60, 0, 1, { { 0, 0 }, { 1, 1 } }), noteAt (60, 1, 1) }, 0.5, 0, 2,
+        { "a rise to the first note's end, then its pitch again", { noteOf (60, 0, 1, { { 0, 0 }, { 1, 1 } }), noteOf (60, 1, 1) }, 0.5, 0, 2,
           { { 0, 0 }, { 0.25, 0.5 }, { 0.5, 0 }, { 1, 0 } } },
-        { "the last note's curve reaches its end", { noteAt (60, 0, 1), noteAt (64, 1, 1, { { 0, 0 }, { 1, 1 } }) }, 0.5, 0, 2,
+        { "the last note's curve reaches its end", { noteOf (60, 0, 1), noteOf (64, 1, 1, { { 0, 0 }, { 1, 1 } }) }, 0.5, 0, 2,
           { { 0, 0 }, { 0.25, 0 }, { 0.5, 4 }, { 1, 5 } } },
-        { "a short bent note on top of a long one", { noteAt (60, 0, 4), noteAt (67, 1, 1, { { 0, 0 }, { 1, 1 } }) }, 0.5, 0, 4,
+        { "a short bent note on top of a long one", { noteOf (60, 0, 4), noteOf (67, 1, 1, { { 0, 0 }, { 1, 1 } }) }, 0.5, 0, 4,
           { { 0, 0 }, { 0.125, 0 }, { 0.25, 7 }, { 0.375, 7.5 }, { 0.5, 0 }, { 1, 0 } } },
         // The first note lingers under the second: its end changes nothing of the bend on top.
-        { "a note ending under a bent note", { noteAt (60, 0, 1.1), noteAt (64, 1, 1, { { 0, 1 }, { 1, 1 } }) }, 0.5, 0, 2,
+        { "a note ending under a bent note", { noteOf (60, 0, 1.1), noteOf (64, 1, 1, { { 0, 1 }, { 1, 1 } }) }, 0.5, 0, 2,
           { { 0, 0 }, { 0.25, 0 }, { 0.5, 5 }, { 1, 5 } } },
     };
     for (const auto& c : cases)
@@ -96,9 +90,9 @@ TEST (NoteJoin, TheCurveHoldsEachPitchAndReachesTheNextAtItsStart)
 
 TEST (NoteJoin, NothingToJoinGivesNothing)
 {
-    EXPECT_FALSE (join::joinNotes ({ noteAt (60, 0, 1) }, {}, 1).has_value());
+    EXPECT_FALSE (join::joinNotes ({ noteOf (60, 0, 1) }, {}, 1).has_value());
     EXPECT_FALSE (join::joinNotes ({}, {}, 1).has_value());
-    EXPECT_FALSE (join::joinNotes ({ noteAt (60, 2, 0), noteAt (62, 2, 0) }, {}, 1).has_value());
+    EXPECT_FALSE (join::joinNotes ({ noteOf (60, 2, 0), noteOf (62, 2, 0) }, {}, 1).has_value());
 }
 
 TEST (NoteJoin, RandomSlidesStayInTheirRangeAndRepeatForTheSameSeed)
@@ -118,21 +112,21 @@ TEST (NoteJoin, RandomSlidesStayInTheirRangeAndRepeatForTheSameSeed)
     }
     EXPECT_TRUE (differs);
 
-    const std::vector<model::NoteData> melody { noteAt (60, 0, 1), noteAt (65, 1, 1), noteAt (62, 2, 1), noteAt (67, 3, 1) };
+    const std::vector<model::NoteData> melody { noteOf (60, 0, 1), noteOf (65, 1, 1), noteOf (62, 2, 1), noteOf (67, 3, 1) };
     EXPECT_EQ (curveOf (*join::joinNotes (melody, s, 5)), curveOf (*join::joinNotes (melody, s, 5)));
     EXPECT_NE (join::voiceSeed (0, 5), join::voiceSeed (1, 5));
 }
 
 TEST (NoteJoin, TheJoinedNoteTakesTheFirstNotesLookAndOnlyHandEditedExpression)
 {
-    auto first = noteAt (60, 0, 1);
+    auto first = noteOf (60, 0, 1);
     first.velocity = 30;
     first.hasCustomColours = true;
     first.colourA = 0xff112233;
     first.outputChannel = 5;
     first.releaseVelocity = 10;
     first.pressurePoints = { { 0, 0.2 }, { 1, 0.2 } }; // drawn by default, not by hand
-    auto last = noteAt (62, 1, 1);
+    auto last = noteOf (62, 1, 1);
     last.velocity = 120;
     last.releaseVelocity = 90;
     last.slidePoints = { { 0.5, 0.9 } };
@@ -170,7 +164,7 @@ TEST (NoteJoinVoices, AChordProgressionBecomesOneLinePerVoice)
     std::vector<model::NoteData> notes;
     for (int c = 0; c < 3; ++c)
         for (int v = 0; v < 3; ++v)
-            notes.push_back (noteAt (chords[c][v], c, 1));
+            notes.push_back (noteOf (chords[c][v], c, 1));
     const auto voices = join::separateVoices (notes);
     ASSERT_EQ (voices.size(), 3u);
     for (int v = 0; v < 3; ++v)
@@ -191,11 +185,11 @@ TEST (NoteJoinVoices, ClustersAndHowLateAVoiceMayStillTakeANote)
     };
     const Case cases[] = {
         // 0.01 beat apart: one chord, two voices; 0.03 apart: the second note follows the first.
-        { "a near chord", { noteAt (60, 0, 1), noteAt (64, 0.01, 1) }, 2 },
-        { "a late second note", { noteAt (60, 0, 0.03), noteAt (61, 0.03, 1) }, 1 },
+        { "a near chord", { noteOf (60, 0, 1), noteOf (64, 0.01, 1) }, 2 },
+        { "a late second note", { noteOf (60, 0, 0.03), noteOf (61, 0.03, 1) }, 1 },
         // A one-beat note may end up to 0.2 beat into the next cluster and still lead on.
-        { "overlapping by 20% of a long note", { noteAt (60, 0, 1.2), noteAt (61, 1.0, 1) }, 1 },
-        { "overlapping by more than a quarter beat", { noteAt (60, 0, 3.0), noteAt (61, 2.7, 1) }, 2 },
+        { "overlapping by 20% of a long note", { noteOf (60, 0, 1.2), noteOf (61, 1.0, 1) }, 1 },
+        { "overlapping by more than a quarter beat", { noteOf (60, 0, 3.0), noteOf (61, 2.7, 1) }, 2 },
     };
     for (const auto& c : cases)
     {
