@@ -10,14 +10,6 @@
 
 namespace glimmerkey::test::appwindow
 {
-namespace
-{
-void pause (int ms)
-{
-    std::this_thread::sleep_for (std::chrono::milliseconds (ms));
-}
-} // namespace
-
 void DesktopUser::SetUp()
 {
     display = openTestDisplay();
@@ -41,16 +33,34 @@ void DesktopUser::TearDown()
     }
 }
 
+bool DesktopUser::waitForApp (std::chrono::milliseconds withoutSync)
+{
+    if (! syncMissing)
+    {
+        // An app that has answered once answers again unless it is stuck: a long limit costs only
+        // a failing test its time. One that never answered gets a few seconds to open its sync
+        // (its window shows before it does); after that it has none.
+        const auto limit = syncAnswered ? std::chrono::seconds (30) : std::chrono::seconds (5);
+        if (inputHandled (display, limit, [this] { return window() == 0; }))
+            return syncAnswered = true;
+        if (syncAnswered)
+            return false;
+        syncMissing = true;
+    }
+    std::this_thread::sleep_for (withoutSync);
+    return true;
+}
+
 void DesktopUser::moveTo (juce::Point<int> p)
 {
     movePointer (display, window(), p.x, p.y);
-    pause (60);
+    waitForApp (std::chrono::milliseconds (60));
 }
 
 void DesktopUser::button (bool down)
 {
     pressButton (display, down);
-    pause (150);
+    waitForApp (std::chrono::milliseconds (150));
 }
 
 void DesktopUser::click (juce::Point<int> p)
@@ -58,7 +68,7 @@ void DesktopUser::click (juce::Point<int> p)
     moveTo (p);
     button (true);
     button (false);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::rightClick (juce::Point<int> p)
@@ -66,10 +76,10 @@ void DesktopUser::rightClick (juce::Point<int> p)
     moveTo (p);
     XTestFakeButtonEvent (display, 3, True, CurrentTime);
     XFlush (display);
-    pause (150);
+    waitForApp (std::chrono::milliseconds (150));
     XTestFakeButtonEvent (display, 3, False, CurrentTime);
     XFlush (display);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::drag (juce::Point<int> from, juce::Point<int> to, int steps)
@@ -79,7 +89,7 @@ void DesktopUser::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     for (int i = 1; i <= steps; ++i)
         moveTo (from + (to - from) * i / steps);
     button (false);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::wheel (juce::Point<int> p, int notches)
@@ -92,15 +102,15 @@ void DesktopUser::wheel (juce::Point<int> p, int notches)
         XTestFakeButtonEvent (display, wheelButton, True, CurrentTime);
         XTestFakeButtonEvent (display, wheelButton, False, CurrentTime);
         XFlush (display);
-        pause (60);
+        waitForApp (std::chrono::milliseconds (60));
     }
-    pause (300);
+    waitForApp (std::chrono::milliseconds (300));
 }
 
 void DesktopUser::tap (KeySym key)
 {
     tapKey (display, key);
-    pause (300);
+    waitForApp (std::chrono::milliseconds (300));
 }
 
 void DesktopUser::typeWith (KeySym modifier, KeySym key)
@@ -112,7 +122,7 @@ void DesktopUser::typeWith (KeySym modifier, KeySym key)
     if (modifier != 0)
         XTestFakeKeyEvent (display, XKeysymToKeycode (display, modifier), False, CurrentTime);
     XFlush (display);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::typeText (const std::string& text)
@@ -120,7 +130,7 @@ void DesktopUser::typeText (const std::string& text)
     // The keysyms of lower-case letters and digits are their ASCII codes.
     for (const char c : text)
         tapKey (display, (KeySym) (unsigned char) c);
-    pause (300);
+    waitForApp (std::chrono::milliseconds (300));
 }
 
 std::set<Window> DesktopUser::popups()
@@ -141,17 +151,18 @@ bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std
         why = "no menu opened";
         return false;
     }
-    // A busy machine paints the menu late: its items take keys once it is on the screen. The
-    // pointer leaves it first: the item under it would be lit, and the Down keys count from none.
-    pause (300);
+    // The app has opened the menu and taken it as the modal one (its keys go to it) once it has
+    // handled the press. The pointer leaves it first: the item under it would be lit, and the Down
+    // keys count from none.
+    waitForApp (std::chrono::milliseconds (300));
     if (awayFromMenu)
         moveTo (*awayFromMenu);
-    pause (300);
+    waitForApp (std::chrono::milliseconds (300));
     // The menu takes its keys in the order they come: no need to wait between them.
     for (int i = 0; i < downs; ++i)
     {
         tapKey (display, XK_Down);
-        pause (40);
+        waitForApp (std::chrono::milliseconds (40));
     }
     tap (XK_Return);
     if (! eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10)))

@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +32,13 @@ protected:
     /** The window the input goes to and the pixels come from; 0 while there is none. Looked up
         again for every step: a window's first ticks can replace it by a new X window. */
     virtual Window window() = 0;
+
+    /** Waits until the app has handled every input given so far and what that input posted (the
+        app's input sync, which the fixtures open in the app and the host they start); where the
+        app answers no sync, waits `withoutSync` instead. False when an app that answered before
+        gave no answer in time (it is stuck, or gone). Call it after input given directly (say
+        tapKey) before looking at what the input did. */
+    bool waitForApp (std::chrono::milliseconds withoutSync = std::chrono::milliseconds (300));
 
     void moveTo (juce::Point<int> p);
     void button (bool down);
@@ -60,5 +68,10 @@ protected:
 
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;
+
+private:
+    /** Whether the app under test has answered the input sync yet, and whether it is known to
+        have none (then the helpers wait fixed times, as before the sync). */
+    bool syncAnswered = false, syncMissing = false;
 };
 } // namespace glimmerkey::test::appwindow

@@ -9,9 +9,11 @@
 #include "pianoroll/panels/HelpCard.h"
 
 #include "StandaloneAppHarness.h"
+#include "processor/entry/InputSync.h"
 #include "processor/DefaultUiScale.h"
 #include "processor/state/SavedStateParser.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -42,6 +44,57 @@ bool eventually (const std::function<bool()>& done, std::chrono::milliseconds li
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
     }
     return done();
+}
+
+namespace
+{
+long rootNumber (Display* display, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long number = 0;
+    if (XGetWindowProperty (display, DefaultRootWindow (display), property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                            &after, &data)
+            == Success
+        && data != nullptr)
+    {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            number = *reinterpret_cast<const long*> (data);
+        XFree (data);
+    }
+    return number;
+}
+} // namespace
+
+bool inputHandled (Display* display, std::chrono::milliseconds limit, const std::function<bool()>& gone)
+{
+    const Atom ask = XInternAtom (display, entry::inputSyncAskAtom, False);
+    const Atom done = XInternAtom (display, entry::inputSyncDoneAtom, False);
+    // The server has sent the input to the app once it answers here; the ask, which comes after,
+    // then reaches the app's sync after the input reached the app's window.
+    XSync (display, False);
+    // Each ask a number never asked on this display before: a late answer to an earlier one (or
+    // an earlier test process's) is never taken for this one.
+    static long lastAsked = 0;
+    const long number = std::max (lastAsked, rootNumber (display, ask)) % 0x7fffffffL + 1;
+    lastAsked = number;
+    XChangeProperty (display, DefaultRootWindow (display), ask, XA_CARDINAL, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (&number), 1);
+    XFlush (display);
+    // The answer takes a few milliseconds on an idle machine: look often, at first.
+    const auto end = std::chrono::steady_clock::now() + limit;
+    auto interval = std::chrono::microseconds (500);
+    for (;;)
+    {
+        if (rootNumber (display, done) == number)
+            return true;
+        if (std::chrono::steady_clock::now() >= end || (interval.count() >= 8000 && gone && gone()))
+            return false;
+        std::this_thread::sleep_for (interval);
+        interval = std::min (interval * 2, std::chrono::microseconds (8000));
+    }
 }
 
 int quietXErrors (Display*, XErrorEvent*)
@@ -85,6 +138,8 @@ std::vector<std::string> environmentWithHome (const std::string& home)
 pid_t spawnWithHome (const std::string& home, std::vector<std::string> arguments, const posix_spawn_file_actions_t& actions)
 {
     auto env = environmentWithHome (home);
+    // The window tests wait on the app's input sync instead of on the clock.
+    env.push_back (std::string (entry::inputSyncVariable) + "=1");
     std::vector<char*> envp, argv;
     for (auto& e : env)
         envp.push_back (e.data());

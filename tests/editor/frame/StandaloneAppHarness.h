@@ -27,6 +27,13 @@ inline constexpr const char* appTitle = "Glimmerkey MIDI FX";
 /** Polls until done() holds or the time is up; done() is asked once more at the end. */
 bool eventually (const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+/** Waits until the app under test (the stand-alone app, or the test host, which the fixtures start
+    with the input sync open) has handled every input this connection gave so far, and what that
+    input posted: true once it said so, false when no answer came within `limit` (an app without
+    the sync, or one that is stuck), or at once when `gone` (asked now and then) says the app's
+    window went. */
+bool inputHandled (Display* display, std::chrono::milliseconds limit, const std::function<bool()>& gone = {});
+
 /** Windows come and go while the app starts: a query about one that just went is not fatal. */
 int quietXErrors (Display*, XErrorEvent*);
 
