@@ -35,30 +35,20 @@ void DesktopUser::TearDown()
 
 bool DesktopUser::waitForApp (std::chrono::milliseconds withoutSync)
 {
-    if (! syncMissing)
-    {
-        // An app that has answered once answers again unless it is stuck: a long limit costs only
-        // a failing test its time. One that never answered gets a few seconds to open its sync
-        // (its window shows before it does); after that it has none.
-        const auto limit = syncAnswered ? std::chrono::seconds (30) : std::chrono::seconds (5);
-        if (inputHandled (display, limit, [this] { return window() == 0; }))
-            return syncAnswered = true;
-        if (syncAnswered)
-            return false;
-        syncMissing = true;
-    }
-    std::this_thread::sleep_for (withoutSync);
-    return true;
+    return inputSync.wait (display, withoutSync, [this] { return window() == 0; });
 }
 
 void DesktopUser::moveTo (juce::Point<int> p)
 {
     movePointer (display, window(), p.x, p.y);
+    pointer = p;
     waitForApp (std::chrono::milliseconds (60));
 }
 
 void DesktopUser::button (bool down)
 {
+    if (down)
+        presses.beforePress (1, pointer.x, pointer.y);
     pressButton (display, down);
     waitForApp (std::chrono::milliseconds (150));
 }
@@ -74,6 +64,7 @@ void DesktopUser::click (juce::Point<int> p)
 void DesktopUser::rightClick (juce::Point<int> p)
 {
     moveTo (p);
+    presses.beforePress (3, p.x, p.y);
     XTestFakeButtonEvent (display, 3, True, CurrentTime);
     XFlush (display);
     waitForApp (std::chrono::milliseconds (150));
@@ -176,6 +167,21 @@ bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std
 std::vector<unsigned long> DesktopUser::pixels (juce::Rectangle<int> area)
 {
     return pixelsOf (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
+}
+
+bool DesktopUser::waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold)
+{
+    auto last = pixels (area);
+    auto since = std::chrono::steady_clock::now();
+    return eventually (
+        [&] {
+            auto now = pixels (area);
+            if (now != last)
+                since = std::chrono::steady_clock::now();
+            last = std::move (now);
+            return std::chrono::steady_clock::now() - since >= hold;
+        },
+        std::chrono::seconds (20));
 }
 
 bool DesktopUser::waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before)

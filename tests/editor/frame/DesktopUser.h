@@ -64,14 +64,18 @@ protected:
     /** Waits until the window's pixels in `area` differ from `before` and then hold still between
         two looks (an animation has ended); false when they never changed. */
     bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
+    /** Waits (up to 20 s) until the window's pixels in `area` have held still for `hold`: an
+        animation, a hover look or a fading notice has finished; false when they never did. */
+    bool waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold = std::chrono::milliseconds (600));
     std::vector<unsigned long> pixels (juce::Rectangle<int> area);
 
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;
 
 private:
-    /** Whether the app under test has answered the input sync yet, and whether it is known to
-        have none (then the helpers wait fixed times, as before the sync). */
-    bool syncAnswered = false, syncMissing = false;
+    InputSyncWaiter inputSync;
+    PressPacer presses;
+    /** Where the pointer was last moved, in the window. */
+    juce::Point<int> pointer;
 };
 } // namespace glimmerkey::test::appwindow

@@ -243,20 +243,28 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
     ASSERT_TRUE (appwindow::answerFirstRun (display, windowWidth, windowHeight, why)) << why;
     ASSERT_TRUE (appwindow::closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
 
+    // The fixed pauses pace a hand's double presses; every other step waits until the app has
+    // handled it.
     const auto pause = [] (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); };
+    appwindow::InputSyncWaiter inputSync;
+    appwindow::PressPacer presses;
+    const auto settle = [&] (int withoutSyncMs) {
+        inputSync.wait (display, std::chrono::milliseconds (withoutSyncMs), [&] { return window() == 0; });
+    };
     const auto moveTo = [&] (Point p) {
         appwindow::movePointer (display, window(), p.x, p.y);
-        pause (60);
+        settle (60);
     };
     const auto click = [&] (Point p, unsigned int button) {
         moveTo (p);
+        presses.beforePress (button, p.x, p.y);
         appwindow::pressButton (display, true, button);
-        pause (120);
+        settle (120);
         appwindow::pressButton (display, false, button);
     };
     const auto type = [&] (KeySym key) {
         appwindow::tapKey (display, key);
-        pause (80);
+        settle (80);
     };
     // Nothing draws in the keyboard's column: the pointer rests there while keys pick an item.
     const Point aside { 4, notePoints.front().y };
@@ -264,7 +272,7 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
     for (const auto& p : drawPoints)
     {
         click (p, 1);
-        pause (450);
+        settle (450);
     }
     appwindow::screenshot (display, window(), (std::string (tag) + "-drawn").c_str());
     for (size_t i = 0; i < std::size (steps); ++i)
@@ -309,21 +317,21 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
         click (menuPoints[i], 3);
         ASSERT_TRUE (appwindow::eventually (menuShown, std::chrono::seconds (10))) << "no menu opened on the note";
         moveTo (aside);
-        pause (300);
+        settle (300);
         const int downs = paths[i].top + 1, ups = paths[i].count - paths[i].top;
         for (int d = 0; d < std::min (downs, ups); ++d)
             type (downs <= ups ? XK_Down : XK_Up);
         if (paths[i].inner >= 0)
         {
             type (XK_Right);
-            pause (300);
+            settle (300);
             for (int d = 0; d < paths[i].inner; ++d)
                 type (XK_Down);
         }
         appwindow::screenshot (display, window(), (std::string (tag) + "-" + std::to_string (i)).c_str());
         type (XK_Return);
         EXPECT_TRUE (appwindow::eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10))) << "the menu stayed open";
-        pause (400);
+        settle (400);
     }
     appwindow::screenshot (display, window(), (std::string (tag) + "-done").c_str());
 

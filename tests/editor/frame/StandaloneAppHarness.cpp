@@ -9,8 +9,8 @@
 #include "pianoroll/panels/HelpCard.h"
 
 #include "StandaloneAppHarness.h"
-#include "processor/entry/InputSync.h"
 #include "processor/DefaultUiScale.h"
+#include "processor/entry/InputSync.h"
 #include "processor/state/SavedStateParser.h"
 
 #include <X11/Xatom.h>
@@ -95,6 +95,38 @@ bool inputHandled (Display* display, std::chrono::milliseconds limit, const std:
         std::this_thread::sleep_for (interval);
         interval = std::min (interval * 2, std::chrono::microseconds (8000));
     }
+}
+
+bool InputSyncWaiter::wait (Display* display, std::chrono::milliseconds withoutSync, const std::function<bool()>& gone)
+{
+    if (! missing)
+    {
+        // An app that has answered once answers again unless it is stuck: a long limit costs only
+        // a failing test its time. One that never answered gets a few seconds to open its sync
+        // (its window shows before it does); after that it has none.
+        const auto limit = answered ? std::chrono::seconds (30) : std::chrono::seconds (5);
+        if (inputHandled (display, limit, gone))
+            return answered = true;
+        if (answered)
+            return false;
+        missing = true;
+    }
+    std::this_thread::sleep_for (withoutSync);
+    return true;
+}
+
+void PressPacer::beforePress (unsigned int button, int x, int y)
+{
+    // The framework joins presses of a button less than its double-click time (400 ms) apart and
+    // a few pixels from each other; a margin covers a busy machine's late delivery of the first.
+    const auto apart = std::chrono::milliseconds (juce::MouseEvent::getDoubleClickTimeout() + 150);
+    const auto now = std::chrono::steady_clock::now();
+    if (button == lastButton && std::abs (x - lastX) < 12 && std::abs (y - lastY) < 12 && now - lastTime < apart)
+        std::this_thread::sleep_for (apart - (now - lastTime));
+    lastTime = std::chrono::steady_clock::now();
+    lastButton = button;
+    lastX = x;
+    lastY = y;
 }
 
 int quietXErrors (Display*, XErrorEvent*)

@@ -223,12 +223,12 @@ protected:
     void clickInVoiceWindow (juce::Point<int> p)
     {
         movePointer (display, voiceWindow(), p.x, p.y);
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        waitForApp (std::chrono::milliseconds (60));
         button (true);
         button (false);
         const auto size = voiceWindowSize();
         movePointer (display, voiceWindow(), size.getWidth() - 4, size.getHeight() - 4);
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        waitForApp (std::chrono::milliseconds (300));
     }
 
     std::vector<unsigned long> voicePixels (Area a) { return pixelsOf (display, voiceWindow(), a.getX(), a.getY(), a.getWidth(), a.getHeight()); }
@@ -250,7 +250,7 @@ protected:
             why = "FILE showed no drop zone";
             return false;
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        waitForApp (std::chrono::milliseconds (300));
         return true;
     }
 
@@ -281,24 +281,8 @@ protected:
             why = "the take never ended";
             return false;
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        waitForApp (std::chrono::milliseconds (500));
         return true;
-    }
-
-    /** Waits until the area holds still for 600 ms (the last notice has faded away). */
-    void waitUntilStill (Area area)
-    {
-        auto last = pixels (area);
-        auto since = std::chrono::steady_clock::now();
-        eventually (
-            [&] {
-                auto now = pixels (area);
-                if (now != last)
-                    since = std::chrono::steady_clock::now();
-                last = std::move (now);
-                return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds (600);
-            },
-            std::chrono::seconds (20));
     }
 
     /** Drops a file on the voice window's drop zone and waits until the roll's middle shows a new
@@ -436,7 +420,7 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
     clickInVoiceWindow (spots.save.getCentre());
     ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") != 0; }, std::chrono::seconds (15)))
         << "no save dialog";
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    waitForApp (std::chrono::milliseconds (500));
     tap (XK_Return);
     ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") == 0; }, std::chrono::seconds (15)))
         << "the save dialog stayed";
@@ -459,7 +443,7 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
     ASSERT_TRUE (eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)));
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
     clickInVoiceWindow (spots.pitchStage.getCentre());
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    waitForApp (std::chrono::milliseconds (500));
     screenshot (display, voiceWindow(), "voice-pitch-after-restart");
     closeAndReadState();
     const auto afterRestart = keptProfile (home.get(), "VoiceProfile.xml");
@@ -483,7 +467,7 @@ TEST_F (VoiceFileWindow, AudioSettingsFromTheSettingsMenuOpensTheDeviceSettings)
     // The device settings of the app's own audio (on this machine its silent clock).
     const auto dialog = [&] { return windowTitled (display, DefaultRootWindow (display), "Audio/MIDI Settings"); };
     ASSERT_TRUE (eventually ([&] { return dialog() != 0; }, std::chrono::seconds (15))) << "no device settings opened";
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    waitForApp (std::chrono::milliseconds (500));
     screenshot (display, dialog(), "audio-settings");
     sendClose (display, dialog());
     EXPECT_TRUE (eventually ([&] { return dialog() == 0; }, std::chrono::seconds (15))) << "the device settings stayed";
