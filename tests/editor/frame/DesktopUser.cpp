@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 namespace glimmerkey::test::appwindow
@@ -48,7 +49,10 @@ void DesktopUser::moveTo (juce::Point<int> p)
 void DesktopUser::button (bool down)
 {
     if (down)
+    {
         presses.beforePress (1, pointer.x, pointer.y);
+        waitUntilMenusTakeClicks();
+    }
     pressButton (display, down);
     waitForApp (std::chrono::milliseconds (150));
 }
@@ -67,7 +71,9 @@ void DesktopUser::rightClick (juce::Point<int> p)
     presses.beforePress (3, p.x, p.y);
     XTestFakeButtonEvent (display, 3, True, CurrentTime);
     XFlush (display);
-    waitForApp (std::chrono::milliseconds (150));
+    // On the clock, not on the app: a pop-up menu the press opens takes a release that comes a
+    // quarter of a second after it opened as a choice of the item under the pointer.
+    std::this_thread::sleep_for (std::chrono::milliseconds (150));
     XTestFakeButtonEvent (display, 3, False, CurrentTime);
     XFlush (display);
     waitForApp (std::chrono::milliseconds (400));
@@ -126,7 +132,27 @@ void DesktopUser::typeText (const std::string& text)
 
 std::set<Window> DesktopUser::popups()
 {
-    return popupWindows (display);
+    auto shown = popupWindows (display);
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = popupSeen.begin(); it != popupSeen.end();)
+        it = shown.count (it->first) == 0 ? popupSeen.erase (it) : std::next (it);
+    for (auto w : shown)
+        popupSeen.emplace (w, now);
+    return shown;
+}
+
+void DesktopUser::waitUntilMenusTakeClicks()
+{
+    // The framework's pop-up menus take no click until they have been open a quarter of a second
+    // (a person's click is never that quick); a margin covers a busy machine.
+    const auto open = std::chrono::milliseconds (350);
+    popups();
+    for (const auto& [w, seen] : popupSeen)
+    {
+        const auto since = std::chrono::steady_clock::now() - seen;
+        if (since < open)
+            std::this_thread::sleep_for (open - since);
+    }
 }
 
 bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu)
@@ -142,18 +168,19 @@ bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std
         why = "no menu opened";
         return false;
     }
-    // The app has opened the menu and taken it as the modal one (its keys go to it) once it has
-    // handled the press. The pointer leaves it first: the item under it would be lit, and the Down
-    // keys count from none.
-    waitForApp (std::chrono::milliseconds (300));
+    // The pointer leaves the menu first: the item under it would be lit, and the Down keys count
+    // from none. The menu follows the pointer on a timer of its own, which the input sync does
+    // not wait for: these steps keep a hand's pace.
+    waitForApp();
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
     if (awayFromMenu)
         moveTo (*awayFromMenu);
-    waitForApp (std::chrono::milliseconds (300));
-    // The menu takes its keys in the order they come: no need to wait between them.
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
     for (int i = 0; i < downs; ++i)
     {
         tapKey (display, XK_Down);
-        waitForApp (std::chrono::milliseconds (40));
+        waitForApp();
+        std::this_thread::sleep_for (std::chrono::milliseconds (40));
     }
     tap (XK_Return);
     if (! eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10)))

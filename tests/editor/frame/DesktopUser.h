@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,7 +74,13 @@ protected:
     XErrorHandler previousHandler = nullptr;
 
 private:
+    /** Before a press: waits until every pop-up menu on the screen has been open long enough to
+        take a click on an item. */
+    void waitUntilMenusTakeClicks();
+
     InputSyncWaiter inputSync;
+    /** When each pop-up on the screen was first seen. */
+    std::map<Window, std::chrono::steady_clock::time_point> popupSeen;
     PressPacer presses;
     /** Where the pointer was last moved, in the window. */
     juce::Point<int> pointer;

@@ -440,25 +440,32 @@ protected:
             why = "no menu opened";
             return false;
         }
-        waitForApp (std::chrono::milliseconds (300));
-        // Nothing draws in the keyboard's column: the pointer rests there while keys pick.
+        waitForApp();
+        pause (300);
+        // The menu follows the pointer on a timer of its own, which the input sync does not wait
+        // for: its steps keep a hand's pace. Nothing draws in the keyboard's column: the pointer
+        // rests there while keys pick.
         moveTo ({ 4, onNote (0, 0.5).y });
-        waitForApp (std::chrono::milliseconds (300));
+        waitForApp();
+        pause (300);
         const int downs = path.top + 1, ups = path.count - path.top;
         for (int d = 0; d < std::min (downs, ups); ++d)
         {
             // The menu takes its keys in the order they come.
             appwindow::tapKey (display, downs <= ups ? XK_Down : XK_Up);
-            waitForApp (std::chrono::milliseconds (40));
+            waitForApp();
+            pause (40);
         }
         if (path.inner >= 0)
         {
             appwindow::tapKey (display, XK_Right);
-            waitForApp (std::chrono::milliseconds (300));
+            waitForApp();
+            pause (300);
             for (int d = 0; d < path.inner; ++d)
             {
                 appwindow::tapKey (display, XK_Down);
-                waitForApp (std::chrono::milliseconds (40));
+                waitForApp();
+                pause (40);
             }
         }
         tap (XK_Return);

@@ -259,12 +259,16 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
         moveTo (p);
         presses.beforePress (button, p.x, p.y);
         appwindow::pressButton (display, true, button);
-        settle (120);
+        // On the clock: a right press opens the note's menu, which would take a release later than
+        // a quarter of a second as a choice.
+        pause (120);
         appwindow::pressButton (display, false, button);
     };
+    // The keys pick in a menu, which follows the pointer on a timer of its own: a hand's pace.
     const auto type = [&] (KeySym key) {
         appwindow::tapKey (display, key);
         settle (80);
+        pause (80);
     };
     // Nothing draws in the keyboard's column: the pointer rests there while keys pick an item.
     const Point aside { 4, notePoints.front().y };
@@ -317,14 +321,14 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
         click (menuPoints[i], 3);
         ASSERT_TRUE (appwindow::eventually (menuShown, std::chrono::seconds (10))) << "no menu opened on the note";
         moveTo (aside);
-        settle (300);
+        pause (300);
         const int downs = paths[i].top + 1, ups = paths[i].count - paths[i].top;
         for (int d = 0; d < std::min (downs, ups); ++d)
             type (downs <= ups ? XK_Down : XK_Up);
         if (paths[i].inner >= 0)
         {
             type (XK_Right);
-            settle (300);
+            pause (300);
             for (int d = 0; d < paths[i].inner; ++d)
                 type (XK_Down);
         }
