@@ -65,6 +65,10 @@ protected:
     /** Waits until the window's pixels in `area` differ from `before` and then hold still between
         two looks (an animation has ended); false when they never changed. */
     bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
+    /** Waits (up to 10 s) until the keyboard focus is in the window (on it or a window inside
+        it), as after a window of its own (a file chooser) closed: keys typed before go elsewhere.
+        False when it never came. */
+    bool waitForKeyboardFocus();
     /** Waits (up to 20 s) until the window's pixels in `area` have held still for `hold`: an
         animation, a hover look or a fading notice has finished; false when they never did. */
     bool waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold = std::chrono::milliseconds (600));

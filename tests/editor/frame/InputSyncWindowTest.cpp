@@ -5,20 +5,17 @@
 // JUCE before Xlib: Xlib's macros (None, Bool, ...) break the JUCE headers that follow them.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/frame/OwnWindowInput.h"
 #include "editor/frame/StandaloneAppHarness.h"
 #include "processor/entry/InputSync.h"
 
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace inputsync
 {
@@ -34,36 +31,6 @@ struct SlowPressTarget : juce::Component
     }
     std::atomic<int> finished { 0 };
 };
-
-template <typename Done>
-bool runMessagesUntil (Done&& done, int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    return done();
-}
-
-void sendClick (Display* sender, Window window, int x, int y)
-{
-    for (const int type : { ButtonPress, ButtonRelease })
-    {
-        XEvent event {};
-        event.xbutton.type = type;
-        event.xbutton.display = sender;
-        event.xbutton.window = window;
-        event.xbutton.root = DefaultRootWindow (sender);
-        event.xbutton.x = x;
-        event.xbutton.y = y;
-        event.xbutton.button = Button1;
-        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-        event.xbutton.same_screen = True;
-        event.xbutton.time = CurrentTime;
-        XSendEvent (sender, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-    }
-    XFlush (sender);
-}
 } // namespace inputsync
 
 TEST (InputSyncWindow, AnswersOnceTheInputAndTheWorkItPostedAreDoneAndOnlyWhenAsked)

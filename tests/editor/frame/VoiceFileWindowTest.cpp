@@ -412,7 +412,10 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
 
     // The finished stage is the window's profile, kept as the current one at once: the range
     // with its margins (3 below, 5 above).
-    const auto current = keptProfile (home.get(), "VoiceProfile.xml");
+    // The app writes it in its own time: the test waits for the file to hold a range.
+    glimmerkey::voice::VoiceProfile current;
+    eventually ([&] { current = keptProfile (home.get(), "VoiceProfile.xml"); return current.pitchHiNote > 0.0f; },
+                std::chrono::seconds (10));
     EXPECT_NEAR (current.pitchLoNote, 42.0f, 1.0f);
     EXPECT_NEAR (current.pitchHiNote, 72.0f, 1.0f);
 
