@@ -4,6 +4,7 @@
 // play head it drives from its standard input (see usage()).
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "InputSync.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,11 +41,14 @@ public:
         session = std::make_unique<HostSession> (*options, [] { quit(); });
         if (session->startError().isNotEmpty())
             fail (session->startError() + "\n", 1);
+        else
+            inputSync = glimmerkey::entry::openInputSyncWhenAsked(); // the window tests ask for it
     }
 
     void shutdown() override
     {
         // After the event loop: no callback it collected can run on what goes here.
+        inputSync.reset();
         session.reset();
     }
 
@@ -65,6 +69,7 @@ private:
     }
 
     std::unique_ptr<glimmerkey::testhost::HostSession> session;
+    std::unique_ptr<glimmerkey::entry::InputSync> inputSync;
 };
 } // namespace
 

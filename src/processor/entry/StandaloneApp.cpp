@@ -8,6 +8,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "InputSync.h"
 #include "processor/ProcessorSelfTest.h"
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/standalone/SilentClockDevice.h"
@@ -53,6 +54,8 @@ public:
             glimmerkey::processor::silentclock::openWhenNeeded (holder->deviceManager, savedSetup.get());
         }
         mainWindow->setVisible (true);
+        // Closed unless a window test started the app.
+        inputSync = glimmerkey::entry::openInputSyncWhenAsked();
 
         // The voice panel names the microphone and opens the device settings from its input button.
         auto& device = glimmerkey::processor::StandaloneAudioDevice::instance();
@@ -72,6 +75,7 @@ public:
     void shutdown() override
     {
         glimmerkey::processor::StandaloneAudioDevice::instance() = {};
+        inputSync = nullptr;
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
     }
@@ -110,6 +114,7 @@ private:
 
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<glimmerkey::entry::InputSync> inputSync;
 };
 } // namespace
 

@@ -3,6 +3,18 @@
 // same input makes), and a fixture that starts the app in a home of its own and gives it mouse
 // presses, drags, keys and menu choices over XTEST (DesktopUser). Include it after every JUCE and
 // roll header: the harness brings in Xlib, whose macros break headers that follow.
+//
+// How a test waits. Never on the clock for the app: the app the fixture starts (and the test
+// host) opens an input sync, and every input helper here (moveTo, button, click, rightClick, drag,
+// wheel, tap, typeWith, typeText, chooseFromMenu) returns once the app has handled the input and
+// the work it posted. Input given straight through the harness (tapKey, pressButton, a held
+// modifier) is followed by waitForApp(). What the input leads to later (a panel sliding, a
+// dialog's first paint, a file written, a background job's result) is waited for on that event:
+// waitForChange or waitUntilStill on the window's pixels, popups() for a menu, eventually() on a
+// file or the saved state. The clock stays only where a hand's pace is the point: presses meant
+// as a double-click, and a pause past the double-click time before a press that must not join one
+// (the helpers keep their own presses apart by themselves, PressPacer), and a check that something
+// does not happen.
 #pragma once
 
 #include "editor/bench/EditorBench.h"

@@ -6,18 +6,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 namespace glimmerkey::test::appwindow
 {
-namespace
-{
-void pause (int ms)
-{
-    std::this_thread::sleep_for (std::chrono::milliseconds (ms));
-}
-} // namespace
-
 void DesktopUser::SetUp()
 {
     display = openTestDisplay();
@@ -41,16 +34,27 @@ void DesktopUser::TearDown()
     }
 }
 
+bool DesktopUser::waitForApp (std::chrono::milliseconds withoutSync)
+{
+    return inputSync.wait (display, withoutSync, [this] { return window() == 0; });
+}
+
 void DesktopUser::moveTo (juce::Point<int> p)
 {
     movePointer (display, window(), p.x, p.y);
-    pause (60);
+    pointer = p;
+    waitForApp (std::chrono::milliseconds (60));
 }
 
 void DesktopUser::button (bool down)
 {
+    if (down)
+    {
+        presses.beforePress (1, pointer.x, pointer.y);
+        waitUntilMenusTakeClicks();
+    }
     pressButton (display, down);
-    pause (150);
+    waitForApp (std::chrono::milliseconds (150));
 }
 
 void DesktopUser::click (juce::Point<int> p)
@@ -58,18 +62,21 @@ void DesktopUser::click (juce::Point<int> p)
     moveTo (p);
     button (true);
     button (false);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::rightClick (juce::Point<int> p)
 {
     moveTo (p);
+    presses.beforePress (3, p.x, p.y);
     XTestFakeButtonEvent (display, 3, True, CurrentTime);
     XFlush (display);
-    pause (150);
+    // On the clock, not on the app: a pop-up menu the press opens takes a release that comes a
+    // quarter of a second after it opened as a choice of the item under the pointer.
+    std::this_thread::sleep_for (std::chrono::milliseconds (150));
     XTestFakeButtonEvent (display, 3, False, CurrentTime);
     XFlush (display);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::drag (juce::Point<int> from, juce::Point<int> to, int steps)
@@ -79,7 +86,7 @@ void DesktopUser::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     for (int i = 1; i <= steps; ++i)
         moveTo (from + (to - from) * i / steps);
     button (false);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::wheel (juce::Point<int> p, int notches)
@@ -92,15 +99,15 @@ void DesktopUser::wheel (juce::Point<int> p, int notches)
         XTestFakeButtonEvent (display, wheelButton, True, CurrentTime);
         XTestFakeButtonEvent (display, wheelButton, False, CurrentTime);
         XFlush (display);
-        pause (60);
+        waitForApp (std::chrono::milliseconds (60));
     }
-    pause (300);
+    waitForApp (std::chrono::milliseconds (300));
 }
 
 void DesktopUser::tap (KeySym key)
 {
     tapKey (display, key);
-    pause (300);
+    waitForApp (std::chrono::milliseconds (300));
 }
 
 void DesktopUser::typeWith (KeySym modifier, KeySym key)
@@ -112,7 +119,7 @@ void DesktopUser::typeWith (KeySym modifier, KeySym key)
     if (modifier != 0)
         XTestFakeKeyEvent (display, XKeysymToKeycode (display, modifier), False, CurrentTime);
     XFlush (display);
-    pause (400);
+    waitForApp (std::chrono::milliseconds (400));
 }
 
 void DesktopUser::typeText (const std::string& text)
@@ -120,12 +127,32 @@ void DesktopUser::typeText (const std::string& text)
     // The keysyms of lower-case letters and digits are their ASCII codes.
     for (const char c : text)
         tapKey (display, (KeySym) (unsigned char) c);
-    pause (300);
+    waitForApp (std::chrono::milliseconds (300));
 }
 
 std::set<Window> DesktopUser::popups()
 {
-    return popupWindows (display);
+    auto shown = popupWindows (display);
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = popupSeen.begin(); it != popupSeen.end();)
+        it = shown.count (it->first) == 0 ? popupSeen.erase (it) : std::next (it);
+    for (auto w : shown)
+        popupSeen.emplace (w, now);
+    return shown;
+}
+
+void DesktopUser::waitUntilMenusTakeClicks()
+{
+    // The framework's pop-up menus take no click until they have been open a quarter of a second
+    // (a person's click is never that quick); a margin covers a busy machine.
+    const auto open = std::chrono::milliseconds (350);
+    popups();
+    for (const auto& [w, seen] : popupSeen)
+    {
+        const auto since = std::chrono::steady_clock::now() - seen;
+        if (since < open)
+            std::this_thread::sleep_for (open - since);
+    }
 }
 
 bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu)
@@ -141,17 +168,19 @@ bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std
         why = "no menu opened";
         return false;
     }
-    // A busy machine paints the menu late: its items take keys once it is on the screen. The
-    // pointer leaves it first: the item under it would be lit, and the Down keys count from none.
-    pause (300);
+    // The pointer leaves the menu first: the item under it would be lit, and the Down keys count
+    // from none. The menu follows the pointer on a timer of its own, which the input sync does
+    // not wait for: these steps keep a hand's pace.
+    waitForApp();
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
     if (awayFromMenu)
         moveTo (*awayFromMenu);
-    pause (300);
-    // The menu takes its keys in the order they come: no need to wait between them.
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
     for (int i = 0; i < downs; ++i)
     {
         tapKey (display, XK_Down);
-        pause (40);
+        waitForApp();
+        std::this_thread::sleep_for (std::chrono::milliseconds (40));
     }
     tap (XK_Return);
     if (! eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10)))
@@ -176,6 +205,48 @@ int DesktopUser::meanBrightness (juce::Point<int> centre)
     for (auto p : patch)
         sum += (long) (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3;
     return (int) (sum / (long) patch.size());
+}
+
+bool DesktopUser::waitForKeyboardFocus()
+{
+    const auto inWindow = [this] {
+        const auto target = window();
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display, &focus, &revert);
+        // From the focused window up to the root: the framework focuses a window inside its own.
+        for (int depth = 0; target != 0 && focus > PointerRoot && depth < 32; ++depth)
+        {
+            if (focus == target)
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+            focus = parent;
+        }
+        return false;
+    };
+    return eventually (inWindow, std::chrono::seconds (10));
+}
+
+bool DesktopUser::waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold)
+{
+    auto last = pixels (area);
+    auto since = std::chrono::steady_clock::now();
+    return eventually (
+        [&] {
+            auto now = pixels (area);
+            if (now != last)
+                since = std::chrono::steady_clock::now();
+            last = std::move (now);
+            return std::chrono::steady_clock::now() - since >= hold;
+        },
+        std::chrono::seconds (20));
 }
 
 bool DesktopUser::waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before)

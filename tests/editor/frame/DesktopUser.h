@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +33,13 @@ protected:
     /** The window the input goes to and the pixels come from; 0 while there is none. Looked up
         again for every step: a window's first ticks can replace it by a new X window. */
     virtual Window window() = 0;
+
+    /** Waits until the app has handled every input given so far and what that input posted (the
+        app's input sync, which the fixtures open in the app and the host they start); where the
+        app answers no sync, waits `withoutSync` instead. False when an app that answered before
+        gave no answer in time (it is stuck, or gone). Call it after input given directly (say
+        tapKey) before looking at what the input did. */
+    bool waitForApp (std::chrono::milliseconds withoutSync = std::chrono::milliseconds (300));
 
     void moveTo (juce::Point<int> p);
     void button (bool down);
@@ -56,11 +65,30 @@ protected:
     /** Waits until the window's pixels in `area` differ from `before` and then hold still between
         two looks (an animation has ended); false when they never changed. */
     bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
+    /** Waits (up to 10 s) until the keyboard focus is in the window (on it or a window inside
+        it), as after a window of its own (a file chooser) closed: keys typed before go elsewhere.
+        False when it never came. */
+    bool waitForKeyboardFocus();
+    /** Waits (up to 20 s) until the window's pixels in `area` have held still for `hold`: an
+        animation, a hover look or a fading notice has finished; false when they never did. */
+    bool waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold = std::chrono::milliseconds (600));
     std::vector<unsigned long> pixels (juce::Rectangle<int> area);
     /** The mean brightness (0..255) of the 20 x 20 patch around `centre`; -1 when it cannot be read. */
     int meanBrightness (juce::Point<int> centre);
 
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;
+
+private:
+    /** Before a press: waits until every pop-up menu on the screen has been open long enough to
+        take a click on an item. */
+    void waitUntilMenusTakeClicks();
+
+    InputSyncWaiter inputSync;
+    /** When each pop-up on the screen was first seen. */
+    std::map<Window, std::chrono::steady_clock::time_point> popupSeen;
+    PressPacer presses;
+    /** Where the pointer was last moved, in the window. */
+    juce::Point<int> pointer;
 };
 } // namespace glimmerkey::test::appwindow

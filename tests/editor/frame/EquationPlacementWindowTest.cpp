@@ -14,7 +14,6 @@
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <thread>
 
 namespace
 {
@@ -74,7 +73,7 @@ TEST_F (EquationPlacementWindow, YThenPlaceWritesTheFormulasNotes)
     }
     // The pointer rests on Place first: the button's hover look is not taken for the dialog closing.
     moveTo (spots.place);
-    std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+    waitUntilStill ({ spots.place.x - 20, spots.place.y - 8, 40, 16 }, std::chrono::milliseconds (500));
     const auto dialog = placeArea();
     screenshot (display, window(), "equation-dialog-open");
     click (spots.place);

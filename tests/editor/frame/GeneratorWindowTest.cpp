@@ -35,7 +35,6 @@ using JuceKeyPress = juce::KeyPress;
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace generatorwindow
@@ -257,20 +256,31 @@ protected:
 
     Window window() { return appwindow::appWindow (display); }
 
-    // The pauses pace the input as a hand does (the app reads a press and its release apart);
-    // what a step leads to is waited for on the window's pixels or on the saved state.
+    // Each step waits until the app has handled it (the app reads a press and its release
+    // apart); what a step leads to is waited for on the window's pixels or on the saved state.
+    void settle (int withoutSyncMs)
+    {
+        inputSync.wait (display, std::chrono::milliseconds (withoutSyncMs), [this] { return window() == 0; });
+    }
     void moveTo (Point p)
     {
         appwindow::movePointer (display, window(), p.x, p.y);
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        pointer = p;
+        settle (60);
+    }
+    void press (bool down)
+    {
+        if (down)
+            presses.beforePress (1, pointer.x, pointer.y);
+        appwindow::pressButton (display, down);
+        settle (150);
     }
     void click (Point p)
     {
         moveTo (p);
-        appwindow::pressButton (display, true);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
-        appwindow::pressButton (display, false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        press (true);
+        press (false);
+        settle (300);
     }
     void type (bool ctrl, KeySym letter)
     {
@@ -282,25 +292,23 @@ protected:
         if (ctrl)
             XTestFakeKeyEvent (display, control, False, CurrentTime);
         XFlush (display);
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        settle (300);
     }
     void boxWithCtrl (Point from, Point to)
     {
         moveTo (from);
         holdCtrl (true);
-        appwindow::pressButton (display, true);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        press (true);
         for (int i = 1; i <= 6; ++i)
             moveTo (from + (to - from) * i / 6);
-        appwindow::pressButton (display, false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        press (false);
         holdCtrl (false);
     }
     void holdCtrl (bool down)
     {
         XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Control_L), down ? True : False, CurrentTime);
         XFlush (display);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        settle (150);
     }
     /** Waits until the window's pixels around `spot` change from what they were before the step. */
     bool drawnAround (Point spot, const std::vector<unsigned long>& before)
@@ -326,6 +334,9 @@ protected:
 
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;
+    appwindow::InputSyncWaiter inputSync;
+    appwindow::PressPacer presses;
+    Point pointer;
     int scale = 100;
     glimmerkey::test::TempFolder home;
     std::unique_ptr<appwindow::AppProcess> app;

@@ -18,7 +18,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 namespace menuwindow
 {
@@ -132,17 +131,22 @@ TEST (HeaderMenuWindow, TheFileMenuOpensAsAPopUpAndItsLastItemCopiesTheWindowRep
     const auto window = [&] { return topWindows (display, title).titled; };
     ASSERT_TRUE (showAppWindowAt (display, app, window, width, height)) << "the app's window never showed";
 
+    // Each step waits until the app has handled it.
+    InputSyncWaiter inputSync;
+    const auto settle = [&] (int withoutSyncMs) {
+        inputSync.wait (display, std::chrono::milliseconds (withoutSyncMs), [&] { return window() == 0; });
+    };
     const auto click = [&] (juce::Point<int> p) {
         movePointer (display, window(), p.x, p.y);
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        settle (60);
         pressButton (display, true);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        settle (150);
         pressButton (display, false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        settle (400);
     };
     const auto type = [&] (KeySym symbol) {
         tapKey (display, symbol);
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        settle (300);
     };
 
     // A fresh install first asks how the synth takes MIDI: the user answers.

@@ -37,7 +37,7 @@ TEST_F (RollCurveEditWindow, ACurveDraggedTwoRowsUpIsSavedBentWithTheNoteOnItsKe
         pressButton (display, down);
         std::this_thread::sleep_for (std::chrono::milliseconds (40));
     }
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    waitForApp (std::chrono::milliseconds (500));
     screenshot (display, window(), "curve-window-point-added");
 
     // Drag from the same place two rows up in small steps, well after the double-click (not a third

@@ -199,6 +199,8 @@ TEST_P (RollKeyFocusWindow, KeysReachTheRollAfterANoteMenuAFileChooserAndADialog
     screenshot (display, window(), "keys-file-chooser");
     tap (XK_Escape);
     ASSERT_TRUE (waitForOtherWindow (false)) << "the file chooser stayed open";
+    // The app takes the keyboard back in its own time once the chooser has gone.
+    waitForKeyboardFocus();
     typeWith (XK_Control_L, XK_a);
     ASSERT_TRUE (typeAndSee (0, XK_Delete, area)) << "Delete after the file chooser did nothing";
     ASSERT_TRUE (typeAndSee (XK_Control_L, XK_z, area)) << "Ctrl+Z after the file chooser did nothing";

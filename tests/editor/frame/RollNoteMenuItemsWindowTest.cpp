@@ -416,11 +416,11 @@ protected:
         {
             XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Shift_L), True, CurrentTime);
             XFlush (display);
-            pause (100);
+            waitForApp (std::chrono::milliseconds (100));
             rightClick (p);
             XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Shift_L), False, CurrentTime);
             XFlush (display);
-            pause (300);
+            waitForApp (std::chrono::milliseconds (300));
         }
     }
 
@@ -440,24 +440,31 @@ protected:
             why = "no menu opened";
             return false;
         }
+        waitForApp();
         pause (300);
-        // Nothing draws in the keyboard's column: the pointer rests there while keys pick.
+        // The menu follows the pointer on a timer of its own, which the input sync does not wait
+        // for: its steps keep a hand's pace. Nothing draws in the keyboard's column: the pointer
+        // rests there while keys pick.
         moveTo ({ 4, onNote (0, 0.5).y });
+        waitForApp();
         pause (300);
         const int downs = path.top + 1, ups = path.count - path.top;
         for (int d = 0; d < std::min (downs, ups); ++d)
         {
             // The menu takes its keys in the order they come.
             appwindow::tapKey (display, downs <= ups ? XK_Down : XK_Up);
+            waitForApp();
             pause (40);
         }
         if (path.inner >= 0)
         {
             appwindow::tapKey (display, XK_Right);
+            waitForApp();
             pause (300);
             for (int d = 0; d < path.inner; ++d)
             {
                 appwindow::tapKey (display, XK_Down);
+                waitForApp();
                 pause (40);
             }
         }
@@ -553,7 +560,7 @@ protected:
         for (int row = 0; row < rows; ++row)
         {
             click (twin->at (twin->beat, rowPitch (middle, row)));
-            pause (100);
+            waitForApp (std::chrono::milliseconds (100));
         }
         appwindow::screenshot (display, window(), (std::string (tag) + "-drawn").c_str());
         for (size_t i = 0; i < steps.size(); ++i)
@@ -578,9 +585,9 @@ protected:
             for (const char c : step.keys)
             {
                 appwindow::tapKey (display, keySymOf (c));
-                pause (80);
+                waitForApp (std::chrono::milliseconds (80));
             }
-            pause (250);
+            waitForApp (std::chrono::milliseconds (250));
         }
         appwindow::screenshot (display, window(), (std::string (tag) + "-done").c_str());
         closeAndReadState();

@@ -243,19 +243,31 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
     ASSERT_TRUE (appwindow::answerFirstRun (display, windowWidth, windowHeight, why)) << why;
     ASSERT_TRUE (appwindow::closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
 
+    // The fixed pauses pace a hand's double presses; every other step waits until the app has
+    // handled it.
     const auto pause = [] (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); };
+    appwindow::InputSyncWaiter inputSync;
+    appwindow::PressPacer presses;
+    const auto settle = [&] (int withoutSyncMs) {
+        inputSync.wait (display, std::chrono::milliseconds (withoutSyncMs), [&] { return window() == 0; });
+    };
     const auto moveTo = [&] (Point p) {
         appwindow::movePointer (display, window(), p.x, p.y);
-        pause (60);
+        settle (60);
     };
     const auto click = [&] (Point p, unsigned int button) {
         moveTo (p);
+        presses.beforePress (button, p.x, p.y);
         appwindow::pressButton (display, true, button);
+        // On the clock: a right press opens the note's menu, which would take a release later than
+        // a quarter of a second as a choice.
         pause (120);
         appwindow::pressButton (display, false, button);
     };
+    // The keys pick in a menu, which follows the pointer on a timer of its own: a hand's pace.
     const auto type = [&] (KeySym key) {
         appwindow::tapKey (display, key);
+        settle (80);
         pause (80);
     };
     // Nothing draws in the keyboard's column: the pointer rests there while keys pick an item.
@@ -264,7 +276,7 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
     for (const auto& p : drawPoints)
     {
         click (p, 1);
-        pause (450);
+        settle (450);
     }
     appwindow::screenshot (display, window(), (std::string (tag) + "-drawn").c_str());
     for (size_t i = 0; i < std::size (steps); ++i)
@@ -323,7 +335,7 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
         appwindow::screenshot (display, window(), (std::string (tag) + "-" + std::to_string (i)).c_str());
         type (XK_Return);
         EXPECT_TRUE (appwindow::eventually ([&] { return ! menuShown(); }, std::chrono::seconds (10))) << "the menu stayed open";
-        pause (400);
+        settle (400);
     }
     appwindow::screenshot (display, window(), (std::string (tag) + "-done").c_str());
 

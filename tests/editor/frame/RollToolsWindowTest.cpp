@@ -40,7 +40,6 @@ using JuceKeyPress = juce::KeyPress;
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace rolltoolswindow
@@ -173,33 +172,41 @@ protected:
     {
         return appwindow::pixelsOf (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
     }
+    /** Waits until the app has handled the input so far (a fixed time where it answers no sync). */
+    void settle (int withoutSyncMs)
+    {
+        inputSync.wait (display, std::chrono::milliseconds (withoutSyncMs), [this] { return window() == 0; });
+    }
     void moveTo (Point p)
     {
         appwindow::movePointer (display, window(), p.x, p.y);
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        pointer = p;
+        settle (60);
     }
     void button (bool down)
     {
+        if (down)
+            presses.beforePress (1, pointer.x, pointer.y);
         appwindow::pressButton (display, down);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        settle (150);
     }
     void click (Point p)
     {
         moveTo (p);
         button (true);
         button (false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        settle (400);
     }
     void holdKey (KeySym key, bool down)
     {
         XTestFakeKeyEvent (display, XKeysymToKeycode (display, key), down ? True : False, CurrentTime);
         XFlush (display);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        settle (150);
     }
     void tap (KeySym key)
     {
         appwindow::tapKey (display, key);
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        settle (400);
     }
     /** A drag in small steps, with Ctrl held through it when asked. */
     void drag (Point from, Point to, bool ctrl, int steps)
@@ -213,7 +220,7 @@ protected:
         button (false);
         if (ctrl)
             holdKey (XK_Control_L, false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        settle (400);
     }
 
     /** Closes the window (which saves the state) and reads the notes saved; empty and failing
@@ -247,6 +254,9 @@ protected:
 
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;
+    appwindow::InputSyncWaiter inputSync;
+    appwindow::PressPacer presses;
+    Point pointer;
     int scale = 100;
     std::unique_ptr<HeadlessEditor> headless;
     glimmerkey::test::TempFolder home;
@@ -471,7 +481,7 @@ TEST_F (RollToolsWindow, APerformTakeHeldWhileTheAppPlaysIsSavedAsANoteOnTheHeld
     ASSERT_TRUE (startApp (why)) << why;
     click (pill);
     moveTo (hold);
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    settle (300);
     const auto still = pixels (sweep);
     ASSERT_EQ (lineColumns(), 0) << "a red line before any take";
     // Space counts a bar in, then plays.

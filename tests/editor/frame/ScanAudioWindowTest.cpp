@@ -34,7 +34,6 @@ using JuceKeyPress = juce::KeyPress;
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace scanwindow
@@ -194,18 +193,25 @@ TEST (ScanAudioWindow, ADroppedRecordingIsScannedAndBothExtractorsPutItsNotesInT
         return eventually ([&] { auto now = pixels (a); const bool same = now == last; last = std::move (now); return same; },
                            std::chrono::seconds (10));
     };
+    // Each step waits until the app has handled it.
+    InputSyncWaiter inputSync;
+    PressPacer presses;
+    const auto settle = [&] (int withoutSyncMs) {
+        inputSync.wait (display, std::chrono::milliseconds (withoutSyncMs), [&] { return window() == 0; });
+    };
     const auto click = [&] (Area a) {
         movePointer (display, window(), a.getCentreX(), a.getCentreY());
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        settle (100);
+        presses.beforePress (1, a.getCentreX(), a.getCentreY());
         pressButton (display, true);
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        settle (150);
         pressButton (display, false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        settle (100);
         movePointer (display, window(), script.rest.x, script.rest.y);
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        settle (100);
     };
     movePointer (display, window(), script.rest.x, script.rest.y);
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    settle (300);
 
     // The file dropped on the roll opens the card.
     const auto emptyScan = pixels (script.cardScan);

@@ -10,8 +10,10 @@
 
 #include "StandaloneAppHarness.h"
 #include "processor/DefaultUiScale.h"
+#include "processor/entry/InputSync.h"
 #include "processor/state/SavedStateParser.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -42,6 +44,89 @@ bool eventually (const std::function<bool()>& done, std::chrono::milliseconds li
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
     }
     return done();
+}
+
+namespace
+{
+long rootNumber (Display* display, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long number = 0;
+    if (XGetWindowProperty (display, DefaultRootWindow (display), property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                            &after, &data)
+            == Success
+        && data != nullptr)
+    {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            number = *reinterpret_cast<const long*> (data);
+        XFree (data);
+    }
+    return number;
+}
+} // namespace
+
+bool inputHandled (Display* display, std::chrono::milliseconds limit, const std::function<bool()>& gone)
+{
+    const Atom ask = XInternAtom (display, entry::inputSyncAskAtom, False);
+    const Atom done = XInternAtom (display, entry::inputSyncDoneAtom, False);
+    // The server has sent the input to the app once it answers here; the ask, which comes after,
+    // then reaches the app's sync after the input reached the app's window.
+    XSync (display, False);
+    // Each ask a number never asked on this display before: a late answer to an earlier one (or
+    // an earlier test process's) is never taken for this one.
+    static long lastAsked = 0;
+    const long number = std::max (lastAsked, rootNumber (display, ask)) % 0x7fffffffL + 1;
+    lastAsked = number;
+    XChangeProperty (display, DefaultRootWindow (display), ask, XA_CARDINAL, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (&number), 1);
+    XFlush (display);
+    // The answer takes a few milliseconds on an idle machine: look often, at first.
+    const auto end = std::chrono::steady_clock::now() + limit;
+    auto interval = std::chrono::microseconds (500);
+    for (;;)
+    {
+        if (rootNumber (display, done) == number)
+            return true;
+        if (std::chrono::steady_clock::now() >= end || (interval.count() >= 8000 && gone && gone()))
+            return false;
+        std::this_thread::sleep_for (interval);
+        interval = std::min (interval * 2, std::chrono::microseconds (8000));
+    }
+}
+
+bool InputSyncWaiter::wait (Display* display, std::chrono::milliseconds withoutSync, const std::function<bool()>& gone)
+{
+    if (! missing)
+    {
+        // An app that has answered once answers again unless it is stuck: a long limit costs only
+        // a failing test its time. One that never answered gets a few seconds to open its sync
+        // (its window shows before it does); after that it has none.
+        const auto limit = answered ? std::chrono::seconds (30) : std::chrono::seconds (5);
+        if (inputHandled (display, limit, gone))
+            return answered = true;
+        if (answered)
+            return false;
+        missing = true;
+    }
+    std::this_thread::sleep_for (withoutSync);
+    return true;
+}
+
+void PressPacer::beforePress (unsigned int button, int x, int y)
+{
+    // The framework joins presses of a button less than its double-click time (400 ms) apart and
+    // a few pixels from each other; a margin covers a busy machine's late delivery of the first.
+    const auto apart = std::chrono::milliseconds (juce::MouseEvent::getDoubleClickTimeout() + 150);
+    const auto now = std::chrono::steady_clock::now();
+    if (button == lastButton && std::abs (x - lastX) < 12 && std::abs (y - lastY) < 12 && now - lastTime < apart)
+        std::this_thread::sleep_for (apart - (now - lastTime));
+    lastTime = std::chrono::steady_clock::now();
+    lastButton = button;
+    lastX = x;
+    lastY = y;
 }
 
 int quietXErrors (Display*, XErrorEvent*)
@@ -85,6 +170,8 @@ std::vector<std::string> environmentWithHome (const std::string& home)
 pid_t spawnWithHome (const std::string& home, std::vector<std::string> arguments, const posix_spawn_file_actions_t& actions)
 {
     auto env = environmentWithHome (home);
+    // The window tests wait on the app's input sync instead of on the clock.
+    env.push_back (std::string (entry::inputSyncVariable) + "=1");
     std::vector<char*> envp, argv;
     for (auto& e : env)
         envp.push_back (e.data());

@@ -27,6 +27,43 @@ inline constexpr const char* appTitle = "Glimmerkey MIDI FX";
 /** Polls until done() holds or the time is up; done() is asked once more at the end. */
 bool eventually (const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+/** Waits until the app under test (the stand-alone app, or the test host, which the fixtures start
+    with the input sync open) has handled every input this connection gave so far, and what that
+    input posted: true once it said so, false when no answer came within `limit` (an app without
+    the sync, or one that is stuck), or at once when `gone` (asked now and then) says the app's
+    window went. */
+bool inputHandled (Display* display, std::chrono::milliseconds limit, const std::function<bool()>& gone = {});
+
+/** A test's waits after its input: on the app's input sync (inputHandled) where the app answers
+    it, on the clock where it does not (an app built without it). */
+class InputSyncWaiter
+{
+public:
+    /** Waits until the app has handled the input given so far and what that input posted; where
+        the app answers no sync, waits `withoutSync` instead. False when an app that answered before
+        gave no answer in time, or `gone` says its window went. */
+    bool wait (Display* display, std::chrono::milliseconds withoutSync, const std::function<bool()>& gone = {});
+
+private:
+    bool answered = false, missing = false;
+};
+
+/** Keeps a test's presses of a button at one spot further apart than a double-click's time, as a
+    hand's separate clicks are: once the input no longer waits fixed times, two clicks on a spot
+    would come so quickly that the app took them for a double-click. A test that means a
+    double-click presses on its own. */
+class PressPacer
+{
+public:
+    /** Before a press of `button` at (x, y) in the window: waits until it cannot join the last. */
+    void beforePress (unsigned int button, int x, int y);
+
+private:
+    std::chrono::steady_clock::time_point lastTime {};
+    unsigned int lastButton = 0;
+    int lastX = 0, lastY = 0;
+};
+
 /** Windows come and go while the app starts: a query about one that just went is not fatal. */
 int quietXErrors (Display*, XErrorEvent*);
 

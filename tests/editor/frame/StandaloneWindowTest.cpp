@@ -180,7 +180,7 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
     ASSERT_TRUE (eventually ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
     // Let the app finish starting: on a loaded machine its message thread can still be busy with its
     // start-up a second after the window appeared.
-    std::this_thread::sleep_for (std::chrono::seconds (4));
+    InputSyncWaiter().wait (display, std::chrono::seconds (4));
 
     // The user clicks into the roll (the middle of the window) and presses F11, as on a real
     // keyboard: the events come from the X server, not from inside the app.

@@ -256,12 +256,12 @@ protected:
     void clickInVoiceWindow (juce::Point<int> p)
     {
         movePointer (display, voiceWindow(), p.x, p.y);
-        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        waitForApp (std::chrono::milliseconds (60));
         button (true);
         button (false);
         const auto size = voiceWindowSize();
         movePointer (display, voiceWindow(), size.getWidth() - 4, size.getHeight() - 4);
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        waitForApp (std::chrono::milliseconds (300));
     }
 
     std::vector<unsigned long> voicePixels (Area a) { return pixelsOf (display, voiceWindow(), a.getX(), a.getY(), a.getWidth(), a.getHeight()); }
@@ -283,7 +283,7 @@ protected:
             why = "FILE showed no drop zone";
             return false;
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        waitForApp (std::chrono::milliseconds (300));
         return true;
     }
 
@@ -314,7 +314,7 @@ protected:
             why = "the take never ended";
             return false;
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        waitForApp (std::chrono::milliseconds (500));
         return true;
     }
 
@@ -328,7 +328,7 @@ protected:
             why = "no save dialog";
             return {};
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        waitForApp (std::chrono::milliseconds (500));
         tap (XK_Return);
         if (! eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") == 0; }, std::chrono::seconds (15)))
         {
@@ -381,22 +381,6 @@ protected:
                 return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds (600);
             },
             std::chrono::seconds (30));
-    }
-
-    /** Waits until the area holds still for 600 ms (the last notice has faded away). */
-    void waitUntilStill (Area area)
-    {
-        auto last = pixels (area);
-        auto since = std::chrono::steady_clock::now();
-        eventually (
-            [&] {
-                auto now = pixels (area);
-                if (now != last)
-                    since = std::chrono::steady_clock::now();
-                last = std::move (now);
-                return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds (600);
-            },
-            std::chrono::seconds (20));
     }
 
     /** Drops a file on the voice window's drop zone and waits until the roll's middle shows a new
@@ -526,7 +510,10 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
 
     // The finished stage is the window's profile, kept as the current one at once: the range
     // with its margins (3 below, 5 above).
-    const auto current = keptProfile (home.get(), "VoiceProfile.xml");
+    // The app writes it in its own time: the test waits for the file to hold a range.
+    glimmerkey::voice::VoiceProfile current;
+    eventually ([&] { current = keptProfile (home.get(), "VoiceProfile.xml"); return current.pitchHiNote > 0.0f; },
+                std::chrono::seconds (10));
     EXPECT_NEAR (current.pitchLoNote, 42.0f, 1.0f);
     EXPECT_NEAR (current.pitchHiNote, 72.0f, 1.0f);
 
@@ -542,7 +529,7 @@ TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfte
     // the new session does puts a first-run profile in its place.
     ASSERT_TRUE (restartWithTheVoiceWindow (spots, why)) << why;
     clickInVoiceWindow (spots.pitchStage.getCentre());
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    waitForApp (std::chrono::milliseconds (500));
     screenshot (display, voiceWindow(), "voice-pitch-after-restart");
     closeAndReadState();
     const auto afterRestart = keptProfile (home.get(), "VoiceProfile.xml");
@@ -642,7 +629,7 @@ TEST_F (VoiceFileWindow, AudioSettingsFromTheSettingsMenuOpensTheDeviceSettings)
     // The device settings of the app's own audio (on this machine its silent clock).
     const auto dialog = [&] { return windowTitled (display, DefaultRootWindow (display), "Audio/MIDI Settings"); };
     ASSERT_TRUE (eventually ([&] { return dialog() != 0; }, std::chrono::seconds (15))) << "no device settings opened";
-    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    waitForApp (std::chrono::milliseconds (500));
     screenshot (display, dialog(), "audio-settings");
     sendClose (display, dialog());
     EXPECT_TRUE (eventually ([&] { return dialog() == 0; }, std::chrono::seconds (15))) << "the device settings stayed";

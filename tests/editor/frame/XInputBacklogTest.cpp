@@ -7,17 +7,13 @@
 // JUCE before Xlib: Xlib's macros (None, Bool, ...) break the JUCE headers that follow them.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/frame/OwnWindowInput.h"
 #include "editor/frame/StandaloneAppHarness.h"
 #include "editor/frame/XInputBacklog.h"
 
 #include <X11/Xlib.h>
 
 #include <memory>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace xinputbacklog
 {
@@ -36,39 +32,6 @@ struct PressCounter : juce::Component
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
     int presses = 0;
 };
-
-/** Runs the message loop until done() holds or about `ms` milliseconds pass. */
-template <typename Done>
-bool runMessagesUntil (Done&& done, int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (5);
-    return done();
-}
-
-/** Sends a press and release of the first button at (x, y) in the window, from another client as
-    the X server delivers a user's click, and waits until the server has passed them on. */
-void sendClick (Display* sender, Window window, int x, int y)
-{
-    for (const int type : { ButtonPress, ButtonRelease })
-    {
-        XEvent event {};
-        event.xbutton.type = type;
-        event.xbutton.display = sender;
-        event.xbutton.window = window;
-        event.xbutton.root = DefaultRootWindow (sender);
-        event.xbutton.x = x;
-        event.xbutton.y = y;
-        event.xbutton.button = Button1;
-        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-        event.xbutton.same_screen = True;
-        event.xbutton.time = CurrentTime;
-        XSendEvent (sender, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-    }
-    XSync (sender, False);
-}
 } // namespace xinputbacklog
 
 TEST (XInputBacklog, AClickXlibHasAlreadyReadReachesTheWindow)
