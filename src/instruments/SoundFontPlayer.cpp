@@ -419,7 +419,7 @@ void SoundFontPlayer::handleMidi (Engine& engine, const juce::uint8* data, int s
             (d1 == 7 ? volume : expression)[i] = d2 / 127.0f;
             applyChannelGain (engine, ch);
         }
-        else if (d1 == 10 || d1 == 64 || d1 == 120 || d1 == 123)
+        else if (d1 == 1 || d1 == 10 || d1 == 64 || d1 == 120 || d1 == 123)
         {
             engine.channelControl (ch, d1, d2);
             if (d1 == 120 || d1 == 123)

@@ -89,6 +89,14 @@ void EditorLifetime::open()
     if (bound != 0 && bound != ctx.state.playlist.shownPatternId && p.arrangement().findPattern (bound) != nullptr)
         ctx.parts.panels.openPatternInRoll (bound, ctx.parts.panels.patternOrigin (bound));
 
+    // The mixer opens as it was left, over the views.
+    if (ctx.services.preferences.mixerPanelOpen)
+    {
+        v.fxMixer.setVisible (true);
+        v.fxMixer.toFront (false);
+        ctx.parts.panels.placeParamControls();
+    }
+
     ctx.state.openedAtMs = ctx.services.clock.nowMs();
     ctx.parts.timer.start();
     gamepadlink::connect (ctx);
@@ -106,9 +114,9 @@ void EditorLifetime::addViews()
     w.addChildComponent (v.updateBanner);
     v.synthTab.setLabel ("SYNTH");
     w.addChildComponent (v.viewSwitchTip);
-    // Of the view buttons only the playlist's is on screen: the synth tab, the mixer and the
-    // sound button are kept (their bounds and state follow) but not added.
-    for (auto* c : { (juce::Component*) &v.fileButton, (juce::Component*) &v.undoButton, (juce::Component*) &v.redoButton,
+    // The sound button is kept (its bounds and state follow) but not added: the plug-in's own
+    // audio is cleared, so there is nothing for it to mute.
+    for (auto* c : { (juce::Component*) &v.synthTab, (juce::Component*) &v.mixerButton, (juce::Component*) &v.fileButton, (juce::Component*) &v.undoButton, (juce::Component*) &v.redoButton,
                      (juce::Component*) &v.settingsButton, (juce::Component*) &v.followButton, (juce::Component*) &v.revealButton,
                      (juce::Component*) &v.recordButton, (juce::Component*) &v.micButton, (juce::Component*) &v.playButton,
                      (juce::Component*) &v.loopButton, (juce::Component*) &v.tempoDisplay, (juce::Component*) &v.outputModePill,

@@ -81,7 +81,29 @@ void PanelToggles::hideEffectMixer()
     prefs.save();
     placeEffectMixer();
     ctx.views.fxMixer.setVisible (false);
+    placeParamControls();
     ctx.views.mixerButton.repaint();
+}
+
+void PanelToggles::showEffectMixer()
+{
+    auto& prefs = ctx.services.preferences;
+    prefs.mixerPanelOpen = true;
+    prefs.save();
+    placeEffectMixer();
+    auto& mixer = ctx.views.fxMixer;
+    mixer.setVisible (true);
+    mixer.toFront (false);
+    placeParamControls();
+    ctx.views.mixerButton.repaint();
+}
+
+void PanelToggles::toggleEffectMixer()
+{
+    if (ctx.services.preferences.mixerPanelOpen)
+        hideEffectMixer();
+    else
+        showEffectMixer();
 }
 
 void PanelToggles::placeEffectMixer()
@@ -144,7 +166,8 @@ void PanelToggles::placeStatusBar (juce::Rectangle<int> rollAnchor)
 {
     anchor = rollAnchor;
     auto& bar = ctx.views.statusBar;
-    if (anchor.isEmpty())
+    // The bar speaks for the roll: it goes while the synth view stands in the roll's place.
+    if (anchor.isEmpty() || ! ctx.views.roll.isVisible())
     {
         bar.setVisible (false);
         return;
@@ -173,10 +196,12 @@ void PanelToggles::refreshSynthSlot()
     // Notes held from the computer keyboard end: their keys now edit the roll.
     v.roll.releaseKeyboardNotes();
     v.roll.setVisible (true);
+    placeStatusBar (anchor);
     v.synthView.setVisible (false);
     v.instrumentShell.setVisible (false);
     v.paramStrip.setVisible (false);
-    v.fxMixer.setVisible (false);
+    // The mixer floats over either view: it stays as the user left it.
+    v.fxMixer.setVisible (ctx.services.preferences.mixerPanelOpen);
     v.fxMixer.toFront (false);
     const auto& host = ctx.processor().synthHost();
     const int mode = ctx.processor().instrumentMode();
@@ -197,10 +222,58 @@ void PanelToggles::showRollIfHidden()
         refreshSynthSlot();
 }
 
+void PanelToggles::showCurrentView()
+{
+    if (ctx.state.tab == Tab::synth && ! ctx.views.instrumentShell.isVisible())
+        showSynthView();
+    else if (ctx.state.tab != Tab::synth)
+        refreshSynthSlot();
+}
+
+void PanelToggles::toggleInstrumentView()
+{
+    if (ctx.state.tab == Tab::synth)
+        refreshSynthSlot();
+    else
+        showInstrumentView();
+}
+
+void PanelToggles::showInstrumentView()
+{
+    auto& v = ctx.views;
+    auto& shell = v.instrumentShell;
+    const int mode = ctx.processor().instrumentMode();
+    // The built-in panel comes back when it was the instrument view last shown; else the synth
+    // view shows the hosted synth, or the browser to pick one.
+    if (ctx.processor().synthHost().isLoaded() || ! shell.builtInViewActive || mode == 0)
+        return showSynthView();
+    if (mode == 2)
+        shell.showSamplerTab();
+    else if (mode == 3)
+        shell.showSoundFontTab();
+    else
+        shell.showSynthTab();
+    v.roll.setVisible (false);
+    placeStatusBar (anchor);
+    v.synthView.setVisible (false);
+    v.paramStrip.setVisible (false);
+    shell.setVisible (true);
+    shell.toFront (false);
+    ctx.state.tab = Tab::synth;
+    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
+    v.synthTab.setLabel ("Piano Roll");
+    updateAutomationPanel();
+    ctx.relayout();
+    v.fxMixer.toFront (false);
+    ctx.window.repaint();
+}
+
 void PanelToggles::showSynthView()
 {
     auto& v = ctx.views;
     v.roll.setVisible (false);
+    placeStatusBar (anchor);
+    v.instrumentShell.setVisible (false);
     // The catalogue is made on the first look at the browser, not when the window opens.
     v.synthView.setScanner (&ctx.processor().pluginScanner());
     v.synthView.setVisible (true);
@@ -208,9 +281,11 @@ void PanelToggles::showSynthView()
     // Everything that follows the synth view (held computer keys, the side panel, the plug-in's
     // view returning after an overlay) tests this tab, so it is set wherever the view shows.
     ctx.state.tab = Tab::synth;
+    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
     v.synthTab.setLabel ("Piano Roll");
     updateAutomationPanel();
     ctx.relayout();
+    v.fxMixer.toFront (false);
 }
 
 void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
@@ -235,16 +310,19 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
     {
         v.instrumentShell.setBounds (v.synthView.getBounds());
         v.roll.setVisible (false);
+        placeStatusBar (anchor);
         v.synthView.setVisible (false);
         v.paramStrip.setVisible (false);
         v.instrumentShell.setVisible (true);
         v.instrumentShell.toFront (false);
         ctx.state.tab = Tab::synth;
+        ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
         v.synthTab.setLabel ("Piano Roll");
+        v.fxMixer.toFront (false);
     }
     v.paramStrip.setSynthInfo (kind == 1 ? "Glimmerkey Sampler" : kind == 2 ? "Glimmerkey SF Loader" : "Glimmerkey Synth",
                                "Fully MPE compatible out of the box", 0);
-    placeParamControls();
+    updateAutomationPanel();
     ctx.window.repaint();
 }
 
@@ -298,7 +376,7 @@ void PanelToggles::dockBuiltInPanel()
 void PanelToggles::updateAutomationPanel()
 {
     auto& panel = ctx.views.automationPanel;
-    const bool wanted = ctx.state.tab == Tab::synth && ctx.views.paramStrip.automationOn;
+    const bool wanted = ctx.state.tab == Tab::synth;
     if (panel.isVisible() != wanted)
     {
         panel.setVisible (wanted);
@@ -309,12 +387,13 @@ void PanelToggles::updateAutomationPanel()
 
 void PanelToggles::placeParamControls()
 {
-    // The strip's learn controls live in the side panel while it shows, else in the mixer's
-    // automation row; the strip keeps owning them.
+    // The strip keeps owning its learn controls. They sit in the open side panel while the synth
+    // view shows it, else in the mixer's automation row while the mixer shows, else back in the
+    // strip's own learn row: wherever the user can see them.
     auto& strip = ctx.views.paramStrip;
     auto& side = ctx.views.automationPanel;
     auto& mixer = ctx.views.fxMixer;
-    const int target = side.isVisible() ? 1 : 2;
+    const int target = side.isVisible() && ctx.services.preferences.automationPanelOpen ? 1 : mixer.isVisible() ? 2 : 0;
     if (target != controlsHost)
     {
         side.clearBorrowedControls();
@@ -326,9 +405,11 @@ void PanelToggles::placeParamControls()
         auto* learn = &strip.getLearnButton();
         if (target == 1)
             side.lendControls (help, selector, clear, learn);
-        else
+        else if (target == 2)
             mixer.lendAutomationWidgets (help, selector, clear, learn);
-        strip.learnRowElsewhere = true;
+        else
+            strip.takeBackLearnRow();
+        strip.learnRowElsewhere = target != 0;
     }
     strip.resized();
     if (target == 1)
@@ -336,10 +417,12 @@ void PanelToggles::placeParamControls()
         side.resized();
         side.repaint();
     }
-    else
+    else if (target == 2)
     {
         mixer.layoutAutomationWidgets();
         mixer.repaint();
     }
+    else
+        strip.repaint();
 }
 } // namespace glimmerkey::editor

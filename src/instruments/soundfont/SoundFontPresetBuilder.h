@@ -28,6 +28,10 @@ public:
     static void convertEnvelope (SoundFontEngine::EnvelopeParams& envelope, bool amplitude);
     /** A preset-level zone before any generator: everything 0, full key and velocity ranges. */
     static SoundFontEngine::Region presetLevelDefaults();
+    /** Sets the region's default-modulator amounts that the zone's modulators [begin, end) name
+        (a local zone's replace its global zone's; the preset's add to the instrument's later). */
+    static void applyModulators (SoundFontEngine::Region& region, const std::vector<SoundFontHydra::Modulator>& modulators,
+                                 std::size_t begin, std::size_t end);
 
 private:
     struct Range
@@ -38,6 +42,9 @@ private:
     template <typename Bags>
     Range generatorsOf (const Bags& bags, std::size_t bag, std::size_t generatorCount) const;
     /** The bags of record `index` of a table whose records carry a bag index. */
+    /** The modulators of bag `bag`; empty as for the generators. */
+    template <typename Bags>
+    Range modulatorsOf (const Bags& bags, std::size_t bag, std::size_t modulatorCount) const;
     template <typename Records>
     Range bagsOf (const Records& records, std::size_t index, std::size_t bagCount) const;
 
