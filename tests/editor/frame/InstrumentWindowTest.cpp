@@ -470,3 +470,105 @@ TEST_F (InstrumentWindow, TheBuiltInSynthAndTheSoundFontPlayerAreChosenFromTheSy
     EXPECT_GT (loudest, 0.001f) << "the export is silent";
     EXPECT_EQ (heardPitches (heard.frames), (std::vector<int> { keys[0], keys[1], keys[2] }));
 }
+
+TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheInstrumentThatWasPlaying)
+{
+    using namespace instrumentwindow;
+    ASSERT_TRUE (generalMidiFont().existsAsFile()) << "Debian's TimGM6mb SoundFont (timgm6mb-soundfont) is not installed";
+    // A synth that crashes as it is prepared, and a bundle that holds no plug-in at all, beside the
+    // good synth; a font cut off after its first 200 kB.
+    installPlugins ({ "GkCrashLoad", "GkEditor" });
+    const auto junk = home.get().getChildFile (".vst3/GkJunk.vst3/Contents/x86_64-linux/GkJunk.so");
+    ASSERT_TRUE (junk.getParentDirectory().createDirectory());
+    ASSERT_TRUE (junk.replaceWithText ("this is not a shared library"));
+    juce::MemoryBlock font;
+    ASSERT_TRUE (generalMidiFont().loadFileAsData (font));
+    const auto brokenFont = home.get().getChildFile ("Broken.sf2");
+    ASSERT_TRUE (brokenFont.replaceWithData (font.getData(), 200000));
+
+    const auto spots = readSpots();
+    auto& b = twin->bench;
+    auto& v = b.views();
+    const int downsToSoundFont = appwindow::downPressesTo (b.parts().menus.synthTabMenu(), 1000 + 52) + 1; // after the loaded synth's "Unload Synth"
+    b.parts().panels.showBuiltInInstrument (2, true);
+    twin->settle();
+    auto& fontPanel = v.soundFontPanel;
+    const auto fontCanvas = glimmerkey::views::InstrumentCanvas::fit ((float) fontPanel.getWidth(), (float) fontPanel.getHeight(), 960.0f, 600.0f);
+    const auto inFontPanel = [&] (juce::Point<float> design) {
+        return b.editor().getLocalPoint (&fontPanel, design.transformedBy (fontCanvas.transform())).roundToInt();
+    };
+    const Point fontDrop = inFontPanel ({ 290.0f, 320.0f });
+    const Area fontName (inFontPanel ({ 70.0f, 9.0f }), inFontPanel ({ 560.0f, 33.0f }));
+    const Area presetList (inFontPanel ({ 10.0f, 64.0f }), inFontPanel ({ 570.0f, 588.0f }));
+    auto& list = v.synthView.column (3);
+    const auto row = [&] (int i) { return b.editor().getLocalArea (&list, list.rowBounds (i)).getCentre().translated (-40, 0); };
+    const Point crashRow = row (0), goodRow = row (1), junkRow = row (2);
+    twin.reset();
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    const auto body = spots.synthArea;
+    auto before = pixels (body);
+    click (spots.synthTab);
+    ASSERT_TRUE (waitForChange (body, before));
+    const Area confirm (spots.scanConfirm.x - 20, spots.scanConfirm.y - 8, 40, 16);
+    before = pixels (confirm);
+    click (spots.deepScan);
+    ASSERT_TRUE (waitForChange (confirm, before)) << "the deep scan did not ask first";
+    before = pixels (spots.unknownList);
+    click (spots.scanConfirm);
+    ASSERT_TRUE (waitForChange (spots.unknownList, before)) << "the deep scan listed nothing";
+    appwindow::screenshot (display, window(), "bad-input-scanned");
+
+    // The good synth first, docked.
+    auto windowsBefore = topLevelWindows();
+    click (goodRow);
+    Window floating = 0;
+    ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "the good synth's editor did not open";
+    appwindow::sendClose (display, floating);
+    ASSERT_TRUE (appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20))) << "the good synth did not dock";
+
+    // Each bad one: a message that says so, and the good synth still in place once it is read.
+    const auto tryBad = [&] (Point where, const char* picture) {
+        click (where);
+        Window message = 0;
+        const bool told = appwindow::eventually (
+            [&] { return (message = appwindow::windowTitled (display, DefaultRootWindow (display), "Failed to load plugin")) != 0; },
+            std::chrono::seconds (30));
+        appwindow::screenshot (display, message != 0 ? message : window(), picture);
+        EXPECT_TRUE (told) << picture << ": no message";
+        if (message != 0)
+        {
+            tap (XK_Return);
+            EXPECT_TRUE (appwindow::eventually ([&] { return appwindow::windowTitled (display, DefaultRootWindow (display), "Failed to load plugin") == 0; },
+                                                std::chrono::seconds (10)))
+                << "the message did not close";
+        }
+        EXPECT_TRUE (appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20)))
+            << picture << ": the good synth went";
+    };
+    tryBad (crashRow, "bad-input-crash-on-load");
+    tryBad (junkRow, "bad-input-not-a-plugin");
+    EXPECT_TRUE (app->running()) << "the app went down with a bad plug-in";
+
+    // The SoundFont player with a good font, then the broken one dropped on it: a clear refusal,
+    // and the good font still loaded.
+    auto menusBefore = popups();
+    before = pixels (presetList);
+    rightClick (spots.synthTab);
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, spots.synthTab + Point (0, 300))) << why;
+    ASSERT_TRUE (appwindow::eventually ([&] { return pixels (presetList) != before; }, std::chrono::seconds (10))) << "the SoundFont panel did not show";
+    before = pixels (presetList);
+    ASSERT_TRUE (appwindow::dropFile (display, window(), fontDrop.x, fontDrop.y, generalMidiFont(), why)) << why;
+    ASSERT_TRUE (waitForChange (presetList, before)) << "the good font did not load";
+    before = pixels (fontName);
+    ASSERT_TRUE (appwindow::dropFile (display, window(), fontDrop.x, fontDrop.y, brokenFont, why)) << why;
+    ASSERT_TRUE (waitForChange (fontName, before)) << "the broken font was not refused";
+    appwindow::screenshot (display, window(), "bad-input-broken-font");
+
+    const auto saved = closeAndReadState();
+    ASSERT_FALSE (saved.isEmpty());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (juce::File (xml->getStringAttribute ("bisSfFile")).getFileName(), generalMidiFont().getFileName()) << "the good font stayed";
+}
