@@ -54,11 +54,21 @@ SynthSettledLayer::Key SynthSettledLayer::keyFor (int width, int height, float p
     return k;
 }
 
-void SynthSettledLayer::paintDirect (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthSettledLayer::paintBackground (juce::Graphics& g, int width, int height)
 {
     fillVerticalBands (g, juce::Rectangle<int> (width, height).toFloat(), juce::Colour (0xff0c1120), juce::Colour (0xff090d18));
-    juce::Graphics::ScopedSaveState save (g);
+}
+
+void SynthSettledLayer::fitCanvas (juce::Graphics& g, int width, int height)
+{
     g.addTransform (InstrumentCanvas::fit ((float) width, (float) height, SynthPanelState::designWidth, SynthPanelState::designHeight).transform());
+}
+
+void SynthSettledLayer::paintDirect (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state)
+{
+    paintBackground (g, width, height);
+    juce::Graphics::ScopedSaveState save (g);
+    fitCanvas (g, width, height);
     SynthPanelPainter::paintSettled (g, synth, state);
 }
 
@@ -72,13 +82,31 @@ void SynthSettledLayer::draw (juce::Graphics& g, int width, int height, const Bu
     if (! image.isValid() || wanted != key)
     {
         const int w = juce::jmax (1, juce::roundToInt ((float) width * pixelScale)), h = juce::jmax (1, juce::roundToInt ((float) height * pixelScale));
+        // The chrome shows nothing of the synth: it is drawn once per size, and a knob's drag
+        // draws only the values over a copy of it.
+        if (! chrome.isValid() || chrome.getWidth() != w || chrome.getHeight() != h || chromePixelScale != pixelScale
+            || chromeUiScale != wanted.uiScale)
+        {
+            chrome = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+            chromePixelScale = pixelScale;
+            chromeUiScale = wanted.uiScale;
+            juce::Graphics cg (chrome);
+            cg.addTransform (juce::AffineTransform::scale (pixelScale));
+            paintBackground (cg, width, height);
+            fitCanvas (cg, width, height);
+            SynthPanelPainter::paintSettled (cg, synth, state, SynthPanelPainter::Parts::chrome);
+        }
         if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
-            image = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
-        else
-            image.clear (image.getBounds());
+            image = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+        {
+            const juce::Image::BitmapData from (chrome, juce::Image::BitmapData::readOnly), to (image, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < h; ++y)
+                std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (w * from.pixelStride));
+        }
         juce::Graphics ig (image);
         ig.addTransform (juce::AffineTransform::scale (pixelScale));
-        paintDirect (ig, width, height, synth, state);
+        fitCanvas (ig, width, height);
+        SynthPanelPainter::paintSettled (ig, synth, state, SynthPanelPainter::Parts::values);
         key = std::move (wanted);
         ++renders;
     }
