@@ -18,7 +18,9 @@ namespace glimmerkey::views
     per size. While notes sound the panel repaints 30 times a second
     with only its live layer moving; the image is drawn again only when something it shows
     changes: the size or pixel scale, the UI scale, a setting or route the panel shows, the
-    layer's wavetable, or the pointer and gesture state its hover looks depend on. */
+    layer's wavetable, or the pointer and gesture state its hover looks depend on. While what it
+    shows changes frame after frame (a knob being turned), the values are drawn straight over the
+    chrome instead, and the layer is kept again once it holds still. */
 class SynthSettledLayer
 {
 public:
@@ -62,5 +64,6 @@ private:
     /** The chrome alone (SynthPanelPainter::Parts::chrome) at the image's size and scales. */
     juce::Image chrome;
     float chromePixelScale = 0.0f, chromeUiScale = 0.0f;
+    bool changedLastFrame = false;
 };
 } // namespace glimmerkey::views
