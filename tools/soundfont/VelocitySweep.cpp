@@ -6,25 +6,29 @@
 
 namespace glimmerkey::tools
 {
+double VelocitySweep::noteOnTime (int programIndex, int velocity)
+{
+    return programIndex * (programGap + 127 * noteSpacing) + programGap + (velocity - 1) * noteSpacing;
+}
+
 juce::MidiFile VelocitySweep::make (const std::vector<int>& programs, int key)
 {
-    constexpr int ticks = 480; // per quarter note, at 120 bpm: 960 ticks a second
+    constexpr double ticksPerSecond = 960.0; // 480 a quarter note at 120 bpm
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
-    double t = 0.0;
-    for (const int program : programs)
+    for (int p = 0; p < (int) programs.size(); ++p)
     {
-        track.addEvent (juce::MidiMessage::programChange (1, program), t);
+        track.addEvent (juce::MidiMessage::programChange (1, programs[(size_t) p]), noteOnTime (p, 1) * ticksPerSecond - 1);
         for (int velocity = 1; velocity <= 127; ++velocity)
         {
-            track.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) velocity), t + 1);
-            track.addEvent (juce::MidiMessage::noteOff (1, key), t + 1 + noteLength * 2 * ticks);
-            t += noteSpacing * 2 * ticks;
+            const double on = noteOnTime (p, velocity) * ticksPerSecond;
+            track.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) velocity), on);
+            track.addEvent (juce::MidiMessage::noteOff (1, key), on + noteLength * ticksPerSecond);
         }
     }
     track.updateMatchedPairs();
     juce::MidiFile file;
-    file.setTicksPerQuarterNote (ticks);
+    file.setTicksPerQuarterNote (480);
     file.addTrack (track);
     return file;
 }
@@ -53,14 +57,13 @@ std::vector<VelocitySweep::Row> VelocitySweep::measure (const std::vector<int>& 
     std::vector<Row> rows;
     // The held part after the attack: 0.1 s to 0.45 s after the note-on.
     const int length = (int) (0.35 * sampleRate);
-    int note = 0;
-    for (const int program : programs)
+    for (int p = 0; p < (int) programs.size(); ++p)
     {
         std::vector<Row> part;
-        for (int velocity = 1; velocity <= 127; ++velocity, ++note)
+        for (int velocity = 1; velocity <= 127; ++velocity)
         {
-            const int start = (int) ((note * noteSpacing + 1.0 / 960.0 + 0.1) * sampleRate);
-            part.push_back ({ program, velocity, levelDb (ours, start, length), levelDb (peer, start, length) });
+            const int start = (int) ((noteOnTime (p, velocity) + 0.1) * sampleRate);
+            part.push_back ({ programs[(size_t) p], velocity, levelDb (ours, start, length), levelDb (peer, start, length) });
         }
         const auto top = part.back();
         for (auto& r : part)

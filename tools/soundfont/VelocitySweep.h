@@ -13,8 +13,11 @@ namespace glimmerkey::tools
 class VelocitySweep
 {
 public:
-    /** Seconds from one note-on to the next, and how long a note is held. */
-    static constexpr double noteSpacing = 1.2, noteLength = 0.5;
+    /** Seconds from one note-on to the next, how long a note is held, and the silence before
+        each program's sweep (the last program's loudest note dies away in it). */
+    static constexpr double noteSpacing = 1.2, noteLength = 0.5, programGap = 4.0;
+    /** When the note of `velocity` (1..127) of the `programIndex`th program starts, in seconds. */
+    static double noteOnTime (int programIndex, int velocity);
 
     /** Channel 1, one program after another: velocities 1..127 at `key`. */
     static juce::MidiFile make (const std::vector<int>& programs, int key = 60);
