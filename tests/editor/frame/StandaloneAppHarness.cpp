@@ -167,11 +167,36 @@ bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Win
 {
     if (! eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)) || ! app.running())
         return false;
-    std::this_thread::sleep_for (std::chrono::seconds (2));
-    if (! resizeAppWindow (display, width, height))
-        return false;
-    std::this_thread::sleep_for (std::chrono::seconds (4));
-    return true;
+    // The app's first ticks can replace its window by a new X window and give it its opening size
+    // again, as late as a busy machine runs them: the size is given (again) until the same window
+    // has held it for a while.
+    const auto held = std::chrono::milliseconds (500);
+    Window last = 0;
+    auto since = std::chrono::steady_clock::now();
+    return eventually (
+        [&] {
+            if (! app.running())
+                return true;
+            const auto shown = window();
+            XWindowAttributes a {};
+            if (shown == 0 || XGetWindowAttributes (display, shown, &a) == 0)
+                return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (shown != last || a.width != width || a.height != height)
+            {
+                if (a.width != width || a.height != height)
+                {
+                    XResizeWindow (display, shown, (unsigned) width, (unsigned) height);
+                    XFlush (display);
+                }
+                last = shown;
+                since = now;
+                return false;
+            }
+            return now - since >= held;
+        },
+        std::chrono::seconds (60))
+        && app.running();
 }
 
 bool resizeAppWindow (Display* display, int width, int height)
@@ -460,8 +485,25 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
         return header >= 60 && header < 100 && brightestIn (display, window, headerHeight, windowHeight) >= 240;
     };
     const auto clear = [&] { return brightestIn (display, appWindow (display), 0, headerHeight) >= 150; };
+    // The dialog is answered once the app has painted it at the window's size and the picture
+    // holds still: a busy machine's app is still laying out and painting its start for a while
+    // after the window shows, and a click then lands where the dialog is not yet.
+    const auto still = std::chrono::milliseconds (400);
+    std::vector<unsigned long> lastPicture;
+    auto stillSince = std::chrono::steady_clock::now();
+    const auto veiledAndStill = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        auto picture = pixelsOf (display, appWindow (display), 0, 0, windowWidth, windowHeight);
+        if (picture.empty() || picture != lastPicture || ! veiled())
+        {
+            lastPicture = std::move (picture);
+            stillSince = now;
+            return false;
+        }
+        return now - stillSince >= still;
+    };
     bool answered = false;
-    if (! eventually (veiled, std::chrono::seconds (60)))
+    if (! eventually (veiledAndStill, std::chrono::seconds (60)))
         whatHappened = "the first-run dialog never showed (header brightness "
                      + std::to_string (brightestIn (display, appWindow (display), 0, headerHeight)) + ")";
     else
