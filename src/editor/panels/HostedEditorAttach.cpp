@@ -145,7 +145,7 @@ void takeInLoadedInstance (EditorContext& ctx)
         return;
     auto& v = ctx.views;
     const auto name = plugin->getName();
-    v.synthTab.setLabel (name);
+    ctx.parts.panels.relabelSynthTab();
     ctx.parts.mpeCheck.synthLoaded();
     v.paramStrip.refreshParamList();
     const bool created = putEditorIn (ctx, name);

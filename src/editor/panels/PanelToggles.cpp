@@ -76,24 +76,25 @@ void PanelToggles::openPatternInRoll (int patternId, double origin)
 //==============================================================================
 void PanelToggles::hideEffectMixer()
 {
-    auto& prefs = ctx.services.preferences;
-    prefs.mixerPanelOpen = false;
-    prefs.save();
-    placeEffectMixer();
-    ctx.views.fxMixer.setVisible (false);
-    placeParamControls();
-    ctx.views.mixerButton.repaint();
+    setEffectMixerOpen (false);
 }
 
 void PanelToggles::showEffectMixer()
 {
+    setEffectMixerOpen (true);
+}
+
+void PanelToggles::setEffectMixerOpen (bool open)
+{
     auto& prefs = ctx.services.preferences;
-    prefs.mixerPanelOpen = true;
+    prefs.mixerPanelOpen = open;
     prefs.save();
     placeEffectMixer();
     auto& mixer = ctx.views.fxMixer;
-    mixer.setVisible (true);
-    mixer.toFront (false);
+    mixer.setVisible (open);
+    if (open)
+        mixer.toFront (false);
+    // The learn controls follow: into its automation row, or out of it.
     placeParamControls();
     ctx.views.mixerButton.repaint();
 }
@@ -203,17 +204,24 @@ void PanelToggles::refreshSynthSlot()
     // The mixer floats over either view: it stays as the user left it.
     v.fxMixer.setVisible (ctx.services.preferences.mixerPanelOpen);
     v.fxMixer.toFront (false);
-    const auto& host = ctx.processor().synthHost();
-    const int mode = ctx.processor().instrumentMode();
-    const auto label = host.isLoaded() ? host.loadedPluginName()
-                       : mode == 2     ? juce::String ("Sampler")
-                       : mode == 3     ? juce::String ("SF Loader")
-                                       : juce::String ("Synth");
-    v.synthTab.setLabel (label);
+    relabelSynthTab();
     updateAutomationPanel();
     ctx.relayout();
     ctx.window.repaint();
     hideViewSwitchTip();
+}
+
+void PanelToggles::relabelSynthTab()
+{
+    const auto& host = ctx.processor().synthHost();
+    const int mode = ctx.processor().instrumentMode();
+    // On the synth view the tab names the view it leads back to.
+    const auto label = ctx.state.tab == Tab::synth ? juce::String ("Piano Roll")
+                       : host.isLoaded()          ? host.loadedPluginName()
+                       : mode == 2                ? juce::String ("Sampler")
+                       : mode == 3                ? juce::String ("SF Loader")
+                                                  : juce::String ("Synth");
+    ctx.views.synthTab.setLabel (label);
 }
 
 void PanelToggles::showRollIfHidden()

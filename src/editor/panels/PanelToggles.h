@@ -33,6 +33,8 @@ public:
     void showEffectMixer();
     /** The mixer button: opens the mixer when it is hidden, else closes it. */
     void toggleEffectMixer();
+    /** Shows or hides the mixer and remembers it ("mixerPanelOpen", saved). */
+    void setEffectMixerOpen (bool open);
     void placeEffectMixer();
     void setPlaylistOpen (bool open);
     void syncPlaylistVisibility();
@@ -44,6 +46,8 @@ public:
     /** The roll comes back (the synth view and the instrument shell hide, the tab is the roll's). */
     void refreshSynthSlot();
     void showRollIfHidden();
+    /** The synth tab's label: "Piano Roll" on the synth view, else the instrument that plays. */
+    void relabelSynthTab();
     /** Lays out again the view of the current tab after its instrument changed: the synth view on
         the synth tab, else the roll (refreshSynthSlot). */
     void showCurrentView();

@@ -14,6 +14,8 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 
+#include <memory>
+
 namespace glimmerkey::editor::synth_picker
 {
 juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner, int idOffset, bool withUnload)
@@ -80,10 +82,17 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
         ctx.parts.panels.refreshSynthSlot();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    ctx.processor().synthHost().loadPluginFromFile (file.getFullPathName(), [c, window, fromCatalogue] (bool success, const juce::String& error) {
-        juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue] {
+    auto& host = ctx.processor().synthHost();
+    // The instrument that plays now, with its settings: the host lets it go as the new one
+    // starts loading, and a new one that fails brings it back.
+    std::shared_ptr<juce::XmlElement> playing (host.isLoaded() ? host.saveState() : nullptr);
+    host.loadPluginFromFile (file.getFullPathName(), [c, window, fromCatalogue, playing] (bool success, const juce::String& error) {
+        juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue, playing] {
             if (window == nullptr)
                 return;
+            auto& synthHost = c->processor().synthHost();
+            if (! success && playing != nullptr && ! synthHost.isLoaded())
+                synthHost.restoreState (*playing); // its editor comes back with the window's next look at the host
             if (fromCatalogue)
                 hosting::LoadBreadcrumbs::appendTimed (juce::String ("  [8b] callAsync callback entered (success=")
                                                        + (success ? "true" : "false") + ")");

@@ -222,26 +222,13 @@ void SoundFontPresetBuilder::convertEnvelope (Envelope& e, bool amplitude)
         e.sustain = 1.0f - s / 1000.0f;
 }
 
-template <typename Bags>
-SoundFontPresetBuilder::Range SoundFontPresetBuilder::generatorsOf (const Bags& bags, std::size_t bag,
-                                                                     std::size_t generatorCount) const
+SoundFontPresetBuilder::Range SoundFontPresetBuilder::zoneRange (const std::vector<SoundFontHydra::Bag>& bags, std::size_t bag, std::size_t count,
+                                                                  uint16_t SoundFontHydra::Bag::*first) const
 {
     if (bag + 1 >= bags.size())
         return {};
-    const std::size_t begin = bags[bag].generatorIndex, end = bags[bag + 1].generatorIndex;
-    if (end < begin || end > generatorCount)
-        return {};
-    return { begin, end };
-}
-
-template <typename Bags>
-SoundFontPresetBuilder::Range SoundFontPresetBuilder::modulatorsOf (const Bags& bags, std::size_t bag,
-                                                                     std::size_t modulatorCount) const
-{
-    if (bag + 1 >= bags.size())
-        return {};
-    const std::size_t begin = bags[bag].modulatorIndex, end = bags[bag + 1].modulatorIndex;
-    if (end < begin || end > modulatorCount)
+    const std::size_t begin = bags[bag].*first, end = bags[bag + 1].*first;
+    if (end < begin || end > count)
         return {};
     return { begin, end };
 }
@@ -285,9 +272,9 @@ std::vector<SoundFontEngine::Preset> SoundFontPresetBuilder::buildPresets()
         {
             Region zone = global;
             bool hasInstrument = false;
-            const auto mods = modulatorsOf (hydra.presetBags, bag, hydra.presetModulators.size());
+            const auto mods = zoneRange (hydra.presetBags, bag, hydra.presetModulators.size(), &SoundFontHydra::Bag::modulatorIndex);
             applyModulators (zone, hydra.presetModulators, mods.begin, mods.end);
-            const auto gens = generatorsOf (hydra.presetBags, bag, hydra.presetGenerators.size());
+            const auto gens = zoneRange (hydra.presetBags, bag, hydra.presetGenerators.size(), &SoundFontHydra::Bag::generatorIndex);
             for (std::size_t g = gens.begin; g < gens.end; ++g)
             {
                 const auto& generator = hydra.presetGenerators[g];
@@ -318,9 +305,9 @@ void SoundFontPresetBuilder::addInstrument (std::vector<Region>& out, const Regi
     {
         Region zone = global;
         bool hasSample = false;
-        const auto mods = modulatorsOf (hydra.instrumentBags, bag, hydra.instrumentModulators.size());
+        const auto mods = zoneRange (hydra.instrumentBags, bag, hydra.instrumentModulators.size(), &SoundFontHydra::Bag::modulatorIndex);
         applyModulators (zone, hydra.instrumentModulators, mods.begin, mods.end);
-        const auto gens = generatorsOf (hydra.instrumentBags, bag, hydra.instrumentGenerators.size());
+        const auto gens = zoneRange (hydra.instrumentBags, bag, hydra.instrumentGenerators.size(), &SoundFontHydra::Bag::generatorIndex);
         for (std::size_t g = gens.begin; g < gens.end; ++g)
         {
             const auto& generator = hydra.instrumentGenerators[g];

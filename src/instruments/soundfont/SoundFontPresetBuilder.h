@@ -38,13 +38,10 @@ private:
     {
         std::size_t begin = 0, end = 0;
     };
-    /** The generators of bag `bag`; empty when it points outside the tables or runs backwards. */
-    template <typename Bags>
-    Range generatorsOf (const Bags& bags, std::size_t bag, std::size_t generatorCount) const;
+    /** The generators (`first` = Bag::generatorIndex) or modulators of bag `bag`, of `count` in
+        their table; empty when it points outside the tables or runs backwards. */
+    Range zoneRange (const std::vector<SoundFontHydra::Bag>& bags, std::size_t bag, std::size_t count, uint16_t SoundFontHydra::Bag::*first) const;
     /** The bags of record `index` of a table whose records carry a bag index. */
-    /** The modulators of bag `bag`; empty as for the generators. */
-    template <typename Bags>
-    Range modulatorsOf (const Bags& bags, std::size_t bag, std::size_t modulatorCount) const;
     template <typename Records>
     Range bagsOf (const Records& records, std::size_t index, std::size_t bagCount) const;
 

@@ -212,9 +212,9 @@ TEST_F (InstrumentWindow, AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffe
     ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "the synth's editor did not open";
     appwindow::screenshot (display, floating, "instrument-opened-floating");
     appwindow::sendClose (display, floating);
-    ASSERT_TRUE (appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20)))
+    // Docked at its own size (a look between the frames of its embedding can catch none of it).
+    ASSERT_TRUE (appwindow::eventually ([&] { return greenIn (body).getWidth() >= 300; }, std::chrono::seconds (20)))
         << "the synth's editor did not show docked";
-    const auto docked = greenIn (body);
     appwindow::screenshot (display, window(), "instrument-docked");
 
     // Detach floats it in a window of its own again; closing that window docks it back.
@@ -224,8 +224,9 @@ TEST_F (InstrumentWindow, AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffe
     ASSERT_TRUE (appwindow::eventually ([&] { return ! editorShows (body); }, std::chrono::seconds (10))) << "the docked editor stayed";
     appwindow::screenshot (display, floating, "instrument-floating");
     appwindow::sendClose (display, floating);
-    ASSERT_TRUE (appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20))) << "closing did not dock it back";
-    const auto redocked = greenIn (body);
+    Area redocked;
+    ASSERT_TRUE (appwindow::eventually ([&] { return (redocked = greenIn (body)).getWidth() >= 300; }, std::chrono::seconds (20)))
+        << "closing did not dock it back";
     appwindow::screenshot (display, window(), "instrument-redocked");
 
     // The mixer: its empty strip opens the effect picker, whose search takes the fixture effect.
@@ -278,7 +279,6 @@ TEST_F (InstrumentWindow, AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffe
     ASSERT_NE (binding, nullptr) << "Learn bound a macro";
     EXPECT_EQ (binding->getStringAttribute ("name"), "Level");
     EXPECT_EQ (binding->getIntAttribute ("fxSlot"), -1); // the synth's own parameter
-    EXPECT_GE (docked.getWidth(), 300);
 }
 
 namespace instrumentwindow
@@ -389,7 +389,7 @@ TEST_F (InstrumentWindow, TheBuiltInSynthAndTheSoundFontPlayerAreChosenFromTheSy
     auto menusBefore = popups();
     auto before = pixels (phaseArea);
     rightClick (synthTab);
-    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSynth, why, synthTab + Point (0, 300))) << why;
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSynth, why, synthTab + Point (-500, 300))) << why;
     const bool synthPanelShown = appwindow::eventually ([&] { return pixels (phaseArea) != before; }, std::chrono::seconds (10));
     appwindow::screenshot (display, window(), "instrument-built-in-synth");
     ASSERT_TRUE (synthPanelShown) << "the synth panel did not show";
@@ -402,7 +402,7 @@ TEST_F (InstrumentWindow, TheBuiltInSynthAndTheSoundFontPlayerAreChosenFromTheSy
     menusBefore = popups();
     before = pixels (presetList);
     rightClick (synthTab);
-    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, synthTab + Point (0, 300))) << why;
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, synthTab + Point (-500, 300))) << why;
     ASSERT_TRUE (appwindow::eventually ([&] { return pixels (presetList) != before; }, std::chrono::seconds (10))) << "the SoundFont panel did not show";
     before = pixels (presetList);
     ASSERT_TRUE (appwindow::dropFile (display, window(), fontDrop.x, fontDrop.y, generalMidiFont(), why)) << why;
@@ -498,11 +498,16 @@ TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheIns
         return b.editor().getLocalPoint (&fontPanel, design.transformedBy (fontCanvas.transform())).roundToInt();
     };
     const Point fontDrop = inFontPanel ({ 290.0f, 320.0f });
-    const Area fontName (inFontPanel ({ 70.0f, 9.0f }), inFontPanel ({ 560.0f, 33.0f }));
+    const Area fontStatus (inFontPanel ({ 586.0f, 390.0f }), inFontPanel ({ 950.0f, 424.0f })); // where a refusal is written
     const Area presetList (inFontPanel ({ 10.0f, 64.0f }), inFontPanel ({ 570.0f, 588.0f }));
-    auto& list = v.synthView.column (3);
-    const auto row = [&] (int i) { return b.editor().getLocalArea (&list, list.rowBounds (i)).getCentre().translated (-40, 0); };
-    const Point crashRow = row (0), goodRow = row (1), junkRow = row (2);
+    // The list's rows, a row apart at the app's scale (the twin's list is empty, its rows unplaced).
+    const float rowStep = 34.0f * (float) scale / 100.0f + 2.0f;
+    const Point goodRow = spots.unknownRow + Point (0, juce::roundToInt (rowStep));
+    // With a synth loaded the browser gives way to its editor: the others are picked from the
+    // synth tab's menu, whose detected synths follow "Browse for VST3..." (the loaded synth's
+    // "Unload Synth" comes first). The scan lists them by name: GkCrashLoad, GkEditor, GkJunk.
+    const int downsToBrowse = appwindow::downPressesTo (b.parts().menus.synthTabMenu(), 1000 + 1) + 1;
+    const int downsToCrash = downsToBrowse + 1, downsToJunk = downsToBrowse + 3;
     twin.reset();
 
     std::string why;
@@ -525,18 +530,25 @@ TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheIns
     click (goodRow);
     Window floating = 0;
     ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "the good synth's editor did not open";
+    appwindow::screenshot (display, floating, "bad-input-good-synth-floating");
     appwindow::sendClose (display, floating);
-    ASSERT_TRUE (appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20))) << "the good synth did not dock";
+    const bool docked = appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20));
+    appwindow::screenshot (display, window(), "bad-input-good-synth");
+    ASSERT_TRUE (docked) << "the good synth did not dock";
 
     // Each bad one: a message that says so, and the good synth still in place once it is read.
-    const auto tryBad = [&] (Point where, const char* picture) {
-        click (where);
+    const auto tryBad = [&] (int downs, const char* picture) {
+        const auto menus = popups();
+        rightClick (spots.synthTab);
+        std::string menuWhy;
+        ASSERT_TRUE (chooseFromMenu (menus, downs, menuWhy, spots.synthTab + Point (-500, 300))) << menuWhy;
         Window message = 0;
         const bool told = appwindow::eventually (
             [&] { return (message = appwindow::windowTitled (display, DefaultRootWindow (display), "Failed to load plugin")) != 0; },
             std::chrono::seconds (30));
         appwindow::screenshot (display, message != 0 ? message : window(), picture);
-        EXPECT_TRUE (told) << picture << ": no message";
+        EXPECT_TRUE (told) << picture << ": no message (app running: " << app->running() << "); the load's breadcrumbs:\n"
+                           << home.get().getChildFile (".config/Glimmerkey/plugin_load_breadcrumbs.log").loadFileAsString().getLastCharacters (3000);
         if (message != 0)
         {
             tap (XK_Return);
@@ -547,8 +559,8 @@ TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheIns
         EXPECT_TRUE (appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20)))
             << picture << ": the good synth went";
     };
-    tryBad (crashRow, "bad-input-crash-on-load");
-    tryBad (junkRow, "bad-input-not-a-plugin");
+    tryBad (downsToCrash, "bad-input-crash-on-load");
+    tryBad (downsToJunk, "bad-input-not-a-plugin");
     EXPECT_TRUE (app->running()) << "the app went down with a bad plug-in";
 
     // The SoundFont player with a good font, then the broken one dropped on it: a clear refusal,
@@ -556,15 +568,18 @@ TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheIns
     auto menusBefore = popups();
     before = pixels (presetList);
     rightClick (spots.synthTab);
-    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, spots.synthTab + Point (0, 300))) << why;
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, spots.synthTab + Point (-500, 300))) << why;
     ASSERT_TRUE (appwindow::eventually ([&] { return pixels (presetList) != before; }, std::chrono::seconds (10))) << "the SoundFont panel did not show";
     before = pixels (presetList);
     ASSERT_TRUE (appwindow::dropFile (display, window(), fontDrop.x, fontDrop.y, generalMidiFont(), why)) << why;
     ASSERT_TRUE (waitForChange (presetList, before)) << "the good font did not load";
-    before = pixels (fontName);
+    before = pixels (fontStatus);
+    const auto presetsBefore = pixels (presetList);
     ASSERT_TRUE (appwindow::dropFile (display, window(), fontDrop.x, fontDrop.y, brokenFont, why)) << why;
-    ASSERT_TRUE (waitForChange (fontName, before)) << "the broken font was not refused";
+    const bool refused = waitForChange (fontStatus, before);
     appwindow::screenshot (display, window(), "bad-input-broken-font");
+    ASSERT_TRUE (refused) << "the broken font was not refused";
+    EXPECT_EQ (pixels (presetList), presetsBefore) << "the good font's presets stay";
 
     const auto saved = closeAndReadState();
     ASSERT_FALSE (saved.isEmpty());

@@ -259,3 +259,39 @@ TEST (SynthPicker, AScannedEntryThatNoLongerExistsAndADismissedMenuDoNothing)
         EXPECT_EQ (bench.views().synthTab.getLabel(), label) << id;
     }
 }
+
+TEST (SynthPicker, AReplacementThatCrashesAsItLoadsBringsBackTheSynthThatWasPlaying)
+{
+    test::installHostXErrorHandler(); // the plug-in's editor and the message box are real windows
+    test::HostingSandbox sandbox;
+    const juce::File good (sandbox.install ("GkEditor")), crashing (sandbox.install ("GkCrashLoad"));
+    EditorBench bench;
+    prefs::Preferences::instance().synthOpensDetached = false;
+    auto& host = bench.processor().synthHost();
+    host.prepareToPlay (48000.0, 256);
+    bench.parts().panels.showSynthView();
+    auto& view = bench.views().synthView;
+    picker::loadHostedSynth (bench.editor().getContext(), good);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading() && view.getPluginEditor() != nullptr; }, 20000));
+    auto* level = test::parameterNamed (*host.getHostedInstance(), "Level");
+    ASSERT_NE (level, nullptr);
+    level->setValueNotifyingHost (0.25f); // a setting of the synth that plays
+
+    picker::loadHostedSynth (bench.editor().getContext(), crashing);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Failed to load plugin");
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    // The synth that played comes back with its setting, and its editor with the window's tick.
+    ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && host.loadedPluginName() == "GkEditor"; }, 20000));
+    ASSERT_TRUE (test::pumpUntil ([&] {
+        bench.tick();
+        return view.getPluginEditor() != nullptr;
+    }, 20000));
+    auto* restored = test::parameterNamed (*host.getHostedInstance(), "Level");
+    ASSERT_NE (restored, nullptr);
+    EXPECT_NEAR (restored->getValue(), 0.25f, 1.0e-4f);
+    view.clearFloatingEditor();
+}
+
