@@ -1,5 +1,7 @@
 #include "voice/recorder/AudioFileSource.h"
 
+#include "instruments/CheckedAudioReader.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -19,9 +21,15 @@ constexpr int scratchFloats = 4 * 65536;
 
 bool AudioFileSource::decode (const juce::File& file, double targetRate, juce::String& error)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    // The guarded reader refuses a header that claims more audio than the file holds (it would
+    // decode into a long stretch of silence) before any decoder believes it.
+    auto opened = instruments::CheckedAudioReader::open (file);
+    if (opened.fault == instruments::CheckedAudioReader::Fault::declaredPastEnd)
+    {
+        error = "Unreadable audio file - its header claims more audio than the file holds";
+        return false;
+    }
+    const auto reader = std::move (opened.reader);
     if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels <= 0)
     {
         error = "Unreadable audio file";

@@ -40,12 +40,16 @@ bool hasXTest (Display* display);
     up once without making them and then relies on them. */
 void makeAtoms (Display* display, std::initializer_list<const char*> names);
 
-/** The stand-alone app as a child process with its own home folder (its settings stay there);
-    killed if the test leaves it running. */
+/** The stand-alone app (or another program) as a child process with its own home folder (its
+    settings stay there); killed if the test leaves it running. */
 class AppProcess
 {
 public:
     explicit AppProcess (const std::string& home);
+    /** The program `arguments[0]` with the rest as its arguments. Its standard input is a socket
+        and its standard output a pipe whose other ends this holds (`toChild`: write with
+        MSG_NOSIGNAL, `fromChild`); its error output goes to the file `errorLog`. */
+    AppProcess (const std::string& home, const std::vector<std::string>& arguments, const std::string& errorLog);
     ~AppProcess();
     AppProcess (const AppProcess&) = delete;
     AppProcess& operator= (const AppProcess&) = delete;
@@ -55,6 +59,24 @@ public:
     pid_t pid = -1;
     bool exited = false;
     int exitCode = -1;
+    int toChild = -1, fromChild = -1;
+};
+
+/** A window manager on the test's display (openbox, as a small desktop has one), started before
+    the app and stopped when destroyed. Not ready() when none could start (none is installed). */
+class WindowManagerProcess
+{
+public:
+    WindowManagerProcess (Display* display, const std::string& home);
+    ~WindowManagerProcess();
+    WindowManagerProcess (const WindowManagerProcess&) = delete;
+    WindowManagerProcess& operator= (const WindowManagerProcess&) = delete;
+
+    bool ready() const noexcept { return isReady; }
+
+private:
+    pid_t pid = -1;
+    bool isReady = false;
 };
 
 /** The shown override-redirect windows on the screen: pop-ups such as menus, which bypass the
@@ -64,8 +86,8 @@ std::set<Window> popupWindows (Display* display);
 /** A mapped child window of parent with that title, or 0. */
 Window windowTitled (Display* display, Window parent, const std::string& title);
 
-/** The app's shown top-level window, or 0. Its first ticks can replace it by a new X window: look
-    it up again for every step. */
+/** The app's shown top-level window, or 0 (under a window manager, inside the frame it gives the
+    window). Its first ticks can replace it by a new X window: look it up again for every step. */
 Window appWindow (Display* display);
 
 /** Gives the app's window a new size from outside (as a window manager's drag does) and waits up
@@ -122,6 +144,10 @@ int appScalePercent (Display* display);
     would keep); empty, with what was missing in `why`, when there is none. */
 juce::MemoryBlock savedState (const juce::File& home, std::string& why);
 
+/** The main sketch's notes in a saved state; null, with what was missing in `why`, when there
+    are none to read. */
+std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why);
+
 /** The main sketch's notes in the state the app saved into the settings under `home` when its
     window closed; null, with what was missing in `why`, when there are none to read. */
 std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why);
@@ -142,10 +168,17 @@ std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int
     lands on the roll instead, and the dialog then takes the test's next click. Returns false, with
     what it saw, when the dialog never came or the click did not close it. */
 bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened);
+/** The same in the window `findWindow` finds (the plug-in's inside a host, say). */
+bool answerFirstRun (Display* display, const std::function<Window()>& findWindow, int windowWidth, int windowHeight,
+                     std::string& whatHappened);
 
 /** A new install's first window opens the roll's help card by itself once the first-run question
     is answered: waits for its white title and closes it with a click on its cross, as a user
     does. Where the card lies comes from the same window opened headlessly at that size and
     scale. Returns false, with what it saw, when the card never came or did not close. */
 bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, int scalePercent, std::string& whatHappened);
+/** The same in the window `findWindow` finds; `standalone` off for the plug-in's window inside a
+    host, whose card lies where the plug-in's headless editor puts it. */
+bool closeStartupHelpCard (Display* display, const std::function<Window()>& findWindow, bool standalone, int windowWidth,
+                           int windowHeight, int scalePercent, std::string& whatHappened);
 } // namespace glimmerkey::test::appwindow
