@@ -32,6 +32,7 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "uikit/SafeFontLookAndFeel.h"
+#include "views/synth/EditorRetirement.h"
 #include "processor/MessageThreadHandoffs.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
@@ -319,6 +320,10 @@ void EditorLifetime::close()
 
     v.synthView.clearFloatingEditor(); // closing keeps the saved choice of a floating synth
     v.synthView.removePluginEditor();
+    // Inside a host the hosted plug-ins' editors go now, while the host's thread, on which they
+    // were made, is still the message thread (it stops being so as this window goes).
+    if (! ctx.isStandalone())
+        plugin_window::deleteRetiredEditorsNow();
     ctx.window.removeAllChildren();
 }
 } // namespace glimmerkey::editor

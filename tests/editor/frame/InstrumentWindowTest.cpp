@@ -710,12 +710,8 @@ TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheIns
     badInputJourney();
 }
 
-// The same journeys with the plug-in's window inside a VST3 host. The hosted synth's is off for
-// now: every step up to the roll's return passes, but closing the host's window with the synth's
-// editor docked hangs the host (that editor's deletion, posted as the window goes, runs on the
-// plug-in's own message thread once the host's thread has let go of it, and waits there for the
-// thread the synth's editor was made on), and the knob's drag does not always reach Learn.
-TEST_F (HostedInstrumentWindow, DISABLED_AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffectInTheMixer)
+// The same journeys with the plug-in's window inside a VST3 host.
+TEST_F (HostedInstrumentWindow, AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffectInTheMixer)
 {
     hostedSynthJourney();
 }
