@@ -73,6 +73,21 @@ void PanelToggles::openPatternInRoll (int patternId, double origin)
     ctx.views.playlist.repaint();
 }
 
+namespace
+{
+/** The editor's tab becomes the synth's (remembered), the tab names the roll it leads back to,
+    and the side panel and the mixer follow. */
+void enterSynthTab (EditorContext& ctx, PanelToggles& panels)
+{
+    ctx.state.tab = Tab::synth;
+    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
+    ctx.views.synthTab.setLabel ("Piano Roll");
+    panels.updateAutomationPanel();
+    ctx.relayout();
+    ctx.views.fxMixer.toFront (false);
+}
+} // namespace
+
 //==============================================================================
 void PanelToggles::hideEffectMixer()
 {
@@ -267,12 +282,7 @@ void PanelToggles::showInstrumentView()
     v.paramStrip.setVisible (false);
     shell.setVisible (true);
     shell.toFront (false);
-    ctx.state.tab = Tab::synth;
-    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
-    v.synthTab.setLabel ("Piano Roll");
-    updateAutomationPanel();
-    ctx.relayout();
-    v.fxMixer.toFront (false);
+    enterSynthTab (ctx, *this);
     ctx.window.repaint();
 }
 
@@ -288,12 +298,7 @@ void PanelToggles::showSynthView()
     v.paramStrip.setVisible (true);
     // Everything that follows the synth view (held computer keys, the side panel, the plug-in's
     // view returning after an overlay) tests this tab, so it is set wherever the view shows.
-    ctx.state.tab = Tab::synth;
-    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
-    v.synthTab.setLabel ("Piano Roll");
-    updateAutomationPanel();
-    ctx.relayout();
-    v.fxMixer.toFront (false);
+    enterSynthTab (ctx, *this);
 }
 
 void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
