@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Renders a MIDI file through fluidsynth and through the built-in SoundFont player, offline at
 # 48 kHz, and compares them note by note (pitch within 5 cents, level within 3 dB after the
-# renders' overall gain difference, the bend followed), then times both and measures the font's
-# load time and peak memory in the player.
+# renders' overall gain difference, the bend followed); sweeps one key through every velocity
+# 1..127 on five programs and compares how the level follows velocity (within 1.5 dB of
+# fluidsynth at every velocity, each note against its program's velocity-127 note); then times
+# both and measures the font's load time and peak memory in the player.
 #   scripts/compare-soundfont.sh FONT.sf2 [SONG.mid]
+# GK_SWEEP_PROGRAMS chooses the sweep's General MIDI programs (default: piano, organ, bass,
+# strings, flute).
 # Without a MIDI file it writes and uses the demo General MIDI piece (single notes on several
 # programs, then a held note under a slow 2-semitone bend). fluidsynth's reverb and chorus are
 # switched off: they are effects, not the synthesis being compared. Levels are compared after the
@@ -57,6 +61,16 @@ song=$(timed_runs "$midi" song)
 echo "## Per note (ours against fluidsynth)"
 status=0
 "$tool" compare "$font" "$midi" "$work/song-ours.wav" "$work/song-peer.wav" || status=$?
+
+echo
+programs=${GK_SWEEP_PROGRAMS:-0 19 33 48 73}
+echo "## Level against velocity (key 60, programs $programs)"
+# Float files on both sides: the softest velocities lie 80 dB and more under the loudest.
+# shellcheck disable=SC2086
+"$tool" make-velocity-midi "$work/sweep.mid" $programs
+fluidsynth -ni -q -R 0 -C 0 -O float -F "$work/sweep-peer.wav" -r 48000 "$font" "$work/sweep.mid" >/dev/null 2>&1
+"$tool" render "$font" "$work/sweep.mid" "$work/sweep-ours.wav" 48000 >/dev/null
+"$tool" velocity-sweep "$work/sweep.mid" "$work/sweep-ours.wav" "$work/sweep-peer.wav" || status=$?
 
 "$tool" make-dense-midi "$work/dense.mid"
 dense=$(timed_runs "$work/dense.mid" dense)

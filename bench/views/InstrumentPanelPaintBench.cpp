@@ -147,12 +147,22 @@ void synthPanelPaint (benchmark::State& state)
 }
 BENCHMARK (synthPanelPaint)->Arg (100)->Arg (150)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
 
-/** The same with the settled layer drawn anew each time, as while a knob is dragged. */
+/** The same while a knob is dragged: the cutoff moves before every paint, so the settled layer
+    (all but its chrome) is drawn anew each time. */
 void synthPanelPaintEveryLayer (benchmark::State& state)
 {
     BusySynthPanel busy ((float) state.range (0) / 100.0f);
-    busy.panel.setSettledLayerKept (false);
-    paintLoop (state, busy.panel);
+    auto& panel = busy.panel;
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
+    int step = 0;
+    for (auto _ : state)
+    {
+        busy.synth.setFilterCutoff (600.0 + (double) (step++ % 64) * 10.0);
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+    state.counters["settled_renders"] = (double) panel.settledLayerRenders();
 }
 BENCHMARK (synthPanelPaintEveryLayer)->Arg (100)->Arg (200)->ArgName ("scale_pct")->Unit (benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "instruments/SoftClipOutput.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -76,6 +77,20 @@ void SoundFontPlayer::setLevelDb (float db)
 }
 
 //==================================================================================================
+namespace
+{
+/** Whether the file starts as a SoundFont 2 file whose header gives it more bytes than it has
+    (a copy or download cut off), so that a refusal can say so. */
+bool claimsMoreThanItHolds (juce::FileInputStream& in, juce::int64 size)
+{
+    char header[12] {};
+    if (! in.setPosition (0) || in.read (header, 12) != 12)
+        return false;
+    const auto declared = (juce::int64) juce::ByteOrder::littleEndianInt (header + 4) + 8;
+    return std::memcmp (header, "RIFF", 4) == 0 && std::memcmp (header + 8, "sfbk", 4) == 0 && declared > size;
+}
+} // namespace
+
 bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
 {
     const auto fail = [error] (const char* message) {
@@ -107,7 +122,8 @@ bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
     if (in.getStatus().failed())
         return fail ("cannot read file");
     if (engine == nullptr)
-        return fail ("not a SoundFont 2 file (.sf2; compressed .sf3 is not supported)");
+        return fail (claimsMoreThanItHolds (in, size) ? "the file is cut short (its end is missing)"
+                                                      : "not a SoundFont 2 file (.sf2; compressed .sf3 is not supported)");
     if (engine->presetCount() <= 0)
         return fail ("the font has no presets");
     if (! engine->reserveVoices (maxVoices))
@@ -419,7 +435,7 @@ void SoundFontPlayer::handleMidi (Engine& engine, const juce::uint8* data, int s
             (d1 == 7 ? volume : expression)[i] = d2 / 127.0f;
             applyChannelGain (engine, ch);
         }
-        else if (d1 == 10 || d1 == 64 || d1 == 120 || d1 == 123)
+        else if (d1 == 1 || d1 == 10 || d1 == 64 || d1 == 120 || d1 == 123)
         {
             engine.channelControl (ch, d1, d2);
             if (d1 == 120 || d1 == 123)

@@ -23,32 +23,44 @@ void writeChunk (juce::MemoryOutputStream& out, const std::string& id, const juc
         out.writeByte (0);
 }
 
-/** Bags and generators of a list of zones (plus the terminal bag). */
-void writeZones (const std::vector<std::vector<SoundFontBuilder::Zone>>& owners, juce::MemoryOutputStream& bags,
-                 juce::MemoryOutputStream& gens, std::vector<int>& firstBag)
+/** Bags, generators and modulators of a list of zones (plus the terminal records). */
+void writeZones (const std::vector<std::vector<SoundFontBuilder::Zone>>& owners, const std::vector<SoundFontBuilder::ZoneModulators>& modulators,
+                 juce::MemoryOutputStream& bags, juce::MemoryOutputStream& gens, juce::MemoryOutputStream& mods, std::vector<int>& firstBag)
 {
-    int bag = 0, generator = 0;
-    for (const auto& zones : owners)
+    int bag = 0, generator = 0, modulator = 0;
+    for (std::size_t o = 0; o < owners.size(); ++o)
     {
         firstBag.push_back (bag);
-        for (const auto& zone : zones)
+        for (std::size_t z = 0; z < owners[o].size(); ++z)
         {
             bags.writeShort ((short) generator);
-            bags.writeShort (0);
-            for (const auto& g : zone)
+            bags.writeShort ((short) modulator);
+            for (const auto& g : owners[o][z])
             {
                 gens.writeShort ((short) g.op);
                 gens.writeShort ((short) g.amount);
             }
-            generator += (int) zone.size();
+            generator += (int) owners[o][z].size();
+            if (o < modulators.size() && z < modulators[o].size())
+                for (const auto& m : modulators[o][z])
+                {
+                    mods.writeShort ((short) m.source);
+                    mods.writeShort ((short) m.destination);
+                    mods.writeShort (m.amount);
+                    mods.writeShort ((short) m.amountSource);
+                    mods.writeShort ((short) m.transform);
+                    ++modulator;
+                }
             ++bag;
         }
     }
     firstBag.push_back (bag);
     bags.writeShort ((short) generator);
-    bags.writeShort (0);
+    bags.writeShort ((short) modulator);
     for (int i = 0; i < 4; ++i) // the terminal generator
         gens.writeByte (0);
+    for (int i = 0; i < 10; ++i) // the terminal modulator
+        mods.writeByte (0);
 }
 } // namespace
 
@@ -102,15 +114,22 @@ SoundFontBuilder::Chunks SoundFontBuilder::chunks() const
     for (int i = 0; i < 26; ++i)
         shdr.writeByte (0);
 
-    juce::MemoryOutputStream pbag, pgen, ibag, igen, phdr, inst, mods;
+    juce::MemoryOutputStream pbag, pgen, pmod, ibag, igen, imod, phdr, inst;
     std::vector<std::vector<Zone>> presetZones, instrumentZones;
+    std::vector<ZoneModulators> presetModulators, instrumentModulators;
     for (const auto& p : presets)
+    {
         presetZones.push_back (p.zones);
+        presetModulators.push_back (p.modulators);
+    }
     for (const auto& i : instruments)
+    {
         instrumentZones.push_back (i.zones);
+        instrumentModulators.push_back (i.modulators);
+    }
     std::vector<int> presetBags, instrumentBags;
-    writeZones (presetZones, pbag, pgen, presetBags);
-    writeZones (instrumentZones, ibag, igen, instrumentBags);
+    writeZones (presetZones, presetModulators, pbag, pgen, pmod, presetBags);
+    writeZones (instrumentZones, instrumentModulators, ibag, igen, imod, instrumentBags);
     for (std::size_t p = 0; p < presets.size(); ++p)
     {
         writeName (phdr, presets[p].name);
@@ -133,12 +152,9 @@ SoundFontBuilder::Chunks SoundFontBuilder::chunks() const
     }
     writeName (inst, "EOI");
     inst.writeShort ((short) instrumentBags.back());
-    for (int i = 0; i < 10; ++i) // one terminal modulator
-        mods.writeByte (0);
-
     return { { "smpl", smpl.getMemoryBlock() }, { "phdr", phdr.getMemoryBlock() }, { "pbag", pbag.getMemoryBlock() },
-             { "pmod", mods.getMemoryBlock() }, { "pgen", pgen.getMemoryBlock() }, { "inst", inst.getMemoryBlock() },
-             { "ibag", ibag.getMemoryBlock() }, { "imod", mods.getMemoryBlock() }, { "igen", igen.getMemoryBlock() },
+             { "pmod", pmod.getMemoryBlock() }, { "pgen", pgen.getMemoryBlock() }, { "inst", inst.getMemoryBlock() },
+             { "ibag", ibag.getMemoryBlock() }, { "imod", imod.getMemoryBlock() }, { "igen", igen.getMemoryBlock() },
              { "shdr", shdr.getMemoryBlock() } };
 }
 

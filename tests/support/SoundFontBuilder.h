@@ -21,6 +21,14 @@ struct SoundFontBuilder
     };
     /** Generators of one zone, in file order (sampleID or instrument last, or none for a global zone). */
     using Zone = std::vector<Generator>;
+    struct Modulator
+    {
+        uint16_t source = 0, destination = 0;
+        int16_t amount = 0;
+        uint16_t amountSource = 0, transform = 0;
+    };
+    /** Modulators of the zones of an instrument or preset, by zone index (missing: none). */
+    using ZoneModulators = std::vector<std::vector<Modulator>>;
 
     struct Sample
     {
@@ -35,12 +43,14 @@ struct SoundFontBuilder
     {
         std::string name;
         std::vector<Zone> zones;
+        ZoneModulators modulators {};
     };
     struct Preset
     {
         std::string name;
         uint16_t number = 0, bank = 0;
         std::vector<Zone> zones;
+        ZoneModulators modulators {};
     };
 
     std::vector<Sample> samples;

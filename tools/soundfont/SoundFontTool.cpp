@@ -5,10 +5,13 @@
 //   gk_sf2_tool load FONT                      load time and peak memory of a font
 //   gk_sf2_tool compare FONT MID OURS.wav PEER.wav  per-note pitch and level comparison
 //   gk_sf2_tool regions FONT BANK PROGRAM KEY VELOCITY  the regions a note plays
+//   gk_sf2_tool make-velocity-midi OUT.mid PROGRAM...     one key at velocities 1..127 per program
+//   gk_sf2_tool velocity-sweep MID OURS.wav PEER.wav      level against velocity, ours and the peer's
 #include "instruments/SoundFontPlayer.h"
 #include "soundfont/DemoMidi.h"
 #include "soundfont/NoteComparison.h"
 #include "soundfont/ProgramRender.h"
+#include "soundfont/VelocitySweep.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -102,7 +105,8 @@ int render (const juce::File& font, const juce::File& midiFile, const juce::File
 
     out.deleteFile();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (out), rate, 2, 16, {}, 0));
+    // 32-bit float: the softest notes lie far below what 16 bits would keep.
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (out), rate, 2, 32, {}, 0));
     if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
         return 1;
     std::printf ("load_ms %.1f render_ms %.1f render_cpu_ms %.1f audio_s %.2f peak_rss_kib %ld\n", loadMs, renderMs, renderCpuMs,
@@ -111,9 +115,8 @@ int render (const juce::File& font, const juce::File& midiFile, const juce::File
 }
 
 /** How much louder the player's own gain rules make a note than fluidsynth's do. The player
-    takes a region's attenuation as 0.01 dB per centibel and follows velocity with linear
-    amplitude; fluidsynth takes attenuation as 0.04 dB per centibel (0.4 of the format's 0.1) and
-    applies the format's default concave velocity curve, 40 log10 (v / 127) dB. */
+    takes a region's attenuation as 0.01 dB per centibel, fluidsynth as 0.04 dB per centibel (0.4
+    of the format's 0.1); both follow velocity by the format's default concave curve. */
 double ruleDifference (const SoundFontPlayer& player, int bank, int program, int key, int velocity)
 {
     double attenuation = 0.0;
@@ -126,8 +129,19 @@ double ruleDifference (const SoundFontPlayer& player, int bank, int program, int
                     attenuation += r.attenuation;
                     ++layers;
                 }
-    const double v = juce::jlimit (1, 127, velocity) / 127.0;
-    return (layers > 0 ? 3.0 * attenuation / layers : 0.0) - 20.0 * std::log10 (v);
+    juce::ignoreUnused (velocity);
+    return layers > 0 ? 3.0 * attenuation / layers : 0.0;
+}
+
+/** The programs a MIDI file changes to, in order. */
+std::vector<int> programsOf (const juce::MidiFile& midi)
+{
+    std::vector<int> programs;
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        for (const auto* e : *midi.getTrack (t))
+            if (e->message.isProgramChange())
+                programs.push_back (e->message.getProgramChangeNumber());
+    return programs;
 }
 
 /** The regions a note would play: how the gain rules differ between renderers is seen here. */
@@ -175,6 +189,28 @@ int main (int argc, char** argv)
         const auto midi = mode == "make-midi" ? tools::DemoMidi::make() : tools::DemoMidi::makeDense();
         return stream.openedOk() && midi.writeTo (stream) ? 0 : 1;
     }
+    if (mode == "make-velocity-midi" && argc >= 4)
+    {
+        std::vector<int> programs;
+        for (int i = 3; i < argc; ++i)
+            programs.push_back (juce::jlimit (0, 127, std::atoi (argv[i])));
+        const auto out = arg (2);
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        return stream.openedOk() && tools::VelocitySweep::make (programs).writeTo (stream) ? 0 : 1;
+    }
+    if (mode == "velocity-sweep" && argc == 5)
+    {
+        juce::MidiFile midi;
+        juce::AudioBuffer<float> ours, peer;
+        double oursRate = 0.0, peerRate = 0.0;
+        if (! readMidi (arg (2), midi) || ! readWave (arg (3), ours, oursRate) || ! readWave (arg (4), peer, peerRate) || oursRate != peerRate)
+        {
+            std::fprintf (stderr, "need a MIDI file and two WAV files of one sample rate\n");
+            return 1;
+        }
+        return tools::VelocitySweep::report (tools::VelocitySweep::measure (programsOf (midi), ours, peer, oursRate), 1.5) ? 0 : 2;
+    }
     if (mode == "render" && (argc == 5 || argc == 6))
         return render (arg (2), arg (3), arg (4), argc == 6 ? std::atof (argv[5]) : 48000.0);
     if (mode == "regions" && argc == 7)
@@ -199,6 +235,7 @@ int main (int argc, char** argv)
                    ? 0
                    : 2;
     }
-    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav | regions FONT BANK PROGRAM KEY VEL\n");
+    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav"
+                          " | regions FONT BANK PROGRAM KEY VEL | make-velocity-midi OUT.mid PROGRAM... | velocity-sweep MID OURS.wav PEER.wav\n");
     return 1;
 }

@@ -32,6 +32,7 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "uikit/SafeFontLookAndFeel.h"
+#include "views/synth/EditorRetirement.h"
 #include "processor/MessageThreadHandoffs.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
@@ -89,6 +90,14 @@ void EditorLifetime::open()
     if (bound != 0 && bound != ctx.state.playlist.shownPatternId && p.arrangement().findPattern (bound) != nullptr)
         ctx.parts.panels.openPatternInRoll (bound, ctx.parts.panels.patternOrigin (bound));
 
+    // The mixer opens as it was left, over the views.
+    if (ctx.services.preferences.mixerPanelOpen)
+    {
+        v.fxMixer.setVisible (true);
+        v.fxMixer.toFront (false);
+        ctx.parts.panels.placeParamControls();
+    }
+
     ctx.state.openedAtMs = ctx.services.clock.nowMs();
     ctx.parts.timer.start();
     gamepadlink::connect (ctx);
@@ -106,9 +115,9 @@ void EditorLifetime::addViews()
     w.addChildComponent (v.updateBanner);
     v.synthTab.setLabel ("SYNTH");
     w.addChildComponent (v.viewSwitchTip);
-    // Of the view buttons only the playlist's is on screen: the synth tab, the mixer and the
-    // sound button are kept (their bounds and state follow) but not added.
-    for (auto* c : { (juce::Component*) &v.fileButton, (juce::Component*) &v.undoButton, (juce::Component*) &v.redoButton,
+    // The sound button is kept (its bounds and state follow) but not added: the plug-in's own
+    // audio is cleared, so there is nothing for it to mute.
+    for (auto* c : { (juce::Component*) &v.synthTab, (juce::Component*) &v.mixerButton, (juce::Component*) &v.fileButton, (juce::Component*) &v.undoButton, (juce::Component*) &v.redoButton,
                      (juce::Component*) &v.settingsButton, (juce::Component*) &v.followButton, (juce::Component*) &v.revealButton,
                      (juce::Component*) &v.recordButton, (juce::Component*) &v.micButton, (juce::Component*) &v.playButton,
                      (juce::Component*) &v.loopButton, (juce::Component*) &v.tempoDisplay, (juce::Component*) &v.outputModePill,
@@ -311,6 +320,10 @@ void EditorLifetime::close()
 
     v.synthView.clearFloatingEditor(); // closing keeps the saved choice of a floating synth
     v.synthView.removePluginEditor();
+    // Inside a host the hosted plug-ins' editors go now, while the host's thread, on which they
+    // were made, is still the message thread (it stops being so as this window goes).
+    if (! ctx.isStandalone())
+        plugin_window::deleteRetiredEditorsNow();
     ctx.window.removeAllChildren();
 }
 } // namespace glimmerkey::editor

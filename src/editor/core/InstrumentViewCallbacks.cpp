@@ -78,7 +78,11 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     // Effect editors open docked over the synth view.
     mixer.frameHost = &v.synthView;
 
-    v.automationPanel.onToggled = [c] { c->relayout(); };
+    // Opened or collapsed, the panel takes the learn controls or gives them back.
+    v.automationPanel.onToggled = [c] {
+        c->relayout();
+        c->parts.panels.placeParamControls();
+    };
     v.automationPanel.glowStrength = glow;
 
 

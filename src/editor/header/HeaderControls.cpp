@@ -41,7 +41,8 @@ void HeaderControls::installToolbar()
 {
     auto& v = ctx.views;
     auto* c = &ctx;
-    v.synthTab.onClick = [c] { c->parts.panels.refreshSynthSlot(); };
+    // The tab goes to the instrument's view and back to the roll.
+    v.synthTab.onClick = [c] { c->parts.panels.toggleInstrumentView(); };
     v.synthTab.onRightClick = [c] { c->parts.menus.showSynthTabMenu(); };
     hints.add (v.synthTab, "Switch between Piano Roll and Synth view - right-click to unload");
     v.viewSwitchTip.onDismiss = [c] { HeaderActions::dismissViewTip (*c); };
@@ -64,7 +65,7 @@ void HeaderControls::installToolbar()
     v.fullscreenButton.isFullscreen = [c] { return c->state.frame.fullscreen; };
 
     auto& prefs = ctx.services.preferences;
-    v.mixerButton.onClick = [c] { c->parts.panels.hideEffectMixer(); };
+    v.mixerButton.onClick = [c] { c->parts.panels.toggleEffectMixer(); };
     v.mixerButton.isActive = [&prefs] { return prefs.mixerPanelOpen; };
     v.playlistButton.onClick = [c] { HeaderActions::togglePlaylist (*c); };
     v.playlistButton.isActive = [&prefs] { return prefs.playlistOpen; };

@@ -5,6 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/header/HeaderActions.h"
+#include "editor/panels/SynthPicker.h"
 #include "editor/report/WindowReport.h"
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
@@ -150,13 +151,21 @@ juce::PopupMenu HeaderMenus::recordMenu (const std::vector<model::CCAutomationLa
 
 juce::PopupMenu HeaderMenus::synthTabMenu() const
 {
-    auto& host = ctx.processor().synthHost();
+    auto& p = ctx.processor();
+    auto& host = p.synthHost();
     juce::PopupMenu m;
-    if (! host.isLoaded())
-        return m;
-    m.addSectionHeader (host.loadedPluginName());
-    m.addSeparator();
-    m.addItem (1, "Unload Synth");
+    if (host.isLoaded())
+    {
+        m.addSectionHeader (host.loadedPluginName());
+        m.addSeparator();
+        m.addItem (1, "Unload Synth");
+        m.addSeparator();
+    }
+    // The instruments to switch to, as the synth view's picker offers them.
+    const auto picker = synth_picker::build (p.instrumentMode(), host.isLoaded() ? host.loadedPluginName() : juce::String(),
+                                             p.pluginScanner(), synthTabPickerIds, false);
+    for (juce::PopupMenu::MenuItemIterator it (picker); it.next();)
+        m.addItem (it.getItem());
     return m;
 }
 
@@ -195,6 +204,7 @@ void HeaderMenus::showRecordMenu()
 
 void HeaderMenus::showSynthTabMenu()
 {
+    synth_picker::scanIfEmpty (ctx);
     show (synthTabMenu(), ctx.views.synthTab, [] (HeaderMenus& m, int id) { m.handleSynthTabMenuResult (id); });
 }
 
@@ -350,6 +360,15 @@ void HeaderMenus::handleRecordMenuResult (int id, const std::vector<model::CCAut
 
 void HeaderMenus::handleSynthTabMenuResult (int id)
 {
+    if (id >= synthTabPickerIds + synth_picker::browseId)
+    {
+        const int choice = id - synthTabPickerIds;
+        // The deep scan asks and reports in the synth view: it shows first.
+        if (choice == synth_picker::scanId && ctx.state.tab != Tab::synth)
+            ctx.parts.panels.showSynthView();
+        synth_picker::handleResult (ctx, choice);
+        return;
+    }
     if (id != 1)
         return;
     auto& synth = ctx.views.synthView;

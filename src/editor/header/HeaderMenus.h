@@ -38,8 +38,10 @@ public:
     juce::PopupMenu settingsMenu() const;
     /** The record menu over a copy of the CC lanes taken now; the ids refer to that copy. */
     juce::PopupMenu recordMenu (const std::vector<model::CCAutomationLane>& lanes) const;
-    /** Empty while no hosted instrument is loaded. */
+    /** With a hosted synth its name and "Unload Synth" (1); then the instruments to switch to,
+        the synth picker's items with their ids `synthTabPickerIds` higher. */
     juce::PopupMenu synthTabMenu() const;
+    static constexpr int synthTabPickerIds = 1000;
 
     void showFileMenu();
     void showSettingsMenu();

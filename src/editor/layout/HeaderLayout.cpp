@@ -19,6 +19,7 @@ struct Metrics
           undoGap ((int) (2.0f * s)),
           navW ((int) (34.0f * s)),
           fileW ((int) (48.0f * s)),
+          synthTabW ((int) (96.0f * s)),
           recordExtra (in.recordWide ? (int) (28.0f * s) : 0),
           minTransport ((int) (20.0f * s)),
           minTempo ((int) (72.0f * s))
@@ -26,7 +27,7 @@ struct Metrics
     }
 
     float s;
-    int band, b, gap, rightMargin, undoW, undoGap, navW, fileW, recordExtra, minTransport, minTempo;
+    int band, b, gap, rightMargin, undoW, undoGap, navW, fileW, synthTabW, recordExtra, minTransport, minTempo;
 };
 
 /** The three groups' widths for the elements still shown, and the overflow they give. */
@@ -66,7 +67,8 @@ struct Working
         if (in.fullscreenButtonVisible)
             w += (float) (m.b + m.gap);
         w += (float) (m.b + m.gap);                       // settings
-        w += (float) (m.gap + m.navW) + (float) m.fileW + (float) (int) (6.0f * m.s);
+        w += (float) (m.synthTabW + m.gap);               // the synth tab
+        w += (float) (2 * (m.navW + m.gap)) + (float) m.fileW + (float) (int) (6.0f * m.s); // playlist, mixer, File
         if (flags.undoRedoShown)
             w += (float) (2 * m.undoW + m.undoGap + m.gap);
         return w;
@@ -212,10 +214,14 @@ HeaderLayout layoutHeader (const HeaderInput& in)
     }
     out.settings = { x - m.b, top, m.b, m.b };
     x -= m.b + m.gap;
-    out.synthTab = { x, top, 0, m.b }; // the synth tab keeps a slot of no width
+    // The synth tab and the mixer button take header room of their own: they are on screen.
+    out.synthTab = { x - m.synthTabW, top, m.synthTabW, m.b };
+    x -= m.synthTabW + m.gap;
     out.playlistNav = { x - m.navW, top, m.navW, m.b };
+    x -= m.navW + m.gap;
     out.mixerNav = { x - m.navW, top, m.navW, m.b };
-    out.file = { x - m.navW - m.gap - m.fileW, top, m.fileW, m.b };
+    x -= m.navW + m.gap;
+    out.file = { x - m.fileW, top, m.fileW, m.b };
     if (out.flags.undoRedoShown)
     {
         out.redo = { out.file.getX() - m.gap - m.undoW, top, m.undoW, m.b };

@@ -96,7 +96,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
             {
                 // Named even without an editor of its own: the view must not claim nothing is loaded.
                 v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), instance->getName());
-                ctx.parts.panels.refreshSynthSlot();
+                ctx.parts.panels.showCurrentView();
             }
         markTakenIn (ctx);
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed to load plugin", error);
@@ -126,7 +126,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     synth_picker::showPendingSynthHint (ctx);
 
     placeNewEditor (ctx, created, true);
-    ctx.parts.panels.refreshSynthSlot(); // back to the sketch with the new synth sounding it
+    ctx.parts.panels.showCurrentView(); // the synth view with the new editor, or the sketch with the new synth sounding it
 
     v.synthView.setRecentPaths (host.getRecentPaths());
     if (v.synthView.getPluginEditor() == nullptr)
@@ -145,7 +145,7 @@ void takeInLoadedInstance (EditorContext& ctx)
         return;
     auto& v = ctx.views;
     const auto name = plugin->getName();
-    v.synthTab.setLabel (name);
+    ctx.parts.panels.relabelSynthTab();
     ctx.parts.mpeCheck.synthLoaded();
     v.paramStrip.refreshParamList();
     const bool created = putEditorIn (ctx, name);

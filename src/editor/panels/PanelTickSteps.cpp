@@ -169,7 +169,7 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
     {
         v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
-        v.synthTab.setLabel ("Synth");
+        ctx.parts.panels.relabelSynthTab();
         ctx.state.mpeCheck.setupHint.clear();
         if (ctx.processor().instrumentMode() == 0)
             v.paramStrip.setSynthInfo ({}, {}, 0);

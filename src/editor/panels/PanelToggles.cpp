@@ -73,15 +73,53 @@ void PanelToggles::openPatternInRoll (int patternId, double origin)
     ctx.views.playlist.repaint();
 }
 
+namespace
+{
+/** The editor's tab becomes the synth's (remembered), the tab names the roll it leads back to,
+    and the side panel and the mixer follow. */
+void enterSynthTab (EditorContext& ctx, PanelToggles& panels)
+{
+    ctx.state.tab = Tab::synth;
+    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
+    ctx.views.synthTab.setLabel ("Piano Roll");
+    panels.updateAutomationPanel();
+    ctx.relayout();
+    ctx.views.fxMixer.toFront (false);
+}
+} // namespace
+
 //==============================================================================
 void PanelToggles::hideEffectMixer()
 {
+    setEffectMixerOpen (false);
+}
+
+void PanelToggles::showEffectMixer()
+{
+    setEffectMixerOpen (true);
+}
+
+void PanelToggles::setEffectMixerOpen (bool open)
+{
     auto& prefs = ctx.services.preferences;
-    prefs.mixerPanelOpen = false;
+    prefs.mixerPanelOpen = open;
     prefs.save();
     placeEffectMixer();
-    ctx.views.fxMixer.setVisible (false);
+    auto& mixer = ctx.views.fxMixer;
+    mixer.setVisible (open);
+    if (open)
+        mixer.toFront (false);
+    // The learn controls follow: into its automation row, or out of it.
+    placeParamControls();
     ctx.views.mixerButton.repaint();
+}
+
+void PanelToggles::toggleEffectMixer()
+{
+    if (ctx.services.preferences.mixerPanelOpen)
+        hideEffectMixer();
+    else
+        showEffectMixer();
 }
 
 void PanelToggles::placeEffectMixer()
@@ -144,7 +182,8 @@ void PanelToggles::placeStatusBar (juce::Rectangle<int> rollAnchor)
 {
     anchor = rollAnchor;
     auto& bar = ctx.views.statusBar;
-    if (anchor.isEmpty())
+    // The bar speaks for the roll: it goes while the synth view stands in the roll's place.
+    if (anchor.isEmpty() || ! ctx.views.roll.isVisible())
     {
         bar.setVisible (false);
         return;
@@ -173,22 +212,31 @@ void PanelToggles::refreshSynthSlot()
     // Notes held from the computer keyboard end: their keys now edit the roll.
     v.roll.releaseKeyboardNotes();
     v.roll.setVisible (true);
+    placeStatusBar (anchor);
     v.synthView.setVisible (false);
     v.instrumentShell.setVisible (false);
     v.paramStrip.setVisible (false);
-    v.fxMixer.setVisible (false);
+    // The mixer floats over either view: it stays as the user left it.
+    v.fxMixer.setVisible (ctx.services.preferences.mixerPanelOpen);
     v.fxMixer.toFront (false);
-    const auto& host = ctx.processor().synthHost();
-    const int mode = ctx.processor().instrumentMode();
-    const auto label = host.isLoaded() ? host.loadedPluginName()
-                       : mode == 2     ? juce::String ("Sampler")
-                       : mode == 3     ? juce::String ("SF Loader")
-                                       : juce::String ("Synth");
-    v.synthTab.setLabel (label);
+    relabelSynthTab();
     updateAutomationPanel();
     ctx.relayout();
     ctx.window.repaint();
     hideViewSwitchTip();
+}
+
+void PanelToggles::relabelSynthTab()
+{
+    const auto& host = ctx.processor().synthHost();
+    const int mode = ctx.processor().instrumentMode();
+    // On the synth view the tab names the view it leads back to.
+    const auto label = ctx.state.tab == Tab::synth ? juce::String ("Piano Roll")
+                       : host.isLoaded()          ? host.loadedPluginName()
+                       : mode == 2                ? juce::String ("Sampler")
+                       : mode == 3                ? juce::String ("SF Loader")
+                                                  : juce::String ("Synth");
+    ctx.views.synthTab.setLabel (label);
 }
 
 void PanelToggles::showRollIfHidden()
@@ -197,20 +245,60 @@ void PanelToggles::showRollIfHidden()
         refreshSynthSlot();
 }
 
+void PanelToggles::showCurrentView()
+{
+    if (ctx.state.tab == Tab::synth && ! ctx.views.instrumentShell.isVisible())
+        showSynthView();
+    else if (ctx.state.tab != Tab::synth)
+        refreshSynthSlot();
+}
+
+void PanelToggles::toggleInstrumentView()
+{
+    if (ctx.state.tab == Tab::synth)
+        refreshSynthSlot();
+    else
+        showInstrumentView();
+}
+
+void PanelToggles::showInstrumentView()
+{
+    auto& v = ctx.views;
+    auto& shell = v.instrumentShell;
+    const int mode = ctx.processor().instrumentMode();
+    // The built-in panel comes back when it was the instrument view last shown; else the synth
+    // view shows the hosted synth, or the browser to pick one.
+    if (ctx.processor().synthHost().isLoaded() || ! shell.builtInViewActive || mode == 0)
+        return showSynthView();
+    if (mode == 2)
+        shell.showSamplerTab();
+    else if (mode == 3)
+        shell.showSoundFontTab();
+    else
+        shell.showSynthTab();
+    v.roll.setVisible (false);
+    placeStatusBar (anchor);
+    v.synthView.setVisible (false);
+    v.paramStrip.setVisible (false);
+    shell.setVisible (true);
+    shell.toFront (false);
+    enterSynthTab (ctx, *this);
+    ctx.window.repaint();
+}
+
 void PanelToggles::showSynthView()
 {
     auto& v = ctx.views;
     v.roll.setVisible (false);
+    placeStatusBar (anchor);
+    v.instrumentShell.setVisible (false);
     // The catalogue is made on the first look at the browser, not when the window opens.
     v.synthView.setScanner (&ctx.processor().pluginScanner());
     v.synthView.setVisible (true);
     v.paramStrip.setVisible (true);
     // Everything that follows the synth view (held computer keys, the side panel, the plug-in's
     // view returning after an overlay) tests this tab, so it is set wherever the view shows.
-    ctx.state.tab = Tab::synth;
-    v.synthTab.setLabel ("Piano Roll");
-    updateAutomationPanel();
-    ctx.relayout();
+    enterSynthTab (ctx, *this);
 }
 
 void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
@@ -235,16 +323,19 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
     {
         v.instrumentShell.setBounds (v.synthView.getBounds());
         v.roll.setVisible (false);
+        placeStatusBar (anchor);
         v.synthView.setVisible (false);
         v.paramStrip.setVisible (false);
         v.instrumentShell.setVisible (true);
         v.instrumentShell.toFront (false);
         ctx.state.tab = Tab::synth;
+        ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
         v.synthTab.setLabel ("Piano Roll");
+        v.fxMixer.toFront (false);
     }
     v.paramStrip.setSynthInfo (kind == 1 ? "Glimmerkey Sampler" : kind == 2 ? "Glimmerkey SF Loader" : "Glimmerkey Synth",
                                "Fully MPE compatible out of the box", 0);
-    placeParamControls();
+    updateAutomationPanel();
     ctx.window.repaint();
 }
 
@@ -298,7 +389,7 @@ void PanelToggles::dockBuiltInPanel()
 void PanelToggles::updateAutomationPanel()
 {
     auto& panel = ctx.views.automationPanel;
-    const bool wanted = ctx.state.tab == Tab::synth && ctx.views.paramStrip.automationOn;
+    const bool wanted = ctx.state.tab == Tab::synth;
     if (panel.isVisible() != wanted)
     {
         panel.setVisible (wanted);
@@ -309,12 +400,13 @@ void PanelToggles::updateAutomationPanel()
 
 void PanelToggles::placeParamControls()
 {
-    // The strip's learn controls live in the side panel while it shows, else in the mixer's
-    // automation row; the strip keeps owning them.
+    // The strip keeps owning its learn controls. They sit in the open side panel while the synth
+    // view shows it, else in the mixer's automation row while the mixer shows, else back in the
+    // strip's own learn row: wherever the user can see them.
     auto& strip = ctx.views.paramStrip;
     auto& side = ctx.views.automationPanel;
     auto& mixer = ctx.views.fxMixer;
-    const int target = side.isVisible() ? 1 : 2;
+    const int target = side.isVisible() && ctx.services.preferences.automationPanelOpen ? 1 : mixer.isVisible() ? 2 : 0;
     if (target != controlsHost)
     {
         side.clearBorrowedControls();
@@ -326,9 +418,11 @@ void PanelToggles::placeParamControls()
         auto* learn = &strip.getLearnButton();
         if (target == 1)
             side.lendControls (help, selector, clear, learn);
-        else
+        else if (target == 2)
             mixer.lendAutomationWidgets (help, selector, clear, learn);
-        strip.learnRowElsewhere = true;
+        else
+            strip.takeBackLearnRow();
+        strip.learnRowElsewhere = target != 0;
     }
     strip.resized();
     if (target == 1)
@@ -336,10 +430,12 @@ void PanelToggles::placeParamControls()
         side.resized();
         side.repaint();
     }
-    else
+    else if (target == 2)
     {
         mixer.layoutAutomationWidgets();
         mixer.repaint();
     }
+    else
+        strip.repaint();
 }
 } // namespace glimmerkey::editor

@@ -29,6 +29,12 @@ public:
     double patternOrigin (int patternId);
 
     void hideEffectMixer();
+    /** Opens the mixer (remembered as open) where the user last left it. */
+    void showEffectMixer();
+    /** The mixer button: opens the mixer when it is hidden, else closes it. */
+    void toggleEffectMixer();
+    /** Shows or hides the mixer and remembers it ("mixerPanelOpen", saved). */
+    void setEffectMixerOpen (bool open);
     void placeEffectMixer();
     void setPlaylistOpen (bool open);
     void syncPlaylistVisibility();
@@ -40,8 +46,18 @@ public:
     /** The roll comes back (the synth view and the instrument shell hide, the tab is the roll's). */
     void refreshSynthSlot();
     void showRollIfHidden();
+    /** The synth tab's label: "Piano Roll" on the synth view, else the instrument that plays. */
+    void relabelSynthTab();
+    /** Lays out again the view of the current tab after its instrument changed: the synth view on
+        the synth tab, else the roll (refreshSynthSlot). */
+    void showCurrentView();
     /** The synth view shows in place of the roll (the tab is the synth view's). */
     void showSynthView();
+    /** The synth tab's press on the roll: the instrument's own view (the built-in panel when that
+        was last shown, else the synth view with the hosted synth or the browser). */
+    void showInstrumentView();
+    /** The synth tab: the instrument's view from the roll, the roll from the instrument's view. */
+    void toggleInstrumentView();
     /** A built-in instrument in the synth view: 0 synthesiser, 1 sampler, 2 SoundFont player. */
     void showBuiltInInstrument (int kind, bool unloadHosted);
     void detachBuiltInPanel();
@@ -49,6 +65,7 @@ public:
     bool isBuiltInPanelFloating() const noexcept { return floatWindow != nullptr; }
     void updateAutomationPanel();
     void placeParamControls();
+    /** Where the strip's learn controls are: 0 the strip, 1 the side panel, 2 the mixer. */
     int paramControlsHost() const noexcept { return controlsHost; }
 
 private:

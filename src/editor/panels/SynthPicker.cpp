@@ -14,41 +14,50 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 
+#include <memory>
+
 namespace glimmerkey::editor::synth_picker
 {
-juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner)
+juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner, int idOffset, bool withUnload)
 {
     const auto mark = [] (bool on, const char* text) { return (on ? juce::String::fromUTF8 ("\xe2\x9c\x93 ") : juce::String()) + text; };
     juce::PopupMenu menu;
-    menu.addItem (builtInSynthId, mark (mode == 1 && loadedName.isEmpty(), "Glimmerkey Synth"));
-    menu.addItem (samplerId, mark (mode == 2, "Glimmerkey Sampler"));
-    menu.addItem (soundFontId, mark (mode == 3, "Glimmerkey SF Loader"));
+    menu.addItem (idOffset + builtInSynthId, mark (mode == 1 && loadedName.isEmpty(), "Glimmerkey Synth"));
+    menu.addItem (idOffset + samplerId, mark (mode == 2, "Glimmerkey Sampler"));
+    menu.addItem (idOffset + soundFontId, mark (mode == 3, "Glimmerkey SF Loader"));
     menu.addSeparator();
-    menu.addItem (browseId, "Browse for VST3...");
+    menu.addItem (idOffset + browseId, "Browse for VST3...");
     const auto entries = scanner.entries();
     if (! entries.isEmpty())
     {
         menu.addSeparator();
         menu.addSectionHeader ("Detected Synths");
         for (int i = 0; i < entries.size(); ++i)
-            menu.addItem (firstEntryId + i, entries.getReference (i).name);
+            menu.addItem (idOffset + firstEntryId + i, entries.getReference (i).name);
     }
     menu.addSeparator();
-    menu.addItem (scanId, scanner.hasDeepScanResults() ? "Re-scan for all VSTs..." : "Scan for all VSTs...");
-    if (loadedName.isNotEmpty())
+    menu.addItem (idOffset + scanId, scanner.hasDeepScanResults() ? "Re-scan for all VSTs..." : "Scan for all VSTs...");
+    if (withUnload && loadedName.isNotEmpty())
     {
         menu.addSeparator();
-        menu.addItem (unloadId, "Unload: " + loadedName);
+        menu.addItem (idOffset + unloadId, "Unload: " + loadedName);
     }
     return menu;
+}
+
+void scanIfEmpty (EditorContext& ctx)
+{
+    auto& scanner = ctx.processor().pluginScanner();
+    ctx.views.synthView.setScanner (&scanner);
+    if (! scanner.hasEntries() && ! scanner.loadScanResultsCache())
+        ctx.views.synthView.startPluginScan (false);
 }
 
 void show (EditorContext& ctx)
 {
     auto& p = ctx.processor();
+    scanIfEmpty (ctx);
     auto& scanner = p.pluginScanner();
-    if (! scanner.hasEntries() && ! scanner.loadScanResultsCache())
-        ctx.views.synthView.startPluginScan (false);
     const auto loaded = p.synthHost().isLoaded() ? p.synthHost().loadedPluginName() : juce::String();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
@@ -65,14 +74,25 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
     view.clearFloatingEditor();
     view.removePluginEditor();
     view.setLoadState (true, file.getFileNameWithoutExtension());
-    // The user goes on with the sketch while the synth loads; the roll is where its notice shows.
-    ctx.parts.panels.refreshSynthSlot();
+    // Picked in the synth view, the synth loads there and its editor shows there; picked from the
+    // roll, the user goes on with the sketch while it loads.
+    if (ctx.state.tab == Tab::synth)
+        ctx.parts.panels.showSynthView();
+    else
+        ctx.parts.panels.refreshSynthSlot();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    ctx.processor().synthHost().loadPluginFromFile (file.getFullPathName(), [c, window, fromCatalogue] (bool success, const juce::String& error) {
-        juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue] {
+    auto& host = ctx.processor().synthHost();
+    // The instrument that plays now, with its settings: the host lets it go as the new one
+    // starts loading, and a new one that fails brings it back.
+    std::shared_ptr<juce::XmlElement> playing (host.isLoaded() ? host.saveState() : nullptr);
+    host.loadPluginFromFile (file.getFullPathName(), [c, window, fromCatalogue, playing] (bool success, const juce::String& error) {
+        juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue, playing] {
             if (window == nullptr)
                 return;
+            auto& synthHost = c->processor().synthHost();
+            if (! success && playing != nullptr && ! synthHost.isLoaded())
+                synthHost.restoreState (*playing); // its editor comes back with the window's next look at the host
             if (fromCatalogue)
                 hosting::LoadBreadcrumbs::appendTimed (juce::String ("  [8b] callAsync callback entered (success=")
                                                        + (success ? "true" : "false") + ")");

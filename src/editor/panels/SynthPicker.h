@@ -19,8 +19,14 @@ namespace synth_picker
 constexpr int builtInSynthId = 50, samplerId = 51, soundFontId = 52, browseId = 1, unloadId = 2, scanId = 3, firstEntryId = 100;
 
 /** The menu as it stands: `mode` is the built-in-instrument switch, `loadedName` the hosted
-    synth's name (empty when none is loaded). */
-juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner);
+    synth's name (empty when none is loaded). Every item id is `idOffset` higher than the ids
+    above (a menu that holds the picker among items of its own); without `withUnload` the menu has
+    no unload item. */
+juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner, int idOffset = 0,
+                       bool withUnload = true);
+/** Starts the plug-in scan when the scanner has nothing to offer yet (no entries, no cached deep
+    scan), so the menu lists the synths the next time it opens. */
+void scanIfEmpty (EditorContext& ctx);
 void show (EditorContext& ctx);
 void handleResult (EditorContext& ctx, int id);
 /** Loads a plug-in file as the hosted synth: the view shows "Loading <name>..." until it is in.

@@ -252,6 +252,32 @@ SoundFontEngine::Voice* SoundFontEngine::oldestSounding (uint32_t stamp)
     return best;
 }
 
+float SoundFontEngine::negativeConcave (int value) noexcept
+{
+    // The format's concave curve of 1 - x: 20/96 of the decibels of (x)^2 below full scale,
+    // so 960 centibels of it follow the velocity at 40 dB per decade of its value.
+    if (value >= 127)
+        return 0.0f;
+    if (value <= 0)
+        return 1.0f;
+    return std::min (1.0f, (float) (-(20.0 / 96.0) * std::log10 (((double) value / 127.0) * ((double) value / 127.0))));
+}
+
+float SoundFontEngine::velocityGainDb (const Region& region, int velocity) noexcept
+{
+    return -0.1f * region.velocityToAttenuation * negativeConcave (velocity);
+}
+
+float SoundFontEngine::velocityFilterOffset (const Region& region, int velocity) noexcept
+{
+    return region.velocityToFilterFc * (1.0f - (float) std::clamp (velocity, 0, 127) / 127.0f);
+}
+
+float SoundFontEngine::vibratoDepth (const Region& region, int modWheel) noexcept
+{
+    return (float) region.vibLfoToPitch + region.modWheelToVibrato * (float) std::clamp (modWheel, 0, 127) / 127.0f;
+}
+
 void SoundFontEngine::noteOn (int presetIndex, int key, float velocity)
 {
     if (presetIndex < 0 || presetIndex >= presetCount())
@@ -297,7 +323,8 @@ void SoundFontEngine::noteOn (int presetIndex, int key, float velocity)
         v.velocity = velocity;
         v.layer = thisLayer;
         v.switchCooldown = (int32_t) (rate * 0.08);
-        v.noteGainDb = globalGainDb - region.attenuation + gainDb (velocity);
+        v.noteGainDb = globalGainDb - region.attenuation + velocityGainDb (region, vel);
+        v.filterFcOffset = velocityFilterOffset (region, vel);
         if (! channels.empty())
         {
             setupVoiceFromChannel (v);
@@ -315,7 +342,11 @@ void SoundFontEngine::noteOn (int presetIndex, int key, float velocity)
         }
         SoundFontEnvelope::setup (v.ampEnv, region.ampEnv, key, vel, true, rate);
         SoundFontEnvelope::setup (v.modEnv, region.modEnv, key, vel, false, rate);
-        setupLowpass (v.lowpass, region.initialFilterFc, region.initialFilterQ, rate);
+        {
+            const auto* c = (activeChannel >= 0 && activeChannel < (int) channels.size()) ? &channels[(std::size_t) activeChannel] : nullptr;
+            v.vibratoCents = vibratoDepth (region, c != nullptr ? c->modWheel : 0);
+        }
+        setupLowpass (v.lowpass, region.initialFilterFc + (double) v.filterFcOffset, region.initialFilterQ, rate);
         setupLfo (v.modLfo, region.delayModLfo, region.freqModLfo, rate);
         setupLfo (v.vibLfo, region.delayVibLfo, region.freqVibLfo, rate);
     }
@@ -385,6 +416,12 @@ void SoundFontEngine::channelControl (int ch, int controller, int value)
             c->panOffset = panValue - 0.5f;
             break;
         }
+        case 1:
+            c->modWheel = (uint8_t) value;
+            for (auto& v : voices)
+                if (! v.isFree() && v.channel == ch)
+                    v.vibratoCents = vibratoDepth (*v.region, value);
+            break;
         case 64:
         {
             const bool down = value >= 64;

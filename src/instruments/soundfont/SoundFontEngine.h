@@ -66,6 +66,11 @@ public:
         int32_t freqModLfo = 0, modLfoToPitch = 0;
         float delayVibLfo = -12000.0f;
         int32_t freqVibLfo = 0, vibLfoToPitch = 0;
+        /** The amounts of the format's default modulators the engine plays (a zone's own modulator
+            of the same kind sets them): velocity to attenuation (centibels, negative concave),
+            velocity to the filter's cutoff (cents, negative linear), mod wheel to the vibrato's
+            pitch depth (cents, linear). */
+        float velocityToAttenuation = 960.0f, velocityToFilterFc = -2400.0f, modWheelToVibrato = 50.0f;
 
         /** The key at which the sample sounds at its recorded speed. */
         double rootPitch() const noexcept { return pitchKeycenter - transpose - tune / 100.0; }
@@ -112,6 +117,7 @@ public:
         uint16_t presetIndex = 0, bank = 0, pitchWheel = 8192, midiPan = 8192, midiVolume = 16383,
                  midiExpression = 16383, midiRpn = 0xffff, dataAndSustain = 0;
         float panOffset = 0.0f, gainDb = 0.0f, pitchRange = 2.0f, tuning = 0.0f;
+        uint8_t modWheel = 0;
 
         bool sustainDown() const noexcept { return (dataAndSustain & 0x4000) != 0; }
     };
@@ -128,6 +134,8 @@ public:
         VoiceEnvelope ampEnv, modEnv;
         Lowpass lowpass;
         Lfo modLfo, vibLfo;
+        /** The velocity's move of the filter's cutoff, and the vibrato's depth with the mod wheel (cents). */
+        float filterFcOffset = 0.0f, vibratoCents = 0.0f;
         float velocity = 0.0f;
         int32_t layer = 0;
         int32_t switchCooldown = 0;
@@ -192,6 +200,15 @@ public:
     int32_t activeChannel = 0;
 
     void noteOn (int presetIndex, int key, float velocity);
+    /** The format's concave curve of a negative unipolar source 0..127 (its default velocity and
+        volume curve): 0 at 127, rising to 1 as the value falls (1 at 0). */
+    static float negativeConcave (int value) noexcept;
+    /** A note's level from its velocity (1..127) by the region's velocity-to-attenuation amount, in dB. */
+    static float velocityGainDb (const Region& region, int velocity) noexcept;
+    /** How far the velocity moves the region's filter cutoff, in cents. */
+    static float velocityFilterOffset (const Region& region, int velocity) noexcept;
+    /** The vibrato's pitch depth in cents with the mod wheel at 0..127. */
+    static float vibratoDepth (const Region& region, int modWheel) noexcept;
     void channelNoteOff (int channel, int key);
     void channelControl (int channel, int controller, int value);
     void applyChannelPitch (int channel);

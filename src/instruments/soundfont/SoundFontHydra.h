@@ -7,8 +7,9 @@
 namespace glimmerkey::instruments
 {
 /** The preset, instrument and sample tables of a SoundFont 2 file ("pdta"), as read from it.
-    Each array ends with the format's terminal record. Modulator records are only noted as present:
-    the engine applies no modulators. */
+    Each array ends with the format's terminal record. Of the modulators the engine applies the
+    format's defaults that it has a source for; a zone's modulator that names one of those (same
+    sources, destination and transform) sets its amount. */
 struct SoundFontHydra
 {
     struct PresetHeader
@@ -29,6 +30,12 @@ struct SoundFontHydra
         uint8_t low() const noexcept { return (uint8_t) (amount & 0xff); }
         uint8_t high() const noexcept { return (uint8_t) (amount >> 8); }
     };
+    struct Modulator
+    {
+        uint16_t source = 0, destination = 0;
+        int16_t amount = 0;
+        uint16_t amountSource = 0, transform = 0;
+    };
     struct Instrument
     {
         std::array<char, 20> name {};
@@ -45,6 +52,7 @@ struct SoundFontHydra
     std::vector<PresetHeader> presetHeaders;
     std::vector<Bag> presetBags, instrumentBags;
     std::vector<Generator> presetGenerators, instrumentGenerators;
+    std::vector<Modulator> presetModulators, instrumentModulators;
     std::vector<Instrument> instruments;
     std::vector<SampleHeader> sampleHeaders;
     bool hasPresetModulators = false, hasInstrumentModulators = false;

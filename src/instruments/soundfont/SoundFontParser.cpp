@@ -166,17 +166,25 @@ bool SoundFontParser::readTable (const ChunkHeader& chunk)
     if (table == nullptr || chunk.size % table->recordSize != 0)
         return skip (chunk.size);
 
-    if (chunk.is ("pmod") || chunk.is ("imod"))
-    {
-        (chunk.is ("pmod") ? hydra.hasPresetModulators : hydra.hasInstrumentModulators) = true;
-        return skip (chunk.size);
-    }
-
     std::vector<uint8_t> bytes (chunk.size);
     if (! readBytes (bytes.data(), chunk.size))
         return false;
 
     using H = SoundFontHydra;
+    if (chunk.is ("pmod") || chunk.is ("imod"))
+    {
+        const bool preset = chunk.is ("pmod");
+        (preset ? hydra.presetModulators : hydra.instrumentModulators) = decodeRecords<H::Modulator> (bytes, 10, [] (H::Modulator& m, const uint8_t* p) {
+            m.source = u16 (p);
+            m.destination = u16 (p + 2);
+            m.amount = (int16_t) u16 (p + 4);
+            m.amountSource = u16 (p + 6);
+            m.transform = u16 (p + 8);
+        });
+        (preset ? hydra.hasPresetModulators : hydra.hasInstrumentModulators) = true;
+        return true;
+    }
+
     const auto decodeBag = [] (H::Bag& b, const uint8_t* p) {
         b.generatorIndex = u16 (p);
         b.modulatorIndex = u16 (p + 2);

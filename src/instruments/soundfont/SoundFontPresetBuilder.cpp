@@ -66,6 +66,23 @@ float* envelopeField (Region& r, uint16_t op) noexcept
     }
 }
 
+/** The amount field of a default modulator the engine plays, when `m` is one of them (same
+    sources, destination and transform); else null. */
+float* defaultModulatorAmount (Region& r, const SoundFontHydra::Modulator& m) noexcept
+{
+    if (m.amountSource != 0 || m.transform != 0)
+        return nullptr;
+    // Source words: curve type << 10 | polarity << 9 | direction << 8 | CC flag << 7 | index.
+    constexpr uint16_t velocityConcaveNegative = 0x0502, velocityLinearNegative = 0x0102, modWheel = 0x0081;
+    if (m.source == velocityConcaveNegative && m.destination == initialAttenuation)
+        return &r.velocityToAttenuation;
+    if (m.source == velocityLinearNegative && m.destination == initialFilterFc)
+        return &r.velocityToFilterFc;
+    if (m.source == modWheel && m.destination == vibLfoToPitch)
+        return &r.modWheelToVibrato;
+    return nullptr;
+}
+
 void mergeEnvelope (Envelope& e, const Envelope& p) noexcept
 {
     e.delay = sumClamped (e.delay, p.delay, -12000.0f, 5000.0f);
@@ -92,7 +109,17 @@ Region SoundFontPresetBuilder::presetLevelDefaults()
     r.delayModLfo = 0.0f;
     r.delayVibLfo = 0.0f;
     r.ampEnv = r.modEnv = Envelope { 0, 0, 0, 0, 0, 0, 0, 0 };
+    // A preset's modulators add to the instrument's.
+    r.velocityToAttenuation = r.velocityToFilterFc = r.modWheelToVibrato = 0.0f;
     return r;
+}
+
+void SoundFontPresetBuilder::applyModulators (Region& r, const std::vector<SoundFontHydra::Modulator>& modulators, std::size_t begin,
+                                              std::size_t end)
+{
+    for (std::size_t i = begin; i < end && i < modulators.size(); ++i)
+        if (auto* amount = defaultModulatorAmount (r, modulators[i]))
+            *amount = (float) modulators[i].amount;
 }
 
 void SoundFontPresetBuilder::applyGenerator (Region& r, const SoundFontHydra::Generator& g)
@@ -174,6 +201,9 @@ void SoundFontPresetBuilder::mergeGenerators (Region& r, const Region& p)
     r.transpose = sumClamped (r.transpose, p.transpose, -120, 120);
     r.tune = sumClamped (r.tune, p.tune, -99, 99);
     r.pitchKeytrack = sumClamped (r.pitchKeytrack, p.pitchKeytrack, 0, 1200);
+    r.velocityToAttenuation = std::clamp (r.velocityToAttenuation + p.velocityToAttenuation, -1440.0f, 1440.0f);
+    r.velocityToFilterFc = std::clamp (r.velocityToFilterFc + p.velocityToFilterFc, -12000.0f, 12000.0f);
+    r.modWheelToVibrato = std::clamp (r.modWheelToVibrato + p.modWheelToVibrato, -12000.0f, 12000.0f);
 }
 
 void SoundFontPresetBuilder::convertEnvelope (Envelope& e, bool amplitude)
@@ -192,14 +222,13 @@ void SoundFontPresetBuilder::convertEnvelope (Envelope& e, bool amplitude)
         e.sustain = 1.0f - s / 1000.0f;
 }
 
-template <typename Bags>
-SoundFontPresetBuilder::Range SoundFontPresetBuilder::generatorsOf (const Bags& bags, std::size_t bag,
-                                                                     std::size_t generatorCount) const
+SoundFontPresetBuilder::Range SoundFontPresetBuilder::zoneRange (const std::vector<SoundFontHydra::Bag>& bags, std::size_t bag, std::size_t count,
+                                                                  uint16_t SoundFontHydra::Bag::*first) const
 {
     if (bag + 1 >= bags.size())
         return {};
-    const std::size_t begin = bags[bag].generatorIndex, end = bags[bag + 1].generatorIndex;
-    if (end < begin || end > generatorCount)
+    const std::size_t begin = bags[bag].*first, end = bags[bag + 1].*first;
+    if (end < begin || end > count)
         return {};
     return { begin, end };
 }
@@ -243,7 +272,9 @@ std::vector<SoundFontEngine::Preset> SoundFontPresetBuilder::buildPresets()
         {
             Region zone = global;
             bool hasInstrument = false;
-            const auto gens = generatorsOf (hydra.presetBags, bag, hydra.presetGenerators.size());
+            const auto mods = zoneRange (hydra.presetBags, bag, hydra.presetModulators.size(), &SoundFontHydra::Bag::modulatorIndex);
+            applyModulators (zone, hydra.presetModulators, mods.begin, mods.end);
+            const auto gens = zoneRange (hydra.presetBags, bag, hydra.presetGenerators.size(), &SoundFontHydra::Bag::generatorIndex);
             for (std::size_t g = gens.begin; g < gens.end; ++g)
             {
                 const auto& generator = hydra.presetGenerators[g];
@@ -274,7 +305,9 @@ void SoundFontPresetBuilder::addInstrument (std::vector<Region>& out, const Regi
     {
         Region zone = global;
         bool hasSample = false;
-        const auto gens = generatorsOf (hydra.instrumentBags, bag, hydra.instrumentGenerators.size());
+        const auto mods = zoneRange (hydra.instrumentBags, bag, hydra.instrumentModulators.size(), &SoundFontHydra::Bag::modulatorIndex);
+        applyModulators (zone, hydra.instrumentModulators, mods.begin, mods.end);
+        const auto gens = zoneRange (hydra.instrumentBags, bag, hydra.instrumentGenerators.size(), &SoundFontHydra::Bag::generatorIndex);
         for (std::size_t g = gens.begin; g < gens.end; ++g)
         {
             const auto& generator = hydra.instrumentGenerators[g];

@@ -28,15 +28,19 @@ public:
     static void convertEnvelope (SoundFontEngine::EnvelopeParams& envelope, bool amplitude);
     /** A preset-level zone before any generator: everything 0, full key and velocity ranges. */
     static SoundFontEngine::Region presetLevelDefaults();
+    /** Sets the region's default-modulator amounts that the zone's modulators [begin, end) name
+        (a local zone's replace its global zone's; the preset's add to the instrument's later). */
+    static void applyModulators (SoundFontEngine::Region& region, const std::vector<SoundFontHydra::Modulator>& modulators,
+                                 std::size_t begin, std::size_t end);
 
 private:
     struct Range
     {
         std::size_t begin = 0, end = 0;
     };
-    /** The generators of bag `bag`; empty when it points outside the tables or runs backwards. */
-    template <typename Bags>
-    Range generatorsOf (const Bags& bags, std::size_t bag, std::size_t generatorCount) const;
+    /** The generators (`first` = Bag::generatorIndex) or modulators of bag `bag`, of `count` in
+        their table; empty when it points outside the tables or runs backwards. */
+    Range zoneRange (const std::vector<SoundFontHydra::Bag>& bags, std::size_t bag, std::size_t count, uint16_t SoundFontHydra::Bag::*first) const;
     /** The bags of record `index` of a table whose records carry a bag index. */
     template <typename Records>
     Range bagsOf (const Records& records, std::size_t index, std::size_t bagCount) const;

@@ -200,7 +200,11 @@ SoundFontEngine::Voice* SoundFontSampleSwitcher::trySwitch (Voice& v, int n)
     Voice& next = *slot;
     next = v;
     next.region = candidate;
-    next.noteGainDb = v.noteGainDb + old.attenuation - candidate->attenuation;
+    const int velocity = std::clamp ((int) (v.velocity * 127.0f), 0, 127);
+    next.noteGainDb = v.noteGainDb + old.attenuation - candidate->attenuation - SoundFontEngine::velocityGainDb (old, velocity)
+                      + SoundFontEngine::velocityGainDb (*candidate, velocity);
+    next.filterFcOffset = SoundFontEngine::velocityFilterOffset (*candidate, velocity);
+    next.vibratoCents = v.vibratoCents - (float) old.vibLfoToPitch + (float) candidate->vibLfoToPitch;
     float panOffset = 0.0f;
     if (v.channel >= 0 && v.channel < (int) engine.channels.size())
         panOffset = engine.channels[(std::size_t) v.channel].panOffset;
@@ -209,7 +213,7 @@ SoundFontEngine::Voice* SoundFontSampleSwitcher::trySwitch (Voice& v, int n)
     next.loopStart = candidate->loops() ? candidate->loopStart : 0;
     next.loopEnd = candidate->loops() ? candidate->loopEnd : 0;
     next.lowpass = SoundFontEngine::Lowpass {};
-    SoundFontEngine::setupLowpass (next.lowpass, candidate->initialFilterFc, candidate->initialFilterQ, r);
+    SoundFontEngine::setupLowpass (next.lowpass, candidate->initialFilterFc + (double) next.filterFcOffset, candidate->initialFilterQ, r);
 
     // Alignment: about two periods of the old voice's coming output against starts one period
     // apart at most in the new recording.

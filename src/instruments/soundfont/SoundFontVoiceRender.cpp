@@ -262,11 +262,11 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
     const Region& r = *v.region;
     const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
     const bool filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
-    const bool pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || r.vibLfoToPitch != 0;
+    const bool pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || v.vibratoCents != 0.0f;
     const bool gainFollows = r.modLfoToVolume != 0;
     const bool modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
     const bool modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
-    const bool vibLfoRuns = v.vibLfo.step != 0.0f && r.vibLfoToPitch != 0;
+    const bool vibLfoRuns = v.vibLfo.step != 0.0f && v.vibratoCents != 0.0f;
 
     double step = stepAt (v, v.pitchCents);
     float gain = voiceGainFromDb (v.noteGainDb);
@@ -279,7 +279,7 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
         {
             // A cutoff that holds still (a modulation envelope in its sustain) keeps its
             // coefficients.
-            const double cents = r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc
+            const double cents = r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc + (double) v.filterFcOffset
                                  + r.modEnvToFilterFc * (double) v.modEnv.level;
             if (cents != v.lowpass.cents)
             {
@@ -288,7 +288,7 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
             }
         }
         if (pitchFollows)
-            step = stepAt (v, r.vibLfoToPitch * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
+            step = stepAt (v, (double) v.vibratoCents * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
                                   + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents);
         if (gainFollows)
             gain = voiceGainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);

@@ -215,6 +215,19 @@ struct PhaseLanes8
         transposeHalves (y.ym1, y.y0, y.y1, y.y2);
         return interpolate8 (y, t);
     }
+    /** Frames a and b crossfaded in the taps by each lane's own u (`u[0..7]`). */
+    GK_AVX2_TARGET __m256 readRamped (const float* a, const float* b, const float* u) const noexcept
+    {
+        __m256 rows[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            const __m256 ra = row (a, l);
+            const __m256 ul = _mm256_set_m128 (_mm_set1_ps (u[l + 4]), _mm_set1_ps (u[l]));
+            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), ul));
+        }
+        transposeHalves (rows[0], rows[1], rows[2], rows[3]);
+        return interpolate8 ({ rows[0], rows[1], rows[2], rows[3] }, t);
+    }
     /** Frames a and b crossfaded by u in the taps, as the 4-lane `readBlended`. */
     GK_AVX2_TARGET __m256 readBlended (const float* a, const float* b, __m256 u) const noexcept
     {
@@ -589,46 +602,154 @@ void OscLayer::frameAt (const Wavetable& table, int k, double x, int& j, float& 
     u = (float) (X - j);
 }
 
-void OscLayer::addGliding (const Wavetable& table, int k, int spanOffset, int count, float* left, float* right) noexcept
+namespace
 {
-    // The position glides across the span: each sample finds its own pair of frames.
-    auto& phase = phases[(size_t) k];
-    const uint32_t inc = increments[(size_t) k];
-    const int L = levels[(size_t) k];
-    const float gl = gainLeft[(size_t) k], gr = gainRight[(size_t) k];
-    const int frames = table.numFrames();
+/** One unison voice over `count` samples reading frames `a` and `b` crossfaded by u, which starts
+    at `u0` and moves by `du` a sample (a gliding position between two frames). */
+#if GK_OSC_AVX2
+GK_AVX2_TARGET int runRampedAvx2 (const float* a, const float* b, float u0, float du, uint32_t& phase, uint32_t inc, int count,
+                                  float gl, float gr, float* left, float* right) noexcept
+{
+    PhaseLanes8 lanes (phase + inc, inc);
+    const __m256 gl8 = _mm256_set1_ps (gl), gr8 = _mm256_set1_ps (gr);
+    alignas (32) float u[8];
     int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        for (int l = 0; l < 8; ++l)
+            u[l] = u0 + du * (float) (i + l);
+        lanes.split();
+        const __m256 v = lanes.readRamped (a, b, u);
+        _mm256_storeu_ps (left + i, _mm256_add_ps (_mm256_loadu_ps (left + i), _mm256_mul_ps (v, gl8)));
+        _mm256_storeu_ps (right + i, _mm256_add_ps (_mm256_loadu_ps (right + i), _mm256_mul_ps (v, gr8)));
+    }
+    phase += (uint32_t) i * inc;
+    return i;
+}
+#endif
+
+void runRamped (const float* a, const float* b, float u0, float du, uint32_t& phase, uint32_t inc, int count, float gl, float gr,
+                float* left, float* right) noexcept
+{
+    int i = 0;
+#if GK_OSC_AVX2
+    if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
+        i = runRampedAvx2 (a, b, u0, du, phase, inc, count, gl, gr, left, right);
+#endif
 #if defined(__SSE2__)
+    const int first = i;
     PhaseLanes lanes (phase + inc, inc);
     const __m128 gl4 = _mm_set1_ps (gl), gr4 = _mm_set1_ps (gr);
     for (; i + 4 <= count; i += 4)
     {
         lanes.split();
-        const float* a[4], * b[4];
-        float u[4];
-        for (int l = 0; l < 4; ++l)
-        {
-            int j;
-            frameAt (table, k, positionStart + (spanOffset + i + l) * positionStep, j, u[l]);
-            a[l] = table.level (j, L);
-            b[l] = table.level (std::min (j + 1, frames - 1), L);
-        }
-        addScaled (left + i, right + i, lanes.readLanes (a, b, u), gl4, gr4);
+        const float* pa[4] = { a, a, a, a };
+        const float* pb[4] = { b, b, b, b };
+        const float u[4] = { u0 + du * (float) i, u0 + du * (float) (i + 1), u0 + du * (float) (i + 2), u0 + du * (float) (i + 3) };
+        addScaled (left + i, right + i, lanes.readLanes (pa, pb, u), gl4, gr4);
     }
-    phase += (uint32_t) i * inc;
+    phase += (uint32_t) (i - first) * inc;
 #endif
     for (; i < count; ++i)
     {
-        int j;
-        float u;
-        frameAt (table, k, positionStart + (spanOffset + i) * positionStep, j, u);
         phase += inc;
-        float v = readAt (table.level (j, L), phase);
-        if (u != 0.0f)
-            v += (readAt (table.level (std::min (j + 1, frames - 1), L), phase) - v) * u;
+        float v = readAt (a, phase);
+        v += (readAt (b, phase) - v) * (u0 + du * (float) i);
         left[i] += v * gl;
         right[i] += v * gr;
     }
+}
+} // namespace
+
+void OscLayer::removeSlowDrift (float* x, int count, double& h, double c) noexcept
+{
+    // h follows x by one pole, h += (x - h) c, and x loses it. Written as h = a h + c x, four
+    // samples' worth a step: each step's feedback is one multiply and one add, instead of a
+    // subtract, a multiply and an add per sample, so the loop is no longer one long chain.
+    const double a = 1.0 - c, a2 = a * a, a3 = a2 * a, a4 = a3 * a;
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
+        const double h0 = a * h + c * x0;
+        const double h1 = a2 * h + c * (a * x0 + x1);
+        const double h2 = a3 * h + c * (a2 * x0 + a * x1 + x2);
+        h = a4 * h + c * (a3 * x0 + a2 * x1 + a * x2 + x3);
+        x[i] -= (float) h0;
+        x[i + 1] -= (float) h1;
+        x[i + 2] -= (float) h2;
+        x[i + 3] -= (float) h;
+    }
+    for (; i < count; ++i)
+    {
+        h += (x[i] - h) * c;
+        x[i] -= (float) h;
+    }
+}
+
+void OscLayer::addGliding (const Wavetable& table, int k, int spanOffset, int count, float* left, float* right) noexcept
+{
+    // The position glides across the span, a straight line through the table: it is cut where
+    // it passes from one pair of frames to the next (or into and out of the table's ends), and
+    // each run reads its fixed pair with the crossfade moving along.
+    auto& phase = phases[(size_t) k];
+    const uint32_t inc = increments[(size_t) k];
+    const int L = levels[(size_t) k];
+    const float gl = gainLeft[(size_t) k], gr = gainRight[(size_t) k];
+    const int frames = table.numFrames();
+    const double scale = frames - 1;
+    const double step = positionStep;
+    double x = positionStart + spanOffset * step + spreadAmount * 0.5 * offset[(size_t) k];
+    for (int i = 0; i < count;)
+    {
+        const double X = std::clamp (x, 0.0, 1.0) * scale;
+        const int j = std::min ((int) X, frames - 1);
+        const bool inside = x > 0.0 && x < 1.0;
+        // Where the run ends: the next frame boundary the line crosses, or where it enters the table.
+        double boundary;
+        if (step > 0.0)
+            boundary = x < 0.0 ? 0.0 : x >= 1.0 ? HUGE_VAL : (j + 1) / scale;
+        else
+            boundary = x > 1.0 ? 1.0 : x <= 0.0 ? -HUGE_VAL : j / scale;
+        const double samples = (boundary - x) / step;
+        const int n = std::isfinite (samples) && samples < (double) (count - i) ? std::clamp ((int) std::ceil (samples), 1, count - i) : count - i;
+        const float u0 = (float) (X - j), du = inside ? (float) (step * scale) : 0.0f;
+        const float* a = table.level (j, L);
+        const float* b = table.level (std::min (j + 1, frames - 1), L);
+        runRamped (a, b, u0, du, phase, inc, n, gl, gr, left + i, right + i);
+        x += n * step;
+        i += n;
+    }
+}
+
+const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& read, const FixedRead* reads, int numReads) noexcept
+{
+    for (size_t i = 0; i < blended.size(); ++i)
+        if (const auto& kept = blended[i]; kept.table == &table && kept.a == read.a && kept.b == read.b && kept.u == read.u)
+        {
+            blendedInUse |= 1 << i;
+            return kept.samples.data() + Wavetable::guard;
+        }
+    int sharing = 0;
+    for (int k = 0; k < numReads; ++k)
+        sharing += reads[k].a == read.a && reads[k].b == read.b && reads[k].u == read.u ? 1 : 0;
+    // A slot another read of this span still reads from is never written over.
+    if (sharing < 2 || (blendedInUse & (1 << nextBlended)) != 0)
+        return nullptr;
+    blendedInUse |= 1 << nextBlended;
+    // The same float operations as the crossfade of the taps in the reads: the output is the same.
+    auto& slot = blended[(size_t) nextBlended];
+    nextBlended = 1 - nextBlended;
+    const float* a = read.a - Wavetable::guard;
+    const float* b = read.b - Wavetable::guard;
+    const float u = read.u;
+    for (int i = 0; i < Wavetable::levelStride; ++i)
+        slot.samples[(size_t) i] = a[i] + (b[i] - a[i]) * u;
+    slot.table = &table;
+    slot.a = read.a;
+    slot.b = read.b;
+    slot.u = read.u;
+    return slot.samples.data() + Wavetable::guard;
 }
 
 void OscLayer::render (const Wavetable& table, int spanOffset, int count, float* outLeft, float* outRight,
@@ -649,6 +770,18 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
         else
             gliding[(size_t) numGliding++] = k;
     }
+    // Reads of one crossfaded pair share a level crossfaded once (decided before any is changed).
+    std::array<const float*, maxUnison> shared {};
+    blendedInUse = 0;
+    for (int k = 0; k < numReads; ++k)
+        if (reads[(size_t) k].b != nullptr)
+            shared[(size_t) k] = blendedLevel (table, reads[(size_t) k], reads.data(), numReads);
+    for (int k = 0; k < numReads; ++k)
+        if (shared[(size_t) k] != nullptr)
+        {
+            reads[(size_t) k].a = shared[(size_t) k];
+            reads[(size_t) k].b = nullptr;
+        }
     if (numReads == 0)
         std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
     for (int k = 0; k < numReads; k += 2)
@@ -658,14 +791,8 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
 
     if (active >= 2)
     {
-        const double c = highPassCoefficient;
-        for (int i = 0; i < count; ++i)
-        {
-            highPassLeft += (sumLeft[i] - highPassLeft) * c;
-            sumLeft[i] -= (float) highPassLeft;
-            highPassRight += (sumRight[i] - highPassRight) * c;
-            sumRight[i] -= (float) highPassRight;
-        }
+        removeSlowDrift (sumLeft, count, highPassLeft, highPassCoefficient);
+        removeSlowDrift (sumRight, count, highPassRight, highPassCoefficient);
     }
     if (store)
         for (int i = 0; i < count; ++i)

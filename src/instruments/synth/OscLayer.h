@@ -86,6 +86,11 @@ private:
     bool fixedRead (const Wavetable& table, int k, FixedRead& read) noexcept;
     void frameAt (const Wavetable& table, int k, double position, int& frame, float& crossfade) const noexcept;
     void addGliding (const Wavetable& table, int k, int spanOffset, int count, float* left, float* right) noexcept;
+    /** The unison sum's slow drift taken out: a one-pole high-pass with state `h` and coefficient `c`. */
+    static void removeSlowDrift (float* x, int count, double& h, double c) noexcept;
+    /** A level holding `read`'s two frames already crossfaded, when one is kept or when other
+        reads of this span share the pair: then one read per sample does. Null otherwise. */
+    const float* blendedLevel (const Wavetable& table, const FixedRead& read, const FixedRead* reads, int numReads) noexcept;
 
     // The unison set
     int active = 1;
@@ -110,5 +115,19 @@ private:
     double positionStart = 0.0, positionStep = 0.0;
     double spreadAmount = 0.0;
     float layerGainLeft = 1.0f, layerGainRight = 1.0f;
+
+    /** Two frames of a level crossfaded once for every unison voice that reads them alike (the
+        voices of an unspread table, span after span while the position holds still). */
+    struct BlendedLevel
+    {
+        const Wavetable* table = nullptr;
+        const float* a = nullptr;
+        const float* b = nullptr;
+        float u = 0.0f;
+        std::array<float, Wavetable::levelStride> samples {};
+    };
+    std::array<BlendedLevel, 2> blended;
+    int nextBlended = 0;
+    int blendedInUse = 0; ///< the slots this span's reads were given, one bit each
 };
 } // namespace glimmerkey::instruments

@@ -474,8 +474,9 @@ void FxMixerPanel::handleSlotMenu (int i, int id)
         case moveUpItem:
         case moveDownItem:
         {
+            // A plug-in never moves into an empty slot: the neighbour may have gone meanwhile.
             const int d = i + (id == moveUpItem ? -1 : 1);
-            if (juce::isPositiveAndBelow (d, 4))
+            if (juce::isPositiveAndBelow (d, 4) && isOccupied (d))
                 swapSlots (i, d);
             break;
         }

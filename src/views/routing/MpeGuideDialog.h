@@ -3,10 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
-/** Stand-in for the MPE guide pop-up until the MIDI routing views' own work replaces this file: a
-    card over its parent with a synth's set-up steps. The text splits into steps at U+001F when it
-    holds one, else at commas; a text that says "No MPE" is a pitch-wheel hint. */
+/** The modal card that tells, in numbered steps, how to set a hosted synth up: how to switch it to
+    MPE or, for a synth without MPE, how to use the pitch-wheel output instead. It fills its parent
+    (a dark veil with the card centred on it); the card's close cross, its OK button, a click
+    outside the card, Escape and a plain Return all ask the owner to close it (`onClose`), which
+    removes and deletes it on a later message. Also used for other short how-tos. */
 class MpeGuideDialog : public juce::Component
 {
 public:
@@ -20,22 +23,35 @@ public:
     const juce::String& getTitle() const noexcept { return title; }
     const juce::StringArray& getSteps() const noexcept { return steps; }
     bool isNoMpeGuide() const noexcept { return noMpe; }
-    juce::Button& getCloseButton() noexcept { return closeButton; }
+    /** "PITCH WHEEL SETUP" for a synth without MPE, else "MPE SETUP GUIDE". */
+    juce::String subtitle() const;
+
+    /** Where the card and its parts lie at the current size and UI scale (what paint draws and
+        the mouse tests, so a press never depends on a paint having happened). */
+    struct Layout
+    {
+        juce::Rectangle<float> card, heading, close, subtitle, ok;
+        /** Per step: its row (the badge's and the text's band) and its text box. */
+        std::vector<juce::Rectangle<float>> rows, texts;
+    };
+    Layout layout() const;
 
     /** Its owner removes and deletes it here, but not synchronously. */
     std::function<void()> onClose;
 
     void paint (juce::Graphics& g) override;
-    void resized() override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
-    juce::Rectangle<int> cardBounds() const;
+    void close();
 
     juce::String title;
     juce::StringArray steps;
     bool noMpe = false;
-    juce::TextButton closeButton { "Close" };
+    bool closeHovered = false, okHovered = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MpeGuideDialog)
 };

@@ -226,6 +226,14 @@ void ParamMappingStrip::resized()
     }
 }
 
+void ParamMappingStrip::takeBackLearnRow()
+{
+    for (juce::Component* c : { (juce::Component*) &learnHelpButton, (juce::Component*) &paramSelector, (juce::Component*) &clearButton,
+                                (juce::Component*) &learnButton })
+        if (c->getParentComponent() != this)
+            addChildComponent (c);
+}
+
 void ParamMappingStrip::paint (juce::Graphics& g)
 {
     const float s = stripScale();

@@ -64,8 +64,9 @@ public:
     bool detached = false;
     /** The learn row's controls are lent to another parent: the strip leaves them alone. */
     bool learnRowElsewhere = false;
-    /** The window shows the automation side panel while this is on. */
-    bool automationOn = false;
+    /** The learn row's four controls come back from where they were lent, into the strip's own
+        row (the caller clears `learnRowElsewhere` and lays the strip out). */
+    void takeBackLearnRow();
     bool midiOutputEnabled = true;
 
     /** A learn is running, and the phase (radians) of its pulsing glow. */

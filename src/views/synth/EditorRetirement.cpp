@@ -141,6 +141,18 @@ void retireHostedEditor (std::unique_ptr<juce::Component> editor)
         deleteRetired (serial);
 }
 
+void deleteRetiredEditorsNow()
+{
+    if (RetiredEditors::current == nullptr)
+        return;
+    std::vector<std::uint64_t> waiting;
+    for (const auto& retired : RetiredEditors::current->editors)
+        if (retired.editor != nullptr)
+            waiting.push_back (retired.serial);
+    for (const auto serial : waiting)
+        deleteRetired (serial); // their posted deletions find them gone
+}
+
 int retiredEditorCount()
 {
     if (RetiredEditors::current == nullptr)

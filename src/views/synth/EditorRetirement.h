@@ -21,6 +21,13 @@ namespace plugin_window
     it shuts down, before the plug-ins kept for them and before the plug-ins' modules close. */
 void retireHostedEditor (std::unique_ptr<juce::Component> editor);
 
+/** Deletes the editors waiting for their posted deletion now, on this thread (their plug-ins still
+    go a loop round later). For the plug-in's window closing inside a host: the framework's
+    message thread moves from the host's thread to one of the plug-in's as the window goes, and
+    a hosted plug-in's editor made on the host's thread, deleted on the other, waits there for
+    good. */
+void deleteRetiredEditorsNow();
+
 /** Editors waiting for their posted deletion (for tests and diagnostics). */
 int retiredEditorCount();
 } // namespace plugin_window

@@ -65,6 +65,7 @@ void HostedPluginEditor::setEditor (std::unique_ptr<juce::Component> editor, con
     if (hiddenByOverlay)
         pluginEditor->setVisible (false);
     positionDockedEditor();
+    syncDockedChildPresence();
     pluginEditor->addMouseListener (this, true);
     const auto* peer = getPeer() != nullptr ? getPeer() : getTopLevelComponent()->getPeer();
     if (peer != nullptr)
@@ -248,6 +249,7 @@ void HostedPluginEditor::hidePluginView()
         return;
     pluginEditor->setVisible (false);
     hiddenByOverlay = true;
+    syncDockedChildPresence();
 }
 
 void HostedPluginEditor::restorePluginView()
@@ -256,6 +258,28 @@ void HostedPluginEditor::restorePluginView()
         return;
     hiddenByOverlay = false;
     pluginEditor->setVisible (true);
+    syncDockedChildPresence();
+}
+
+void HostedPluginEditor::syncDockedChildPresence()
+{
+    // A plug-in's editor embeds its own X window, which the framework keeps mapped while the
+    // component is merely hidden: it would stay on top of the roll or an overlay. Out of the
+    // view's children it is unmapped, so a docked editor that must not show is taken out, and put
+    // back (where it was) when it may.
+    if (pluginEditor == nullptr || onDesktop || detached)
+        return;
+    const bool wanted = isVisible() && ! hiddenByOverlay;
+    const bool present = pluginEditor->getParentComponent() == this;
+    if (wanted && ! present)
+    {
+        addAndMakeVisible (*pluginEditor);
+        positionDockedEditor();
+    }
+    else if (! wanted && present)
+    {
+        removeChildComponent (pluginEditor.get());
+    }
 }
 
 void HostedPluginEditor::setLoadState (bool isLoading, const juce::String& statusText)
@@ -275,6 +299,7 @@ void HostedPluginEditor::setHeaderMargin (int margin)
 void HostedPluginEditor::visibilityChanged()
 {
     syncNativeChildVisibility();
+    syncDockedChildPresence();
     if (isVisible() && pluginEditor == nullptr)
         refreshFirstColumnOrScan();
 }

@@ -151,6 +151,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void visibilityChanged() override;
+    /** The docked editor is a child exactly while it may show (see the .cpp for why). */
+    void syncDockedChildPresence();
     void parentHierarchyChanged() override;
     void childBoundsChanged (juce::Component* child) override;
     void mouseMove (const juce::MouseEvent& e) override;

@@ -70,7 +70,7 @@ TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
 
     prefs.mixerPanelOpen = true;
     EXPECT_TRUE (v.mixerButton.isActive());
-    v.mixerButton.onClick(); // hides the mixer
+    v.mixerButton.onClick(); // the mixer is open: the button closes it
     EXPECT_FALSE (prefs.mixerPanelOpen);
     EXPECT_FALSE (v.mixerButton.isActive());
 

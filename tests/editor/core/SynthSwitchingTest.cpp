@@ -1,6 +1,6 @@
 // The window's answers about the hosted synth, in the real window: the MPE hint and its kind in the
 // mapping strip, "Switch Synth?" from the strip's New Synth, the strip's learn controls lent to
-// the side panel or the mixer, and an effect whose editor docks over the synth view.
+// the side panel, the mixer or kept in the strip, and an effect whose editor docks over the synth view.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
@@ -68,20 +68,47 @@ TEST_F (WindowWithSynth, TheStripNamesTheSynthAndNewSynthAsksBeforeItGoes)
     EXPECT_EQ (strip.synthName(), "GkEditor");
     EXPECT_EQ (strip.badgeKind(), 3); // found nowhere: it may or may not do MPE
     EXPECT_TRUE (strip.getLearnButton().isVisible());
-    // The learn controls are lent: to the mixer's automation row while the side panel is hidden.
-    EXPECT_EQ (strip.getLearnButton().getParentComponent(), &v.fxMixer);
-    EXPECT_TRUE (strip.learnRowElsewhere);
-    // With the side panel on the synth tab they move there, and back to the mixer without it.
-    bench.parts().panels.showSynthView();
-    strip.automationOn = true;
-    bench.parts().panels.updateAutomationPanel();
-    ASSERT_TRUE (v.automationPanel.isVisible());
-    EXPECT_EQ (strip.getLearnButton().getParentComponent(), &v.automationPanel);
-    EXPECT_EQ (v.automationPanel.learnButton, &strip.getLearnButton());
-    strip.automationOn = false;
-    bench.parts().panels.updateAutomationPanel();
-    EXPECT_EQ (strip.getParamSelector().getParentComponent(), &v.fxMixer);
-    EXPECT_EQ (v.automationPanel.paramSelector, nullptr);
+    // The learn controls go where the user sees them: into the open side panel on the synth
+    // tab, else into the mixer's automation row while the mixer shows, else back into the strip.
+    auto& panels = bench.parts().panels;
+    auto& prefs = prefs::Preferences::instance();
+    struct Case
+    {
+        const char* what;
+        bool synthTab, panelOpen, mixerOpen;
+        juce::Component* home;
+    };
+    const Case cases[] = {
+        { "roll, mixer hidden", false, true, false, &strip },
+        { "roll, mixer shown", false, true, true, &v.fxMixer },
+        { "synth tab, side panel open", true, true, true, &v.automationPanel },
+        { "synth tab, side panel collapsed, mixer shown", true, false, true, &v.fxMixer },
+        { "synth tab, side panel collapsed, mixer hidden", true, false, false, &strip },
+        { "synth tab, side panel open again", true, true, false, &v.automationPanel },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        prefs.automationPanelOpen = c.panelOpen;
+        if (c.mixerOpen)
+            panels.showEffectMixer();
+        else
+            panels.hideEffectMixer();
+        if (c.synthTab)
+            panels.showSynthView();
+        else
+            panels.refreshSynthSlot();
+        EXPECT_EQ (v.automationPanel.isVisible(), c.synthTab); // the side panel belongs to the synth view
+        for (juce::Component* control : { (juce::Component*) &strip.getLearnButton(), (juce::Component*) &strip.getParamSelector(),
+                                          (juce::Component*) &strip.getClearButton(), (juce::Component*) &strip.getLearnHelpButton() })
+            EXPECT_EQ (control->getParentComponent(), c.home);
+        EXPECT_EQ (strip.learnRowElsewhere, c.home != &strip);
+        EXPECT_EQ (v.automationPanel.learnButton, c.home == &v.automationPanel ? &strip.getLearnButton() : nullptr);
+        if (c.home->isVisible())
+            EXPECT_FALSE (strip.getLearnButton().getBounds().isEmpty()); // laid out where it went
+    }
+    panels.refreshSynthSlot();
+    panels.hideEffectMixer();
 
     ASSERT_TRUE (strip.onNewSynth);
     strip.onNewSynth();

@@ -328,12 +328,37 @@ TEST (HeaderMenus, TheRecordMenuListsTheLanesAsTheyWereWhenItOpened)
     EXPECT_TRUE (bench.views().roll.state.panels.modals.mpeRecord);
 }
 
-TEST (HeaderMenus, TheSynthTabMenuExistsOnlyWithAHostedSynth)
+TEST (HeaderMenus, TheSynthTabMenuOffersTheInstrumentsAndUnloadsOnlyAHostedSynth)
 {
     EditorBench bench;
-    EXPECT_EQ (bench.parts().menus.synthTabMenu().getNumItems(), 0);
-    bench.parts().menus.handleSynthTabMenuResult (1); // nothing loaded: harmless
+    auto& menus = bench.parts().menus;
+    juce::StringArray rows;
+    const auto menu = menus.synthTabMenu();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            rows.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
+    // No hosted synth: no unload, the picker's choices with ids of their own.
+    EXPECT_EQ (rows.joinIntoString ("|"), juce::String::fromUTF8 ("1050 \xe2\x9c\x93 Glimmerkey Synth|1051 Glimmerkey Sampler|1052 Glimmerkey SF Loader"
+                                                                  "|1001 Browse for VST3...|1003 Scan for all VSTs..."));
+    menus.handleSynthTabMenuResult (1); // nothing loaded: harmless
     EXPECT_EQ (bench.views().synthTab.getLabel(), "Synth");
+
+    // Choosing the SoundFont player shows its panel in the synth view.
+    menus.handleSynthTabMenuResult (1052);
+    EXPECT_EQ (bench.processor().instrumentMode(), 3);
+    EXPECT_EQ (bench.state().tab, editor::Tab::synth);
+    EXPECT_TRUE (bench.views().instrumentShell.isVisible());
+    EXPECT_EQ (bench.views().instrumentShell.currentTab, 2);
+    EXPECT_FALSE (bench.views().roll.isVisible());
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "Piano Roll");
+    // The tab brings the roll back and names the instrument.
+    bench.parts().panels.toggleInstrumentView();
+    EXPECT_TRUE (bench.views().roll.isVisible());
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "SF Loader");
+    // ... and goes back to the panel last shown.
+    bench.parts().panels.toggleInstrumentView();
+    EXPECT_TRUE (bench.views().instrumentShell.isVisible());
+    EXPECT_EQ (bench.views().instrumentShell.currentTab, 2);
 }
 
 TEST (MetronomePopup, StepsClampAndNamesFollowTheStepper)

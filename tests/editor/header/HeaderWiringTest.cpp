@@ -94,7 +94,7 @@ TEST (HeaderWiring, EveryShownHeaderControlReachesItsAction)
     }
 }
 
-TEST (HeaderWiring, TheHiddenButtonsStillReachTheirActions)
+TEST (HeaderWiring, TheHiddenSoundButtonStillReachesItsActionAndTheMixerButtonOpensAndCloses)
 {
     EditorBench bench;
     auto& v = bench.views();
@@ -105,9 +105,17 @@ TEST (HeaderWiring, TheHiddenButtonsStillReachTheirActions)
     v.soundButton.onClick();
     EXPECT_FALSE (p.processorSettings().audioMuted.load());
 
-    prefs::Preferences::instance().mixerPanelOpen = true;
+    EXPECT_EQ (v.soundButton.getParentComponent(), nullptr); // the plug-in's own audio is cleared: nothing to mute
+    EXPECT_EQ (v.mixerButton.getParentComponent(), &bench.editor());
+    EXPECT_EQ (v.synthTab.getParentComponent(), &bench.editor());
+
+    prefs::Preferences::instance().mixerPanelOpen = false;
+    v.mixerButton.onClick();
+    EXPECT_TRUE (v.mixerButton.isActive());
+    EXPECT_TRUE (v.fxMixer.isVisible());
     v.mixerButton.onClick();
     EXPECT_FALSE (v.mixerButton.isActive());
+    EXPECT_FALSE (v.fxMixer.isVisible());
 }
 
 TEST (HeaderWiring, UndoAndRedoFollowTheHistoryOnTheNextTick)

@@ -81,9 +81,11 @@ TEST (HeaderLayout, TheRightGroupRunsInwardFromTheEdge)
     const auto l = layoutHeader (in);
     EXPECT_EQ (l.fullscreen.getRight(), 1400 - 10);
     EXPECT_EQ (l.settings.getRight(), l.fullscreen.getX() - 4);
-    EXPECT_EQ (l.synthTab.getWidth(), 0);
-    EXPECT_EQ (l.playlistNav.getRight(), l.synthTab.getX());
-    EXPECT_EQ (l.file.getRight(), l.playlistNav.getX() - 4);
+    EXPECT_EQ (l.synthTab.getRight(), l.settings.getX() - 4);
+    EXPECT_EQ (l.synthTab.getWidth(), 96);
+    EXPECT_EQ (l.playlistNav.getRight(), l.synthTab.getX() - 4);
+    EXPECT_EQ (l.mixerNav.getRight(), l.playlistNav.getX() - 4);
+    EXPECT_EQ (l.file.getRight(), l.mixerNav.getX() - 4);
     EXPECT_EQ (l.redo.getRight(), l.file.getX() - 4);
     EXPECT_EQ (l.undo.getRight(), l.redo.getX() - 2);
     EXPECT_EQ (l.buttonTop, (48 - 28) / 2);
@@ -97,7 +99,7 @@ TEST (HeaderLayout, TheRightGroupRunsInwardFromTheEdge)
 
 TEST (HeaderLayout, ScalesWithTheUiScale)
 {
-    const auto l = layoutHeader (typicalHeader (2400, 2.0f));
+    const auto l = layoutHeader (typicalHeader (2800, 2.0f));
     EXPECT_EQ (l.headerHeight, 96);
     EXPECT_EQ (l.buttonSize, 56);
     EXPECT_EQ (l.pill.getHeight(), 48);

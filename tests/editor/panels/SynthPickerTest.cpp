@@ -105,17 +105,19 @@ TEST (SynthPicker, ALoadsAnswerAttachesTheEditorWritesItsStepsAndGrowsTheWindow)
     EXPECT_EQ (bench.processor().instrumentMode(), 0);
     EXPECT_EQ (view.getRecentPaths(), bench.processor().synthHost().getRecentPaths());
     EXPECT_EQ (view.getRecentPaths()[0], bundle.getFullPathName());
-    // Back on the roll with the new synth; the tab names it.
-    EXPECT_EQ (bench.state().tab, editor::Tab::roll);
-    EXPECT_TRUE (bench.views().roll.isVisible());
-    EXPECT_FALSE (view.isVisible());
-    EXPECT_EQ (bench.views().synthTab.getLabel(), "GkEditor");
+    // Picked in the synth view, the new synth's editor shows there; the tab leads back to the roll.
+    EXPECT_EQ (bench.state().tab, editor::Tab::synth);
+    EXPECT_FALSE (bench.views().roll.isVisible());
+    EXPECT_TRUE (view.isVisible());
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "Piano Roll");
     EXPECT_EQ (bench.views().paramStrip.synthName(), "GkEditor");
 
-    // A 400 x 300 editor: 900 wide (the floor), and at least 28 + 48 + 300 + 49 high (the
-    // parameter strip hides with the synth view while the load runs).
+    // A 400 x 300 editor: 900 wide (the floor), and at least 28 + 48 + 300 + 49 high and the
+    // parameter strip's 40 above it.
     EXPECT_EQ (bench.editor().getWidth(), 900);
-    EXPECT_GE (bench.editor().getHeight(), 425);
+    EXPECT_GE (bench.editor().getHeight(), 465);
+    bench.parts().panels.toggleInstrumentView();
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "GkEditor"); // back on the roll, the tab names it
 
     juce::StringArray stamps;
     const auto crumbs = crumbsFrom (sandbox.breadcrumbs(), "[8b]", &stamps);
@@ -170,13 +172,13 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     bench.parts().panels.showSynthView();
     view.onPluginFileChosen (bundle);
     EXPECT_TRUE (view.isLoading());
-    // The load runs behind the roll: the user goes on with the sketch meanwhile.
-    EXPECT_EQ (bench.state().tab, editor::Tab::roll);
-    EXPECT_TRUE (bench.views().roll.isVisible());
+    // Picked in the synth view, the load runs there behind its loading screen.
+    EXPECT_EQ (bench.state().tab, editor::Tab::synth);
+    EXPECT_TRUE (view.isVisible());
     auto& host = bench.processor().synthHost();
     ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! view.isLoading(); }, 20000));
-    EXPECT_EQ (bench.views().synthTab.getLabel(), "GkSine");
-    EXPECT_FALSE (view.isLoading());
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "Piano Roll"); // the way back from the synth view
+    EXPECT_EQ (view.getPluginName(), "GkSine");
 
     // A file that holds no plug-in: the loading screen goes, the synth loaded before comes back
     // and the user reads why.
@@ -186,7 +188,7 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
     EXPECT_TRUE (host.isLoaded());
     EXPECT_EQ (view.getPluginName(), "GkSine");
-    EXPECT_EQ (bench.state().tab, editor::Tab::roll);
+    EXPECT_EQ (bench.state().tab, editor::Tab::synth);
     auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Failed to load plugin");
@@ -213,7 +215,9 @@ TEST (SynthPicker, ASuccessfulLoadUnbindsTheMacrosAndWarnsAboutASynthOutsideTheM
     auto& host = bench.processor().synthHost();
     ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! view.isLoading(); }, 20000));
     EXPECT_FALSE (bench.processor().parameters().macro (0)->isMapped());
-    // The load went back to the roll, where the warning shows at once.
+    // The warning waits for the roll, and shows once the tab brings it back.
+    EXPECT_TRUE (bench.views().roll.currentWarningTitle().isEmpty());
+    bench.parts().panels.toggleInstrumentView();
     EXPECT_EQ (bench.views().roll.currentWarningTitle(), "GkSine is not in the MPE list");
 }
 
@@ -255,3 +259,39 @@ TEST (SynthPicker, AScannedEntryThatNoLongerExistsAndADismissedMenuDoNothing)
         EXPECT_EQ (bench.views().synthTab.getLabel(), label) << id;
     }
 }
+
+TEST (SynthPicker, AReplacementThatCrashesAsItLoadsBringsBackTheSynthThatWasPlaying)
+{
+    test::installHostXErrorHandler(); // the plug-in's editor and the message box are real windows
+    test::HostingSandbox sandbox;
+    const juce::File good (sandbox.install ("GkEditor")), crashing (sandbox.install ("GkCrashLoad"));
+    EditorBench bench;
+    prefs::Preferences::instance().synthOpensDetached = false;
+    auto& host = bench.processor().synthHost();
+    host.prepareToPlay (48000.0, 256);
+    bench.parts().panels.showSynthView();
+    auto& view = bench.views().synthView;
+    picker::loadHostedSynth (bench.editor().getContext(), good);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading() && view.getPluginEditor() != nullptr; }, 20000));
+    auto* level = test::parameterNamed (*host.getHostedInstance(), "Level");
+    ASSERT_NE (level, nullptr);
+    level->setValueNotifyingHost (0.25f); // a setting of the synth that plays
+
+    picker::loadHostedSynth (bench.editor().getContext(), crashing);
+    ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Failed to load plugin");
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    // The synth that played comes back with its setting, and its editor with the window's tick.
+    ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && host.loadedPluginName() == "GkEditor"; }, 20000));
+    ASSERT_TRUE (test::pumpUntil ([&] {
+        bench.tick();
+        return view.getPluginEditor() != nullptr;
+    }, 20000));
+    auto* restored = test::parameterNamed (*host.getHostedInstance(), "Level");
+    ASSERT_NE (restored, nullptr);
+    EXPECT_NEAR (restored->getValue(), 0.25f, 1.0e-4f);
+    view.clearFloatingEditor();
+}
+

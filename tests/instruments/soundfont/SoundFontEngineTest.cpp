@@ -219,17 +219,68 @@ TEST (SoundFontEngine, LoopWhileHeldPlaysOnToTheEndAfterRelease)
     EXPECT_EQ (playing (*engine), 0);
 }
 
-TEST (SoundFontEngine, VelocityScalesTheLevelLinearly)
+namespace
 {
-    double level[2] {};
-    for (int i = 0; i < 2; ++i)
+/** The steady level in dB of key 60 at `velocity` (1..127) in the font. */
+double levelDb (const B& font, int velocity)
+{
+    auto engine = prepared (font);
+    engine->noteOn (0, 60, (float) velocity / 127.0f);
+    const auto out = render (*engine, 8192);
+    return 20.0 * std::log10 (test::rms (out.data() + 4096, 4096));
+}
+
+constexpr uint16_t velocitySource = 0x0502, velocityToAttenuation = sf2::initialAttenuation;
+} // namespace
+
+TEST (SoundFontEngine, VelocityFollowsTheDefaultConcaveCurveUnlessAZoneSetsItsAmount)
+{
+    // The format's default: 960 cB of the negative concave velocity curve, 40 dB per decade of
+    // velocity (a velocity of 40 plays about 20 dB under 127).
+    const auto plain = B::simple();
+    auto flat = B::simple(); // the instrument's own modulator of the same kind turns it off
+    flat.instruments[0].modulators = { { { velocitySource, velocityToAttenuation, 0, 0, 0 } } };
+    auto halfByPreset = B::simple(); // a preset's adds: -480 leaves half of it
+    halfByPreset.presets[0].modulators = { { { velocitySource, velocityToAttenuation, -480, 0, 0 } } };
+    auto otherModulator = B::simple(); // another source (velocity, linear) is no override
+    otherModulator.instruments[0].modulators = { { { 0x0102, velocityToAttenuation, 0, 0, 0 } } };
+    struct Case
     {
-        auto engine = prepared (B::simple());
-        engine->noteOn (0, 60, i == 0 ? 1.0f : 0.5f);
-        const auto out = render (*engine, 8192);
-        level[i] = test::rms (out.data() + 4096, 4096);
+        const char* font;
+        const B& builder;
+        double dbPerDecade;
+    };
+    const Case cases[] = { { "default", plain, 40.0 }, { "instrument sets 0", flat, 0.0 }, { "preset adds -480", halfByPreset, 20.0 },
+                           { "another source", otherModulator, 40.0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.font);
+        const double top = levelDb (c.builder, 127);
+        for (const int velocity : { 100, 64, 40, 10 })
+        {
+            SCOPED_TRACE (velocity);
+            EXPECT_NEAR (levelDb (c.builder, velocity) - top, c.dbPerDecade * std::log10 (velocity / 127.0), 0.15);
+        }
     }
-    EXPECT_NEAR (level[1] / level[0], 0.5, 0.01);
+    EXPECT_FLOAT_EQ (Engine::negativeConcave (127), 0.0f);
+    EXPECT_FLOAT_EQ (Engine::negativeConcave (0), 1.0f);
+    EXPECT_NEAR (Engine::negativeConcave (1) * 96.0f, 84.2f, 0.05f); // velocity 1 plays 84 dB down
+}
+
+TEST (SoundFontEngine, SoftNotesCloseTheFilterAndTheModWheelAddsVibrato)
+{
+    auto engine = prepared (B::simple());
+    engine->noteOn (0, 60, 1.0f);
+    EXPECT_FALSE (engine->voicePool()[0].lowpass.active); // full velocity: the cutoff stays at 13500 cents
+    engine->noteOn (0, 64, 40.0f / 127.0f);
+    const auto& soft = engine->voicePool()[1];
+    EXPECT_NEAR (soft.filterFcOffset, -2400.0f * (1.0f - 40.0f / 127.0f), 0.01f);
+    EXPECT_TRUE (soft.lowpass.active);
+    EXPECT_EQ (soft.vibratoCents, 0.0f);
+    engine->channelControl (0, 1, 127);
+    EXPECT_FLOAT_EQ (engine->voicePool()[0].vibratoCents, 50.0f);
+    engine->channelControl (0, 1, 0);
+    EXPECT_FLOAT_EQ (engine->voicePool()[1].vibratoCents, 0.0f);
 }
 
 TEST (SoundFontEngine, ModulatorsRunOnlyWhenTheyHaveATarget)

@@ -144,12 +144,17 @@ TEST_F (SoundFontPanelFixture, DroppedOrChosenFilesLoadOrAreRefusedWithTheReason
     const auto huge = root / "huge.sf2";
     huge.create();
     std::filesystem::resize_file (huge.getFullPathName().toStdString(), (std::uintmax_t) 2 << 30); // sparse: no disk used
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (fontFile.loadFileAsData (whole));
+    const auto cut = root / "cut.sf2"; // a good font whose copy stopped half-way
+    ASSERT_TRUE (cut.replaceWithData (whole.getData(), whole.getSize() / 2));
     const struct
     {
         juce::File file;
         const char* status;
     } refused[] {
         { write ("broken.sf2", "RIFF this is not a font at all"), "Could not load: not a SoundFont 2 file (.sf2; compressed .sf3 is not supported)" },
+        { cut, "Could not load: the file is cut short (its end is missing)" },
         { write ("empty.sf2", ""), "Could not load: file is empty or over 1 GB" },
         { huge, "Could not load: file is empty or over 1 GB" },
         { root / "missing.sf2", "Could not load: file not found" },

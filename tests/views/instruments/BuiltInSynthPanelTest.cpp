@@ -662,6 +662,7 @@ TEST_F (SynthPanelFixture, ARepaintWithOnlyTheNotesMovingReusesTheSettledLayer)
 {
     synth.setModRoute (5, 0, 0.5, false);
     redraw();
+    redraw(); // held still since the last change: kept from here on
     const int renders = panel.settledLayerRenders();
     // A note comes in: its dots and play position are drawn over the kept layer.
     playNote();

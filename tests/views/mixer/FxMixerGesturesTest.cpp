@@ -152,6 +152,11 @@ TEST_F (MixerGestures, StripsReorderByDragWheelAndMenuButNeverIntoAnEmptySlot)
     const bool bypassAfterRemove = chain.slot (0).bypass.load();
     panel.handleSlotMenu (0, 2); // the slot emptied while the menu was open
     EXPECT_EQ (chain.slot (0).bypass.load(), bypassAfterRemove);
+    // "Move Up" chosen on slot 1 from a menu opened while slot 0 was still occupied: the plug-in
+    // stays where it is rather than moving into the slot that emptied meanwhile.
+    panel.handleSlotMenu (1, 5);
+    EXPECT_EQ (chain.slot (1).name, "GkFxA");
+    EXPECT_EQ (chain.slot (0).plugin, nullptr);
 }
 
 TEST_F (MixerGestures, AutomatingAMixBindsOneMacroAndShowsItsLane)

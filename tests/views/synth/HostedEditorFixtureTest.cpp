@@ -27,6 +27,7 @@ struct RealSynthEditor : ::testing::Test
     {
         test::installHostXErrorHandler();
         view.setSize (1200, 800);
+        view.setVisible (true); // shown, as the window shows it on the synth tab
         view.makeHostedEditor = [this] { return std::unique_ptr<juce::Component> (host.createHostedEditor()); };
     }
 
@@ -70,6 +71,20 @@ TEST_F (RealSynthEditor, AttachDetachFollowTheZoomAndDockAgain)
     EXPECT_EQ (docked->getBounds(), view.editorPlacement());
     EXPECT_EQ (docked->getWidth(), 400);
     EXPECT_FALSE (view.isBrowserVisible());
+
+    // Its embedded window stays mapped while the component is only hidden: with the view hidden
+    // (the roll back in its place) or under an overlay, the editor is out of the view, and back
+    // where it was once the view shows again.
+    const auto placed = docked->getBounds();
+    view.setVisible (false);
+    EXPECT_EQ (docked->getParentComponent(), nullptr);
+    view.setVisible (true);
+    EXPECT_EQ (docked->getParentComponent(), &view);
+    EXPECT_EQ (docked->getBounds(), placed);
+    view.hidePluginView();
+    EXPECT_EQ (docked->getParentComponent(), nullptr);
+    view.restorePluginView();
+    EXPECT_EQ (docked->getParentComponent(), &view);
 
     view.setDetached (true);
     auto* window = view.getFloatingWindow();

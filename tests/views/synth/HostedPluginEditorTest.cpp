@@ -182,7 +182,8 @@ TEST_F (SynthView, RowsChooseAnInstrumentOrShowItsGuide)
     EXPECT_EQ (guide->getTitle(), "Vital");
     EXPECT_EQ (guide->getSteps()[0], "Advanced Tab > MPE Enabled (bottom-left checkbox)");
     EXPECT_EQ (guide->getBounds(), view.getLocalBounds());
-    click (guide->getCloseButton());
+    bench.click (guide->layout().ok.getCentre().roundToInt());
+    test::runPostedMessages();
     EXPECT_EQ (view.getGuideDialog(), nullptr);
 }
 

@@ -102,18 +102,6 @@ void SynthKnobPainter::draw (juce::Graphics& g, const BuiltInSynth& synth, Synth
                              const juce::String& valueText, float arc)
 {
     const juce::Point<float> c (cx, rowTop + 26.0f);
-    int index = -1;
-    if (state.knobCount < SynthKnobs::count)
-    {
-        index = state.knobCount++;
-        state.knobCentres[(size_t) index] = c;
-    }
-    const bool active = index >= 0 && (state.draggedKnob == index || (state.draggedKnob < 0 && state.mousePos.getDistanceFrom (c) < 26.0f));
-
-    // The body's gradient spans a few colour steps only: its middle colour looks the same and
-    // costs a fraction of a gradient fill, 24 times a frame.
-    synthpaint::outlinedDisc (g, c, 39.0f, 1.0f, juce::Colour (active ? 0xff1b2334 : 0xff161d2c), juce::Colour (active ? 0xff46546e : 0xff2c3750));
-
     // Every knob's track is the same shape: stroked once, then only filled where each knob sits.
     static const juce::Path track = [] {
         juce::Path arc, outline;
@@ -121,8 +109,26 @@ void SynthKnobPainter::draw (juce::Graphics& g, const BuiltInSynth& synth, Synth
         juce::PathStrokeType (2.6f).createStrokedPath (outline, arc);
         return outline;
     }();
-    g.setColour (juce::Colour (0xff10151f));
-    g.fillPath (track, juce::AffineTransform::translation (c.x, c.y));
+    // The body's gradient spans a few colour steps only: its middle colour looks the same and
+    // costs a fraction of a gradient fill, 24 times a frame.
+    const auto body = [&] (bool lit) {
+        synthpaint::outlinedDisc (g, c, 39.0f, 1.0f, juce::Colour (lit ? 0xff1b2334 : 0xff161d2c), juce::Colour (lit ? 0xff46546e : 0xff2c3750));
+        g.setColour (juce::Colour (0xff10151f));
+        g.fillPath (track, juce::AffineTransform::translation (c.x, c.y));
+    };
+    // Resting, every knob looks the same until its value: the body and track are chrome.
+    if (state.paintingChrome)
+        return body (false);
+
+    int index = -1;
+    if (state.knobCount < SynthKnobs::count)
+    {
+        index = state.knobCount++;
+        state.knobCentres[(size_t) index] = c;
+    }
+    const bool active = index >= 0 && (state.draggedKnob == index || (state.draggedKnob < 0 && state.mousePos.getDistanceFrom (c) < 26.0f));
+    if (active)
+        body (true);
     float valueAngle = startAngle;
     if (arc >= 0.0f && std::isfinite (arc))
     {

@@ -99,8 +99,7 @@ void drawPad (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& sta
     const Rect r (info.x, padTop, padWidth, padHeight);
     const juce::Colour colour (info.colour);
     const auto f = [&] (double t) { return SynthModulationPainter::padResponse (synth, info.pad, t); };
-    state.padRects[(size_t) info.padSlot] = r;
-    drawPadBox (g, r);
+    state.padRects[(size_t) info.padSlot] = r; // its box is the card's chrome
 
     juce::Path curve;
     for (int i = 0; i <= 24; ++i)
@@ -217,19 +216,37 @@ Rect SynthModulationPainter::gripOfSource (const SynthPanelState& state, int sou
     return state.gripRects[0];
 }
 
-void SynthModulationPainter::drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthModulationPainter::drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, SynthPanelPainter::Parts parts)
 {
-    const Rect card (8.0f, 584.0f, 944.0f, 150.0f);
-    fillRoundedVerticalBands (g, card, 8.0f, juce::Colour (0xff0d1322), juce::Colour (0xff0a0e18));
-    g.setColour (juce::Colour (0xff242f47));
-    g.drawRoundedRectangle (8.5f, 584.5f, 943.0f, 149.0f, 8.0f, 1.0f);
-    g.setColour (juce::Colour (0xffa78bfa));
-    g.fillRoundedRectangle (20.0f, 591.0f, 3.0f, 10.0f, 1.5f);
-    g.setFont (synthpaint::condensed (11.5f));
-    g.setColour (juce::Colour (0xffa8b8ce));
-    g.drawText ("MODULATION", Rect (30.0f, 586.0f, 914.0f, 20.0f), juce::Justification::centredLeft, true);
+    const bool chrome = parts == SynthPanelPainter::Parts::chrome, values = parts == SynthPanelPainter::Parts::values;
+    if (chrome)
+    {
+        const Rect card (8.0f, 584.0f, 944.0f, 150.0f);
+        fillRoundedVerticalBands (g, card, 8.0f, juce::Colour (0xff0d1322), juce::Colour (0xff0a0e18));
+        g.setColour (juce::Colour (0xff242f47));
+        g.drawRoundedRectangle (8.5f, 584.5f, 943.0f, 149.0f, 8.0f, 1.0f);
+        g.setColour (juce::Colour (0xffa78bfa));
+        g.fillRoundedRectangle (20.0f, 591.0f, 3.0f, 10.0f, 1.5f);
+        g.setFont (synthpaint::condensed (11.5f));
+        g.setColour (juce::Colour (0xffa8b8ce));
+        g.drawText ("MODULATION", Rect (30.0f, 586.0f, 914.0f, 20.0f), juce::Justification::centredLeft, true);
+        drawSubsectionLabel (g, 26.0f, "MACROS");
+        g.setColour (juce::Colour (0x14ffffffu));
+        g.fillRect (273.0f, 616.0f, 1.0f, 106.0f);
+        g.fillRect (764.0f, 616.0f, 1.0f, 106.0f);
+        drawSubsectionLabel (g, 830.0f, "PORTA");
+        for (const auto& info : pads)
+            drawPadBox (g, Rect (info.x, padTop, padWidth, padHeight));
+        for (int k = 0; k < 4; ++k) // the knobs' resting bodies
+            SynthKnobPainter::drawIndexed (g, synth, state, 52.0f + 62.0f * (float) k, 646.0f, 19 + k);
+        SynthKnobPainter::drawIndexed (g, synth, state, 856.0f, 646.0f, 23);
+        // The outline once more, as deep as the content reaches (its whole height): the content keeps clear of it.
+        g.setColour (juce::Colour (0xff242f47));
+        g.drawRoundedRectangle (8.5f, 584.5f, 943.0f, 116.0f + 34.0f - 1.0f, 8.0f, 1.0f);
+    }
+    if (! values)
+        return;
 
-    drawSubsectionLabel (g, 26.0f, "MACROS");
     state.accentColour = juce::Colour (0xffec4899);
     for (int k = 0; k < 4; ++k)
     {
@@ -239,18 +256,10 @@ void SynthModulationPainter::drawCard (juce::Graphics& g, const BuiltInSynth& sy
         state.macroGripRects[(size_t) k] = grip;
         drawGrip (g, grip, grip.expanded (3.0f).contains (state.mousePos) || state.dragSource == k, juce::Colour (0x59ec4899u));
     }
-    g.setColour (juce::Colour (0x14ffffffu));
-    g.fillRect (273.0f, 616.0f, 1.0f, 106.0f);
     for (const auto& info : pads)
         drawPad (g, synth, state, info);
-    g.setColour (juce::Colour (0x14ffffffu));
-    g.fillRect (764.0f, 616.0f, 1.0f, 106.0f);
-    drawSubsectionLabel (g, 830.0f, "PORTA");
     state.accentColour = juce::Colour (0xff8496ad);
     SynthKnobPainter::drawIndexed (g, synth, state, 856.0f, 646.0f, 23);
-
-    g.setColour (juce::Colour (0xff242f47));
-    g.drawRoundedRectangle (8.5f, 584.5f, 943.0f, 116.0f + 34.0f - 1.0f, 8.0f, 1.0f);
 }
 
 void SynthModulationPainter::drawLiveDots (juce::Graphics& g, const BuiltInSynth& synth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/instruments/synth/SynthPanelPainter.h"
 #include "views/instruments/synth/SynthPanelState.h"
 
 class BuiltInSynth;
@@ -20,7 +21,10 @@ struct SynthModulationPainter
         velocity
     };
 
-    static void drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+    /** The MODULATION card, or its chrome (card, title, labels, rules, the pads' boxes) or the
+        values over it. */
+    static void drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state,
+                          SynthPanelPainter::Parts parts = SynthPanelPainter::Parts::all);
     /** Over the card: the pads' dots of the sounding notes and the pads' target lines. */
     static void drawLiveDots (juce::Graphics& g, const BuiltInSynth& synth);
     static void drawOverlays (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state);

@@ -131,25 +131,35 @@ juce::String SynthPanelPainter::filterTypeName (int type)
 }
 
 float SynthPanelPainter::drawSection (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, const juce::String& title, float top,
-                                      float left, float width, const std::function<float (float)>& content, float minHeight)
+                                      float left, float width, const std::function<float (float)>& content, float minHeight, Parts parts)
 {
     const float h = minHeight <= 1.0f ? 184.0f : minHeight;
     const Rect card (left, top, width, h);
-    fillRoundedVerticalBands (g, card, 8.0f, juce::Colour (0xff0d1322), juce::Colour (0xff0a0e18));
-    g.setColour (juce::Colour (0xff242f47));
-    g.drawRoundedRectangle (left + 0.5f, top + 0.5f, width - 1.0f, h - 1.0f, 8.0f, 1.0f);
-    g.setColour (sectionColour (title));
-    g.fillRoundedRectangle (left + 12.0f, top + 7.0f, 3.0f, 10.0f, 1.5f);
     const auto titleFont = synthpaint::condensed (11.5f);
-    g.setFont (titleFont);
-    g.setColour (juce::Colour (0xffa8b8ce));
-    g.drawText (title, juce::Rectangle<int> ((int) left + 22, (int) top + 2, (int) width - 30, 20), juce::Justification::centredLeft, true);
+    if (parts != Parts::values)
+    {
+        fillRoundedVerticalBands (g, card, 8.0f, juce::Colour (0xff0d1322), juce::Colour (0xff0a0e18));
+        g.setColour (juce::Colour (0xff242f47));
+        g.drawRoundedRectangle (left + 0.5f, top + 0.5f, width - 1.0f, h - 1.0f, 8.0f, 1.0f);
+        g.setColour (sectionColour (title));
+        g.fillRoundedRectangle (left + 12.0f, top + 7.0f, 3.0f, 10.0f, 1.5f);
+        g.setFont (titleFont);
+        g.setColour (juce::Colour (0xffa8b8ce));
+        g.drawText (title, juce::Rectangle<int> ((int) left + 22, (int) top + 2, (int) width - 30, 20), juce::Justification::centredLeft, true);
+        // The outline goes over the card once more, as deep as the content reaches (its whole
+        // height for every section): the content keeps clear of it.
+        g.setColour (juce::Colour (0xff242f47));
+        g.drawRoundedRectangle (left + 0.5f, top + 0.5f, width - 1.0f, h - 1.0f, 8.0f, 1.0f);
+    }
+    if (parts == Parts::chrome)
+    {
+        // The content's chrome: its knobs' resting bodies (what else it draws is values).
+        content (top + 28.0f);
+        return h;
+    }
     if (title == "FILTER")
         drawFilterToggle (g, synth, state, card, titleFont.getStringWidthFloat (title));
-    const float used = content (top + 28.0f);
-    g.setColour (juce::Colour (0xff242f47));
-    g.drawRoundedRectangle (left + 0.5f, top + 0.5f, width - 1.0f, used + 34.0f - 1.0f, 8.0f, 1.0f);
-    return used + 34.0f;
+    return content (top + 28.0f) + 34.0f;
 }
 
 void SynthPanelPainter::paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
@@ -158,56 +168,87 @@ void SynthPanelPainter::paint (juce::Graphics& g, const BuiltInSynth& synth, Syn
     paintLive (g, synth, state);
 }
 
-void SynthPanelPainter::paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthPanelPainter::paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, Parts parts)
 {
-    state.knobCount = 0;
-    state.routeHandles.clear();
-    state.liveRings.clear();
-
-    drawInstrumentTabs (g, 646.0f, 9.0f, 0, synthpaint::condensed (11.0f), state.tabRects);
-    state.gearRect = { 924.0f, 10.0f, 22.0f, 22.0f };
-    drawGearButton (g, state.gearRect, state.gearRect.contains (state.mousePos));
+    // Drawn whole, the layer is its chrome and then the values, as the kept layer draws them
+    // over its kept chrome: both give the same pixels.
+    if (parts == Parts::all)
+    {
+        paintSettled (g, synth, state, Parts::chrome);
+        paintSettled (g, synth, state, Parts::values);
+        return;
+    }
+    const bool chrome = parts == Parts::chrome, values = parts == Parts::values;
+    state.paintingChrome = chrome;
+    // A display's dark box is chrome, what it shows a value.
+    const auto displayBox = [&] (Rect box) {
+        if (chrome)
+            drawDisplayBox (g, box);
+        return box;
+    };
+    const auto display = [&] (const std::function<void()>& draw) {
+        if (values)
+            draw();
+    };
+    if (values)
+    {
+        state.knobCount = 0;
+        state.routeHandles.clear();
+        state.liveRings.clear();
+        drawInstrumentTabs (g, 646.0f, 9.0f, 0, synthpaint::condensed (11.0f), state.tabRects);
+        state.gearRect = { 924.0f, 10.0f, 22.0f, 22.0f };
+        drawGearButton (g, state.gearRect, state.gearRect.contains (state.mousePos));
+    }
 
     const float rightColumn = 8.0f + columnWidth + 6.0f;
     drawSection (g, synth, state, "OSCILLATOR", 44.0f, 8.0f, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("OSCILLATOR");
-        SynthDisplays::drawWaveform (g, synth, drawDisplayBox (g, synthDisplayBox (8.0f, top, displayHeight)));
+        const auto box = displayBox (synthDisplayBox (8.0f, top, displayHeight));
+        display ([&] { SynthDisplays::drawWaveform (g, synth, box); });
         drawKnobRow (g, synth, state, 8.0f, columnWidth, top + knobRowOffset, 0, 6, 66.0f);
         return 230.0f;
-    }, sectionHeight);
+    }, sectionHeight, parts);
     drawSection (g, synth, state, "UNISON", 44.0f, rightColumn, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("UNISON");
-        SynthDisplays::drawUnison (g, synth, drawDisplayBox (g, synthDisplayBox (rightColumn, top, displayHeight)));
+        const auto box = displayBox (synthDisplayBox (rightColumn, top, displayHeight));
+        display ([&] { SynthDisplays::drawUnison (g, synth, box); });
         drawKnobRow (g, synth, state, rightColumn, columnWidth, top + knobRowOffset, 6, 4, 70.0f);
         return 230.0f;
-    }, sectionHeight);
+    }, sectionHeight, parts);
     drawSection (g, synth, state, "ENVELOPE", 314.0f, 8.0f, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("ENVELOPE");
         jassert (top == synthLowerContentTop);
-        SynthDisplays::drawEnvelopeGraph (g, synth, drawDisplayBox (g, synthEnvelopeBox()), state);
+        const auto box = displayBox (synthEnvelopeBox());
+        display ([&] { SynthDisplays::drawEnvelopeGraph (g, synth, box, state); });
         drawKnobRow (g, synth, state, 8.0f, columnWidth, top + knobRowOffset, 10, 5, 62.0f);
         return 230.0f;
-    }, sectionHeight);
+    }, sectionHeight, parts);
     drawSection (g, synth, state, "FILTER", 314.0f, rightColumn, columnWidth, [&] (float top) {
         state.accentColour = sectionColour ("FILTER");
         jassert (top == synthLowerContentTop);
-        SynthDisplays::drawFilterResponse (g, synth, drawDisplayBox (g, synthFilterBox()));
+        const auto box = displayBox (synthFilterBox());
         const float sy = top + synthFilterHeight + 12.0f;
-        drawFilterTypeSelector (g, synth, state, rightColumn, columnWidth, sy);
+        display ([&] {
+            SynthDisplays::drawFilterResponse (g, synth, box);
+            drawFilterTypeSelector (g, synth, state, rightColumn, columnWidth, sy);
+        });
         const float rowTop = juce::jmax (sy + 28.0f, top + knobRowOffset), c = rightColumn + columnWidth / 2.0f;
         SynthKnobPainter::drawIndexed (g, synth, state, c - 31.0f, rowTop, 15);
         SynthKnobPainter::drawIndexed (g, synth, state, c - 93.0f, rowTop, 16);
         SynthKnobPainter::drawIndexed (g, synth, state, c + 31.0f, rowTop, 17);
         SynthKnobPainter::drawIndexed (g, synth, state, c + 93.0f, rowTop, 18);
         return rowTop + 72.0f - top;
-    }, sectionHeight);
+    }, sectionHeight, parts);
+    SynthModulationPainter::drawCard (g, synth, state, parts);
+    state.paintingChrome = false;
 
-    SynthModulationPainter::drawCard (g, synth, state);
-
-    g.setFont (synthpaint::condensed (8.5f));
-    g.setColour (juce::Colour (0xff54627a));
-    g.drawText ("Pitch bend: +/-" + juce::String (juce::roundToInt (synth.memberBendRange())) + "st  |  Drag knobs  |  Fully MPE compatible",
-                Rect (0.0f, 738.0f, 960.0f, 18.0f), juce::Justification::centred, true);
+    if (values)
+    {
+        g.setFont (synthpaint::condensed (8.5f));
+        g.setColour (juce::Colour (0xff54627a));
+        g.drawText ("Pitch bend: +/-" + juce::String (juce::roundToInt (synth.memberBendRange())) + "st  |  Drag knobs  |  Fully MPE compatible",
+                    Rect (0.0f, 738.0f, 960.0f, 18.0f), juce::Justification::centred, true);
+    }
 }
 
 void SynthPanelPainter::paintLive (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)

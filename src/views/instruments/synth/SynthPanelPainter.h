@@ -14,10 +14,20 @@ namespace glimmerkey::views
     presses hit-test until the next paint. */
 struct SynthPanelPainter
 {
+    /** The settled layer's two parts: the chrome, which shows nothing of the synth and never
+        changes at one size (cards, their titles and outlines, the displays' boxes, the
+        modulation card's labels and rules), and the values drawn over it. */
+    enum class Parts
+    {
+        all,
+        chrome,
+        values
+    };
+
     static void paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
     /** What stays put while no setting, route, pointer position or gesture changes: everything
-        but the live layer. Records the geometry in `state`. */
-    static void paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+        but the live layer (or one of its parts). Records the geometry in `state`. */
+    static void paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, Parts parts = Parts::all);
     /** What moves with the sounding notes and the clock, over the settled layer: the notes' dots
         on rings and pads, the envelope's play position, the per-note filter curves, the
         overlays and the hover help. Reads the geometry the settled layer recorded; keeps the
@@ -27,7 +37,7 @@ struct SynthPanelPainter
     /** A section card at (left, top) of `width`; `content` draws from the content top (card top
         + 28) and returns the height it used. Returns that height + 34. */
     static float drawSection (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, const juce::String& title, float top, float left,
-                              float width, const std::function<float (float contentTop)>& content, float minHeight);
+                              float width, const std::function<float (float contentTop)>& content, float minHeight, Parts parts = Parts::all);
     /** The name of a filter type: "LP 12" .. "Comb -", "?" for any other. */
     static juce::String filterTypeName (int type);
 };

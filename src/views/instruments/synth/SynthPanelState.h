@@ -45,6 +45,9 @@ struct SynthPanelState
     // nothing it shows changes).
     std::array<juce::Point<float>, SynthKnobs::count> knobCentres {};
     int knobCount = 0;
+    /** The settled layer's chrome is being drawn: knobs draw their resting body and track only
+        (the values over it draw a lit knob's body again, and the rest). */
+    bool paintingChrome = false;
     std::vector<RouteHandle> routeHandles;
     std::vector<LiveRing> liveRings;
     std::array<juce::Rectangle<float>, 4> macroGripRects {};

@@ -54,34 +54,82 @@ SynthSettledLayer::Key SynthSettledLayer::keyFor (int width, int height, float p
     return k;
 }
 
-void SynthSettledLayer::paintDirect (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthSettledLayer::paintBackground (juce::Graphics& g, int width, int height)
 {
     fillVerticalBands (g, juce::Rectangle<int> (width, height).toFloat(), juce::Colour (0xff0c1120), juce::Colour (0xff090d18));
-    juce::Graphics::ScopedSaveState save (g);
+}
+
+void SynthSettledLayer::fitCanvas (juce::Graphics& g, int width, int height)
+{
     g.addTransform (InstrumentCanvas::fit ((float) width, (float) height, SynthPanelState::designWidth, SynthPanelState::designHeight).transform());
+}
+
+void SynthSettledLayer::paintDirect (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state)
+{
+    paintBackground (g, width, height);
+    juce::Graphics::ScopedSaveState save (g);
+    fitCanvas (g, width, height);
     SynthPanelPainter::paintSettled (g, synth, state);
 }
 
 void SynthSettledLayer::draw (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state)
 {
-    // As the framework's own component cache does: the image holds device pixels, so it is drawn
-    // 1:1 however the window is scaled. It is opaque (the background covers it), and an opaque
-    // image is copied onto the window rather than blended pixel by pixel.
+    // As the framework's own component cache does: the images hold device pixels, so they are
+    // drawn 1:1 however the window is scaled. They are opaque (the background covers them), and
+    // an opaque image is copied onto the window rather than blended pixel by pixel.
     const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     auto wanted = keyFor (width, height, pixelScale, synth, state);
-    if (! image.isValid() || wanted != key)
+    const int w = juce::jmax (1, juce::roundToInt ((float) width * pixelScale)), h = juce::jmax (1, juce::roundToInt ((float) height * pixelScale));
+    const auto toWindow = juce::AffineTransform::scale (1.0f / pixelScale);
+    // The chrome shows nothing of the synth: it is drawn once per size.
+    if (! chrome.isValid() || chrome.getWidth() != w || chrome.getHeight() != h || chromePixelScale != pixelScale || chromeUiScale != wanted.uiScale)
     {
-        const int w = juce::jmax (1, juce::roundToInt ((float) width * pixelScale)), h = juce::jmax (1, juce::roundToInt ((float) height * pixelScale));
-        if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
-            image = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
-        else
-            image.clear (image.getBounds());
+        chrome = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+        chromePixelScale = pixelScale;
+        chromeUiScale = wanted.uiScale;
+        juce::Graphics cg (chrome);
+        cg.addTransform (juce::AffineTransform::scale (pixelScale));
+        paintBackground (cg, width, height);
+        fitCanvas (cg, width, height);
+        SynthPanelPainter::paintSettled (cg, synth, state, SynthPanelPainter::Parts::chrome);
+        image = {};
+    }
+    const bool changed = wanted != key;
+    if (image.isValid() && ! changed)
+    {
+        changedLastFrame = false;
+        g.drawImageTransformed (image, toWindow);
+        return;
+    }
+    if (changed && changedLastFrame)
+    {
+        // It changes frame after frame (a knob being turned): the values go straight over the
+        // chrome, and the layer is kept again once it holds still.
+        key = std::move (wanted);
+        image = {};
+        g.drawImageTransformed (chrome, toWindow);
+        juce::Graphics::ScopedSaveState save (g);
+        fitCanvas (g, width, height);
+        SynthPanelPainter::paintSettled (g, synth, state, SynthPanelPainter::Parts::values);
+        ++renders;
+        return;
+    }
+    changedLastFrame = changed;
+    key = std::move (wanted);
+    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
+        image = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+    {
+        const juce::Image::BitmapData from (chrome, juce::Image::BitmapData::readOnly), to (image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < h; ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (w * from.pixelStride));
+    }
+    {
         juce::Graphics ig (image);
         ig.addTransform (juce::AffineTransform::scale (pixelScale));
-        paintDirect (ig, width, height, synth, state);
-        key = std::move (wanted);
-        ++renders;
+        fitCanvas (ig, width, height);
+        SynthPanelPainter::paintSettled (ig, synth, state, SynthPanelPainter::Parts::values);
     }
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / pixelScale));
+    ++renders;
+    g.drawImageTransformed (image, toWindow);
 }
 } // namespace glimmerkey::views

@@ -1,0 +1,722 @@
+// Instruments chosen and played from the real stand-alone app under a (virtual) X display, with the
+// mouse and keys as a person uses them. Over the in-tree fixture plug-ins installed in the app's
+// own VST3 folder: the synth tab shows the synth browser; a deep scan lists the fixture synth, a
+// click loads it and its editor shows docked; Detach floats it and closing its window docks it
+// back; the mixer button opens the mixer, whose empty strip picks the fixture effect; Learn binds
+// the synth's knob that the user turns in its editor; the tab brings the roll back. With the
+// built-in instruments: the synth tab's menu picks the built-in synth, whose knob is turned, then
+// the SoundFont player, a General MIDI font dropped on it and a program picked; the sketch's notes
+// exported to audio sound at their pitches (the project's own pitch tracker listens). The states
+// the app saves when its window closes hold what was chosen. The same two journeys run again with
+// the plug-in's window inside the VST3 test host (tests/host), whose closing saves the state.
+// Where things lie in the window comes from the same window opened headlessly at its size and
+// scale. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a folder, the window's
+// pictures along the way are written there (the host's with "host-" before their names).
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
+#include "hosting/SynthHost.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "editor/files/HouseModal.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/panels/ExportPopup.h"
+#include "uikit/ConfirmDialog.h"
+#include "views/instruments/common/InstrumentCanvas.h"
+#include "views/instruments/soundfont/SoundFontPanelLayout.h"
+#include "voice/offline/VoiceFileTranscriber.h"
+
+// X11 defines KeyPress as a macro: the JUCE class is named before the X headers come in.
+using JuceKeyPress = juce::KeyPress;
+
+#include "editor/frame/HostWindowUser.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+namespace instrumentwindow
+{
+namespace appwindow = glimmerkey::test::appwindow;
+using Point = juce::Point<int>;
+using Area = juce::Rectangle<int>;
+
+/** The fixture editor's page colour: where the plug-in's editor shows in the window. */
+bool isFixtureGreen (unsigned long pixel)
+{
+    const int r = (int) ((pixel >> 16) & 0xff), g = (int) ((pixel >> 8) & 0xff), b = (int) (pixel & 0xff);
+    return std::abs (r - 0x2e) < 8 && std::abs (g - 0x7d) < 8 && std::abs (b - 0x32) < 8;
+}
+
+/** Where the fixture's green page lies among the pixels of `area` (empty when nowhere). */
+Area greenBox (const std::vector<unsigned long>& pixels, Area area)
+{
+    int left = area.getRight(), top = area.getBottom(), right = area.getX(), bottom = area.getY();
+    for (int i = 0; i < (int) pixels.size() && area.getWidth() > 0; ++i)
+        if (isFixtureGreen (pixels[(size_t) i]))
+        {
+            const int x = area.getX() + i % area.getWidth(), y = area.getY() + i / area.getWidth();
+            left = std::min (left, x);
+            right = std::max (right, x + 1);
+            top = std::min (top, y);
+            bottom = std::max (bottom, y + 1);
+        }
+    return right > left && bottom > top ? Area (left, top, right - left, bottom - top) : Area();
+}
+
+/** Where a file dropped at (x, y) of `top` lands: the deepest window there that takes drops (a
+    plug-in's editor is a window of its own inside a host's), with the point in its coordinates. */
+Window dropTargetAt (Display* display, Window top, Point& at)
+{
+    const Atom aware = XInternAtom (display, "XdndAware", False);
+    Window target = top, under = top;
+    int x = at.x, y = at.y;
+    while (under != 0)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, under, aware, 0, 1, False, AnyPropertyType, &type, &format, &count, &left, &data) == Success && type != 0)
+        {
+            target = under;
+            at = { x, y };
+        }
+        if (data != nullptr)
+            XFree (data);
+        Window child = 0;
+        int childX = 0, childY = 0;
+        if (XTranslateCoordinates (display, under, under, x, y, &childX, &childY, &child) == 0 || child == 0)
+            break;
+        XTranslateCoordinates (display, under, child, x, y, &childX, &childY, &child);
+        under = child;
+        x = childX;
+        y = childY;
+    }
+    return target;
+}
+
+/** The instrument journeys, for a person at the stand-alone app's window or at a host's window
+    around the plug-in's editor (`User`): each fixture says how its window starts, ends and what
+    it kept. */
+template <class User>
+class InstrumentJourneys : public User
+{
+protected:
+    using User::chooseFromMenu;
+    using User::click;
+    using User::display;
+    using User::drag;
+    using User::home;
+    using User::pixels;
+    using User::popups;
+    using User::rightClick;
+    using User::scale;
+    using User::tap;
+    using User::twin;
+    using User::typeText;
+    using User::waitForChange;
+    using User::window;
+
+    /** Opens the window, ready for input; false, with the reason, when it did not come up. */
+    virtual bool start (std::string& why) = 0;
+    /** Closes the window as a person does and reads the state it left; null (failing) when none. */
+    virtual std::unique_ptr<juce::XmlElement> closeAndReadXml() = 0;
+    /** The main sketch's notes in the state the closed window left. */
+    virtual std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) = 0;
+    /** Whether the program behind the window still runs. */
+    virtual bool stillRunning() = 0;
+
+    bool dropOn (Point at, const juce::File& file, std::string& why)
+    {
+        const Window target = dropTargetAt (display, window(), at);
+        return appwindow::dropFile (display, target, at.x, at.y, file, why);
+    }
+
+    /** Names the pictures of this window apart from the other's. */
+    virtual std::string picturePrefix() const = 0;
+    void picture (Window w, const std::string& name) { appwindow::screenshot (display, w, (picturePrefix() + name).c_str()); }
+
+    void hostedSynthJourney();
+    void builtInInstrumentsJourney();
+    void badInputJourney();
+
+    /** Where the journey's controls lie in the window, read from the twin. */
+    struct Spots
+    {
+        Point synthTab, mixerButton, deepScan, scanConfirm, unknownRow, detach, effectStrip, learn;
+        Area synthArea, unknownList, mixerArea, learnButton;
+    };
+
+    Point centreOf (juce::Component& c) { return twin->bench.editor().getLocalArea (&c, c.getLocalBounds()).getCentre(); }
+    Area areaOf (juce::Component& c) { return twin->bench.editor().getLocalArea (&c, c.getLocalBounds()); }
+
+    Spots readSpots()
+    {
+        auto& b = twin->bench;
+        auto& v = b.views();
+        auto& panels = b.parts().panels;
+        Spots s;
+        s.synthTab = centreOf (v.synthTab);
+        s.mixerButton = centreOf (v.mixerButton);
+        panels.showSynthView();
+        twin->settle();
+        auto& view = v.synthView;
+        s.deepScan = centreOf (view.getDeepScanButton());
+        view.confirmDeepScan();
+        if (auto* dialog = view.getConfirmDialog())
+        {
+            s.scanConfirm = b.editor().getLocalPoint (dialog, dialog->confirmButtonBounds().getCentre()).roundToInt();
+            b.input().pressKey (JuceKeyPress (JuceKeyPress::escapeKey), dialog);
+        }
+        auto& unknown = view.column (3);
+        s.unknownList = areaOf (unknown);
+        s.unknownRow = b.editor().getLocalArea (&unknown, unknown.rowBounds (0)).getCentre().translated (-40, 0);
+        s.synthArea = areaOf (view);
+        // The strip as it stands with a synth loaded and docked.
+        auto& strip = v.paramStrip;
+        strip.setSynthInfo ("GkEditor", {}, 3);
+        strip.resized();
+        s.detach = centreOf (strip.getDetachButton());
+        // The mixer at its first place; the learn controls go to its automation row.
+        panels.showEffectMixer();
+        twin->settle();
+        const auto& mixer = v.fxMixer.updateLayout();
+        s.mixerArea = areaOf (v.fxMixer);
+        s.effectStrip = b.editor().getLocalPoint (&v.fxMixer, mixer.stripAreas[0].getCentre()).roundToInt();
+        s.learnButton = areaOf (strip.getLearnButton());
+        s.learn = s.learnButton.getCentre();
+        panels.hideEffectMixer();
+        panels.refreshSynthSlot();
+        return s;
+    }
+
+    /** The fixture bundles the journey uses, in the app's own VST3 folder. */
+    void installPlugins (std::initializer_list<const char*> names)
+    {
+        const juce::File fixtures (GK_HOSTING_FIXTURES_DIR);
+        const auto vst3 = home.get().getChildFile (".vst3");
+        for (const auto* name : names)
+            ASSERT_TRUE (fixtures.getChildFile (juce::String (name) + ".vst3").copyDirectoryTo (vst3.getChildFile (juce::String (name) + ".vst3")));
+    }
+
+    /** Waits for a new top-level window of the display: a floating editor. */
+    bool waitForNewWindow (const std::set<Window>& before, Window& found)
+    {
+        return appwindow::eventually (
+            [&] {
+                for (auto w : topLevelWindows())
+                    if (before.count (w) == 0)
+                    {
+                        found = w;
+                        return true;
+                    }
+                return false;
+            },
+            std::chrono::seconds (20));
+    }
+
+    std::set<Window> topLevelWindows()
+    {
+        std::set<Window> out;
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
+            return out;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes a {};
+            if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable && ! a.override_redirect)
+                out.insert (children[i]);
+        }
+        if (children != nullptr)
+            XFree (children);
+        return out;
+    }
+
+    Area greenIn (Area area) { return greenBox (pixels (area), area); }
+    /** Whether the fixture's editor page shows in `area`: a field of its green (the window's own
+        green accents are a few pixels here and there). */
+    bool editorShows (Area area)
+    {
+        int count = 0;
+        for (auto p : pixels (area))
+            count += isFixtureGreen (p) ? 1 : 0;
+        return count > 20000;
+    }
+};
+
+template <class User>
+void InstrumentJourneys<User>::hostedSynthJourney()
+{
+    installPlugins ({ "GkEditor", "GkFxGain" });
+    const auto spots = readSpots();
+    twin.reset();
+
+    std::string why;
+    ASSERT_TRUE (start (why)) << why;
+    const auto body = spots.synthArea;
+
+    // The synth tab shows the browser in the roll's place.
+    auto before = pixels (body);
+    click (spots.synthTab);
+    ASSERT_TRUE (waitForChange (body, before)) << "the synth tab showed nothing";
+    picture (window(), "instrument-synth-browser");
+
+    // A deep scan lists the fixture synth among the synths it does not know.
+    const Area confirm (spots.scanConfirm.x - 20, spots.scanConfirm.y - 8, 40, 16);
+    auto noQuestion = pixels (confirm);
+    click (spots.deepScan);
+    ASSERT_TRUE (waitForChange (confirm, noQuestion)) << "the deep scan did not ask first";
+    before = pixels (spots.unknownList);
+    click (spots.scanConfirm);
+    ASSERT_TRUE (waitForChange (spots.unknownList, before)) << "the deep scan listed nothing";
+    picture (window(), "instrument-scanned");
+
+    // A click on it loads it; a new install opens its editor floating, and closing that window
+    // docks it in the synth view.
+    auto windowsBefore = topLevelWindows();
+    click (spots.unknownRow);
+    Window floating = 0;
+    ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "the synth's editor did not open";
+    picture (floating, "instrument-opened-floating");
+    appwindow::sendClose (display, floating);
+    // Docked at its own size (a look between the frames of its embedding can catch none of it).
+    ASSERT_TRUE (appwindow::eventually ([&] { return greenIn (body).getWidth() >= 300; }, std::chrono::seconds (20)))
+        << "the synth's editor did not show docked";
+    picture (window(), "instrument-docked");
+
+    // Detach floats it in a window of its own again; closing that window docks it back.
+    windowsBefore = topLevelWindows();
+    click (spots.detach);
+    ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "Detach opened no window";
+    ASSERT_TRUE (appwindow::eventually ([&] { return ! editorShows (body); }, std::chrono::seconds (10))) << "the docked editor stayed";
+    picture (floating, "instrument-floating");
+    appwindow::sendClose (display, floating);
+    Area redocked;
+    ASSERT_TRUE (appwindow::eventually ([&] { return (redocked = greenIn (body)).getWidth() >= 300; }, std::chrono::seconds (20)))
+        << "closing did not dock it back";
+    picture (window(), "instrument-redocked");
+
+    // The mixer: its empty strip opens the effect picker, whose search takes the fixture effect.
+    before = pixels (spots.mixerArea);
+    click (spots.mixerButton);
+    ASSERT_TRUE (waitForChange (spots.mixerArea, before)) << "the mixer did not open";
+    const auto popupsBefore = popups();
+    click (spots.effectStrip);
+    ASSERT_TRUE (appwindow::eventually ([&] { return popups().size() > popupsBefore.size(); }, std::chrono::seconds (10)))
+        << "the effect picker did not open";
+    picture (window(), "instrument-effect-picker");
+    typeText ("gkfx");
+    before = pixels (spots.mixerArea);
+    tap (XK_Return);
+    ASSERT_TRUE (waitForChange (spots.mixerArea, before)) << "the effect did not load into the mixer";
+    picture (window(), "instrument-effect-loaded");
+
+    // Learn, then the synth's own knob turned in its editor: the binding is made.
+    before = pixels (spots.learnButton);
+    click (spots.learn);
+    ASSERT_TRUE (waitForChange (spots.learnButton, before)) << "Learn did not start";
+    const Point knob = redocked.getTopLeft() + Point (185, 22); // the fixture's slider, at its right end
+    drag (knob, knob - Point (90, 0), 8);
+    before = pixels (spots.learnButton);
+    ASSERT_TRUE (waitForChange (spots.learnButton, before)) << "Learn did not bind the knob";
+    picture (window(), "instrument-learned");
+
+    // The tab brings the roll back.
+    before = pixels (body);
+    click (spots.synthTab);
+    ASSERT_TRUE (waitForChange (body, before)) << "the roll did not come back";
+    picture (window(), "instrument-roll-back");
+    EXPECT_FALSE (editorShows (body)) << "the synth's editor stayed over the roll";
+
+    const auto xml = closeAndReadXml();
+    ASSERT_NE (xml, nullptr);
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+        xml->writeTo (juce::File (folder).getChildFile (picturePrefix() + "instrument-hosted-state.xml"));
+    const auto* hosted = xml->getChildByName ("HostedPlugin");
+    ASSERT_NE (hosted, nullptr) << "the hosted synth is in the saved state";
+    EXPECT_TRUE (hosted->toString().contains ("GkEditor"));
+    const auto* chain = xml->getChildByName ("FxChain");
+    ASSERT_NE (chain, nullptr);
+    EXPECT_TRUE (chain->toString().contains ("GkFxGain")) << "the effect is in the chain";
+    const auto* mappings = xml->getChildByName ("ParamMappings");
+    ASSERT_NE (mappings, nullptr);
+    const auto* binding = mappings->getChildByName ("Slot");
+    ASSERT_NE (binding, nullptr) << "Learn bound a macro";
+    EXPECT_EQ (binding->getStringAttribute ("name"), "Level");
+    EXPECT_EQ (binding->getIntAttribute ("fxSlot"), -1); // the synth's own parameter
+}
+
+/** Debian's small General MIDI font. */
+juce::File generalMidiFont()
+{
+    return juce::File ("/usr/share/sounds/sf2/TimGM6mb.sf2");
+}
+
+/** The newest audio export the app rendered since `since` (none: empty). */
+juce::File newestExport (juce::Time since)
+{
+    juce::File newest;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("Glimmerkey-" + juce::String ((int) ::getuid()))
+                            .getChildFile ("Glimmerkey_AudioExport");
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "Glimmerkey_render_*.wav"))
+        if (f.getLastModificationTime() >= since && (newest == juce::File() || f.getLastModificationTime() > newest.getLastModificationTime()))
+            newest = f;
+    return newest;
+}
+
+/** The pitches (MIDI numbers, rounded) the tracker hears in turn: runs of confident frames on one
+    pitch, the shortest blips left out. */
+std::vector<int> heardPitches (const std::vector<glimmerkey::voice::TrackerFrame>& frames)
+{
+    std::vector<int> heard;
+    int run = 0, current = -1;
+    for (const auto& f : frames)
+    {
+        const int p = f.pitch > 0.0f && f.confidence >= 0.5f ? (int) std::lround (f.pitch) : -1;
+        run = p == current ? run + 1 : 1;
+        current = p;
+        if (p >= 0 && run == 20 && (heard.empty() || heard.back() != p))
+            heard.push_back (p);
+    }
+    return heard;
+}
+
+template <class User>
+void InstrumentJourneys<User>::builtInInstrumentsJourney()
+{
+    namespace pr = glimmerkey::pianoroll;
+    ASSERT_TRUE (generalMidiFont().existsAsFile()) << "Debian's TimGM6mb SoundFont (timgm6mb-soundfont) is not installed";
+    auto& h = *twin;
+    auto& b = h.bench;
+    auto& v = b.views();
+    auto& panels = b.parts().panels;
+
+    // Three notes drawn with the pencil, a rising triad.
+    const int keys[3] = { h.pitch - 5, h.pitch - 1, h.pitch + 2 };
+    std::vector<Point> noteSpots;
+    for (int i = 0; i < 3; ++i)
+    {
+        noteSpots.push_back (h.at (h.beat + i, keys[i]));
+        h.click (noteSpots.back());
+    }
+    ASSERT_EQ (h.notes().size(), 3u) << "the pencil drew the notes headlessly";
+
+    // Where the synth tab, its menu's items, the built-in panels' controls and the export lie.
+    const Point synthTab = centreOf (v.synthTab);
+    const auto tabMenu = b.parts().menus.synthTabMenu();
+    const int downsToSynth = appwindow::downPressesTo (tabMenu, 1000 + 50), downsToSoundFont = appwindow::downPressesTo (tabMenu, 1000 + 52);
+    ASSERT_GT (downsToSynth, 0);
+    ASSERT_GT (downsToSoundFont, 0);
+    panels.showBuiltInInstrument (0, true);
+    h.settle();
+    auto& synthPanel = v.synthPanel;
+    const auto synthCanvas = glimmerkey::views::InstrumentCanvas::fit ((float) synthPanel.getWidth(), (float) synthPanel.getHeight(), 960.0f, 756.0f);
+    const auto phaseKnob = b.editor().getLocalPoint (&synthPanel, synthPanel.panelState().knobCentres[4].transformedBy (synthCanvas.transform())).roundToInt();
+    const Area phaseArea = Area (phaseKnob.x - 30, phaseKnob.y - 30, 60, 60);
+    panels.showBuiltInInstrument (2, true);
+    h.settle();
+    auto& fontPanel = v.soundFontPanel;
+    const auto fontCanvas = glimmerkey::views::InstrumentCanvas::fit ((float) fontPanel.getWidth(), (float) fontPanel.getHeight(), 960.0f, 600.0f);
+    const auto inFontPanel = [&] (juce::Point<float> design) {
+        return b.editor().getLocalPoint (&fontPanel, design.transformedBy (fontCanvas.transform())).roundToInt();
+    };
+    using SfLayout = glimmerkey::views::SoundFontPanelLayout;
+    constexpr int program = 4; // an electric piano: a clear fundamental for the tracker
+    const Point fontDrop = inFontPanel ({ 290.0f, 320.0f });
+    const Point presetRow = inFontPanel ({ 200.0f, SfLayout::firstRowTop + (program + 0.5f) * SfLayout::rowHeight });
+    const Area presetList (inFontPanel ({ 10.0f, 64.0f }), inFontPanel ({ 570.0f, 588.0f }));
+    panels.refreshSynthSlot();
+    h.settle();
+    const Point fileButton = centreOf (v.fileButton);
+    const int downsToExport = appwindow::downPressesTo (b.parts().menus.fileMenu(), 23);
+    // The popup opens on its MIDI tab; on its Audio tab the card is laid out again.
+    const auto midiPopup = pr::exportpopup::layOut (h.geometry(), 0, 3, true), audioPopup = pr::exportpopup::layOut (h.geometry(), 1, 3, true);
+    const Point audioTab = h.inWindow (midiPopup.tabs[1].getCentre()), renderInPopup = h.inWindow (audioPopup.action.getCentre());
+    const Area popupCard (h.inWindow (midiPopup.card.getTopLeft()), h.inWindow (midiPopup.card.getBottomRight()));
+    b.parts().files.audio.exportAudioFile();
+    Point renderButton;
+    for (auto* child : b.editor().getChildren())
+        if (auto* modal = dynamic_cast<glimmerkey::editor::HouseModal*> (child))
+            renderButton = b.editor().getLocalPoint (modal, modal->confirmBounds().getCentre()).roundToInt();
+    ASSERT_FALSE (renderButton.isOrigin()) << "the Export Audio card has its Render button";
+    twin.reset();
+
+    std::string why;
+    ASSERT_TRUE (start (why)) << why;
+    for (const auto& spot : noteSpots)
+        click (spot);
+
+    // The synth tab's menu: the built-in synth, whose PHASE knob is turned.
+    auto menusBefore = popups();
+    auto before = pixels (phaseArea);
+    rightClick (synthTab);
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSynth, why, synthTab + Point (-500, 300))) << why;
+    const bool synthPanelShown = appwindow::eventually ([&] { return pixels (phaseArea) != before; }, std::chrono::seconds (10));
+    picture (window(), "instrument-built-in-synth");
+    ASSERT_TRUE (synthPanelShown) << "the synth panel did not show";
+    before = pixels (phaseArea);
+    drag (phaseKnob, phaseKnob - Point (0, 60), 8);
+    ASSERT_TRUE (waitForChange (phaseArea, before)) << "the knob did not turn";
+    picture (window(), "instrument-knob-turned");
+
+    // Then the SoundFont player: a font dropped on it, a program picked from its list.
+    menusBefore = popups();
+    before = pixels (presetList);
+    rightClick (synthTab);
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, synthTab + Point (-500, 300))) << why;
+    ASSERT_TRUE (appwindow::eventually ([&] { return pixels (presetList) != before; }, std::chrono::seconds (10))) << "the SoundFont panel did not show";
+    before = pixels (presetList);
+    ASSERT_TRUE (dropOn (fontDrop, generalMidiFont(), why)) << why;
+    ASSERT_TRUE (waitForChange (presetList, before)) << "the font's presets did not show";
+    before = pixels (presetList);
+    click (presetRow);
+    ASSERT_TRUE (waitForChange (presetList, before)) << "the program was not picked";
+    picture (window(), "instrument-soundfont-program");
+
+    // Back on the roll: File > Export..., the Audio tab, Render.
+    click (synthTab);
+    menusBefore = popups();
+    const auto exportStarted = juce::Time::getCurrentTime() - juce::RelativeTime::seconds (2);
+    before = pixels (popupCard);
+    click (fileButton);
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToExport, why, fileButton + Point (-300, 300))) << why;
+    ASSERT_TRUE (appwindow::eventually ([&] { return pixels (popupCard) != before; }, std::chrono::seconds (10))) << "the export popup did not open";
+    picture (window(), "instrument-export-popup");
+    click (audioTab);
+    picture (window(), "instrument-export-popup-audio");
+    const Area renderArea (renderButton.x - 30, renderButton.y - 10, 60, 20);
+    before = pixels (renderArea);
+    click (renderInPopup);
+    ASSERT_TRUE (appwindow::eventually ([&] { return pixels (renderArea) != before; }, std::chrono::seconds (10))) << "the Export Audio card did not open";
+    picture (window(), "instrument-export-card");
+    click (renderButton);
+    juce::File rendered;
+    juce::int64 lastSize = -1;
+    ASSERT_TRUE (appwindow::eventually (
+        [&] {
+            rendered = newestExport (exportStarted);
+            const auto size = rendered.existsAsFile() ? rendered.getSize() : -1;
+            const bool settled = size > 44 && size == lastSize;
+            lastSize = size;
+            return settled;
+        },
+        std::chrono::seconds (60)))
+        << "no audio export appeared";
+    picture (window(), "instrument-exported");
+
+    const auto xml = closeAndReadXml();
+    ASSERT_NE (xml, nullptr);
+    EXPECT_GT (xml->getDoubleAttribute ("bisPhase"), 0.05) << "the turned knob is in the saved state";
+    EXPECT_EQ (juce::File (xml->getStringAttribute ("bisSfFile")).getFileName(), generalMidiFont().getFileName());
+    EXPECT_EQ (xml->getIntAttribute ("bisSfPreset", -1), program);
+    EXPECT_TRUE (xml->getBoolAttribute ("useSoundFontMode"));
+    std::string unread;
+    const auto notes = closedNotes (unread);
+    ASSERT_NE (notes, nullptr) << unread;
+    std::vector<int> drawn;
+    for (const auto& n : appwindow::byStartAndKey (*notes))
+        drawn.push_back (n.noteNumber);
+    ASSERT_EQ (drawn, (std::vector<int> { keys[0], keys[1], keys[2] })) << "the notes drawn in the app";
+
+    // The export is not silent, and the tracker hears the three notes in turn.
+    glimmerkey::voice::VoiceFileTranscriber::Options options;
+    options.processTakes = false;
+    const auto heard = glimmerkey::voice::VoiceFileTranscriber::transcribeFile (rendered, options);
+    ASSERT_TRUE (heard.ok) << heard.error;
+    float loudest = 0.0f;
+    for (const auto& f : heard.frames)
+        loudest = std::max (loudest, f.rms);
+    EXPECT_GT (loudest, 0.001f) << "the export is silent";
+    EXPECT_EQ (heardPitches (heard.frames), (std::vector<int> { keys[0], keys[1], keys[2] }));
+}
+
+template <class User>
+void InstrumentJourneys<User>::badInputJourney()
+{
+    ASSERT_TRUE (generalMidiFont().existsAsFile()) << "Debian's TimGM6mb SoundFont (timgm6mb-soundfont) is not installed";
+    // A synth that crashes as it is prepared, and a bundle that holds no plug-in at all, beside the
+    // good synth; a font cut off after its first 200 kB.
+    installPlugins ({ "GkCrashLoad", "GkEditor" });
+    const auto junk = home.get().getChildFile (".vst3/GkJunk.vst3/Contents/x86_64-linux/GkJunk.so");
+    ASSERT_TRUE (junk.getParentDirectory().createDirectory());
+    ASSERT_TRUE (junk.replaceWithText ("this is not a shared library"));
+    juce::MemoryBlock font;
+    ASSERT_TRUE (generalMidiFont().loadFileAsData (font));
+    const auto brokenFont = home.get().getChildFile ("Broken.sf2");
+    ASSERT_TRUE (brokenFont.replaceWithData (font.getData(), 200000));
+
+    const auto spots = readSpots();
+    auto& b = twin->bench;
+    auto& v = b.views();
+    const int downsToSoundFont = appwindow::downPressesTo (b.parts().menus.synthTabMenu(), 1000 + 52) + 1; // after the loaded synth's "Unload Synth"
+    b.parts().panels.showBuiltInInstrument (2, true);
+    twin->settle();
+    auto& fontPanel = v.soundFontPanel;
+    const auto fontCanvas = glimmerkey::views::InstrumentCanvas::fit ((float) fontPanel.getWidth(), (float) fontPanel.getHeight(), 960.0f, 600.0f);
+    const auto inFontPanel = [&] (juce::Point<float> design) {
+        return b.editor().getLocalPoint (&fontPanel, design.transformedBy (fontCanvas.transform())).roundToInt();
+    };
+    const Point fontDrop = inFontPanel ({ 290.0f, 320.0f });
+    const Area fontStatus (inFontPanel ({ 586.0f, 390.0f }), inFontPanel ({ 950.0f, 424.0f })); // where a refusal is written
+    const Area presetList (inFontPanel ({ 10.0f, 64.0f }), inFontPanel ({ 570.0f, 588.0f }));
+    // The list's rows, a row apart at the app's scale (the twin's list is empty, its rows unplaced).
+    const float rowStep = 34.0f * (float) scale / 100.0f + 2.0f;
+    const Point goodRow = spots.unknownRow + Point (0, juce::roundToInt (rowStep));
+    // With a synth loaded the browser gives way to its editor: the others are picked from the
+    // synth tab's menu, whose detected synths follow "Browse for VST3..." (the loaded synth's
+    // "Unload Synth" comes first). The scan lists them by name: GkCrashLoad, GkEditor, GkJunk.
+    const int downsToBrowse = appwindow::downPressesTo (b.parts().menus.synthTabMenu(), 1000 + 1) + 1;
+    const int downsToCrash = downsToBrowse + 1, downsToJunk = downsToBrowse + 3;
+    twin.reset();
+
+    std::string why;
+    ASSERT_TRUE (start (why)) << why;
+    const auto body = spots.synthArea;
+    auto before = pixels (body);
+    click (spots.synthTab);
+    ASSERT_TRUE (waitForChange (body, before));
+    const Area confirm (spots.scanConfirm.x - 20, spots.scanConfirm.y - 8, 40, 16);
+    before = pixels (confirm);
+    click (spots.deepScan);
+    ASSERT_TRUE (waitForChange (confirm, before)) << "the deep scan did not ask first";
+    before = pixels (spots.unknownList);
+    click (spots.scanConfirm);
+    ASSERT_TRUE (waitForChange (spots.unknownList, before)) << "the deep scan listed nothing";
+    picture (window(), "bad-input-scanned");
+
+    // The good synth first, docked.
+    auto windowsBefore = topLevelWindows();
+    click (goodRow);
+    Window floating = 0;
+    ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "the good synth's editor did not open";
+    picture (floating, "bad-input-good-synth-floating");
+    appwindow::sendClose (display, floating);
+    const bool docked = appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20));
+    picture (window(), "bad-input-good-synth");
+    ASSERT_TRUE (docked) << "the good synth did not dock";
+
+    // Each bad one: a message that says so, and the good synth still in place once it is read.
+    const auto tryBad = [&] (int downs, const char* step) {
+        const auto menus = popups();
+        rightClick (spots.synthTab);
+        std::string menuWhy;
+        ASSERT_TRUE (chooseFromMenu (menus, downs, menuWhy, spots.synthTab + Point (-500, 300))) << menuWhy;
+        Window message = 0;
+        const bool told = appwindow::eventually (
+            [&] { return (message = appwindow::windowTitled (display, DefaultRootWindow (display), "Failed to load plugin")) != 0; },
+            std::chrono::seconds (30));
+        picture (message != 0 ? message : window(), step);
+        EXPECT_TRUE (told) << step << ": no message (still running: " << stillRunning() << "); the load's breadcrumbs:\n"
+                           << home.get().getChildFile (".config/Glimmerkey/plugin_load_breadcrumbs.log").loadFileAsString().getLastCharacters (3000);
+        if (message != 0)
+        {
+            tap (XK_Return);
+            EXPECT_TRUE (appwindow::eventually ([&] { return appwindow::windowTitled (display, DefaultRootWindow (display), "Failed to load plugin") == 0; },
+                                                std::chrono::seconds (10)))
+                << "the message did not close";
+        }
+        EXPECT_TRUE (appwindow::eventually ([&] { return editorShows (body); }, std::chrono::seconds (20)))
+            << step << ": the good synth went";
+    };
+    tryBad (downsToCrash, "bad-input-crash-on-load");
+    tryBad (downsToJunk, "bad-input-not-a-plugin");
+    EXPECT_TRUE (stillRunning()) << "the window's program went down with a bad plug-in";
+
+    // The SoundFont player with a good font, then the broken one dropped on it: a clear refusal,
+    // and the good font still loaded.
+    auto menusBefore = popups();
+    before = pixels (presetList);
+    rightClick (spots.synthTab);
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToSoundFont, why, spots.synthTab + Point (-500, 300))) << why;
+    ASSERT_TRUE (appwindow::eventually ([&] { return pixels (presetList) != before; }, std::chrono::seconds (10))) << "the SoundFont panel did not show";
+    before = pixels (presetList);
+    ASSERT_TRUE (dropOn (fontDrop, generalMidiFont(), why)) << why;
+    ASSERT_TRUE (waitForChange (presetList, before)) << "the good font did not load";
+    before = pixels (fontStatus);
+    const auto presetsBefore = pixels (presetList);
+    ASSERT_TRUE (dropOn (fontDrop, brokenFont, why)) << why;
+    const bool refused = waitForChange (fontStatus, before);
+    picture (window(), "bad-input-broken-font");
+    ASSERT_TRUE (refused) << "the broken font was not refused";
+    EXPECT_EQ (pixels (presetList), presetsBefore) << "the good font's presets stay";
+
+    const auto xml = closeAndReadXml();
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (juce::File (xml->getStringAttribute ("bisSfFile")).getFileName(), generalMidiFont().getFileName()) << "the good font stayed";
+}
+
+/** The stand-alone app's window. */
+class AppJourneys : public InstrumentJourneys<appwindow::AppWindowUser>
+{
+protected:
+    bool start (std::string& why) override { return startApp (why); }
+    std::unique_ptr<juce::XmlElement> closeAndReadXml() override
+    {
+        const auto saved = closeAndReadState();
+        return saved.isEmpty() ? nullptr : juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    }
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) override
+    {
+        return appwindow::savedMainNotes (home.get(), why);
+    }
+    bool stillRunning() override { return app != nullptr && app->running(); }
+    std::string picturePrefix() const override { return {}; }
+};
+
+/** The test host's window around the plug-in's editor. */
+class HostJourneys : public InstrumentJourneys<appwindow::HostWindowUser>
+{
+protected:
+    bool start (std::string& why) override { return startHost (why); }
+    std::unique_ptr<juce::XmlElement> closeAndReadXml() override
+    {
+        std::string why;
+        EXPECT_TRUE (closeHost (why)) << why;
+        auto xml = appwindow::pluginStateXmlIn (closedState(), why);
+        EXPECT_NE (xml, nullptr) << why;
+        return xml;
+    }
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) override
+    {
+        return appwindow::mainNotesIn (closedState(), why);
+    }
+    bool stillRunning() override { return host != nullptr && host->running(); }
+    std::string picturePrefix() const override { return "host-"; }
+};
+} // namespace instrumentwindow
+
+using InstrumentWindow = instrumentwindow::AppJourneys;
+using HostedInstrumentWindow = instrumentwindow::HostJourneys;
+
+TEST_F (InstrumentWindow, AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffectInTheMixer)
+{
+    hostedSynthJourney();
+}
+
+TEST_F (InstrumentWindow, TheBuiltInSynthAndTheSoundFontPlayerAreChosenFromTheSynthTabAndTheExportSoundsTheNotes)
+{
+    builtInInstrumentsJourney();
+}
+
+TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheInstrumentThatWasPlaying)
+{
+    badInputJourney();
+}
+
+// The same journeys with the plug-in's window inside a VST3 host.
+TEST_F (HostedInstrumentWindow, AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffectInTheMixer)
+{
+    hostedSynthJourney();
+}
+
+TEST_F (HostedInstrumentWindow, TheBuiltInSynthAndTheSoundFontPlayerAreChosenFromTheSynthTabAndTheExportSoundsTheNotes)
+{
+    builtInInstrumentsJourney();
+}
