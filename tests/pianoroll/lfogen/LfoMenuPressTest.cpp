@@ -74,7 +74,6 @@ struct LfoMenuRoll : ::testing::Test
     {
         bench.pressOnNote (beat, pitch, juce::ModifierKeys::rightButtonModifier);
         bench.release();
-        bench.waitPastDoubleClick();
     }
 
     juce::StringArray texts() const

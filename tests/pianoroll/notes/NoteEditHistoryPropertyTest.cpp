@@ -198,7 +198,6 @@ private:
         menuAnswer = nullptr;
         bench.pressOnNote (n->startBeat + n->lengthBeats * 0.5, n->noteNumber + n->microPitch, juce::ModifierKeys::rightButtonModifier);
         bench.release();
-        bench.waitPastDoubleClick();
         std::vector<juce::PopupMenu::Item> offered;
         for (juce::PopupMenu::MenuItemIterator it (shownMenu, false); it.next();)
         {
