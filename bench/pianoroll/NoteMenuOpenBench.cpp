@@ -1,11 +1,12 @@
 // The note menu a right click opens on one note among 20,000: the press and the release as the
 // roll gets them (the hit test, the selection, the menu's contents worked out for the pointer's
 // place on the note and built), then what the menu's window does before it first shows - every
-// row measured and the whole menu drawn. The time a user waits between the release and a painted
-// menu, the window system's part aside.
+// row measured and the whole menu drawn: the work between the release and a painted menu once the
+// menu stops waiting for a possible second press (not timed), the window system's part aside.
 #include "RollInputBench.h"
 
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "support/ComponentBench.h"
@@ -65,6 +66,8 @@ void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
     for (auto _ : state)
     {
         input.rightClick (at);
+        // The menu waits out the double-click time for a second press; the wait is not timed.
+        pianoroll::notemenu::showPending (scene.context());
         benchmark::DoNotOptimize (layOutAndDraw (shown, lookAndFeel));
     }
     if (menus != (int) state.iterations())

@@ -5,6 +5,7 @@
 #include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/commands/MultiNoteMenuItems.h"
+#include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/commands/PaintStrokes.h"
 #include "pianoroll/commands/RepeatSpanControl.h"
 #include "pianoroll/commands/RightPress.h"
@@ -12,6 +13,7 @@
 #include "pianoroll/commands/TimeStretchSelection.h"
 #include "pianoroll/commands/join/JoinCommands.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/notes/QuickDelete.h"
@@ -25,8 +27,14 @@ void registerCommands (RollRegistries& r)
     // The note menu opens when the button comes up, whichever press armed it: a right press
     // (here) or a quick-delete press held too long (notes/).
     r.releases.bind ("noteMenu", [] (const RollContext& context, const RollPress& release) {
-        return notemenu::showPending (context) ? ReleaseOutcome::thenTail : releaseNoteMenu (context, release);
+        const auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
+        // A menu already waiting for the timer belongs to an earlier press.
+        if (! pending.armed || pending.noteId < 0 || pending.waitingForTimer)
+            return releaseNoteMenu (context, release);
+        notemenu::releaseArmed (context);
+        return ReleaseOutcome::thenTail;
     });
+    r.timerSteps.bind ("noteMenuDue", [] (const RollContext& context) { return TickResult { notemenu::openWhenDue (context) }; });
     rightpress::registerMultiNoteSections (r);
     multinotemenu::registerItems (r);
     join::registerJoin (r);

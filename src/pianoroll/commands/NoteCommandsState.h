@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace glimmerkey::pianoroll
 {
@@ -20,15 +19,21 @@ struct NoteMenuContext
     int segmentFirst = -1, segmentLast = -1;
 };
 
-/** A right press on a note whose menu opens at the release. */
+/** A right press on a note whose menu opens at the release - or, when the press may still be
+    the first of a right double press (which paints ghosts instead), once the double-click time
+    has passed without a second press. */
 struct PendingNoteMenu
 {
     bool armed = false;
     int noteId = -1;
     float x = 0.0f, y = 0.0f;
+    /** A single right press armed it at `pressMs`: a second press may still make it a double press. */
+    bool mayBecomeDoublePress = false;
+    std::uint32_t pressMs = 0;
+    /** Released: the menu waits for the timer; `pressCount` is the roll's press count then. */
+    bool waitingForTimer = false;
+    std::uint32_t pressCount = 0;
 };
-
-class SecondRightPress;
 
 /** The note commands' own state, kept by the roll between presses and menus. */
 struct NoteCommandsState
@@ -43,8 +48,5 @@ struct NoteCommandsState
         mouse pointer. A test sets it to read the menu and answer for the user. */
     using Presenter = std::function<void (const juce::PopupMenu&, std::function<void (int)>)>;
     Presenter present;
-    /** Listens, while the last menu shown at the pointer is up, for the second press of a right
-        double press that the menu keeps from the roll. */
-    std::shared_ptr<SecondRightPress> secondPress;
 };
 } // namespace glimmerkey::pianoroll

@@ -2,18 +2,20 @@
 
 #include "model/NoteData.h"
 #include "pianoroll/commands/NoteCommands.h"
-#include "pianoroll/commands/SecondRightPress.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
+#include "platform/Clock.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -254,8 +256,6 @@ void present (const RollContext& context, const juce::PopupMenu& menu, std::func
         options = options.withTargetComponent (component).withTargetScreenArea ({ at.x, at.y, 1, 1 });
     auto shown = menu;
     shown.showMenuAsync (options, std::move (callback));
-    if (auto* component = context.hooks.rollComponent())
-        own.secondPress = std::make_shared<SecondRightPress> (*component);
 }
 
 bool showPending (const RollContext& context)
@@ -273,6 +273,45 @@ bool showPending (const RollContext& context)
                                                         notecommands::run (c, menuContext, chosen);
                                                     }));
     return true;
+}
+
+namespace
+{
+/** The time within which a second press makes a double press (JUCE's own, press to press). */
+std::uint32_t doublePressMs() noexcept { return (std::uint32_t) juce::jmax (0, juce::MouseEvent::getDoubleClickTimeout()); }
+} // namespace
+
+void releaseArmed (const RollContext& context)
+{
+    auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
+    const auto now = context.nowMs();
+    // A menu shown now would take the pointer before a second right press could reach the roll,
+    // so the double press the user meant (ghost paint from the note) could never happen.
+    if (pending.armed && pending.mayBecomeDoublePress && platform::Clock::elapsedMs (pending.pressMs, now) < doublePressMs())
+    {
+        pending.waitingForTimer = true;
+        pending.pressCount = context.state.gesture.pressCount;
+        if (! context.host.isRollTimerRunning())
+            context.host.startRollTimer (idleTickMs);
+        return;
+    }
+    showPending (context);
+}
+
+bool openWhenDue (const RollContext& context)
+{
+    auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
+    if (! pending.armed || ! pending.waitingForTimer)
+        return false;
+    if (pending.pressCount != context.state.gesture.pressCount)
+    {
+        pending = {};
+        return false;
+    }
+    if (platform::Clock::elapsedMs (pending.pressMs, context.nowMs()) < doublePressMs())
+        return true;
+    showPending (context);
+    return false;
 }
 
 void bindHooks (const RollContext& context, RollHooks& hooks)

@@ -40,12 +40,20 @@ std::vector<int> itemIds (const juce::PopupMenu& menu);
     false when none was armed. */
 bool showPending (const RollContext& context);
 
+/** The release of the right press that armed the menu: it opens now, unless the press may still
+    be the first of a right double press - then it waits for `openWhenDue`. */
+void releaseArmed (const RollContext& context);
+
+/** The timer's side of a waiting menu: opens it once the double-click time since its press has
+    passed; drops it when another press came meanwhile (that press took the pointer, or a
+    double press painted ghosts). True while it still waits. */
+bool openWhenDue (const RollContext& context);
+
 /** Makes the roll's "show the note menu" hook (a held note, a quick-delete held too long) open
     this menu for the note the gesture state names, at the pointer. */
 void bindHooks (const RollContext& context, RollHooks& hooks);
 
-/** Shows a menu through the folder's presenter (at the pointer by default; a right press the
-    menu then keeps from the roll within the double-click time still reaches it as a double press). */
+/** Shows a menu through the folder's presenter (at the pointer by default). */
 void present (const RollContext& context, const juce::PopupMenu& menu, std::function<void (int)> callback);
 } // namespace notemenu
 } // namespace glimmerkey::pianoroll

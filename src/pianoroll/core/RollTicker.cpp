@@ -15,7 +15,7 @@ const char* const tickOrder[] = {
     "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping", "beatsPerBar",
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
     "bandHeight", "imageOverlayAnimation", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",
-    "pulse", "pendingHandleHold", "holdMenu", "quickDeleteHold", "holdSelect", "segmentHold", "spaceHeldStamp", "stampChordAudition",
+    "pulse", "pendingHandleHold", "holdMenu", "noteMenuDue", "quickDeleteHold", "holdSelect", "segmentHold", "spaceHeldStamp", "stampChordAudition",
     "stampAuditionAtRoot", "stampAuditionAtHover", "selectionAudition", "heldKeys", "keyboardPanelKeys", "countIn", "perform", "midiInputKeys", "scanStatus",
     "scanExtractionWatch", "idleStop"
 };

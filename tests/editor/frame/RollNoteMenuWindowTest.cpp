@@ -1,8 +1,8 @@
 // The note menu in the real stand-alone app under a (virtual) X display, used as a person does:
 // notes are drawn with clicks, a right click on a note opens its menu (a pop-up window of its own)
 // and the keyboard picks an item - one command per note, and a right double press on the last note
-// that paints it ghosted (the menu its first click opened goes away). How long each menu took from
-// the press to be painted is printed. The same steps run in the editor headlessly
+// that paints it ghosted instead of opening the menu. How long each menu took from the press to be
+// painted is printed. The same steps run in the editor headlessly
 // first; that tells where the notes lie and which keys reach each item, and the state the app
 // saves when its window closes must hold the notes the headless run made, each command's own
 // result checked besides. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a folder,
@@ -102,7 +102,8 @@ struct HeadlessEditor
         const auto g = geometry();
         return inWindow ({ g.beatToX (b), g.pitchToY (p) + g.rowHeight() * 0.5f });
     }
-    /** The roll's timer for the time a person waits after a click. */
+    /** The roll's timer for the time a person waits after a click (the menu waits out the
+        double-click time). */
     void wait()
     {
         for (int i = 0; i < 16; ++i)

@@ -72,6 +72,7 @@ struct MenuRoll
     {
         bench->pressOnNote (beat, pitch, juce::ModifierKeys::rightButtonModifier);
         bench->release();
+        bench->waitPastDoubleClick();
     }
     /** Runs the item of the caught menu whose text is given, as a user's choice would. */
     bool choose (const juce::String& text)
@@ -126,7 +127,9 @@ TEST (NoteMenu, RightClickOnAPlainNoteOpensItsMenuAtTheRelease)
     EXPECT_EQ (roll.menusShown, 0) << "no menu opens during the press";
     EXPECT_TRUE (roll.b().state().selection.notes.contains (id));
     roll.b().release();
-    ASSERT_EQ (roll.menusShown, 1) << "at once, at the release";
+    EXPECT_EQ (roll.menusShown, 0) << "not before the time for a second press (a right double press) has passed";
+    roll.b().waitPastDoubleClick();
+    ASSERT_EQ (roll.menusShown, 1);
 
     const auto items = itemsOf (roll.shown);
     EXPECT_NE (find (items, "Delete 1 note"), nullptr);

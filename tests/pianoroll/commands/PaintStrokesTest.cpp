@@ -102,21 +102,53 @@ TEST (GhostPaint, NotRightAfterARightPressThatClearedASelection)
     EXPECT_EQ (roll.bench.undoDepth(), 0);
 }
 
-TEST (GhostPaint, ARightDoublePressOnANotePaintsItsGhostAfterTheFirstClickOpenedTheMenu)
+TEST (GhostPaint, ARightDoublePressOnANoteWinsOverTheMenuOfItsFirstClick)
 {
-    // The first click's menu opens at its release; the second press (which the open menu would
-    // keep from the roll in a window, and hands back to it) still paints the note's ghost.
-    StrokeRoll roll;
-    const int a = roll.add (4.0);
-    roll.bench.pressOnNote (4.5, 60, right);
-    roll.bench.release();
-    EXPECT_EQ (roll.menus, 1) << "the menu opens at the release, without waiting for a second press";
-    EXPECT_FALSE (roll.ghosted (a));
-    roll.bench.pressAt (roll.bench.pointAt (4.5, 60), right, 2);
-    roll.bench.release();
-    EXPECT_EQ (roll.menus, 1) << "the second press opens no second menu";
-    EXPECT_TRUE (roll.ghosted (a));
-    EXPECT_EQ (roll.bench.undoDepth(), 1);
+    // The first click's menu waits out the double-click time: shown at once it would take the
+    // pointer, and the second press of a double press would never reach the roll.
+    enum class Then
+    {
+        nothing,
+        secondRightPress,
+        leftPressElsewhere
+    };
+    struct Case
+    {
+        const char* name;
+        Then then;
+        int menusAfter;
+        bool ghostedAfter;
+    };
+    const Case cases[] = {
+        { "one right click opens the menu once the double-click time has passed", Then::nothing, 1, false },
+        { "a second right press paints the note's ghost and no menu opens", Then::secondRightPress, 0, true },
+        { "a left press meanwhile takes the pointer: no menu", Then::leftPressElsewhere, 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StrokeRoll roll;
+        const int a = roll.add (4.0);
+        roll.bench.pressOnNote (4.5, 60, right);
+        roll.bench.release();
+        EXPECT_EQ (roll.menus, 0) << "not yet: a second press may still come";
+        roll.bench.tick (2);
+        if (c.then == Then::secondRightPress)
+        {
+            roll.bench.pressAt (roll.bench.pointAt (4.5, 60), right, 2);
+            roll.bench.release();
+        }
+        else if (c.then == Then::leftPressElsewhere)
+        {
+            roll.bench.pressOnGrid (8.0, 62);
+            roll.bench.release();
+            roll.bench.typeKey ("Ctrl+Z"); // the note that press drew
+        }
+        roll.bench.waitPastDoubleClick();
+        EXPECT_EQ (roll.menus, c.menusAfter);
+        EXPECT_EQ (roll.ghosted (a), c.ghostedAfter);
+        EXPECT_EQ (roll.bench.undoDepth(), c.ghostedAfter ? 1 : 0);
+    }
 }
 
 TEST (ErasePaint, ARightDragFromEmptyGridErasesWhatItCrosses)
@@ -158,6 +190,7 @@ TEST (ErasePaint, ARightDragOffANoteErasesItAndGoesOnAShortDragStillOpensTheMenu
     other.bench.pressOnNote (4.5, 60, right);
     other.bench.dragToPoint (other.bench.pointAt (4.5, 60) + juce::Point<int> (2, 0), right, 1);
     other.bench.release();
+    other.bench.waitPastDoubleClick();
     EXPECT_TRUE (other.exists (c));
     EXPECT_EQ (other.menus, 1);
 }

@@ -74,6 +74,7 @@ struct LfoMenuRoll : ::testing::Test
     {
         bench.pressOnNote (beat, pitch, juce::ModifierKeys::rightButtonModifier);
         bench.release();
+        bench.waitPastDoubleClick();
     }
 
     juce::StringArray texts() const

@@ -81,6 +81,11 @@ void RollBench::tick (int count)
     }
 }
 
+void RollBench::waitPastDoubleClick()
+{
+    tick (juce::MouseEvent::getDoubleClickTimeout() / 33 + 1);
+}
+
 //==============================================================================
 int RollBench::addNote (int noteNumber, double startBeat, double lengthBeats)
 {

@@ -67,6 +67,9 @@ public:
 
     /** Steps the clock by 33 ms, then runs what one timer tick of the window and the roll runs. */
     void tick (int count = 1);
+    /** Ticks until the double-click time since a press has passed, as for a user who clicked once
+        and stopped: what waits for a possible second click (a right click's note menu) happens. */
+    void waitPastDoubleClick();
     juce::Image render() const { return componentBench->render(); }
 
     //==============================================================================
