@@ -330,6 +330,9 @@ public:
     bool canUndo() const;
     bool canRedo() const;
     int undoDepth() const;
+    /** UndoHistory::lastEditStep: the newest edit's step while no undo, redo or clearing has come
+        since; 0 otherwise. */
+    std::uint64_t lastEditStep() const;
     int redoDepth() const;
     /** Empties the undo and redo stacks (a restored state starts a new history). */
     void clearHistory();

@@ -86,6 +86,12 @@ int NoteSequence::undoDepth() const
     return history.undoDepth();
 }
 
+std::uint64_t NoteSequence::lastEditStep() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return history.lastEditStep();
+}
+
 int NoteSequence::redoDepth() const
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);

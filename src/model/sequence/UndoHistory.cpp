@@ -67,6 +67,7 @@ void UndoHistory::pushCapped (std::deque<UndoSnapshot>& stack, UndoSnapshot entr
 
 void UndoHistory::push (UndoSnapshot entry)
 {
+    lastEdit = ++stepsRecorded;
     pushCapped (undoStack, std::move (entry));
     if (! redoStack.empty())
         dropSteps (redoStack);
@@ -74,6 +75,7 @@ void UndoHistory::push (UndoSnapshot entry)
 
 UndoSnapshot UndoHistory::undo (UndoSnapshot current)
 {
+    lastEdit = 0;
     pushCapped (redoStack, std::move (current));
     auto entry = std::move (undoStack.back());
     undoStack.pop_back();
@@ -82,6 +84,7 @@ UndoSnapshot UndoHistory::undo (UndoSnapshot current)
 
 UndoSnapshot UndoHistory::redo (UndoSnapshot current)
 {
+    lastEdit = 0;
     pushCapped (undoStack, std::move (current));
     auto entry = std::move (redoStack.back());
     redoStack.pop_back();
@@ -90,6 +93,7 @@ UndoSnapshot UndoHistory::redo (UndoSnapshot current)
 
 void UndoHistory::clear()
 {
+    lastEdit = 0;
     undoStack.clear();
     redoStack.clear();
 }

@@ -5,6 +5,7 @@
 #include "model/sequence/SequenceGroove.h"
 #include "model/sequence/SequenceStates.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -44,12 +45,18 @@ public:
     bool canRedo() const noexcept { return ! redoStack.empty(); }
     int undoDepth() const noexcept { return (int) undoStack.size(); }
     int redoDepth() const noexcept { return (int) redoStack.size(); }
+    /** A number for the step the newest edit recorded, while that edit is the history's last
+        event (every step gets a new one); 0 once an undo, a redo or clear() has come after it.
+        Whoever follows edits up in the content (and lets the follow-up ride in their step) tells
+        by it that an edit, not a step back or forth, changed the content. */
+    std::uint64_t lastEditStep() const noexcept { return lastEdit; }
     void clear();
 
 private:
     static void pushCapped (std::deque<UndoSnapshot>& stack, UndoSnapshot entry);
 
     std::deque<UndoSnapshot> undoStack, redoStack;
+    std::uint64_t stepsRecorded = 0, lastEdit = 0;
 };
 
 } // namespace glimmerkey::model

@@ -83,15 +83,24 @@ void runAfterModelChange (const RollContext& context)
     auto& gesture = context.state.gesture;
     if (sequence == nullptr || gesture.isDragging() || sequence->version() == gesture.upkeepVersion)
         return;
-    if (sequence->dissolveSingleNoteGroups())
+    // Only an edit the history has just recorded is followed up: the newest undo entry holds the
+    // content from before it, so what the upkeep changes now undoes and redoes with that edit.
+    // Content an undo or a redo brought back, a preview or a restore stays as it is: changed
+    // here, it would be changed outside every step.
+    const auto editStep = sequence->lastEditStep();
+    if (editStep != 0 && editStep != gesture.upkeepEditStep)
     {
+        if (sequence->dissolveSingleNoteGroups())
+        {
+            context.model.syncNotes();
+            context.host.repaintRoll();
+        }
         context.model.syncNotes();
-        context.host.repaintRoll();
+        const int primary = context.state.selection.primaryId;
+        if (const auto* note = context.model.notes().findById (primary); note != nullptr && note->groupId > 0)
+            rebaseAndPropagate (context, primary);
     }
-    context.model.syncNotes();
-    const int primary = context.state.selection.primaryId;
-    if (const auto* note = context.model.notes().findById (primary); note != nullptr && note->groupId > 0)
-        rebaseAndPropagate (context, primary);
+    gesture.upkeepEditStep = editStep;
     // The version after the upkeep's own edits: they must not count as a change next tick.
     gesture.upkeepVersion = sequence->version();
 }

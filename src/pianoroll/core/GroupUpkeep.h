@@ -29,8 +29,9 @@ void followDuringDrag (const RollContext& context);
 /** A rebase asked for during a drag, run once no drag is in progress. */
 void runPendingRebase (const RollContext& context);
 
-/** After the model's version moved (and no drag runs): the upkeep, then remembering the version
-    its own edits left behind, so that they never trigger it again. */
+/** After the model's version moved (and no drag runs): the upkeep, when an edit the history
+    recorded moved it (never after an undo, a redo or a preview), then remembering the version its
+    own edits left behind, so that they never trigger it again. */
 void runAfterModelChange (const RollContext& context);
 } // namespace groupUpkeep
 } // namespace glimmerkey::pianoroll

@@ -32,6 +32,8 @@ struct RollGestureState
     int pendingRebaseId = -1;
     /** The model version the group upkeep last left behind (after its own edits). */
     std::uint64_t upkeepVersion = ~std::uint64_t { 0 };
+    /** The history's edit step the group upkeep last followed up (NoteSequence::lastEditStep). */
+    std::uint64_t upkeepEditStep = 0;
     float lfoSpringOffset = 0.0f;
     int dragOriginNote = -1;
     double dragOriginBeat = 0.0;

@@ -1,7 +1,8 @@
 // The note menu in the real stand-alone app under a (virtual) X display, used as a person does:
 // notes are drawn with clicks, a right click on a note opens its menu (a pop-up window of its own)
 // and the keyboard picks an item - one command per note, and a right double press on the last note
-// that paints it ghosted instead of opening the menu. The same steps run in the editor headlessly
+// that paints it ghosted instead of opening the menu. How long each menu took from the press to be
+// painted is printed. The same steps run in the editor headlessly
 // first; that tells where the notes lie and which keys reach each item, and the state the app
 // saves when its window closes must hold the notes the headless run made, each command's own
 // result checked besides. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a folder,
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -137,6 +139,27 @@ Point midFirstSegment (HeadlessEditor& h, const glimmerkey::model::NoteData& not
     const double t = (a.time + b.time) * 0.5;
     return h.inWindow ({ g.beatToX (note.startBeat + t * note.lengthBeats),
                          g.pitchToY (note.noteNumber + (a.pitch + b.pitch) * 0.5) + g.rowHeight() * 0.5f });
+}
+/** Waits for a pop-up window that was not among `before` and shows a drawn menu (its pixels are
+    not all one colour: a window mapped but not yet painted is blank); false when none comes in
+    time. Polled often, so the time it returns at is when the menu was first there to see. */
+bool waitForPaintedMenu (Display* display, const std::set<Window>& before, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do
+    {
+        for (auto w : appwindow::popupWindows (display))
+        {
+            XWindowAttributes a {};
+            if (before.count (w) != 0 || XGetWindowAttributes (display, w, &a) == 0)
+                continue;
+            const auto pixels = appwindow::pixelsOf (display, w, 0, 0, a.width, a.height);
+            if (std::any_of (pixels.begin(), pixels.end(), [&] (unsigned long p) { return p != pixels.front(); }))
+                return true;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
 }
 } // namespace notemenuwindow
 
@@ -273,6 +296,7 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
     // Nothing draws in the keyboard's column: the pointer rests there while keys pick an item.
     const Point aside { 4, notePoints.front().y };
 
+    std::vector<int> pressToMenuMs;
     for (const auto& p : drawPoints)
     {
         click (p, 1);
@@ -318,8 +342,15 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
             EXPECT_FALSE (menuShown()) << "a right double press opens no menu";
             continue;
         }
-        click (menuPoints[i], 3);
-        ASSERT_TRUE (appwindow::eventually (menuShown, std::chrono::seconds (10))) << "no menu opened on the note";
+        // A quick right click; how long the menu took to be painted from the press is reported
+        // (a figure for a person to read, not a check: the machine may be busy).
+        moveTo (menuPoints[i]);
+        const auto pressed = std::chrono::steady_clock::now();
+        appwindow::pressButton (display, true, 3);
+        pause (30);
+        appwindow::pressButton (display, false, 3);
+        ASSERT_TRUE (waitForPaintedMenu (display, before, std::chrono::seconds (10))) << "no menu opened on the note";
+        pressToMenuMs.push_back ((int) std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - pressed).count());
         moveTo (aside);
         pause (300);
         const int downs = paths[i].top + 1, ups = paths[i].count - paths[i].top;
@@ -338,6 +369,11 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
         settle (400);
     }
     appwindow::screenshot (display, window(), (std::string (tag) + "-done").c_str());
+    std::string figures;
+    for (const int ms : pressToMenuMs)
+        figures += (figures.empty() ? "" : " ") + std::to_string (ms);
+    ::testing::Test::RecordProperty ("noteMenuPaintedMsAfterPress", figures);
+    std::printf ("note menu painted after the press (a 30 ms click), ms: %s\n", figures.c_str());
 
     appwindow::sendClose (display, window());
     ASSERT_TRUE (appwindow::eventually ([&] { return ! app.running(); }, std::chrono::seconds (30)));

@@ -215,6 +215,42 @@ TEST (SmartCopies, ALinkedCopyFollowsAResizeWhileItIsDraggedInTheSameStep)
     }
 }
 
+TEST (SmartCopies, TheGroupUpkeepFollowsAnEditInItsStepAndLeavesWhatAnUndoOrRedoBringsBack)
+{
+    // A sketch whose linked copies differ (as a restored state can hold them): the upkeep that
+    // makes a group alike may only change it as part of an edit's step. Run on a restore, an
+    // undo or a redo, its change would belong to no step and could never be undone.
+    LinkedRoll r;
+    const auto ids = r.addNotes (2, 2);
+    auto& s = r.bench.sequence();
+    s.setPitchPoints (ids[0], { { 0.0, 0.0 }, { 1.0, 2.0 } });
+    s.setPitchPoints (ids[1], { { 0.0, 0.0 }, { 1.0, -3.0 } });
+    s.clearHistory();
+    auto& selection = r.bench.state().selection;
+    selection.notes.insert (ids[0]);
+    selection.primaryId = ids[0];
+    r.bench.tick();
+    const auto restored = s.copyNotes();
+    EXPECT_EQ (s.findNote (ids[1])->pitchPoints.back().pitch, -3.0) << "a restored sketch stays as it was";
+    EXPECT_EQ (r.bench.undoDepth(), 0);
+
+    s.pushUndoState(); // an edit, as a command makes it: its step, then the change
+    s.moveNote (ids[0], 61, 4.0);
+    r.bench.tick();
+    ASSERT_EQ (r.bench.undoDepth(), 1);
+    EXPECT_EQ (s.findNote (ids[1])->pitchPoints, s.findNote (ids[0])->pitchPoints) << "the edit's follow-up links the copy";
+    const auto edited = s.copyNotes();
+
+    r.bench.typeKey ("Ctrl+Z");
+    r.bench.tick();
+    r.bench.tick();
+    EXPECT_EQ (s.copyNotes(), restored) << "the undo gives back the sketch from before the edit, copies unlike";
+    r.bench.typeKey ("Ctrl+Y");
+    r.bench.tick();
+    EXPECT_EQ (s.copyNotes(), edited);
+    EXPECT_EQ (r.bench.undoDepth(), 1);
+}
+
 TEST (SmartCopies, HoveringALinkBadgeSaysAClickUnlinks)
 {
     LinkedRoll roll;

@@ -170,6 +170,10 @@ public:
                 bench.typeKey (chance() ? "Ctrl+Y" : "Ctrl+Shift+Z");
                 break;
         }
+        // A press can land on the selection's warp hint, which opens Free Transform: its drags warp
+        // the notes live and Apply makes them one step, so the user applies it before going on.
+        if (bench.state().freeTransform.open)
+            bench.typeKey ("Return");
         // The window's timer runs between a user's actions: what an edit leaves to it (a smart-copy
         // group left with one note is dissolved) belongs to that edit.
         bench.tick();
@@ -327,10 +331,12 @@ void runSeed (unsigned seed)
                 if (kind == RandomEditor::move || kind == RandomEditor::resize || kind == RandomEditor::box)
                 {
                     EXPECT_TRUE (lost.empty());
-                    // A Shift move copies the selection: new ids, none lost.
+                    // A Shift move copies the selection (new ids, none lost); a press at a note's
+                    // end can take a selected bent note's end grip, and a Ctrl press may draw,
+                    // which make one note.
                     if (kind != RandomEditor::move)
                     {
-                        EXPECT_TRUE (gained.empty());
+                        EXPECT_LE (gained.size(), 1u);
                     }
                 }
                 if (kind == RandomEditor::draw)

@@ -1,0 +1,78 @@
+// The note menu a right click opens on one note among 20,000: the press and the release as the
+// roll gets them (the hit test, the selection, the menu's contents worked out for the pointer's
+// place on the note and built), then what the menu's window does before it first shows - every
+// row measured and the whole menu drawn: the work between the release and a painted menu once the
+// menu stops waiting for a possible second press (not timed), the window system's part aside.
+#include "RollInputBench.h"
+
+#include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "support/ComponentBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace glimmerkey::benchinput
+{
+namespace
+{
+/** What a menu window does with a menu before it shows it: each row's ideal size, then the
+    background and every row drawn (sub-menus open later, on their own). */
+juce::Image layOutAndDraw (const juce::PopupMenu& menu, juce::LookAndFeel& lookAndFeel)
+{
+    std::vector<std::pair<const juce::PopupMenu::Item*, int>> rows;
+    int width = 0, height = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+    {
+        const auto& item = it.getItem();
+        int w = 0, h = 0;
+        lookAndFeel.getIdealPopupMenuItemSize (item.text, item.isSeparator, -1, w, h);
+        rows.emplace_back (&item, h);
+        width = juce::jmax (width, w);
+        height += h;
+    }
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+    juce::Graphics g (image);
+    lookAndFeel.drawPopupMenuBackground (g, width, height);
+    int y = 0;
+    for (const auto& [item, h] : rows)
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (0, y);
+        lookAndFeel.drawPopupMenuItem (g, { 0, 0, width, h }, item->isSeparator, item->isEnabled, false, item->isTicked,
+                                       item->subMenu != nullptr, item->text, item->shortcutKeyDescription,
+                                       item->image.get(), item->colour == juce::Colour() ? nullptr : &item->colour);
+        y += h;
+    }
+    return image;
+}
+
+void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
+{
+    RollInputScene scene ((int) state.range (0));
+    test::ComponentBench input (*scene.roll);
+    juce::PopupMenu shown;
+    int menus = 0;
+    scene.context().registries.folderStates.get<pianoroll::NoteCommandsState>().present =
+        [&] (const juce::PopupMenu& menu, std::function<void (int)>) {
+            shown = menu;
+            ++menus;
+        };
+    const auto at = scene.pointAt (scene.targetBeat + 0.5, scene.targetPitch).roundToInt();
+    auto& lookAndFeel = scene.roll->getLookAndFeel();
+    for (auto _ : state)
+    {
+        input.rightClick (at);
+        // The menu waits out the double-click time for a second press; the wait is not timed.
+        pianoroll::notemenu::showPending (scene.context());
+        benchmark::DoNotOptimize (layOutAndDraw (shown, lookAndFeel));
+    }
+    if (menus != (int) state.iterations())
+        state.SkipWithError ("a right click on the note opened no menu");
+}
+BENCHMARK (BM_NoteMenuOpenOnANoteAmongMany)->Arg (20000)->Unit (benchmark::kMillisecond);
+} // namespace
+} // namespace glimmerkey::benchinput
