@@ -1,5 +1,7 @@
 #include "voice/recorder/AudioFileSource.h"
 
+#include "platform/CheckedAudioReader.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -19,12 +21,13 @@ constexpr int scratchFloats = 4 * 65536;
 
 bool AudioFileSource::decode (const juce::File& file, double targetRate, juce::String& error)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    auto opened = platform::CheckedAudioReader::open (file);
+    const auto reader = std::move (opened.reader);
     if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels <= 0)
     {
         error = "Unreadable audio file";
+        if (opened.fault != platform::CheckedAudioReader::Fault::none && opened.fault != platform::CheckedAudioReader::Fault::notAudio)
+            error << ": " << platform::CheckedAudioReader::describe (opened.fault);
         return false;
     }
 
