@@ -82,11 +82,13 @@ AppProcess::AppProcess (const std::string& home)
 
     std::string binary = GK_STANDALONE_BINARY;
     char* argv[] = { binary.data(), nullptr };
-    // The app's own output (JUCE's notes on missing window-manager atoms) is not the test's.
+    // The app's own output (JUCE's notes on missing window-manager atoms) is not the test's; its
+    // error output is kept for the assertions JUCE logs there.
+    errorLog = home + "/app-errors.log";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy (&actions);
@@ -99,6 +101,19 @@ AppProcess::~AppProcess()
         kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
     }
+    for (const auto& assertion : assertionsFired())
+        ADD_FAILURE() << "the app hit a JUCE assertion: " << assertion;
+}
+
+std::vector<std::string> AppProcess::assertionsFired() const
+{
+    std::vector<std::string> fired;
+    juce::StringArray lines;
+    juce::File (errorLog).readLines (lines);
+    for (const auto& line : lines)
+        if (line.contains ("JUCE Assertion failure"))
+            fired.push_back (line.trim().toStdString());
+    return fired;
 }
 
 bool AppProcess::running()

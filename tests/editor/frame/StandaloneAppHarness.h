@@ -41,7 +41,9 @@ bool hasXTest (Display* display);
 void makeAtoms (Display* display, std::initializer_list<const char*> names);
 
 /** The stand-alone app as a child process with its own home folder (its settings stay there);
-    killed if the test leaves it running. */
+    killed if the test leaves it running. The app's error output goes to a file in the home: a
+    Debug build's JUCE logs every assertion that fires there, and each one fails the test when the
+    process is left (an assertion is a misuse of the library that a user's actions reached). */
 class AppProcess
 {
 public:
@@ -52,9 +54,13 @@ public:
 
     bool running();
 
+    /** The "JUCE Assertion failure in <file>:<line>" lines the app wrote so far. */
+    std::vector<std::string> assertionsFired() const;
+
     pid_t pid = -1;
     bool exited = false;
     int exitCode = -1;
+    std::string errorLog;
 };
 
 /** The shown override-redirect windows on the screen: pop-ups such as menus, which bypass the
