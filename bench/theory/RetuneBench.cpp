@@ -36,4 +36,6 @@ static void BM_ApplyTuningToSelection (benchmark::State& state)
     }
     state.SetComplexityN (count);
 }
-BENCHMARK (BM_ApplyTuningToSelection)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond);
+// Goal: 20,000 notes retune in under 100 ms (they took 6 s at 16,000 with a bass search over the
+// whole selection and a note lookup per pitch point).
+BENCHMARK (BM_ApplyTuningToSelection)->Arg (500)->Arg (2000)->Arg (20000)->Unit (benchmark::kMillisecond);

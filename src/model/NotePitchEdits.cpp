@@ -1,6 +1,9 @@
 #include "model/NotePitchEdits.h"
 
+#include "model/UnitInterval.h"
+
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace glimmerkey::model::pitchedits
@@ -25,6 +28,70 @@ void settleCurve (NoteData& note, std::size_t previousCount)
     note.followLfoAnchors();
 }
 } // namespace
+
+std::vector<int> sortPitchPointsStable (std::vector<PitchPoint>& points)
+{
+    std::vector<int> order (points.size());
+    std::iota (order.begin(), order.end(), 0);
+    std::stable_sort (order.begin(), order.end(), [&points] (int a, int b) { return points[(size_t) a].time < points[(size_t) b].time; });
+    std::vector<int> oldToNew (points.size());
+    std::vector<PitchPoint> sorted;
+    sorted.reserve (points.size());
+    for (size_t newIndex = 0; newIndex < order.size(); ++newIndex)
+    {
+        oldToNew[(size_t) order[newIndex]] = (int) newIndex;
+        sorted.push_back (points[(size_t) order[newIndex]]);
+    }
+    points = std::move (sorted);
+    return oldToNew;
+}
+
+int movePitchPoint (NoteData& note, int index, double time, double value)
+{
+    auto& points = note.pitchPoints;
+    auto& moved = points[(size_t) index];
+    moved.time = clamp01 (time);
+    moved.pitch = value;
+
+    const bool outOfOrder = (index >= 1 && moved.time < points[(size_t) index - 1].time)
+                            || (index + 1 < (int) points.size() && points[(size_t) index + 1].time < moved.time);
+    int result = index;
+    if (outOfOrder)
+    {
+        const auto oldToNew = sortPitchPointsStable (points);
+        note.remapPitchAnchors (oldToNew);
+        result = oldToNew[(size_t) index];
+    }
+    note.alignAutoEndPoints();
+    note.followLfoAnchors();
+    return result;
+}
+
+int insertPitchPoint (NoteData& note, double time, double value)
+{
+    PitchPoint point;
+    point.time = time;
+    point.pitch = value;
+    const auto pos = std::find_if (note.pitchPoints.begin(), note.pitchPoints.end(), [time] (const PitchPoint& p) { return p.time >= time; });
+    const int index = (int) (pos - note.pitchPoints.begin());
+    note.pitchPoints.insert (pos, point);
+
+    for (auto& lfo : note.pitchLfos)
+    {
+        if (lfo.startAnchor >= index)
+            ++lfo.startAnchor;
+        if (lfo.endAnchor >= index)
+            ++lfo.endAnchor;
+    }
+    if (note.chopOn)
+    {
+        if (note.chop.rangeStartAnchor >= index)
+            ++note.chop.rangeStartAnchor;
+        if (note.chop.rangeEndAnchor >= index)
+            ++note.chop.rangeEndAnchor;
+    }
+    return index;
+}
 
 void takePitchCurve (NoteData& note, std::vector<PitchPoint>&& points, std::size_t previousCount)
 {

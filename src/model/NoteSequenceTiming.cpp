@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace glimmerkey::model
 {
@@ -64,24 +63,7 @@ namespace
         }
     }
 
-    /** Reorders pitch points by time (stable) and returns the old-to-new index map. */
-    std::vector<int> sortPitchPointsStable (std::vector<PitchPoint>& points)
-    {
-        std::vector<int> order (points.size());
-        std::iota (order.begin(), order.end(), 0);
-        std::stable_sort (order.begin(), order.end(),
-                          [&points] (int a, int b) { return points[(size_t) a].time < points[(size_t) b].time; });
-        std::vector<int> oldToNew (points.size());
-        std::vector<PitchPoint> sorted;
-        sorted.reserve (points.size());
-        for (size_t newIndex = 0; newIndex < order.size(); ++newIndex)
-        {
-            oldToNew[(size_t) order[newIndex]] = (int) newIndex;
-            sorted.push_back (points[(size_t) order[newIndex]]);
-        }
-        points = std::move (sorted);
-        return oldToNew;
-    }
+    using pitchedits::sortPitchPointsStable;
 } // namespace
 
 //==============================================================================
@@ -166,29 +148,7 @@ int NoteSequence::insertPitchPoint (int id, double time, double value)
     auto* n = findNoteLocked (id);
     if (n == nullptr)
         return -1;
-
-    PitchPoint point;
-    point.time = time;
-    point.pitch = value;
-    const auto pos = std::find_if (n->pitchPoints.begin(), n->pitchPoints.end(),
-                                   [time] (const PitchPoint& p) { return p.time >= time; });
-    const int index = (int) (pos - n->pitchPoints.begin());
-    n->pitchPoints.insert (pos, point);
-
-    for (auto& lfo : n->pitchLfos)
-    {
-        if (lfo.startAnchor >= index)
-            ++lfo.startAnchor;
-        if (lfo.endAnchor >= index)
-            ++lfo.endAnchor;
-    }
-    if (n->chopOn)
-    {
-        if (n->chop.rangeStartAnchor >= index)
-            ++n->chop.rangeStartAnchor;
-        if (n->chop.rangeEndAnchor >= index)
-            ++n->chop.rangeEndAnchor;
-    }
+    const int index = pitchedits::insertPitchPoint (*n, time, value);
     publishNotes();
     return index;
 }
@@ -199,23 +159,7 @@ int NoteSequence::movePitchPoint (int id, int index, double time, double value)
     auto* n = findNoteWithPitchPointLocked (id, index);
     if (n == nullptr)
         return -1;
-
-    auto& points = n->pitchPoints;
-    auto& moved = points[(size_t) index];
-    moved.time = clamp01 (time);
-    moved.pitch = value;
-
-    const bool outOfOrder = (index >= 1 && moved.time < points[(size_t) index - 1].time)
-                            || (index + 1 < (int) points.size() && points[(size_t) index + 1].time < moved.time);
-    int result = index;
-    if (outOfOrder)
-    {
-        const auto oldToNew = sortPitchPointsStable (points);
-        n->remapPitchAnchors (oldToNew);
-        result = oldToNew[(size_t) index];
-    }
-    n->alignAutoEndPoints();
-    n->followLfoAnchors();
+    const int result = pitchedits::movePitchPoint (*n, index, time, value);
     publishNotes();
     return result;
 }
