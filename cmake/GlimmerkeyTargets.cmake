@@ -205,12 +205,17 @@ set(GK_PCH_HEADERS_graphics ${GK_PCH_HEADERS_core} <juce_graphics/juce_graphics.
 set(GK_PCH_HEADERS_gui ${GK_PCH_HEADERS_graphics} <juce_gui_basics/juce_gui_basics.h>
     <juce_audio_processors/juce_audio_processors.h>)
 
-# _gk_set_on_sources_setting_juce_switches(<target> <property>)
-# Sets <property> ON for the target's sources that define a JUCE include switch
-# (JUCE_..._INCLUDE_...) before including JUCE, or include the X11 headers themselves: they need
-# JUCE's headers seen afresh, not through a precompiled header, and their X11 macros (KeyPress,
-# None, Status...) must not leak into the next file of a batch.
-function(_gk_set_on_sources_setting_juce_switches target property)
+# What marks a source that must see JUCE's headers afresh, not through a precompiled header: it
+# defines a JUCE include switch (JUCE_..._INCLUDE_...) before including JUCE.
+set(GK_SOURCES_SETTING_JUCE_SWITCHES "^#define JUCE_[A-Z_]*INCLUDE")
+# What marks a source that must not share a unity batch: the above, or it includes the X11 headers,
+# whose macros (KeyPress, None, Status...) must not leak into the next file of a batch. A file that
+# includes them after JUCE still takes the precompiled header, which includes JUCE first.
+set(GK_SOURCES_KEPT_OUT_OF_BATCHES "${GK_SOURCES_SETTING_JUCE_SWITCHES}|^#include <X11/")
+
+# _gk_set_on_sources_matching(<target> <property> <regex>)
+# Sets <property> ON for the target's .cpp sources with a line that matches <regex>.
+function(_gk_set_on_sources_matching target property regex)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     foreach(src IN LISTS sources)
@@ -223,8 +228,8 @@ function(_gk_set_on_sources_setting_juce_switches target property)
             set(path "${source_dir}/${src}")
         endif()
         if(EXISTS "${path}")
-            file(STRINGS "${path}" switches REGEX "^#define JUCE_[A-Z_]*INCLUDE|^#include <X11/")
-            if(switches)
+            file(STRINGS "${path}" matching REGEX "${regex}")
+            if(matching)
                 set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES ${property} ON)
             endif()
         endif()
@@ -253,7 +258,7 @@ function(gk_unity target)
         return()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    _gk_set_on_sources_setting_juce_switches(${target} SKIP_UNITY_BUILD_INCLUSION)
+    _gk_set_on_sources_matching(${target} SKIP_UNITY_BUILD_INCLUSION "${GK_SOURCES_KEPT_OUT_OF_BATCHES}")
 endfunction()
 
 # gk_precompile(<target> <tier> [TESTS])
@@ -294,7 +299,7 @@ function(gk_precompile target tier)
     target_precompile_headers(${target} REUSE_FROM ${holder})
     # A source that sets a JUCE include switch before including JUCE (the X11 headers, say) must see
     # JUCE without the precompiled header, which was built without that switch.
-    _gk_set_on_sources_setting_juce_switches(${target} SKIP_PRECOMPILE_HEADERS)
+    _gk_set_on_sources_matching(${target} SKIP_PRECOMPILE_HEADERS "${GK_SOURCES_SETTING_JUCE_SWITCHES}")
 endfunction()
 
 # gk_layers_below(<out_below> <out_tier> <layer>...)

@@ -101,12 +101,27 @@ class Flags:
                 return m.group(1) if m else None
         return None
 
-    def for_file(self, path):
+    def for_file(self, path, users=None):
         """The flags to compile `path` with, or None when no target of the build compiles it or
-        anything beside it."""
+        anything beside it. A header takes the flags of the nearest source that includes it (its
+        target sees the include roots the header is written for), else of a source beside it."""
         path = os.path.abspath(path)
         if path in self.by_file:
             return self.by_file[path]
+        if users:
+            seen, todo = set(), [os.path.relpath(path, TOP)]
+            while todo:
+                nxt = []
+                for f in todo:
+                    for u in sorted(users.get(f, ())):
+                        if u in seen:
+                            continue
+                        seen.add(u)
+                        record = self.by_file.get(os.path.join(TOP, u))
+                        if record is not None:
+                            return record
+                        nxt.append(u)
+                todo = nxt
         # A header (or a file the build leaves out): a source of the same folder, else of the
         # nearest folder above it inside the same root.
         folder = os.path.dirname(path)
@@ -163,7 +178,7 @@ def changed_since(rev):
     return names, lost
 
 
-def choose(args, files):
+def choose(args, files, users):
     if args.files:
         return [os.path.relpath(os.path.abspath(f), TOP) for f in args.files]
     if args.all:
@@ -179,11 +194,6 @@ def choose(args, files):
         return files
     chosen = {f for f in changed if f in set(files)}
     if lost:
-        graph = includes_of(files)
-        users = {}
-        for f, incs in graph.items():
-            for i in incs:
-                users.setdefault(i, set()).add(f)
         todo = list(lost)
         while todo:
             h = todo.pop()
@@ -194,8 +204,17 @@ def choose(args, files):
     return sorted(chosen)
 
 
-def check(path, flags, scratch):
-    record = flags.for_file(os.path.join(TOP, path)) if flags.override is None else flags.override
+def users_of(files):
+    """Which files include each file."""
+    users = {}
+    for f, incs in includes_of(files).items():
+        for i in incs:
+            users.setdefault(i, set()).add(f)
+    return users
+
+
+def check(path, flags, scratch, users):
+    record = flags.for_file(os.path.join(TOP, path), users) if flags.override is None else flags.override
     if record is None:
         return path, None
     directory, cmd = record
@@ -230,7 +249,8 @@ def main():
         p.error("name files, or give --all, --since or --since-file")
 
     files = [f for f in project_files() if not SKIPPED.search(f)]
-    chosen = choose(args, files)
+    users = users_of(files)
+    chosen = choose(args, files, users)
     flags = Flags(os.path.abspath(args.build_dir))
     flags.override = flags.for_file(os.path.join(TOP, args.flags_of)) if args.flags_of else None
     if args.flags_of and flags.override is None:
@@ -238,7 +258,7 @@ def main():
 
     failed, unchecked = [], []
     with tempfile.TemporaryDirectory() as scratch, ThreadPoolExecutor(args.jobs) as pool:
-        for path, error in pool.map(lambda f: check(f, flags, scratch), chosen):
+        for path, error in pool.map(lambda f: check(f, flags, scratch, users), chosen):
             if error is None:
                 unchecked.append(path)
             elif error:

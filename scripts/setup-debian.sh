@@ -7,8 +7,9 @@ packages=(
     # The linker (much faster than the default on the large sanitizer builds).
     lld
     juce-modules-source libsdl2-dev libx11-dev libxcursor-dev libxcomposite-dev
-    # The window tests click and type into the stand-alone app through the XTEST extension.
-    libxtst-dev
+    # The window tests click and type into the stand-alone app through the XTEST extension, with
+    # and without a window manager (a small one, as a desktop has).
+    libxtst-dev openbox
     googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     xvfb xauth python3 python3-mido python3-fonttools fonts-jura fonts-dejavu-core
     # Independent readers of the exported MIDI files (the export tests read every file back).

@@ -9,16 +9,37 @@ source scripts/env.sh
 # always on here, warm or cold, so a name two files of one batch both define fails every run of
 # this script, not only CI's cold one.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON -DGK_BENCHMARKS=ON -DGK_UNITY=ON
-cmake --build build-asan -j "$jobs"
 
-# GUI tests may open windows: give them a virtual display. Each test program runs as one CTest
-# entry (or a few shards); the count of the tests inside them comes from their result files.
-cd build-asan
-rm -rf test-results
-# Every run starts from empty test homes: settings an earlier run's tests saved there would
-# otherwise reach this run's (a second run in one folder could fail where a clean clone passes).
-find tests/homes -mindepth 2 -maxdepth 2 -exec rm -rf {} + 2>/dev/null || true
+# Every run starts from empty results and empty test homes: settings an earlier run's tests saved
+# there would otherwise reach this run's (a second run in one folder could fail where a clean
+# clone passes).
+rm -rf build-asan/test-results
+find build-asan/tests/homes -mindepth 2 -maxdepth 2 -exec rm -rf {} + 2>/dev/null || true
+
+# The window tests (CTest label "window") drive the stand-alone app and spend most of their time
+# waiting on it, each shard on a virtual display of its own. They start as soon as their program
+# and the app are built and run while the rest is built and tested, which runs at a lower priority
+# so the app they drive is never starved of the processor.
+cmake --build build-asan -j "$jobs" --target gk_editor_tests Glimmerkey_Standalone
+window_log=build-asan/window-tests.log
+window_shards=$(cd build-asan && ctest -N -L window | grep -c "Test *#" || true)
+(cd build-asan && ctest -L window -j "$((window_shards > 0 ? window_shards : 1))" --timeout 900 --output-on-failure) \
+    > "$window_log" 2>&1 &
+window_run=$!
+
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest -j "$jobs" --timeout 900 --output-on-failure || status=$?
-python3 ../scripts/test-summary.py test-results
+nice -n 10 cmake --build build-asan -j "$jobs" || status=$?
+
+# The other tests; GUI ones among them get a virtual display. Each test program runs as one CTest
+# entry (or a few shards); the count of the tests inside them comes from their result files.
+if [ "$status" -eq 0 ]; then
+    (cd build-asan && nice -n 10 xvfb-run -a -s "-screen 0 1920x1080x24" ctest -LE window -j "$jobs" --timeout 900 --output-on-failure) \
+        || status=$?
+fi
+window_status=0
+wait "$window_run" || window_status=$?
+echo "Window tests (${window_shards} shards, each on a display of its own):"
+cat "$window_log"
+[ "$window_status" -eq 0 ] || status=$window_status
+python3 scripts/test-summary.py build-asan/test-results
 exit "$status"

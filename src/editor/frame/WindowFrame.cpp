@@ -7,6 +7,7 @@
 #include "editor/deferred/PostedJob.h"
 #include "editor/frame/DisplayQuery.h"
 #include "editor/frame/FrameFocus.h"
+#include "editor/frame/KeyboardReturn.h"
 #include "editor/frame/XInputBacklog.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
@@ -36,6 +37,8 @@ private:
 
 WindowFrame::WindowFrame (EditorContext& context)
     : ctx (context), flush (std::make_unique<DragFlush> (*this)), focus (std::make_unique<FrameFocus> (context.window)),
+      keyboardReturn (std::make_unique<KeyboardReturn> (
+          context.window, [&context]() -> juce::Component* { return &context.views.roll; }, context.isStandalone())),
       inputBacklog (std::make_unique<XInputBacklog>())
 {
 }

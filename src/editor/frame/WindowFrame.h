@@ -10,6 +10,7 @@ namespace glimmerkey::editor
 {
 struct EditorContext;
 class FrameFocus;
+class KeyboardReturn;
 class XInputBacklog;
 
 /** How the window sizes itself: the size it opens at and its resize limits, the grips and their
@@ -72,6 +73,8 @@ private:
     std::unique_ptr<WindowGrip> corner, rightGrip, bottomGrip;
     std::unique_ptr<DragFlush> flush;
     std::unique_ptr<FrameFocus> focus;
+    // After a menu, a chooser or a dialog, the roll's keys work again without a click.
+    std::unique_ptr<KeyboardReturn> keyboardReturn;
     // While the window is open, no click, key or close request it was sent waits unseen.
     std::unique_ptr<XInputBacklog> inputBacklog;
     DisplayArea openingArea;

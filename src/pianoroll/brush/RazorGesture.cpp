@@ -20,9 +20,9 @@ BrushState& razorStateOf (const RollContext& context)
 {
     return context.registries.folderStates.get<BrushState>();
 }
-} // namespace
 
-RazorGesture::RazorGesture (const RollContext& context, const RollPress& press)
+/** A point of the line: its x on the time grid unless Alt is held, its y as it is. */
+juce::Point<float> linePoint (const RollContext& context, const RollPress& press)
 {
     float x = press.x;
     if (! press.mods.isAltDown())
@@ -32,9 +32,15 @@ RazorGesture::RazorGesture (const RollContext& context, const RollPress& press)
         if (std::isfinite (snapped))
             x = snapped;
     }
+    return { x, press.y };
+}
+} // namespace
+
+RazorGesture::RazorGesture (const RollContext& context, const RollPress& press)
+{
     auto& razor = razorStateOf (context);
     razor.razorActive = true;
-    razor.razorStart = razor.razorEnd = { x, press.y };
+    razor.razorStart = razor.razorEnd = linePoint (context, press);
     context.host.repaintRoll();
 }
 
@@ -42,7 +48,8 @@ void RazorGesture::drag (const RollContext& context, const RollPress& press)
 {
     if (! std::isfinite (press.x) || ! std::isfinite (press.y))
         return;
-    razorStateOf (context).razorEnd = press.point();
+    // Both ends sit on the grid: a line drawn at a beat, however steep, cuts at that beat.
+    razorStateOf (context).razorEnd = linePoint (context, press);
     context.host.repaintRoll();
 }
 
@@ -52,17 +59,16 @@ void RazorGesture::end (const RollContext& context, const RollPress& press)
     if (! razor.razorActive)
         return;
     razor.razorActive = false;
-    if (std::isfinite (press.x) && std::isfinite (press.y))
-        razor.razorEnd = press.point();
     // A click or a twitch is no cut.
     if (razor.razorStart.getDistanceFrom (razor.razorEnd) <= 5.0f)
     {
         context.host.repaintRoll();
         return;
     }
-    const auto keep = press.mods.isShiftDown()  ? razor::Keep::rightSide
-                      : press.mods.isCtrlDown() ? razor::Keep::leftSide
-                                                : razor::Keep::both;
+    // Ctrl deletes the pieces after each cut, Shift those before it; Ctrl wins when both are held.
+    const auto keep = press.mods.isCtrlDown()    ? razor::Keep::leftSide
+                      : press.mods.isShiftDown() ? razor::Keep::rightSide
+                                                 : razor::Keep::both;
     razor::cutNotesAlongLine (context, razor.razorStart.x, razor.razorStart.y, razor.razorEnd.x, razor.razorEnd.y, keep);
     context.host.repaintRoll();
 }

@@ -6,9 +6,9 @@ namespace glimmerkey::pianoroll
 {
 inline constexpr RollGestureKind razorLineKind { "razorLine", false, false };
 
-/** The Cut tool's line: the press fixes its start (on the time grid unless Alt), the drag moves
-    its end, and the release cuts every note it crosses (Shift drops the pieces before each cut,
-    Ctrl the pieces after it), one undo step for the whole cut. Escape drops the line. */
+/** The Cut tool's line: the press fixes its start and the drag moves its end (both on the time
+    grid unless Alt), and the release cuts every note it crosses (Ctrl drops the pieces after each
+    cut, else Shift the pieces before it), one undo step for the whole cut. Escape drops the line. */
 class RazorGesture final : public RollGesture
 {
 public:

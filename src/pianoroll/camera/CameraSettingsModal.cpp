@@ -220,8 +220,10 @@ bool release (const RollContext& context)
 
 bool key (const RollContext& context, const juce::KeyPress& k)
 {
-    if (k == juce::KeyPress (juce::KeyPress::escapeKey))
-        close (context);
+    // Escape closes it; every other key goes on to the roll.
+    if (k != juce::KeyPress (juce::KeyPress::escapeKey))
+        return false;
+    close (context);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "pianoroll/commands/RazorCut.h"
 
 #include "model/CurveEvaluation.h"
+#include "model/EditTransaction.h"
 #include "model/NoteSplit.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
@@ -12,6 +13,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "pianoroll/lfo/LaneLfoRefit.h"
+#include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/notes/NotesState.h"
 
 #include <algorithm>
@@ -125,10 +128,11 @@ int cutNotesAlongLine (const RollContext& context, float x1, float y1, float x2,
     if (cuts.empty())
         return 0;
 
-    // Every cut is worked out on copies and the notes replaced at once: one publish however many
-    // notes the line crosses.
+    // Every cut is worked out on copies, its pieces' pitch and expression LFOs fitted to their
+    // halves of the curves, and the notes replaced at once: one publish and one undo step however
+    // many notes the line crosses.
     std::set<int> cutIds;
-    std::vector<model::NoteData> pieces;
+    std::vector<model::NoteData> kept, dropped;
     double lastLeftLength = 0.0;
     for (const auto& [id, beat] : cuts)
     {
@@ -137,21 +141,32 @@ int cutNotesAlongLine (const RollContext& context, float x1, float y1, float x2,
             continue;
         auto halves = model::splitNoteData (*note, beat);
         rebaseRightPiece (halves.second);
+        for (auto* piece : { &halves.first, &halves.second })
+        {
+            lfoAnchors::refit (*piece);
+            laneLfoRefit::refitExpressionLfos (*piece);
+        }
         lastLeftLength = halves.first.lengthBeats;
-        if (keep != Keep::rightSide)
-            pieces.push_back (std::move (halves.first));
-        if (keep != Keep::leftSide)
-            pieces.push_back (std::move (halves.second));
+        (keep == Keep::rightSide ? dropped : kept).push_back (std::move (halves.first));
+        (keep == Keep::leftSide ? dropped : kept).push_back (std::move (halves.second));
     }
-    std::set<int> made;
-    keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        made = sequence.replaceNotesWithNew (cutIds, pieces);
+    auto* sequence = keyedits::sequenceOf (context);
+    {
+        model::EditTransaction step (*sequence);
+        sequence->replaceNotesWithNew (cutIds, kept);
+        if (! dropped.empty())
+        {
+            // The pieces a Shift or Ctrl cut deletes are shown first, so they can flash as they go.
+            const auto doomed = sequence->replaceNotesWithNew ({}, dropped);
+            step.publishStep();
+            context.model.syncNotes();
+            context.hooks.flashNotes ({ doomed.begin(), doomed.end() });
+            sequence->removeNotes (doomed);
+        }
         // The pieces of a cut leave their smart-copy group; a group left with one member is none.
-        sequence.dissolveSingleNoteGroups();
-        return true;
-    });
-    for (const int id : made)
-        context.hooks.reanchorNoteLfos (id);
+        sequence->dissolveSingleNoteGroups();
+        step.commit();
+    }
     context.registries.folderStates.get<NotesState>().lastNoteLength = std::max (0.03125, lastLeftLength);
     auto& selection = context.state.selection;
     for (const int id : cutIds)

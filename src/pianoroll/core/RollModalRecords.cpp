@@ -113,9 +113,8 @@ bool RollModalRecords::press (const char* candidate, const RollContext& context,
 bool RollModalRecords::key (const RollContext& context, const juce::KeyPress& k) const
 {
     for (const auto& e : entries)
-        if (e.blocksRoll && isOpen (e, context.state))
-            if (! e.record.key || e.record.key (context, k))
-                return true;
+        if (e.blocksRoll && isOpen (e, context.state) && e.record.key && e.record.key (context, k))
+            return true;
     return false;
 }
 

@@ -24,7 +24,8 @@ struct RollModalRecord
     std::function<bool (const RollState&)> isOpen;
     /** A press while open: true when taken. Empty: every press is taken. */
     std::function<bool (const RollContext&, const RollPress&)> press;
-    /** A key while open: true when taken. Empty: every key is taken. */
+    /** A key while open: true when taken. Empty, or false: the key goes on through the roll's
+        keys, as only a modal whose text field is being typed into keeps every key. */
     std::function<bool (const RollContext&, const juce::KeyPress&)> key;
     /** A wheel event while open: true when taken. Empty: every wheel event is taken. */
     std::function<bool (const RollContext&, const RollWheel&)> wheel;
@@ -62,7 +63,7 @@ public:
     /** The open records of the press candidate `candidate` get the press in order; true when one
         took it. */
     bool press (const char* candidate, const RollContext& context, const RollPress& press) const;
-    /** An open overlay takes the key (each open record in order); true when taken. */
+    /** The open overlays are offered the key in order; true when one's handler took it. */
     bool key (const RollContext& context, const juce::KeyPress& key) const;
     /** An open overlay takes the wheel event; true when taken. */
     bool wheel (const RollContext& context, const RollWheel& wheel) const;

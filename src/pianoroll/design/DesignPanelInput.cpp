@@ -252,11 +252,15 @@ bool press (const RollContext& context, const RollPress& press)
 
 bool key (const RollContext& context, const juce::KeyPress& key)
 {
+    // The theme-name field takes every key while it is typed into; otherwise only Escape (which
+    // closes the panel) stays here and every other key goes on to the roll.
     auto& design = designactions::designOf (context);
     if (design.themeNaming)
         designactions::typeNameKey (context, key);
     else if (key.getKeyCode() == juce::KeyPress::escapeKey)
         designactions::close (context, true);
+    else
+        return false;
     return true;
 }
 

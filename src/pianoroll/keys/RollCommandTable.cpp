@@ -186,6 +186,24 @@ bool RollCommandTable::has (const juce::String& id) const
     return find (id) != nullptr;
 }
 
+RollCommandTable::BuiltInKeyUse RollCommandTable::builtInKeyUse (juce::juce_wchar character) const
+{
+    BuiltInKeyUse use;
+    const int letter = letterOf ((int) character);
+    for (const auto& c : commands)
+        for (const auto& key : c.keys.fixed)
+        {
+            if (letterOf (key.getKeyCode()) != letter)
+                continue;
+            const int mods = key.getModifiers().getRawFlags() & keyModifierFlags;
+            if (mods == 0 && use.plain.isEmpty())
+                use.plain = c.label;
+            else if (mods == juce::ModifierKeys::shiftModifier && use.shifted.isEmpty())
+                use.shifted = c.label;
+        }
+    return use;
+}
+
 bool RollCommandTable::perform (const RollContext& context, const juce::String& id) const
 {
     const auto* c = find (id);

@@ -74,6 +74,15 @@ public:
     bool addAction (const juce::String& id, Handler handler);
     bool has (const juce::String& id) const;
 
+    /** The built-in commands whose own key is this character typed alone (`plain`) or with Shift
+        (`shifted`), by label; empty where none is. A rebindable action given the character would
+        lose those presses to them. */
+    struct BuiltInKeyUse
+    {
+        juce::String plain, shifted;
+    };
+    BuiltInKeyUse builtInKeyUse (juce::juce_wchar character) const;
+
     /** Runs a command as a menu does (no key press); false when it is unbound or did nothing. */
     bool perform (const RollContext& context, const juce::String& id) const;
 

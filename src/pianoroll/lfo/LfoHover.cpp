@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
+#include "pianoroll/lfo/LfoPresses.h"
 #include "pianoroll/lfo/OpenLfoGeometry.h"
 #include "pianoroll/lfogen/LfoDialogDoubleClick.h"
 #include "pianoroll/press/RollPress.h"
@@ -35,12 +36,8 @@ bool hoverAddTab (const RollContext& context, juce::Point<float> at, bool overHa
 {
     int hovered = -1;
     if (! overHandle)
-        for (const auto& t : context.surface.layout().targets)
-            if (juce::String (t.id) == "lfoRail" && t.bounds.expanded (4.0f).contains (at))
-            {
-                hovered = t.index;
-                break;
-            }
+        if (const auto* tab = lfoTabAt (context, at))
+            hovered = tab->index;
     auto& lfo = context.state.lfo;
     if (hovered != lfo.hoveredRail)
     {

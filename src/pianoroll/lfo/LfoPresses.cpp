@@ -19,16 +19,7 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-constexpr float tabReachPx = 4.0f;
 constexpr float depthHandleReachPx = 8.0f;
-
-const HitTarget* tabAt (const RollContext& context, float x, float y)
-{
-    for (const auto& target : context.surface.layout().targets)
-        if (juce::String (target.id) == "lfoRail" && target.bounds.expanded (tabReachPx).contains (x, y))
-            return &target;
-    return nullptr;
-}
 
 bool pressTab (const RollContext& context, const RollPress& press)
 {
@@ -36,7 +27,7 @@ bool pressTab (const RollContext& context, const RollPress& press)
     if (press.mods.isRightButtonDown() || press.mods.isMiddleButtonDown() || lfo.envelopeEdit.isSet()
         || context.state.gesture.isKind (lfoDrawKind) || curveGeometry::handleAt (context, press.x, press.y).found())
         return false;
-    const auto* tab = tabAt (context, press.x, press.y);
+    const auto* tab = lfoTabAt (context, press.point());
     if (tab == nullptr)
         return false;
     const int noteId = tab->noteId, first = tab->from, last = tab->to;
@@ -88,6 +79,16 @@ bool pressDepthHandle (const RollContext& context, const RollPress& press)
     return false;
 }
 } // namespace
+
+const HitTarget* lfoTabAt (const RollContext& context, juce::Point<float> at)
+{
+    // The rail's record spans its line with the glow the hover draws and its end ticks: the hit
+    // area is that record itself, never grown past what the user can see.
+    for (const auto& target : context.surface.layout().targets)
+        if (juce::String (target.id) == "lfoRail" && target.bounds.contains (at))
+            return &target;
+    return nullptr;
+}
 
 bool pressPitchLfo (const RollContext& context, const RollPress& press)
 {

@@ -75,6 +75,21 @@ int selectionBoxHandleAt (const RollGeometry& g, const RollNotes& notes, const R
     return -1;
 }
 
+namespace
+{
+/** Whether the straight piece from `a` to `b` (a left of b) passes through the band
+    [left, right] x [low, high], edges included. */
+bool pieceMeetsBand (juce::Point<float> a, juce::Point<float> b, float left, float right, float low, float high)
+{
+    const float from = juce::jmax (left, a.x), to = juce::jmin (right, b.x);
+    if (from > to)
+        return false;
+    const auto yAt = [&] (float x) { return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : a.y; };
+    const float y0 = yAt (from), y1 = yAt (to);
+    return juce::jmax (y0, y1) >= low && juce::jmin (y0, y1) <= high;
+}
+} // namespace
+
 void selectNotesInBand (const RollGeometry& g, const RollNotes& notes, RollSelection& selection, float x1, float y1,
                         float x2, float y2, bool additive)
 {
@@ -97,15 +112,22 @@ void selectNotesInBand (const RollGeometry& g, const RollNotes& notes, RollSelec
         bool caught = false;
         if (! note.pitchPoints.empty())
         {
+            // The drawn curve, sampled, is caught where a piece of it between two samples passes
+            // through the band (widened by 0.3 of a row): a band too narrow to hold a sample, a
+            // click's above all, still catches the curve it lies on.
             const int k = juce::jmax (8, (int) (s.width * 0.125f));
             const double base = note.effectivePitch();
             const float baseLine = g.pitchToY (base) + r * 0.5f;
+            const float low = top - 0.3f * r, high = bottom + 0.3f * r;
+            juce::Point<float> previous;
             for (int i = 0; i <= k && ! caught; ++i)
             {
-                const float sx = s.x + s.width * (float) i / (float) k;
                 const double beat = note.startBeat + note.lengthBeats * i / k;
-                const float sy = baseLine + g.semitonesToPixelsAt (base, note.pitchAt (beat));
-                caught = sx >= left && sx <= right && sy >= top - 0.3f * r && sy <= bottom + 0.3f * r;
+                const juce::Point<float> sample { s.x + s.width * (float) i / (float) k,
+                                                  baseLine + g.semitonesToPixelsAt (base, note.pitchAt (beat)) };
+                caught = i == 0 ? sample.x >= left && sample.x <= right && sample.y >= low && sample.y <= high
+                                : pieceMeetsBand (previous, sample, left, right, low, high);
+                previous = sample;
             }
         }
         else

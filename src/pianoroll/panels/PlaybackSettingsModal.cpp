@@ -159,9 +159,10 @@ bool press (const RollContext& context, const RollPress& p)
 
 bool key (const RollContext& context, const juce::KeyPress& k)
 {
-    // Escape leaves the modal as CANCEL does; every other key stays with it.
-    if (k == juce::KeyPress (juce::KeyPress::escapeKey))
-        close (context, false);
+    // Escape leaves the modal as CANCEL does; every other key goes on to the roll.
+    if (k != juce::KeyPress (juce::KeyPress::escapeKey))
+        return false;
+    close (context, false);
     return true;
 }
 } // namespace

@@ -175,7 +175,7 @@ void registerModal (RollRegistries& r)
     RollModalRecord record;
     record.isOpen = [] (const RollState& s) { return s.panels.modals.preferences; };
     record.press = preferencesmodal::press;
-    // Escape does not close it; the open modal keeps every key from the roll.
+    // Escape does not close it: with no key handler of its own, every key goes on to the roll.
     record.paintPass = "drawPreferencesModal";
     record.paint = [&modal, &links] (const RollPaintContext& c) { return paint (c, modal, links); };
     r.addModal ("preferences", std::move (record));

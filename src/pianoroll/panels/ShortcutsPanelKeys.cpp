@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/Preferences.h"
@@ -47,11 +48,28 @@ void captureKey (const RollContext& context, const juce::KeyPress& key)
     if (typed < 33 || typed > 126)
         return;
     const auto lower = juce::CharacterFunctions::toLowerCase (typed);
+    const auto upper = juce::String::charToString (juce::CharacterFunctions::toUpperCase (typed));
+    // A key the roll keeps for a command of its own would reach that command first, and the new
+    // binding would never run: it is refused, and the capture waits for another key. Where the
+    // command keeps only part of the key (its Shift form, or the key with one tool), the binding
+    // is made and the status says what stays the command's.
+    const auto& commands = context.registries.commands;
+    const auto builtIn = commands.builtInKeyUse (lower);
+    juce::StringArray kept;
+    const bool performOnly = builtIn.plain.isNotEmpty() && builtIn.plain == commands.menuText ("performScrollTarget", registry).label;
+    if (builtIn.plain.isNotEmpty() && ! performOnly)
+    {
+        help.statusMessage = upper + " is taken by \"" + builtIn.plain + "\": press another key";
+        return;
+    }
+    if (performOnly)
+        kept.add (upper + " stays \"" + builtIn.plain + "\" with the Perform tool");
+    else if (builtIn.shifted.isNotEmpty())
+        kept.add ("Shift+" + upper + " stays \"" + builtIn.shifted + "\"");
     const auto owner = registry.findConflict (help.listeningAction, lower);
     if (owner.conflict)
-        help.statusMessage = "Unbound \"" + owner.otherName + "\" (was " + juce::String::charToString (juce::CharacterFunctions::toUpperCase (typed)) + ")";
-    else
-        help.statusMessage.clear();
+        kept.insert (0, "Unbound \"" + owner.otherName + "\" (was " + upper + ")");
+    help.statusMessage = kept.joinIntoString ("  -  ");
     if (help.listeningAlternate)
         registry.assignAltKey (help.listeningAction, lower);
     else

@@ -111,9 +111,10 @@ bool press (const RollContext& context, const RollPress& p)
 
 bool key (const RollContext& context, const juce::KeyPress& k)
 {
-    // Escape cancels, as the Cancel button does; only the buttons stretch.
-    if (k == juce::KeyPress (juce::KeyPress::escapeKey))
-        finish (context, 0);
+    // Escape cancels, as the Cancel button does; only the buttons stretch. Other keys go on.
+    if (k != juce::KeyPress (juce::KeyPress::escapeKey))
+        return false;
+    finish (context, 0);
     return true;
 }
 } // namespace

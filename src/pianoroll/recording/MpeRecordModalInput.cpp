@@ -142,8 +142,10 @@ void close (const RollContext& context)
 
 bool key (const RollContext& context, const juce::KeyPress& key)
 {
-    if (key.getKeyCode() == juce::KeyPress::escapeKey)
-        close (context);
+    // Escape closes it; every other key goes on to the roll.
+    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+        return false;
+    close (context);
     return true;
 }
 

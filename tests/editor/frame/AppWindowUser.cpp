@@ -203,6 +203,12 @@ void AppWindowUser::SetUp()
     // Made here, as a window manager would: with them JUCE gives its windows and pop-up menus
     // their properties on a bare X server.
     makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    if (withWindowManager)
+    {
+        windowManager = std::make_unique<WindowManagerProcess> (display, home.get().getFullPathName().toStdString());
+        if (! windowManager->ready())
+            GTEST_SKIP() << "no window manager (openbox) could start on the display";
+    }
     scale = appScalePercent (display);
     twin = std::make_unique<HeadlessTwin> (scale, windowWidth, windowHeight);
 }
@@ -210,6 +216,7 @@ void AppWindowUser::SetUp()
 void AppWindowUser::TearDown()
 {
     app.reset();
+    windowManager.reset();
     twin.reset();
     if (display != nullptr)
     {

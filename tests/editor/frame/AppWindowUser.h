@@ -131,6 +131,10 @@ protected:
 
     /** The window's size: a fixture that needs a bigger one (a tall dialog) sets it before SetUp. */
     int windowWidth = userWindowWidth, windowHeight = userWindowHeight;
+    /** Set before SetUp: the app runs under a window manager, as on a desktop (skipped when none
+        can start). */
+    bool withWindowManager = false;
+    std::unique_ptr<WindowManagerProcess> windowManager;
     Display* display = nullptr;
     XErrorHandler previousHandler = nullptr;
     int scale = 100;

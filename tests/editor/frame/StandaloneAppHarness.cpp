@@ -175,18 +175,112 @@ Window windowTitled (Display* display, Window parent, const std::string& title)
 
 Window appWindow (Display* display)
 {
-    return windowTitled (display, DefaultRootWindow (display), appTitle);
+    const Window root = DefaultRootWindow (display);
+    if (const Window top = windowTitled (display, root, appTitle))
+        return top;
+    // A window manager puts each window inside a frame of its own.
+    Window found = 0, parent = 0, up = 0, *frames = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, root, &parent, &up, &frames, &count) == 0)
+        return 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = windowTitled (display, frames[i], appTitle);
+    if (frames != nullptr)
+        XFree (frames);
+    return found;
+}
+
+WindowManagerProcess::WindowManagerProcess (Display* display, const std::string& home)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp (*e, "HOME=", 5) != 0 && std::strncmp (*e, "XDG_CONFIG_HOME=", 16) != 0)
+            env.emplace_back (*e);
+    env.push_back ("HOME=" + home);
+    env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+    std::string name = "openbox", noSession = "--sm-disable";
+    char* argv[] = { name.data(), noSession.data(), nullptr };
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp (&pid, name.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy (&actions);
+    if (pid <= 0)
+        return;
+    // A running window manager names itself on the root window.
+    const Atom check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False);
+    isReady = eventually (
+        [&] {
+            if (waitpid (pid, nullptr, WNOHANG) == pid)
+            {
+                pid = -1;
+                return true;
+            }
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool named = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, AnyPropertyType, &type,
+                                                   &format, &items, &after, &data)
+                                   == Success
+                               && items > 0;
+            if (data != nullptr)
+                XFree (data);
+            return named;
+        },
+        std::chrono::seconds (15))
+              && pid > 0;
+}
+
+WindowManagerProcess::~WindowManagerProcess()
+{
+    if (pid > 0)
+    {
+        kill (pid, SIGTERM);
+        waitpid (pid, nullptr, 0);
+    }
 }
 
 bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Window()>& window, int width, int height)
 {
     if (! eventually ([&] { return ! app.running() || window() != 0; }, std::chrono::seconds (60)) || ! app.running())
         return false;
-    std::this_thread::sleep_for (std::chrono::seconds (2));
-    if (! resizeAppWindow (display, width, height))
-        return false;
-    std::this_thread::sleep_for (std::chrono::seconds (4));
-    return true;
+    // The app's first ticks can replace its window by a new X window and give it its opening size
+    // again, as late as a busy machine runs them: the size is given (again) until the same window
+    // has held it for a while.
+    const auto held = std::chrono::milliseconds (500);
+    Window last = 0;
+    auto since = std::chrono::steady_clock::now();
+    return eventually (
+        [&] {
+            if (! app.running())
+                return true;
+            const auto shown = window();
+            XWindowAttributes a {};
+            if (shown == 0 || XGetWindowAttributes (display, shown, &a) == 0)
+                return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (shown != last || a.width != width || a.height != height)
+            {
+                if (a.width != width || a.height != height)
+                {
+                    XResizeWindow (display, shown, (unsigned) width, (unsigned) height);
+                    XFlush (display);
+                }
+                last = shown;
+                since = now;
+                return false;
+            }
+            return now - since >= held;
+        },
+        std::chrono::seconds (60))
+        && app.running();
 }
 
 bool resizeAppWindow (Display* display, int width, int height)
@@ -475,8 +569,25 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
         return header >= 60 && header < 100 && brightestIn (display, window, headerHeight, windowHeight) >= 240;
     };
     const auto clear = [&] { return brightestIn (display, appWindow (display), 0, headerHeight) >= 150; };
+    // The dialog is answered once the app has painted it at the window's size and the picture
+    // holds still: a busy machine's app is still laying out and painting its start for a while
+    // after the window shows, and a click then lands where the dialog is not yet.
+    const auto still = std::chrono::milliseconds (400);
+    std::vector<unsigned long> lastPicture;
+    auto stillSince = std::chrono::steady_clock::now();
+    const auto veiledAndStill = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        auto picture = pixelsOf (display, appWindow (display), 0, 0, windowWidth, windowHeight);
+        if (picture.empty() || picture != lastPicture || ! veiled())
+        {
+            lastPicture = std::move (picture);
+            stillSince = now;
+            return false;
+        }
+        return now - stillSince >= still;
+    };
     bool answered = false;
-    if (! eventually (veiled, std::chrono::seconds (60)))
+    if (! eventually (veiledAndStill, std::chrono::seconds (60)))
         whatHappened = "the first-run dialog never showed (header brightness "
                      + std::to_string (brightestIn (display, appWindow (display), 0, headerHeight)) + ")";
     else

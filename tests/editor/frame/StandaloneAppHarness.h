@@ -63,6 +63,23 @@ public:
     std::string errorLog;
 };
 
+/** A window manager on the test's display (openbox, as a small desktop has one), started before
+    the app and stopped when destroyed. Not ready() when none could start (none is installed). */
+class WindowManagerProcess
+{
+public:
+    WindowManagerProcess (Display* display, const std::string& home);
+    ~WindowManagerProcess();
+    WindowManagerProcess (const WindowManagerProcess&) = delete;
+    WindowManagerProcess& operator= (const WindowManagerProcess&) = delete;
+
+    bool ready() const noexcept { return isReady; }
+
+private:
+    pid_t pid = -1;
+    bool isReady = false;
+};
+
 /** The shown override-redirect windows on the screen: pop-ups such as menus, which bypass the
     window manager. */
 std::set<Window> popupWindows (Display* display);
@@ -70,17 +87,18 @@ std::set<Window> popupWindows (Display* display);
 /** A mapped child window of parent with that title, or 0. */
 Window windowTitled (Display* display, Window parent, const std::string& title);
 
-/** The app's shown top-level window, or 0. Its first ticks can replace it by a new X window: look
-    it up again for every step. */
+/** The app's shown top-level window, or 0 (under a window manager, inside the frame it gives the
+    window). Its first ticks can replace it by a new X window: look it up again for every step. */
 Window appWindow (Display* display);
 
 /** Gives the app's window a new size from outside (as a window manager's drag does) and waits up
     to ten seconds for the window to have it. */
 bool resizeAppWindow (Display* display, int width, int height);
 
-/** Waits (up to a minute) for the app's window, which `window` finds, gives it that size and waits
-    a while longer: a busy machine's app is still starting after its window shows. False when the
-    app ended first or the window could not be resized. */
+/** Waits (up to a minute) for the app's window, which `window` finds, and gives it that size until
+    the same window has held it for half a second (the app's first ticks can replace the window and
+    give it its opening size again). False when the app ended first or the window never held the
+    size. */
 bool showAppWindowAt (Display* display, AppProcess& app, const std::function<Window()>& window, int width, int height);
 
 /** Whether the window asks for a title bar of the desktop's own (the window the app's first ticks
@@ -142,10 +160,10 @@ int brightestIn (Display* display, Window window, int top, int bottom);
     and after a key or click, they tell when the app has drawn what the input opened or closed. */
 std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height);
 
-/** Waits for the first-run dialog's veil, clicks its answer once and waits for the veil to go. A
-    busy machine shows the dialog seconds late: a click sent before it lands on the roll instead,
-    and the dialog then takes the test's next click. Returns false, with what it saw, when the
-    dialog never came or the click did not close it. */
+/** Waits for the first-run dialog's veil, painted and holding still, clicks its answer once and
+    waits for the veil to go. A busy machine shows the dialog seconds late: a click sent before it
+    lands on the roll instead, and the dialog then takes the test's next click. Returns false, with
+    what it saw, when the dialog never came or the click did not close it. */
 bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened);
 
 /** A new install's first window opens the roll's help card by itself once the first-run question

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -428,5 +430,65 @@ TEST (CutTool, AltCutsWhereTheMouseIsAndALineOverNothingCutsNothing)
     roll.bench.release();
     EXPECT_EQ (roll.notes().size(), 2u);
     EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+TEST (CutTool, BothEndsOfASteepLineSnapSoItCutsOnTheBeat)
+{
+    // Drawn by hand a line is never quite vertical: from a little before beat 6 to a little after,
+    // both ends land on beat 6 and so does the cut.
+    BrushRoll roll (pr::toolCut);
+    roll.bench.addNote (62, 4.0, 4.0);
+    roll.bench.pressOnGrid (5.97, 64.0);
+    roll.bench.dragTo (6.04, 60.0, left, 6);
+    roll.bench.release();
+    auto notes = roll.notes();
+    ASSERT_EQ (notes.size(), 2u);
+    std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
+    EXPECT_NEAR (notes[0].lengthBeats, 2.0, 1e-9);
+    EXPECT_NEAR (notes[1].startBeat, 6.0, 1e-9);
+}
+
+TEST (CutTool, CtrlDropsThePiecesAfterTheCutShiftThoseBeforeItAndTheyFlashAsTheyGo)
+{
+    const int ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier;
+    const struct
+    {
+        const char* name;
+        int held;
+        std::vector<double> keptStarts, flashedStarts;
+    } cases[] = {
+        { "no key: both pieces stay", 0, { 2.0, 4.0 }, {} },
+        { "Shift: the piece before the cut goes", shift, { 4.0 }, { 2.0 } },
+        { "Ctrl: the piece after the cut goes", ctrl, { 2.0 }, { 4.0 } },
+        { "Ctrl+Shift: as Ctrl", ctrl | shift, { 2.0 }, { 4.0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BrushRoll roll (pr::toolCut);
+        roll.bench.addNote (62, 2.0, 4.0);
+        // The flash draws only in a window on screen: what the roll held of each note asked to
+        // flash is what the bench can see.
+        std::vector<double> flashed;
+        auto& flash = roll.bench.roll().context().hooks.flashNotes;
+        flash = [&roll, &flashed, drawn = flash] (const std::vector<int>& ids) {
+            for (const int id : ids)
+                if (const auto* n = roll.bench.roll().context().model.notes().findById (id))
+                    flashed.push_back (n->startBeat);
+            drawn (ids);
+        };
+        const juce::ModifierKeys mods (juce::ModifierKeys::leftButtonModifier | c.held);
+        roll.bench.pressOnGrid (4.0, 64.0, mods);
+        roll.bench.dragTo (4.0, 60.0, mods, 6);
+        roll.bench.input().mouseUp (roll.bench.pointAt (4.0, 60.0), juce::ModifierKeys (c.held));
+        std::vector<double> starts;
+        for (const auto& n : roll.notes())
+            starts.push_back (n.startBeat);
+        std::sort (starts.begin(), starts.end());
+        EXPECT_EQ (starts, c.keptStarts);
+        EXPECT_EQ (flashed, c.flashedStarts);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+        roll.bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (roll.notes().size(), 1u);
+    }
 }
 } // namespace brushtool

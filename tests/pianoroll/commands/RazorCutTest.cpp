@@ -6,6 +6,8 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lfo/LaneLfoRefit.h"
+#include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -151,6 +153,57 @@ TEST (RazorCut, DeletingOneSideDissolvesAGroupLeftAlone)
     EXPECT_EQ (s2.noteCount(), 2);
     other.bench.typeKey ("Ctrl+Z");
     EXPECT_GT (s2.findNote (d)->groupId, 0) << "one undo step puts the group back";
+}
+
+TEST (RazorCut, ThePiecesLfosAreFittedToTheirHalvesInTheCutsOneUndoStep)
+{
+    // A note with a vibrato on its pitch curve and a tremolo on its pressure, cut in the middle:
+    // each piece's LFOs are rendered again over its own half of the curves (fitting them again
+    // changes nothing), and one Ctrl+Z gives the note back as it was.
+    RazorRoll roll;
+    roll.bench.showAround (4.0, 62);
+    const int id = roll.bench.addNote (60, 2.0, 4.0);
+    auto note = *roll.bench.sequence().findNote (id);
+    note.pitchPoints = { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } };
+    glimmerkey::model::PitchLfo vibrato;
+    vibrato.startAnchor = 0;
+    vibrato.endAnchor = 2;
+    vibrato.cycles = 8.0;
+    vibrato.depth = 0.3;
+    note.pitchLfos = { vibrato };
+    ASSERT_TRUE (pr::lfoAnchors::refit (note));
+    note.pressurePoints = { { 0.0, 0.2 }, { 0.5, 0.8 }, { 1.0, 0.2 } };
+    glimmerkey::model::ExpressionLfo tremolo;
+    tremolo.type = 0;
+    tremolo.startAnchor = 0;
+    tremolo.endAnchor = 2;
+    tremolo.cycles = 6.0;
+    tremolo.depth = 0.1;
+    note.expressionLfos = { tremolo };
+    ASSERT_TRUE (pr::laneLfoRefit::refitExpressionLfos (note));
+    roll.bench.sequence().replaceNotes ({ note });
+    roll.bench.sequence().clearHistory();
+    roll.context().model.syncNotes();
+    const auto before = *roll.bench.sequence().findNote (id);
+
+    EXPECT_EQ (roll.cutVertical (3.5, 56, 66), 1);
+    const auto pieces = roll.notes();
+    ASSERT_EQ (pieces.size(), 2u);
+    for (const auto& piece : pieces)
+    {
+        SCOPED_TRACE (piece.startBeat);
+        ASSERT_EQ (piece.pitchLfos.size(), 1u);
+        ASSERT_EQ (piece.expressionLfos.size(), 1u);
+        auto again = piece;
+        pr::lfoAnchors::refit (again);
+        pr::laneLfoRefit::refitExpressionLfos (again);
+        EXPECT_EQ (again.pitchLfos, piece.pitchLfos) << "the pitch LFO was left as the split cut it";
+        EXPECT_EQ (again.expressionLfos, piece.expressionLfos) << "the pressure LFO was left as the split cut it";
+    }
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+    roll.bench.typeKey ("Ctrl+Z");
+    ASSERT_EQ (roll.notes().size(), 1u);
+    EXPECT_EQ (roll.notes()[0], before);
 }
 
 TEST (RazorCut, FarAlongTheTimelineAndZeroLengthNotes)

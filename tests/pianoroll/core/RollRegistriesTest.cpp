@@ -36,7 +36,7 @@ TEST (RollRegistries, NoTwoFoldersBindOneStep)
     }()).joinIntoString (", ");
 }
 
-TEST (RollModalRecords, AModalIsOpenWhenAnyRecordSaysSoAndTakesEveryPressKeyAndWheel)
+TEST (RollModalRecords, AModalIsOpenWhenAnyRecordSaysSoAndTakesEveryPressAndWheel)
 {
     RollBench bench;
     auto& state = bench.state();
@@ -69,11 +69,12 @@ TEST (RollModalRecords, AModalIsOpenWhenAnyRecordSaysSoAndTakesEveryPressKeyAndW
         state.panels.modals.*c.flag = false;
     }
 
-    // An open modal takes the tool keys and the wheel; the view stays where it was.
+    // An open modal takes the wheel (the view stays where it was); a key it does not handle goes
+    // on to the roll.
     state.panels.modals.playbackSettings = true;
     const int tool = state.tool.tool;
-    EXPECT_TRUE (bench.roll().keyPressed (juce::KeyPress ('2')));
-    EXPECT_EQ (state.tool.tool, tool);
+    EXPECT_TRUE (bench.roll().keyPressed (juce::KeyPress ('c', {}, 'c')));
+    EXPECT_NE (state.tool.tool, tool) << "the Cut tool's key chose the tool";
     const float scrollY = state.view.scrollY;
     EXPECT_STREQ (bench.roll().registries().wheelSteps.dispatch (bench.roll().context(), { 500.0f, 300.0f, 0.0f, -1.0f, false, false, {} }),
                   "playbackModals");

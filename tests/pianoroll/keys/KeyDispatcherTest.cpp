@@ -90,29 +90,71 @@ TEST (KeyDispatcher, MenusReadTheSameRowsAsTheKeys)
     EXPECT_EQ (bench.undoDepth(), 1);
 }
 
-TEST (KeyDispatcher, AnOpenModalTakesEveryKeyBeforeAnEditCanLandUnderIt)
+TEST (KeyDispatcher, AnOpenModalKeepsOnlyTheKeysItHandlesAndTheRestReachTheRoll)
+{
+    // Escape closes the export, design, camera and MPE record modals; nothing else is theirs, so
+    // the arrows and Ctrl+Z work on the sketch under them. The preferences and MPE defaults
+    // modals handle no key at all (Escape then stops the notes, as with nothing open).
+    namespace pr = glimmerkey::pianoroll;
+    const struct
+    {
+        const char* name;
+        bool pr::RollModalFlags::*flag;
+        bool escapeCloses;
+    } cases[] = {
+        { "export", &pr::RollModalFlags::exportModal, true },       { "design", &pr::RollModalFlags::design, true },
+        { "camera", &pr::RollModalFlags::camera, true },            { "MPE record", &pr::RollModalFlags::mpeRecord, true },
+        { "preferences", &pr::RollModalFlags::preferences, false }, { "MPE defaults", &pr::RollModalFlags::mpeDefaults, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RollBench bench ({ 1000, 600, 1.0f, true });
+        bench.showAround (0.0, 60.0);
+        bench.pressOnGrid (2.0, 60.0);
+        bench.release();
+        ASSERT_EQ (bench.sequence().copyNotes().size(), 1u);
+        const int id = bench.sequence().copyNotes()[0].id;
+        auto& open = bench.state().panels.modals.*c.flag;
+        open = true;
+
+        EXPECT_TRUE (bench.typeKey ("Shift+Up"));
+        EXPECT_GT (bench.note (id)->noteNumber, 60) << "the arrow moved the selected note";
+        EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+        EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+        EXPECT_FALSE (bench.note (id).has_value()) << "undo reached the drawn note";
+        EXPECT_TRUE (open) << "the keys that went on left the modal open";
+
+        EXPECT_TRUE (bench.typeKey ("Escape"));
+        EXPECT_EQ (open, ! c.escapeCloses);
+    }
+}
+
+TEST (KeyDispatcher, AModalWithoutAKeyHandlerLetsEveryKeyOnAndOneThatDeclinesAKeyToo)
 {
     RollBench bench;
     const int id = bench.addNote (60, 1.0, 1.0);
     bench.state().selection.notes.insert (id);
     bool open = true;
+    int offered = 0;
     glimmerkey::pianoroll::RollModalRecord record;
     record.isOpen = [&open] (const glimmerkey::pianoroll::RollState&) { return open; };
     ASSERT_TRUE (bench.roll().registries().modals.bind ("aiConnect", record));
-
-    for (const auto* key : { "Delete", "Ctrl+X", "Ctrl+A", "Ctrl+Z", "Right", "Space", "C" })
-    {
-        SCOPED_TRACE (key);
-        EXPECT_TRUE (bench.typeKey (key));
-    }
-    EXPECT_TRUE (bench.note (id).has_value());
-    EXPECT_DOUBLE_EQ (bench.note (id)->startBeat, 1.0);
-    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil);
-    EXPECT_EQ (bench.undoDepth(), 0);
-
-    open = false;
     EXPECT_TRUE (bench.typeKey ("Delete"));
     EXPECT_FALSE (bench.note (id).has_value());
+
+    const int other = bench.addNote (62, 1.0, 1.0);
+    bench.state().selection.notes.insert (other);
+    record.key = [&offered] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress& k) {
+        ++offered;
+        return juce::CharacterFunctions::toUpperCase (k.getTextCharacter()) == 'C';
+    };
+    ASSERT_TRUE (bench.roll().registries().modals.bind ("aiConnect", record));
+    EXPECT_TRUE (bench.typeKey ("C"));
+    EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil) << "C stayed with the modal";
+    EXPECT_TRUE (bench.typeKey ("Delete"));
+    EXPECT_EQ (offered, 2);
+    EXPECT_FALSE (bench.note (other).has_value());
 }
 
 TEST (KeyDispatcher, EscapeCancelsADragBeforeAnythingElseAndUnclaimedKeysGoToTheWindow)

@@ -138,8 +138,10 @@ TEST (LfoInPlace, CyclesFollowTheSpanAndTheRememberedRate)
     }
 }
 
-TEST (LfoInPlace, ATabReachesFourPixelsPastItsDrawingAndNotWhileAnLfoIsOpenForEditing)
+TEST (LfoInPlace, ATabIsHitOnlyWhereItIsDrawnAndNotWhileAnLfoIsOpenForEditing)
 {
+    // The tab's area is its line with the hover's glow and its end ticks, 8 px high: a press just
+    // beside it is the pencil's, which draws a note there.
     struct Case
     {
         const char* what;
@@ -149,8 +151,9 @@ TEST (LfoInPlace, ATabReachesFourPixelsPastItsDrawingAndNotWhileAnLfoIsOpenForEd
     };
     const Case cases[] = {
         { "on the tab", -4, false, true },
-        { "3 px outside it", 3, false, true },
-        { "6 px outside it", 6, false, false },
+        { "inside its top edge", -1, false, true },
+        { "1 px above it", 1, false, false },
+        { "3 px above it", 3, false, false },
         { "on it while an LFO is open in place", -4, true, false },
     };
     for (const auto& c : cases)
@@ -165,12 +168,19 @@ TEST (LfoInPlace, ATabReachesFourPixelsPastItsDrawingAndNotWhileAnLfoIsOpenForEd
             roll.bench.state().lfo.envelopeEdit = { other, 0 };
             roll.bench.state().layoutStale = true;
         }
+        const auto notesBefore = roll.bench.sequence().copyNotes().size();
         // The tab is 8 px high around its centre.
         const juce::Point<int> at { tab->x, tab->y - 4 - c.aboveTopPx };
+        roll.bench.moveToPoint (at);
+        EXPECT_EQ (roll.bench.state().lfo.hoveredRail >= 0, c.makesLfo) << "the tab lights up where a press takes it";
         roll.bench.pressAt (at);
         roll.bench.dragToPoint (at + juce::Point<int> { 0, -40 });
         roll.bench.release();
         EXPECT_EQ (roll.lfos().size(), c.makesLfo ? 1u : 0u);
+        if (! c.makesLfo && ! c.lfoOpenInPlace)
+        {
+            EXPECT_EQ (roll.bench.sequence().copyNotes().size(), notesBefore + 1) << "the press drew a note";
+        }
     }
 }
 

@@ -49,6 +49,44 @@ TEST (HighlightPress, ABandReplacesTheSelectionOrAddsToItWithShift)
     EXPECT_EQ (roll.selection().notes.size(), 3u);
 }
 
+TEST (HighlightPress, AClickSelectsTheNoteItLandsOnFlatOrBentAndNothingBesideIt)
+{
+    // A click is a band of no size: a bent note is caught where its drawn curve runs, which no
+    // sample of the curve need hit exactly.
+    const struct
+    {
+        const char* name;
+        double beat, pitch;
+        bool selected, bentOne;
+    } cases[] = {
+        { "the flat note's body", 2.4, 60.0, true, false },
+        { "the bent note's curve half way up", 8.5, 64.0, true, true },
+        { "the bent note's curve near its end", 8.93, 65.72, true, true },
+        { "the bent note's own row, under its curve", 8.5, 62.0, false, false },
+        { "above the bent note's curve", 8.5, 66.0, false, false },
+        { "empty grid", 5.5, 58.0, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        HighlightRoll roll;
+        const int bent = roll.bench.addNote (62, 8.0, 1.0);
+        roll.bench.sequence().setPitchPoints (bent, { { 0.0, 0.0 }, { 1.0, 4.0 } });
+        roll.bench.tick();
+        roll.bench.pressOnGrid (c.beat, c.pitch);
+        roll.bench.release();
+        const auto& chosen = roll.selection().notes;
+        EXPECT_EQ (! chosen.empty(), c.selected);
+        if (c.selected)
+        {
+            EXPECT_EQ (chosen.size(), 1u);
+            EXPECT_TRUE (chosen.contains (c.bentOne ? bent : roll.a));
+            EXPECT_EQ (roll.selection().primaryId, c.bentOne ? bent : roll.a);
+        }
+        EXPECT_EQ (roll.bench.undoDepth(), 0);
+    }
+}
+
 TEST (HighlightPress, APressOnASelectedNoteMovesTheSelectionAndKeepsThePrimary)
 {
     HighlightRoll roll;

@@ -1,18 +1,30 @@
-// A thousand seeded random edits through the roll as a user makes them (draw, move, resize,
-// box-select) and through the model's own entry points where the roll's keys are elsewhere
-// (delete, paste, undo, redo). Each edit is exactly one undo step, no step loses or duplicates
-// a note id, and undoing everything returns the starting sketch exactly while redoing it
-// returns the end. The history holds 100 steps, so the edits run in rounds that fit in it.
-#include "model/EditTransaction.h"
+// Seeded random edits made as a user makes them, through the roll's own hands: the Pencil draws,
+// moves, resizes and box-selects; the keys delete, cut, copy, paste, duplicate, nudge and select;
+// the note menu a right click opens runs its commands; Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo
+// and redo. A thousand edits per seed. Each edit that changes the sketch is exactly one undo step
+// (one that changes nothing is none), no step loses or duplicates a note id, the sketch after
+// every undo is the sketch from before the edit it undid, and every redo brings the edit back.
+// The history holds 100 steps, so the edits run in rounds that fit in it.
+//
+// CI runs three seeds. GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
+// failure names its seed, round and edit.
 #include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 using glimmerkey::model::NoteData;
 using glimmerkey::test::RollBench;
@@ -45,19 +57,65 @@ bool sameSketch (Sketch a, Sketch b)
     return a == b;
 }
 
+std::string describe (const NoteData& n)
+{
+    return "#" + std::to_string (n.id) + " key " + std::to_string (n.noteNumber) + " at " + std::to_string (n.startBeat) + " for "
+           + std::to_string (n.lengthBeats) + (n.ghosted ? " ghosted" : "") + ", " + std::to_string (n.pitchPoints.size())
+           + " points, group " + std::to_string (n.groupId);
+}
+
+/** What differs between two sketches, note by note (for a failure's message). */
+std::string differences (const Sketch& was, const Sketch& now)
+{
+    std::string text;
+    const auto find = [] (const Sketch& in, int id) -> const NoteData* {
+        for (const auto& n : in)
+            if (n.id == id)
+                return &n;
+        return nullptr;
+    };
+    for (const auto& n : was)
+        if (const auto* other = find (now, n.id); other == nullptr)
+            text += "\n  gone: " + describe (n);
+        else if (! (*other == n))
+            text += "\n  changed: " + describe (n) + "  ->  " + describe (*other);
+    for (const auto& n : now)
+        if (find (was, n.id) == nullptr)
+            text += "\n  new: " + describe (n);
+    return text;
+}
+
+/** The note menu's commands that change the sketch at once (no dialog), by the start of their text. */
+const char* const menuCommands[] = { "Delete ", "Cut ", "Paste ", "Duplicate", "Ghost ", "Unghost ",
+                                     "Flip Vertical", "Flip Horizontal", "Reset Color", "Convert to Standard MIDI" };
+
 class RandomEditor
 {
 public:
-    explicit RandomEditor (unsigned seed) : random (seed) { bench.showAround (0.0, 60.0); }
+    explicit RandomEditor (unsigned seed) : random (seed)
+    {
+        bench.showAround (0.0, 60.0);
+        bench.roll().context().registries.folderStates.get<glimmerkey::pianoroll::NoteCommandsState>().present =
+            [this] (const juce::PopupMenu& menu, std::function<void (int)> answer) {
+                shownMenu = menu;
+                menuAnswer = std::move (answer);
+            };
+    }
 
     RollBench bench { { 1200, 700 } };
 
-    enum Kind { draw, move, resize, box, erase, paste, undo, redo };
+    enum Kind { draw, move, resize, box, key, menu, undo, redo };
+    static const char* nameOf (Kind k)
+    {
+        static const char* names[] = { "draw", "move", "resize", "box", "key", "menu", "undo", "redo" };
+        return names[(int) k];
+    }
 
-    /** One random edit; what kind it was. */
-    Kind run()
+    /** One random edit; what kind it was, and (for a key or a menu) what it was. */
+    Kind run (std::string& what)
     {
         const auto kind = (Kind) pick (0, 7);
+        what = nameOf (kind);
         switch (kind)
         {
             case draw:
@@ -94,34 +152,27 @@ public:
                 bench.dragTo (beat(), pitch(), ctrlLeft());
                 bench.release();
                 break;
-            case erase:
+            case key:
             {
-                const auto selected = bench.state().selection.notes.asSet();
-                glimmerkey::model::EditTransaction step (bench.sequence());
-                bench.sequence().removeNotes (selected);
-                step.commit();
+                static const char* keys[] = { "Delete", "Backspace", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+B", "Ctrl+Shift+B",
+                                              "Ctrl+A", "Ctrl+D", "Up", "Down", "Left", "Right", "Shift+Up" };
+                what = keys[pick (0, (int) std::size (keys) - 1)];
+                bench.typeKey (what);
                 break;
             }
-            case paste:
-            {
-                glimmerkey::model::EditTransaction step (bench.sequence());
-                for (const auto& n : bench.sequence().copyNotes())
-                    if (bench.state().selection.notes.contains (n.id))
-                    {
-                        auto copy = n;
-                        copy.startBeat += 4.0;
-                        bench.sequence().addNote (copy);
-                    }
-                step.commit();
+            case menu:
+                what = "menu: " + runMenuCommand().toStdString();
                 break;
-            }
             case undo:
-                bench.sequence().undo();
+                bench.typeKey ("Ctrl+Z");
                 break;
             case redo:
-                bench.sequence().redo();
+                bench.typeKey (chance() ? "Ctrl+Y" : "Ctrl+Shift+Z");
                 break;
         }
+        // The window's timer runs between a user's actions: what an edit leaves to it (a smart-copy
+        // group left with one note is dissolved) belongs to that edit.
+        bench.tick();
         bench.roll().syncModelSnapshot();
         return kind;
     }
@@ -136,6 +187,36 @@ private:
     juce::ModifierKeys ctrlLeft() { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier); }
     juce::ModifierKeys mods() { return chance (5) ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier) : left(); }
 
+    /** A right click on a note and one of its menu's sketch commands, chosen as a user does; the
+        command's text, or nothing when no menu came. */
+    juce::String runMenuCommand()
+    {
+        const auto* n = visibleNote();
+        if (n == nullptr)
+            return {};
+        shownMenu = {};
+        menuAnswer = nullptr;
+        bench.pressOnNote (n->startBeat + n->lengthBeats * 0.5, n->noteNumber + n->microPitch, juce::ModifierKeys::rightButtonModifier);
+        bench.release();
+        bench.waitPastDoubleClick();
+        std::vector<juce::PopupMenu::Item> offered;
+        for (juce::PopupMenu::MenuItemIterator it (shownMenu, false); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.isEnabled && item.itemID != 0 && item.subMenu == nullptr)
+                for (const auto* command : menuCommands)
+                    if (item.text.startsWith (command))
+                        offered.push_back (item);
+        }
+        if (offered.empty() || ! menuAnswer)
+            return {};
+        const auto& chosen = offered[(size_t) pick (0, (int) offered.size() - 1)];
+        if (chosen.action)
+            chosen.action();
+        menuAnswer (chosen.itemID);
+        return chosen.text;
+    }
+
     /** A note fully inside the view, away from the edges where a drag would scroll. */
     const NoteData* visibleNote()
     {
@@ -143,7 +224,7 @@ private:
         std::vector<const NoteData*> candidates;
         const auto grid = bench.geometry().noteGridArea().reduced (70.0f);
         for (const auto& n : notes)
-            if (grid.contains (bench.noteBox (n.id).getCentre()))
+            if (! n.ghosted && grid.contains (bench.noteBox (n.id).getCentre()))
                 candidates.push_back (&n);
         if (candidates.empty())
             return nullptr;
@@ -152,12 +233,28 @@ private:
 
     std::mt19937 random;
     Sketch notes;
+    juce::PopupMenu shownMenu;
+    std::function<void (int)> menuAnswer;
 };
 
-TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplicateAnId)
+/** The seeds to run: three by default, from the environment when asked. */
+std::vector<unsigned> seedsToRun()
+{
+    if (const char* one = std::getenv ("GK_EDIT_HISTORY_SEED"); one != nullptr && *one != 0)
+        return { (unsigned) std::strtoul (one, nullptr, 0) };
+    int count = 3;
+    if (const char* n = std::getenv ("GK_EDIT_HISTORY_SEEDS"); n != nullptr && *n != 0)
+        count = std::max (1, std::atoi (n));
+    std::vector<unsigned> seeds;
+    for (int i = 0; i < count; ++i)
+        seeds.push_back (0x9e3779b9u * (unsigned) (i + 1) + 17u);
+    return seeds;
+}
+
+void runSeed (unsigned seed)
 {
     constexpr int rounds = 12, editsPerRound = 84; // 1,008 edits; a round fits in the history
-    RandomEditor editor (0x9e3779b9u);
+    RandomEditor editor (seed);
     auto& bench = editor.bench;
 
     for (int round = 0; round < rounds; ++round)
@@ -167,34 +264,43 @@ TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplic
         const auto start = sketchOf (bench);
         // The model's history as the test expects it: every state an undo must bring back.
         std::vector<Sketch> undos, redos;
+        std::vector<std::string> undoNames, redoNames; // the edits they undo and redo
         auto before = start;
 
         for (int i = 0; i < editsPerRound; ++i)
         {
             const int depthBefore = bench.undoDepth();
-            const auto kind = editor.run();
+            std::string what;
+            const auto kind = editor.run (what);
             const auto after = sketchOf (bench);
-            SCOPED_TRACE ("edit " + std::to_string (i) + " kind " + std::to_string ((int) kind));
+            SCOPED_TRACE ("edit " + std::to_string (i) + ": " + what);
             if (kind == RandomEditor::undo)
             {
                 if (undos.empty())
-                    ASSERT_TRUE (sameSketch (after, before));
+                    ASSERT_TRUE (sameSketch (after, before)) << "an undo with nothing to undo changed the sketch";
                 else
                 {
-                    ASSERT_TRUE (sameSketch (after, undos.back()));
+                    ASSERT_TRUE (sameSketch (after, undos.back()))
+                        << "the undo of \"" << undoNames.back() << "\" did not give back the sketch from before it:"
+                        << differences (undos.back(), after);
                     redos.push_back (before);
+                    redoNames.push_back (undoNames.back());
                     undos.pop_back();
+                    undoNames.pop_back();
                 }
             }
             else if (kind == RandomEditor::redo)
             {
                 if (redos.empty())
-                    ASSERT_TRUE (sameSketch (after, before));
+                    ASSERT_TRUE (sameSketch (after, before)) << "a redo with nothing to redo changed the sketch";
                 else
                 {
-                    ASSERT_TRUE (sameSketch (after, redos.back()));
+                    ASSERT_TRUE (sameSketch (after, redos.back()))
+                        << "the redo of \"" << redoNames.back() << "\" did not bring it back:" << differences (redos.back(), after);
                     undos.push_back (before);
+                    undoNames.push_back (redoNames.back());
                     redos.pop_back();
+                    redoNames.pop_back();
                 }
             }
             else
@@ -204,14 +310,16 @@ TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplic
                 ASSERT_LE (steps, 1) << "an edit made more than one undo step";
                 if (steps == 1)
                 {
+                    ASSERT_FALSE (sameSketch (after, before)) << "an edit that changed nothing made an undo step";
                     undos.push_back (before);
+                    undoNames.push_back (what);
                     redos.clear();
+                    redoNames.clear();
                 }
                 else
-                    ASSERT_TRUE (sameSketch (after, before)) << "an edit changed the sketch without an undo step";
+                    ASSERT_TRUE (sameSketch (after, before)) << "an edit changed the sketch without an undo step:" << differences (before, after);
 
-                // Ids: a move, resize or band keeps them all; a draw adds one; a delete only
-                // removes; a paste only adds.
+                // Ids: a move, resize or band keeps them all; a draw adds one at most.
                 const auto was = idsOf (before), now = idsOf (after);
                 std::vector<int> lost, gained;
                 std::set_difference (was.begin(), was.end(), now.begin(), now.end(), std::back_inserter (lost));
@@ -230,28 +338,32 @@ TEST (NoteEditHistory, ThousandRandomEditsUndoAndRedoExactlyAndNeverLoseOrDuplic
                     EXPECT_TRUE (lost.empty());
                     EXPECT_LE (gained.size(), 1u);
                 }
-                if (kind == RandomEditor::erase)
-                {
-                    EXPECT_TRUE (gained.empty());
-                }
-                if (kind == RandomEditor::paste)
-                {
-                    EXPECT_TRUE (lost.empty());
-                }
             }
             before = after;
         }
 
+        // The whole round back with Ctrl+Z, and forward again with Ctrl+Y.
         const auto end = sketchOf (bench);
         int undone = 0;
-        for (; bench.sequence().canUndo(); ++undone)
-            bench.sequence().undo();
+        for (; bench.sequence().canUndo() && undone <= editsPerRound; ++undone)
+            bench.typeKey ("Ctrl+Z");
         EXPECT_EQ (undone, (int) undos.size());
         EXPECT_TRUE (sameSketch (sketchOf (bench), start)) << "undoing the round does not give its start back";
         for (int i = 0; i < undone; ++i)
-            bench.sequence().redo();
+            bench.typeKey ("Ctrl+Y");
         EXPECT_TRUE (sameSketch (sketchOf (bench), end)) << "redoing the round does not give its end back";
         bench.roll().syncModelSnapshot();
+    }
+}
+
+TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExactly)
+{
+    for (const auto seed : seedsToRun())
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed) + " (GK_EDIT_HISTORY_SEED=" + std::to_string (seed) + " runs it alone)");
+        runSeed (seed);
+        if (HasFatalFailure())
+            return;
     }
 }
 } // namespace edithistory

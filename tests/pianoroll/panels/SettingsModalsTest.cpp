@@ -324,7 +324,8 @@ TEST (MpeDefaultsModal, ManualSlidersSetTheNewNotesExpressionAndAutoShowsTheLast
     EXPECT_DOUBLE_EQ (e.fixed[2], 1.0) << "a press on Auto starts no slider drag";
     EXPECT_EQ (e.mode, 0);
 
-    EXPECT_TRUE (bench.typeKey ("Escape"));
+    // Escape is not the modal's: with no notes to stop, it goes on to the window.
+    EXPECT_FALSE (bench.typeKey ("Escape"));
     EXPECT_TRUE (bench.state().panels.modals.mpeDefaults) << "Escape leaves it open";
     bench.pressAt ({ (int) l.panel.getCentreX(), (int) l.hint.getBottom() + 2 });
     bench.release();

@@ -2,6 +2,7 @@
 // keys typed into its search or captured as a new binding, and what reaches settings.json.
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/support/RollBench.h"
@@ -208,6 +209,40 @@ TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
     bench->typeKey ("Escape");
     EXPECT_FALSE (help().editorMode);
     EXPECT_TRUE (shown());
+}
+
+TEST_F (ShortcutsPanel, AKeyOfABuiltInCommandIsRefusedAndOneWhoseShiftIsTakenIsBoundWithAWarning)
+{
+    pianoroll::shortcutspanel::openShortcutEditor (bench->state());
+    bench->tick();
+    const auto before = registry.binding (pencil);
+    click (keyBox (0));
+    ASSERT_TRUE (help().listening);
+    // Q alone is Quantize Again's and N Rebase Pitch's: the roll would take them first, so the
+    // binding would never run. They are refused, named, and the capture waits for another key.
+    for (const auto* k : { "q", "Q", "n" })
+    {
+        SCOPED_TRACE (k);
+        bench->typeKey (k);
+        EXPECT_TRUE (help().listening);
+        EXPECT_EQ (registry.binding (pencil).key, before.key);
+        EXPECT_TRUE (help().statusMessage.contains ("is taken by \"")) << help().statusMessage;
+    }
+    EXPECT_EQ (help().statusMessage, "N is taken by \"Rebase Pitch\": press another key");
+    EXPECT_FALSE (savedSettings().contains ("toolPencil"));
+
+    // G is free alone, but Shift+G stays the Groove dialog's: bound, and said so.
+    bench->typeKey ("g");
+    EXPECT_FALSE (help().listening);
+    EXPECT_EQ (registry.binding (pencil).key, 'g');
+    EXPECT_TRUE (help().statusMessage.endsWith ("Shift+G stays \"Groove...\"")) << help().statusMessage;
+    // And the new binding works at once.
+    bench->typeKey ("Escape");
+    bench->typeKey ("Escape");
+    ASSERT_FALSE (shown());
+    bench->state().tool.tool = pianoroll::toolCut;
+    bench->typeKey ("g");
+    EXPECT_EQ (bench->state().tool.tool, pianoroll::toolPencil);
 }
 
 TEST_F (ShortcutsPanel, TheSearchTakesWhatIsTypedAndSlashClosesThePanel)

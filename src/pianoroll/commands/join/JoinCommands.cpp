@@ -6,10 +6,12 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSelection.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,21 @@ int lastPointIndex (const model::NoteData& n) noexcept
     if (last >= 1 && n.pitchPoints[(size_t) last].original)
         return last - 1;
     return last;
+}
+
+/** Why a join of these notes made no note: in "Smart" each note that sounds with the others
+    stays a voice of its own, so a chord has nothing to join. */
+juce::String nothingJoinedReason (const RollContext& context, const std::vector<model::NoteData>& notes, const JoinSettings& settings)
+{
+    if (settings.splitVoices && separateVoices (notes).size() == notes.size())
+    {
+        const auto& keys = *context.services.shortcuts;
+        const auto joinKey = keys.keyLetter (prefs::asInt (prefs::ShortcutAction::quickJoin));
+        return "These notes sound together, so Smart join keeps each one as its own voice. Select notes that follow "
+               "one another, or choose Plain in the Join settings"
+               + (joinKey.isNotEmpty() ? " (Ctrl+" + joinKey + ")" : juce::String()) + " to make them one note.";
+    }
+    return "These notes could not be joined into one.";
 }
 
 void clearPointSelection (RollSelection& selection)
@@ -296,6 +313,10 @@ bool applyJoin (const RollContext& context)
     });
     selectJoined (selection, result);
     context.model.syncNotes();
+    // A join that made no note says why, rather than doing nothing in silence.
+    const bool joinedAny = std::any_of (result.begin(), result.end(), [&notes] (int id) { return findIn (notes, id) == nullptr; });
+    if (! joinedAny)
+        context.state.panels.warning.show ("Join", nothingJoinedReason (context, notes, settings));
     context.host.repaintRoll();
     return true;
 }

@@ -95,6 +95,45 @@ TEST (JoinCommands, FewerThanTwoNotesOrAOneNoteVoiceChangeNothing)
     EXPECT_TRUE (roll.bench.state().selection.notes.contains (other));
 }
 
+TEST (JoinCommands, AJoinThatMakesNoNoteSaysWhy)
+{
+    // A chord in "Smart" is one voice per note: nothing to join, and the warning says so, naming
+    // the way out. A join that does make a note says nothing.
+    const struct
+    {
+        const char* name;
+        bool smart;
+        double starts[3];
+        size_t notesAfter;
+        bool warned;
+    } cases[] = {
+        { "a chord, Smart", true, { 0.0, 0.0, 0.0 }, 3, true },
+        { "a chord, Plain", false, { 0.0, 0.0, 0.0 }, 1, false },
+        { "a line, Smart", true, { 0.0, 1.0, 2.0 }, 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        JoinRoll roll;
+        roll.settings().splitVoices = c.smart;
+        const int pitches[3] = { 60, 64, 67 };
+        for (int i = 0; i < 3; ++i)
+            roll.bench.addNote (pitches[i], c.starts[i], 1.0);
+        roll.selectAll();
+        EXPECT_TRUE (roll.bench.typeKey ("J"));
+        EXPECT_EQ ((size_t) roll.bench.sequence().noteCount(), c.notesAfter);
+        const auto& warning = roll.bench.state().panels.warning;
+        EXPECT_EQ (warning.visible, c.warned);
+        if (c.warned)
+        {
+            EXPECT_EQ (warning.title, "Join");
+            EXPECT_EQ (warning.detail, "These notes sound together, so Smart join keeps each one as its own voice. Select notes "
+                                       "that follow one another, or choose Plain in the Join settings (Ctrl+J) to make them one note.");
+            EXPECT_EQ (roll.bench.undoDepth(), 0);
+        }
+    }
+}
+
 TEST (JoinCommands, PlainJoinPointsBridgesTheEndOfOneNoteToTheStartOfTheNext)
 {
     JoinRoll roll;

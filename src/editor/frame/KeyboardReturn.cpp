@@ -1,0 +1,95 @@
+#include "editor/frame/KeyboardReturn.h"
+
+#include <algorithm>
+
+namespace glimmerkey::editor
+{
+namespace
+{
+constexpr int lookEveryMs = 40;
+
+bool isPopUp (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+}
+} // namespace
+
+KeyboardReturn::KeyboardReturn (juce::Component& editorComponent, std::function<juce::Component*()> roll, bool isStandalone)
+    : editor (editorComponent), findRoll (std::move (roll)), standalone (isStandalone)
+{
+    startTimer (lookEveryMs);
+}
+
+KeyboardReturn::~KeyboardReturn()
+{
+    stopTimer();
+}
+
+bool KeyboardReturn::watchOtherWindows (juce::Component* top)
+{
+    std::vector<juce::Component::SafePointer<juce::Component>> now;
+    bool popUpShown = false;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window != top && window->isVisible())
+        {
+            now.emplace_back (window);
+            popUpShown = popUpShown || isPopUp (*window);
+        }
+    const auto contains = [] (const auto& list, juce::Component* c) {
+        return std::any_of (list.begin(), list.end(), [c] (const auto& p) { return p.getComponent() == c; });
+    };
+    // A window that closed arms the watch; one that opened since holds the keyboard now.
+    for (const auto& was : otherWindows)
+        if (was == nullptr || ! contains (now, was.getComponent()))
+        {
+            armed = true;
+            armedAtMs = juce::Time::getMillisecondCounter();
+        }
+    for (const auto& window : now)
+        if (! contains (otherWindows, window.getComponent()))
+            armed = false;
+    otherWindows = std::move (now);
+    return popUpShown || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+}
+
+bool KeyboardReturn::anotherWindowHasTheFocus (juce::ComponentPeer* main) const
+{
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i); peer != nullptr && peer != main && peer->isFocused())
+            return true;
+    return false;
+}
+
+void KeyboardReturn::check()
+{
+    auto* top = editor.getTopLevelComponent();
+    const bool somethingUp = watchOtherWindows (top);
+    auto* roll = findRoll ? findRoll() : nullptr;
+    auto* peer = top != nullptr ? top->getPeer() : nullptr;
+    if (somethingUp || roll == nullptr || peer == nullptr || ! roll->isShowing())
+        return;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool resting = focused == nullptr || focused == top || focused == &editor || ! focused->isShowing();
+    if (! resting)
+    {
+        armed = false;
+        return;
+    }
+    // Another application has the window's focus: nothing to give back.
+    if (! juce::Process::isForegroundProcess())
+        return;
+    if (peer->isFocused())
+    {
+        roll->grabKeyboardFocus();
+        armed = false;
+        return;
+    }
+    // The system focus fell off the app with one of its windows (to the root window, without a
+    // window manager): the stand-alone window takes it back. A plug-in leaves it to the host.
+    if (! standalone || ! armed || juce::Time::getMillisecondCounter() - armedAtMs > watchMs || anotherWindowHasTheFocus (peer))
+        return;
+    roll->grabKeyboardFocus();
+}
+} // namespace glimmerkey::editor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace glimmerkey::editor
+{
+/** Gives the keyboard back to the roll whenever it has fallen to no one.
+
+    The roll's keys (Ctrl+Z, Delete, the tools...) work only while the roll has the keyboard. A
+    pop-up menu, a file chooser or a dialog takes it while it is open; when it closes, the
+    framework hands the keyboard to the window or the editor itself (which handle no roll key), or,
+    without a window manager, the system focus falls to the desktop's root window and no window of
+    the app has it at all. Both times the keys went nowhere until the user clicked elsewhere first.
+
+    So, while no menu or dialog of the app is up: a keyboard resting on the window, on the editor
+    itself, on nothing, or on something no longer shown, goes to the roll when it is shown. After
+    one of the app's own windows closed (a menu, a chooser, a dialog window), the stand-alone
+    window also takes the system focus back for a short while, when it is still the active
+    application and no other window of it has the focus. A component the user chose inside the
+    editor (a text field, a dialog's control) keeps the keyboard. */
+class KeyboardReturn : private juce::Timer
+{
+public:
+    /** `editor` is the window's content; `roll` finds the roll (null while there is none);
+        `standalone` allows taking the system focus back. */
+    KeyboardReturn (juce::Component& editor, std::function<juce::Component*()> roll, bool standalone);
+    ~KeyboardReturn() override;
+
+    /** One look now (what the timer runs). */
+    void check();
+
+    /** How long after one of the app's windows closed the system focus is taken back. */
+    static constexpr juce::uint32 watchMs = 2000;
+
+private:
+    void timerCallback() override { check(); }
+    /** Notes the app's other windows; true while a pop-up (a menu) or a modal one is up. */
+    bool watchOtherWindows (juce::Component* top);
+    bool anotherWindowHasTheFocus (juce::ComponentPeer* main) const;
+
+    juce::Component& editor;
+    std::function<juce::Component*()> findRoll;
+    bool standalone = false;
+    std::vector<juce::Component::SafePointer<juce::Component>> otherWindows;
+    bool armed = false;
+    juce::uint32 armedAtMs = 0;
+};
+} // namespace glimmerkey::editor
