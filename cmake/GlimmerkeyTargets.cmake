@@ -209,9 +209,37 @@ set(GK_PCH_HEADERS_gui ${GK_PCH_HEADERS_graphics} <juce_gui_basics/juce_gui_basi
 # defines a JUCE include switch (JUCE_..._INCLUDE_...) before including JUCE.
 set(GK_SOURCES_SETTING_JUCE_SWITCHES "^#define JUCE_[A-Z_]*INCLUDE")
 # What marks a source that must not share a unity batch: the above, or it includes the X11 headers,
-# whose macros (KeyPress, None, Status...) must not leak into the next file of a batch. A file that
-# includes them after JUCE still takes the precompiled header, which includes JUCE first.
-set(GK_SOURCES_KEPT_OUT_OF_BATCHES "${GK_SOURCES_SETTING_JUCE_SWITCHES}|^#include <X11/")
+# whose macros (KeyPress, None, Status...) must not leak into the next file of a batch, directly or
+# through one of the project's headers that does (the window tests' harness headers, found below to
+# any depth). A file that includes them after JUCE still takes the precompiled header, which
+# includes JUCE first.
+function(_gk_headers_bringing_x11 out_regex)
+    file(GLOB_RECURSE headers LIST_DIRECTORIES false "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/tests/*.h")
+    set(regex "^#include <X11/")
+    set(found "")
+    while(TRUE)
+        set(grew FALSE)
+        foreach(header IN LISTS headers)
+            get_filename_component(name "${header}" NAME)
+            if(name IN_LIST found)
+                continue()
+            endif()
+            file(STRINGS "${header}" matching REGEX "${regex}")
+            if(matching)
+                list(APPEND found "${name}")
+                string(REPLACE "." "\\." escaped "${name}")
+                string(APPEND regex "|^#include \"([^\"]*/)?${escaped}\"")
+                set(grew TRUE)
+            endif()
+        endforeach()
+        if(NOT grew)
+            break()
+        endif()
+    endwhile()
+    set(${out_regex} "${regex}" PARENT_SCOPE)
+endfunction()
+_gk_headers_bringing_x11(GK_SOURCES_INCLUDING_X11)
+set(GK_SOURCES_KEPT_OUT_OF_BATCHES "${GK_SOURCES_SETTING_JUCE_SWITCHES}|${GK_SOURCES_INCLUDING_X11}")
 
 # _gk_set_on_sources_matching(<target> <property> <regex>)
 # Sets <property> ON for the target's .cpp sources with a line that matches <regex>.

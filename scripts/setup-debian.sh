@@ -21,7 +21,8 @@ packages=(
     # FFmpeg: the video window demuxes, decodes and scales video files (and its tests encode
     # their clips) with these.
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-    # An independent reader of the rendered audio files (length, rate, channels, peak).
+    # An independent reader of the rendered audio files (length, rate, channels, peak), and the
+    # maker of the sung phrases the voice window tests play.
     sox
     # The processor time of the peer renderer in scripts/compare-soundfont.sh.
     time
@@ -32,6 +33,9 @@ packages=(
     fluidsynth aubio-tools praat python3-mir-eval
     # The speech set of scripts/voice_accuracy.py (without it the set is left out of the table).
     espeak-ng
+    # aubio's yinfft frame beside the voice tracker's in gk_voice_benchmarks (built without it
+    # when missing).
+    libaubio-dev
 )
 
 missing=()

@@ -534,6 +534,14 @@ void voiceFileSeeds()
 }
 } // namespace
 
+/** The test host's commands and command lines as its tests type them. */
+void testHostSeeds()
+{
+    write ("testhostcommands", "commands", "tempo 100\ntimesig 3/4\nlocate 2.5\nplay\nstatus\nstop\nsave state.bin\nmidi played.mid\nquit\n");
+    write ("testhostcommands", "options", "Plugin.vst3 --rate 48000 --block 512 --tempo 90 --timesig 7/8 --play --restore a.bin --save-on-close b.bin");
+    write ("testhostcommands", "wrong", "tempo 1e999\ntimesig 3/5\nlocate -1\nsave\nplay now\n");
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -562,5 +570,6 @@ int main (int argc, char** argv)
     pictureSeeds();
     drumKitSeeds();
     voiceFileSeeds();
+    testHostSeeds();
     return 0;
 }

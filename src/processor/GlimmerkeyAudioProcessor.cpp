@@ -226,12 +226,13 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
     renderer.prepareEngine (rate, blockSize);
     instruments.playHead().sampleRate = rate;
 
+    // The stand-alone app feeds the recorder too (its device input, or a file on the silent clock).
+    feeds.recorderFeed().prepare (blockSize);
     if (! runsStandalone())
     {
         auto& recorder = feeds.inputRecorder();
         if (! feeds.voiceBus().isOpen())
             feeds.voiceBus().open (settings.voiceBus.load());
-        feeds.recorderFeed().prepare (blockSize);
         recorder.start (rate, true);
         if (std::abs (rate - recorder.sampleRate()) >= 1.0 && recorder.isArmed())
         {

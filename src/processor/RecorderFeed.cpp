@@ -23,6 +23,22 @@ void RecorderFeed::feedBus (const juce::AudioBuffer<float>& bus, int n) noexcept
     monitors.addVoiceSamples (bus.getArrayOfReadPointers(), bus.getNumChannels(), count);
 }
 
+void RecorderFeed::feedSilence (int n) noexcept
+{
+    const int capacity = voiceBuffer.getNumSamples();
+    if (capacity <= 0)
+        return;
+    auto* silence = voiceBuffer.getWritePointer (0);
+    const float* channels[] = { silence };
+    for (int done = 0; done < n;)
+    {
+        const int count = juce::jmin (capacity, n - done);
+        juce::FloatVectorOperations::clear (silence, count);
+        recorder.pushBlock (channels, 1, count);
+        done += count;
+    }
+}
+
 void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, int numInputBuses, int n, double rate) noexcept
 {
     if (rate <= 0.0)
@@ -51,6 +67,7 @@ void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, i
     bool hadSamples = false;
     const juce::AudioBuffer<float>* silentBus = nullptr;
     bool fedSidechain = false;
+    const int64_t pushedBefore = recorder.pushedSamples();
     for (int b = numInputBuses - 1; b >= 0; --b)
     {
         const auto* bus = inputBuses[b];
@@ -123,6 +140,11 @@ void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, i
             }
         }
     }
+
+    // A file played in place of the input runs on whatever clock calls this block: with no input
+    // bus (the stand-alone app's silent clock) and no bus writer, nothing above pushed a block.
+    if (recorder.isFileSource() && recorder.pushedSamples() == pushedBefore)
+        feedSilence (n);
 
     publishedSource.store (source, std::memory_order_relaxed);
     inputHadSamples.store (hadSamples, std::memory_order_relaxed);

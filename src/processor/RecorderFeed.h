@@ -19,7 +19,8 @@ using voice::VoiceBus;
 class OutputMonitors;
 
 /** Chooses every block which audio feeds the input recorder: the sidechain input while it carries
-    sound, else the voice bus while its writer is live. Never falls far behind the bus. */
+    sound, else the voice bus while its writer is live. Never falls far behind the bus. While the
+    recorder plays a file in place of the input, every block reaches it, input or not. */
 class RecorderFeed
 {
 public:
@@ -47,6 +48,8 @@ public:
 
 private:
     void feedBus (const juce::AudioBuffer<float>& bus, int numSamples) noexcept;
+    /** Pushes `numSamples` of silence, so a file played in place of the input moves on. */
+    void feedSilence (int numSamples) noexcept;
 
     InputRecorder& recorder;
     VoiceBus& voiceBus;

@@ -1,8 +1,10 @@
 #include "processor/OutputMonitors.h"
 #include "processor/RecorderFeed.h"
 #include "voice/bus/VoiceBus.h"
+#include "support/TempFolder.h"
 #include "voice/recorder/InputRecorder.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -128,4 +130,42 @@ TEST (RecorderFeed, AWriterThatStopsGoesStaleAfterAQuarterSecond)
     }
     EXPECT_EQ (freshBlocks, (int) (48000 * 0.25 / 128)); // the block that finds it stale included
     EXPECT_EQ (f.feed.publishedSource.load(), RecorderFeed::sourceNone);
+}
+
+TEST (RecorderFeed, AFilePlayedInPlaceOfTheInputMovesOnWithEveryBlockWhateverFeedsIt)
+{
+    glimmerkey::test::TempFolder folder;
+    const auto wav = folder / "tone.wav";
+    {
+        std::vector<float> tone (48000, 0.25f);
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (wav.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
+        const float* channels[] = { tone.data() };
+        ASSERT_TRUE (writer != nullptr && writer->writeFromFloatArrays (channels, 1, (int) tone.size()));
+    }
+    FeedFixture f;
+    juce::String error;
+    ASSERT_TRUE (f.recorder.decodeAudioFile (wav, 48000.0, error)) << error;
+    f.recorder.setFileSource (true);
+    f.recorder.playFile (true);
+
+    // No input bus and no bus writer, as on the stand-alone app's silent clock; a block longer
+    // than the feed's own buffer (512) goes in parts.
+    f.run (nullptr, 128);
+    EXPECT_EQ (f.recorder.filePositionSamples(), 128);
+    f.run (nullptr, 1200);
+    EXPECT_EQ (f.recorder.filePositionSamples(), 1328);
+
+    // An input that carries sound already feeds the block: the file moves once, not twice.
+    juce::AudioBuffer<float> sidechain (1, 128);
+    sidechain.clear();
+    sidechain.setSample (0, 3, 0.5f);
+    f.run (&sidechain, 128);
+    EXPECT_EQ (f.recorder.filePositionSamples(), 1456);
+
+    // The live input as the source: nothing is made up for a block nobody fed.
+    f.recorder.setFileSource (false);
+    const auto pushed = f.recorder.pushedSamples();
+    f.run (nullptr, 128);
+    EXPECT_EQ (f.recorder.pushedSamples(), pushed);
 }

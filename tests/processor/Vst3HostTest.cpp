@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "support/PlayingTransport.h"
+#include "processor/Vst3HostState.h"
 
 #include <gtest/gtest.h>
 
@@ -90,22 +91,12 @@ namespace
 /** The host's transport: playing from the start at 120 bpm, moved on by each block. */
 using PlayingHead = glimmerkey::test::PlayingTransport;
 
-/** JUCE's VST3 host keeps a plug-in's own state block base-64 encoded in its "IComponent" child. */
-juce::MemoryBlock toHostState (const juce::MemoryBlock& pluginState)
-{
-    juce::XmlElement host ("VST3PluginState");
-    host.createNewChildElement ("IComponent")->addTextElement (pluginState.toBase64Encoding());
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (host, block);
-    return block;
-}
+using glimmerkey::test::asVst3HostState;
 
 std::unique_ptr<juce::XmlElement> pluginDocument (const juce::MemoryBlock& hostState)
 {
-    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
-    juce::MemoryBlock pluginState;
-    if (component == nullptr || ! pluginState.fromBase64Encoding (component->getAllSubText()))
+    const auto pluginState = glimmerkey::test::pluginStateInVst3HostState (hostState);
+    if (pluginState.isEmpty())
         return nullptr;
     return juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize());
 }
@@ -132,7 +123,7 @@ juce::MemoryBlock sketchState()
 /** Restores the state into the hosted plug-in and waits until its notes are in place. */
 bool restoreAndWait (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state, int noteCount)
 {
-    const auto hostState = toHostState (state);
+    const auto hostState = asVst3HostState (state);
     plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
     for (int tries = 0; tries < 200; ++tries)
     {
@@ -158,7 +149,7 @@ TEST (Vst3Host, RestoresASketchSavesItBackAndPlaysIt)
     HostedPlugin host;
     ASSERT_NE (host.instance, nullptr);
     auto& plugin = *host.instance;
-    const auto hostState = toHostState (state);
+    const auto hostState = asVst3HostState (state);
     plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
 
     // Without a host run loop the plug-in may run its own message thread, on which the restore is

@@ -18,6 +18,7 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/overlay/ImageOverlayPanel.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/StandaloneAudioDevice.h"
 #include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
@@ -321,7 +322,12 @@ void HeaderMenus::handleSettingsMenuResult (int id)
             if (ctx.isStandalone())
                 ctx.parts.frame.toggleFullscreen();
             break;
-        default: break; // 7 (Audio Settings...) has no action of its own
+        case 7:
+            // Offered only in the stand-alone app, whose own device settings it opens.
+            if (auto& device = processor::StandaloneAudioDevice::instance(); ctx.isStandalone() && device.showSettings)
+                device.showSettings();
+            break;
+        default: break;
     }
     ctx.views.settingsButton.repaint();
 }

@@ -51,8 +51,8 @@ void EditorTakes::learnLane (int laneId)
 
 void EditorTakes::voiceTake (TickContext& t)
 {
-    if (ctx.isStandalone())
-        return;
+    // The stand-alone app takes voice notes the same way: its MIDI recorder hears only MIDI that
+    // comes in, never what the voice plays, so without the take nothing sung would be kept.
     auto& p = ctx.processor();
     const auto& panel = ctx.views.voicePanel;
     const bool internal = p.localPlayback().playing.load();

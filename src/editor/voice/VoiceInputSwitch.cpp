@@ -140,6 +140,11 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
 
     profiles = std::make_unique<voice::VoiceProfileService> (p.voiceEngine().settings, p.inputRecorder());
     pc.profiles = profiles.get();
+    // The guided setup measures into the window's own profile, applies it and keeps it.
+    auto* service = profiles.get();
+    pc.voiceProfile = [service] { return &service->profile; };
+    pc.applyVoiceProfile = [service] { service->applyVoiceProfile(); };
+    pc.saveCurrentVoiceProfile = [service] { service->saveCurrentVoiceProfile(); };
     profiles->loadCurrentVoiceProfile();
     presets = std::make_unique<VoicePresetCommands> (ctx, *this);
     presets->loadDefaultPresetForFirstWindow();
@@ -240,7 +245,15 @@ void VoiceInputSwitch::switchVoiceInput (bool on, bool openSettings)
         if (openSettings)
             showVoiceSettingsDialog();
         setVoiceInputEnabled (true);
-        if (ctx.processor().isStandalone())
+        auto& recorder = ctx.processor().inputRecorder();
+        if (recorder.isFileSource())
+        {
+            // The file is what is heard: whether a device has inputs does not matter then.
+            if (recorder.fileLengthSamples() <= 0)
+                ctx.views.roll.showWarning ("No audio file loaded",
+                                            "Drop a WAV, AIFF, MP3, FLAC or OGG file on the voice panel, or click its drop zone to choose one.");
+        }
+        else if (ctx.processor().isStandalone())
         {
             if (ctx.processor().audioProcessor().getTotalNumInputChannels() == 0)
                 ctx.views.roll.showWarning ("No audio inputs available on this device", "Pick an input device in Audio/MIDI Settings");

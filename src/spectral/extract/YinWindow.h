@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spectral/extract/RealFft.h"
+#include "platform/RealFft.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,7 +47,7 @@ private:
     int size;
     Band band;
     int fftSize;
-    RealFft fft;
+    platform::RealFft fft;
     std::vector<double> energy, difference, normalised;
     YinFrameResult result;
 };

@@ -19,6 +19,13 @@ void VoiceCalTab::build (VoiceTabBuild& b)
     profiles.build (b, calibrator);
     // The profile row's RESET brings the whole tab back to its first look, the guided setup too.
     profiles.onReset = [this] { setup->reset(); };
+    // One save path for the profile: the setup's SAVE is the profile row's SAVE AS, and what the
+    // setup keeps shows in the list and the status line at once.
+    setup->onSave = [this] { profiles.saveProfileAs(); };
+    setup->onProfileKept = [this] {
+        profiles.rebuildProfileMenu();
+        profiles.updateCalibrationStatus();
+    };
     configureCaption (b.panel, step, {});
     configureCaption (b.panel, instruction, {});
     instruction.setFont (instruction.getFont().withHeight (11.0f));

@@ -38,7 +38,8 @@ juce::String VoicePanelTimer::adviceText (float heldPeak, float gainDb, bool aut
     return "Clipping before Glimmerkey - turn your interface's input down about " + juce::String (juce::roundToInt (needed)) + " dB";
 }
 
-VoicePanelTimer::Latency VoicePanelTimer::latency (double rate, int block, bool hosted, double hopMs, double velLookaheadMs, double queueMs)
+VoicePanelTimer::Latency VoicePanelTimer::latency (double rate, int block, bool hosted, double hopMs, int onsetFrames, double velLookaheadMs,
+                                                  double queueMs)
 {
     rate = rate > 0.0 ? rate : 44100.0;
     block = block > 0 ? block : 512;
@@ -47,8 +48,7 @@ VoicePanelTimer::Latency VoicePanelTimer::latency (double rate, int block, bool 
     l.fxRing = hosted ? l.audioIn : 0.0;
     l.analysis = 512000.0 / rate;
     l.hopMs = hopMs;
-    // The tracker watches at least three frames before it commits to a note.
-    l.onsetFrames = 3;
+    l.onsetFrames = onsetFrames;
     l.onset = std::max (velLookaheadMs, l.onsetFrames * hopMs);
     l.queue = std::max (queueMs, 0.5);
     return l;
@@ -369,7 +369,7 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
 
     stepRateCheck (rateCheck, clock(), rec.pushedSamples(), rec.sampleRate());
     const auto l = latency (ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, ctx.hostBlockSize ? ctx.hostBlockSize() : 512,
-                            ! ctx.standalone, eng.getHopMs(), eng.settings.velLookaheadMs.load(),
+                            ! ctx.standalone, eng.getHopMs(), eng.attackWindowFrames(), eng.settings.velLookaheadMs.load(),
                             ctx.voiceMidiDelayMs ? ctx.voiceMidiDelayMs() : 0.0);
     view.delayText = delayLine (l);
     view.delayWarning = l.audioIn > 12.0;

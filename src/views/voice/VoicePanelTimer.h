@@ -33,7 +33,8 @@ public:
         double hopMs = 0;
         double total() const { return fxRing + audioIn + analysis + onset + queue + audioOut; }
     };
-    static Latency latency (double rate, int block, bool hosted, double hopMs, double velLookaheadMs, double queueMs);
+    /** `onsetFrames`: the frames the engine's note entry watches (`VoiceEngine::attackWindowFrames`). */
+    static Latency latency (double rate, int block, bool hosted, double hopMs, int onsetFrames, double velLookaheadMs, double queueMs);
     /** "Delay  ~N ms", with the buffer advice when a leg is above 12 ms. */
     static juce::String delayLine (const Latency& l);
     static juce::String delayTooltip (const Latency& l, bool hosted);

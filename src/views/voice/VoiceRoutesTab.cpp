@@ -25,7 +25,24 @@ const VoicePad padOfKind[] = { padLoud, padMouth, padJaw, padTongue, padNoise, p
 
 const char* VoiceRoutesTab::routeName (int kind) { return names[juce::jlimit (0, kinds - 1, kind)]; }
 juce::Colour VoiceRoutesTab::routeColour (int kind) { return juce::Colour (colours[juce::jlimit (0, kinds - 1, kind)]); }
-int VoiceRoutesTab::destinationForId (int id) { return destinations[juce::jlimit (1, 10, id) - 1]; }
+int VoiceRoutesTab::destinationForId (int id)
+{
+    // An id the box does not hold (none chosen, or from elsewhere) means its last item, CC76.
+    return id >= 1 && id <= 9 ? destinations[id - 1] : 76;
+}
+
+void VoiceRoutesTab::fillDestinationBox (juce::ComboBox& box, int destination)
+{
+    box.clear (juce::dontSendNotification);
+    box.addSectionHeading ("Per-note (MPE)");
+    for (int i = 0; i < 10; ++i)
+    {
+        if (i == 2)
+            box.addSectionHeading ("Global CC");
+        box.addItem (destinationNames[i], i + 1);
+    }
+    box.setSelectedId (idForDestination (destination), juce::dontSendNotification);
+}
 
 int VoiceRoutesTab::idForDestination (int destination)
 {
@@ -94,11 +111,8 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
                                     (juce::Component*) &row.meter, (juce::Component*) &row.learn, (juce::Component*) &row.smooth,
                                     (juce::Component*) &row.menu })
             c->addMouseListener (&row.hover, true);
-        juce::StringArray items;
-        for (auto* n : destinationNames)
-            items.add (n);
-        b.combo (row.destination, items, 1, idForDestination (s.routeTarget[(size_t) k].load()),
-                 "Where this route's value goes - mix and match freely (noise to Slide, mouth to Pressure, anything).");
+        b.combo (row.destination, {}, 1, 0, "Where this route's value goes - mix and match freely (noise to Slide, mouth to Pressure, anything).");
+        fillDestinationBox (row.destination, s.routeTarget[(size_t) k].load());
         b.button (row.menu, juce::String::fromUTF8 ("\xe2\x8b\xae"), "Route options: MIDI learn sweep, print detail, what happens when the note ends, "
                                                                   "CC channel, direction, remove.");
         row.menu.onClick = [this, k] { showRowMenu (k); };

@@ -20,8 +20,12 @@ public:
     static constexpr int kinds = 11;
     static const char* routeName (int kind);
     static juce::Colour routeColour (int kind);
-    /** The destination combo's values by item id 1..10 (-1 is channel pressure). */
+    /** The destination combo's values by item id 1..10 (-1 is channel pressure); any other id
+        gives CC76, the box's last item. */
     static int destinationForId (int id);
+    /** Fills a destination box: "Per-note (MPE)" over pressure and CC74, "Global CC" over the
+        plain controllers, with `destination`'s item selected. */
+    static void fillDestinationBox (juce::ComboBox& box, int destination);
     /** The combo item of a destination code; a code the menu lacks shows as its last item. */
     static int idForDestination (int destination);
     /** "Pressure (Z)", "CC1 Mod", "CC2 Breath", "CC10 Pan", "Slide CC74 (Y)", else "CC" + the number. */

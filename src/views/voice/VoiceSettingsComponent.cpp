@@ -81,6 +81,8 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
         input.full.setValue (s.loudTopDb.load(), juce::dontSendNotification);
         if (input.gain.isEnabled())
             input.gain.setValue (ctx.recorder.chain.inputGainDb.load(), juce::dontSendNotification);
+        // The guided setup shows what the chosen profile holds (a typical voice's range and vowels).
+        cal.setup->setup().updateFromProfile();
         repaint();
     };
 

@@ -31,7 +31,7 @@ void FormantAnalyser::analyse (const float* window, double sampleRate, float lev
     if (settings.fastTimbreEnabled.load())
     {
         LpcEnvelope::Envelope fast {}, fastDb {};
-        if (LpcEnvelope::newestHalf (window, sampleRate, fast))
+        if (envelope.newestHalf (window, sampleRate, fast))
         {
             double sum = 0.0, weighted = 0.0;
             for (int k = 0; k < LpcEnvelope::axisPoints; ++k)

@@ -29,18 +29,33 @@ const std::array<float, 15>& lowPass()
     return taps;
 }
 
+/** The Hamming window of `Count` points, made once (a cosine a point would cost the tracker more
+    than the filtering around it). */
+template <int Count>
+const std::array<double, Count>& hamming()
+{
+    static const auto window = [] {
+        std::array<double, Count> w {};
+        for (int k = 0; k < Count; ++k)
+            w[(size_t) k] = 0.54 - 0.46 * std::cos (2.0 * pi * k / (Count - 1));
+        return w;
+    }();
+    return window;
+}
+
 /** Decimated, pre-emphasised, Hamming-windowed segment of `count` values starting at `centre0`. */
 template <int Count>
 void segment (const float* window, int centre0, std::array<double, Count>& e) noexcept
 {
     const auto& h = lowPass();
+    const auto& w = hamming<Count>();
     double previous = 0.0;
     for (int k = 0; k < Count; ++k)
     {
         double y = 0.0;
         for (int n = 0; n < 15; ++n)
             y += h[(size_t) n] * window[std::clamp (centre0 + 4 * k - 7 + n, 0, 1023)];
-        e[(size_t) k] = (y - 0.94 * previous) * (0.54 - 0.46 * std::cos (2.0 * pi * k / (Count - 1)));
+        e[(size_t) k] = (y - 0.94 * previous) * w[(size_t) k];
         previous = y;
     }
 }
@@ -105,23 +120,47 @@ bool LpcEnvelope::solve (const std::array<double, Order + 1>& r, std::array<doub
     return true;
 }
 
-template <int Order>
-void LpcEnvelope::evaluate (const std::array<double, Order + 1>& a, double sampleRate, Envelope& env) noexcept
+double LpcEnvelope::axisPointHz (int k) noexcept
 {
+    return axisTable()[(size_t) std::clamp (k, 0, axisPoints - 1)];
+}
+
+void LpcEnvelope::preparePowers (double sampleRate) noexcept
+{
+    if (sampleRate == powersRate)
+        return;
+    powersRate = sampleRate;
     const double segmentRate = sampleRate / 4.0;
     for (int k = 0; k < axisPoints; ++k)
     {
         const double omega = 2.0 * pi * axisTable()[(size_t) k] / segmentRate;
-        // A(e^{i omega}) = 1 + sum a[m] e^{-i omega m}, the powers of e^{-i omega} by rotation.
+        // The powers of e^{-i omega} by rotation.
         const double stepRe = std::cos (omega), stepIm = -std::sin (omega);
-        double zRe = 1.0, zIm = 0.0, re = 1.0, im = 0.0;
-        for (int m = 1; m <= Order; ++m)
+        double zRe = 1.0, zIm = 0.0;
+        for (int m = 1; m <= maxOrder; ++m)
         {
             const double nextRe = zRe * stepRe - zIm * stepIm;
             zIm = zRe * stepIm + zIm * stepRe;
             zRe = nextRe;
-            re += a[(size_t) m] * zRe;
-            im += a[(size_t) m] * zIm;
+            powers[(size_t) k][(size_t) (m - 1)] = { zRe, zIm };
+        }
+    }
+}
+
+template <int Order>
+void LpcEnvelope::evaluate (const std::array<double, Order + 1>& a, double sampleRate, Envelope& env) noexcept
+{
+    static_assert (Order <= maxOrder);
+    preparePowers (sampleRate);
+    for (int k = 0; k < axisPoints; ++k)
+    {
+        // A(e^{i omega}) = 1 + sum a[m] e^{-i omega m}.
+        const auto& z = powers[(size_t) k];
+        double re = 1.0, im = 0.0;
+        for (int m = 1; m <= Order; ++m)
+        {
+            re += a[(size_t) m] * z[(size_t) (m - 1)].first;
+            im += a[(size_t) m] * z[(size_t) (m - 1)].second;
         }
         env[(size_t) k] = 1.0 / std::max (re * re + im * im, 1e-9);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 namespace glimmerkey::voice
 {
@@ -16,6 +17,8 @@ public:
 
     /** Frequency of axis point k, Hz. */
     static double axisHz (double k) noexcept;
+    /** The same for a whole point (0..axisPoints - 1), from a table made once. */
+    static double axisPointHz (int k) noexcept;
 
     /** Forgets the smoothed autocorrelation (after silence). */
     void invalidateSmoothing() noexcept { smoothingValid = false; }
@@ -25,7 +28,7 @@ public:
     bool wholeWindow (const float* window, double sampleRate, Envelope& env) noexcept;
 
     /** The order-12 envelope of the newest half of the window, without smoothing. */
-    static bool newestHalf (const float* window, double sampleRate, Envelope& env) noexcept;
+    bool newestHalf (const float* window, double sampleRate, Envelope& env) noexcept;
 
     /** dB of the envelope, its least-squares line removed, averaged over 16 groups of 8 points and
         scaled to unit length. False (vector untouched) when the result has no length. `dB` receives
@@ -36,8 +39,15 @@ private:
     template <int Order>
     static bool solve (const std::array<double, Order + 1>& r, std::array<double, Order + 1>& a) noexcept;
     template <int Order>
-    static void evaluate (const std::array<double, Order + 1>& a, double sampleRate, Envelope& env) noexcept;
+    void evaluate (const std::array<double, Order + 1>& a, double sampleRate, Envelope& env) noexcept;
+    /** Fills `powers` for a sample rate (again only when it changes). */
+    void preparePowers (double sampleRate) noexcept;
 
+    static constexpr int maxOrder = 14;
+    /** e^{-i m omega} for every axis point and m = 1..maxOrder, at `powersRate`: the envelope is
+        evaluated twice a frame, and the sines and cosines cost more than the sums. */
+    std::array<std::array<std::pair<double, double>, maxOrder>, axisPoints> powers {};
+    double powersRate = -1.0;
     std::array<double, 15> smoothed {};
     bool smoothingValid = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <utility>
 
 namespace glimmerkey::voice
@@ -34,17 +35,19 @@ void NsdfPitchSearch::countFrameWithoutPitch() noexcept
 
 void NsdfPitchSearch::computeFunction (const float* x) noexcept
 {
-    // r(tau) for every lag 0..1023 from the power spectrum of the zero-padded buffer.
-    std::copy (x, x + windowSize, spectrum.begin());
-    std::fill (spectrum.begin() + windowSize, spectrum.end(), 0.0f);
-    fft.performRealOnlyForwardTransform (spectrum.data(), true);
+    // r(tau) for every lag 0..1023 from the power spectrum of the zero-padded buffer (the padding
+    // written when the transform was made stays zero).
+    std::copy (x, x + windowSize, fft.input());
+    fft.forward();
+    auto* bins = fft.bins();
     for (int k = 0; k <= windowSize; ++k)
-    {
-        const float re = spectrum[(size_t) (2 * k)], im = spectrum[(size_t) (2 * k + 1)];
-        spectrum[(size_t) (2 * k)] = re * re + im * im;
-        spectrum[(size_t) (2 * k + 1)] = 0.0f;
-    }
-    fft.performRealOnlyInverseTransform (spectrum.data());
+        bins[k] = std::norm (bins[k]);
+    fft.inverse();
+    // The inverse is unnormalised: N times the autocorrelation.
+    const float* times = fft.output();
+    const float scale = 1.0f / (float) fft.size();
+    for (int lag = 0; lag < windowSize; ++lag)
+        autocorrelation[(size_t) lag] = times[lag] * scale;
 
     squares[0] = 0.0;
     for (int j = 0; j < windowSize; ++j)
@@ -56,8 +59,7 @@ void NsdfPitchSearch::computeFunction (const float* x) noexcept
 
 float NsdfPitchSearch::valueAtAnyLag (int lag) const noexcept
 {
-    // JUCE's inverse transform is scaled by 1/N, so the spectrum holds r(tau) directly.
-    const double r = spectrum[(size_t) lag];
+    const double r = autocorrelation[(size_t) lag];
     const double m = squares[(size_t) (windowSize - lag)] + (squares[windowSize] - squares[(size_t) lag]);
     return m <= 1e-12 ? 0.0f : (float) (2.0 * r / m);
 }

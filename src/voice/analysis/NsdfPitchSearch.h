@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "platform/RealFft.h"
+
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <utility>
@@ -11,10 +13,11 @@ namespace glimmerkey::voice
     1024-sample buffer (McLeod's method), its key maxima, the choice of a period with a bonus for
     staying near the previous one, an octave guard, and parabolic refinement.
 
-    The autocorrelation terms come from one 2048-point FFT of the zero-padded buffer rather than the
-    direct sum over every lag: the direct sum in double precision costs about 0.5 M multiply-adds per
-    frame, several times the FFT's cost at the hops the live analysis runs (see the tracker
-    benchmark), and both agree to within float rounding.
+    The autocorrelation terms come from one 2048-point real FFT of the zero-padded buffer (FFTW,
+    through `platform::RealFft`) rather than the direct sum over every lag: the direct sum in double
+    precision costs about 0.5 M multiply-adds per frame, several times the FFT's cost at the hops the
+    live analysis runs (see the tracker benchmark), and both agree to within float rounding. JUCE's
+    own FFT on Linux is its scalar fallback, which cost the tracker most of its frame.
 
     Whether anything sounds at a candidate period is read from two frequencies of the tapered
     buffer by a Goertzel pair of its own rather than a JUCE transform: JUCE offers whole transforms
@@ -82,9 +85,9 @@ private:
     static constexpr double subharmonicGap = 0.1;
     static constexpr double silentOwnFrequency = 0.003;
 
-    juce::dsp::FFT fft { 11 };
+    platform::RealFft fft { 11 };
     std::array<float, windowSize> taper {};
-    std::array<float, 4 * windowSize> spectrum {};
+    std::array<float, windowSize> autocorrelation {}; ///< r(tau) for every lag 0..1023
     std::array<double, windowSize + 1> squares {}; ///< prefix sums of x²
     std::array<float, windowSize / 2 + 1> nsdf {};
     int currentMinLag = 2, currentMaxLag = 2;

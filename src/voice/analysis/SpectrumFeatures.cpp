@@ -1,7 +1,10 @@
 #include "voice/analysis/SpectrumFeatures.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace glimmerkey::voice
 {
@@ -19,11 +22,14 @@ void SpectrumFeatures::decayPrevious() noexcept
 
 SpectrumFeatures::Result SpectrumFeatures::measure (const float* window, double sampleRate) noexcept
 {
+    float* in = fft.input();
     for (int i = 0; i < windowSize; ++i)
-        buffer[(size_t) i] = window[i] * hann[(size_t) i];
-    std::fill (buffer.begin() + windowSize, buffer.end(), 0.0f);
-    fft.performFrequencyOnlyForwardTransform (buffer.data(), true);
-    const float* magnitude = buffer.data();
+        in[i] = window[i] * hann[(size_t) i];
+    fft.forward();
+    const auto* spectrum = fft.bins();
+    // |X| without std::abs's overflow-safe hypot: a window's bins are far from overflowing.
+    for (int k = 0; k < bins; ++k)
+        magnitude[(size_t) k] = std::sqrt (std::norm (spectrum[k]));
 
     const double w = sampleRate / windowSize;
     Result result;
@@ -34,7 +40,7 @@ SpectrumFeatures::Result SpectrumFeatures::measure (const float* window, double 
     double sum = 0.0, weighted = 0.0, upper = 0.0;
     for (int k = first; k <= last; ++k)
     {
-        const double m = magnitude[k];
+        const double m = magnitude[(size_t) k];
         sum += m;
         weighted += m * k * w;
         if (k >= split)
@@ -46,7 +52,7 @@ SpectrumFeatures::Result SpectrumFeatures::measure (const float* window, double 
     double flux = 0.0, sum200 = 0.0, weighted200 = 0.0;
     for (int k = first200; k <= last200; ++k)
     {
-        const float m = magnitude[k];
+        const float m = magnitude[(size_t) k];
         if (previousExists)
             flux += std::max (0.0f, m - previous[(size_t) k]);
         previous[(size_t) k] = m;

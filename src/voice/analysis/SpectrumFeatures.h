@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "platform/RealFft.h"
 
 #include <array>
 
@@ -33,8 +33,8 @@ public:
     void decayPrevious() noexcept;
 
 private:
-    juce::dsp::FFT fft { 10 };
-    std::array<float, 2 * windowSize> buffer {};
+    platform::RealFft fft { 10 };
+    std::array<float, bins> magnitude {};
     std::array<float, windowSize> hann {};
     std::array<float, bins> previous {};
     bool previousExists = false;

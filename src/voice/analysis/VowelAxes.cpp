@@ -79,10 +79,10 @@ void VowelAxes::update (const LpcEnvelope::Envelope& env, const LpcEnvelope::Env
     const double priorLow = settings.f2PriorLowHz.load(), priorHigh = settings.f2PriorHighHz.load();
     const double f2Expected = priorLow * std::pow (std::max (priorHigh / priorLow, 1.01), t);
     auto weightAt = [f2Expected] (int k) {
-        const double octaves = std::log2 (LpcEnvelope::axisHz (k) / f2Expected);
+        const double octaves = std::log2 (LpcEnvelope::axisPointHz (k) / f2Expected);
         return 0.45 + 0.55 * std::exp (-2.0 * octaves * octaves);
     };
-    auto hz = [] (int k) { return LpcEnvelope::axisHz (k); };
+    auto hz = [] (int k) { return LpcEnvelope::axisPointHz (k); };
 
     int f1 = -1, f2 = -1;
     for (int k = 1; k < points - 1; ++k)

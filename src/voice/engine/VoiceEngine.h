@@ -50,6 +50,9 @@ public:
     void requestReset() noexcept { resetRequest.store (true); }
 
     double getHopMs() const noexcept { return hopMs; }
+    /** How many frames the note entry watches before it commits to a note: the Note Entry mode's
+        onset time (Instant: from the breath guard) over the hop, 3..64. */
+    int attackWindowFrames() const noexcept;
     int getHopSamples() const noexcept { return hopSamples; }
     double getBendRange() const noexcept { return bendRange; }
 
@@ -87,7 +90,6 @@ private:
     void idleFrame (const Frame& frame, const Gates& gates) noexcept;
     bool voicelessStart (const Frame& frame) noexcept;
     void noteOnFromAttack (const Frame& frame, int attackFrames) noexcept;
-    int attackWindowFrames() const noexcept;
     double onsetPitchMedian (int attackFrames) const noexcept;
     int velocityFor (const Frame& frame) const noexcept;
     double foldIntoRange (double pitch) const noexcept;

@@ -21,7 +21,14 @@ constexpr int scratchFloats = 4 * 65536;
 
 bool AudioFileSource::decode (const juce::File& file, double targetRate, juce::String& error)
 {
+    // The guarded reader refuses a header that claims more audio than the file holds (it would
+    // decode into a long stretch of silence) before any decoder believes it.
     auto opened = platform::CheckedAudioReader::open (file);
+    if (opened.fault == platform::CheckedAudioReader::Fault::declaredPastEnd)
+    {
+        error = "Unreadable audio file - its header claims more audio than the file holds";
+        return false;
+    }
     const auto reader = std::move (opened.reader);
     if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels <= 0)
     {

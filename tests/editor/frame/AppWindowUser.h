@@ -1,8 +1,8 @@
 // What the tests that work the real stand-alone app as a person does share: the editor opened
 // headlessly at the window's size and scale (it tells where things lie in the window, and what the
 // same input makes), and a fixture that starts the app in a home of its own and gives it mouse
-// presses, drags, keys and menu choices over XTEST. Include it after every JUCE and roll header:
-// the harness brings in Xlib, whose macros break headers that follow.
+// presses, drags, keys and menu choices over XTEST (DesktopUser). Include it after every JUCE and
+// roll header: the harness brings in Xlib, whose macros break headers that follow.
 #pragma once
 
 #include "editor/bench/EditorBench.h"
@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "support/TempFolder.h"
 
+#include "editor/frame/DesktopUser.h"
 #include "editor/frame/StandaloneAppHarness.h"
 
 #include <X11/Xlib.h>
@@ -19,8 +20,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,11 @@ namespace glimmerkey::test::appwindow
 inline constexpr int userWindowWidth = 1000, userWindowHeight = 700;
 
 /** The editor over a fresh processor, headless, at the app window's size and scale: its roll lies
-    where the window's does, so the same steps given to it and to the app make the same sketch. */
+    where the window's does, so the same steps given to it and to the app make the same sketch.
+    `standalone` off: the plug-in's editor as a host shows it. */
 struct HeadlessTwin
 {
-    explicit HeadlessTwin (int scalePercent, int width = userWindowWidth, int height = userWindowHeight);
+    explicit HeadlessTwin (int scalePercent, int width = userWindowWidth, int height = userWindowHeight, bool standalone = true);
 
     PianoRollEditor& roll() { return bench.views().roll; }
     pianoroll::RollGeometry geometry() { return roll().surface().geometry(); }
@@ -88,7 +88,7 @@ std::vector<model::NoteData> byRowAndStart (std::vector<model::NoteData> notes);
 std::vector<const model::NoteData*> onRow (const std::vector<model::NoteData>& notes, int pitch);
 
 /** The app under a display with XTEST (skipped otherwise), in a fresh home, and a person's input. */
-class AppWindowUser : public ::testing::Test
+class AppWindowUser : public DesktopUser
 {
 protected:
     void SetUp() override;
@@ -97,33 +97,7 @@ protected:
     /** Starts the app at the twin's size, answers its first-run question and closes its help card;
         false, with the reason in `why`, when it did not come up ready. */
     bool startApp (std::string& why);
-    Window window() { return appWindow (display); }
-
-    void moveTo (juce::Point<int> p);
-    void button (bool down);
-    void click (juce::Point<int> p);
-    /** Right button, as a press and release where the pointer is moved first. */
-    void rightClick (juce::Point<int> p);
-    /** A drag in small steps. */
-    void drag (juce::Point<int> from, juce::Point<int> to, int steps);
-    /** Notches of the mouse wheel where the pointer is moved first: down when positive. */
-    void wheel (juce::Point<int> p, int notches);
-    void tap (KeySym key);
-    /** A key with a modifier held (0: none). */
-    void typeWith (KeySym modifier, KeySym key);
-    /** Lower-case letters and digits, one key each. */
-    void typeText (const std::string& text);
-
-    /** The override-redirect windows (pop-up menus) on the screen now. */
-    std::set<Window> popups();
-    /** After an input that opens a pop-up menu: waits for a new one, moves the pointer off it to
-        `awayFromMenu` (in the window) when given, presses Down `downs` times and Return, and waits
-        for it to go. False, with what happened in `why`, when it did not. */
-    bool chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu = {});
-    /** Waits until the window's pixels in `area` differ from `before` and then hold still between
-        two looks (an animation has ended); false when they never changed. */
-    bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
-    std::vector<unsigned long> pixels (juce::Rectangle<int> area);
+    Window window() override { return appWindow (display); }
 
     /** Closes the window (the app saves its state on the way out) and returns that state; empty,
         failing the test, when there is none. */
@@ -135,8 +109,6 @@ protected:
         can start). */
     bool withWindowManager = false;
     std::unique_ptr<WindowManagerProcess> windowManager;
-    Display* display = nullptr;
-    XErrorHandler previousHandler = nullptr;
     int scale = 100;
     std::unique_ptr<HeadlessTwin> twin;
     TempFolder home;

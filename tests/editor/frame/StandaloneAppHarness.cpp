@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -67,7 +68,10 @@ void makeAtoms (Display* display, std::initializer_list<const char*> names)
     XFlush (display);
 }
 
-AppProcess::AppProcess (const std::string& home)
+namespace
+{
+/** This process's environment with a home of its own for the child. */
+std::vector<std::string> environmentWithHome (const std::string& home)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
@@ -75,23 +79,62 @@ AppProcess::AppProcess (const std::string& home)
             env.emplace_back (*e);
     env.push_back ("HOME=" + home);
     env.push_back ("XDG_CONFIG_HOME=" + home + "/.config");
-    std::vector<char*> envp;
+    return env;
+}
+
+pid_t spawnWithHome (const std::string& home, std::vector<std::string> arguments, const posix_spawn_file_actions_t& actions)
+{
+    auto env = environmentWithHome (home);
+    std::vector<char*> envp, argv;
     for (auto& e : env)
         envp.push_back (e.data());
     envp.push_back (nullptr);
+    for (auto& a : arguments)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+    pid_t pid = -1;
+    if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    return pid;
+}
+} // namespace
 
-    std::string binary = GK_STANDALONE_BINARY;
-    char* argv[] = { binary.data(), nullptr };
+AppProcess::AppProcess (const std::string& home) : errorLog (home + "/app-errors.log")
+{
     // The app's own output (JUCE's notes on missing window-manager atoms) is not the test's; its
     // error output is kept for the assertions JUCE logs there.
-    errorLog = home + "/app-errors.log";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen (&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-        pid = -1;
+    pid = spawnWithHome (home, { GK_STANDALONE_BINARY }, actions);
     posix_spawn_file_actions_destroy (&actions);
+}
+
+AppProcess::AppProcess (const std::string& home, const std::vector<std::string>& arguments, const std::string& errorFile)
+    : errorLog (errorFile)
+{
+    // The input is a socket: a write after the child ended fails with an error (MSG_NOSIGNAL)
+    // instead of ending the test with SIGPIPE.
+    int input[2] = { -1, -1 }, output[2] = { -1, -1 };
+    if (arguments.empty() || ::socketpair (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0 || ::pipe2 (output, O_CLOEXEC) != 0)
+    {
+        for (const int fd : { input[0], input[1], output[0], output[1] })
+            if (fd >= 0)
+                ::close (fd);
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2 (&actions, output[1], 1);
+    posix_spawn_file_actions_addopen (&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid = spawnWithHome (home, arguments, actions);
+    posix_spawn_file_actions_destroy (&actions);
+    ::close (input[0]);
+    ::close (output[1]);
+    toChild = input[1];
+    fromChild = output[0];
 }
 
 AppProcess::~AppProcess()
@@ -101,8 +144,11 @@ AppProcess::~AppProcess()
         kill (pid, SIGKILL);
         waitpid (pid, nullptr, 0);
     }
+    for (const int fd : { toChild, fromChild })
+        if (fd >= 0)
+            ::close (fd);
     for (const auto& assertion : assertionsFired())
-        ADD_FAILURE() << "the app hit a JUCE assertion: " << assertion;
+        ADD_FAILURE() << "the program hit a JUCE assertion: " << assertion;
 }
 
 std::vector<std::string> AppProcess::assertionsFired() const
@@ -513,15 +559,18 @@ juce::MemoryBlock savedState (const juce::File& home, std::string& why)
     return state;
 }
 
-std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why)
+std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why)
 {
-    const auto state = savedState (home, why);
-    if (state.isEmpty())
-        return nullptr;
     if (auto notes = processor::state::parseSavedState (state.getData(), (int) state.getSize(), 1000).mainNotes)
         return notes;
     why = "the saved state has no notes";
     return nullptr;
+}
+
+std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why)
+{
+    const auto state = savedState (home, why);
+    return state.isEmpty() ? nullptr : mainNotesOf (state, why);
 }
 
 int appScalePercent (Display* display)
@@ -560,15 +609,21 @@ std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int
 
 bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened)
 {
+    return answerFirstRun (display, [display] { return appWindow (display); }, windowWidth, windowHeight, whatHappened);
+}
+
+bool answerFirstRun (Display* display, const std::function<Window()>& findWindow, int windowWidth, int windowHeight,
+                     std::string& whatHappened)
+{
     const auto previousHandler = XSetErrorHandler (quietXErrors);
     const auto veiled = [&] {
         // Under the veil the header's white labels read about 85; a window the app has not
         // painted yet is darker still, so the dialog's own white title must show too.
-        const auto window = appWindow (display);
+        const auto window = findWindow();
         const int header = brightestIn (display, window, 0, headerHeight);
         return header >= 60 && header < 100 && brightestIn (display, window, headerHeight, windowHeight) >= 240;
     };
-    const auto clear = [&] { return brightestIn (display, appWindow (display), 0, headerHeight) >= 150; };
+    const auto clear = [&] { return brightestIn (display, findWindow(), 0, headerHeight) >= 150; };
     // The dialog is answered once the app has painted it at the window's size and the picture
     // holds still: a busy machine's app is still laying out and painting its start for a while
     // after the window shows, and a click then lands where the dialog is not yet.
@@ -577,7 +632,7 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
     auto stillSince = std::chrono::steady_clock::now();
     const auto veiledAndStill = [&] {
         const auto now = std::chrono::steady_clock::now();
-        auto picture = pixelsOf (display, appWindow (display), 0, 0, windowWidth, windowHeight);
+        auto picture = pixelsOf (display, findWindow(), 0, 0, windowWidth, windowHeight);
         if (picture.empty() || picture != lastPicture || ! veiled())
         {
             lastPicture = std::move (picture);
@@ -589,12 +644,12 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
     bool answered = false;
     if (! eventually (veiledAndStill, std::chrono::seconds (60)))
         whatHappened = "the first-run dialog never showed (header brightness "
-                     + std::to_string (brightestIn (display, appWindow (display), 0, headerHeight)) + ")";
+                     + std::to_string (brightestIn (display, findWindow(), 0, headerHeight)) + ")";
     else
     {
         // One click, as a person gives it: it must be taken, however busy the app is.
         const auto answer = firstRunAnswer (windowWidth, windowHeight);
-        movePointer (display, appWindow (display), answer.x, answer.y);
+        movePointer (display, findWindow(), answer.x, answer.y);
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         pressButton (display, true);
         std::this_thread::sleep_for (std::chrono::milliseconds (150));
@@ -602,7 +657,7 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
         answered = eventually (clear, std::chrono::seconds (30));
         if (! answered)
         {
-            screenshot (display, appWindow (display), "first-run-dialog-stayed");
+            screenshot (display, findWindow(), "first-run-dialog-stayed");
             whatHappened = "the first-run dialog stayed after a click on its answer";
         }
     }
@@ -612,13 +667,20 @@ bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::s
 
 bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, int scalePercent, std::string& whatHappened)
 {
+    return closeStartupHelpCard (display, [display] { return appWindow (display); }, true, windowWidth, windowHeight, scalePercent,
+                                 whatHappened);
+}
+
+bool closeStartupHelpCard (Display* display, const std::function<Window()>& findWindow, bool standalone, int windowWidth,
+                           int windowHeight, int scalePercent, std::string& whatHappened)
+{
     juce::Rectangle<int> title, close;
     {
         EditorBench::Options options;
         options.width = windowWidth;
         options.height = windowHeight;
         options.uiScalePercent = scalePercent;
-        options.standalone = true;
+        options.standalone = standalone;
         EditorBench bench (options);
         bench.tick (3);
         auto& roll = bench.views().roll;
@@ -631,7 +693,7 @@ bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, 
     }
     const auto previousHandler = XSetErrorHandler (quietXErrors);
     const auto titleShows = [&] {
-        for (auto pixel : pixelsOf (display, appWindow (display), title.getX(), title.getY(), title.getWidth(), title.getHeight()))
+        for (auto pixel : pixelsOf (display, findWindow(), title.getX(), title.getY(), title.getWidth(), title.getHeight()))
             if (((pixel >> 16) & 0xff) > 230 && ((pixel >> 8) & 0xff) > 230 && (pixel & 0xff) > 230)
                 return true;
         return false;
@@ -641,7 +703,7 @@ bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, 
         whatHappened = "the help card never opened";
     else
     {
-        movePointer (display, appWindow (display), close.getCentreX(), close.getCentreY());
+        movePointer (display, findWindow(), close.getCentreX(), close.getCentreY());
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         pressButton (display, true);
         std::this_thread::sleep_for (std::chrono::milliseconds (150));
@@ -649,7 +711,7 @@ bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, 
         closed = eventually ([&] { return ! titleShows(); }, std::chrono::seconds (30));
         if (! closed)
         {
-            screenshot (display, appWindow (display), "help-card-stayed");
+            screenshot (display, findWindow(), "help-card-stayed");
             whatHappened = "the help card stayed after a click on its cross";
         }
     }

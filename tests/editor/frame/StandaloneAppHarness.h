@@ -40,14 +40,18 @@ bool hasXTest (Display* display);
     up once without making them and then relies on them. */
 void makeAtoms (Display* display, std::initializer_list<const char*> names);
 
-/** The stand-alone app as a child process with its own home folder (its settings stay there);
-    killed if the test leaves it running. The app's error output goes to a file in the home: a
+/** The stand-alone app (or another program) as a child process with its own home folder (its
+    settings stay there); killed if the test leaves it running. Its error output goes to a file: a
     Debug build's JUCE logs every assertion that fires there, and each one fails the test when the
     process is left (an assertion is a misuse of the library that a user's actions reached). */
 class AppProcess
 {
 public:
     explicit AppProcess (const std::string& home);
+    /** The program `arguments[0]` with the rest as its arguments. Its standard input is a socket
+        and its standard output a pipe whose other ends this holds (`toChild`: write with
+        MSG_NOSIGNAL, `fromChild`); its error output goes to the file `errorFile`. */
+    AppProcess (const std::string& home, const std::vector<std::string>& arguments, const std::string& errorFile);
     ~AppProcess();
     AppProcess (const AppProcess&) = delete;
     AppProcess& operator= (const AppProcess&) = delete;
@@ -60,6 +64,7 @@ public:
     pid_t pid = -1;
     bool exited = false;
     int exitCode = -1;
+    int toChild = -1, fromChild = -1;
     std::string errorLog;
 };
 
@@ -145,6 +150,10 @@ int appScalePercent (Display* display);
     would keep); empty, with what was missing in `why`, when there is none. */
 juce::MemoryBlock savedState (const juce::File& home, std::string& why);
 
+/** The main sketch's notes in a saved state; null, with what was missing in `why`, when there
+    are none to read. */
+std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why);
+
 /** The main sketch's notes in the state the app saved into the settings under `home` when its
     window closed; null, with what was missing in `why`, when there are none to read. */
 std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why);
@@ -165,10 +174,17 @@ std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int
     lands on the roll instead, and the dialog then takes the test's next click. Returns false, with
     what it saw, when the dialog never came or the click did not close it. */
 bool answerFirstRun (Display* display, int windowWidth, int windowHeight, std::string& whatHappened);
+/** The same in the window `findWindow` finds (the plug-in's inside a host, say). */
+bool answerFirstRun (Display* display, const std::function<Window()>& findWindow, int windowWidth, int windowHeight,
+                     std::string& whatHappened);
 
 /** A new install's first window opens the roll's help card by itself once the first-run question
     is answered: waits for its white title and closes it with a click on its cross, as a user
     does. Where the card lies comes from the same window opened headlessly at that size and
     scale. Returns false, with what it saw, when the card never came or did not close. */
 bool closeStartupHelpCard (Display* display, int windowWidth, int windowHeight, int scalePercent, std::string& whatHappened);
+/** The same in the window `findWindow` finds; `standalone` off for the plug-in's window inside a
+    host, whose card lies where the plug-in's headless editor puts it. */
+bool closeStartupHelpCard (Display* display, const std::function<Window()>& findWindow, bool standalone, int windowWidth,
+                           int windowHeight, int scalePercent, std::string& whatHappened);
 } // namespace glimmerkey::test::appwindow

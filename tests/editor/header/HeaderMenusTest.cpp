@@ -11,6 +11,7 @@
 #include "pianoroll/sessions/EquationSession.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/StandaloneAudioDevice.h"
 #include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
@@ -240,6 +241,24 @@ TEST (HeaderMenus, TheSettingsMenuDependsOnTheWrapper)
             ids.push_back (i.id);
         EXPECT_EQ (ids, c.ids);
     }
+}
+
+TEST (HeaderMenus, AudioSettingsOpensTheStandaloneAppsDeviceSettings)
+{
+    auto& device = glimmerkey::processor::StandaloneAudioDevice::instance();
+    const auto saved = device;
+    int opened = 0;
+    device.showSettings = [&opened] { ++opened; };
+    for (const bool standalone : { true, false })
+    {
+        EditorBench::Options options;
+        options.standalone = standalone;
+        EditorBench bench (options);
+        bench.parts().menus.handleSettingsMenuResult (7);
+    }
+    device = saved;
+    // The plug-in offers no such item and its host owns the device.
+    EXPECT_EQ (opened, 1);
 }
 
 TEST (HeaderMenus, SettingsItemsOpenTheirPanels)

@@ -10,6 +10,7 @@
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
 using namespace glimmerkey;
@@ -111,4 +112,36 @@ TEST (VoiceInputSwitch, ReleasingTheVoiceNoteEndsItOnChannel16OrSendsNothing)
     EXPECT_EQ (juce::String::toHexString (sent[0].getRawData(), sent[0].getRawDataSize()), "8f 3e 00");
     EXPECT_EQ (juce::String::toHexString (sent[1].getRawData(), sent[1].getRawDataSize()), "ef 00 40");
     EXPECT_EQ (juce::String::toHexString (sent[2].getRawData(), sent[2].getRawDataSize()), "df 00");
+}
+
+TEST (VoiceInputSwitch, WithTheFileChosenTheAppSpeaksOfTheFileNotOfAudioInputs)
+{
+    test::EditorBench::Options options;
+    options.standalone = true;
+    test::EditorBench bench (options);
+    auto& voice = bench.parts().voiceSwitch;
+    auto& recorder = bench.processor().inputRecorder();
+    auto& roll = bench.views().roll;
+    recorder.start (48000.0, false);
+    recorder.setFileSource (true);
+
+    voice.switchVoiceInput (true, false);
+    EXPECT_EQ (roll.currentWarningTitle(), "No audio file loaded");
+    voice.switchVoiceInput (false, false);
+
+    const auto wav = bench.folder().getChildFile ("hum.wav");
+    {
+        std::vector<float> hum (4800, 0.2f);
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (wav.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
+        const float* channels[] = { hum.data() };
+        ASSERT_TRUE (writer != nullptr && writer->writeFromFloatArrays (channels, 1, (int) hum.size()));
+    }
+    juce::String error;
+    ASSERT_TRUE (recorder.decodeAudioFile (wav, 48000.0, error)) << error;
+    roll.showWarning ("Loaded: hum.wav", "");
+    voice.switchVoiceInput (true, false);
+    // A loaded file is all the voice needs: nothing to warn about, whatever the device has.
+    EXPECT_EQ (roll.currentWarningTitle(), "Loaded: hum.wav");
+    voice.switchVoiceInput (false, false);
 }

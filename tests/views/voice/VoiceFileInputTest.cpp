@@ -98,8 +98,10 @@ TEST_F (VoiceFileInput, UnreadableFilesAreRefusedAndTheSourceStays)
     juce::MemoryBlock whole;
     (root / "whole.wav").loadFileAsData (whole);
     truncated.replaceWithData (whole.getData(), 30); // a header cut short
+    const auto lying = root / "lying.wav";
+    lying.replaceWithData (whole.getData(), 44 + 400); // a whole header over a fraction of its audio
 
-    for (const auto& file : { empty, garbage, text, truncated, root / "missing.wav" })
+    for (const auto& file : { empty, garbage, text, truncated, lying, root / "missing.wav" })
     {
         SCOPED_TRACE (file.getFileName().toStdString());
         warnings.clear();
@@ -107,6 +109,8 @@ TEST_F (VoiceFileInput, UnreadableFilesAreRefusedAndTheSourceStays)
         ASSERT_FALSE (warnings.empty());
         EXPECT_TRUE (warnings.back().first.startsWith ("Could not load " + file.getFileName())) << warnings.back().first;
         EXPECT_TRUE (warnings.back().second.isNotEmpty());
+        if (file == lying)
+            EXPECT_EQ (warnings.back().second, "Unreadable audio file - its header claims more audio than the file holds");
         EXPECT_FALSE (recorder.isFileSource());
         EXPECT_TRUE (panel->viewState().fileName.isEmpty());
     }

@@ -107,7 +107,7 @@ TEST_F (VoiceHeaderPaint, ACaptureCellIsDimWhenOffAndOnTheAccentOtherwise)
 TEST (VoiceTriggerDelay, TheHitsPathCountsTheShortWindowAndThePadsIdentityFrames)
 {
     using views::VoicePanelTimer;
-    const auto l = VoicePanelTimer::latency (48000.0, 256, false, 2.5, 0.0, 1.0); // legs of 5.33 ms
+    const auto l = VoicePanelTimer::latency (48000.0, 256, false, 2.5, 3, 0.0, 1.0); // legs of 5.33 ms
     struct Case
     {
         int type, wait, frames;
@@ -130,7 +130,7 @@ TEST (VoiceTriggerDelay, TheHitsPathCountsTheShortWindowAndThePadsIdentityFrames
     EXPECT_TRUE (tip.contains ("Identity: 5.0 ms   (this hi-hat, 2 frames - TYPE + SPEED)")) << tip;
     EXPECT_FALSE (tip.contains ("FX ring"));
     EXPECT_TRUE (tip.endsWith ("so this is the whole software chain."));
-    const auto hosted = VoicePanelTimer::latency (48000.0, 1024, true, 2.5, 0.0, 1.0); // 21.3 ms legs
+    const auto hosted = VoicePanelTimer::latency (48000.0, 1024, true, 2.5, 3, 0.0, 1.0); // 21.3 ms legs
     const auto th = VoicePanelTimer::triggerLatency (hosted, 48000.0, -1, 2);
     EXPECT_TRUE (VoicePanelTimer::triggerDelayLine (hosted, th).endsWith ("   -  buffer 21 ms/leg, set 128-256"));
     const auto hostedTip = VoicePanelTimer::triggerDelayTooltip (hosted, th, -1, true);

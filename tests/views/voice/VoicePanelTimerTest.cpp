@@ -91,19 +91,19 @@ TEST_F (VoicePanelTicks, AClipGivesGainAdviceThatFixApplies)
 TEST (VoicePanelTimerFigures, LatencyBreakdownAndClipAdvice)
 {
     using T = views::VoicePanelTimer;
-    const auto hosted = T::latency (48000.0, 256, true, 128000.0 / 48000.0, 15.0, 0.0);
+    const auto hosted = T::latency (48000.0, 256, true, 128000.0 / 48000.0, 3, 15.0, 0.0);
     EXPECT_NEAR (hosted.audioIn, 5.333, 0.001);
     EXPECT_NEAR (hosted.fxRing, 5.333, 0.001);
     EXPECT_NEAR (hosted.analysis, 10.667, 0.001);
     EXPECT_DOUBLE_EQ (hosted.queue, 0.5);
     EXPECT_EQ (T::delayLine (hosted), "Delay  ~" + juce::String (juce::roundToInt (hosted.total())) + " ms");
     EXPECT_TRUE (T::delayTooltip (hosted, true).contains ("FX ring: 5.3 ms"));
-    const auto standalone = T::latency (48000.0, 256, false, 2.7, 15.0, 0.0);
+    const auto standalone = T::latency (48000.0, 256, false, 2.7, 3, 15.0, 0.0);
     EXPECT_DOUBLE_EQ (standalone.fxRing, 0.0);
     EXPECT_FALSE (T::delayTooltip (standalone, false).contains ("FX ring"));
-    const auto bigBuffer = T::latency (44100.0, 1024, true, 2.9, 15.0, 1.0);
+    const auto bigBuffer = T::latency (44100.0, 1024, true, 2.9, 3, 15.0, 1.0);
     EXPECT_TRUE (T::delayLine (bigBuffer).endsWith ("-  buffer 23 ms/leg, set 128-256"));
-    EXPECT_NEAR (T::latency (0.0, 0, false, 2.9, 0.0, 0.0).audioIn, 512 * 1000.0 / 44100.0, 1e-9); // unknown host: 44.1 kHz, 512
+    EXPECT_NEAR (T::latency (0.0, 0, false, 2.9, 3, 0.0, 0.0).audioIn, 512 * 1000.0 / 44100.0, 1e-9); // unknown host: 44.1 kHz, 512
 
     struct Case
     {
@@ -121,6 +121,38 @@ TEST (VoicePanelTimerFigures, LatencyBreakdownAndClipAdvice)
     {
         SCOPED_TRACE (c.text);
         EXPECT_EQ (T::adviceText (c.peak, c.gain, c.autoGain), c.text);
+    }
+}
+
+TEST_F (VoicePanelTicks, TheDelayReadoutCountsTheOnsetOfTheChosenNoteEntry)
+{
+    // 48 kHz, blocks of 256, hop 128 (2.67 ms): the legs besides the onset add up to 21.8 ms.
+    ctx.standalone = true;
+    ctx.hostSampleRate = [] { return 48000.0; };
+    ctx.hostBlockSize = [] { return 256; };
+    engine.prepare (48000.0, 128, 48.0, {});
+    engine.settings.velLookaheadMs.store (0.0f);
+    auto& p = open();
+    struct Case
+    {
+        int mode;
+        float breathGuard;
+        const char* line;
+    };
+    const Case cases[] = {
+        { 0, 0.0f, "Delay  ~30 ms" },  // Instant: 6 ms is under three frames, three count
+        { 0, 1.0f, "Delay  ~46 ms" },  // Instant with the breath guard up: 23 ms, 9 frames
+        { 1, 0.0f, "Delay  ~67 ms" },  // Smooth: 46 ms, 17 frames
+        { 2, 0.0f, "Delay  ~115 ms" }, // Melody: 93 ms, 35 frames
+        { 3, 0.0f, "Delay  ~35 ms" },  // Staccato: 14 ms, 5 frames
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.line);
+        engine.settings.noteEntryMode.store (c.mode);
+        engine.settings.breathGuard.store (c.breathGuard);
+        p.tick();
+        EXPECT_EQ (p.viewState().delayText, c.line);
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include "support/ComponentBench.h"
 
+#include <utility>
+#include <vector>
+
 using namespace glimmerkey;
 using glimmerkey::views::VoiceRoutesTab;
 
@@ -35,8 +38,21 @@ TEST (VoiceRouteDestinations, LabelsAndMenuItemsOfCodes)
         EXPECT_EQ (VoiceRoutesTab::idForDestination (c.code), c.item);
         EXPECT_EQ (VoiceRoutesTab::isLearnableDestination (c.code), c.learnable);
     }
-    EXPECT_EQ (VoiceRoutesTab::destinationForId (9), 75);
-    EXPECT_EQ (VoiceRoutesTab::destinationForId (12), 76);
+    for (const auto& [id, code] : std::vector<std::pair<int, int>> { { 1, -1 }, { 2, 74 }, { 9, 75 }, { 10, 76 }, { 12, 76 }, { 0, 76 }, { -3, 76 } })
+        EXPECT_EQ (VoiceRoutesTab::destinationForId (id), code) << id;
+
+    // The box groups its ten values under two headings, and shows a foreign code as its last item.
+    juce::ComboBox box;
+    VoiceRoutesTab::fillDestinationBox (box, 42);
+    juce::StringArray seen;
+    for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu()); it.next();)
+    {
+        const auto& item = it.getItem();
+        seen.add (item.isSectionHeader ? "[" + item.text + "]" : item.text + "=" + juce::String (item.itemID));
+    }
+    EXPECT_EQ (seen.joinIntoString ("|"), "[Per-note (MPE)]|Pressure (Z)=1|Slide CC74 (Y)=2|[Global CC]|CC1 Mod=3|CC2 Breath=4|CC3=5|"
+                                          "CC11 Expr=6|CC16=7|CC10 Pan=8|CC75=9|CC76=10");
+    EXPECT_EQ (box.getSelectedId(), 10);
 }
 
 TEST_F (VoiceRouteLearn, TheButtonShowsForPlainControllersAndTogglesItsOwnSweep)

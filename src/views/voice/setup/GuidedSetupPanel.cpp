@@ -1,7 +1,6 @@
 #include "views/voice/setup/GuidedSetupPanel.h"
 
 #include "platform/AppFolders.h"
-#include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
@@ -17,9 +16,11 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
         if (c->applyVoiceProfile)
             c->applyVoiceProfile();
     };
-    s.saveCurrentProfile = [c] {
+    s.saveCurrentProfile = [this, c] {
         if (c->saveCurrentVoiceProfile)
             c->saveCurrentVoiceProfile();
+        if (onProfileKept)
+            onProfileKept();
     };
     s.inputLevel = [c] { return c->recorder.inputPeak(); };
     s.takeLowestPitch = [c] { return c->engine.lowestPitchHeard.exchange (0.0f); };
@@ -140,7 +141,10 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     clearHolds.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     clearHolds.onClick = [this] { guided->clearHolds(); };
     b.button (save, "SAVE", "Keeps this calibration as a voice profile");
-    save.onClick = [this] { openSaveProfileChooser(); };
+    save.onClick = [this] {
+        if (onSave)
+            onSave();
+    };
     b.button (measure, "Measure round-trip (beep)",
               "Two beeps: a raw tone (pure system loop) then the synth path. Speakers up a little, or hold an earcup to the mic.");
     measure.onClick = [this] { latencyTest->start(); };
@@ -237,40 +241,5 @@ juce::String GuidedSetupPanel::vowelSpanLine()
     if (guided->vowelScore >= 0)
         line << "    score " << guided->vowelScore << "/100 - " << guided->vowelVerdict;
     return line;
-}
-
-void GuidedSetupPanel::openSaveProfileChooser()
-{
-    auto& p = profile();
-    auto name = p.name.trim();
-    if (name.isEmpty())
-        name = "Voice " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H%M");
-    auto folder = platform::AppFolders::documentsSub ("Voice Profiles");
-    chooser = std::make_unique<juce::FileChooser> ("Save calibration", folder.getChildFile (juce::File::createLegalFileName (name) + ".gvc"),
-                                                   "*.gvc;*.xml");
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                          [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
-                              if (weak.expired())
-                                  return;
-                              if (fc.getResult() == juce::File())
-                              {
-                                  ctx.warn ("Not saved", "SAVE at the bottom keeps this calibration as a profile whenever you want.");
-                                  return;
-                              }
-                              auto& prof = profile();
-                              const auto previous = prof.name;
-                              prof.name = fc.getResult().getFileNameWithoutExtension();
-                              const auto target = platform::AppFolders::documentsSub ("Voice Profiles")
-                                                      .getChildFile (juce::File::createLegalFileName (prof.name) + ".gvc");
-                              auto xml = prof.createXml();
-                              if (xml != nullptr && platform::AtomicFileWriter::writeText (target, xml->toString()))
-                                  ctx.warn ("Profile saved", prof.name);
-                              else
-                              {
-                                  // A failed write leaves the profile as it was, name included.
-                                  prof.name = previous;
-                                  ctx.warn ("Profile not saved", "Could not write " + target.getFullPathName());
-                              }
-                          });
 }
 } // namespace glimmerkey::views

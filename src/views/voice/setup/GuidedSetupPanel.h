@@ -11,8 +11,8 @@ namespace glimmerkey::views
 {
 /** The CAL tab's guided setup and round-trip test: the setup with its view, the take button of the
     open stage (record and stop), REDO, RESET ALL of the vowel holds, SAVE of the calibration as a
-    profile, and the "Measure round-trip (beep)" button with its label. Wires both to the window
-    through the panel's context. */
+    profile (through the tab's profile controls), and the "Measure round-trip (beep)" button with
+    its label. Wires both to the window through the panel's context. */
 class GuidedSetupPanel
 {
 public:
@@ -27,7 +27,6 @@ public:
     void reset();
     /** Refreshes the open stage's take buttons (record and REDO). */
     void updateTakePads();
-    void openSaveProfileChooser();
     /** The vowel span drawn under the trigger card on the VOWELS stage; empty on other stages. */
     juce::String vowelSpanLine();
 
@@ -38,6 +37,10 @@ public:
     GuidedSetupView* view() { return setupView.get(); }
     juce::TextButton record, redo, clearHolds, save, measure;
     juce::Label latencyLabel;
+    /** SAVE: the tab's one save of the profile under a chosen name. */
+    std::function<void()> onSave;
+    /** After the setup kept the profile as the current one (a finished stage, RESET). */
+    std::function<void()> onProfileKept;
     /** Runs once after `ms` on the message thread while the panel lives (the beep's note-off). */
     std::function<void (int ms, std::function<void()>)> callAfter;
 

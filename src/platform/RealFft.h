@@ -3,15 +3,16 @@
 #include <complex>
 #include <memory>
 
-namespace glimmerkey::extract
+namespace glimmerkey::platform
 {
 /** A real-input FFT of one power-of-two size through FFTW (single precision), with its buffers.
 
-    The pitch evidence runs two transforms per window for every 5 ms hop, and JUCE's FFT on Linux
-    is its scalar fallback engine: a 16,384-point complex transform there costs several times
-    FFTW's real one, which made a 30 s line take seconds (see bench/spectral). The window and its
-    power spectrum are real, so the real-to-complex and complex-to-real forms do the same work
-    in half the size.
+    JUCE's FFT on Linux is its scalar fallback engine: a 16,384-point complex transform there costs
+    several times FFTW's real one, which made the audio-to-notes pitch evidence (two transforms per
+    window every 5 ms hop) take seconds for a 30 s line (see bench/spectral), and the live voice
+    tracker's three transforms per frame most of its time (see bench/voice). Windows and power
+    spectra are real, so the real-to-complex and complex-to-real forms do the same work in half the
+    size.
 
     Planning is not thread-safe in FFTW, so plans are made and destroyed under one lock; running
     a plan is, and each object owns its own plans and buffers. Not for the audio thread: building
@@ -49,4 +50,4 @@ private:
     std::complex<float>* complex = nullptr;
     std::unique_ptr<Plans> plans;
 };
-} // namespace glimmerkey::extract
+} // namespace glimmerkey::platform

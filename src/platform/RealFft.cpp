@@ -1,4 +1,4 @@
-#include "spectral/extract/RealFft.h"
+#include "platform/RealFft.h"
 
 #include <fftw3.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <new>
 
-namespace glimmerkey::extract
+namespace glimmerkey::platform
 {
 namespace
 {
@@ -74,4 +74,4 @@ void RealFft::inverse() noexcept
 {
     fftwf_execute (plans->inverse);
 }
-} // namespace glimmerkey::extract
+} // namespace glimmerkey::platform

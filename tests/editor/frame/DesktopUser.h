@@ -1,0 +1,64 @@
+// A person at an X desktop, for the tests that work a real window of another process: the
+// display with XTEST (the test skips without either), and the person's mouse presses, drags,
+// wheel, keys, menu choices and looks at the window's pixels. A fixture names the window they
+// go to (the stand-alone app's, the test host's). Include it after every JUCE and roll header:
+// the harness brings in Xlib, whose macros break headers that follow.
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "editor/frame/StandaloneAppHarness.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace glimmerkey::test::appwindow
+{
+/** The display under a test and a person's input to the window the fixture names. */
+class DesktopUser : public ::testing::Test
+{
+protected:
+    /** Opens the display (skipping the test without one or without XTEST) and makes the atoms a
+        window manager would. */
+    void SetUp() override;
+    void TearDown() override;
+
+    /** The window the input goes to and the pixels come from; 0 while there is none. Looked up
+        again for every step: a window's first ticks can replace it by a new X window. */
+    virtual Window window() = 0;
+
+    void moveTo (juce::Point<int> p);
+    void button (bool down);
+    void click (juce::Point<int> p);
+    /** Right button, as a press and release where the pointer is moved first. */
+    void rightClick (juce::Point<int> p);
+    /** A drag in small steps. */
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps);
+    /** Notches of the mouse wheel where the pointer is moved first: down when positive. */
+    void wheel (juce::Point<int> p, int notches);
+    void tap (KeySym key);
+    /** A key with a modifier held (0: none). */
+    void typeWith (KeySym modifier, KeySym key);
+    /** Lower-case letters and digits, one key each. */
+    void typeText (const std::string& text);
+
+    /** The override-redirect windows (pop-up menus) on the screen now. */
+    std::set<Window> popups();
+    /** After an input that opens a pop-up menu: waits for a new one, moves the pointer off it to
+        `awayFromMenu` (in the window) when given, presses Down `downs` times and Return, and waits
+        for it to go. False, with what happened in `why`, when it did not. */
+    bool chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu = {});
+    /** Waits until the window's pixels in `area` differ from `before` and then hold still between
+        two looks (an animation has ended); false when they never changed. */
+    bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
+    std::vector<unsigned long> pixels (juce::Rectangle<int> area);
+
+    Display* display = nullptr;
+    XErrorHandler previousHandler = nullptr;
+};
+} // namespace glimmerkey::test::appwindow

@@ -1,0 +1,491 @@
+// A sung phrase into notes in the real stand-alone app under a (virtual) X display with no sound
+// card, driven from outside as a user's desktop would: the microphone button opens the "Voice /
+// Input Settings" window (the user moves it aside), files that are no audio (an empty one, a text
+// one, a WAV whose header claims more sound than it holds) are dropped on its drop zone and each
+// gets its warning, then a phrase made with sox at test time is dropped there; the RECORD pill
+// arms the take, the header's Play runs the silent clock and the file's play button plays the
+// phrase through the voice chain. The state the app saves when its window closes holds notes on
+// the phrase's pitches, bent where it glides. The PITCH stage of the guided setup is measured from
+// two such files, kept, saved and read again after a restart; and the settings menu's "Audio
+// Settings..." opens the app's device settings. Skipped without a display, XTEST or sox. With
+// GK_SCREENSHOTS set to a folder, the windows' pictures along the way are written there.
+#include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
+#include "editor/header/HeaderMenus.h"
+#include "editor/voice/VoiceInputSwitch.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollSurface.h"
+#include "processor/ProcessorSettings.h"
+#include "views/voice/VoiceSettingsComponent.h"
+#include "voice/profile/VoiceProfile.h"
+#include "voice/profile/VoiceProfileStore.h"
+
+#include <gtest/gtest.h>
+
+// After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
+#include "editor/frame/AppWindowUser.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace voicefilewindow
+{
+using namespace glimmerkey::test::appwindow;
+using Area = juce::Rectangle<int>;
+
+constexpr const char* voiceWindowTitle = "Voice / Input Settings";
+/** The phrase's pitches: A3 held, a glide up to D4, D4 held. */
+constexpr int lowNote = 57, highNote = 62;
+
+/** Where the steps land: the header's buttons and the roll's middle in the app's window, the voice
+    panel's FILE and RECORD pills, drop zone and file play button in the voice window (at that
+    window's size).
+    Found on the headless twin (the real app starts from the same state). */
+struct Spots
+{
+    juce::Point<int> mic, play;
+    Area rollMiddle;
+    /** Rows far above the phrase over the first beat: the playhead's line crosses them once play
+        has counted in. */
+    Area sweep;
+    Area filePill, dropZone, recordPill, filePlay;
+    /** The CAL tab's PITCH stage header, the box and take button of that stage once open, and the
+        guided setup's SAVE. */
+    Area pitchStage, pitchBox, save;
+    /** The take button of the LOW step and, once that is done, of the HIGH step. */
+    std::array<Area, 2> takeButton;
+};
+
+Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
+{
+    auto& views = twin.bench.views();
+    auto& editor = twin.bench.editor();
+    // The first-run answer (the pitch wheel) puts the output pill into the header, which moves the
+    // transport: the twin's pill is set the same way.
+    twin.bench.processor().processorSettings().midiOutputMode.exchange (1);
+    twin.settle (4);
+    Spots s;
+    s.mic = editor.getLocalArea (&views.micButton, views.micButton.getLocalBounds()).getCentre();
+    s.play = editor.getLocalArea (&views.playButton, views.playButton.getLocalBounds()).getCentre();
+    const auto roll = editor.getLocalArea (&views.roll, views.roll.getLocalBounds());
+    s.rollMiddle = roll.withSizeKeepingCentre (roll.getWidth() / 3, 60);
+    const auto g = views.roll.surface().geometry();
+    const int top = g.yToNoteNumber (g.noteGridArea().getY() + 4.0f);
+    s.sweep = editor.getLocalArea (&views.roll, juce::Rectangle<float>::leftTopRightBottom (g.beatToX (0.3), g.pitchToY (top - 1),
+                                                                                          g.beatToX (1.2), g.pitchToY (top - 3))
+                                                    .toNearestInt());
+
+    glimmerkey::views::VoiceSettingsComponent panel (twin.bench.parts().voiceSwitch.panelContext());
+    panel.setSize (panelWidth, panelHeight);
+    s.filePill = panel.lastLayout().filePill;
+    s.recordPill = panel.lastLayout().recordPill;
+    panel.setInputSource (true); // the drop zone and the file's play button show in FILE mode
+    s.dropZone = panel.lastLayout().dropZone;
+    s.filePlay = panel.lastLayout().playButton;
+    auto& cal = *panel.cal.setup;
+    const auto inPanel = [&panel] (juce::Component& c, Area a) { return panel.getLocalArea (&c, a); };
+    s.pitchStage = inPanel (*cal.view(), cal.view()->layoutAreas().stages[1]);
+    s.save = inPanel (*cal.save.getParentComponent(), cal.save.getBounds());
+    cal.setup().clickStage (1);
+    panel.resized();
+    s.pitchBox = inPanel (*cal.view(), cal.view()->layoutAreas().openBox);
+    for (int step = 0; step < 2; ++step)
+    {
+        cal.setup().currentStep[1] = step;
+        panel.resized();
+        s.takeButton[(size_t) step] = inPanel (*cal.record.getParentComponent(), cal.record.getBounds());
+    }
+    return s;
+}
+
+/** Writes the phrase with sox: 0.6 s of A3, a 0.35 s glide to D4, 0.7 s of D4, then silence, as a
+    sawtooth (a voice's many partials) at a singing level. False when sox is not there. */
+bool writePhrase (const juce::File& folder, const juce::File& phrase)
+{
+    const auto part = [&] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    const juce::String hold = "sox -n -r 44100 -b 16 -c 1 ";
+    const juce::StringArray commands {
+        hold + "'" + part ("a.wav") + "' synth 0.6 sawtooth 220 fade 0.02 0 0 gain -12",
+        hold + "'" + part ("b.wav") + "' synth 0.35 sawtooth 220:293.66 gain -12",
+        hold + "'" + part ("c.wav") + "' synth 0.7 sawtooth 293.66 fade 0 0.7 0.05 gain -12",
+        hold + "'" + part ("d.wav") + "' trim 0 0.4",
+        "sox '" + part ("a.wav") + "' '" + part ("b.wav") + "' '" + part ("c.wav") + "' '" + part ("d.wav") + "' '" + phrase.getFullPathName() + "'",
+    };
+    for (const auto& c : commands)
+        if (std::system (c.toRawUTF8()) != 0)
+            return false;
+    return phrase.getSize() > 44;
+}
+
+/** A held sawtooth note with sox: a singer's take of one pitch. False when sox is not there. */
+bool writeHeldNote (const juce::File& file, double hz, double seconds)
+{
+    const auto command = "sox -n -r 44100 -b 16 -c 1 '" + file.getFullPathName() + "' synth " + juce::String (seconds) + " sawtooth "
+                         + juce::String (hz) + " fade 0.02 " + juce::String (seconds) + " 0.05 gain -12";
+    return std::system (command.toRawUTF8()) == 0 && file.getSize() > 44;
+}
+
+/** The window's current voice profile as the app keeps it in its home (absent: default). */
+glimmerkey::voice::VoiceProfile keptProfile (const juce::File& home, const juce::String& fileName)
+{
+    glimmerkey::voice::VoiceProfile profile;
+    for (const auto& f : home.findChildFiles (juce::File::findFiles, true, fileName))
+    {
+        juce::String error;
+        glimmerkey::voice::VoiceProfileStore::readProfileFile (f, profile, error);
+    }
+    return profile;
+}
+
+/** A WAV whose header says it holds ten seconds while only a few samples follow. */
+void writeLyingWav (const juce::File& file)
+{
+    juce::MemoryOutputStream out;
+    const auto u32 = [&] (uint32_t v) { out.writeInt ((int) v); };
+    const auto u16 = [&] (uint16_t v) { out.writeShort ((short) v); };
+    out.write ("RIFF", 4);
+    u32 (36 + 441000 * 2);
+    out.write ("WAVEfmt ", 8);
+    u32 (16);
+    u16 (1);
+    u16 (1);
+    u32 (44100);
+    u32 (44100 * 2);
+    u16 (2);
+    u16 (16);
+    out.write ("data", 4);
+    u32 (441000 * 2);
+    for (int i = 0; i < 64; ++i)
+        u16 ((uint16_t) (i * 300));
+    file.replaceWithData (out.getData(), out.getDataSize());
+}
+} // namespace voicefilewindow
+
+using namespace voicefilewindow;
+
+class VoiceFileWindow : public AppWindowUser
+{
+protected:
+    Window voiceWindow() { return windowTitled (display, DefaultRootWindow (display), voiceWindowTitle); }
+
+    /** Where the voice window's top-left lies on the screen ({-1, -1} when it is not shown). */
+    juce::Point<int> voiceWindowPosition()
+    {
+        Window child = 0;
+        int x = 0, y = 0;
+        if (voiceWindow() == 0 || XTranslateCoordinates (display, voiceWindow(), DefaultRootWindow (display), 0, 0, &x, &y, &child) == 0)
+            return { -1, -1 };
+        return { x, y };
+    }
+
+    /** The voice window moved aside, as a user drags it off the roll; false, with where it is in
+        `why`, when it never came or would not move. */
+    bool moveVoiceWindowAside (std::string& why)
+    {
+        if (! eventually ([&] { return voiceWindow() != 0; }, std::chrono::seconds (20)))
+        {
+            why = "the voice window never opened";
+            return false;
+        }
+        // Right of the app's window, where the screen has room for it.
+        Window child = 0;
+        int appX = 0, appY = 0;
+        XTranslateCoordinates (display, window(), DefaultRootWindow (display), 0, 0, &appX, &appY, &child);
+        const juce::Point<int> aside (appX + windowWidth + 10, 0);
+        const bool moved = eventually (
+            [&] {
+                XMoveWindow (display, voiceWindow(), aside.x, aside.y);
+                XFlush (display);
+                std::this_thread::sleep_for (std::chrono::milliseconds (200));
+                return voiceWindowPosition() == aside;
+            },
+            std::chrono::seconds (10));
+        if (! moved)
+            why = "the voice window stayed at " + voiceWindowPosition().toString().toStdString();
+        return moved;
+    }
+
+    juce::Rectangle<int> voiceWindowSize()
+    {
+        XWindowAttributes a {};
+        if (voiceWindow() == 0 || XGetWindowAttributes (display, voiceWindow(), &a) == 0)
+            return {};
+        return { a.width, a.height };
+    }
+
+    /** A click in the voice window; the pointer then rests in its bottom corner, so no hover
+        look stays on what was clicked. */
+    void clickInVoiceWindow (juce::Point<int> p)
+    {
+        movePointer (display, voiceWindow(), p.x, p.y);
+        std::this_thread::sleep_for (std::chrono::milliseconds (60));
+        button (true);
+        button (false);
+        const auto size = voiceWindowSize();
+        movePointer (display, voiceWindow(), size.getWidth() - 4, size.getHeight() - 4);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    }
+
+    std::vector<unsigned long> voicePixels (Area a) { return pixelsOf (display, voiceWindow(), a.getX(), a.getY(), a.getWidth(), a.getHeight()); }
+
+    /** Clicks the microphone button, moves the voice window aside, switches it to FILE and
+        returns where its parts lie; false, with why, when a step did not take. */
+    bool openVoiceWindowOnFile (Spots& spots, std::string& why)
+    {
+        spots = findSpots (*twin, 480, 850);
+        click (spots.mic);
+        if (! moveVoiceWindowAside (why))
+            return false;
+        const auto size = voiceWindowSize();
+        spots = findSpots (*twin, size.getWidth(), size.getHeight());
+        const auto sourceRow = voicePixels (spots.dropZone);
+        clickInVoiceWindow (spots.filePill.getCentre());
+        if (! eventually ([&] { return voicePixels (spots.dropZone) != sourceRow; }, std::chrono::seconds (10)))
+        {
+            why = "FILE showed no drop zone";
+            return false;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        return true;
+    }
+
+    /** One take of the open PITCH step: the take button starts it, the file plays into it, and
+        it stops by itself after its countdown (the button shows record again). */
+    bool recordPitchTake (const juce::File& note, int step, const Spots& spots, std::string& why)
+    {
+        if (! dropAndSeeTheWarning (note, spots, why))
+            return false;
+        // The take starts, the file plays into it, and once the file has played the take button
+        // stops it (as a singer does who has held the note).
+        const auto idle = voicePixels (spots.filePlay);
+        const auto button = spots.takeButton[(size_t) step].getCentre();
+        clickInVoiceWindow (button);
+        clickInVoiceWindow (spots.filePlay.getCentre());
+        if (! eventually ([&] { return voicePixels (spots.filePlay) != idle; }, std::chrono::seconds (10))
+            || ! eventually ([&] { return voicePixels (spots.filePlay) == idle; }, std::chrono::seconds (30)))
+        {
+            screenshot (display, voiceWindow(), "voice-take-file-stuck");
+            why = "the file did not play through";
+            return false;
+        }
+        const auto taking = voicePixels (spots.pitchBox);
+        clickInVoiceWindow (button);
+        if (! eventually ([&] { return voicePixels (spots.pitchBox) != taking; }, std::chrono::seconds (10)))
+        {
+            screenshot (display, voiceWindow(), "voice-take-not-ended");
+            why = "the take never ended";
+            return false;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        return true;
+    }
+
+    /** Waits until the area holds still for 600 ms (the last notice has faded away). */
+    void waitUntilStill (Area area)
+    {
+        auto last = pixels (area);
+        auto since = std::chrono::steady_clock::now();
+        eventually (
+            [&] {
+                auto now = pixels (area);
+                if (now != last)
+                    since = std::chrono::steady_clock::now();
+                last = std::move (now);
+                return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds (600);
+            },
+            std::chrono::seconds (20));
+    }
+
+    /** Drops a file on the voice window's drop zone and waits until the roll's middle shows a new
+        warning (the banner of the load, or of its failure); false when nothing came. */
+    bool dropAndSeeTheWarning (const juce::File& file, const Spots& spots, std::string& why)
+    {
+        waitUntilStill (spots.rollMiddle);
+        const auto before = pixels (spots.rollMiddle);
+        if (! dropFile (display, voiceWindow(), spots.dropZone.getCentreX(), spots.dropZone.getCentreY(), file, why))
+            return false;
+        // A notice drifts and fades from the moment it shows: any change is the new one.
+        if (! eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != before; }, std::chrono::seconds (15)))
+        {
+            screenshot (display, voiceWindow(), "voice-no-warning-panel");
+            screenshot (display, window(), "voice-no-warning-roll");
+            why = "no warning showed for " + file.getFileName().toStdString();
+            return false;
+        }
+        // The decode's answer follows its "Loading" notice at once.
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        return true;
+    }
+};
+
+TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
+{
+    const auto phrase = home.get().getChildFile ("phrase.wav");
+    if (! writePhrase (home.get(), phrase))
+        GTEST_SKIP() << "sox could not make the phrase";
+    const auto empty = home.get().getChildFile ("empty.wav");
+    empty.replaceWithText ("");
+    const auto text = home.get().getChildFile ("notes.wav");
+    text.replaceWithText ("These are my lyrics, not a recording.\n");
+    const auto lying = home.get().getChildFile ("lying.wav");
+    writeLyingWav (lying);
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    // FILE: the source row becomes the drop zone.
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    screenshot (display, voiceWindow(), "voice-window-opened");
+
+    // Files that hold no sound: each says so, and nothing is loaded.
+    const auto zoneEmpty = voicePixels (spots.dropZone);
+    for (const auto* bad : { &empty, &text, &lying })
+    {
+        SCOPED_TRACE (bad->getFileName().toStdString());
+        ASSERT_TRUE (dropAndSeeTheWarning (*bad, spots, why)) << why;
+        screenshot (display, window(), ("voice-refused-" + bad->getFileNameWithoutExtension()).toRawUTF8());
+        EXPECT_EQ (voicePixels (spots.dropZone), zoneEmpty) << "the drop zone shows a file";
+    }
+
+    // The phrase loads: the drop zone draws its waveform and the panel switches to FILE.
+    ASSERT_TRUE (dropAndSeeTheWarning (phrase, spots, why)) << why;
+    screenshot (display, window(), "voice-phrase-dropped");
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15))) << "the phrase never showed";
+    screenshot (display, voiceWindow(), "voice-phrase-loaded");
+
+    // Arm the take, play (the silent clock runs the app), then play the file through the chain.
+    clickInVoiceWindow (spots.recordPill.getCentre());
+    const auto stillRoll = pixels (spots.rollMiddle);
+    const auto stillSweep = pixels (spots.sweep);
+    click (spots.play);
+    // Play counts a bar in: the take runs once the playhead moves.
+    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; }, std::chrono::seconds (30)))
+        << "the playhead never moved";
+    const auto idleButton = voicePixels (spots.filePlay);
+    clickInVoiceWindow (spots.filePlay.getCentre());
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10))) << "the file never played";
+    screenshot (display, voiceWindow(), "voice-phrase-playing");
+    // At the file's end its button shows play again.
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30))) << "the file never ended";
+    screenshot (display, window(), "voice-phrase-played");
+    click (spots.play);
+    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != stillRoll; }, std::chrono::seconds (15)));
+    std::this_thread::sleep_for (std::chrono::milliseconds (800));
+    screenshot (display, window(), "voice-phrase-notes");
+
+    closeAndReadState();
+    const auto saved = savedMainNotes (home.get(), why);
+    ASSERT_NE (saved, nullptr) << why;
+    ASSERT_FALSE (saved->empty()) << "the phrase made no notes";
+    int lowest = 127, highest = 0;
+    double rise = 0.0;
+    std::string heard;
+    for (const auto& n : *saved)
+    {
+        lowest = std::min (lowest, n.noteNumber);
+        highest = std::max (highest, n.noteNumber);
+        heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat) + "(" + std::to_string (n.pitchPoints.size()) + " points";
+        if (n.pitchPoints.size() >= 2)
+        {
+            // How far the curve climbs from where it starts: the glide, not the tracker's jitter.
+            const double first = n.pitchPoints.front().pitch;
+            double top = first;
+            for (const auto& point : n.pitchPoints)
+                top = std::max (top, point.pitch);
+            rise = std::max (rise, top - first);
+            heard += ", rises " + std::to_string (top - first);
+        }
+        heard += ")";
+    }
+    EXPECT_GE (lowest, lowNote - 1) << heard;
+    EXPECT_LE (highest, highNote + 1) << heard;
+    EXPECT_TRUE (lowest <= lowNote && highest >= highNote) << heard;
+    // The glide bends a note upward by more than a tracker's wobble.
+    EXPECT_GE (rise, 0.5) << heard;
+}
+
+TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)
+{
+    const auto low = home.get().getChildFile ("low.wav"), high = home.get().getChildFile ("high.wav");
+    if (! writeHeldNote (low, 110.0, 2.5) || ! writeHeldNote (high, 392.0, 2.5))
+        GTEST_SKIP() << "sox could not make the notes";
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+
+    // PITCH opens from its header; the lowest note (A2, 45), then the highest (G4, 67).
+    clickInVoiceWindow (spots.pitchStage.getCentre());
+    ASSERT_TRUE (recordPitchTake (low, 0, spots, why)) << why;
+    ASSERT_TRUE (recordPitchTake (high, 1, spots, why)) << why;
+    screenshot (display, voiceWindow(), "voice-pitch-measured");
+
+    // The finished stage is the window's profile, kept as the current one at once: the range
+    // with its margins (3 below, 5 above).
+    const auto current = keptProfile (home.get(), "VoiceProfile.xml");
+    EXPECT_NEAR (current.pitchLoNote, 42.0f, 1.0f);
+    EXPECT_NEAR (current.pitchHiNote, 72.0f, 1.0f);
+
+    // SAVE asks for a name in the profiles folder; Return keeps the one it offers.
+    clickInVoiceWindow (spots.save.getCentre());
+    ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") != 0; }, std::chrono::seconds (15)))
+        << "no save dialog";
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    tap (XK_Return);
+    ASSERT_TRUE (eventually ([&] { return windowTitled (display, DefaultRootWindow (display), "Save calibration") == 0; }, std::chrono::seconds (15)))
+        << "the save dialog stayed";
+    juce::Array<juce::File> saved;
+    ASSERT_TRUE (eventually ([&] {
+        saved = home.get().findChildFiles (juce::File::findFiles, true, "*.gvc");
+        return ! saved.isEmpty();
+    }, std::chrono::seconds (10))) << "no profile was saved";
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, voiceWindow(), "voice-pitch-saved");
+    const auto named = keptProfile (home.get(), saved[0].getFileName());
+    EXPECT_NEAR (named.pitchLoNote, 42.0f, 1.0f);
+    EXPECT_NEAR (named.pitchHiNote, 72.0f, 1.0f);
+    closeAndReadState();
+
+    // A restart: the window comes back with the profile (the PITCH row sums it up), and nothing
+    // the new session does puts a first-run profile in its place.
+    app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+    ASSERT_TRUE (showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight)) << "the app did not start again";
+    ASSERT_TRUE (eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)));
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    clickInVoiceWindow (spots.pitchStage.getCentre());
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, voiceWindow(), "voice-pitch-after-restart");
+    closeAndReadState();
+    const auto afterRestart = keptProfile (home.get(), "VoiceProfile.xml");
+    EXPECT_NEAR (afterRestart.pitchLoNote, 42.0f, 1.0f);
+    EXPECT_NEAR (afterRestart.pitchHiNote, 72.0f, 1.0f);
+    EXPECT_EQ (afterRestart.name, named.name);
+}
+
+TEST_F (VoiceFileWindow, AudioSettingsFromTheSettingsMenuOpensTheDeviceSettings)
+{
+    auto& button = twin->bench.views().settingsButton;
+    const auto settings = twin->bench.editor().getLocalArea (&button, button.getLocalBounds()).getCentre();
+    const int downs = downPressesTo (twin->bench.parts().menus.settingsMenu(), 7);
+    ASSERT_GT (downs, 0) << "the stand-alone app's menu has no Audio Settings...";
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+
+    const auto before = popups();
+    click (settings);
+    ASSERT_TRUE (chooseFromMenu (before, downs, why)) << why;
+    // The device settings of the app's own audio (on this machine its silent clock).
+    const auto dialog = [&] { return windowTitled (display, DefaultRootWindow (display), "Audio/MIDI Settings"); };
+    ASSERT_TRUE (eventually ([&] { return dialog() != 0; }, std::chrono::seconds (15))) << "no device settings opened";
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    screenshot (display, dialog(), "audio-settings");
+    sendClose (display, dialog());
+    EXPECT_TRUE (eventually ([&] { return dialog() == 0; }, std::chrono::seconds (15))) << "the device settings stayed";
+    closeAndReadState();
+}
