@@ -28,11 +28,11 @@ model::NoteData bentNote (int key, double start, double length)
     return n;
 }
 
-/** Twenty thousand copies of one bent note on one spot; each run selects one more of them. */
-void BM_StackedCopiesSelectionChange (benchmark::State& st)
+/** The roll's notes: this many copies of one bent note on one spot. */
+pianoroll::RollNotes stackedCopies (int count)
 {
     auto cells = std::make_shared<pianoroll::RollNotes::Cells>();
-    for (int i = 0; i < (int) st.range (0); ++i)
+    for (int i = 0; i < count; ++i)
     {
         auto n = bentNote (60, 4.0, 1.0);
         n.id = i + 1;
@@ -40,6 +40,13 @@ void BM_StackedCopiesSelectionChange (benchmark::State& st)
     }
     pianoroll::RollNotes notes;
     notes.assign (cells);
+    return notes;
+}
+
+/** Twenty thousand copies of one bent note on one spot; each run selects one more of them. */
+void BM_StackedCopiesSelectionChange (benchmark::State& st)
+{
+    const auto notes = stackedCopies ((int) st.range (0));
     pianoroll::StackedDuplicates stacked;
     pianoroll::NoteIdSet selection;
     stacked.refresh (notes, 1, selection, -1); // the partners, found once per model version
@@ -56,15 +63,7 @@ BENCHMARK (BM_StackedCopiesSelectionChange)->Arg (20000)->Unit (benchmark::kMill
 /** The stacked copies found again after an edit (a new model version). */
 void BM_StackedCopiesAfterAnEdit (benchmark::State& st)
 {
-    auto cells = std::make_shared<pianoroll::RollNotes::Cells>();
-    for (int i = 0; i < (int) st.range (0); ++i)
-    {
-        auto n = bentNote (60, 4.0, 1.0);
-        n.id = i + 1;
-        cells->push_back (std::make_shared<const model::NoteData> (n));
-    }
-    pianoroll::RollNotes notes;
-    notes.assign (cells);
+    const auto notes = stackedCopies ((int) st.range (0));
     pianoroll::StackedDuplicates stacked;
     pianoroll::NoteIdSet selection;
     std::uint64_t version = 1;
