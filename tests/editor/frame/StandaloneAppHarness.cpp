@@ -157,7 +157,9 @@ std::vector<std::string> AppProcess::assertionsFired() const
     juce::StringArray lines;
     juce::File (errorLog).readLines (lines);
     for (const auto& line : lines)
-        if (line.contains ("JUCE Assertion failure"))
+        if (line.contains ("JUCE Assertion failure")
+            && std::none_of (toleratedAssertionSources.begin(), toleratedAssertionSources.end(),
+                             [&] (const std::string& source) { return line.contains (juce::String (source) + ":"); }))
             fired.push_back (line.trim().toStdString());
     return fired;
 }

@@ -58,7 +58,8 @@ public:
 
     bool running();
 
-    /** The "JUCE Assertion failure in <file>:<line>" lines the app wrote so far. */
+    /** The "JUCE Assertion failure in <file>:<line>" lines the app wrote so far, but for those
+        raised in the files `toleratedAssertionSources` names. */
     std::vector<std::string> assertionsFired() const;
 
     pid_t pid = -1;
@@ -66,7 +67,15 @@ public:
     int exitCode = -1;
     int toChild = -1, fromChild = -1;
     std::string errorLog;
+    /** Source files whose assertions are the program's own business, not the plug-in's or app's
+        under test (the test host's VST3 hosting code says there when a plug-in misbehaves, or when
+        it is given something that is no plug-in). */
+    std::vector<std::string> toleratedAssertionSources;
 };
+
+/** Where the test host's VST3 hosting code (JUCE's) asserts: about a plug-in's requests from a
+    thread of its own and about files that are no plug-in, which the command-line tests give it. */
+inline constexpr const char* testHostsOwnAssertions = "juce_VST3PluginFormat.cpp";
 
 /** A window manager on the test's display (openbox, as a small desktop has one), started before
     the app and stopped when destroyed. Not ready() when none could start (none is installed). */
