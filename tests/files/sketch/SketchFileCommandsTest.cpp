@@ -230,7 +230,7 @@ TEST_F (SketchFiles, UnreadableOrForeignFilesChangeNothing)
         { "plain text", "It is not a Glimmerkey sketch." },
         { std::string ("VC2!\xff\xff\xff\x7f<Glimmerkey", 15), "The sketch is damaged: its contents are cut short or are not readable XML." },
         { std::string (static_cast<const char*> (whole.getData()), whole.getSize() / 2), "The sketch is damaged: its contents are cut short" },
-        { std::string ("VC2!\x20\0\0\0<Other><Notes/></Other>      ", 40), "It is not a Glimmerkey sketch: it holds a <Other> document." },
+        { std::string ("VC2!\x20\0\0\0<Other><Notes/></Other>         ", 40), "It is not a Glimmerkey sketch: it holds a <Other> document." },
         { "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"xx\">]><Other/>", "It is not a Glimmerkey sketch." },
     };
     const int undoBefore = main().undoDepth();
