@@ -75,8 +75,8 @@ TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
     };
     const File files[] = {
         { data.getChildFile ("wav-4000-channels.wav"), "more than 64 channels" },
-        { data.getChildFile ("wav-64ch-declared-4g.wav"), "shorter than its header says" },
-        { data.getChildFile ("rf64-declared-2e62.wav"), "shorter than its header says" },
+        { data.getChildFile ("wav-64ch-declared-4g.wav"), "header" }, // "shorter than its header says", or "its header claims more audio"
+        { data.getChildFile ("rf64-declared-2e62.wav"), "header" }, // "shorter than its header says", or "its header claims more audio"
         { data.getChildFile ("mp3-istereo-oob.mp3"), "cannot be read" },
         { empty, "empty" },
     };

@@ -240,7 +240,8 @@ TEST_F (SketchFiles, UnreadableOrForeignFilesChangeNothing)
         host.boxes.clear();
         host.dialogName.clear();
         const auto f = file ("foreign.gk");
-        ASSERT_TRUE (f.replaceWithData (c.bytes.data(), c.bytes.size()));
+        // No bytes: the library deletes the file instead of writing it, so it is emptied here.
+        ASSERT_TRUE (c.bytes.empty() ? f.deleteFile() && f.create() : f.replaceWithData (c.bytes.data(), c.bytes.size()));
         commands.openSketchFile (f);
         ASSERT_EQ (host.boxes.size(), 1);
         EXPECT_TRUE (host.boxes[0].startsWith ("warning|Open Sketch|Could not open foreign.gk. ")) << host.boxes[0];
