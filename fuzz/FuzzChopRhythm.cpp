@@ -15,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     using namespace glimmerkey::dialogs;
     if ((juce::int64) size > ChopRhythmLimits::maxFileBytes)
         return 0;
-    juce::MemoryInputStream in (data, size, false);
-    juce::MidiFile midi;
-    if (! midi.readFrom (in))
-        return 0;
-    const auto rhythm = rhythmFromMidiFile (midi);
+    const auto rhythm = readChopRhythmBytes (juce::MemoryBlock (data, size));
     std::vector<glimmerkey::model::PitchPoint> flat (2);
     flat[0].pitch = flat[1].pitch = 1.0;
     flat[1].time = 1.0;

@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     if (size < 1)
         return 0;
-    // FLAC joins once the library's FLAC reader runs clean under UBSan (it shifts negative
-    // samples left); the fuzz build stops at the first report.
-    static const char* const extensions[] = { ".wav", ".aiff", ".ogg", ".mp3" };
-    const auto file = glimmerkey::fuzz::scratchFile (juce::String ("sound") + extensions[data[0] % 4], data + 1, size - 1);
+    // FLAC too: the fuzz build leaves JUCE's own left shift of negative samples unchecked.
+    static const char* const extensions[] = { ".wav", ".aiff", ".ogg", ".mp3", ".flac" };
+    const auto file = glimmerkey::fuzz::scratchFile (juce::String ("sound") + extensions[data[0] % 5], data + 1, size - 1);
     BuiltInSampler sampler;
     sampler.prepare (44100.0, 256);
     juce::String error;

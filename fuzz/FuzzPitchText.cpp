@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (size < 1)
         return 0;
     const int divisions = data[0] % 72;
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data + 1), (int) (size - 1));
+    const auto text = glimmerkey::fuzz::textOf (data + 1, size - 1);
     const double pitch = pitchText::parseTypedPitch (text, divisions);
     if (! std::isfinite (pitch))
         std::abort();

@@ -380,12 +380,13 @@ void instrumentAudioSeeds()
     juce::WavAudioFormat wav;
     juce::AiffAudioFormat aiff;
     juce::OggVorbisAudioFormat ogg;
+    juce::FlacAudioFormat flac;
     struct Choice
     {
         juce::AudioFormat* format;
         char selector;
         int bits;
-    } choices[] = { { &wav, 0, 16 }, { &wav, 0, 24 }, { &aiff, 1, 16 }, { &ogg, 2, 16 } };
+    } choices[] = { { &wav, 0, 16 }, { &wav, 0, 24 }, { &aiff, 1, 16 }, { &ogg, 2, 16 }, { &flac, 4, 16 } };
     int n = 0;
     for (const auto& c : choices)
         for (int channels : { 1, 2 })

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/CheckedNumbers.h"
 #include "platform/ProcessLiveness.h"
 
 #include <mutex>
@@ -107,7 +108,7 @@ LoadDeadman::RestoreVerdict LoadDeadman::checkBeforeRestore (const juce::String&
         return RestoreVerdict::proceed;
     if (lines.size() >= 5)
     {
-        const int owner = lines[4].trim().getIntValue();
+        const int owner = platform::CheckedNumbers::leadingInt (lines[4].trim());
         if (owner != platform::ProcessLiveness::currentId() && platform::ProcessLiveness::isRunning (owner))
             return RestoreVerdict::proceed;
     }

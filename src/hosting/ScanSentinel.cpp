@@ -1,6 +1,7 @@
 #include "hosting/ScanSentinel.h"
 
 #include "platform/AppFolders.h"
+#include "platform/CheckedNumbers.h"
 #include "platform/ProcessLiveness.h"
 
 #include <map>
@@ -49,7 +50,7 @@ ScanSentinel::Start ScanSentinel::begin (const juce::String& pluginPath)
     const auto sentinel = fileFor (pluginPath);
     if (sentinel.existsAsFile())
     {
-        const int owner = sentinel.getSize() < 64 ? sentinel.loadFileAsString().trim().getIntValue() : 0;
+        const int owner = sentinel.getSize() < 64 ? platform::CheckedNumbers::leadingInt (sentinel.loadFileAsString().trim()) : 0;
         if (owner == platform::ProcessLiveness::currentId() || ! platform::ProcessLiveness::isRunning (owner))
         {
             sentinel.deleteFile();

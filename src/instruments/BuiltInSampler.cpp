@@ -1,6 +1,6 @@
 #include "instruments/BuiltInSampler.h"
 
-#include "instruments/CheckedAudioReader.h"
+#include "platform/CheckedAudioReader.h"
 #include "instruments/SoftClipOutput.h"
 #include "instruments/sampler/RootNoteDetector.h"
 
@@ -19,17 +19,16 @@ constexpr float gainGlide = 1.0f - 0.995f;
 
 /** Decodes a sound file into a fresh zone with default settings; null when it cannot be decoded
     or held. Only the channels the sampler plays (the first two) are kept. */
-std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, const char*& error)
+std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, juce::String& error)
 {
-    using glimmerkey::instruments::CheckedAudioReader;
+    using glimmerkey::platform::CheckedAudioReader;
     auto opened = CheckedAudioReader::open (file);
-    switch (opened.fault)
-    {
-        case CheckedAudioReader::Fault::none: break;
-        case CheckedAudioReader::Fault::tooManyChannels: error = "the file has more than 64 channels"; return nullptr;
-        case CheckedAudioReader::Fault::declaredPastEnd: error = "the file is damaged: it is shorter than its header says"; return nullptr;
-        case CheckedAudioReader::Fault::notAudio: error = "not an audio file the sampler can read"; return nullptr;
-    }
+    if (opened.fault == CheckedAudioReader::Fault::notAudio)
+        error = "not an audio file the sampler can read";
+    else
+        error = CheckedAudioReader::describe (opened.fault);
+    if (opened.reader == nullptr)
+        return nullptr;
     const std::unique_ptr<juce::AudioFormatReader> reader = std::move (opened.reader);
     const juce::int64 frames = reader->lengthInSamples;
     const int channels = juce::jmin (2, (int) reader->numChannels);
@@ -110,7 +109,7 @@ void BuiltInSampler::publish (std::shared_ptr<const Zone> zone)
 
 bool BuiltInSampler::loadSample (const juce::File& file, juce::String* error)
 {
-    const char* reason = "file not found";
+    juce::String reason = "file not found";
     const auto fail = [&] {
         if (error != nullptr)
             *error = reason;

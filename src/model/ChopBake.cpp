@@ -1,7 +1,8 @@
 #include "model/ChopBake.h"
 
-#include "model/UnitInterval.h"
+#include "model/ChoppedPart.h"
 #include "model/CurveEvaluation.h"
+#include "model/UnitInterval.h"
 #include "model/NoteExpansion.h"
 
 #include <algorithm>
@@ -25,31 +26,6 @@ namespace
         return evaluateExpressionCurve (source.expressionCurve (type), x);
     }
 
-    /** A default note with the source's pitch, velocity and display fields. */
-    NoteData partOf (const NoteData& source, double startBeat, double lengthBeats, int velocity)
-    {
-        NoteData n;
-        n.noteNumber = source.noteNumber;
-        n.microPitch = source.microPitch;
-        n.velocity = velocity;
-        n.ghosted = source.ghosted;
-        n.solo = source.solo;
-        n.hasCustomColours = source.hasCustomColours;
-        n.colourA = source.colourA;
-        n.colourB = source.colourB;
-        n.outputChannel = source.outputChannel;
-        n.designDefault = source.designDefault;
-        n.expressionColour = source.expressionColour;
-        n.expressionGradient = source.expressionGradient;
-        n.expressionGradientStops = source.expressionGradientStops;
-        n.expressionCCLane = source.expressionCCLane;
-        n.hasPointColour = source.hasPointColour;
-        n.pointColour = source.pointColour;
-        n.lineWidth = source.lineWidth;
-        n.startBeat = startBeat;
-        n.lengthBeats = lengthBeats;
-        return n;
-    }
 
     std::vector<PitchPoint> straightPitch (const NoteData& source, double x0, double x1)
     {
@@ -90,15 +66,11 @@ namespace
             if (! source.expressionCurve (type).empty() || lfoHasPoints)
                 part.expressionCurve (type) = sampleExpressionSpan (source, type, x0, x1);
         }
-        part.pressureEdited = source.pressureEdited;
-        part.slideEdited = source.slideEdited;
-        part.panEdited = source.panEdited;
-        part.releaseVelocity = source.releaseVelocity;
     }
 
     NoteData unchoppedPiece (const NoteData& source, double x0, double x1)
     {
-        auto piece = partOf (source, source.startBeat + x0 * source.lengthBeats, (x1 - x0) * source.lengthBeats, source.velocity);
+        auto piece = choppedPartOf (source, source.startBeat + x0 * source.lengthBeats, (x1 - x0) * source.lengthBeats, source.velocity);
         if (hasPitchContent (source))
             piece.pitchPoints = followedPitch (source, x0, x1);
         fillSliceExpression (piece, source, x0, x1);
@@ -112,7 +84,7 @@ namespace
         if (! (sounding >= 0.001) || ! (b - a >= 0.001))
             return;
         const double z = a + sounding;
-        auto slice = partOf (source, source.startBeat + a * source.lengthBeats, sounding * source.lengthBeats,
+        auto slice = choppedPartOf (source, source.startBeat + a * source.lengthBeats, sounding * source.lengthBeats,
                              chopSliceVelocity (source, mid));
         if (hasPitchContent (source))
             slice.pitchPoints = source.chop.followCurve ? followedPitch (source, a, z) : straightPitch (source, a, z);

@@ -1,5 +1,6 @@
 #include "model/NoteExpansion.h"
 
+#include "model/ChoppedPart.h"
 #include "model/CurveEvaluation.h"
 
 #include <algorithm>
@@ -17,18 +18,7 @@ namespace
     /** Sets the fields every expanded part inherits from its chopped source, and its own place. */
     void inheritFrom (NoteData& n, const NoteData& source, double start, double length, int velocity, int id)
     {
-        n.noteNumber = source.noteNumber;
-        n.microPitch = source.microPitch;
-        n.velocity = velocity;
-        n.ghosted = source.ghosted;
-        n.solo = source.solo;
-        n.outputChannel = source.outputChannel;
-        n.releaseVelocity = source.releaseVelocity;
-        n.pressureEdited = source.pressureEdited;
-        n.slideEdited = source.slideEdited;
-        n.panEdited = source.panEdited;
-        n.startBeat = start;
-        n.lengthBeats = length;
+        inheritChoppedNote (n, source, start, length, velocity);
         n.id = id;
     }
 

@@ -30,37 +30,11 @@ void settleCurve (NoteData& note, std::size_t previousCount)
 }
 } // namespace
 
-void takePitchCurve (NoteData& note, std::vector<PitchPoint>&& points, std::size_t previousCount)
-{
-    note.pitchPoints = std::move (points);
-    settleCurve (note, previousCount);
-}
-
-void setPitchCurve (NoteData& note, const std::vector<PitchPoint>& points)
-{
-    const std::size_t before = note.pitchPoints.size();
-    note.pitchPoints = points; // assigned over the old points, reusing their room
-    settleCurve (note, before);
-}
-
-void addPitchLfo (NoteData& note, const PitchLfo& lfo)
-{
-    dropLfosOverlapping (note, lfo);
-    note.pitchLfos.push_back (lfo);
-}
-
-void addPitchLfo (NoteData& note, PitchLfo&& lfo)
-{
-    dropLfosOverlapping (note, lfo);
-    note.pitchLfos.push_back (std::move (lfo));
-}
-
 std::vector<int> sortPitchPointsStable (std::vector<PitchPoint>& points)
 {
     std::vector<int> order (points.size());
     std::iota (order.begin(), order.end(), 0);
-    std::stable_sort (order.begin(), order.end(),
-                      [&points] (int a, int b) { return points[(size_t) a].time < points[(size_t) b].time; });
+    std::stable_sort (order.begin(), order.end(), [&points] (int a, int b) { return points[(size_t) a].time < points[(size_t) b].time; });
     std::vector<int> oldToNew (points.size());
     std::vector<PitchPoint> sorted;
     sorted.reserve (points.size());
@@ -92,6 +66,57 @@ int movePitchPoint (NoteData& note, int index, double time, double value)
     note.alignAutoEndPoints();
     note.followLfoAnchors();
     return result;
+}
+
+int insertPitchPoint (NoteData& note, double time, double value)
+{
+    PitchPoint point;
+    point.time = time;
+    point.pitch = value;
+    const auto pos = std::find_if (note.pitchPoints.begin(), note.pitchPoints.end(), [time] (const PitchPoint& p) { return p.time >= time; });
+    const int index = (int) (pos - note.pitchPoints.begin());
+    note.pitchPoints.insert (pos, point);
+
+    for (auto& lfo : note.pitchLfos)
+    {
+        if (lfo.startAnchor >= index)
+            ++lfo.startAnchor;
+        if (lfo.endAnchor >= index)
+            ++lfo.endAnchor;
+    }
+    if (note.chopOn)
+    {
+        if (note.chop.rangeStartAnchor >= index)
+            ++note.chop.rangeStartAnchor;
+        if (note.chop.rangeEndAnchor >= index)
+            ++note.chop.rangeEndAnchor;
+    }
+    return index;
+}
+
+void takePitchCurve (NoteData& note, std::vector<PitchPoint>&& points, std::size_t previousCount)
+{
+    note.pitchPoints = std::move (points);
+    settleCurve (note, previousCount);
+}
+
+void setPitchCurve (NoteData& note, const std::vector<PitchPoint>& points)
+{
+    const std::size_t before = note.pitchPoints.size();
+    note.pitchPoints = points; // assigned over the old points, reusing their room
+    settleCurve (note, before);
+}
+
+void addPitchLfo (NoteData& note, const PitchLfo& lfo)
+{
+    dropLfosOverlapping (note, lfo);
+    note.pitchLfos.push_back (lfo);
+}
+
+void addPitchLfo (NoteData& note, PitchLfo&& lfo)
+{
+    dropLfosOverlapping (note, lfo);
+    note.pitchLfos.push_back (std::move (lfo));
 }
 
 void moveNote (NoteData& note, int noteNumber, double startBeat)

@@ -23,6 +23,10 @@ void takePitchCurve (NoteData& note, std::vector<PitchPoint>&& points, std::size
     notes in one pass share it. */
 int movePitchPoint (NoteData& note, int index, double time, double value);
 
+/** Adds a point at (time, value) before the first point at or after that time, moving the anchors
+    at and after it on; returns its index. */
+int insertPitchPoint (NoteData& note, double time, double value);
+
 /** Reorders the points by time (stable); returns the old-to-new index map. */
 std::vector<int> sortPitchPointsStable (std::vector<PitchPoint>& points);
 

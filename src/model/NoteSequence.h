@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -384,9 +385,14 @@ public:
     /** New lane (channel 1, default value 0.5, palette colour; a negative position means the
         current number of lanes); republishes; returns its id. */
     int addCCLane (int controller, const juce::String& name, int palettePosition = -1);
-    /** Message thread: a lane to edit in place after the call returns (null when absent). Marks the
-        lanes dirty; they reach the audio thread at the next publishDirtyCCLanes / republish. */
-    CCAutomationLane* editCCLane (int laneId);
+    /** Message thread: changes a lane in place while the sequence's mutex is held - a host saves
+        the state from its own thread and copies the lanes under that mutex, so no edit may land
+        after it is released - and marks the lanes dirty; they reach the audio thread at the next
+        publishDirtyCCLanes / republish. False (and `change` not called) when there is no such
+        lane. `change` must not call the sequence. */
+    bool changeCCLane (int laneId, const std::function<void (CCAutomationLane&)>& change);
+    /** A copy of the lane; nothing when there is no such lane. */
+    std::optional<CCAutomationLane> findCCLane (int laneId) const;
     /** Replaces a lane's points, re-anchoring its LFOs to the new points (unmatched LFOs go). */
     void setCCLanePoints (int laneId, const std::vector<AutomationPoint>& points);
     /** Appends points, sorts the lane by time and keeps its LFO anchors on their points. */
@@ -404,7 +410,7 @@ public:
     void publishCCLanes (uint64_t version);
     /** Caller holds the mutex: frees replaced lane snapshots the audio thread no longer reads. */
     void releaseRetiredCCLanes();
-    /** The roll's timer: republishes lanes handed out with editCCLane, then frees retired note
+    /** The roll's timer: republishes lanes changed with changeCCLane, then frees retired note
         and lane snapshots. */
     void publishDirtyCCLanes();
 

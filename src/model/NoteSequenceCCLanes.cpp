@@ -54,13 +54,23 @@ int NoteSequence::addCCLane (int controller, const juce::String& name, int palet
     return id;
 }
 
-CCAutomationLane* NoteSequence::editCCLane (int laneId)
+bool NoteSequence::changeCCLane (int laneId, const std::function<void (CCAutomationLane&)>& change)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
     auto* lane = lanes.find (laneId);
-    if (lane != nullptr)
-        lanePublisher.markDirty();
-    return lane;
+    if (lane == nullptr)
+        return false;
+    change (*lane);
+    lanePublisher.markDirty();
+    return true;
+}
+
+std::optional<CCAutomationLane> NoteSequence::findCCLane (int laneId) const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    if (const auto* lane = lanes.find (laneId))
+        return *lane;
+    return std::nullopt;
 }
 
 void NoteSequence::setCCLanePoints (int laneId, const std::vector<AutomationPoint>& points)

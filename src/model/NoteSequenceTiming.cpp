@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace glimmerkey::model
 {
@@ -148,29 +147,7 @@ int NoteSequence::insertPitchPoint (int id, double time, double value)
     auto* n = findNoteLocked (id);
     if (n == nullptr)
         return -1;
-
-    PitchPoint point;
-    point.time = time;
-    point.pitch = value;
-    const auto pos = std::find_if (n->pitchPoints.begin(), n->pitchPoints.end(),
-                                   [time] (const PitchPoint& p) { return p.time >= time; });
-    const int index = (int) (pos - n->pitchPoints.begin());
-    n->pitchPoints.insert (pos, point);
-
-    for (auto& lfo : n->pitchLfos)
-    {
-        if (lfo.startAnchor >= index)
-            ++lfo.startAnchor;
-        if (lfo.endAnchor >= index)
-            ++lfo.endAnchor;
-    }
-    if (n->chopOn)
-    {
-        if (n->chop.rangeStartAnchor >= index)
-            ++n->chop.rangeStartAnchor;
-        if (n->chop.rangeEndAnchor >= index)
-            ++n->chop.rangeEndAnchor;
-    }
+    const int index = pitchedits::insertPitchPoint (*n, time, value);
     publishNotes();
     return index;
 }

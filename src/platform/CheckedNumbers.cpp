@@ -133,6 +133,16 @@ double CheckedNumbers::doubleValue (const juce::var& value)
     return value.isString() ? doubleValue (value.toString()) : static_cast<double> (value);
 }
 
+double CheckedNumbers::doubleAttribute (const juce::XmlElement& element, juce::StringRef name, double defaultValue)
+{
+    return element.hasAttribute (name) ? doubleValue (element.getStringAttribute (name)) : defaultValue;
+}
+
+int CheckedNumbers::intAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue)
+{
+    return element.hasAttribute (name) ? leadingInt (element.getStringAttribute (name)) : defaultValue;
+}
+
 bool CheckedNumbers::overflowsLibraryExponent (const juce::String& text) noexcept
 {
     return libraryExponentOf (text).overflows;

@@ -28,6 +28,14 @@ struct CheckedNumbers
         held at the int range instead of overflowing. */
     static int leadingInt (const juce::String& text) noexcept;
 
+    /** XmlElement::getDoubleAttribute read through doubleValue: the default when the element has
+        no such attribute. */
+    static double doubleAttribute (const juce::XmlElement& element, juce::StringRef name, double defaultValue = 0.0);
+
+    /** XmlElement::getIntAttribute read through leadingInt (held at the int range instead of
+        wrapping): the default when the element has no such attribute. */
+    static int intAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue = 0);
+
     /** Whether the library's reading of `text` as a double (String::getDoubleValue) would overflow
         its exponent. */
     static bool overflowsLibraryExponent (const juce::String& text) noexcept;

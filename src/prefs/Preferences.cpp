@@ -6,6 +6,8 @@
 #include "prefs/SettingsKeys.h"
 #include "prefs/ShortcutRegistry.h"
 
+#include <utility>
+
 namespace glimmerkey::prefs
 {
 namespace
@@ -59,6 +61,7 @@ void Preferences::resetForTesting()
     ShortcutRegistry::instance().resetForTesting();
     static_cast<SettingsValues&> (store) = SettingsValues {};
     store.unreadableFilePending = false;
+    store.settingsProblem.clear();
     store.startUp();
 }
 
@@ -103,10 +106,22 @@ void Preferences::load()
         unreadableFilePending = true;
         juce::Logger::writeToLog ("Glimmerkey: settings.json could not be read (" + parsed.getErrorMessage()
                                   + "); using defaults");
+        settingsProblem = "settings.json could not be read, so every setting is back to its default. "
+                          "The old file is kept beside the new one.";
         return;
     }
 
-    SettingsKeys::read (*this, root);
+    if (const auto wrongTypes = SettingsKeys::read (*this, root); ! wrongTypes.isEmpty())
+    {
+        // The values are gone from this run; the file keeps them aside before the first save.
+        unreadableFilePending = true;
+        const auto keys = wrongTypes.size() > 5 ? wrongTypes.joinIntoString (", ", 0, 5) + " and "
+                                                      + juce::String (wrongTypes.size() - 5) + " more"
+                                                : wrongTypes.joinIntoString (", ");
+        settingsProblem = "settings.json held values of the wrong kind for " + keys
+                          + ", so they are back to their defaults. The old file is kept beside the new one.";
+        juce::Logger::writeToLog ("Glimmerkey: " + settingsProblem);
+    }
 
     if (auto* object = root.getDynamicObject())
     {
@@ -132,6 +147,12 @@ bool Preferences::keepUnreadableFileAside (const juce::File& file)
     juce::Logger::writeToLog ("Glimmerkey: could not keep the unreadable settings.json as "
                               + backup.getFullPathName() + "; it is left in place");
     return false;
+}
+
+juce::String Preferences::takeSettingsProblem()
+{
+    const std::lock_guard<std::mutex> lock (saveLock);
+    return std::exchange (settingsProblem, {});
 }
 
 void Preferences::addListener (Listener* listener)

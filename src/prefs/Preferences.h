@@ -51,6 +51,12 @@ public:
     void setLastSketchDirectory (const juce::File& chosen);
     void setLastBrowseDirectory (const juce::File& chosen);
 
+    /** What was wrong with settings.json when it was loaded (it did not parse, or keys held values
+        of the wrong kind, which took their defaults), for the window to say once: empty when
+        nothing was, or when it was taken already. The file itself is kept beside the new one
+        (settings.json.bad-<time>) before the first save replaces it. */
+    juce::String takeSettingsProblem();
+
     /** Clamps to 0..3 and saves (the value itself lives only in memory and the plug-in state). */
     void setAssignWidthSource (int source);
     void setClapNoteExpressions (bool enabled);
@@ -79,6 +85,7 @@ private:
 
     // Set when the file on disk did not parse: it is kept aside before the first save replaces it.
     bool unreadableFilePending = false;
+    juce::String settingsProblem;
     std::mutex saveLock;
     juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
 };

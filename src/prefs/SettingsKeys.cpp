@@ -13,13 +13,42 @@ namespace
 {
 using V = SettingsValues;
 
-/** How one key is read and written. `read` receives null when the key is absent. */
+/** How one key is read and written. `read` receives null when the key is absent, and when its
+    value is of a type `accepts` refuses (a text where a number belongs): the key then keeps its
+    default. */
 struct KeyRule
 {
     const char* name;
     std::function<void (V&, const juce::var*)> read;
     std::function<void (const V&, juce::DynamicObject&)> write;
+    std::function<bool (const juce::var&)> accepts = [] (const juce::var&) { return true; };
 };
+
+/** A JSON number or boolean, or a text that is wholly a decimal number. */
+bool isNumber (const juce::var& v)
+{
+    if (v.isInt() || v.isInt64() || v.isDouble() || v.isBool())
+        return true;
+    if (! v.isString())
+        return false;
+    const auto text = v.toString().trim().toStdString();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && (*begin == '-' || *begin == '+'))
+        ++begin;
+    double value = 0.0;
+    return begin != end && platform::CheckedNumbers::readDecimal (begin, end, value) == end;
+}
+
+bool isText (const juce::var& v) { return v.isString(); }
+bool isList (const juce::var& v) { return v.isArray(); }
+bool isObject (const juce::var& v) { return v.isObject() && ! v.isArray(); }
+
+KeyRule accepting (KeyRule rule, bool (*accepts) (const juce::var&))
+{
+    rule.accepts = accepts;
+    return rule;
+}
 
 using IntRule = std::function<int (int)>;
 
@@ -36,14 +65,15 @@ IntRule allowedInt (std::initializer_list<int> allowed, int replacement)
 
 KeyRule flag (const char* name, bool V::*member)
 {
-    return { name,
-             [member] (V& values, const juce::var* v) { if (v != nullptr) values.*member = static_cast<bool> (*v); },
-             [name, member] (const V& values, juce::DynamicObject& out) { out.setProperty (name, values.*member); } };
+    return accepting ({ name,
+                        [member] (V& values, const juce::var* v) { if (v != nullptr) values.*member = static_cast<bool> (*v); },
+                        [name, member] (const V& values, juce::DynamicObject& out) { out.setProperty (name, values.*member); } },
+                      isNumber);
 }
 
 KeyRule integer (const char* name, int V::*member, IntRule rule = {})
 {
-    return { name,
+    return accepting ({ name,
              [member, rule] (V& values, const juce::var* v)
              {
                  if (v == nullptr)
@@ -51,7 +81,8 @@ KeyRule integer (const char* name, int V::*member, IntRule rule = {})
                  const auto value = SettingsKeys::toInt (*v);
                  values.*member = rule ? rule (value) : value;
              },
-             [name, member] (const V& values, juce::DynamicObject& out) { out.setProperty (name, values.*member); } };
+             [name, member] (const V& values, juce::DynamicObject& out) { out.setProperty (name, values.*member); } },
+                      isNumber);
 }
 
 template <typename Number>
@@ -61,7 +92,7 @@ KeyRule real (const char* name,
               Number high = std::numeric_limits<Number>::max(),
               std::optional<Number> loadDefault = {})
 {
-    return { name,
+    return accepting ({ name,
              [member, low, high, loadDefault] (V& values, const juce::var* v)
              {
                  if (v == nullptr)
@@ -77,20 +108,22 @@ KeyRule real (const char* name,
              [name, member] (const V& values, juce::DynamicObject& out)
              {
                  out.setProperty (name, static_cast<double> (values.*member));
-             } };
+             } },
+                      isNumber);
 }
 
 KeyRule text (const char* name, juce::String V::*member)
 {
-    return { name,
-             [member] (V& values, const juce::var* v) { if (v != nullptr) values.*member = v->toString(); },
-             [name, member] (const V& values, juce::DynamicObject& out) { out.setProperty (name, values.*member); } };
+    return accepting ({ name,
+                        [member] (V& values, const juce::var* v) { if (v != nullptr) values.*member = v->toString(); },
+                        [name, member] (const V& values, juce::DynamicObject& out) { out.setProperty (name, values.*member); } },
+                      isText);
 }
 
 /** Texts (folders, the session id) that are taken and written only when they are not empty. */
 KeyRule textWhenSet (const char* name, juce::String V::*member)
 {
-    return { name,
+    return accepting ({ name,
              [member] (V& values, const juce::var* v)
              {
                  if (v != nullptr && v->toString().isNotEmpty())
@@ -100,12 +133,13 @@ KeyRule textWhenSet (const char* name, juce::String V::*member)
              {
                  if ((values.*member).isNotEmpty())
                      out.setProperty (name, values.*member);
-             } };
+             } },
+                      isText);
 }
 
 KeyRule textList (const char* name, juce::StringArray V::*member, std::function<bool (const juce::String&)> keep)
 {
-    return { name,
+    return accepting ({ name,
              [member, keep] (V& values, const juce::var* v)
              {
                  if (v == nullptr)
@@ -123,7 +157,8 @@ KeyRule textList (const char* name, juce::StringArray V::*member, std::function<
                  for (const auto& entry : values.*member)
                      array.add (entry);
                  out.setProperty (name, array);
-             } };
+             } },
+                      isList);
 }
 
 bool namesExistingFolder (const juce::String& path)
@@ -138,7 +173,7 @@ juce::uint32 lowBits (juce::int64 value)
 
 KeyRule colour (const char* name, juce::uint32 V::*member)
 {
-    return { name,
+    return accepting ({ name,
              [member] (V& values, const juce::var* v)
              {
                  if (v != nullptr)
@@ -147,13 +182,14 @@ KeyRule colour (const char* name, juce::uint32 V::*member)
              [name, member] (const V& values, juce::DynamicObject& out)
              {
                  out.setProperty (name, static_cast<juce::int64> (values.*member));
-             } };
+             } },
+                      isNumber);
 }
 
 KeyRule recentColours (const char* name, std::vector<juce::uint32> V::*member)
 {
     constexpr size_t maxRecent = 6;
-    return { name,
+    return accepting ({ name,
              [member] (V& values, const juce::var* v)
              {
                  if (v == nullptr)
@@ -171,13 +207,14 @@ KeyRule recentColours (const char* name, std::vector<juce::uint32> V::*member)
                  for (auto c : values.*member)
                      array.add (static_cast<juce::int64> (c));
                  out.setProperty (name, array);
-             } };
+             } },
+                      isList);
 }
 
 template <typename Number, typename Convert>
 KeyRule mapKey (const char* name, std::map<juce::String, Number> V::*member, Convert convert)
 {
-    return { name,
+    return accepting ({ name,
              [member, convert] (V& values, const juce::var* v)
              {
                  if (v == nullptr)
@@ -196,7 +233,8 @@ KeyRule mapKey (const char* name, std::map<juce::String, Number> V::*member, Con
                  for (const auto& [key, value] : values.*member) // std::map: ascending key order
                      object->setProperty (key, static_cast<std::conditional_t<std::is_floating_point_v<Number>, double, int>> (value));
                  out.setProperty (name, juce::var (object.get()));
-             } };
+             } },
+                      isObject);
 }
 
 KeyRule numberMap (const char* name, std::map<juce::String, float> V::*member, float low, float high)
@@ -401,14 +439,20 @@ juce::int64 SettingsKeys::toInt64 (const juce::var& value, juce::int64 fallback)
     return static_cast<juce::int64> (value);
 }
 
-void SettingsKeys::read (SettingsValues& values, const juce::var& root)
+juce::StringArray SettingsKeys::read (SettingsValues& values, const juce::var& root)
 {
     auto* object = root.getDynamicObject();
 
+    juce::StringArray wrongTypes;
     for (const auto& rule : keyTable())
     {
         const juce::Identifier id (rule.name);
         const juce::var* value = object != nullptr ? object->getProperties().getVarPointer (id) : nullptr;
+        if (value != nullptr && ! rule.accepts (*value))
+        {
+            wrongTypes.add (rule.name);
+            value = nullptr;
+        }
         rule.read (values, value);
     }
 
@@ -423,6 +467,7 @@ void SettingsKeys::read (SettingsValues& values, const juce::var& root)
         values.useSoftwareRenderer = false;
         values.settingsSchemaVersion = 1;
     }
+    return wrongTypes;
 }
 
 juce::DynamicObject::Ptr SettingsKeys::write (const SettingsValues& values)

@@ -9,8 +9,10 @@ namespace glimmerkey::prefs
 struct SettingsKeys
 {
     /** Reads every key from a parsed settings.json. A root that is not an object gives every key
-        its load default. Applies the migrations of older files at the end. */
-    static void read (SettingsValues& values, const juce::var& root);
+        its load default, and so does a value of the wrong type (a text where a number belongs).
+        Applies the migrations of older files at the end. Returns the keys whose values were of the
+        wrong type. */
+    static juce::StringArray read (SettingsValues& values, const juce::var& root);
 
     /** A new object holding every persisted key in file order (shortcuts and modifiers are the
         caller's). */

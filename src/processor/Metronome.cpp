@@ -44,7 +44,7 @@ double readClick (juce::AudioBuffer<float>& destination, bool accent)
     auto wav = makeClickWav (accent);
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader (
-        format.createReaderFor (new juce::MemoryInputStream (wav, true), true));
+        format.createReaderFor (new juce::MemoryInputStream (wav, true), true)); // the program's own audio
     if (reader == nullptr || reader->lengthInSamples <= 0)
         return 0.0;
     destination.setSize (1, (int) reader->lengthInSamples);

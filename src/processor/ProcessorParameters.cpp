@@ -3,6 +3,7 @@
 #include "hosting/FxChain.h"
 #include "hosting/SynthHost.h"
 #include "instruments/BuiltInSynth.h"
+#include "platform/CheckedNumbers.h"
 
 #include <cmath>
 
@@ -200,7 +201,7 @@ float ProcessorParameters::stateParameterValue (const juce::String& text)
     const auto trimmed = text.trim();
     if (trimmed.equalsIgnoreCase ("off"))
         return 0.0f;
-    return (float) juce::jlimit (0, 8, trimmed.getIntValue()) * 0.125f;
+    return (float) juce::jlimit (0, 8, platform::CheckedNumbers::leadingInt (trimmed)) * 0.125f;
 }
 
 int ProcessorParameters::stateParameterIndex (float value)

@@ -2,6 +2,7 @@
 
 #include "spectral/ColourCurves.h"
 #include "spectral/analysis/SpectralAnalysisPass.h"
+#include "platform/CheckedAudioReader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -202,12 +203,14 @@ void SpectralAnalyzer::fail (const juce::String& message, bool markFailed, bool 
 bool SpectralAnalyzer::runAnalysis (const juce::String& runPath, double tempo, double anchor, SpectralSourceContext context)
 {
     const juce::File file (runPath);
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (file.existsAsFile() ? formats.createReaderFor (file) : nullptr);
+    auto opened = platform::CheckedAudioReader::open (file);
+    auto reader = std::move (opened.reader);
     if (reader == nullptr || reader->lengthInSamples < 1 || ! (reader->sampleRate > 0.0) || reader->numChannels < 1)
     {
-        fail ("Could not read " + file.getFileName(), false);
+        juce::String message = "Could not read " + file.getFileName();
+        if (opened.fault != platform::CheckedAudioReader::Fault::none && opened.fault != platform::CheckedAudioReader::Fault::notAudio)
+            message << ": " << platform::CheckedAudioReader::describe (opened.fault);
+        fail (message, false);
         return false;
     }
     const double rate = reader->sampleRate;

@@ -1,6 +1,7 @@
 // A sketch saved by the processor plays through the CLAP plug-in: its state is loaded through the
 // state extension and blocks with a moving transport come out as MIDI, or as CLAP notes with
-// tuning and pressure expressions in the host that reads them.
+// tuning and pressure expressions in the host that reads them. Every event carries its time
+// inside its block, in order, so a note that ends mid-block ends there.
 #include "ClapTestDriver.h"
 
 #include "platform/AppFolders.h"
@@ -19,7 +20,8 @@ constexpr double beatsPerBlock = frames / rate * 2.0;
 constexpr int blocksToPlay = 150;
 
 // The sketch: one note whose pitch glides up two semitones while its pressure rises, from beat
-// 0.5 to beat 2.5 (blocks 25 to 125), and a short plain note at beat 1.
+// 0.5 to beat 2.5 (blocks 25 to 125), and a short plain note from beat 1 to beat 1.51, which ends
+// half-way through block 75.
 constexpr double glideStart = 0.5, glideLength = 2.0, glideSemitones = 2.0;
 constexpr double pressureFrom = 0.25, pressureTo = 0.75;
 
@@ -42,7 +44,7 @@ std::vector<uint8_t> savedSketch()
         glimmerkey::model::NoteData plain;
         plain.noteNumber = 67;
         plain.startBeat = 1.0;
-        plain.lengthBeats = 0.5;
+        plain.lengthBeats = 0.51;
         source.getMainSequence().addNote (plain);
 
         juce::MemoryBlock state;
@@ -93,8 +95,15 @@ std::vector<SentEvent> playSketch (const char* hostName, const std::vector<uint8
         Block block (frames);
         block.setTransport (b * beatsPerBlock, 120.0, true);
         EXPECT_EQ (block.run (p), clapabi::processContinue);
+        uint32_t previous = 0;
         for (const auto& e : block.out.events)
+        {
             sent.push_back ({ b, e });
+            const auto time = sent.back().header().time;
+            EXPECT_LT (time, frames) << "an event timed past its block " << b;
+            EXPECT_GE (time, previous) << "events out of time order in block " << b;
+            previous = time;
+        }
     }
     return sent;
 }
@@ -145,7 +154,7 @@ TEST_F (ClapSketchPlayback, PlaysAsMidiWithBendsAndPressureInOtherHosts)
     EXPECT_TRUE (ofType (sent, clapabi::eventNoteExpression).empty());
 
     int glideChannel = -1;
-    for (const auto& [key, on, off] : { std::tuple { 60, glideStart, glideStart + glideLength }, std::tuple { 67, 1.0, 1.5 } })
+    for (const auto& [key, on, off] : { std::tuple { 60, glideStart, glideStart + glideLength }, std::tuple { 67, 1.0, 1.51 } })
     {
         SCOPED_TRACE (key);
         std::vector<const SentEvent*> ons, offs;
@@ -213,7 +222,7 @@ TEST_F (ClapSketchPlayback, PlaysAsClapNotesWithTuningAndPressureInTheHostThatRe
         const auto& n = off->as<clapabi::NoteEvent>();
         SCOPED_TRACE (n.key);
         EXPECT_EQ (n.noteId, n.key == 60 ? glideOn.noteId : plainOn.noteId);
-        EXPECT_NEAR (off->beat(), n.key == 60 ? glideStart + glideLength : 1.5, 0.001);
+        EXPECT_NEAR (off->beat(), n.key == 60 ? glideStart + glideLength : 1.51, 0.001);
     }
 
     std::vector<double> tuning, pressure;

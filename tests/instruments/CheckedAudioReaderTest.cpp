@@ -1,7 +1,7 @@
 // Audio files a user picks for the sampler or a wavetable whose headers lie: refused with a reason
 // before anything is decoded, through both loaders.
 #include "instruments/BuiltInSampler.h"
-#include "instruments/CheckedAudioReader.h"
+#include "platform/CheckedAudioReader.h"
 #include "instruments/synth/WavetableFileReader.h"
 #include "support/TempFolder.h"
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace glimmerkey;
-using instruments::CheckedAudioReader;
+using platform::CheckedAudioReader;
 
 namespace
 {

@@ -35,7 +35,7 @@ struct LaneFixture : ::testing::Test
         lfo.startTime = t0;
         lfo.endTime = t1;
         lfo.generatedPoints = { point (t0), point (t1) };
-        seq.editCCLane (lane)->lfos.push_back (lfo);
+        seq.changeCCLane (lane, [&lfo] (CCAutomationLane& l) { l.lfos.push_back (lfo); });
         seq.publishDirtyCCLanes();
     }
 };

@@ -76,10 +76,9 @@ TEST (CCLanes, SetPointsReanchorsOrRemovesLfos)
     NoteSequence seq;
     const int id = seq.addCCLane (1, "Mod");
     seq.setCCLanePoints (id, { ap (0.0, 0.1), ap (2.0, 0.2), ap (4.0, 0.3) });
-    {
-        auto* lane = seq.editCCLane (id);
-        lane->lfos = { lfoAnchored (1, 2, 2.0, 4.0), lfoAnchored (0, 1, 0.0, 2.0), lfoAnchored (-1, -1, 0.0, 1.0) };
-    }
+    seq.changeCCLane (id, [] (CCAutomationLane& lane) {
+        lane.lfos = { lfoAnchored (1, 2, 2.0, 4.0), lfoAnchored (0, 1, 0.0, 2.0), lfoAnchored (-1, -1, 0.0, 1.0) };
+    });
     seq.publishDirtyCCLanes();
 
     // The point at beat 0 is gone; the point at 2 is now index 0, the point at 4 index 2.
@@ -95,7 +94,7 @@ TEST (CCLanes, AppendedPointsKeepAnchorsOnTheirPoints)
     NoteSequence seq;
     const int id = seq.addCCLane (1, "Mod");
     seq.setCCLanePoints (id, { ap (1.0, 0.1), ap (3.0, 0.2) });
-    seq.editCCLane (id)->lfos = { lfoAnchored (0, 1, 1.0, 3.0) };
+    seq.changeCCLane (id, [] (CCAutomationLane& lane) { lane.lfos = { lfoAnchored (0, 1, 1.0, 3.0) }; });
     seq.publishDirtyCCLanes();
 
     seq.appendCCLanePoints (id, { ap (0.5, 0.0), ap (2.0, 0.0), ap (3.0, 0.9), ap (5.0, 0.0) });
@@ -112,7 +111,7 @@ TEST (CCLanes, EditedLanesReachTheAudioThreadAtTheNextTimerTick)
     const int id = seq.addCCLane (1, "Mod");
     const auto before = seq.lanesVersion();
 
-    seq.editCCLane (id)->defaultValue = 1.0;
+    EXPECT_TRUE (seq.changeCCLane (id, [] (CCAutomationLane& lane) { lane.defaultValue = 1.0; }));
     EXPECT_TRUE (seq.areLanesDirty());
     EXPECT_GT (seq.lanesVersion(), before);
     EXPECT_DOUBLE_EQ (publishedDefault (seq), 0.5); // not published yet
@@ -120,7 +119,8 @@ TEST (CCLanes, EditedLanesReachTheAudioThreadAtTheNextTimerTick)
     seq.publishDirtyCCLanes();
     EXPECT_FALSE (seq.areLanesDirty());
     EXPECT_DOUBLE_EQ (publishedDefault (seq), 1.0);
-    EXPECT_EQ (seq.editCCLane (99), nullptr);
+    EXPECT_FALSE (seq.changeCCLane (99, [] (CCAutomationLane&) { ADD_FAILURE() << "no lane 99"; }));
+    EXPECT_FALSE (seq.findCCLane (99));
 }
 
 TEST (CCLanes, ScaleTimesMapsNotesAndLanesAroundTheAnchor)

@@ -249,9 +249,7 @@ TEST (EditTransaction, ALaneEditedInPlaceIsRecordedAsItWas)
     s.seq.addCCLanePoint (s.lane, 1.0, 0.25);
     {
         EditTransaction edit (s.seq);
-        auto* lane = s.seq.editCCLane (s.lane);
-        ASSERT_NE (lane, nullptr);
-        lane->points.clear();
+        ASSERT_TRUE (s.seq.changeCCLane (s.lane, [] (CCAutomationLane& lane) { lane.points.clear(); }));
         s.seq.publishDirtyCCLanes();
     }
     EXPECT_TRUE (s.seq.copyCCLanes()[0].points.empty());

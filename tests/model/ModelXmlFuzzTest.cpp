@@ -238,7 +238,7 @@ TEST (ModelXmlFuzz, MutatedDocumentsNeverBreakTheReaders)
     p.sequence()->addNote (n);
     const int lane = p.sequence()->addCCLane (1, "Mod");
     p.sequence()->setCCLanePoints (lane, { AutomationPoint { 0.0, 0.2, 0, 0, 0.1, 0, false }, AutomationPoint { 4.0, 0.8, 0, 0, 0, 0, false } });
-    p.sequence()->editCCLane (lane)->lfos.push_back (CCLaneLfo {});
+    p.sequence()->changeCCLane (lane, [] (CCAutomationLane& l) { l.lfos.push_back (CCLaneLfo {}); });
     NoteSequence::StateList states;
     states.push_back ({ 1, "A", std::make_shared<const NoteSequence::NoteList> (1, n), nullptr, true });
     p.sequence()->setStates (states, 1, 2);

@@ -118,8 +118,11 @@ TEST_F (PreferencesTest, LoadRulesClampFilterAndConvert)
         { R"({"autosaveIntervalMin": 7.9})", [] (auto& p) { EXPECT_EQ (p.autosaveIntervalMin, 7); } },
         { R"({"gridOpacity": 4, "followOffset": -1, "brushSimplify": 0})", [] (auto& p)
           { EXPECT_FLOAT_EQ (p.gridOpacity, 1.0f); EXPECT_EQ (p.followOffset, 0.0); EXPECT_FLOAT_EQ (p.brushSimplify, 0.05f); } },
+        // A value of the wrong kind takes the key's default (a text flag, a number where a text belongs).
         { R"({"showQuickStartOnOpen": 0, "realisticPianoKeys": "x", "mpeTipsShown": 12})", [] (auto& p)
-          { EXPECT_FALSE (p.showQuickStartOnOpen); EXPECT_FALSE (p.realisticPianoKeys); EXPECT_EQ (p.mpeTipsShown, "12"); } },
+          { EXPECT_FALSE (p.showQuickStartOnOpen); EXPECT_TRUE (p.realisticPianoKeys); EXPECT_EQ (p.mpeTipsShown, ""); } },
+        { R"({"uiScale": "150", "gridOpacity": " 0.5 "})", [] (auto& p)
+          { EXPECT_EQ (p.uiScale, 150); EXPECT_FLOAT_EQ (p.gridOpacity, 0.5f); } }, // numbers written as text still read
         { R"({"brushColour": 4294901760})", [] (auto& p) { EXPECT_EQ (p.brushColour, 0xffff0000u); } },
         { R"({"brushColour": 8589934593})", [] (auto& p) { EXPECT_EQ (p.brushColour, 1u); } },
         { R"({"brushRecentColours": [1, 0, 2, 3, 4, 5, 6, 7, 8]})", [] (auto& p)
@@ -219,6 +222,30 @@ TEST_F (PreferencesTest, MalformedFileIsKeptAsideBeforeTheFirstSave)
     EXPECT_EQ (settingsJson()["sessionId"].toString(), store().sessionId);
 
     store().save(); // later saves leave the backup alone
+    EXPECT_EQ (settings().getParentDirectory().findChildFiles (juce::File::findFiles, false, "settings.json.bad-*").size(), 1);
+}
+
+TEST_F (PreferencesTest, WrongKindsOfValuesTakeTheirDefaultsKeepTheFileAsideAndAreSaidOnce)
+{
+    // "abc" was read as 0, held at 75 and written back as 75.
+    const juce::String wrong = R"({"uiScale": "abc", "pitchBendRange": 24, "showStatusHints": [1], "lastSketchDirectory": 5})";
+    restartWith (wrong);
+    EXPECT_EQ (store().uiScale, 100) << "the key's default";
+    EXPECT_FALSE (store().uiScaleChosen);
+    EXPECT_EQ (store().pitchBendRange, 24) << "the keys that were right are kept";
+    EXPECT_EQ ((int) settingsJson()["uiScale"], 100);
+
+    auto backups = settings().getParentDirectory().findChildFiles (juce::File::findFiles, false, "settings.json.bad-*");
+    ASSERT_EQ (backups.size(), 1) << "the file is kept beside the new one";
+    EXPECT_EQ (backups[0].loadFileAsString(), wrong);
+
+    const auto problem = store().takeSettingsProblem();
+    EXPECT_TRUE (problem.contains ("showStatusHints, uiScale, lastSketchDirectory")) << problem;
+    EXPECT_TRUE (problem.contains ("back to their defaults")) << problem;
+    EXPECT_TRUE (store().takeSettingsProblem().isEmpty()) << "said once";
+
+    restart();
+    EXPECT_TRUE (store().takeSettingsProblem().isEmpty()) << "the new file holds nothing wrong";
     EXPECT_EQ (settings().getParentDirectory().findChildFiles (juce::File::findFiles, false, "settings.json.bad-*").size(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/chop/ChopDialog.h"
 
 #include "platform/AppFolders.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -205,7 +206,7 @@ void ChopDialog::slicesTyped()
 void ChopDialog::rateTyped()
 {
     const auto text = rateValueLabel.getText().removeCharacters ("xX ");
-    const double r = text.getDoubleValue();
+    const double r = platform::CheckedNumbers::doubleValue (text);
     if (text.containsOnly ("0123456789.") && text.isNotEmpty() && r >= 0.1 && r <= 8.0)
     {
         rate = r;

@@ -292,7 +292,8 @@ void ChopDialog::writeChopPreset()
     juce::Component::SafePointer<ChopDialog> safe (this);
     // The text is taken now: a dialog closed while the chooser is open still gets its file.
     const auto text = chopPresetText (presetFromControls());
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting,
                           [safe, text] (const juce::FileChooser& fc) {
                               const auto chosen = fc.getResult();
                               if (chosen == juce::File())

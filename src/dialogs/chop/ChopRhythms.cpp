@@ -1,5 +1,6 @@
 #include "dialogs/chop/ChopRhythms.h"
 
+#include "files/midi/MidiFileLoader.h"
 #include "model/CurveEvaluation.h"
 
 #include <algorithm>
@@ -99,34 +100,27 @@ std::vector<NamedChopRhythm> builtInChopRhythms()
     };
 }
 
-ChopRhythm rhythmFromMidiFile (const juce::MidiFile& source)
+ChopRhythm rhythmFromMidiFile (const files::MidiFileTracks& file)
 {
-    juce::MidiFile file (source);
-    file.convertTimestampTicksToSeconds();
     double bpm = 120.0;
-    for (int t = 0; t < file.getNumTracks(); ++t)
-        if (const auto* track = file.getTrack (t))
-            for (const auto* holder : *track)
-                if (holder->message.isTempoMetaEvent())
-                {
-                    const double secondsPerQuarter = holder->message.getTempoSecondsPerQuarterNote();
-                    if (secondsPerQuarter > 0.0 && std::isfinite (secondsPerQuarter))
-                        bpm = 60.0 / secondsPerQuarter;
-                    break;
-                }
+    for (const auto& track : file.tracks)
+        for (const auto& m : track)
+            if (m.isTempoMetaEvent())
+            {
+                const double secondsPerQuarter = m.getTempoSecondsPerQuarterNote();
+                if (secondsPerQuarter > 0.0 && std::isfinite (secondsPerQuarter))
+                    bpm = 60.0 / secondsPerQuarter;
+                break;
+            }
     const double secondsPerBeat = 60.0 / bpm;
 
     ChopRhythm rhythm;
     std::map<int, double> open;
     double latestEnd = 0.0;
-    for (int t = 0; t < file.getNumTracks(); ++t)
+    for (const auto& track : file.tracks)
     {
-        const auto* track = file.getTrack (t);
-        if (track == nullptr)
-            continue;
-        for (const auto* holder : *track)
+        for (const auto& m : track)
         {
-            const auto& m = holder->message;
             const double beat = m.getTimeStamp() / secondsPerBeat;
             if (! std::isfinite (beat))
                 continue;
@@ -153,17 +147,22 @@ ChopRhythm rhythmFromMidiFile (const juce::MidiFile& source)
     return rhythm;
 }
 
+ChopRhythm readChopRhythmBytes (const juce::MemoryBlock& bytes)
+{
+    if ((juce::int64) bytes.getSize() > ChopRhythmLimits::maxFileBytes)
+        return {};
+    files::MidiFileTracks tracks;
+    if (files::MidiFileLoader::load (bytes, tracks).failed())
+        return {};
+    return rhythmFromMidiFile (tracks);
+}
+
 ChopRhythm readChopRhythmFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > ChopRhythmLimits::maxFileBytes)
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || file.getSize() > ChopRhythmLimits::maxFileBytes || ! file.loadFileAsData (bytes))
         return {};
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
-    juce::MidiFile midi;
-    if (! midi.readFrom (in))
-        return {};
-    return rhythmFromMidiFile (midi);
+    return readChopRhythmBytes (bytes);
 }
 
 std::vector<NamedChopRhythm> loadChopRhythmFolder (const juce::File& folder)
@@ -175,10 +174,17 @@ std::vector<NamedChopRhythm> loadChopRhythmFolder (const juce::File& folder)
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
     });
+    juce::int64 budget = ChopRhythmLimits::maxFolderBytes;
     for (const auto& f : files)
     {
         if ((int) out.size() >= ChopRhythmLimits::maxUserFiles)
             break;
+        const auto size = f.getSize();
+        if (size > ChopRhythmLimits::maxFileBytes)
+            continue;
+        if (size > budget)
+            break;
+        budget -= size;
         auto rhythm = readChopRhythmFile (f);
         if (! rhythm.events.empty())
             out.push_back ({ f.getFileNameWithoutExtension().toStdString(), std::move (rhythm) });

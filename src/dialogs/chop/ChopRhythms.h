@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/midi/MidiFileTracks.h"
 #include "model/CurvePoints.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -32,6 +33,10 @@ struct ChopRhythmLimits
     static constexpr int maxEvents = 4096;
     static constexpr double maxLengthBeats = 1024.0;
     static constexpr int maxUserFiles = 500;
+    /** Most bytes of rhythm files one folder scan reads (on the message thread, when the dialog
+        opens or Scan is pressed): real rhythms are a few hundred bytes; a folder of files at the
+        size cap stops here instead of stalling the window. */
+    static constexpr juce::int64 maxFolderBytes = 4 * 1024 * 1024;
     /** Most slices one chop lays out of a rhythm. */
     static constexpr int maxSlices = 500;
 };
@@ -39,17 +44,23 @@ struct ChopRhythmLimits
 /** The nine rhythms every list starts with, in list order. */
 std::vector<NamedChopRhythm> builtInChopRhythms();
 
-/** The rhythm a read MIDI file holds: each note (paired by note number over all tracks) becomes
-    one event, the loop a whole number of 4-beat bars. Notes never closed are dropped; more than
-    ChopRhythmLimits::maxEvents notes, or a loop longer than maxLengthBeats, give no events. */
-ChopRhythm rhythmFromMidiFile (const juce::MidiFile& file);
+/** The rhythm a read MIDI file holds (its times in seconds, as the checked MIDI loader gives
+    them): each note (paired by note number over all tracks) becomes one event, the loop a whole
+    number of 4-beat bars. Notes never closed are dropped; more than ChopRhythmLimits::maxEvents
+    notes, or a loop longer than maxLengthBeats, give no events. */
+ChopRhythm rhythmFromMidiFile (const files::MidiFileTracks& file);
+
+/** Reads a rhythm file's bytes through the checked MIDI loader (files::MidiFileLoader: its
+    structure checked, its tempo map linear in the events); an unreadable file gives an empty
+    rhythm. */
+ChopRhythm readChopRhythmBytes (const juce::MemoryBlock& bytes);
 
 /** Reads a rhythm file (capped in size first); an unreadable file gives an empty rhythm. */
 ChopRhythm readChopRhythmFile (const juce::File& file);
 
 /** The user rhythms of a folder: its *.mid and *.midi files (not its subfolders), sorted by path
-    without regard to case, at most ChopRhythmLimits::maxUserFiles of them; files that hold no
-    event are left out. */
+    without regard to case, at most ChopRhythmLimits::maxUserFiles of them and at most
+    maxFolderBytes read; files that hold no event are left out. */
 std::vector<NamedChopRhythm> loadChopRhythmFolder (const juce::File& folder);
 
 /** Writes the events as a rhythm file: sorted, starts closer than 1e-4 merged (the longer end

@@ -1,6 +1,7 @@
 #include "dialogs/equation/EquationDialog.h"
 
 #include "dialogs/engines/equation/EquationCompile.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"
 
@@ -39,7 +40,7 @@ bool eqReadFieldNumber (const juce::String& text, double& out)
 {
     if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE "))
         return false;
-    out = text.getDoubleValue();
+    out = platform::CheckedNumbers::doubleValue (text);
     return std::isfinite (out);
 }
 
@@ -512,7 +513,7 @@ void EquationDialog::textEditorTextChanged (juce::TextEditor& field)
     {
         double pitch = pitchFromText ? pitchFromText (text) : -1.0;
         if (pitch < 0.0 && text.isNotEmpty() && text.containsOnly ("0123456789."))
-            pitch = text.getDoubleValue();
+            pitch = platform::CheckedNumbers::doubleValue (text);
         if (pitch >= 0.0 && pitch <= 127.0)
             settings.centrePitch = pitch;
     }

@@ -3,6 +3,7 @@
 #include "dialogs/lfo/LFODialog.h"
 
 #include "model/CurveEvaluation.h"
+#include "platform/CheckedNumbers.h"
 #include "voice/takes/LfoRenderer.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ double LFODialog::selectedSpeedValue() const
 void LFODialog::cyclesTyped()
 {
     const auto t = cyclesBox.getText().trim();
-    double c = t.getDoubleValue();
+    double c = platform::CheckedNumbers::doubleValue (t);
     if (t.toLowerCase().endsWith ("hz"))
         c = c * juce::jmax ((spanEnd - spanStart) * noteBeats, 0.0001) * 60.0 / juce::jmax (tempoBpm, 1.0);
     if (std::isfinite (c) && c >= lfoMinCycles && c <= lfoMaxCycles)
@@ -71,7 +72,7 @@ void LFODialog::cyclesTyped()
 
 void LFODialog::depthTyped()
 {
-    const double x = depthBox.getText().trim().getDoubleValue();
+    const double x = platform::CheckedNumbers::doubleValue (depthBox.getText().trim());
     if (std::isfinite (x) && x >= 0.0 && x <= lfoMaxDepth)
         depthSlider.setValue (x, juce::sendNotificationAsync);
 }

@@ -123,7 +123,8 @@ void LFODialog::savePreset()
 {
     chooser = std::make_unique<juce::FileChooser> ("Save LFO Preset", lfoPresetsFolder (libraryRoot), "*.gklfop", true);
     const std::weak_ptr<bool> living = alive;
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting,
                           [this, living] (const juce::FileChooser& fc) {
                               // The dialog may have closed while the chooser was open: write nothing then.
                               if (living.expired() || fc.getResult().getFullPathName().isEmpty())
@@ -353,7 +354,8 @@ void LFODialog::handleShapeLibraryChoice (int result, const std::vector<SavedSha
     chooser = std::make_unique<juce::FileChooser> (importing ? "Import Waveform" : "Export Waveform", lfoPresetsFolder (libraryRoot),
                                                    "*.gkwav", true);
     const auto flags = importing ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                                 : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting;
+                                 : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                       | juce::FileBrowserComponent::warnAboutOverwriting;
     const std::weak_ptr<bool> living = alive;
     chooser->launchAsync (flags, [this, living, importing] (const juce::FileChooser& fc) {
         if (living.expired() || fc.getResult().getFullPathName().isEmpty())

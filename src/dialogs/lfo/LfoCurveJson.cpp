@@ -1,6 +1,7 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 
 #include "platform/AppFolders.h"
+#include "platform/CheckedNumbers.h"
 #include "platform/OutsideJson.h"
 #include "platform/Utf8Text.h"
 
@@ -124,7 +125,7 @@ std::optional<double> finiteNumberOf (const juce::var& object, const char* key, 
     if (v.isDouble() || v.isInt() || v.isInt64() || v.isBool())
         d = (double) v;
     else if (textToo && v.isString())
-        d = v.toString().getDoubleValue();
+        d = platform::CheckedNumbers::doubleValue (v.toString());
     if (! std::isfinite (d))
     {
         error = juce::String ("\"") + key + "\" is not a finite number.";

@@ -1,6 +1,7 @@
 #include "dialogs/ramp/RampDialog.h"
 
 #include "dialogs/widgets/BeatTimeText.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
@@ -130,7 +131,7 @@ RampDialog::RampDialog() : randomSeed (juce::Random::getSystemRandom().nextInt()
     depthValueLabel.setColour (juce::TextEditor::textColourId, juce::Colour (0xffa0aec0));
     depthValueLabel.onTextChange = [this] {
         const auto kept = depthValueLabel.getText().retainCharacters ("0123456789.");
-        const double c = std::abs (kept.getDoubleValue()) * 2.0;
+        const double c = std::abs (platform::CheckedNumbers::doubleValue (kept)) * 2.0;
         if (kept.isNotEmpty() && c >= 1.0 && c <= 48.0)
             depthSlider.setValue (c, juce::sendNotificationSync);
     };

@@ -2,6 +2,7 @@
 #include "dialogs/triggers/MidiTriggerDialog.h"
 
 #include "model/NoteSequence.h"
+#include "platform/CheckedNumbers.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ bool beatsNear (double a, double b)
 /** A prompt's number: text that is no number reads as 0. */
 double promptNumber (const juce::String& text)
 {
-    return text.trim().getDoubleValue();
+    return platform::CheckedNumbers::doubleValue (text.trim());
 }
 
 /** Where a cue ends for its loop-back choices: its end beat when set after its start; for Loop End,

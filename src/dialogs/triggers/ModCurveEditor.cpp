@@ -1,6 +1,7 @@
 #include "dialogs/triggers/ModCurveEditor.h"
 
 #include "dialogs/engines/ModCurvePresets.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "processor/triggers/CurveEvaluation.h"
 #include "uikit/UiFonts.h"
@@ -78,8 +79,8 @@ void ModCurveEditor::setRoute (const processor::TriggerModRoute& route, int targ
 void ModCurveEditor::rangeEdited()
 {
     // Not validated: text that is no number reads as 0, and a falling range is allowed.
-    outMin = minLabel.getText().getDoubleValue();
-    outMax = maxLabel.getText().getDoubleValue();
+    outMin = platform::CheckedNumbers::doubleValue (minLabel.getText());
+    outMax = platform::CheckedNumbers::doubleValue (maxLabel.getText());
     updateCanvasGrid();
     if (onChange)
         onChange();

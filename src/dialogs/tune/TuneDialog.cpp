@@ -1,6 +1,7 @@
 #include "dialogs/tune/TuneDialog.h"
 
 #include "dialogs/tune/TunePreviewText.h"
+#include "platform/CheckedNumbers.h"
 #include "platform/FileChooserPresenter.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -190,7 +191,7 @@ void TuneDialog::refresh()
 
 void TuneDialog::commitReference()
 {
-    double v = refField.getText().trim().getDoubleValue();
+    double v = platform::CheckedNumbers::doubleValue (refField.getText().trim());
     if (! std::isfinite (v))
         v = 0.0;
     v = juce::jlimit (lowestReference, highestReference, v);

@@ -1,10 +1,12 @@
 #include "dialogs/tune/TunePreviewText.h"
 
+#include "theory/BassIndex.h"
 #include "theory/TuningApplication.h"
 #include "theory/TuningLabels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace glimmerkey::dialogs::tunePreview
 {
@@ -59,10 +61,10 @@ std::vector<PreviewEvent> eventsOf (const std::vector<model::NoteData>& notes)
     return events;
 }
 
-int bassAt (const std::vector<model::NoteData>& notes, double beat, const model::NoteData& own)
+int bassAt (const theory::BassIndex& bass, double beat, const model::NoteData& own)
 {
     const bool atEnd = own.lengthBeats > 0.0 && beat >= own.startBeat + own.lengthBeats - 1.0e-9;
-    return theory::bassPitchClassAt (notes, beat, own.id, 0.0, atEnd);
+    return bass.pitchClassAt (beat, own.id, atEnd);
 }
 } // namespace
 
@@ -72,6 +74,8 @@ juce::String build (const std::vector<model::NoteData>& notes, const theory::Tun
     juce::String text;
     const bool followBass = automaticRoot && tuning.rootDependent && notes.size() >= 2;
     const bool anyPoints = std::any_of (notes.begin(), notes.end(), [] (const model::NoteData& n) { return ! n.pitchPoints.empty(); });
+    // Built only when the bass decides the root: one question per line follows.
+    const std::optional<theory::BassIndex> bass = followBass ? std::optional<theory::BassIndex> (std::in_place, notes, 0.0) : std::nullopt;
     if (followBass && anyPoints)
     {
         const juce::String rule = juce::String (juce::CharPointer_UTF8 ("\xe2\x94\x80\xe2\x94\x80"));
@@ -79,7 +83,7 @@ juce::String build (const std::vector<model::NoteData>& notes, const theory::Tun
         for (const auto& event : eventsOf (notes))
         {
             const auto& note = notes[(size_t) event.noteIndex];
-            const int root = bassAt (notes, event.beat, note);
+            const int root = bassAt (*bass, event.beat, note);
             if (std::abs (event.beat - headingBeat) > sameBeat)
             {
                 text << rule << " Beat " << juce::String (event.beat, 1) << ": Root " << theory::pitchClassName (root) << " " << rule
@@ -92,7 +96,7 @@ juce::String build (const std::vector<model::NoteData>& notes, const theory::Tun
     }
     for (const auto& note : notes)
     {
-        const int root = followBass ? theory::bassPitchClassAt (notes, note.startBeat, note.id, 0.0, false) : fixedRoot;
+        const int root = followBass ? bass->pitchClassAt (note.startBeat, note.id, false) : fixedRoot;
         text << theory::tuningChangeText (note.noteNumber, tuning, root, referenceHz) << "\n";
     }
     return text;

@@ -1,6 +1,7 @@
 #include "dialogs/unison/UnisonDialog.h"
 
 #include "dialogs/engines/UnisonVoices.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
@@ -87,7 +88,7 @@ UnisonDialog::UnisonDialog()
             text = text.dropLastCharacters (1);
         if (text.containsAnyOf ("0123456789"))
         {
-            const double v = juce::jlimit (0.0, centsMode ? 1200.0 : 12.0, text.getDoubleValue());
+            const double v = juce::jlimit (0.0, centsMode ? 1200.0 : 12.0, platform::CheckedNumbers::doubleValue (text));
             detuneSlider.setValue (v, juce::sendNotificationSync);
         }
         updateDetuneLabel();

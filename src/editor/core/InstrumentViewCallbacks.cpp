@@ -66,7 +66,9 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         sources.outputLeft = &p.monitors().outputLeft;
         sources.outputRight = &p.monitors().outputRight;
         sources.refreshLatency = [&p] { p.refreshLatency(); };
-        sources.scanner = &p.pluginScanner();
+        // Asked for when the picker opens: a host may build this window off the plug-in's message
+        // thread, where the scanner cannot be made.
+        sources.scanner = [&p] { return &p.pluginScanner(); };
         sources.choosePluginFile = [c] (const juce::String& title, std::function<void (const juce::File&)> answer) {
             platform::FileChooserPresenter::Request request { title, {}, "*.vst3;*.clap" };
             request.filesAndFolders = true;

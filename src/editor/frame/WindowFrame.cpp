@@ -337,9 +337,10 @@ void WindowFrame::enterFullscreen (juce::Component& top)
 
     if (auto* window = dynamic_cast<juce::ResizableWindow*> (&top))
     {
+        // Only the largest size grows: the smallest stays as it is (a constrainer refuses a
+        // smallest size of 0, which the window's own one may well have).
         if (auto* c = window->getConstrainer(); c != nullptr && window->isResizable())
         {
-            c->setMinimumSize (juce::jmax (0, c->getMinimumWidth()), juce::jmax (0, c->getMinimumHeight()));
             c->setMaximumSize (juce::jmax (c->getMinimumWidth(), c->getMaximumWidth(), area.getWidth() + 64),
                                juce::jmax (c->getMinimumHeight(), c->getMaximumHeight(), area.getHeight() + 64));
         }

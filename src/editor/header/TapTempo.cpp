@@ -1,5 +1,7 @@
 #include "editor/header/TapTempo.h"
 
+#include "platform/CheckedNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <juce_core/juce_core.h>
@@ -26,7 +28,7 @@ double parseTypedTempo (const char* text)
     if (text == nullptr)
         return 0.0;
     // JUCE reads the leading decimal number whatever the C locale says ("abc" gives 0).
-    const double value = juce::String::fromUTF8 (text).trim().getDoubleValue();
+    const double value = platform::CheckedNumbers::doubleValue (juce::String::fromUTF8 (text).trim());
     return std::isfinite (value) ? value : 0.0;
 }
 

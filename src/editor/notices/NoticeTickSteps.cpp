@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
+#include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/engine/PlaybackEngine.h"
 #include "processor/LocalPlayback.h"
@@ -69,6 +70,15 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
         state.trackSilentWarned = true;
         roll.showWarning ("This track isn't playing", "Select its track in your DAW, or add an instrument after Glimmerkey");
     }
+}
+
+void NoticeTickSteps::settingsProblem (TickContext& t)
+{
+    auto& roll = t.ctx.views.roll;
+    if (t.ctx.state.tab != Tab::roll || ! roll.isVisible())
+        return;
+    if (const auto problem = prefs::Preferences::instance().takeSettingsProblem(); problem.isNotEmpty())
+        roll.showWarning ("Some settings were reset", problem);
 }
 
 void NoticeTickSteps::warningBanner (TickContext& t)

@@ -9,12 +9,12 @@ bool CCLaneLearn::check (model::NoteSequence& main, int counter, int controller,
     if (lane < 0 || counter == seen)
         return false;
     seen = counter;
-    if (auto* l = main.editCCLane (lane); l != nullptr)
-    {
-        l->controller = controller;
-        l->channel = channel;
-        l->name = model::NoteSequence::midiControllerName (controller);
-    }
+    const auto name = model::NoteSequence::midiControllerName (controller);
+    main.changeCCLane (lane, [&] (model::CCAutomationLane& l) {
+        l.controller = controller;
+        l.channel = channel;
+        l.name = name;
+    });
     lane = -1;
     return true;
 }

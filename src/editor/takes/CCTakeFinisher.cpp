@@ -44,8 +44,8 @@ juce::String CCTakeFinisher::finish (model::NoteSequence& model, Take take, cons
 
     for (const int id : take.lanes)
     {
-        auto* lane = model.editCCLane (id);
-        if (lane == nullptr)
+        const auto lane = model.findCCLane (id);
+        if (! lane)
             continue; // deleted while the take ran
         const bool hasLfo = ! lane->lfos.empty();
 

@@ -69,6 +69,7 @@ std::vector<TickStep> shellTickSteps()
         { 32, "rollWork", &PanelTickSteps::rollWork },
         { 33, "polyphony", &NoticeTickSteps::polyphony },
         { 34, "stuckNotes", &NoticeTickSteps::stuckNotes },
+        { 34.5, "settingsProblem", &NoticeTickSteps::settingsProblem },
         { 35, "warningBanner", &NoticeTickSteps::warningBanner },
         { 38, "followAndReveal", &HeaderTickSteps::followAndReveal },
         { 39, "keyboardNotesOnSynthTab", &PanelTickSteps::keyboardNotesOnSynthTab },

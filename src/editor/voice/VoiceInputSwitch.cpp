@@ -4,6 +4,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "editor/voice/VoicePresetCommands.h"
+#include "platform/CheckedNumbers.h"
 #include "platform/ExternalOpener.h"
 #include "processor/BlockTimeline.h"
 #include "processor/OneShotPlayer.h"
@@ -197,7 +198,7 @@ void VoiceInputSwitch::restoreVoiceRouteSlots()
     std::vector<int> rows;
     for (const auto& t : slots)
     {
-        const int k = t.trim().getIntValue();
+        const int k = platform::CheckedNumbers::leadingInt (t.trim());
         if (t.trim().containsOnly ("0123456789") && t.trim().isNotEmpty() && k >= 0 && k <= 10
             && std::find (rows.begin(), rows.end(), k) == rows.end())
             rows.push_back (k);
@@ -208,7 +209,7 @@ void VoiceInputSwitch::restoreVoiceRouteSlots()
     for (int i = 0; i < std::min (spacing.size(), (int) state.routeSpacingMs.size()); ++i)
     {
         // A print rate is "same as all" (0) or 2..60 ms between points.
-        const int ms = spacing[i].trim().getIntValue();
+        const int ms = platform::CheckedNumbers::leadingInt (spacing[i].trim());
         state.routeSpacingMs[(size_t) i] = ms <= 0 ? 0 : juce::jlimit (2, 60, ms);
     }
 }

@@ -117,6 +117,12 @@ juce::Result MidiFileLoader::load (const juce::File& file, MidiFileTracks& resul
     juce::MemoryBlock bytes;
     if (const auto read = readBytes (file, bytes); read.failed())
         return read;
+    return load (bytes, result);
+}
+
+juce::Result MidiFileLoader::load (const juce::MemoryBlock& bytes, MidiFileTracks& result)
+{
+    result.tracks.clear();
     if (const auto checked = checkStructure (bytes); checked.failed())
         return checked;
     if (! MidiFileTracks::read (bytes, result))

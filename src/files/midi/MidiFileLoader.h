@@ -21,6 +21,7 @@ struct MidiFileLoader
     static juce::Result load (const juce::MemoryBlock& bytes, juce::MidiFile& result);
     /** The same checks and messages, read into plain track lists (timestamps in seconds). */
     static juce::Result load (const juce::File& file, MidiFileTracks& result);
+    static juce::Result load (const juce::MemoryBlock& bytes, MidiFileTracks& result);
 
     /** Whether any track sets a tempo of 0 (the timing of such a file cannot be read). */
     static bool hasZeroTempo (const juce::MidiFile& file);

@@ -77,10 +77,12 @@ void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
     if (notes.empty())
         return;
 
+    // Events of one tick keep the order they are added in: the note-offs first, then the wheel's
+    // value for the notes sounding from that tick, then the note-ons, so a note that starts where
+    // a bent note ends starts on its own bend, not on the last one's.
     double lo = notes.front().exportStart, hi = lo;
     for (const auto& n : notes)
     {
-        events.noteOn (1, n.note->noteNumber, n.note->velocity, n.exportStart);
         events.noteOff (1, n.note->noteNumber, 0, n.exportStart + n.exportLength);
         lo = std::min (lo, n.exportStart);
         hi = std::max (hi, n.exportStart + n.exportLength);
@@ -121,5 +123,7 @@ void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
         last = value;
     }
     events.pitchBend (1, 8192, hi);
+    for (const auto& n : notes)
+        events.noteOn (1, n.note->noteNumber, n.note->velocity, n.exportStart);
 }
 } // namespace glimmerkey::files

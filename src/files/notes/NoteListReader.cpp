@@ -3,6 +3,7 @@
 #include "files/midi/MidiFileLoader.h"
 #include "files/midi/MidiImport.h"
 #include "files/notes/NotesFileReader.h"
+#include "platform/CheckedNumbers.h"
 #include "platform/OutsideJson.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ double jsonNumber (const juce::DynamicObject& object, const char* key, double fa
 int jsonInteger (const juce::DynamicObject& object, const char* key, int fallback, int low, int high)
 {
     if (object.hasProperty (key) && object.getProperty (key).isString())
-        return juce::jlimit (low, high, object.getProperty (key).toString().trimStart().getIntValue());
+        return juce::jlimit (low, high, platform::CheckedNumbers::leadingInt (object.getProperty (key).toString().trimStart()));
     return (int) juce::jlimit ((double) low, (double) high, std::trunc (jsonNumber (object, key, (double) fallback)));
 }
 

@@ -1,5 +1,6 @@
 #include "files/picture/SvgPicture.h"
 
+#include "files/picture/SvgGeometryCheck.h"
 #include "model/XmlInput.h"
 
 #include <cmath>
@@ -62,6 +63,9 @@ SvgRead readSvgPicture (const juce::String& text)
             node = node.next_sibling();
         }
     }
+
+    if (! svgCoordinatesFit (input.root()))
+        return svgRefused ("The SVG picture's coordinates are too large to show.");
 
     const auto element = model::xml::XmlInput::toElement (input.root());
     if (element == nullptr)

@@ -20,7 +20,9 @@ struct SvgRead
     document with an image element is refused as well: JUCE's SVG reader decodes an embedded
     picture with its own unguarded readers and opens any other link as a file path. Path data is
     ended with a character JUCE's path reader skips, since the reader steps past the end of data
-    that stops after an H or V command. A picture without a positive, finite size is refused. */
+    that stops after an H or V command. A picture whose numbers or coordinates are too large for
+    the library's reader (svgCoordinatesFit) is refused, and so is one without a positive, finite
+    size. */
 SvgRead readSvgPicture (const juce::String& text);
 
 /** At most this many elements are turned into drawables. */

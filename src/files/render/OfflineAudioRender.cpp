@@ -190,7 +190,7 @@ bool OfflineAudioRender::normalise (const juce::File& file, float peak, const Au
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file)); // the program's own audio: its render
     if (reader == nullptr || reader->lengthInSamples <= 0)
         return false;
 

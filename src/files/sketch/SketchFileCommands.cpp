@@ -7,6 +7,7 @@
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/state/ProcessorStateStore.h"
+#include "processor/state/SketchFileProblem.h"
 
 namespace glimmerkey::files
 {
@@ -87,6 +88,12 @@ void SketchFileCommands::openSketchFile (const juce::File& file)
     if (! file.loadFileAsData (bytes))
     {
         host.showWarningBox ("Open Sketch", "Failed to read file:\n" + file.getFullPathName());
+        return;
+    }
+    // A damaged file is refused before anything of the open sketch changes.
+    if (const auto problem = processor::state::sketchFileProblem (bytes.getData(), bytes.getSize()); problem.isNotEmpty())
+    {
+        host.showWarningBox ("Open Sketch", "Could not open " + file.getFileName() + ". " + problem + "\nThe sketch that was open is unchanged.");
         return;
     }
 

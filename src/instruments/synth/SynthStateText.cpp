@@ -1,5 +1,7 @@
 #include "instruments/synth/SynthStateText.h"
 
+#include "platform/CheckedNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,14 +35,14 @@ std::vector<model::PitchPoint> curveFromText (const juce::String& text)
         if (fields.size() < 2)
             continue;
         model::PitchPoint p;
-        p.time = fields[0].getDoubleValue();
-        p.pitch = fields[1].getDoubleValue();
+        p.time = platform::CheckedNumbers::doubleValue (fields[0]);
+        p.pitch = platform::CheckedNumbers::doubleValue (fields[1]);
         if (fields.size() >= 7)
         {
-            p.handleInX = fields[2].getDoubleValue();
-            p.handleInY = fields[3].getDoubleValue();
-            p.handleOutX = fields[4].getDoubleValue();
-            p.handleOutY = fields[5].getDoubleValue();
+            p.handleInX = platform::CheckedNumbers::doubleValue (fields[2]);
+            p.handleInY = platform::CheckedNumbers::doubleValue (fields[3]);
+            p.handleOutX = platform::CheckedNumbers::doubleValue (fields[4]);
+            p.handleOutY = platform::CheckedNumbers::doubleValue (fields[5]);
             p.broken = fields[6] == "1";
         }
         if (! (std::isfinite (p.time) && std::isfinite (p.pitch) && std::isfinite (p.handleInX) && std::isfinite (p.handleInY)

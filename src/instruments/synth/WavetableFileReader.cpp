@@ -1,6 +1,6 @@
 #include "instruments/synth/WavetableFileReader.h"
 
-#include "instruments/CheckedAudioReader.h"
+#include "platform/CheckedAudioReader.h"
 #include "instruments/synth/Wavetable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -9,6 +9,8 @@
 
 namespace glimmerkey::instruments
 {
+using platform::CheckedAudioReader;
+
 WavetableFileReader::Result WavetableFileReader::read (const juce::File& file)
 {
     Result result;
@@ -18,14 +20,15 @@ WavetableFileReader::Result WavetableFileReader::read (const juce::File& file)
         return result;
     }
     auto opened = CheckedAudioReader::open (file);
-    switch (opened.fault)
+    if (opened.fault == CheckedAudioReader::Fault::notAudio)
     {
-        case CheckedAudioReader::Fault::none: break;
-        case CheckedAudioReader::Fault::tooManyChannels: result.error = "The wavetable file has more than 64 channels."; return result;
-        case CheckedAudioReader::Fault::declaredPastEnd: result.error = "The wavetable file is damaged: it is shorter than its header says."; return result;
-        case CheckedAudioReader::Fault::notAudio:
-            result.error = "Not an audio file the synth can read (WAV, AIFF, FLAC, Ogg Vorbis or MP3).";
-            return result;
+        result.error = "Not an audio file the synth can read (WAV, AIFF, FLAC, Ogg Vorbis or MP3).";
+        return result;
+    }
+    if (opened.fault != CheckedAudioReader::Fault::none)
+    {
+        result.error = "The wavetable file cannot be read: " + CheckedAudioReader::describe (opened.fault) + ".";
+        return result;
     }
     const std::unique_ptr<juce::AudioFormatReader> reader = std::move (opened.reader);
     constexpr juce::int64 shortest = Wavetable::frameSize;

@@ -39,6 +39,14 @@ CCAutomationLane* CCLaneStore::find (int laneId) noexcept
     return nullptr;
 }
 
+const CCAutomationLane* CCLaneStore::find (int laneId) const noexcept
+{
+    for (const auto& lane : ccLanes)
+        if (lane.laneId == laneId)
+            return &lane;
+    return nullptr;
+}
+
 uint32_t CCLaneStore::laneColour (int position) noexcept
 {
     static constexpr uint32_t palette[] = { 0xff22c55e, 0xfff59e0b, 0xff8b5cf6, 0xffec4899,

@@ -21,6 +21,7 @@ public:
 
     const LaneList& lanes() const noexcept { return ccLanes; }
     CCAutomationLane* find (int laneId) noexcept;
+    const CCAutomationLane* find (int laneId) const noexcept;
 
     /** Palette colour for a lane position (modulo 8). */
     static uint32_t laneColour (int position) noexcept;

@@ -1,5 +1,6 @@
 #include "pianoroll/chopgen/QuickChop.h"
 
+#include "model/ChoppedPart.h"
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
@@ -48,25 +49,6 @@ double curveAt (const std::vector<PitchPoint>& c, double x)
 {
     const double v = model::evaluateLfoEnvelope (c, x);
     return std::isfinite (v) ? juce::jlimit (0.0, 1.0, v) : 1.0;
-}
-
-/** A new note with the source's pitch, velocity and look only. */
-NoteData partOf (const NoteData& source, double start, double length, int velocity)
-{
-    NoteData n;
-    n.noteNumber = source.noteNumber;
-    n.microPitch = source.microPitch;
-    n.velocity = velocity;
-    n.ghosted = source.ghosted;
-    n.hasCustomColours = source.hasCustomColours;
-    n.colourA = source.colourA;
-    n.colourB = source.colourB;
-    n.hasPointColour = source.hasPointColour;
-    n.pointColour = source.pointColour;
-    n.lineWidth = source.lineWidth;
-    n.startBeat = start;
-    n.lengthBeats = length;
-    return n;
 }
 
 /** The source's pitch curve over a..b of the note, mapped onto 0..1 of the part. */
@@ -121,7 +103,7 @@ std::vector<NoteData> chopNote (const NoteData& source, const LastChop& chop, co
     const double gap = juce::jlimit (0.0, 0.99, chop.gap);
     if (r0 > 0.001)
     {
-        auto before = partOf (source, h, l * r0, source.velocity);
+        auto before = model::choppedPartOf (source, h, l * r0, source.velocity);
         before.pitchPoints = pitchOver (source, 0.0, r0, 0.001, r0 - 0.001);
         out.push_back (std::move (before));
     }
@@ -136,13 +118,13 @@ std::vector<NoteData> chopNote (const NoteData& source, const LastChop& chop, co
         int velocity = source.velocity;
         if (! chop.velocityCurve.empty())
             velocity = juce::jlimit (1, 127, (int) std::round (velocity * curveAt (chop.velocityCurve, mid)));
-        auto slice = partOf (source, h + s * l, e * l, velocity);
+        auto slice = model::choppedPartOf (source, h + s * l, e * l, velocity);
         slice.pitchPoints = pitchOver (source, s, s + e, s + 0.001, s + e - 0.001);
         out.push_back (std::move (slice));
     }
     if (r1 < 0.999)
     {
-        auto after = partOf (source, h + r1 * l, (1.0 - r1) * l, source.velocity);
+        auto after = model::choppedPartOf (source, h + r1 * l, (1.0 - r1) * l, source.velocity);
         after.pitchPoints = pitchOver (source, r1, 1.0, r1 + 0.001, 0.999);
         out.push_back (std::move (after));
     }

@@ -18,8 +18,9 @@ std::vector<double> boundaries (const LastChop& chop);
 
 /** The plain notes a note bakes into under the remembered chop over its range r0..r1 (fractions
     of the note): the part before the range, one note per slice shortened by the gap, the part
-    after. The notes carry only the source's pitch, velocity (scaled by the velocity curve) and
-    look; ids are left for the sequence. */
+    after. The notes carry what every part of a chopped note carries (model::inheritChoppedNote:
+    the source's pitch, how it sounds and how it looks), the velocity scaled by the velocity
+    curve; ids are left for the sequence. */
 std::vector<model::NoteData> chopNote (const model::NoteData& source, const LastChop& chop, const std::vector<double>& cuts,
                                        double r0, double r1);
 

@@ -12,6 +12,7 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
+#include "platform/CheckedNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ double tempoIn (const juce::String& text)
     const auto t = text.trim();
     if (t.isEmpty() || ! t.containsOnly ("0123456789.+-eE"))
         return 0.0;
-    const double v = t.getDoubleValue();
+    const double v = platform::CheckedNumbers::doubleValue (t);
     return std::isfinite (v) ? v : 0.0;
 }
 

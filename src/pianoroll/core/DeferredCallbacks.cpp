@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "platform/CheckedAudioReader.h"
 #include "platform/JobRegistry.h"
 #include "spectral/ScanLayerSet.h"
 #include "spectral/extract/ExtractedNotes.h"
@@ -76,11 +77,14 @@ FileOverview computeFileOverview (const juce::File& file)
 {
     FileOverview overview;
     overview.peaks.assign (600, 0.0f);
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    auto opened = platform::CheckedAudioReader::open (file);
+    const auto reader = std::move (opened.reader);
     if (reader == nullptr || reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
+    {
+        overview.problem = opened.fault == platform::CheckedAudioReader::Fault::none ? juce::String ("the file holds no audio")
+                                                                                      : platform::CheckedAudioReader::describe (opened.fault);
         return overview;
+    }
 
     const std::int64_t length = reader->lengthInSamples;
     overview.durationSeconds = (double) length / reader->sampleRate;
@@ -113,6 +117,7 @@ void deliverFileOverview (const RollContext& context, int request, FileOverview&
         return;
     modal.peaks = std::move (overview.peaks);
     modal.durationSeconds = overview.durationSeconds;
+    modal.problem = overview.problem;
     context.host.repaintRoll();
 }
 

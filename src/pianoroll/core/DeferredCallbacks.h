@@ -20,11 +20,13 @@ namespace deferred
     changed meanwhile; otherwise kept as the preview (or not) with the scan panel's status line. */
 void onExtractionResult (const RollContext& context, const extract::ExtractionResult& result);
 
-/** 600 peak bins of an audio file and its length in seconds (0 when it cannot be read). */
+/** 600 peak bins of an audio file and its length in seconds (0 when it cannot be read, and then
+    what is wrong with it, as the end of a sentence). */
 struct FileOverview
 {
     std::vector<float> peaks;
     double durationSeconds = 0.0;
+    juce::String problem;
 };
 /** Reads an audio file in blocks; sample s goes to bin trunc(s x 600 / length) (64-bit, 0..599),
     each bin keeping the largest magnitude of any channel. */

@@ -99,10 +99,15 @@ void toggleExpressionPoint (const RollContext& context, const PendingHold& hold)
 void toggleLanePoint (const RollContext& context, const PendingHold& hold)
 {
     auto* sequence = context.model.model();
-    auto* lane = sequence->editCCLane (hold.id);
-    if (lane == nullptr || hold.index < 0 || hold.index >= (int) lane->points.size())
+    bool toggled = false, linked = false;
+    sequence->changeCCLane (hold.id, [&] (model::CCAutomationLane& lane) {
+        if (hold.index < 0 || hold.index >= (int) lane.points.size())
+            return;
+        linked = toggleLaneHandleLink (lane.points[(size_t) hold.index], hold.inHandle);
+        toggled = true;
+    });
+    if (! toggled)
         return;
-    const bool linked = toggleLaneHandleLink (lane->points[(size_t) hold.index], hold.inHandle);
     context.hooks.refitCcLaneLfos (hold.id);
     sequence->publishDirtyCCLanes();
     context.model.syncLanes();

@@ -2,6 +2,7 @@
 
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteAnalysis.h"
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -101,7 +102,9 @@ int finishPerformTake (const RollContext& context, double endBeat)
             add (juce::jlimit (0.0, 1.0, (s.beat - start) / span), s.value);
         add (1.0, take.samples.back().value);
     }
-    context.hooks.detectLfoOnNote (id, false, true);
+    // The record-finishing step itself (its hook is filled by nothing): steady vibrato becomes an
+    // LFO and the points are reduced as the Perform options say.
+    detectLfoOnNote (context, id, false, true);
     edit.commit();
     context.model.syncNotes();
     return id;

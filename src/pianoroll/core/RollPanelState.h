@@ -109,6 +109,9 @@ struct ScanAudioModalState
     int latestRequest = 0;
     std::vector<float> peaks;
     double durationSeconds = 0.0;
+    /** Why the overview could not read the file (the end of a sentence); empty while it reads or
+        once it has read it. */
+    juce::String problem;
     bool tempoFromFileName = false;
     int sections = 4;
 };

@@ -277,8 +277,9 @@ void chooseUiScale (const RollContext& context, int percent)
         if (editor != nullptr)
         {
             const auto size = scaledWindowSize (editor->getWidth(), editor->getHeight(), f, f0);
-            if (auto* document = dynamic_cast<juce::DocumentWindow*> (top))
-                document->setResizeLimits (size.minWidth, size.minHeight, size.maxWidth, size.maxHeight);
+            // The editor's limits: the stand-alone window follows them through a constrainer of
+            // its own (which refuses limits set on the window), as a host follows the editor's.
+            editor->setResizeLimits (size.minWidth, size.minHeight, size.maxWidth, size.maxHeight);
             const auto& design = designOf (context);
             const bool vetoed = design.resizeVeto && design.resizeVeto();
             if (! vetoed && ! (window != nullptr && window->isFullScreen()))

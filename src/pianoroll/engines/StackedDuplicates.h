@@ -11,7 +11,12 @@ class RollNotes;
 
 /** Notes lying on top of each other with the same sounding pitch: which one of each stacked pair
     is the extra copy (the one to remove) and which have a partner but are kept. Cached on the
-    model version, the selection and the primary note, so a painter may ask every frame. */
+    model version, the selection and the primary note, so a painter may ask every frame.
+
+    Which notes are partners depends on the notes only: it is worked out once per model version,
+    over one note of each set of identical notes (same place, length, key and pitch curve), so
+    thousands of copies stacked on one another cost one comparison, not one per pair. Which of
+    them is the extra copy depends on the selection as well, and is settled per set afterwards. */
 class StackedDuplicates
 {
 public:
@@ -22,9 +27,20 @@ public:
     const NoteIdSet& kept() const noexcept { return keep; }
 
 private:
-    std::uint64_t key = ~std::uint64_t { 0 };
+    /** Identical notes, by index in the list (ascending), and the other sets whose notes each of
+        them has as partners. */
+    struct Twins
+    {
+        std::vector<int> members;
+        std::vector<int> partners;
+    };
+
+    void findPartners (const RollNotes& notes);
+    void settle (const RollNotes& notes, const NoteIdSet& selection, int primaryId);
+
+    std::uint64_t notesVersion = ~std::uint64_t { 0 }, key = ~std::uint64_t { 0 };
     NoteIdSet extra, keep;
-    std::vector<int> byStart, longNotes;
+    std::vector<Twins> twins;
     std::vector<char> chosen;
 };
 } // namespace glimmerkey::pianoroll

@@ -34,12 +34,9 @@ namespace
 /** Sets the lane's colour; false when the lane is gone. */
 bool recolour (model::NoteSequence& sequence, int laneId, juce::Colour colour)
 {
-    auto* lane = sequence.editCCLane (laneId);
-    if (lane == nullptr)
+    if (! sequence.changeCCLane (laneId, [argb = colour.getARGB()] (model::CCAutomationLane& lane) { lane.colour = argb; }))
         return false;
-    lane->colour = colour.getARGB();
-    const auto points = lane->points;
-    sequence.setCCLanePoints (laneId, points); // publishes the edit
+    sequence.publishDirtyCCLanes();
     return true;
 }
 } // namespace

@@ -27,30 +27,33 @@ void removePoint (model::NoteSequence& sequence, int noteId, int kind, int index
 
 void moveCcPoints (model::NoteSequence& sequence, int laneId, const std::vector<model::AutomationPoint>& points)
 {
-    auto* lane = sequence.editCCLane (laneId);
-    if (lane == nullptr)
-        return;
-    if (lane->points.size() != points.size())
-    {
-        sequence.setCCLanePoints (laneId, points);
-        return;
-    }
     const int n = (int) points.size();
-    for (auto& lfo : lane->lfos)
-    {
-        if (lfo.startAnchor >= 0 && lfo.startAnchor < n)
+    bool resized = false;
+    const bool found = sequence.changeCCLane (laneId, [&points, n, &resized] (model::CCAutomationLane& changed) {
+        if ((int) changed.points.size() != n)
         {
-            lfo.startTime = points[(size_t) lfo.startAnchor].time;
-            lfo.startValue = points[(size_t) lfo.startAnchor].value;
+            resized = true;
+            return;
         }
-        if (lfo.endAnchor >= 0 && lfo.endAnchor < n)
+        for (auto& lfo : changed.lfos)
         {
-            lfo.endTime = points[(size_t) lfo.endAnchor].time;
-            lfo.endValue = points[(size_t) lfo.endAnchor].value;
+            if (lfo.startAnchor >= 0 && lfo.startAnchor < n)
+            {
+                lfo.startTime = points[(size_t) lfo.startAnchor].time;
+                lfo.startValue = points[(size_t) lfo.startAnchor].value;
+            }
+            if (lfo.endAnchor >= 0 && lfo.endAnchor < n)
+            {
+                lfo.endTime = points[(size_t) lfo.endAnchor].time;
+                lfo.endValue = points[(size_t) lfo.endAnchor].value;
+            }
         }
-    }
-    lane->points = points;
-    // The engine plays the lane as it is now, not after the timer's next publication.
-    sequence.publishDirtyCCLanes();
+        changed.points = points;
+    });
+    if (resized)
+        sequence.setCCLanePoints (laneId, points);
+    else if (found)
+        // The engine plays the lane as it is now, not after the timer's next publication.
+        sequence.publishDirtyCCLanes();
 }
 } // namespace glimmerkey::pianoroll::lanecurves

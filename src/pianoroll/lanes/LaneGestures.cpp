@@ -328,8 +328,8 @@ bool CcPointDragGesture::step (const RollContext& context, const RollPress& pres
     auto* seq = sequence();
     if (seq == nullptr || index < 0 || ! std::isfinite (press.x) || ! std::isfinite (press.y))
         return false;
-    auto* lane = seq->editCCLane (laneId);
-    if (lane == nullptr || index >= (int) lane->points.size())
+    const auto lane = seq->findCCLane (laneId);
+    if (! lane || index >= (int) lane->points.size())
         return false;
     const auto geo = context.surface.geometry();
     const bool alt = press.mods.isAltDown();

@@ -35,12 +35,9 @@ LanesState& menuLanes (const RollContext& context)
 bool editLane (const RollContext& context, int laneId, const std::function<void (model::CCAutomationLane&)>& edit)
 {
     const bool done = keyedits::asOneStep (context, [&] (model::NoteSequence& seq) {
-        auto* lane = seq.editCCLane (laneId);
-        if (lane == nullptr)
+        if (! seq.changeCCLane (laneId, edit))
             return false;
-        edit (*lane);
-        const auto points = lane->points;
-        seq.setCCLanePoints (laneId, points); // publishes the edit
+        seq.publishDirtyCCLanes();
         return true;
     });
     context.model.syncLanes();
@@ -128,7 +125,7 @@ void applyLaneMenuChoice (const RollContext& context, int laneId, int chosen)
     else if (chosen == 2)
     {
         keyedits::asOneStep (context, [laneId] (model::NoteSequence& seq) {
-            if (seq.editCCLane (laneId) == nullptr)
+            if (! seq.findCCLane (laneId))
                 return false;
             seq.removeCCLane (laneId);
             return true;

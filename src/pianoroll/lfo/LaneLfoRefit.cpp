@@ -120,13 +120,16 @@ void refitCcLaneLfos (const RollContext& context, int laneId)
     auto* sequence = context.model.model();
     if (sequence == nullptr)
         return;
-    // Only a lane with an LFO is handed out for editing (which marks it for publication).
+    // Only a lane with an LFO has anything to refit.
     bool hasLfo = false;
     for (const auto& lane : context.model.lanes())
         hasLfo = hasLfo || (lane.laneId == laneId && ! lane.lfos.empty());
     if (! hasLfo)
         return;
-    if (auto* lane = sequence->editCCLane (laneId); lane != nullptr && refitCcLane (*lane))
+    // Rendered on a copy, so the sequence's lock is held only to put the LFOs back.
+    auto lane = sequence->findCCLane (laneId);
+    if (lane && refitCcLane (*lane)
+        && sequence->changeCCLane (laneId, [&lane] (model::CCAutomationLane& held) { held.lfos = std::move (lane->lfos); }))
     {
         sequence->publishDirtyCCLanes();
         context.model.syncLanes();

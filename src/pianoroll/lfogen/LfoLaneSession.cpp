@@ -443,14 +443,14 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
 
     const auto* c = &context;
     // A preview shows the lane without the LFO being edited; stepping aside puts it back.
+    // The lane changes under the sequence's lock: a host may be saving it from its own thread.
     const auto writeLane = [sequence, laneId, c, span] (const std::vector<AutomationPoint>& points, bool previewing = true) {
-        if (auto* lane = sequence->editCCLane (laneId))
-        {
-            lane->points = points;
-            lane->lfos = span->originalLfos;
-            if (previewing && span->editIndex >= 0 && span->editIndex < (int) lane->lfos.size())
-                lane->lfos.erase (lane->lfos.begin() + span->editIndex);
-        }
+        sequence->changeCCLane (laneId, [&] (model::CCAutomationLane& lane) {
+            lane.points = points;
+            lane.lfos = span->originalLfos;
+            if (previewing && span->editIndex >= 0 && span->editIndex < (int) lane.lfos.size())
+                lane.lfos.erase (lane.lfos.begin() + span->editIndex);
+        });
         c->model.syncLanes();
         c->host.repaintRoll();
     };
@@ -479,9 +479,6 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
             return {};
         },
         [sequence, laneId, c] (const LaneSpan& s, const dialogs::LFODialog& dlg) {
-            auto* lane = sequence->editCCLane (laneId);
-            if (lane == nullptr)
-                return;
             model::CCLaneLfo lfo;
             lfo.startTime = s.spanStart;
             lfo.endTime = s.spanEnd;
@@ -497,9 +494,11 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
             lfo.depthPoints = dlg.depthCanvas.points;
             lfo.speedPoints = dlg.speedCanvas.points;
             lfo.generatedPoints = converted (s, s.rendered);
-            if (s.editIndex >= 0 && s.editIndex < (int) lane->lfos.size())
-                lane->lfos.erase (lane->lfos.begin() + s.editIndex);
-            lane->lfos.push_back (std::move (lfo));
+            sequence->changeCCLane (laneId, [&] (model::CCAutomationLane& lane) {
+                if (s.editIndex >= 0 && s.editIndex < (int) lane.lfos.size())
+                    lane.lfos.erase (lane.lfos.begin() + s.editIndex);
+                lane.lfos.push_back (std::move (lfo));
+            });
             c->model.syncLanes();
         });
     placeAndAttach (sessions, *session, std::move (owned));

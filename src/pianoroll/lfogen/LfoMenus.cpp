@@ -165,24 +165,27 @@ void bakeExpression (const RollContext& context, int noteId, int index)
 void bakeCcLane (const RollContext& context, int laneId, int index)
 {
     keyedits::asOneStep (context, [&] (model::NoteSequence& s) {
-        auto* lane = s.editCCLane (laneId);
-        if (lane == nullptr || index < 0 || index >= (int) lane->lfos.size())
-            return false;
-        const auto lfo = lane->lfos[(size_t) index];
-        if (! lfo.generatedPoints.empty())
-        {
-            std::vector<AutomationPoint> baked;
-            for (const auto& p : lane->points)
-                if (p.time < lfo.startTime - 1e-4)
-                    baked.push_back (p);
-            baked.insert (baked.end(), lfo.generatedPoints.begin(), lfo.generatedPoints.end());
-            for (const auto& p : lane->points)
-                if (p.time > lfo.endTime + 1e-4)
-                    baked.push_back (p);
-            lane->points = std::move (baked);
-        }
-        lane->lfos.erase (lane->lfos.begin() + index);
-        return true;
+        bool baked = false;
+        s.changeCCLane (laneId, [index, &baked] (model::CCAutomationLane& lane) {
+            if (index < 0 || index >= (int) lane.lfos.size())
+                return;
+            const auto& lfo = lane.lfos[(size_t) index];
+            if (! lfo.generatedPoints.empty())
+            {
+                std::vector<AutomationPoint> points;
+                for (const auto& p : lane.points)
+                    if (p.time < lfo.startTime - 1e-4)
+                        points.push_back (p);
+                points.insert (points.end(), lfo.generatedPoints.begin(), lfo.generatedPoints.end());
+                for (const auto& p : lane.points)
+                    if (p.time > lfo.endTime + 1e-4)
+                        points.push_back (p);
+                lane.points = std::move (points);
+            }
+            lane.lfos.erase (lane.lfos.begin() + index);
+            baked = true;
+        });
+        return baked;
     });
     context.model.syncLanes();
 }
@@ -261,8 +264,11 @@ void handle (RollSessions& sessions, const RollContext& context, Kind kind, int 
                 s.removePitchLfo (ownerId, lfoIndex);
             else if (kind == Kind::expression)
                 s.removeExpressionLfo (ownerId, lfoIndex);
-            else if (auto* lane = s.editCCLane (ownerId); lane != nullptr && lfoIndex >= 0 && lfoIndex < (int) lane->lfos.size())
-                lane->lfos.erase (lane->lfos.begin() + lfoIndex);
+            else
+                s.changeCCLane (ownerId, [lfoIndex] (model::CCAutomationLane& lane) {
+                    if (lfoIndex >= 0 && lfoIndex < (int) lane.lfos.size())
+                        lane.lfos.erase (lane.lfos.begin() + lfoIndex);
+                });
             return true;
         });
         context.model.syncLanes();

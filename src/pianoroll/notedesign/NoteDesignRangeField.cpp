@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -44,7 +45,7 @@ double parsePitchRangeText (const juce::String& input, double referenceHz, bool 
         text = text.dropLastCharacters (2);
     if (isNumber (text))
     {
-        const double v = text.getDoubleValue();
+        const double v = platform::CheckedNumbers::doubleValue (text);
         if (! std::isfinite (v))
             return -1.0;
         if (saysHz || plainNumbersAreHz)
@@ -77,7 +78,7 @@ double parsePitchRangeText (const juce::String& input, double referenceHz, bool 
     if (octaveText.isNotEmpty() && (! octaveText.containsOnly ("0123456789-") || octaveText.lastIndexOfChar ('-') > 0
                                     || ! octaveText.containsAnyOf ("0123456789")))
         return -1.0;
-    const int octave = octaveText.isEmpty() ? 5 : octaveText.getIntValue();
+    const int octave = octaveText.isEmpty() ? 5 : platform::CheckedNumbers::leadingInt (octaveText);
     const double note = octave * 12.0 + pc;
     return note >= 0.0 && note <= 127.0 ? note : -1.0;
 }

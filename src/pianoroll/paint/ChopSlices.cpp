@@ -1,5 +1,6 @@
 #include "pianoroll/paint/ChopSlices.h"
 
+#include "model/ChoppedPart.h"
 #include "model/CurveEvaluation.h"
 
 #include <juce_core/juce_core.h>
@@ -13,22 +14,7 @@ namespace
 {
 model::NoteData sliceOf (const model::NoteData& parent)
 {
-    model::NoteData s;
-    s.noteNumber = parent.noteNumber;
-    s.microPitch = parent.microPitch;
-    s.velocity = parent.velocity;
-    s.ghosted = parent.ghosted;
-    s.opacity = parent.opacity;
-    s.hasCustomColours = parent.hasCustomColours;
-    s.colourA = parent.colourA;
-    s.colourB = parent.colourB;
-    s.hasPointColour = parent.hasPointColour;
-    s.pointColour = parent.pointColour;
-    s.lineWidth = parent.lineWidth;
-    s.expressionColour = parent.expressionColour;
-    s.expressionGradient = parent.expressionGradient;
-    s.expressionGradientStops = parent.expressionGradientStops;
-    s.expressionCCLane = parent.expressionCCLane;
+    auto s = model::choppedPartOf (parent, parent.startBeat, parent.lengthBeats, parent.velocity);
     s.id = parent.id;
     return s;
 }

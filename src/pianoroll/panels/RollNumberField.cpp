@@ -1,5 +1,6 @@
 #include "pianoroll/panels/RollNumberField.h"
 
+#include "platform/CheckedNumbers.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -68,7 +69,7 @@ double readNumber (const juce::String& text)
             break;
         prefix += juce::String::charToString (c);
     }
-    const double value = prefix.getDoubleValue();
+    const double value = platform::CheckedNumbers::doubleValue (prefix);
     return std::isfinite (value) ? value : 0.0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
+#include "platform/CheckedNumbers.h"
 #include "theory/TuningDefinition.h"
 
 #include <cmath>
@@ -39,7 +40,7 @@ PitchGrid gridOf (int divisions)
 /** The leading decimal number of `text` (0 when there is none); NaN for an infinite one. */
 double leadingNumber (const juce::String& text)
 {
-    const double value = text.getDoubleValue();
+    const double value = platform::CheckedNumbers::doubleValue (text);
     return std::isfinite (value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 

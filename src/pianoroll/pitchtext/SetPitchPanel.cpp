@@ -17,6 +17,7 @@
 #include "pianoroll/pitchtext/PitchText.h"
 #include "pianoroll/press/RollPress.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/ThemeStore.h"
 #include "theory/TuningDefinition.h"
 #include "uikit/UiFonts.h"
@@ -42,7 +43,7 @@ double numberIn (const juce::String& text)
     const auto t = text.trim();
     if (t.isEmpty() || ! t.containsOnly ("0123456789.+-eE") || ! t.containsAnyOf ("0123456789"))
         return std::numeric_limits<double>::quiet_NaN();
-    const double value = t.getDoubleValue();
+    const double value = platform::CheckedNumbers::doubleValue (t);
     return std::isfinite (value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 

@@ -13,6 +13,8 @@
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanAudioCardText.h"
+#include "platform/CheckedAudioReader.h"
+#include "platform/CheckedNumbers.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 #include "spectral/ScanLayerSet.h"
@@ -30,6 +32,18 @@ bool runsStandalone (const RollContext& context)
 }
 
 double shortestSection (double duration) noexcept { return juce::jmin (0.1, duration); }
+
+/** Why the file cannot become a layer (empty when it can): what its overview found, or, before
+    the overview has come back, what the guarded reader says of it now. */
+juce::String unscannableBecause (const ScanAudioModalState& modal, const juce::File& file)
+{
+    if (modal.problem.isNotEmpty() || overviewArrived (modal))
+        return modal.problem;
+    const auto opened = platform::CheckedAudioReader::open (file);
+    if (opened.reader == nullptr)
+        return platform::CheckedAudioReader::describe (opened.fault);
+    return opened.reader->lengthInSamples > 0 ? juce::String() : juce::String ("the file holds no audio");
+}
 
 double timeAtX (const CardLayout& l, float x, double duration)
 {
@@ -189,6 +203,7 @@ void open (const RollContext& context, const juce::File& file)
     card.drag = 0;
     modal.peaks.clear();
     modal.durationSeconds = 0.0;
+    modal.problem.clear();
     modal.tempoFromFileName = false;
     deferred::startFileOverview (context, file);
 
@@ -223,7 +238,13 @@ void close (const RollContext& context, bool confirm)
     if (confirm && context.services.scanLayers != nullptr && modal.path.isNotEmpty() && juce::File::isAbsolutePath (modal.path)
         && file.existsAsFile())
     {
-        const double typed = bpmText.trim().getDoubleValue();
+        if (const auto problem = unscannableBecause (modal, file); problem.isNotEmpty())
+        {
+            context.state.panels.warning.show ("Could not scan " + file.getFileName(), juce::String ("The file cannot be read: ") + problem + ".");
+            context.host.repaintRoll();
+            return;
+        }
+        const double typed = platform::CheckedNumbers::doubleValue (bpmText.trim());
         const double audioBpm = std::isfinite (typed) && typed > 0.0 ? typed : 0.0;
         auto* processor = context.services.processor;
         double projectTempo = processor != nullptr ? processorTempo (*processor) : 0.0;

@@ -145,9 +145,9 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanAudioCardState& card
     box (g, l.options, 8.0f * s, juce::Colour (0x2e000000), juce::Colour (0x14ffffff));
 
     const bool arrived = overviewArrived (modal);
-    const bool unreadable = ! modal.peaks.empty() && modal.durationSeconds <= 0.0;
-    const char* sectionHint = arrived ? "Drag an end, or the middle. Double-click resets."
-                                      : (unreadable ? "The file could not be read - Scan tries the whole file." : "Reading the file...");
+    const juce::String sectionHint = arrived ? juce::String ("Drag an end, or the middle. Double-click resets.")
+                                     : modal.problem.isNotEmpty() ? "Cannot be scanned: " + modal.problem + "."
+                                                                  : juce::String ("Reading the file...");
     const juce::String labels[] = { "Section", "Audio BPM", "Channel", "Detail (FFT)", "Add as", "Match project tempo" };
     const juce::String hints[] = { sectionHint,
                                    "Empty = project tempo. Set it if the audio has its own.",

@@ -1,5 +1,7 @@
 #include "pianoroll/scan/ScanAudioCardText.h"
 
+#include "platform/CheckedNumbers.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -55,7 +57,7 @@ double guessBpmFromFileName (const juce::String& rawName)
         while (i < n && (isDigit (name[i]) || name[i] == '.'))
             ++i;
         const auto run = name.substring (start, i);
-        const double value = run.getDoubleValue();
+        const double value = platform::CheckedNumbers::doubleValue (run);
 
         int after = i;
         while (after < n && name[after] == ' ')

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/panels/ScanRangePrompt.h"
+#include "platform/CheckedNumbers.h"
 #include "prefs/ThemeStore.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/UiFonts.h"
@@ -135,7 +136,7 @@ void commitBpmField (const RollContext& context, bool commit)
     dropField (owned);
     if (auto* analyzer = commit ? activeAnalyzer (context) : nullptr)
     {
-        const double v = text.getDoubleValue();
+        const double v = platform::CheckedNumbers::doubleValue (text);
         analyzer->fileTempo = std::isfinite (v) && v > 0.0 ? v : -1.0;
         analyzer->reanalyse();
         context.host.startRollTimer (idleTickMs);

@@ -17,6 +17,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/TimeSignatures.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "platform/CheckedNumbers.h"
 #include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -84,8 +85,9 @@ double pitchFromNoteName (const juce::String& typed)
     if (octaveText.isEmpty() || ! octaveText.trimCharactersAtStart ("-").containsOnly ("0123456789") || octaveText == "-")
         return -1.0;
     // The roll names MIDI 60 C5.
-    const int pitch = (octaveText.getIntValue() * 12) + pitchClass;
-    return (pitch >= 0 && pitch <= 127) ? (double) pitch : -1.0;
+    // In doubles: a typed octave of any size must not overflow the sum.
+    const double pitch = (double) platform::CheckedNumbers::leadingInt (octaveText) * 12.0 + pitchClass;
+    return (pitch >= 0.0 && pitch <= 127.0) ? pitch : -1.0;
 }
 
 double snapEquationPitch (const RollContext& context, double p)

@@ -2,6 +2,7 @@
 
 #include "dialogs/tidy/TuneDialogFace.h"
 #include "model/EditTransaction.h"
+#include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PointSelection.h"
 #include "pianoroll/core/RollContext.h"
@@ -10,10 +11,12 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/Preferences.h"
+#include "theory/BassIndex.h"
 #include "theory/CustomTunings.h"
 #include "theory/TuningApplication.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace glimmerkey::pianoroll::tuneSession
@@ -40,28 +43,36 @@ std::set<int> notesAndPointNotes (const RollContext& context)
     return ids;
 }
 
-/** Moves each listed point onto the tuned pitch of its nearest key. */
+/** Moves each listed point onto the tuned pitch of its nearest key: the points of one note on a
+    copy of it, as the sequence's own point edit would, and every copy back in one replace. */
 void retunePoints (const RollContext& context, model::NoteSequence& sequence, const PointSelection& points,
                    const theory::TuningDefinition& tuning, bool automatic, int root, double referenceHz, const NoteList& shown)
 {
     context.model.syncNotes();
+    const bool followBass = automatic && tuning.rootDependent;
+    const std::optional<theory::BassIndex> bass = followBass ? std::optional<theory::BassIndex> (std::in_place, shown, 0.0) : std::nullopt;
+    NoteList copies;
     for (const auto& [id, index] : points)
     {
         const auto* note = context.model.notes().findById (id);
         if (note == nullptr || index < 0 || index >= (int) note->pitchPoints.size())
             continue;
+        if (copies.empty() || copies.back().id != id)
+            copies.push_back (*note); // the pairs come in ascending order: a note's points together
         const auto& point = note->pitchPoints[(size_t) index];
         const int key = (int) std::round (note->noteNumber + point.pitch);
         int r = root;
-        if (automatic && tuning.rootDependent)
+        if (followBass)
         {
             const double beat = note->startBeat + note->lengthBeats * point.time;
             const bool atEnd = note->lengthBeats > 0.0 && beat >= note->startBeat + note->lengthBeats - 1.0e-9;
-            r = theory::bassPitchClassAt (shown, beat, id, 0.0, atEnd);
+            r = bass->pitchClassAt (beat, id, atEnd);
         }
         const double cents = tuning.centsOffset (key, r, referenceHz);
-        sequence.movePitchPoint (id, index, point.time, (key - note->noteNumber) + cents / 100.0);
+        if (index < (int) copies.back().pitchPoints.size())
+            model::pitchedits::movePitchPoint (copies.back(), index, point.time, (key - note->noteNumber) + cents / 100.0);
     }
+    sequence.replaceNotes (copies);
 }
 
 void remember (const RollContext& context, const TuneDialogFace& dialog)

@@ -173,6 +173,21 @@ void PlaybackEngine::freeVoice (int v) noexcept
     auto& voice = voices[(std::size_t) v];
     voice.active = false;
     voice.noteId = PlaybackId::none;
+    voice.endSample = -1;
+}
+
+void PlaybackEngine::endVoicesInBlock (juce::MidiBuffer& midi) noexcept
+{
+    bool ended = false;
+    for (int v = 0; v < numVoices; ++v)
+        if (auto& voice = voices[(std::size_t) v]; voice.active && voice.endSample >= 0)
+        {
+            MidiOut::noteOff (midi, voice.endSample, v + 1, voice.noteNumber, voice.endVelocity);
+            freeVoice (v);
+            ended = true;
+        }
+    if (ended)
+        activeVoices.store (countActiveVoices());
 }
 
 int PlaybackEngine::countActiveVoices() const noexcept
@@ -310,10 +325,11 @@ void PlaybackEngine::renderMpe (juce::MidiBuffer& midi, const PlaybackNoteSet& n
     if (jump)
         chaseMpeVoices (midi, notes, startBeat);
 
-    mpeNoteOffPass (midi, notes, startBeat);
+    mpeNoteOffPass (midi, notes, startBeat, endBeat, numSamples);
     mpeNoteOnPass (midi, notes, startBeat, endBeat, numSamples);
     if (endBeat - startBeat >= 0.0001)
         mpeCurvePass (midi, notes, startBeat, endBeat, numSamples);
+    endVoicesInBlock (midi);
 
     for (auto& voice : voices)
         voice.startSample = -1;
@@ -345,20 +361,35 @@ void PlaybackEngine::sendBendRangeMessages (juce::MidiBuffer& midi) noexcept
 
 int PlaybackEngine::allocateVoice (juce::MidiBuffer& midi, int sample) noexcept
 {
+    // A voice whose note ends inside this block by `sample` is free from there: its note-off goes
+    // out at its own sample, before anything the new note sends.
+    const auto freeBy = [sample] (const Voice& voice) { return ! voice.active || (voice.endSample >= 0 && voice.endSample <= sample); };
     for (int i = 0; i < numVoices; ++i)
     {
         const int v = (nextVoice + i) % numVoices;
-        if (! voices[(std::size_t) v].active)
+        if (auto& voice = voices[(std::size_t) v]; freeBy (voice))
         {
+            if (voice.active)
+            {
+                MidiOut::noteOff (midi, voice.endSample, v + 1, voice.noteNumber, voice.endVelocity);
+                freeVoice (v);
+            }
             nextVoice = (v + 1) % numVoices;
             return v;
         }
     }
 
+    // Every voice sounds: one whose note ends later in this block goes first (it is ending
+    // anyway), else the one whose note started earliest.
     int oldest = 0;
     for (int v = 1; v < numVoices; ++v)
-        if (voices[(std::size_t) v].startBeat < voices[(std::size_t) oldest].startBeat)
+    {
+        const auto& candidate = voices[(std::size_t) v];
+        const auto& chosen = voices[(std::size_t) oldest];
+        const bool candidateEnds = candidate.endSample >= 0, chosenEnds = chosen.endSample >= 0;
+        if (candidateEnds != chosenEnds ? candidateEnds : candidate.startBeat < chosen.startBeat)
             oldest = v;
+    }
 
     auto& stolen = voices[(std::size_t) oldest];
     MidiOut::bend (midi, sample, oldest + 1, 8192);
@@ -457,7 +488,8 @@ void PlaybackEngine::chaseMpeVoices (juce::MidiBuffer& midi, const PlaybackNoteS
     activeVoices.store (countActiveVoices());
 }
 
-void PlaybackEngine::mpeNoteOffPass (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat) noexcept
+void PlaybackEngine::mpeNoteOffPass (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
+                                     int numSamples) noexcept
 {
     const bool hold = holdDuringDrag.load (std::memory_order_relaxed);
     for (int v = 0; v < numVoices; ++v)
@@ -478,6 +510,12 @@ void PlaybackEngine::mpeNoteOffPass (juce::MidiBuffer& midi, const PlaybackNoteS
             {
                 if (startBeat >= end)
                     offVelocity = n.note->releaseVelocity;
+                else if (end < endBeat && endBeat - startBeat > 0.0001)
+                {
+                    // It ends inside this block: at its own sample, not at the next block's start.
+                    voice.endSample = sampleOffset (end, startBeat, endBeat, numSamples);
+                    voice.endVelocity = n.note->releaseVelocity;
+                }
             }
             else if ((n.start <= startBeat && startBeat < end) || hold)
             {
@@ -582,7 +620,7 @@ void PlaybackEngine::mpeCurvePass (juce::MidiBuffer& midi, const PlaybackNoteSet
         {
             auto& voice = voices[(std::size_t) v];
             const int index = noteIndex[(std::size_t) v];
-            if (! voice.active || voice.startSample >= s || index < 0)
+            if (! voice.active || voice.startSample >= s || index < 0 || (voice.endSample >= 0 && s >= voice.endSample))
                 continue;
 
             const auto n = notes.at (index);

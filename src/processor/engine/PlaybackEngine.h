@@ -49,6 +49,11 @@ public:
         int lastBend = 8192;
         int lastPressure = 0, lastSlide = 0, lastPan = 0;
         int startSample = -1;
+        /** The sample of this block at which the voice's note ends (-1: it does not end inside
+            it), and the velocity of that note-off: it goes out there at the end of the block
+            unless the voice is taken earlier. */
+        int endSample = -1;
+        int endVelocity = 0;
     };
 
     struct HeldNote
@@ -115,7 +120,10 @@ private:
     void sendRangeMessages (juce::MidiBuffer&) noexcept;
     void sendBendRangeMessages (juce::MidiBuffer&) noexcept;
     void chaseMpeVoices (juce::MidiBuffer&, const PlaybackNoteSet&, double beat) noexcept;
-    void mpeNoteOffPass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat) noexcept;
+    void mpeNoteOffPass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
+    /** Sends the note-offs of the voices whose notes end inside this block, at their samples,
+        and frees the voices. */
+    void endVoicesInBlock (juce::MidiBuffer&) noexcept;
     void mpeNoteOnPass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
     void mpeCurvePass (juce::MidiBuffer&, const PlaybackNoteSet&, double startBeat, double endBeat, int numSamples) noexcept;
     int allocateVoice (juce::MidiBuffer&, int sample) noexcept;

@@ -1,5 +1,6 @@
 #include "processor/standalone/SilentClockDevice.h"
 
+#include "platform/CheckedNumbers.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -175,8 +176,8 @@ bool openWhenNeeded (juce::AudioDeviceManager& manager, const juce::XmlElement* 
     {
         // The user picked this clock's rate and block size in the audio settings last time.
         auto setup = manager.getAudioDeviceSetup();
-        setup.sampleRate = savedSetup->getDoubleAttribute ("audioDeviceRate", setup.sampleRate);
-        setup.bufferSize = savedSetup->getIntAttribute ("audioDeviceBufferSize", setup.bufferSize);
+        setup.sampleRate = platform::CheckedNumbers::doubleAttribute (*savedSetup, "audioDeviceRate", setup.sampleRate);
+        setup.bufferSize = platform::CheckedNumbers::intAttribute (*savedSetup, "audioDeviceBufferSize", setup.bufferSize);
         manager.setAudioDeviceSetup (setup, true);
     }
     return isSilentClock (manager.getCurrentAudioDevice());

@@ -226,7 +226,7 @@ std::unique_ptr<FxMixerPanel::FxPickerPopup> FxMixerPanel::makeEffectPicker (int
 {
     std::vector<FxPickerPopup::Item> items;
     bool scanned = false;
-    if (auto* scanner = sources.scanner)
+    if (auto* scanner = sources.scanner ? sources.scanner() : nullptr)
     {
         auto all = scanner->entries();
         const auto offered = [&] {
@@ -259,7 +259,7 @@ std::unique_ptr<FxMixerPanel::FxPickerPopup> FxMixerPanel::makeEffectPicker (int
 juce::Array<std::pair<juce::String, juce::String>> FxMixerPanel::midiGeneratorCandidates() const
 {
     juce::Array<std::pair<juce::String, juce::String>> found;
-    auto* scanner = sources.scanner;
+    auto* scanner = sources.scanner ? sources.scanner() : nullptr;
     if (scanner == nullptr)
         return found;
     auto all = scanner->entries();
@@ -285,7 +285,8 @@ std::unique_ptr<FxMixerPanel::FxPickerPopup> FxMixerPanel::makeMidiGeneratorPick
     std::vector<FxPickerPopup::Item> items;
     for (const auto& c : midiGeneratorCandidates())
         items.push_back ({ c.first, c.second, true });
-    auto popup = std::make_unique<FxPickerPopup> (std::move (items), sources.scanner != nullptr && sources.scanner->hasDeepScanResults());
+    auto* scanner = sources.scanner ? sources.scanner() : nullptr;
+    auto popup = std::make_unique<FxPickerPopup> (std::move (items), scanner != nullptr && scanner->hasDeepScanResults());
     popup->noun = "MIDI generators";
     juce::Component::SafePointer<FxMixerPanel> self (this);
     popup->onPick = [self] (const juce::File& file) {

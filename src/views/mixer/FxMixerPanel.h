@@ -39,7 +39,9 @@ struct FxMixerSources
     /** Recomputes the latency the processor reports (after every effect load). */
     std::function<void()> refreshLatency;
     /** The catalogue the effect picker offers (its effects column, then the unknown one). */
-    glimmerkey::hosting::PluginScanner* scanner = nullptr;
+    /** The plug-in scanner, asked for only when the picker needs it: it is made on the message
+        thread, which a host's window may not be built on. */
+    std::function<glimmerkey::hosting::PluginScanner*()> scanner;
     /** Asks the user for a plug-in file or bundle folder ("*.vst3;*.clap") under a title
         ("Load Effect", "Load MIDI Generator"); the answer is empty when cancelled. */
     std::function<void (const juce::String& title, std::function<void (const juce::File&)>)> choosePluginFile;

@@ -1,6 +1,7 @@
 // The "MPE & PITCH" tab of the MIDI settings window and its bend-range editor.
 
 #include "prefs/Preferences.h"
+#include "platform/CheckedNumbers.h"
 #include "uikit/UiFonts.h"
 #include "views/routing/RoutingDialog.h"
 #include "views/routing/RoutingPaint.h"
@@ -276,7 +277,7 @@ void RoutingDialog::paintRangeEditor (juce::Graphics& g)
     }
 
     const float buttonsY = card.getY() + 114.0f * u;
-    const int typed = editText.getIntValue();
+    const int typed = glimmerkey::platform::CheckedNumbers::leadingInt (editText);
     if (editText.isNotEmpty() && (typed < 1 || typed > 96))
     {
         g.setColour (juce::Colour (0xfffbbf24));
@@ -384,7 +385,7 @@ void RoutingDialog::openRangeEditor (int row)
 void RoutingDialog::applyRangeEditor()
 {
     const int row = editingRange;
-    const int value = editText.getIntValue();
+    const int value = glimmerkey::platform::CheckedNumbers::leadingInt (editText);
     closeRangeEditor();
     // An empty or zero entry changes nothing; the editor takes at most two digits, so 97..99 is
     // the only overshoot.

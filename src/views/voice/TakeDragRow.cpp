@@ -1,5 +1,6 @@
 #include "views/voice/TakeDragRow.h"
 
+#include "platform/CheckedAudioReader.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
@@ -22,9 +23,7 @@ juce::String TakeDragRow::currentTakePath() const
 
 std::vector<float> TakeDragRow::buildOverview (const juce::File& file)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto reader = platform::CheckedAudioReader::open (file).reader;
     std::vector<float> bars;
     if (reader == nullptr || reader->lengthInSamples < 1 || reader->numChannels < 1)
         return bars;

@@ -1,5 +1,6 @@
 #include "views/voice/VoiceKnob.h"
 
+#include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -128,7 +129,7 @@ void configureSlider (juce::Component& parent, juce::Slider& slider, double mini
         // the range stop at its ends (the slider clamps).
         slider.valueFromTextFunction = [&slider] (const juce::String& text) {
             const auto t = text.trim();
-            return t.containsAnyOf ("0123456789") ? t.getDoubleValue() : slider.getValue();
+            return t.containsAnyOf ("0123456789") ? platform::CheckedNumbers::doubleValue (t) : slider.getValue();
         };
     }
     slider.setTextValueSuffix (suffix);

@@ -44,7 +44,10 @@ CalibrationStatusText calibrationStatus (const VoiceProfile& p, bool wizardRunni
         f2Min = std::min (f2Min, v.f2);
         f2Max = std::max (f2Max, v.f2);
     }
-    const auto whole = [] (float x) { return juce::String ((int) std::trunc (x)); };
+    // Whole hertz, held to the int range: a profile may hold any float.
+    const auto whole = [] (float x) {
+        return juce::String (std::isfinite (x) ? (int) std::clamp (std::trunc ((double) x), -1.0e9, 1.0e9) : 0);
+    };
     const int shapes = shapeCount (p);
     juce::String line = "F1 " + whole (f1Min / 1.12f) + "-" + whole (f1Max * 1.12f) + "  F2 " + whole (f2Min / 1.12f) + "-"
                         + whole (f2Max * 1.12f) + " Hz  |  " + (shapes > 0 ? juce::String (shapes) + " tmpl" : juce::String ("no tmpl"));

@@ -1,7 +1,10 @@
 #include "voice/profile/VoiceProfile.h"
 
+#include "platform/CheckedNumbers.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace glimmerkey::voice
 {
@@ -10,13 +13,19 @@ namespace
 constexpr const char* names[VoiceProfile::vowelCount] = { "OO", "OH", "AH", "EH", "EE" };
 constexpr const char* hints[VoiceProfile::vowelCount] = { "as in b-OO-t", "as in b-OA-t", "as in f-A-ther", "as in b-E-d", "as in b-EE-t" };
 
-/** A number attribute, with unparsable or non-finite text read as 0. */
+/** A value read as a float: 0 for a non-finite one and for one past the float range (a formant
+    of 1e50 would become an infinity). */
+float asFloat (double v) noexcept
+{
+    return std::isfinite (v) && std::abs (v) <= (double) std::numeric_limits<float>::max() ? (float) v : 0.0f;
+}
+
+/** A number attribute, with unparsable, non-finite or out-of-range text read as 0. */
 float number (const juce::XmlElement& e, const char* name, float fallback)
 {
     if (! e.hasAttribute (name))
         return fallback;
-    const double v = e.getDoubleAttribute (name, 0.0);
-    return std::isfinite (v) ? (float) v : 0.0f;
+    return asFloat (platform::CheckedNumbers::doubleAttribute (e, name));
 }
 } // namespace
 
@@ -97,12 +106,12 @@ void VoiceProfile::fromXml (const juce::XmlElement& e)
     loudPeakDb = number (e, "loudPeakDb", 0.0f);
     pitchLoNote = number (e, "pitchLoNote", 0.0f);
     pitchHiNote = number (e, "pitchHiNote", 0.0f);
-    haveLevels = e.getIntAttribute ("haveLevels", 0) != 0;
+    haveLevels = platform::CheckedNumbers::intAttribute (e, "haveLevels") != 0;
     gateOnDb = number (e, "gateOnDb", 0.0f);
     gateOffDb = number (e, "gateOffDb", 0.0f);
     loudFloorDb = number (e, "loudFloorDb", 0.0f);
     inputGainDb = number (e, "inputGainDb", 999.0f);
-    haveChain = e.getIntAttribute ("haveChain", 0) != 0;
+    haveChain = platform::CheckedNumbers::intAttribute (e, "haveChain") != 0;
 
     int index = 0;
     for (auto* child : e.getChildWithTagNameIterator ("Vowel"))
@@ -117,19 +126,18 @@ void VoiceProfile::fromXml (const juce::XmlElement& e)
         v.brightness = number (*child, "brightness", 0.0f);
         v.reso = number (*child, "reso", 0.0f);
         v.f0 = number (*child, "f0", 0.0f);
-        v.reps = child->getIntAttribute ("reps", 0);
+        v.reps = platform::CheckedNumbers::intAttribute (*child, "reps");
         for (auto* s : child->getChildWithTagNameIterator ("Shape"))
         {
-            auto& shape = v.shapes[(size_t) std::clamp (s->getIntAttribute ("reg", 0), 0, 1)];
+            auto& shape = v.shapes[(size_t) std::clamp (platform::CheckedNumbers::intAttribute (*s, "reg"), 0, 1)];
             shape.f0 = number (*s, "f0", 0.0f);
-            shape.reps = s->getIntAttribute ("reps", 0);
+            shape.reps = platform::CheckedNumbers::intAttribute (*s, "reps");
             juce::StringArray values;
             values.addTokens (s->getStringAttribute ("v"), " ", "");
             values.removeEmptyStrings();
             for (int k = 0; k < std::min (16, values.size()); ++k)
             {
-                const double x = values[k].getDoubleValue();
-                shape.v[(size_t) k] = std::isfinite (x) ? (float) x : 0.0f;
+                shape.v[(size_t) k] = asFloat (platform::CheckedNumbers::doubleValue (values[k]));
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "voice/recorder/AudioFileSource.h"
 
-#include "instruments/CheckedAudioReader.h"
+#include "platform/CheckedAudioReader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -23,8 +23,8 @@ bool AudioFileSource::decode (const juce::File& file, double targetRate, juce::S
 {
     // The guarded reader refuses a header that claims more audio than the file holds (it would
     // decode into a long stretch of silence) before any decoder believes it.
-    auto opened = instruments::CheckedAudioReader::open (file);
-    if (opened.fault == instruments::CheckedAudioReader::Fault::declaredPastEnd)
+    auto opened = platform::CheckedAudioReader::open (file);
+    if (opened.fault == platform::CheckedAudioReader::Fault::declaredPastEnd)
     {
         error = "Unreadable audio file - its header claims more audio than the file holds";
         return false;
@@ -33,6 +33,8 @@ bool AudioFileSource::decode (const juce::File& file, double targetRate, juce::S
     if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels <= 0)
     {
         error = "Unreadable audio file";
+        if (opened.fault != platform::CheckedAudioReader::Fault::none && opened.fault != platform::CheckedAudioReader::Fault::notAudio)
+            error << ": " << platform::CheckedAudioReader::describe (opened.fault);
         return false;
     }
 

@@ -1,5 +1,7 @@
 #include "voice/routes/VoiceRouteSettings.h"
 
+#include "platform/CheckedNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,16 +49,16 @@ void VoiceRouteSettings::readVoiceRoutes (const juce::XmlElement& element)
         if (route == nullptr)
             continue;
         if (route->hasAttribute ("on"))
-            engine.routeOn[(size_t) k].store (route->getIntAttribute ("on") != 0);
+            engine.routeOn[(size_t) k].store (platform::CheckedNumbers::intAttribute (*route, "on") != 0);
         if (route->hasAttribute ("t"))
         {
             // A target becomes a MIDI data byte: anything outside 0..127 would make a broken message.
-            const int t = route->getIntAttribute ("t");
+            const int t = platform::CheckedNumbers::intAttribute (*route, "t");
             engine.routeTarget[(size_t) k].store (t < 0 ? -1 : std::min (t, 127));
         }
         if (route->hasAttribute ("s"))
         {
-            const double s = route->getDoubleAttribute ("s");
+            const double s = platform::CheckedNumbers::doubleAttribute (*route, "s");
             if (std::isfinite (s))
                 engine.routeSmooth[(size_t) k].store ((float) std::clamp (s, 0.0, 1.0));
         }

@@ -1,5 +1,7 @@
 #include "voice/triggers/TriggerSample.h"
 
+#include "platform/CheckedAudioReader.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <sys/stat.h>
@@ -25,9 +27,7 @@ std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, do
     const juce::File file (path);
     if (file.getSize() > maxTriggerSampleFileBytes)
         return std::nullopt;
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    const auto reader = platform::CheckedAudioReader::open (file).reader;
     if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels < 1)
         return std::nullopt;
 

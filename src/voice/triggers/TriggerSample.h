@@ -16,7 +16,7 @@ struct TriggerSample
     std::array<float, 48> thumb {};
 };
 
-/** Reads at most the first 4 s of an audio file (JUCE's basic formats) at `processorRate` (44100
+/** Reads at most the first 4 s of an audio file (through the guarded audio reader) at `processorRate` (44100
     when not positive): one channel for a mono file, two otherwise. Nothing for a missing path, a
     folder, anything but a regular file (a pipe or a device would block the reader), a file over
     the size cap, or one no reader takes. */

@@ -42,6 +42,14 @@ juce::MidiFile midiOf (std::initializer_list<std::pair<int, int>> ticks, int tpq
     file.addTrack (track);
     return file;
 }
+
+/** The rhythm the dialog reads from the file's bytes. */
+ChopRhythm rhythmOf (const juce::MidiFile& midi)
+{
+    juce::MemoryOutputStream out;
+    midi.writeTo (out, 1);
+    return readChopRhythmBytes (out.getMemoryBlock());
+}
 } // namespace
 
 TEST (ChopSlicing, EvenSlicesFollowTheSpeedCurve)
@@ -118,15 +126,17 @@ TEST (ChopSlicing, DivisionChipsCountSlicesOfTheNote)
 
 TEST (ChopRhythmFiles, MidiNotesBecomeEventsInWholeBars)
 {
-    const auto tolvan = rhythmFromMidiFile (midiOf ({ { 0, 120 }, { 300, 420 }, { 480, 600 } }));
+    const auto tolvan = rhythmOf (midiOf ({ { 0, 120 }, { 300, 420 }, { 480, 600 } }));
     ASSERT_EQ (tolvan.events.size(), 3u);
     EXPECT_NEAR (tolvan.events[1].first, 0.625, 1e-9);
     EXPECT_EQ (tolvan.length, 4.0);
 
-    EXPECT_EQ (rhythmFromMidiFile (midiOf ({ { 0, 8 * 480 } })).length, 8.0) << "ending exactly on beat 8";
-    EXPECT_EQ (rhythmFromMidiFile (midiOf ({ { 0, 8001 } }, 1000)).length, 12.0) << "8.001 rounds up to the next bar";
+    EXPECT_EQ (rhythmOf (midiOf ({ { 0, 8 * 480 } })).length, 8.0) << "ending exactly on beat 8";
+    EXPECT_EQ (rhythmOf (midiOf ({ { 0, 8001 } }, 1000)).length, 12.0) << "8.001 rounds up to the next bar";
 
-    // Two overlapping notes of one pitch: the second note-on replaces the first.
+    // Two overlapping notes of one pitch: a MIDI file's reader ends the first where the second
+    // starts (as the library's does), so the first note-off closes the second note and the last
+    // one closes nothing.
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 240);
@@ -135,10 +145,12 @@ TEST (ChopRhythmFiles, MidiNotesBecomeEventsInWholeBars)
     juce::MidiFile overlapping;
     overlapping.setTicksPerQuarterNote (480);
     overlapping.addTrack (track);
-    const auto one = rhythmFromMidiFile (overlapping);
-    ASSERT_EQ (one.events.size(), 1u);
-    EXPECT_NEAR (one.events[0].first, 0.5, 1e-9);
-    EXPECT_NEAR (one.events[0].second, 1.0, 1e-9);
+    const auto two = rhythmOf (overlapping);
+    ASSERT_EQ (two.events.size(), 2u);
+    EXPECT_NEAR (two.events[0].first, 0.0, 1e-9);
+    EXPECT_NEAR (two.events[0].second, 0.5, 1e-9);
+    EXPECT_NEAR (two.events[1].first, 0.5, 1e-9);
+    EXPECT_NEAR (two.events[1].second, 1.0, 1e-9);
 }
 
 TEST (ChopRhythmFiles, WritingMergesClipsAndReadsBack)
@@ -184,4 +196,42 @@ TEST (ChopRhythmFiles, TheFolderListsReadableFilesSortedAndSkipsTheRest)
     EXPECT_EQ (list[1].name, "B");
     EXPECT_EQ (list[2].name, "b") << "same name as B apart from case and extension: both listed";
     EXPECT_TRUE (loadChopRhythmFolder (folder / "missing").empty());
+}
+
+TEST (ChopRhythmFiles, HostileRhythmFilesAreReadOnceAndWithinTheFoldersBudget)
+{
+    // 35,000 tempo changes before its notes, just under the size cap: the library's own
+    // tick-to-second conversion took 2.9 s over it; the checked loader's tempo map reads it in one
+    // pass.
+    test::TempFolder folder;
+    const auto hostile = folder / "tempo.midi";
+    {
+        juce::MidiMessageSequence track;
+        for (int i = 0; i < 35000; ++i)
+            track.addEvent (juce::MidiMessage::tempoMetaEvent (500000 + i % 7), i);
+        track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 35000);
+        track.addEvent (juce::MidiMessage::noteOff (1, 60), 35240);
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (480);
+        midi.addTrack (track);
+        juce::FileOutputStream out (hostile);
+        ASSERT_TRUE (midi.writeTo (out, 1));
+    }
+    ASSERT_LE (hostile.getSize(), ChopRhythmLimits::maxFileBytes);
+    ASSERT_GT (hostile.getSize(), ChopRhythmLimits::maxFileBytes * 9 / 10);
+    const auto read = readChopRhythmFile (hostile);
+    EXPECT_EQ (read.events.size(), 1u);
+
+    // Twenty files near the size cap: one scan of the folder reads at most its budget of them.
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE (hostile.copyFileTo (folder / ("r" + juce::String (i).paddedLeft ('0', 2) + ".mid")));
+    const auto list = loadChopRhythmFolder (folder.get());
+    EXPECT_EQ ((juce::int64) list.size(), ChopRhythmLimits::maxFolderBytes / hostile.getSize());
+    EXPECT_EQ (list.front().name, "r00");
+
+    // A file the checked loader refuses (a track cut short) gives no rhythm.
+    juce::MemoryBlock cut;
+    ASSERT_TRUE (hostile.loadFileAsData (cut));
+    cut.setSize (cut.getSize() / 2);
+    EXPECT_TRUE (readChopRhythmBytes (cut).events.empty());
 }

@@ -18,6 +18,8 @@ EditorBench::EditorBench() : EditorBench (Options {})
 EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
 {
     platform::AppFolders::overrideRootForTesting (temp.get());
+    if (options.settingsFile.has_value())
+        prefs::Preferences::settingsFile().replaceWithText (*options.settingsFile);
     prefs::Preferences::resetForTesting();
     editor::registerWindowParts();
     editor::DisplayQuery::overrideForTesting (options.displays);

@@ -86,6 +86,8 @@ public:
         /** The roll's help card opens by itself at start-up, as a new process's first window's
             does; off, the window opens as every later one (the card stays closed). */
         bool helpCardAtStart = false;
+        /** The settings.json the process starts from; a fresh install's when not given. */
+        std::optional<juce::String> settingsFile;
     };
 
     EditorBench();

@@ -142,6 +142,7 @@ bool HostWindowUser::startHost (std::string& why, const std::vector<std::string>
     pendingOutput.clear();
     host = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString(), arguments,
                                          home.get().getChildFile ("host-errors.txt").getFullPathName().toStdString());
+    host->toleratedAssertionSources = { testHostsOwnAssertions };
     if (host->pid <= 0)
     {
         why = "the host did not start";

@@ -2,7 +2,8 @@
 // outside as a user's desktop would: a short WAV of three sine notes is dragged onto the roll, the
 // "Scan Audio" card opens and its Scan button makes a layer whose spectrogram shows over the
 // roll; on the scan panel's EXTRACT tab the classic extractor writes its notes straight into the
-// sketch, then Analyze previews the native engine's notes and Accept puts them in. The state the
+// sketch, then Analyze previews the native engine's notes and Accept puts them in; an empty WAV
+// dropped first is refused with its reason instead of becoming a layer. The state the
 // app saves when its window is closed holds both extractions' notes on the recording's pitches.
 // Skipped without a display or the XTEST extension. With GK_SCREENSHOTS set to a folder, the
 // window's pictures along the way are written there.
@@ -213,8 +214,23 @@ TEST (ScanAudioWindow, ADroppedRecordingIsScannedAndBothExtractorsPutItsNotesInT
     movePointer (display, window(), script.rest.x, script.rest.y);
     settle (300);
 
-    // The file dropped on the roll opens the card.
+    // An empty WAV dropped on the roll: the card says it cannot be scanned, and Scan refuses it
+    // with the reason (a banner) instead of adding a layer that never shows anything.
     const auto emptyScan = pixels (script.cardScan);
+    const auto emptyFile = home.get().getChildFile ("empty.wav");
+    ASSERT_TRUE (emptyFile.create());
+    std::string droppedEmpty;
+    ASSERT_TRUE (dropFile (display, window(), script.dropPoint.x, script.dropPoint.y, emptyFile, droppedEmpty)) << droppedEmpty;
+    ASSERT_TRUE (changes (script.cardScan, emptyScan, 30)) << "the Scan Audio card never opened for the empty file";
+    screenshot (display, window(), "scan-window-empty-card");
+    const auto emptyCard = pixels (script.cardScan);
+    click (script.cardScan);
+    ASSERT_TRUE (changes (script.cardScan, emptyCard, 30)) << "the card stayed after Scan";
+    screenshot (display, window(), "scan-window-empty-refused");
+    ASSERT_TRUE (eventually ([&] { return pixels (script.cardScan) == emptyScan; }, std::chrono::seconds (20)))
+        << "the refusal's banner never went";
+
+    // The file dropped on the roll opens the card.
     std::array<std::vector<unsigned long>, 3> emptySpots;
     for (size_t i = 0; i < emptySpots.size(); ++i)
         emptySpots[i] = pixels (script.noteSpots[i]);

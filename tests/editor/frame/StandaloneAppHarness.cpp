@@ -186,18 +186,20 @@ pid_t spawnWithHome (const std::string& home, std::vector<std::string> arguments
 }
 } // namespace
 
-AppProcess::AppProcess (const std::string& home)
+AppProcess::AppProcess (const std::string& home) : errorLog (home + "/app-errors.log")
 {
-    // The app's own output (JUCE's notes on missing window-manager atoms) is not the test's.
+    // The app's own output (JUCE's notes on missing window-manager atoms) is not the test's; its
+    // error output is kept for the assertions JUCE logs there.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid = spawnWithHome (home, { GK_STANDALONE_BINARY }, actions);
     posix_spawn_file_actions_destroy (&actions);
 }
 
-AppProcess::AppProcess (const std::string& home, const std::vector<std::string>& arguments, const std::string& errorLog)
+AppProcess::AppProcess (const std::string& home, const std::vector<std::string>& arguments, const std::string& errorFile)
+    : errorLog (errorFile)
 {
     // The input is a socket: a write after the child ended fails with an error (MSG_NOSIGNAL)
     // instead of ending the test with SIGPIPE.
@@ -232,6 +234,21 @@ AppProcess::~AppProcess()
     for (const int fd : { toChild, fromChild })
         if (fd >= 0)
             ::close (fd);
+    for (const auto& assertion : assertionsFired())
+        ADD_FAILURE() << "the program hit a JUCE assertion: " << assertion;
+}
+
+std::vector<std::string> AppProcess::assertionsFired() const
+{
+    std::vector<std::string> fired;
+    juce::StringArray lines;
+    juce::File (errorLog).readLines (lines);
+    for (const auto& line : lines)
+        if (line.contains ("JUCE Assertion failure")
+            && std::none_of (toleratedAssertionSources.begin(), toleratedAssertionSources.end(),
+                             [&] (const std::string& source) { return line.contains (juce::String (source) + ":"); }))
+            fired.push_back (line.trim().toStdString());
+    return fired;
 }
 
 bool AppProcess::running()

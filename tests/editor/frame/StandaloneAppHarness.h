@@ -78,26 +78,41 @@ bool hasXTest (Display* display);
 void makeAtoms (Display* display, std::initializer_list<const char*> names);
 
 /** The stand-alone app (or another program) as a child process with its own home folder (its
-    settings stay there); killed if the test leaves it running. */
+    settings stay there); killed if the test leaves it running. Its error output goes to a file: a
+    Debug build's JUCE logs every assertion that fires there, and each one fails the test when the
+    process is left (an assertion is a misuse of the library that a user's actions reached). */
 class AppProcess
 {
 public:
     explicit AppProcess (const std::string& home);
     /** The program `arguments[0]` with the rest as its arguments. Its standard input is a socket
         and its standard output a pipe whose other ends this holds (`toChild`: write with
-        MSG_NOSIGNAL, `fromChild`); its error output goes to the file `errorLog`. */
-    AppProcess (const std::string& home, const std::vector<std::string>& arguments, const std::string& errorLog);
+        MSG_NOSIGNAL, `fromChild`); its error output goes to the file `errorFile`. */
+    AppProcess (const std::string& home, const std::vector<std::string>& arguments, const std::string& errorFile);
     ~AppProcess();
     AppProcess (const AppProcess&) = delete;
     AppProcess& operator= (const AppProcess&) = delete;
 
     bool running();
 
+    /** The "JUCE Assertion failure in <file>:<line>" lines the app wrote so far, but for those
+        raised in the files `toleratedAssertionSources` names. */
+    std::vector<std::string> assertionsFired() const;
+
     pid_t pid = -1;
     bool exited = false;
     int exitCode = -1;
     int toChild = -1, fromChild = -1;
+    std::string errorLog;
+    /** Source files whose assertions are the program's own business, not the plug-in's or app's
+        under test (the test host's VST3 hosting code says there when a plug-in misbehaves, or when
+        it is given something that is no plug-in). */
+    std::vector<std::string> toleratedAssertionSources;
 };
+
+/** Where the test host's VST3 hosting code (JUCE's) asserts: about a plug-in's requests from a
+    thread of its own and about files that are no plug-in, which the command-line tests give it. */
+inline constexpr const char* testHostsOwnAssertions = "juce_VST3PluginFormat.cpp";
 
 /** A window manager on the test's display (openbox, as a small desktop has one), started before
     the app and stopped when destroyed. Not ready() when none could start (none is installed). */

@@ -50,6 +50,7 @@ TEST (TestHostCommandLine, AWrongStartEndsWithAMessageNamingTheProblem)
         arguments.insert (arguments.end(), c.arguments.begin(), c.arguments.end());
         const auto errors = home / "errors.txt";
         AppProcess host (home.get().getFullPathName().toStdString(), arguments, errors.getFullPathName().toStdString());
+        host.toleratedAssertionSources = { testHostsOwnAssertions };
         ASSERT_GT (host.pid, 0);
         ASSERT_TRUE (eventually ([&] { return ! host.running(); }, std::chrono::seconds (60))) << c.message;
         EXPECT_EQ (host.exitCode, c.exitCode) << c.message;

@@ -150,6 +150,24 @@ TEST_F (MidiExportTest, BendLaneFollowsTheNoteWithACurve)
     EXPECT_EQ (bends, (std::vector<std::string> { "0 8192", "240 12288", "720 8192", "960 8192" }));
 }
 
+TEST_F (MidiExportTest, BendLaneSetsTheWheelBeforeANoteStartsWhereABentNoteEnds)
+{
+    auto options = withFormat (MidiExportOptions::bendLane);
+    options.bendRange = 2;
+    auto bent = note (64, 0, 1);
+    bent.pitchPoints = { { 0.0, 1.0 }, { 1.0, 1.0 } };
+    auto bentToo = note (67, 2, 1);
+    bentToo.pitchPoints = { { 0.0, -1.0 }, { 1.0, -1.0 } };
+    // The plain note starts where the bent one ends, the second bent one where the plain one ends.
+    const auto read = exportAndRead ({ bent, note (65, 1, 1), bentToo }, options);
+    std::vector<std::string> lines;
+    for (const auto& e : read.events)
+        if ((e.kind == "on" || e.kind == "off" || e.kind == "bend") && e.tick > 0 && e.tick < 1440)
+            lines.push_back (std::to_string (e.tick) + " " + e.kind + " " + e.a);
+    EXPECT_EQ (lines, (std::vector<std::string> { "480 off 64", "480 bend 8192", "480 on 65", "960 off 65", "960 bend 4096",
+                                                  "960 on 67" }));
+}
+
 TEST_F (MidiExportTest, ControllerLanesAreSampledAndClippedToTheRange)
 {
     auto options = withFormat (MidiExportOptions::notesOnly);

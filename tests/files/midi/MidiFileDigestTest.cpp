@@ -144,6 +144,9 @@ std::uint64_t notesDigest (const std::vector<model::NoteData>& notes)
 
 TEST (MidiFileDigests, EveryExportFormatWritesTheSameBytes)
 {
+    // Format 2 (the bend lane) sets the wheel before a note starts at a tick where another ends,
+    // after that note's end: its bytes differ from the writer's before that (the events of one
+    // tick in another order, MidiExportTest.BendLaneSetsTheWheelBeforeANoteStartsWhereABentNoteEnds).
     const std::uint64_t expected[] = {
         0x352ab0e7abbdca3dull,
         0x7a14d1d8d146d306ull,
@@ -153,10 +156,10 @@ TEST (MidiFileDigests, EveryExportFormatWritesTheSameBytes)
         0xbcde9d6756418c6eull,
         0x5198b81d435b4920ull,
         0x589848e0afd69481ull,
-        0x7f845af375003914ull,
-        0x8c57a72cd8273fd1ull,
-        0x260eddd1bc68cc1aull,
-        0x35ec793fe8363d55ull,
+        0x1cc76548ddd51c89ull,
+        0xac15aefdf725900bull,
+        0xabe4dee9e976cbeaull,
+        0x695184457a9e1596ull,
         0x9b8fed00ac948ee9ull,
         0xc4ad3b3589a293c0ull,
         0xbf42f7247fd36bb5ull,
@@ -185,7 +188,7 @@ TEST (MidiFileDigests, ImportReadsTheSameNotesFromEachFormat)
         std::uint64_t digest;
     };
     const Case cases[] = {
-        { 0, false, 0x705471b948d11a7dull }, { 1, false, 0xa4ce8e4333f12e1aull }, { 2, false, 0x3a22b1bb597833fdull },
+        { 0, false, 0x705471b948d11a7dull }, { 1, false, 0xa4ce8e4333f12e1aull }, { 2, false, 0xe0728bc7ae957b46ull },
         { 3, false, 0x388e591fdd074c13ull }, { 3, true, 0xffa734231a75934bull },  { 4, false, 0x7f89d6a7c30d7e95ull },
     };
     const auto notes = sketch();

@@ -35,6 +35,15 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         { "not XML", "<svg><rect", "not a readable SVG" },
         { "another document", "<html><body/></html>", "not a readable SVG" },
         { "nothing to show", "<svg width=\"10\" height=\"10\"></svg>", "no size" },
+        // JUCE keeps a drawable's bounds in ints: these overflowed the conversion while reading.
+        { "a huge coordinate", "<svg><path d=\"M88888888888\"/></svg>", "too large" },
+        { "an exponent past the int range", "<svg><path d=\"M1e9999999999 0 L 5 5\"/></svg>", "too large" },
+        { "a huge rectangle", "<svg><rect width=\"2e7\" height=\"5\"/></svg>", "too large" },
+        { "a scale of a thousand applied thrice",
+          "<svg><g transform=\"scale(1000)\"><g transform=\"matrix(1000 0 0 1000 0 0)\"><path transform=\"scale(1000)\" d=\"M0 0 L9 9\"/></g></g></svg>", "too large" },
+        { "a skew at a right angle", "<svg><path transform=\"skewX(90)\" d=\"M0 0 L9 9\"/></svg>", "too large" },
+        { "a view box a millionth wide", "<svg width=\"1000\" height=\"1000\" viewBox=\"0 0 0.0000001 1\"><path d=\"M0 0 L9 9\"/></svg>", "too large" },
+        { "a huge stroke in a style", "<svg><path style=\"stroke-width:1e300\" d=\"M0 0 L9 9\"/></svg>", "too large" },
     };
     for (const auto& c : cases)
     {
@@ -43,6 +52,13 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         EXPECT_EQ (read.drawable, nullptr);
         EXPECT_TRUE (read.problem.contains (c.problem)) << read.problem;
     }
+}
+
+TEST (SvgPicture, LargePicturesWithinTheBoundsStillRead)
+{
+    // An exported drawing: big coordinates under a scale down, colours of eight hex digits, ids.
+    const auto read = readSvgPicture (R"svg(<svg width="800" height="600" viewBox="0 0 80000 60000"><g id="layer12345678" transform="translate(40000 30000) scale(0.5)"><path style="fill:#12345678;stroke-width:20" d="M-40000 -30000 L 40000 30000 l -900000 0 Z"/></g></svg>)svg");
+    EXPECT_NE (read.drawable, nullptr) << read.problem;
 }
 
 TEST (SvgPicture, PathDataThatStopsAfterACommandDrawsWhatCameBefore)

@@ -213,17 +213,44 @@ TEST_F (SketchFiles, UnreadableOrForeignFilesChangeNothing)
         EXPECT_EQ (host.hides, 0);
     }
 
-    // Not our state at all: the state reader refuses it and the sketch stays as it was.
+    // Not our state, or a damaged one: refused with its reason before the open-sketch dialog, and
+    // the sketch stays as it was (its notes, its history, its file).
+    const auto saved = file ("Whole.gk");
+    ASSERT_TRUE (commands.writeSketchFile (saved, false, "save"));
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (saved.loadFileAsData (whole));
+    const auto bound = commands.boundSketchPath();
     host.answer = { 1, false, false };
-    const std::string foreign[] = { "plain text", std::string ("VC2!\xff\xff\xff\x7f<Glimmerkey", 15),
-                                    "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"xx\">]><Other/>" };
-    for (const auto& bytes : foreign)
+    const struct
     {
-        SCOPED_TRACE (bytes);
+        std::string bytes;
+        const char* why;
+    } foreign[] = {
+        { "", "The file is empty." },
+        { "plain text", "It is not a Glimmerkey sketch." },
+        { std::string ("VC2!\xff\xff\xff\x7f<Glimmerkey", 15), "The sketch is damaged: its contents are cut short or are not readable XML." },
+        { std::string (static_cast<const char*> (whole.getData()), whole.getSize() / 2), "The sketch is damaged: its contents are cut short" },
+        { std::string ("VC2!\x20\0\0\0<Other><Notes/></Other>         ", 40), "It is not a Glimmerkey sketch: it holds a <Other> document." },
+        { "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"xx\">]><Other/>", "It is not a Glimmerkey sketch." },
+    };
+    const int undoBefore = main().undoDepth();
+    for (const auto& c : foreign)
+    {
+        SCOPED_TRACE (c.why);
+        host.boxes.clear();
+        host.dialogName.clear();
         const auto f = file ("foreign.gk");
-        ASSERT_TRUE (f.replaceWithData (bytes.data(), bytes.size()));
+        // No bytes: the library deletes the file instead of writing it, so it is emptied here.
+        ASSERT_TRUE (c.bytes.empty() ? f.deleteFile() && f.create() : f.replaceWithData (c.bytes.data(), c.bytes.size()));
         commands.openSketchFile (f);
+        ASSERT_EQ (host.boxes.size(), 1);
+        EXPECT_TRUE (host.boxes[0].startsWith ("warning|Open Sketch|Could not open foreign.gk. ")) << host.boxes[0];
+        EXPECT_TRUE (host.boxes[0].contains (c.why)) << host.boxes[0];
+        EXPECT_TRUE (host.boxes[0].endsWith ("The sketch that was open is unchanged."));
+        EXPECT_TRUE (host.dialogName.isEmpty()) << "no open-sketch dialog for a file that cannot open";
         EXPECT_EQ (main().noteCount(), 2);
+        EXPECT_EQ (main().undoDepth(), undoBefore);
+        EXPECT_EQ (commands.boundSketchPath(), bound);
     }
 }
 

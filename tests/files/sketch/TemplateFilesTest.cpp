@@ -80,7 +80,7 @@ TEST_F (Templates, ApplyingKeepsTheInstancesNotesAndLanesAndTakesTheRest)
 
     ASSERT_TRUE (otherTemplates.applyTemplateState (templ, false));
     EXPECT_EQ (other.getMainSequence().noteCount(), 12);
-    EXPECT_NE (other.getMainSequence().editCCLane (lane), nullptr);
+    EXPECT_TRUE (other.getMainSequence().findCCLane (lane));
     EXPECT_EQ (patternNotes (other, "Verse"), 3);
     EXPECT_EQ (other.stateStore().sketchFilePath, boundBefore);
     EXPECT_EQ (otherHost.banners, juce::StringArray ("Template applied: Set|12 existing note(s) kept - only settings changed"));

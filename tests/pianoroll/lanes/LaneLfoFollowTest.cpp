@@ -127,7 +127,7 @@ TEST_F (LaneDragFollow, DraggingAnAnchoredCcPointTakesItsLfoAlong)
     auto& seq = bench.sequence();
     const int id = seq.addCCLane (1, "");
     seq.setCCLanePoints (id, { { 0.0, 0.2 }, { 2.0, 0.2 }, { 6.0, 0.8 }, { 8.0, 0.8 } });
-    seq.editCCLane (id)->lfos = { laneLfo (2.0, 6.0, 1, 2) };
+    seq.changeCCLane (id, [] (model::CCAutomationLane& lane) { lane.lfos = { laneLfo (2.0, 6.0, 1, 2) }; });
     seq.publishDirtyCCLanes();
     bench.roll().context().model.syncLanes();
     bench.paintReport();

@@ -64,12 +64,12 @@ TEST_F (LaneLfoMenuPress, ACcLaneLfoTakesTheRightPressOverItsSegment)
     auto& seq = bench.sequence();
     const int id = seq.addCCLane (1, "");
     seq.setCCLanePoints (id, { { 0.0, 0.5 }, { 8.0, 0.5 } });
-    seq.editCCLane (id)->lfos.push_back ([] {
+    seq.changeCCLane (id, [] (model::CCAutomationLane& lane) {
         model::CCLaneLfo lfo;
         lfo.startTime = 2.0;
         lfo.endTime = 6.0;
-        return lfo;
-    }());
+        lane.lfos.push_back (lfo);
+    });
     bench.roll().context().model.syncLanes();
     bench.paintReport();
     clickBox (lanes().areas.ccChips[0]);

@@ -325,8 +325,7 @@ TEST_F (PointMenus, ARightPressOverALaneLfoOpensThatLfosMenu)
     pressureLfo.cycles = 5.0;
     pressureLfo.generatedPoints = { { 0.25, 0.2 }, { 0.375, 0.6 }, { 0.5, 0.9 } };
     bench.sequence().addExpressionLfo (noteId, pressureLfo);
-    if (auto* lane = bench.sequence().editCCLane (laneId))
-    {
+    bench.sequence().changeCCLane (laneId, [] (glimmerkey::model::CCAutomationLane& lane) {
         glimmerkey::model::CCLaneLfo ccLfo;
         ccLfo.startTime = 2.0;
         ccLfo.endTime = 4.0;
@@ -334,8 +333,8 @@ TEST_F (PointMenus, ARightPressOverALaneLfoOpensThatLfosMenu)
         ccLfo.endAnchor = 2;
         ccLfo.cycles = 3.0;
         ccLfo.generatedPoints = { { 2.0, 0.3 }, { 3.0, 0.9 }, { 4.0, 0.6 } };
-        lane->lfos.push_back (ccLfo);
-    }
+        lane.lfos.push_back (ccLfo);
+    });
     bench.sequence().clearHistory();
     bench.roll().context().model.syncNotes();
     bench.roll().context().model.syncLanes();

@@ -103,6 +103,33 @@ TEST (PerformPress, WhilePlayingATakeRecordsAtThePlayheadAndBecomesOneNoteAsOneU
     EXPECT_EQ (roll.bench.undoDepth(), 1);
 }
 
+TEST (PerformPress, ASteadyVibratoBecomesAnLfoWhenCaptureIsOn)
+{
+    for (const bool capture : { true, false })
+    {
+        SCOPED_TRACE (capture ? "capture on" : "capture off");
+        PerformRoll roll;
+        roll.prefs.p.recordCaptureLFOs = capture;
+        auto& transport = roll.bench.state().transport;
+        transport.playing.store (true);
+        transport.playheadBeat.store (1.0);
+        roll.bench.pressOnGrid (1.0, 62.0);
+        // Six even cycles of a semitone either way over three beats, eight samples a cycle.
+        for (int i = 1; i <= 48; ++i)
+        {
+            transport.playheadBeat.store (1.0 + 3.0 * i / 48.0);
+            roll.bench.dragTo (1.0, 62.0 + std::sin (juce::MathConstants<double>::twoPi * i / 8.0), juce::ModifierKeys::leftButtonModifier, 1);
+            roll.bench.tick();
+        }
+        roll.bench.release();
+        transport.playing.store (false);
+        const auto notes = roll.bench.sequence().copyNotes();
+        ASSERT_EQ (notes.size(), 1u);
+        EXPECT_EQ (notes[0].pitchLfos.empty(), ! capture);
+        EXPECT_EQ (roll.bench.undoDepth(), 1) << "the take and its LFO are one step";
+    }
+}
+
 TEST (PerformPress, EscapeDropsTheTakeBeingRecorded)
 {
     PerformRoll roll (true);

@@ -45,7 +45,8 @@ TEST (PitchText, JunkIsNotAPitch)
         EXPECT_EQ (pitchText::parseEdoPitchText (text, 19), -1.0);
     }
     // Cents that are no finite number make the text no pitch either.
-    for (const char* text : { "A5 +nan", "C4 +1e400" })
+    // An exponent past the int range overflowed the library's number reader (undefined behaviour).
+    for (const char* text : { "A5 +nan", "C4 +1e400", "b+1e11111111111" })
         EXPECT_EQ (pitchText::parsePitchText (text), -1.0) << text;
     // A step name reads only the signs, digits and points of its cents: "+1e400" is +1400.
     EXPECT_NEAR (pitchText::parseEdoPitchText ("C4 +1e400", 19), 62.0, 1e-9);

@@ -182,7 +182,7 @@ TEST (ScanAudioCard, TheSectionIsDraggedAndScanAddsTheLayerWithEveryChoice)
     EXPECT_NEAR (s->audioEndBeat - s->audioStartBeat, 1.5, 0.1);
 }
 
-TEST (ScanAudioCard, BadFilesGiveAMessageOrAWorkingLayer)
+TEST (ScanAudioCard, BadFilesAreRefusedWithTheirReasonAndGoodOnesMakeAWorkingLayer)
 {
     struct Case
     {
@@ -192,10 +192,15 @@ TEST (ScanAudioCard, BadFilesGiveAMessageOrAWorkingLayer)
         int channels;
         bool works;
         double seconds = 0.6, tolerance = 0.05;
+        const char* why = ""; ///< what the card and the refusal say of a bad file
     };
     const Case cases[] = {
-        { "broken.wav", 1, 0.0, 0, false }, { "empty.wav", 2, 0.0, 0, false },     { "mono.wav", 0, 22050.0, 1, true },
-        { "six.wav", 0, 22050.0, 6, true },  { "low.wav", 0, 8000.0, 1, true },      { "high.wav", 0, 192000.0, 2, true },
+        { "broken.wav", 1, 0.0, 0, false, 0.6, 0.05, "no audio format reads it" },
+        { "empty.wav", 2, 0.0, 0, false, 0.6, 0.05, "the file is empty" },
+        { "mono.wav", 0, 22050.0, 1, true },
+        { "six.wav", 0, 22050.0, 6, true },
+        { "low.wav", 0, 8000.0, 1, true },
+        { "high.wav", 0, 192000.0, 2, true },
         { "clicks.MP3", 3, 0.0, 0, true, 0.75, 0.1 },
     };
     for (const auto& k : cases)
@@ -215,22 +220,24 @@ TEST (ScanAudioCard, BadFilesGiveAMessageOrAWorkingLayer)
         const auto& modal = roll.bench.state().panels.scanAudio;
         EXPECT_EQ (modal.peaks.size(), 600u);
         EXPECT_EQ (modal.durationSeconds > 0.0, k.works);
-        roll.bench.render(); // paints the "could not be read" hint without a fault
+        EXPECT_EQ (modal.problem, k.why);
+        roll.bench.render(); // paints the "Cannot be scanned" hint without a fault
 
         roll.click (card::layoutOf (roll.bench.roll().context()).scan);
+        if (! k.works)
+        {
+            // Refused with the reason: no layer that could never show anything.
+            EXPECT_TRUE (roll.layers.layers().empty());
+            const auto& warning = roll.bench.state().panels.warning;
+            EXPECT_EQ (warning.title, "Could not scan " + juce::String (k.name));
+            EXPECT_EQ (warning.detail, "The file cannot be read: " + juce::String (k.why) + ".");
+            continue;
+        }
         ASSERT_EQ (roll.layers.layers().size(), 1u);
         auto& a = *roll.layers.layers().front()->analyzer;
         ASSERT_TRUE (test::ScanRoll::waitForRunEnd (a));
-        if (k.works)
-        {
-            EXPECT_NE (a.colourImage(), nullptr);
-            EXPECT_NEAR (a.analysedSeconds(), k.seconds, k.tolerance);
-        }
-        else
-        {
-            EXPECT_EQ (a.colourImage(), nullptr);
-            EXPECT_EQ (a.failureMessage(), "Could not read " + juce::String (k.name));
-        }
+        EXPECT_NE (a.colourImage(), nullptr);
+        EXPECT_NEAR (a.analysedSeconds(), k.seconds, k.tolerance);
     }
 }
 

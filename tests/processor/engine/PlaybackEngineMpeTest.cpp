@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace glimmerkey;
 using glimmerkey::test::dump;
 using glimmerkey::test::dumpOnly;
@@ -42,16 +44,13 @@ TEST (PlaybackEngineMpe, FirstBlockSendsConfigurationRangesAndChasesSoundingNote
     TestNotes notes ({ makeNote (1, 60, 0.0, 0.5) });
     EngineRig rig;
 
+    // The note ends half-way through the block: its note-off goes out there, at sample 256.
     const auto expected = concat (firstBlockRangeMessages(),
-                                  { "0: E1 00 40", "0: D1 7F", "0: B1 4A 3F", "0: B1 0A 3F", "1: 91 3C 64" });
+                                  { "0: E1 00 40", "0: D1 7F", "0: B1 4A 3F", "0: B1 0A 3F", "1: 91 3C 64", "256: 81 3C 40" });
     EXPECT_EQ (dump (rig.block (notes.set, 0.0, 1.0, 512)), expected);
-    EXPECT_EQ (rig.engine.activeVoiceCount(), 1);
-    EXPECT_EQ (rig.engine.noteIdOnChannel (2), 1);
-    EXPECT_EQ (rig.engine.noteIdOnChannel (3), processor::PlaybackEngine::noNote);
-
-    // The note ended mid-block: the MPE path turns it off at the start of the next block.
-    EXPECT_EQ (dump (rig.block (notes.set, 1.0, 2.0, 512)), (Lines { "0: 81 3C 40" }));
     EXPECT_EQ (rig.engine.activeVoiceCount(), 0);
+    EXPECT_EQ (rig.engine.noteIdOnChannel (2), processor::PlaybackEngine::noNote);
+    EXPECT_TRUE (dump (rig.block (notes.set, 1.0, 2.0, 512)).empty());
 }
 
 TEST (PlaybackEngineMpe, NoteOnFollowsItsExpressionByOneSample)
@@ -162,6 +161,24 @@ TEST (PlaybackEngineMpe, ANoteStartingWhereAnotherEndsOnItsChannelFollowsItsRele
         EXPECT_EQ (channel2, c.channel2);
         EXPECT_EQ (rig.engine.noteIdOnChannel (2), 15);
     }
+}
+
+TEST (PlaybackEngineMpe, ANoteEndingInsideABlockEndsAtItsOwnSampleNotAtTheNextBlock)
+{
+    auto bent = makeNote (1, 60, 0.0, 1.5);
+    bent.pitchPoints = { glimmerkey::test::pitchPoint (0.0, 0.0), glimmerkey::test::pitchPoint (1.0, 2.0) };
+    bent.releaseVelocity = 30;
+    TestNotes notes ({ bent });
+    EngineRig rig;
+    rig.block (notes.set, 0.0, 1.0, 512);
+    // Beat 1.5 is half-way through the block from 1 to 2: sample 256, with the release velocity.
+    const auto lines = dump (rig.block (notes.set, 1.0, 2.0, 512));
+    const auto off = std::find (lines.begin(), lines.end(), "256: 81 3C 1E");
+    ASSERT_NE (off, lines.end()) << "the note-off goes out where the note ends";
+    for (auto later = off + 1; later != lines.end(); ++later)
+        EXPECT_NE (later->substr (later->find (':') + 2, 2), "E1") << "no bend after its end: " << *later;
+    EXPECT_EQ (rig.engine.activeVoiceCount(), 0);
+    EXPECT_TRUE (dumpOnly (rig.block (notes.set, 2.0, 3.0, 512), "8").empty()) << "and never again";
 }
 
 TEST (PlaybackEngineMpe, LoopWrapResynchronises)

@@ -189,7 +189,7 @@ TEST_F (MixerGestures, TheGeneratorRowOffersKnownGeneratorsBypassesAndRemoves)
     hosting::PluginScanner::resetSharedQuickResultForTesting();
     hosting::PluginScanner scanner ([dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
     scanner.runDeepScan();
-    sources.scanner = &scanner;
+    sources.scanner = [&scanner] { return &scanner; };
     panel.setSources (sources);
     const auto candidates = panel.midiGeneratorCandidates();
     ASSERT_EQ (candidates.size(), 1);

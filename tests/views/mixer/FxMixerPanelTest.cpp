@@ -234,7 +234,7 @@ TEST_F (MixerOverChain, ThePickerOffersTheCatalogueAndBrowseLoadsAFile)
     FxMixerSources sources;
     sources.chain = &chain;
     sources.synth = &host;
-    sources.scanner = &scanner;
+    sources.scanner = [&scanner] { return &scanner; };
     const juce::File chosen (sandbox.install ("GkFxGain", "GkFxChosen"));
     juce::StringArray titles;
     sources.choosePluginFile = [&] (const juce::String& title, std::function<void (const juce::File&)> answer) {

@@ -159,6 +159,14 @@ TEST (VoicePresetFile, TheRecorderElementSwitchesAutoGainOffAndTheLegacyScopeFil
     EXPECT_EQ (t.recorder.chain.lpfHz.load(), 8000.0f);
     EXPECT_EQ (t.engine.routeCcScope[0].load(), 2);
     EXPECT_EQ (t.engine.routeCcScope[4].load(), 3);
+
+    // A legacy scope past the int range is held to the largest scope (it overflowed into INT_MIN).
+    PresetTargets huge;
+    juce::MemoryBlock hostile;
+    ASSERT_TRUE (juce::File (GK_TEST_DATA_DIR "/voice/voice-preset-ccscope-intmax.gvp").loadFileAsData (hostile));
+    ASSERT_TRUE (VoicePresetFile::applyText ((const char*) hostile.getData(), hostile.getSize(), huge.targets).ok);
+    for (const auto& scope : huge.engine.routeCcScope)
+        EXPECT_EQ (scope.load(), 3);
 }
 
 TEST (VoicePresetFile, PadsNeedTwoPointsAndAreKeptInsideThePad)

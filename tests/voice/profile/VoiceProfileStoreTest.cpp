@@ -231,6 +231,28 @@ TEST_F (ProfileFiles, SavingMakesTheNameLegalAndAFailedWriteKeepsTheOldName)
     EXPECT_TRUE (service.lastError().contains ("Other.gvc"));
 }
 
+TEST (VoiceProfileFile, FormantsPastTheFloatRangeReadAsUnmeasured)
+{
+    // A formant of 1e50 became an infinity as a float, and the status line's whole hertz an
+    // int of infinity.
+    const auto xml = juce::parseXML (juce::File (GK_TEST_DATA_DIR "/voice/voice-profile-f2-1e50.gvc"));
+    ASSERT_NE (xml, nullptr);
+    VoiceProfile profile;
+    profile.fromXml (*xml);
+    EXPECT_EQ (profile.vowels[3].f2, 0.0f);
+    EXPECT_EQ (profile.vowels[3].f1, 5.0f);
+    const auto status = calibrationStatus (profile, false, {}, 0);
+    EXPECT_TRUE (status.line.startsWith ("No voice profile")) << "a vowel without F2 is not measured";
+
+    // A profile whose numbers are all at the edge of the float range still words its line.
+    for (auto& v : profile.vowels)
+    {
+        v.f1 = v.f2 = 3.0e38f;
+        v.reps = 1;
+    }
+    EXPECT_TRUE (calibrationStatus (profile, false, {}, 0).line.startsWith ("F1 "));
+}
+
 TEST_F (ProfileFiles, UnreadableProfilesChangeNothing)
 {
     service.profile = measuredProfile();

@@ -23,6 +23,27 @@ TEST (VoiceRouteSettings, ReadsOnlyWhatIsThereAndTheFirstOfEachName)
     EXPECT_EQ (routes.routeSlots(), "");
 }
 
+TEST (VoiceRouteSettings, NumbersPastTheirRangeKeepTheRoutesValue)
+{
+    // A sketch's "s" of 1e9999999999 overflowed the library's reading of its exponent (undefined
+    // behaviour); read through the checked reader it is an infinity, which is not taken.
+    juce::MemoryBlock sketch;
+    ASSERT_TRUE (juce::File (GK_TEST_DATA_DIR "/voice/sketch-voice-route-exponent.gk").loadFileAsData (sketch));
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (sketch.getData()) + 8, (int) sketch.getSize() - 8);
+    const auto root = juce::parseXML (text);
+    ASSERT_NE (root, nullptr);
+    VoiceEngineSettings engine;
+    VoiceRouteSettings routes (engine);
+    const float before = engine.routeSmooth[routeLoud].load();
+    routes.readVoiceRoutes (*root->getChildByName ("VoiceRoutes"));
+    EXPECT_EQ (engine.routeSmooth[routeLoud].load(), before);
+
+    // A target past the int range is held there (and then to a data byte), not wrapped.
+    routes.readVoiceRoutes (*juce::parseXML ("<VoiceRoutes><R n=\"jaw\" t=\"99999999999\"/><R n=\"mouth\" t=\"4294967296\"/></VoiceRoutes>"));
+    EXPECT_EQ (engine.routeTarget[routeJaw].load(), 127);
+    EXPECT_EQ (engine.routeTarget[routeOpen].load(), 127);
+}
+
 TEST (VoiceRouteSettings, SaveAndLoadReproduceEveryRouteAndBothLists)
 {
     VoiceEngineSettings a, b;

@@ -354,7 +354,7 @@ VoicePresetRead VoicePresetFile::applyXml (const juce::XmlElement& root, VoicePr
         if (legacyScope > 0)
             for (auto& scope : to.engine.routeCcScope)
                 if (scope.load() == 0)
-                    scope.exchange (std::min (legacyScope + 1, 3));
+                    scope.exchange (std::min (legacyScope, 2) + 1);
         st.routeSlots = parseRouteSlots (engine->getStringAttribute ("routeSlots"));
         if (to.storeVoiceRouteSlots)
             to.storeVoiceRouteSlots();

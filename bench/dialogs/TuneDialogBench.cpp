@@ -1,0 +1,23 @@
+// Opening the Tune dialog on a large selection: the notes given to it and its preview of what each
+// will become. Goal: 20,000 notes in under 50 ms (they took 22 s at 16,000).
+#include "../theory/ChordNotes.h"
+#include "dialogs/tune/TuneDialog.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace glimmerkey;
+
+namespace
+{
+void BM_TuneDialogOpensOnTheSelection (benchmark::State& st)
+{
+    const auto notes = benchnotes::chordNotes ((int) st.range (0));
+    for (auto _ : st)
+    {
+        dialogs::TuneDialog dialog;
+        dialog.setNotes (notes);
+        benchmark::DoNotOptimize (&dialog);
+    }
+}
+BENCHMARK (BM_TuneDialogOpensOnTheSelection)->Arg (2000)->Arg (20000)->Unit (benchmark::kMillisecond);
+} // namespace

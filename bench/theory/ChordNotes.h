@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+#include <vector>
+
+namespace glimmerkey::benchnotes
+{
+/** Four-voice chords, two a beat, with a three-point curve on every other note: the selection the
+    tuning benchmarks retune. Ids run from 1. */
+inline std::vector<model::NoteData> chordNotes (int count)
+{
+    std::vector<model::NoteData> notes;
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData note;
+        note.id = i + 1;
+        note.noteNumber = 48 + (i * 7) % 36;
+        note.startBeat = (i / 4) * 0.5;
+        note.lengthBeats = 1.0;
+        if (i % 2 == 1)
+            for (const double t : { 0.0, 0.5, 1.0 })
+            {
+                model::PitchPoint p;
+                p.time = t;
+                p.pitch = t * 2.1;
+                note.pitchPoints.push_back (p);
+            }
+        notes.push_back (note);
+    }
+    return notes;
+}
+} // namespace glimmerkey::benchnotes

@@ -1,0 +1,183 @@
+// The transform lists and view boxes are read here only to bound what they can do to a
+// coordinate: a bound of our own over the syntax the library's SVG reader takes, not a reader.
+#include "files/picture/SvgGeometryCheck.h"
+
+#include "model/XmlInput.h"
+#include "platform/CheckedNumbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace glimmerkey::files
+{
+namespace
+{
+/** The attributes the reader reads numbers from (names compared without case). */
+constexpr const char* numericAttributes[] = { "d", "points", "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "fx", "fy",
+                                              "width", "height", "viewBox", "transform", "gradientTransform", "offset", "style",
+                                              "stroke-width", "stroke-miterlimit", "font-size", "opacity", "fill-opacity",
+                                              "stroke-opacity", "stop-opacity", "dx", "dy" };
+/** Of them, the ones that place or size the element's own shape. */
+constexpr const char* geometryAttributes[] = { "d", "points", "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "width", "height" };
+
+bool isOneOf (const char* name, const char* const* names, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (model::xml::XmlInput::hasTagNameIgnoringCase (name, names[i]))
+            return true;
+    return false;
+}
+
+/** The numbers of a value in order (a sign, digits, a point, an exponent); infinities for those
+    past the double range. A '#' colour's digits are not a number. */
+std::vector<double> numbersIn (const char* text)
+{
+    std::vector<double> found;
+    const char* end = text + std::strlen (text);
+    for (const char* p = text; p < end;)
+    {
+        if (*p == '#')
+        {
+            while (p < end && std::isxdigit ((unsigned char) *++p)) {}
+            continue;
+        }
+        const bool negative = *p == '-';
+        const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
+        double value = 0.0;
+        const char* after = platform::CheckedNumbers::readDecimal (digits, end, value);
+        if (after == digits)
+        {
+            ++p;
+            continue;
+        }
+        found.push_back (negative ? -value : value);
+        p = after;
+    }
+    return found;
+}
+
+double largestOf (const std::vector<double>& numbers)
+{
+    double largest = 0.0;
+    for (const double v : numbers)
+        largest = std::max (largest, std::abs (v));
+    return largest;
+}
+
+/** How far a transform can carry a point: |T(p)| <= scale x |p| + offset. */
+struct Reach
+{
+    double scale = 1.0, offset = 0.0;
+
+    /** This reach applied after `inner`: the point goes through `inner` first. */
+    Reach then (Reach inner) const noexcept { return { scale * inner.scale, scale * inner.offset + offset }; }
+};
+
+/** The reach of one transform list ("translate(5) scale(2, 3) rotate(30 1 1) ..."); scale
+    infinity for a skew at right angles. */
+Reach reachOf (const char* text)
+{
+    Reach total;
+    const char* p = text;
+    while (*p != 0)
+    {
+        while (*p != 0 && ! std::isalpha ((unsigned char) *p))
+            ++p;
+        const char* name = p;
+        while (std::isalpha ((unsigned char) *p))
+            ++p;
+        const std::string function (name, p);
+        const char* open = std::strchr (p, '(');
+        const char* close = open != nullptr ? std::strchr (open, ')') : nullptr;
+        if (open == nullptr || close == nullptr)
+            break;
+        const auto args = numbersIn (std::string (open + 1, close).c_str());
+        p = close + 1;
+        const auto arg = [&args] (size_t i) { return i < args.size() ? std::abs (args[i]) : 0.0; };
+        Reach step;
+        if (function == "matrix")
+            step = { std::max (arg (0) + arg (2), arg (1) + arg (3)), std::max (arg (4), arg (5)) };
+        else if (function == "translate")
+            step = { 1.0, std::max (arg (0), arg (1)) };
+        else if (function == "scale")
+            step = { std::max (arg (0), args.size() > 1 ? arg (1) : arg (0)), 0.0 };
+        else if (function == "rotate")
+            step = { 2.0, 4.0 * std::max (arg (1), arg (2)) };
+        else if (function == "skewX" || function == "skewY")
+            step = { 1.0 + std::abs (std::tan (arg (0) * 3.14159265358979323846 / 180.0)), 0.0 };
+        total = total.then (step);
+    }
+    return total;
+}
+
+double numberOf (const pugi::xml_node& node, const char* name, double absent)
+{
+    const auto attribute = node.attribute (name);
+    if (! attribute)
+        return absent;
+    const auto numbers = numbersIn (attribute.value());
+    return numbers.empty() ? absent : numbers.front();
+}
+
+/** An <svg> element's view box scaled onto its width and height. */
+Reach reachOfViewBox (const pugi::xml_node& svg)
+{
+    const auto box = numbersIn (svg.attribute ("viewBox").value());
+    if (box.size() < 4)
+        return {};
+    const double w = std::abs (box[2]), h = std::abs (box[3]);
+    if (! (w > 1.0e-6 && h > 1.0e-6))
+        return { std::numeric_limits<double>::infinity(), 0.0 };
+    const double scale = std::max (std::abs (numberOf (svg, "width", w)) / w, std::abs (numberOf (svg, "height", h)) / h);
+    return { scale, scale * std::max (std::abs (box[0]), std::abs (box[1])) };
+}
+} // namespace
+
+bool svgCoordinatesFit (const pugi::xml_node& root)
+{
+    struct Visit
+    {
+        pugi::xml_node node;
+        Reach reach;
+    };
+    std::vector<Visit> pending { { root, {} } };
+    while (! pending.empty())
+    {
+        const auto visit = pending.back();
+        pending.pop_back();
+        const auto& node = visit.node;
+        auto reach = visit.reach;
+        if (model::xml::XmlInput::hasTagNameIgnoringCase (node.name(), "svg"))
+            reach = reach.then (reachOfViewBox (node));
+        double ownLargest = 0.0;
+        for (const auto& attribute : node.attributes())
+        {
+            const char* name = attribute.name();
+            if (const char* colon = std::strrchr (name, ':'))
+                name = colon + 1;
+            if (! isOneOf (name, numericAttributes, std::size (numericAttributes)))
+                continue;
+            const auto numbers = numbersIn (attribute.value());
+            const double largest = largestOf (numbers);
+            if (! (largest <= maxSvgNumber))
+                return false;
+            if (isOneOf (name, geometryAttributes, std::size (geometryAttributes)))
+                ownLargest = std::max (ownLargest, largest);
+            if (model::xml::XmlInput::hasTagNameIgnoringCase (name, "transform"))
+                reach = reach.then (reachOf (attribute.value()));
+        }
+        if (! (reach.scale * ownLargest + reach.offset <= maxSvgReach) || ! std::isfinite (reach.scale))
+            return false;
+        for (auto child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                pending.push_back ({ child, reach });
+    }
+    return true;
+}
+} // namespace glimmerkey::files

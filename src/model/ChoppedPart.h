@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/NoteData.h"
+
+namespace glimmerkey::model
+{
+/** Makes `part` a part of the chopped note `source` from startBeat for lengthBeats at `velocity`:
+    it takes the note's pitch, how it sounds (ghost, solo, output channel, release velocity, which
+    expression curves were edited) and how it looks (colours, design, expression colouring, line
+    width, opacity). The one list of what a part inherits, whether the part is played, baked,
+    chopped quickly or drawn; its curves, id, group and chop settings are left to the caller. */
+void inheritChoppedNote (NoteData& part, const NoteData& source, double startBeat, double lengthBeats, int velocity);
+
+/** A new note made a part of `source` by inheritChoppedNote. */
+NoteData choppedPartOf (const NoteData& source, double startBeat, double lengthBeats, int velocity);
+} // namespace glimmerkey::model

@@ -1,0 +1,1 @@
+std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));

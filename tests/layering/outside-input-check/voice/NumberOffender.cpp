@@ -1,0 +1,1 @@
+const double gain = element.getDoubleAttribute ("gain", 1.0);
