@@ -56,7 +56,10 @@ juce::Rectangle<float> PillCallout::boxFor (float leftGroupEnd, juce::Rectangle<
     const float start = leftGroupEnd + 10.0f * s;
     const float end = (float) pill.getX() - 10.0f * s - 7.0f * s;
     const float width = juce::jmin (end - start, 300.0f * s);
-    if (width < 125.0f * s)
+    // Shown only where its shortest hint fits whole beside the close mark (a cut hint reads as
+    // a fault, and the pill says the same on hover).
+    const float shortestHint = hintFont().getStringWidthFloat (hints[std::size (hints) - 1]);
+    if (width < juce::jmax (125.0f * s, shortestHint + 8.0f * s * 2.0f + 18.0f * s + 4.0f * s + 1.0f))
         return {};
     const float height = juce::jmin (40.0f * s, (float) (int) (48.0f * s) - 6.0f * s);
     juce::ignoreUnused (bandHeight);

@@ -120,12 +120,27 @@ const juce::MouseCursor& RollCursors::erase() { return buildFixed(), eraseCursor
 const juce::MouseCursor& RollCursors::ghost() { return buildFixed(), ghostCursor; }
 const juce::MouseCursor& RollCursors::hand() { return sharedHand(); }
 
+namespace
+{
+/** The hand every roll shows, drawn in fixed colours. It lives until JUCE shuts down, after the
+    last window has closed (the desktop may still show it while windows close), and goes before
+    the end of the process, so nothing of it is left for the leak check. */
+class SharedHandCursor : private juce::DeletedAtShutdown
+{
+public:
+    ~SharedHandCursor() override { clearSingletonInstance(); }
+
+    const juce::MouseCursor cursor { cursorOf (cursorpictures::hand()) };
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (SharedHandCursor)
+};
+
+JUCE_IMPLEMENT_SINGLETON (SharedHandCursor)
+} // namespace
+
 const juce::MouseCursor& RollCursors::sharedHand()
 {
-    // Drawn in fixed colours, so every roll shows the same one; kept until the process ends, as
-    // the desktop may still show it while windows close.
-    static const auto* shared = new juce::MouseCursor (cursorOf (cursorpictures::hand()));
-    return *shared;
+    return SharedHandCursor::getInstance()->cursor;
 }
 
 namespace rollcursors

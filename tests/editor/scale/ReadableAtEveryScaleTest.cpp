@@ -343,7 +343,9 @@ const Surface surfaces[] = {
                  b.parts().startup.showModeOnboarding();
              },
              { "Output Mode", "Select Pitch Wheel" }),
-    surface ("playlistOpen", [] (test::EditorBench& b) { b.editor().setPlaylistOpen (true); }, { "Pattern 1", "IDLE ROLL" }),
+    // The synth tab and the mixer button leave the default header no room for the long status
+    // label: it shortens to "IDLE", as the header's layout drops it first.
+    surface ("playlistOpen", [] (test::EditorBench& b) { b.editor().setPlaylistOpen (true); }, { "Pattern 1", "IDLE" }),
     surface ("preferencesGeneral",
              [] (test::EditorBench& b) {
                  prefs::Preferences::instance().prefsTab2 = 0;
