@@ -234,11 +234,6 @@ float PianoRollEditor::clampBeatScroll (double beats, double maximum) const
     return viewport::clampBeatScroll ((float) beats, maximum, beatScrollSlack());
 }
 
-float PianoRollEditor::clampPitchScroll (float rows) const
-{
-    return rollSurface.geometry().clampRowScroll (rows);
-}
-
 int PianoRollEditor::songEndBeat()
 {
     return timeline::songEndBeat (rollContext);
@@ -296,23 +291,6 @@ void PianoRollEditor::storeViewState (glimmerkey::processor::state::ViewStateMir
 void PianoRollEditor::applyTheme()
 {
     applyThemeGridLook (rollContext);
-    repaint();
-}
-
-void PianoRollEditor::setScaleHighlight (bool on, int root, int mode, bool flats)
-{
-    state.scale.highlight = on;
-    state.scale.root = ((root % 12) + 12) % 12;
-    state.scale.mode = juce::jlimit (0, 11, mode);
-    state.scale.flats = flats;
-    syncModelSnapshot();
-    repaint();
-}
-
-void PianoRollEditor::setScaleFold (bool fold)
-{
-    state.scale.fold = fold;
-    syncModelSnapshot();
     repaint();
 }
 
@@ -410,17 +388,12 @@ bool PianoRollEditor::hasModalPanel() const noexcept
 
 void PianoRollEditor::setRollCursor (juce::MouseCursor::StandardCursorType cursor)
 {
-    // Over the roll's clickable controls the roll shows its own pointing hand.
-    if (cursor == juce::MouseCursor::PointingHandCursor)
-        setMouseCursor (glimmerkey::pianoroll::rollcursors::of (rollContext).hand());
-    else
-        setMouseCursor (cursor);
+    setMouseCursor (glimmerkey::pianoroll::rollcursors::forStandard (rollContext, cursor));
 }
 
 juce::Rectangle<int> PianoRollEditor::hintStripArea()
 {
-    const auto g = rollSurface.geometry();
-    return g.noteGridArea().withY (g.statusStripY()).withBottom (g.noteGridArea().getBottom()).getSmallestIntegerContainer();
+    return glimmerkey::pianoroll::hintstrip::area (rollSurface);
 }
 
 bool PianoRollEditor::hintStripCovered (juce::Rectangle<int> strip)

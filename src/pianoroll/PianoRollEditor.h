@@ -178,7 +178,6 @@ public:
     float maxZoomX() const noexcept;
     float beatScrollSlack() const;
     float clampBeatScroll (double beats, double maximum) const;
-    float clampPitchScroll (float rows) const;
     /** The timeline's length by the end-of-content rule (raises the remembered length). */
     int songEndBeat();
     /** The last beat the view may scroll to. */
@@ -195,8 +194,6 @@ public:
     void storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const;
     /** Takes the current theme's grid opacity and tone. */
     void applyTheme();
-    void setScaleHighlight (bool on, int root, int mode, bool flats);
-    void setScaleFold (bool fold);
     void setExpressionPanelOpen (bool open);
     /** Loads the playhead picture the settings name (`playheadImageFile`) from its folder. */
     void loadPlayheadPicture();

@@ -147,6 +147,12 @@ namespace rollcursors
 {
 RollCursors& of (const RollContext& context) { return context.registries.folderStates.get<RollCursors>(); }
 
+juce::MouseCursor forStandard (const RollContext& context, juce::MouseCursor::StandardCursorType cursor)
+{
+    // Over the roll's clickable controls the roll shows its own pointing hand.
+    return cursor == juce::MouseCursor::PointingHandCursor ? of (context).hand() : juce::MouseCursor (cursor);
+}
+
 void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor)
 {
     component.setMouseCursor (cursor);

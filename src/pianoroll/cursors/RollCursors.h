@@ -71,6 +71,9 @@ void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor);
 /** The colour the Brush paints a pitch with: the "brushColour" preference, else the row's own
     colour, else the theme's note colour. */
 juce::Colour brushColourForPitch (const RollContext& context, int pitch);
+/** The cursor a roll control asks for by its standard type: the roll's own pointing hand for the
+    hand, the system's cursor otherwise. */
+juce::MouseCursor forStandard (const RollContext& context, juce::MouseCursor::StandardCursorType cursor);
 /** Shows one of the roll's own cursors on the roll (a gesture's: move, erase, resize). */
 void show (const RollContext& context, const juce::MouseCursor& cursor);
 /** Shows the resize cursor of a note's start or end in the theme's accent, the grabbed side lit

@@ -14,6 +14,12 @@ namespace
 constexpr const char* cardTargets[] = { "noteDesignCard", "imageOverlayPanel", "synthSwapPanel", "helpPanel" };
 } // namespace
 
+juce::Rectangle<int> area (const RollSurface& surface)
+{
+    const auto g = surface.geometry();
+    return g.noteGridArea().withY (g.statusStripY()).withBottom (g.noteGridArea().getBottom()).getSmallestIntegerContainer();
+}
+
 bool covered (const RollContext& context, const juce::Component& roll, juce::Rectangle<int> strip)
 {
     const auto& state = context.state;
