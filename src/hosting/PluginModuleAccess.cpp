@@ -8,6 +8,57 @@ std::recursive_mutex& PluginModuleAccess::lock()
     return m;
 }
 
+bool PluginModuleAccess::runOnMessageThread (const std::function<void()>& job,
+                                             const std::shared_ptr<std::atomic<bool>>& alive)
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager == nullptr || manager->isThisTheMessageThread())
+    {
+        job();
+        return true;
+    }
+
+    struct Handoff
+    {
+        std::mutex lock;
+        bool started = false, finished = false, abandoned = false;
+        juce::WaitableEvent done;
+    };
+    auto handoff = std::make_shared<Handoff>();
+    const auto* toRun = &job;
+    const bool posted = juce::MessageManager::callAsync ([handoff, toRun, alive] {
+        {
+            const std::lock_guard<std::mutex> hold (handoff->lock);
+            if (handoff->abandoned || (alive != nullptr && ! alive->load()))
+            {
+                handoff->done.signal();
+                return;
+            }
+            handoff->started = true;
+        }
+        (*toRun)();
+        {
+            const std::lock_guard<std::mutex> hold (handoff->lock);
+            handoff->finished = true;
+        }
+        handoff->done.signal();
+    });
+    if (! posted)
+        return false;
+
+    while (! handoff->done.wait (50))
+    {
+        const std::lock_guard<std::mutex> hold (handoff->lock);
+        if (! handoff->started && alive != nullptr && ! alive->load())
+        {
+            handoff->abandoned = true;
+            return false;
+        }
+    }
+    const std::lock_guard<std::mutex> hold (handoff->lock);
+    return handoff->finished;
+}
+
 void PluginModuleAccess::findAllTypesForFile (juce::AudioPluginFormat& format,
                                               juce::OwnedArray<juce::PluginDescription>& results, const juce::String& path)
 {

@@ -12,11 +12,19 @@ namespace glimmerkey::hosting
 {
 /** Every call that may open a plug-in module goes through here, under one process-wide lock: the
     framework's cache of open VST3 modules has no lock of its own, its instance creation changes the
-    process's working directory, and scans run on worker threads while the message thread creates
-    instances. Hold the lock outside any fault guard, so a crash inside never leaves it held. */
+    process's working directory, and a scan worker's bookkeeping runs beside the message thread's
+    instance creation. Hold the lock outside any fault guard, so a crash inside never leaves it held. */
 struct PluginModuleAccess
 {
     static std::recursive_mutex& lock();
+
+    /** Runs `job` on the message thread and returns once it has run: the framework's VST3 format
+        scans and initialises a module's components only there. A worker thread posts it and
+        waits; on the message thread, or without a message manager, it runs in place. Returns
+        false, without running it, once `alive` reads false before the job has started: the owner
+        is going away, and its destructor may be waiting for this very worker on the message
+        thread. A job that has started is always waited for, so it may use the caller's locals. */
+    static bool runOnMessageThread (const std::function<void()>& job, const std::shared_ptr<std::atomic<bool>>& alive);
 
     /** The format's plug-in types in a file, under the lock. Exceptions pass through. */
     static void findAllTypesForFile (juce::AudioPluginFormat& format, juce::OwnedArray<juce::PluginDescription>& results,

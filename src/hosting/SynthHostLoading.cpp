@@ -46,6 +46,59 @@ juce::String noPluginMessage (const juce::String& path)
            + " Try re-downloading the plugin from the manufacturer\n\nIf the plugin works in your DAW, try:\n"
              "  Settings > Add scan path > browse to the folder containing the .vst3";
 }
+
+/** Lists the plug-in types in a file, trying each format in turn. Runs on the message thread. */
+void findTypesInFile (juce::AudioPluginFormatManager& formats, const juce::String& path,
+                      juce::OwnedArray<juce::PluginDescription>& found)
+{
+    // First pass: each format inside a guard that survives any fault in the plug-in's code.
+    bool crashed = false;
+    for (auto* format : formats.getFormats())
+    {
+        bool threw = false;
+        FaultGuard::Result result;
+        {
+            const std::lock_guard<std::recursive_mutex> modules (hosting::PluginModuleAccess::lock());
+            result = FaultGuard::run (
+                [&] {
+                    try
+                    {
+                        format->findAllTypesForFile (found, path);
+                    }
+                    catch (...)
+                    {
+                        threw = true;
+                    }
+                },
+                FaultGuard::Catches::anyFault);
+        }
+        crashed = crashed || result.faulted;
+        if (result.faulted || threw)
+            found.clear();
+        if (! found.isEmpty())
+            break;
+    }
+
+    // Second pass, unguarded, through a plug-in list of its own. Not after a caught crash:
+    // the same code would run again without the guard and take the process down.
+    if (found.isEmpty() && ! crashed)
+    {
+        try
+        {
+            for (auto* format : formats.getFormats())
+            {
+                juce::KnownPluginList list;
+                const std::lock_guard<std::recursive_mutex> modules (hosting::PluginModuleAccess::lock());
+                list.scanAndAddFile (path, true, found, *format);
+                if (! found.isEmpty())
+                    break;
+            }
+        }
+        catch (...)
+        {
+        }
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -166,53 +219,12 @@ void SynthHost::scanPluginFile (ScanRequest& request)
         const std::lock_guard<std::mutex> scanning (scanLock);
         appendLoadBreadcrumb ("[0b] No cached description - scanning binary IN-PROCESS (unguarded on this OS): " + path);
 
-        // First pass: each format inside a guard that survives any fault in the plug-in's code.
-        bool crashed = false;
-        for (auto* format : request.formats->getFormats())
-        {
-            bool threw = false;
-            FaultGuard::Result result;
-            {
-                const std::lock_guard<std::recursive_mutex> modules (hosting::PluginModuleAccess::lock());
-                result = FaultGuard::run (
-                    [&] {
-                        try
-                        {
-                            format->findAllTypesForFile (found, path);
-                        }
-                        catch (...)
-                        {
-                            threw = true;
-                        }
-                    },
-                    FaultGuard::Catches::anyFault);
-            }
-            crashed = crashed || result.faulted;
-            if (result.faulted || threw)
-                found.clear();
-            if (! found.isEmpty())
-                break;
-        }
-
-        // Second pass, unguarded, through a plug-in list of its own. Not after a caught crash:
-        // the same code would run again without the guard and take the process down.
-        if (found.isEmpty() && ! crashed)
-        {
-            try
-            {
-                for (auto* format : request.formats->getFormats())
-                {
-                    juce::KnownPluginList list;
-                    const std::lock_guard<std::recursive_mutex> modules (hosting::PluginModuleAccess::lock());
-                    list.scanAndAddFile (path, true, found, *format);
-                    if (! found.isEmpty())
-                        break;
-                }
-            }
-            catch (...)
-            {
-            }
-        }
+        // The format opens the module and initialises its components on the message thread (the
+        // framework's VST3 code asserts it, and plug-ins expect their host's main thread there);
+        // this worker keeps the sentinel, the breadcrumbs and the one-scan-at-a-time order.
+        const auto scan = [&] { findTypesInFile (*request.formats, path, found); };
+        if (! hosting::PluginModuleAccess::runOnMessageThread (scan, request.alive))
+            return; // the host is going away: its sentinel stays, like a scan cut short
 
         appendLoadBreadcrumb ("[0c] Binary scan survived - " + juce::String (found.size()) + " description(s)");
         hosting::ScanSentinel::end (path);

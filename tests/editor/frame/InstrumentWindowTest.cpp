@@ -656,7 +656,24 @@ void InstrumentJourneys<User>::badInputJourney()
 class AppJourneys : public InstrumentJourneys<appwindow::AppWindowUser>
 {
 protected:
-    bool start (std::string& why) override { return startApp (why); }
+    bool start (std::string& why) override
+    {
+        const bool started = startApp (why);
+        if (started && withBadPlugins)
+            app->toleratedAssertionSources = badPluginsOwnAssertions();
+        return started;
+    }
+
+    /** What the framework says, in a debug build, of the bad plug-ins the journey gives the app:
+        its VST3 code asserts on a bundle that holds no plug-in, and the synth that crashed as it
+        was prepared is kept, never destroyed, for the rest of the run (its destructor would run
+        the same broken code), which its leak checks report as the app ends. */
+    static std::vector<std::string> badPluginsOwnAssertions()
+    {
+        return { "juce_VST3PluginFormat.cpp", "juce_LeakedObjectDetector.h", "juce_Singleton.h" };
+    }
+    bool withBadPlugins = false;
+
     std::unique_ptr<juce::XmlElement> closeAndReadXml() override
     {
         const auto saved = closeAndReadState();
@@ -707,6 +724,7 @@ TEST_F (InstrumentWindow, TheBuiltInSynthAndTheSoundFontPlayerAreChosenFromTheSy
 
 TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheInstrumentThatWasPlaying)
 {
+    withBadPlugins = true;
     badInputJourney();
 }
 
