@@ -233,14 +233,25 @@ void showLaneMenu (const RollContext& context, int laneId)
         }
 }
 
-void showAddLaneMenu (const RollContext& context)
+void showAddLaneMenu (const RollContext& context, juce::Rectangle<float> chip)
 {
     auto callback = menuCallbacks::forMenu (later::RollRef (context), pickerIds(), [] (const RollContext& c, int result) {
         int code = 0;
         if (sourceCodeOf (result, code))
             addLaneFor (c, code);
     });
-    buildSourcePicker().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), std::move (callback));
+    auto options = juce::PopupMenu::Options().withMousePosition();
+    if (auto* roll = context.host.rollComponent())
+    {
+        // A point on the chip's outer edge, on the side the menu opens to (the screen's wider
+        // half): the menu grows away from it, clear of the pointer on the chip.
+        const auto area = roll->localAreaToGlobal (chip.getSmallestIntegerContainer());
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (area.getCentre());
+        const bool opensRight = display == nullptr || area.getCentreX() < display->userArea.getCentreX();
+        const juce::Point<int> edge (opensRight ? area.getRight() : area.getX(), area.getCentreY());
+        options = options.withTargetComponent (roll).withTargetScreenArea ({ edge.x, edge.y, 0, 0 });
+    }
+    buildSourcePicker().showMenuAsync (options, std::move (callback));
 }
 
 void startLearn (const RollContext& context, int laneId)

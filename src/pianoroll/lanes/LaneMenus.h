@@ -33,7 +33,9 @@ void addLaneFor (const RollContext& context, int code);
 juce::String controllerLaneName (int controller);
 
 void showLaneMenu (const RollContext& context, int laneId);
-void showAddLaneMenu (const RollContext& context);
+/** The controller picker for a new lane, beside the "+" chip (`chip`, in the roll): a menu as tall
+    as this one opened at the pointer would sit under it and open the sub-menu there. */
+void showAddLaneMenu (const RollContext& context, juce::Rectangle<float> chip);
 
 /** Lane learn: the lane waits for the next controller arriving at the plug-in's MIDI input. */
 void startLearn (const RollContext& context, int laneId);

@@ -523,7 +523,7 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
             }
         if (inStrip && a.addChip.contains (p))
         {
-            lanemenus::showAddLaneMenu (context);
+            lanemenus::showAddLaneMenu (context, a.addChip);
             return true;
         }
         if (inStrip && shownTab (context) == 0)

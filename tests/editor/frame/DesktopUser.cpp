@@ -155,12 +155,40 @@ void DesktopUser::waitUntilMenusTakeClicks()
     }
 }
 
+std::optional<juce::Point<int>> DesktopUser::besideMenu (Window menu)
+{
+    // A menu opened under the pointer (one that opens upwards, or fills the screen's height)
+    // would have the item there lit.
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (menu == 0 || XGetGeometry (display, menu, &root, &x, &y, &width, &height, &border, &depth) == 0
+        || XTranslateCoordinates (display, menu, window(), 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    const juce::Rectangle<int> area (x, y, (int) width, (int) height);
+    if (! area.expanded (4).contains (pointer))
+        return std::nullopt;
+    const int margin = 24;
+    int rootX = 0, rootY = 0;
+    XTranslateCoordinates (display, menu, root, 0, 0, &rootX, &rootY, &child);
+    const int screenWidth = DisplayWidth (display, DefaultScreen (display));
+    if (rootX - margin >= 0)
+        return juce::Point<int> (area.getX() - margin, pointer.y);
+    if (rootX + (int) width + margin < screenWidth)
+        return juce::Point<int> (area.getRight() + margin, pointer.y);
+    return juce::Point<int> (pointer.x, area.getY() - margin);
+}
+
 bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu)
 {
+    Window menu = 0;
     const auto menuShown = [&] {
         for (auto w : popups())
             if (before.count (w) == 0)
+            {
+                menu = w;
                 return true;
+            }
         return false;
     };
     if (! eventually (menuShown, std::chrono::seconds (10)))
@@ -173,6 +201,8 @@ bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std
     // not wait for: these steps keep a hand's pace.
     waitForApp();
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    if (! awayFromMenu)
+        awayFromMenu = besideMenu (menu);
     if (awayFromMenu)
         moveTo (*awayFromMenu);
     std::this_thread::sleep_for (std::chrono::milliseconds (300));

@@ -59,7 +59,8 @@ protected:
     /** The override-redirect windows (pop-up menus) on the screen now. */
     std::set<Window> popups();
     /** After an input that opens a pop-up menu: waits for a new one, moves the pointer off it to
-        `awayFromMenu` (in the window) when given, presses Down `downs` times and Return, and waits
+        `awayFromMenu` (in the window) when given, or beside the menu when it opened under the
+        pointer, presses Down `downs` times and Return, and waits
         for it to go. False, with what happened in `why`, when it did not. */
     bool chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu = {});
     /** Waits until the window's pixels in `area` differ from `before` and then hold still between
@@ -87,6 +88,8 @@ private:
     InputSyncWaiter inputSync;
     /** When each pop-up on the screen was first seen. */
     std::map<Window, std::chrono::steady_clock::time_point> popupSeen;
+    /** A point of the screen beside the menu `menu`, in the window, when the pointer is on it. */
+    std::optional<juce::Point<int>> besideMenu (Window menu);
     PressPacer presses;
     /** Where the pointer was last moved, in the window. */
     juce::Point<int> pointer;
