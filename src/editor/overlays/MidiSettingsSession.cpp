@@ -52,7 +52,10 @@ void MidiSettingsSession::showMidiSettings (int page)
     ctx.window.addAndMakeVisible (*window);
     window->setBounds (ctx.window.getLocalBounds());
     window->toFront (true);
-    window->grabKeyboardFocus();
+    // Keys go to the settings while they are open; an editor that is not on screen (no host window
+    // yet) has no focus to give.
+    if (window->isShowing())
+        window->grabKeyboardFocus();
 }
 
 juce::StringArray MidiSettingsSession::enabledInputNames (const std::vector<MidiPortInfo>& inputs) const
