@@ -5,6 +5,7 @@
 // menu with the tool-hint strip out of its way. With GK_SCREENSHOTS set to a folder, the screen's
 // pictures (the pop-up menu included) are written there.
 #include "editor/core/EditorViews.h"
+#include "editor/overlays/StartupDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,9 @@ protected:
         // The scale a person chose in an earlier session, as the app finds it in the settings.
         auto settings = home.get().getChildFile (".config/Glimmerkey/settings.json");
         ASSERT_TRUE (settings.getParentDirectory().createDirectory());
-        ASSERT_TRUE (settings.replaceWithText (R"({ "uiScale": 150, "uiScaleChosen": true })"));
+        // A returning user who has seen this version's news: no What's New over the help card.
+        ASSERT_TRUE (settings.replaceWithText (juce::String (R"({ "uiScale": 150, "uiScaleChosen": true, "lastSeenWhatsNewVersion": ")")
+                                               + glimmerkey::editor::StartupDialogs::version + "\" }"));
         scale = 150;
         twin = std::make_unique<HeadlessTwin> (scale, windowWidth, windowHeight);
     }
@@ -109,10 +112,7 @@ protected:
     juce::Point<int> centreOf (juce::Component& c) { return twin->bench.editor().getLocalArea (&c, c.getLocalBounds()).getCentre(); }
 };
 
-// Off until the start-up fixture finds the help card of an app started at 150 %: after the merge
-// of the shared window fixture the app starts, the first-run question is answered, and the card's
-// title is not found where the fixture looks for it.
-TEST_F (ReadableScaleWindow, DISABLED_AMenusHighlightedRowReadsAndAModalOpensClearOfTheHintStrip)
+TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHintStrip)
 {
     auto& views = twin->bench.views();
     const auto file = centreOf (views.fileButton), settings = centreOf (views.settingsButton);

@@ -801,7 +801,10 @@ bool closeStartupHelpCard (Display* display, const std::function<Window()>& find
     };
     bool closed = false;
     if (! eventually (titleShows, std::chrono::seconds (30)))
-        whatHappened = "the help card never opened";
+    {
+        screenshot (display, findWindow(), "help-card-never-opened");
+        whatHappened = "the help card never opened (its title looked for at " + title.toString().toStdString() + ")";
+    }
     else
     {
         movePointer (display, findWindow(), close.getCentreX(), close.getCentreY());
