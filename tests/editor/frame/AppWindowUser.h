@@ -81,6 +81,8 @@ struct MenuPath
 {
     int top = -1, inner = -1, count = 0;
     int itemId = 0;
+    /** The choosable items of the sub-menu the item is in (0 for an item of the menu itself). */
+    int innerCount = 0;
     bool found() const noexcept { return top >= 0; }
 };
 

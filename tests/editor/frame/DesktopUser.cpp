@@ -281,16 +281,22 @@ bool DesktopUser::waitUntilStill (juce::Rectangle<int> area, std::chrono::millis
 
 bool DesktopUser::waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before)
 {
-    // Still for 400 ms: a panel sliding open on a busy machine may skip a frame or two.
-    auto last = before;
+    // Still for 400 ms: a panel sliding open on a busy machine may skip a frame or two. A text
+    // field's caret blinks between two pictures: a look that brings back the one before the last
+    // is no change.
+    auto last = before, beforeLast = before;
     auto lastChange = std::chrono::steady_clock::now();
     return eventually (
         [&] {
             auto now = pixels (area);
             const auto time = std::chrono::steady_clock::now();
-            if (now != last)
+            if (now != last && now != beforeLast)
                 lastChange = time;
-            last = std::move (now);
+            if (now != last)
+            {
+                beforeLast = std::move (last);
+                last = std::move (now);
+            }
             return ! last.empty() && last != before && time - lastChange >= std::chrono::milliseconds (400);
         },
         std::chrono::seconds (20));

@@ -111,8 +111,14 @@ protected:
         // menu above it, which closes the sub-menu and moves on there.
         waitForApp();
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
-        for (int d = 0; d < path.inner; ++d)
-            tap (XK_Down);
+        // A sub-menu opened by the keys comes with its first item lit; the keys wrap at its ends,
+        // so the shorter way goes there.
+        const int innerDowns = path.inner, innerUps = path.innerCount - path.inner;
+        for (int d = 0; d < std::min (innerDowns, innerUps); ++d)
+        {
+            tap (innerDowns <= innerUps ? XK_Down : XK_Up);
+            std::this_thread::sleep_for (std::chrono::milliseconds (40));
+        }
         tap (XK_Return);
         if (! eventually ([&] { return ! shown(); }, std::chrono::seconds (10)))
             return (why = "the menu stayed open"), false;
@@ -151,11 +157,7 @@ TEST_F (PitchDivisionWindow, CustomFromTheTuningCardSetsTheTypedDivisionAndTheSt
     EXPECT_EQ (restored.viewState().get (glimmerkey::processor::state::viewkeys::uiEDO), 19);
 }
 
-// Switched off: the grid menu's "Custom..." reached through the keys (Up, Right into the Pitch
-// Division sub-menu, Downs, Return) closes the menu without opening the dialog in most runs since
-// the merges of this round; the entry itself is covered headlessly by
-// PitchDivisionDialogs.TheGridMenusCustomEntryOpensTheSameDialog.
-TEST_F (PitchDivisionWindow, DISABLED_CustomFromTheGridMenuSetsTheTypedDivision)
+TEST_F (PitchDivisionWindow, CustomFromTheGridMenuSetsTheTypedDivision)
 {
     const auto s = spots();
     ASSERT_FALSE (s.card.isEmpty()) << "the dialog did not open headlessly";
@@ -169,7 +171,10 @@ TEST_F (PitchDivisionWindow, DISABLED_CustomFromTheGridMenuSetsTheTypedDivision)
     ASSERT_TRUE (pick (menusBefore, s.custom, why, { 4, s.card.getCentreY() })) << why;
     ASSERT_TRUE (waitForChange (s.card, closedCard)) << "Custom... opened no dialog";
     screenshot (display, window(), "pitch-division-window-menu");
+    const auto withTwelve = pixels (s.card);
     typeText ("31");
+    ASSERT_TRUE (waitForChange (s.card, withTwelve)) << "the typed division did not show in the field";
+    screenshot (display, window(), "pitch-division-window-typed");
     click (s.apply);
 
     const auto saved = closeAndReadState();
