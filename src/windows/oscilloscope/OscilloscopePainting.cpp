@@ -154,7 +154,6 @@ void Oscilloscope::paintFooter (juce::Graphics& g, const OscilloscopeLayout& l)
     g.fillRect (l.footer);
     g.setColour (juce::Colour (0x18ffffff));
     g.fillRect (l.footer.withHeight (1.0f));
-    const float u = unit();
     g.setFont (uikit::uiFont (9.0f));
     switch (view)
     {

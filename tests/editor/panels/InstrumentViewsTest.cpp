@@ -47,7 +47,10 @@ int accentPixels (const juce::Image& image, juce::Rectangle<int> area)
 
 TEST (InstrumentViews, TheSynthTabShowsTheSynthViewWithItsSidePanelAndBringsTheRollBack)
 {
-    EditorBench bench ({ 1000, 700 });
+    EditorBench::Options size;
+    size.width = 1000;
+    size.height = 700;
+    EditorBench bench (size);
     auto& v = bench.views();
     auto& prefs = prefs::Preferences::instance();
     prefs.automationPanelOpen = false;
@@ -127,7 +130,10 @@ TEST (InstrumentViews, TheSynthTabShowsTheSynthViewWithItsSidePanelAndBringsTheR
 
 TEST (InstrumentViews, TheMixerOpensWhereItWasLeftMovesClosesAndIsRemembered)
 {
-    EditorBench bench ({ 1000, 700 });
+    EditorBench::Options size;
+    size.width = 1000;
+    size.height = 700;
+    EditorBench bench (size);
     auto& v = bench.views();
     auto& prefs = prefs::Preferences::instance();
     prefs.mixerPanelOpen = false;
