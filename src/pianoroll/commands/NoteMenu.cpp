@@ -14,6 +14,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/engines/StackedDuplicates.h"
+#include "pianoroll/menus/MenuBesidePoint.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "platform/Clock.h"
 #include "prefs/Preferences.h"
@@ -250,10 +251,9 @@ void present (const RollContext& context, const juce::PopupMenu& menu, std::func
         own.present (menu, std::move (callback));
         return;
     }
-    const auto at = juce::Desktop::getMousePosition();
-    auto options = juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 });
-    if (auto* component = context.hooks.rollComponent())
-        options = options.withTargetComponent (component).withTargetScreenArea ({ at.x, at.y, 1, 1 });
+    // Beside the pointer: the menu is taller than the room below a note low in the window, and
+    // one pushed up over the pointer would light the item there and open its sub-menu.
+    const auto options = menuBesidePoint::options (juce::Desktop::getMousePosition(), context.hooks.rollComponent(), 2);
     auto shown = menu;
     shown.showMenuAsync (options, std::move (callback));
 }

@@ -12,6 +12,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/lanes/LaneColourPick.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/menus/MenuBesidePoint.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "platform/Clock.h"
@@ -243,13 +244,10 @@ void showAddLaneMenu (const RollContext& context, juce::Rectangle<float> chip)
     auto options = juce::PopupMenu::Options().withMousePosition();
     if (auto* roll = context.host.rollComponent())
     {
-        // A point on the chip's outer edge, on the side the menu opens to (the screen's wider
-        // half): the menu grows away from it, clear of the pointer on the chip.
+        // From the chip's outer edge, on the side the menu opens to: the menu grows away from
+        // it, clear of the pointer on the chip.
         const auto area = roll->localAreaToGlobal (chip.getSmallestIntegerContainer());
-        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (area.getCentre());
-        const bool opensRight = display == nullptr || area.getCentreX() < display->userArea.getCentreX();
-        const juce::Point<int> edge (opensRight ? area.getRight() : area.getX(), area.getCentreY());
-        options = options.withTargetComponent (roll).withTargetScreenArea ({ edge.x, edge.y, 0, 0 });
+        options = menuBesidePoint::options (area.getCentre(), roll, area.getWidth() / 2);
     }
     buildSourcePicker().showMenuAsync (options, std::move (callback));
 }
