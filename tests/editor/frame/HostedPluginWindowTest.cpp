@@ -53,6 +53,14 @@ PlayedNote playedNote (const juce::MidiFile& midi, int key, double from)
     }
     return played;
 }
+/** Where the notes start and on which key, for a failure's message. */
+std::string startsOf (const glimmerkey::model::NoteSequence::NoteList& notes)
+{
+    std::string text;
+    for (const auto& n : notes)
+        text += " (beat " + juce::String (n.startBeat, 3).toStdString() + ", key " + std::to_string (n.noteNumber) + ")";
+    return text.empty() ? " no notes" : text;
+}
 } // namespace
 
 using HostedPluginWindow = HostWindowUser;
@@ -81,7 +89,8 @@ TEST_F (HostedPluginWindow, APencilNoteIsSavedPlaysOnTheHostsPlayHeadAndComesBac
     auto notes = mainNotesIn (saved, why);
     ASSERT_NE (notes, nullptr) << why;
     ASSERT_EQ (notes->size(), 1u) << "a note was drawn at " << twin->at (beat, pitch).toString() << " (beat " << beat << ", pitch "
-                                  << pitch << "), a second 4 beats later deleted and a third 8 beats later undone";
+                                  << pitch << "), a second 4 beats later deleted and a third 8 beats later undone; the state holds"
+                                  << startsOf (*notes);
     const auto note = notes->front();
     EXPECT_EQ (note.noteNumber, pitch);
     EXPECT_NEAR (note.startBeat, beat, 1e-6);

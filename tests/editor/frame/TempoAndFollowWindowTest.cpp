@@ -357,8 +357,11 @@ TEST_F (FollowCameraWindow, FollowNoteKeepsAClimbingNoteInViewAndCamModeMovesAlo
         const double row = 127.0 - pitchAt (beat);
         ASSERT_GT (beat, 6.0) << "played on past the first third";
         EXPECT_LT (row, startScroll) << "the note has climbed out of where the view began";
-        EXPECT_GE (row, top);
-        EXPECT_LE (row + 1.0, top + rows) << "the note's row at beat " << beat << " lies inside the rows in view";
+        const auto seen = "the note's row at beat " + juce::String (beat, 2) + " lies inside the rows in view (follow mode "
+                          + juce::String (root->getIntAttribute ("uiFollow")) + ", scrolled to beat "
+                          + juce::String (root->getDoubleAttribute ("viewScrollX"), 2) + " of " + juce::String (visibleBeats, 2) + " shown)";
+        EXPECT_GE (row, top) << seen;
+        EXPECT_LE (row + 1.0, top + rows) << seen;
     }
 
     // The same sketch with the Camera tool and the view back at the start: two clicks draw a
@@ -382,6 +385,9 @@ TEST_F (FollowCameraWindow, FollowNoteKeepsAClimbingNoteInViewAndCamModeMovesAlo
     for (const auto k : keys)
         headless->bench.input().click (k);
     const auto path = headless->roll().context().registries.folderStates.get<pr::CameraPathState>().points;
+    const auto grid = cg.noteGridArea();
+    const juce::Rectangle<int> keyColumn (headless->inWindow ({ 0.0f, grid.getY() }),
+                                          headless->inWindow ({ (float) cg.keyboardWidth(), grid.getBottom() }));
     headless.reset();
     ASSERT_EQ (path.size(), 2u);
 
@@ -389,10 +395,16 @@ TEST_F (FollowCameraWindow, FollowNoteKeepsAClimbingNoteInViewAndCamModeMovesAlo
     ASSERT_TRUE (launch (why)) << why;
     for (const auto k : keys)
         click (k);
+    appwindow::screenshot (display, window(), "follow-cam-path-drawn");
     tap (XK_f);
     tap (XK_f);
+    const auto rowsAtRest = pixels (keyColumn);
     tap (XK_space);
-    std::this_thread::sleep_for (std::chrono::milliseconds (2500));
+    // The rows rise with the path from its first key to its last and then stay: the key column
+    // moves and then holds still, however slowly a busy machine plays (after a fixed wait the
+    // playhead could still be on the path's slope when the window closed).
+    ASSERT_TRUE (waitForChange (keyColumn, rowsAtRest)) << "the rows never moved with the camera path";
+    ASSERT_TRUE (waitUntilStill (keyColumn, std::chrono::milliseconds (1500))) << "the rows kept moving after the path's last key";
     appwindow::screenshot (display, window(), "follow-cam-playing");
     root = closeAndReadRoot();
     ASSERT_NE (root, nullptr);

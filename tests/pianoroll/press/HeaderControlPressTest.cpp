@@ -17,6 +17,7 @@
 #include "pianoroll/tuning/ScaleHighlightPanel.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSettings.h"
+#include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ TEST (HeaderControlPress, SettingsOpenTheTriggerSetupInTriggerModeAndThePlayback
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
         EXPECT_FALSE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
+        glimmerkey::test::installHostXErrorHandler(); // the popped-out panel is a real window under a bare X server
         triggerPanel::popOutTriggerPanel (bench.roll().context());
         ASSERT_TRUE (triggerPanel::isTriggerPanelPoppedOut (bench.roll().context()));
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
