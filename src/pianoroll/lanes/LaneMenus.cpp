@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/lanes/LaneColourPick.h"
+#include "pianoroll/lanes/LaneMenuPresenter.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
@@ -251,7 +252,11 @@ void showAddLaneMenu (const RollContext& context, juce::Rectangle<float> chip)
         const juce::Point<int> edge (opensRight ? area.getRight() : area.getX(), area.getCentreY());
         options = options.withTargetComponent (roll).withTargetScreenArea ({ edge.x, edge.y, 0, 0 });
     }
-    buildSourcePicker().showMenuAsync (options, std::move (callback));
+    auto picker = buildSourcePicker();
+    if (const auto& present = context.registries.folderStates.get<LaneMenuPresenter>().present)
+        present (picker, options, std::move (callback));
+    else
+        picker.showMenuAsync (options, std::move (callback));
 }
 
 void startLearn (const RollContext& context, int laneId)
