@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/lanes/LaneColourPick.h"
+#include "pianoroll/lanes/LaneMenuPresenter.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/menus/MenuBesidePoint.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
@@ -249,7 +250,11 @@ void showAddLaneMenu (const RollContext& context, juce::Rectangle<float> chip)
         const auto area = roll->localAreaToGlobal (chip.getSmallestIntegerContainer());
         options = menuBesidePoint::options (area.getCentre(), roll, area.getWidth() / 2);
     }
-    buildSourcePicker().showMenuAsync (options, std::move (callback));
+    auto picker = buildSourcePicker();
+    if (const auto& present = context.registries.folderStates.get<LaneMenuPresenter>().present)
+        present (picker, options, std::move (callback));
+    else
+        picker.showMenuAsync (options, std::move (callback));
 }
 
 void startLearn (const RollContext& context, int laneId)

@@ -59,7 +59,15 @@ public:
         session's notes unless something else edited them since. */
     const NoteList& previewedNotes() const noexcept { return lastPreview; }
 
-    /** Writes the last preview again (after the session stepped aside for another edit). */
+    /** Steps aside for a change of the whole sequence (an undo, a redo, another session's
+        Apply): writes the snapshot back over the notes that still show what the session wrote
+        (its last preview, or the snapshot), and leaves a note edited beside the session as it
+        is, so the change sees the edit and an undo step records it. One publish, no undo step. */
+    void stepAside();
+
+    /** Writes the last preview again after stepAside(), over the notes that hold the snapshot
+        now: a note the change in between gave other content (an undo of an edit made beside the
+        session) keeps it. One publish, no undo step. */
     void reapplyPreview();
 
     /** Keeps a result as exactly one undo step whose "before" holds the notes as they were when
@@ -75,7 +83,6 @@ private:
     model::NoteSequence* target;
     NoteList notes;
     NoteList lastPreview;
-    bool lastRestoredFirst = false;
     bool previewed = false;
 };
 } // namespace glimmerkey::pianoroll

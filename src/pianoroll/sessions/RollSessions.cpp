@@ -164,7 +164,7 @@ void RollSessions::stepAside (model::NoteSequence& sequence, const Session* exce
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
         if (it->get() != except && &(*it)->edit.sequence() == &sequence)
         {
-            (*it)->edit.restore();
+            (*it)->edit.stepAside();
             takeBackSide (**it);
         }
 }

@@ -113,7 +113,8 @@ public:
 
     /** Runs a change of the whole sequence (undo, redo) with the previews of the sessions on that
         sequence stepped aside, newest first, and puts them back after, oldest first; one
-        publish. */
+        publish. A note edited beside a session is not stepped over: the change sees the edit,
+        and what the change makes of a note stays (EditSession::stepAside, reapplyPreview). */
     void runBeside (model::NoteSequence& sequence, const std::function<void()>& change);
 
 private:

@@ -13,6 +13,9 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/LaneMenuPresenter.h"
+#include "pianoroll/press/HeaderControlsState.h"
+#include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +103,15 @@ public:
                 shownMenu = menu;
                 menuAnswer = std::move (answer);
             };
+        // A press on the header's snapping pill or the lanes' "+" chip opens a menu, which the
+        // user closes again.
+        const auto closeMenu = [] (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> answer) {
+            if (answer)
+                answer (0);
+        };
+        auto& folders = bench.roll().context().registries.folderStates;
+        folders.get<glimmerkey::pianoroll::HeaderControlsState>().present = closeMenu;
+        folders.get<glimmerkey::pianoroll::LaneMenuPresenter>().present = closeMenu;
     }
 
     RollBench bench { { 1200, 700 } };
@@ -174,6 +186,13 @@ public:
         // the notes live and Apply makes them one step, so the user applies it before going on.
         if (bench.state().freeTransform.open)
             bench.typeKey ("Return");
+        // A press can land on a control that opens an edit dialog (the header's groove pill, an
+        // action of the quick bar): its preview is live, with no undo step until Apply, and
+        // Escape puts it back. The user closes it before going on (the undo of edits made beside
+        // an open dialog has its own tests).
+        for (int tries = 0; bench.roll().editSessions().openCount() > 0 && tries < 4; ++tries)
+            bench.typeKey ("Escape");
+        EXPECT_EQ (bench.roll().editSessions().openCount(), 0u) << "Escape leaves an edit dialog open";
         // The window's timer runs between a user's actions: what an edit leaves to it (a smart-copy
         // group left with one note is dissolved) belongs to that edit.
         bench.tick();

@@ -5,6 +5,7 @@
 #include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tidy/GrooveSession.h"
 #include "support/ComponentBench.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -291,3 +293,64 @@ TEST (GrooveSessionOpening, TheHeaderBarsGroovePillOpensTheDialog)
     gs::openDialog (bench.roll().editSessions())->onCancel();
     test::runPostedMessages();
 }
+
+namespace
+{
+/** The dialog is modeless: the roll's keys go on editing beside it. Run with a preview that
+    leaves the notes where they are (the dialog as it opens) and with one that swings them. */
+struct GrooveUndoBeside : GrooveSessionFixture, ::testing::WithParamInterface<float>
+{
+    /** The notes less the one of this id. */
+    static std::vector<model::NoteData> othersThan (std::vector<model::NoteData> notes, int id)
+    {
+        notes.erase (std::remove_if (notes.begin(), notes.end(), [id] (const auto& n) { return n.id == id; }), notes.end());
+        return notes;
+    }
+};
+} // namespace
+
+TEST_P (GrooveUndoBeside, UndoAndRedoGiveBackEachSketchAndKeepTheEditsMadeBesideTheDialog)
+{
+    const int nudged = ids[3];
+    bench.pressOnNote (0.75 + 0.125, 63);
+    bench.release();
+    ASSERT_TRUE (bench.state().selection.notes.contains (nudged));
+    bench.typeKey ("Shift+Up"); // before the dialog opens
+    ASSERT_EQ (sequence.undoDepth(), 1);
+
+    const auto pill = bench.roll().surface().layout().boundsOf ("groovePill");
+    bench.pressAt (pill.getCentre().roundToInt());
+    bench.release();
+    ASSERT_NE (dialog(), nullptr);
+    if (GetParam() != 0.0f)
+        swing (GetParam());
+    const auto opened = sequence.copyNotes();
+
+    bench.typeKey ("Right");
+    const auto right = sequence.copyNotes();
+    bench.typeKey ("Shift+Up");
+    const auto up = sequence.copyNotes();
+    ASSERT_EQ (sequence.undoDepth(), 3);
+    ASSERT_FALSE (right == opened);
+    ASSERT_FALSE (up == right);
+
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_TRUE (sequence.copyNotes() == right) << "the undo of the second edit keeps the first";
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_TRUE (sequence.copyNotes() == opened);
+    bench.typeKey ("Ctrl+Z");
+    // The edit from before the dialog opened goes back on its note; the others keep the preview.
+    EXPECT_TRUE (*sequence.findNote (nudged) == test::sessions::noteIn (before, nudged));
+    EXPECT_TRUE (othersThan (sequence.copyNotes(), nudged) == othersThan (opened, nudged));
+
+    bench.typeKey ("Ctrl+Y");
+    EXPECT_TRUE (sequence.copyNotes() == opened);
+    bench.typeKey ("Ctrl+Y");
+    EXPECT_TRUE (sequence.copyNotes() == right);
+    bench.typeKey ("Ctrl+Y");
+    EXPECT_TRUE (sequence.copyNotes() == up);
+    dialog()->onCancel();
+    test::runPostedMessages();
+}
+
+INSTANTIATE_TEST_SUITE_P (StillAndSwung, GrooveUndoBeside, ::testing::Values (0.0f, 1.0f));
