@@ -91,6 +91,9 @@ public:
         bool exponential = false, amplitude = false;
         uint8_t velocity = 0;
         float level = 0.0f, slope = 0.0f;
+        /** The modulation envelope's attack: how far through it (0..1, moving by `slope`), of
+            which `level` is the convex curve. */
+        float attackProgress = 0.0f;
         int32_t samplesUntilNext = 0;
         EnvelopeParams parameters;
 

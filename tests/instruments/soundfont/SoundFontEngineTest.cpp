@@ -304,6 +304,42 @@ TEST (SoundFontEngine, ModulatorsRunOnlyWhenTheyHaveATarget)
     }
 }
 
+TEST (SoundFontEngine, ModulationEnvelopeRisesConvexOverTheFontsAttackAtEveryVelocity)
+{
+    // A 1 s attack (0 timecents) to a sustain at the peak: the format's convex curve is past 0.58
+    // a tenth of the way in and at 0.875 halfway, where a linear rise would be at 0.1 and 0.5,
+    // and a soft and a hard note take the same time over it.
+    const auto font = withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::modEnvToPitch, 1200),
+                                               B::gen (sf2::attackModEnv, 0), B::gen (sf2::sustainModEnv, 0),
+                                               B::gen (sf2::releaseModEnv, 0), B::gen (sf2::sampleID, 0) } });
+    const struct
+    {
+        double seconds, level;
+    } cases[] { { 0.01, 0.167 }, { 0.1, 0.583 }, { 0.25, 0.749 }, { 0.5, 0.875 }, { 0.9, 0.981 }, { 1.2, 1.0 } };
+    for (const float velocity : { 1.0f, 0.3f })
+    {
+        SCOPED_TRACE (velocity);
+        auto engine = prepared (font);
+        engine->noteOn (0, 60, velocity);
+        int rendered = 0;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.seconds);
+            const int upTo = (int) (c.seconds * engineRate);
+            render (*engine, upTo - rendered);
+            rendered = upTo;
+            EXPECT_NEAR (engine->voicePool()[0].modEnv.level, c.level, 0.01);
+        }
+    }
+    // Released a tenth into the attack, the envelope falls from where the curve had reached.
+    auto engine = prepared (font);
+    engine->noteOn (0, 60, 1.0f);
+    render (*engine, 4416);
+    engine->channelNoteOff (0, 60);
+    render (*engine, 64);
+    EXPECT_NEAR (engine->voicePool()[0].modEnv.level, 0.583, 0.01);
+}
+
 TEST (SoundFontEngine, VolumeEnvelopeFalls100DecibelsOverItsDecayAndReleaseTimes)
 {
     // Decay 1 s toward a sustain 40 dB down, release 1 s: the level falls at a constant 100 dB a
