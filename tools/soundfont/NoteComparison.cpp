@@ -150,7 +150,8 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         double oursHz = 0.0, peerHz = 0.0;
         if (pitched)
             pitchPair (start, window, expected, oursHz, peerHz);
-        const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity);
+        const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity, n.end - n.start,
+                                   (double) start / rate - n.start, (double) length / rate);
         const double diff = energyDb (ours, start, length) - energyDb (peer, start, length) - rule;
         // The release: 0.2 to 0.5 s after the note-off, against the held level, ours less the
         // peer's (NaN where the peer has fallen below -60 dB there and the figure means nothing).

@@ -20,8 +20,9 @@ public:
         double cents = 5.0, decibels = 3.0;
     };
     /** How much louder (dB) the player's gain rules make a note than the peer's rules do, for
-        bank, program, key and velocity; taken off each note's level difference. */
-    using RuleDifference = std::function<double (int bank, int program, int key, int velocity)>;
+        bank, program, key and velocity, a note held `held` seconds measured over [from, from +
+        length) seconds after its note-on; taken off each note's level difference. */
+    using RuleDifference = std::function<double (int bank, int program, int key, int velocity, double held, double from, double length)>;
 
     static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
                          double sampleRate, Limits limits, const RuleDifference& rules);

@@ -9,6 +9,7 @@
 //   gk_sf2_tool velocity-sweep MID OURS.wav PEER.wav      level against velocity, ours and the peer's
 #include "instruments/SoundFontPlayer.h"
 #include "soundfont/DemoMidi.h"
+#include "soundfont/GainRules.h"
 #include "soundfont/NoteComparison.h"
 #include "soundfont/ProgramRender.h"
 #include "soundfont/VelocitySweep.h"
@@ -114,25 +115,6 @@ int render (const juce::File& font, const juce::File& midiFile, const juce::File
     return 0;
 }
 
-/** How much louder the player's own gain rules make a note than fluidsynth's do. The player
-    takes a region's attenuation as 0.01 dB per centibel, fluidsynth as 0.04 dB per centibel (0.4
-    of the format's 0.1); both follow velocity by the format's default concave curve. */
-double ruleDifference (const SoundFontPlayer& player, int bank, int program, int key, int velocity)
-{
-    double attenuation = 0.0;
-    int layers = 0;
-    for (int i = 0; i < player.presetCount(); ++i)
-        if (player.presetBank (i) == bank && player.presetNumber (i) == program)
-            for (const auto& r : player.presetRegions (i))
-                if (key >= r.loKey && key <= r.hiKey && velocity >= r.loVel && velocity <= r.hiVel)
-                {
-                    attenuation += r.attenuation;
-                    ++layers;
-                }
-    juce::ignoreUnused (velocity);
-    return layers > 0 ? 3.0 * attenuation / layers : 0.0;
-}
-
 /** The programs a MIDI file changes to, in order. */
 std::vector<int> programsOf (const juce::MidiFile& midi)
 {
@@ -222,16 +204,21 @@ int main (int argc, char** argv)
         juce::MidiFile midi;
         juce::AudioBuffer<float> ours, peer;
         double oursRate = 0.0, peerRate = 0.0;
-        SoundFontPlayer player;
-        if (! loadPlayer (player, arg (2), 48000.0) || ! readMidi (arg (3), midi) || ! readWave (arg (4), ours, oursRate)
-            || ! readWave (arg (5), peer, peerRate) || oursRate != peerRate)
+        if (! readMidi (arg (3), midi) || ! readWave (arg (4), ours, oursRate) || ! readWave (arg (5), peer, peerRate) || oursRate != peerRate)
         {
             std::fprintf (stderr, "need a font, a MIDI file and two WAV files of one sample rate\n");
             return 1;
         }
-        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {}, [&player] (int bank, int program, int key, int velocity) {
-                   return ruleDifference (player, bank, program, key, velocity);
-               })
+        auto rules = tools::GainRules::load (arg (2), oursRate);
+        if (rules == nullptr)
+        {
+            std::fprintf (stderr, "Could not load: %s\n", arg (2).getFullPathName().toRawUTF8());
+            return 1;
+        }
+        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {},
+                                               [&rules] (int bank, int program, int key, int velocity, double held, double from, double length) {
+                                                   return rules->difference (bank, program, key, velocity, held, from, length);
+                                               })
                    ? 0
                    : 2;
     }
