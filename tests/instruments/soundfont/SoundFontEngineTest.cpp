@@ -283,6 +283,33 @@ TEST (SoundFontEngine, SoftNotesCloseTheFilterAndTheModWheelAddsVibrato)
     EXPECT_FLOAT_EQ (engine->voicePool()[1].vibratoCents, 0.0f);
 }
 
+TEST (SoundFontEngine, AResonancePeaksAtTheCutoffOverAPassbandItLowersByHalfItsHeight)
+{
+    // The 100 Hz sine under the low-pass, against the same note unfiltered. No resonance is the
+    // flat response, 3 dB down at its cutoff; each centibel of resonance lifts the peak by a tenth
+    // of a dB over the passband and lowers the passband by half that, filter on or off.
+    constexpr int atTheTone = 4336, farAbove = 13000, off = 13500; // cents: 100 Hz, 14.5 kHz, unfiltered
+    const auto levelOf = [] (int cutoff, int resonance) {
+        auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::initialFilterFc, cutoff),
+                                                         B::gen (sf2::initialFilterQ, resonance), B::gen (sf2::sampleID, 0) } }));
+        engine->noteOn (0, 60, 1.0f);
+        const auto out = render (*engine, (int) (2.0 * engineRate));
+        return 20.0 * std::log10 (test::rms (out.data() + (int) (1.5 * engineRate), (int) (0.5 * engineRate)));
+    };
+    const double dry = levelOf (off, 0);
+    const struct
+    {
+        int cutoff, resonance;
+        double db;
+    } cases[] { { off, 100, -5.0 },      { farAbove, 0, 0.0 },     { farAbove, 200, -10.0 }, { atTheTone, 0, -3.01 },
+                { atTheTone, 100, 1.99 }, { atTheTone, 200, 6.99 }, { atTheTone, 400, 16.99 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "cutoff " << c.cutoff << " resonance " << c.resonance);
+        EXPECT_NEAR (levelOf (c.cutoff, c.resonance) - dry, c.db, 0.2);
+    }
+}
+
 TEST (SoundFontEngine, ModulatorsRunOnlyWhenTheyHaveATarget)
 {
     {
