@@ -51,22 +51,23 @@ double GainRules::difference (int bank, int program, int key, int velocity, doub
     for (int i = 0; i < engine->presetCount(); ++i)
         if (engine->presets[(std::size_t) i].bank == bank && engine->presets[(std::size_t) i].presetNumber == program)
         {
-            const double ours = levelDb (i, key, velocity, held, from, length, 1.0f);
-            const double peer = levelDb (i, key, velocity, held, from, length, peerScale);
+            const double ours = levelDb (i, key, velocity, held, from, length, false);
+            const double peer = levelDb (i, key, velocity, held, from, length, true);
             return ours > -200.0 && peer > -200.0 ? ours - peer : 0.0;
         }
     return 0.0;
 }
 
-double GainRules::levelDb (int preset, int key, int velocity, double held, double from, double length, float scale)
+double GainRules::levelDb (int preset, int key, int velocity, double held, double from, double length, bool peer)
 {
     auto& regions = engine->presets[(std::size_t) preset].regions;
-    std::vector<float> kept;
-    for (auto& r : regions)
-    {
-        kept.push_back (r.attenuation);
-        r.attenuation *= scale;
-    }
+    std::vector<Engine::Region> kept (regions.begin(), regions.end());
+    if (peer)
+        for (auto& r : regions)
+        {
+            r.attenuation *= peerScale;
+            r.velocityToFilterFc = 0.0f;
+        }
     for (auto& v : engine->voicePool())
         v.presetIndex = -1;
     engine->resetChannels();
@@ -87,8 +88,7 @@ double GainRules::levelDb (int preset, int key, int velocity, double held, doubl
                 sum += (double) out[(std::size_t) (2 * k)] * out[(std::size_t) (2 * k)]
                        + (double) out[(std::size_t) (2 * k + 1)] * out[(std::size_t) (2 * k + 1)];
     }
-    for (std::size_t i = 0; i < regions.size(); ++i)
-        regions[i].attenuation = kept[i];
+    std::copy (kept.begin(), kept.end(), regions.begin());
     return sum > 0.0 ? 10.0 * std::log10 (sum / (end - start)) : -300.0;
 }
 } // namespace glimmerkey::tools

@@ -6,7 +6,8 @@
 //   gk_sf2_tool compare FONT MID OURS.wav PEER.wav  per-note pitch and level comparison
 //   gk_sf2_tool regions FONT BANK PROGRAM KEY VELOCITY  the regions a note plays
 //   gk_sf2_tool make-velocity-midi OUT.mid PROGRAM...     one key at velocities 1..127 per program
-//   gk_sf2_tool velocity-sweep MID OURS.wav PEER.wav      level against velocity, ours and the peer's
+//   gk_sf2_tool velocity-sweep MID OURS.wav PEER.wav [FONT]  level against velocity, ours (less the gain rules
+//                                                            that differ, given the font) and the peer's
 #include "instruments/SoundFontPlayer.h"
 #include "soundfont/DemoMidi.h"
 #include "soundfont/GainRules.h"
@@ -181,7 +182,7 @@ int main (int argc, char** argv)
         juce::FileOutputStream stream (out);
         return stream.openedOk() && tools::VelocitySweep::make (programs).writeTo (stream) ? 0 : 1;
     }
-    if (mode == "velocity-sweep" && argc == 5)
+    if (mode == "velocity-sweep" && (argc == 5 || argc == 6))
     {
         juce::MidiFile midi;
         juce::AudioBuffer<float> ours, peer;
@@ -191,7 +192,21 @@ int main (int argc, char** argv)
             std::fprintf (stderr, "need a MIDI file and two WAV files of one sample rate\n");
             return 1;
         }
-        return tools::VelocitySweep::report (tools::VelocitySweep::measure (programsOf (midi), ours, peer, oursRate), 1.5) ? 0 : 2;
+        auto rows = tools::VelocitySweep::measure (programsOf (midi), ours, peer, oursRate);
+        if (argc == 6)
+        {
+            auto rules = tools::GainRules::load (arg (5), oursRate);
+            if (rules == nullptr)
+            {
+                std::fprintf (stderr, "Could not load: %s\n", arg (5).getFullPathName().toRawUTF8());
+                return 1;
+            }
+            using Sweep = tools::VelocitySweep;
+            Sweep::takeOffRules (rows, [&rules] (int program, int velocity) {
+                return rules->difference (0, program, 60, velocity, Sweep::noteLength, Sweep::readFrom, Sweep::readLength);
+            });
+        }
+        return tools::VelocitySweep::report (rows, 1.5) ? 0 : 2;
     }
     if (mode == "render" && (argc == 5 || argc == 6))
         return render (arg (2), arg (3), arg (4), argc == 6 ? std::atof (argv[5]) : 48000.0);
@@ -223,6 +238,6 @@ int main (int argc, char** argv)
                    : 2;
     }
     std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav"
-                          " | regions FONT BANK PROGRAM KEY VEL | make-velocity-midi OUT.mid PROGRAM... | velocity-sweep MID OURS.wav PEER.wav\n");
+                          " | regions FONT BANK PROGRAM KEY VEL | make-velocity-midi OUT.mid PROGRAM... | velocity-sweep MID OURS.wav PEER.wav [FONT]\n");
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 using namespace glimmerkey;
 using B = test::SoundFontBuilder;
@@ -54,6 +55,22 @@ TEST (GainRules, WeighEachLayerByWhatItAddsToTheNote)
         EXPECT_NEAR (rules->difference (0, 0, 60, 127, 1.0, 0.15, 0.5), expected, 0.05);
         EXPECT_NEAR (rules->difference (0, 0, 60, 40, 1.0, 0.15, 0.5), expected, 0.05); // velocity is the same rule on both sides
     }
+}
+
+TEST (GainRules, OnlyThePlayerLowersTheCutoffForASoftNote)
+{
+    // A cutoff that the format's velocity default brings down onto the 100 Hz tone at velocity 1
+    // (3 dB down there), far above it at 127; fluidsynth's stays where the font puts it.
+    auto font = B::simple();
+    const int onTheTone = 4336, lowered = (int) std::lround (2400.0 * 126.0 / 127.0);
+    font.instruments[0].zones = { { B::gen (sf2::initialFilterFc, onTheTone + lowered), B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } };
+    juce::TemporaryFile file (".sf2");
+    font.write (file.getFile());
+    auto rules = tools::GainRules::load (file.getFile(), 44100.0);
+    ASSERT_NE (rules, nullptr);
+    const double soft = rules->difference (0, 0, 60, 1, 1.0, 0.15, 0.5), loud = rules->difference (0, 0, 60, 127, 1.0, 0.15, 0.5);
+    EXPECT_NEAR (loud, 0.0, 0.1);
+    EXPECT_NEAR (soft - loud, -3.0, 0.2);
 }
 
 TEST (GainRules, APresetTheFontLacksOrANoteNotMeasuredChangesNothing)
