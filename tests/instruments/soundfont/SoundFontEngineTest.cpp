@@ -283,6 +283,29 @@ TEST (SoundFontEngine, SoftNotesCloseTheFilterAndTheModWheelAddsVibrato)
     EXPECT_FLOAT_EQ (engine->voicePool()[1].vibratoCents, 0.0f);
 }
 
+TEST (SoundFontEngine, TheModulationEnvelopesShortestSegmentsLastAMillisecond)
+{
+    // A pitch envelope left at the shortest delay, attack, hold and decay (-12000 timecents: 43
+    // samples at 44.1 kHz) falling to a sustain of 0: it waits, rises, holds its peak and falls,
+    // each for a millisecond, rather than being over before the first sample.
+    auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::modEnvToPitch, 1200),
+                                                     B::gen (sf2::sustainModEnv, 1000), B::gen (sf2::sampleID, 0) } }));
+    engine->noteOn (0, 60, 1.0f);
+    const struct
+    {
+        int samples;
+        double level;
+    } cases[] { { 43, 0.0 }, { 65, 0.88 }, { 86, 1.0 }, { 108, 1.0 }, { 129, 1.0 }, { 150, 0.51 }, { 172, 0.0 }, { 200, 0.0 } };
+    int rendered = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.samples);
+        render (*engine, c.samples - rendered);
+        rendered = c.samples;
+        EXPECT_NEAR (engine->voicePool()[0].modEnv.level, c.level, 0.03);
+    }
+}
+
 TEST (SoundFontEngine, AResonancePeaksAtTheCutoffOverAPassbandItLowersByHalfItsHeight)
 {
     // The 100 Hz sine under the low-pass, against the same note unfiltered. No resonance is the
@@ -348,6 +371,7 @@ TEST (SoundFontEngine, ModulationEnvelopeRisesConvexOverTheFontsAttackAtEveryVel
         SCOPED_TRACE (velocity);
         auto engine = prepared (font);
         engine->noteOn (0, 60, velocity);
+        render (*engine, 64); // its shortest delay, a millisecond, ends in the first control block
         int rendered = 0;
         for (const auto& c : cases)
         {
@@ -361,7 +385,7 @@ TEST (SoundFontEngine, ModulationEnvelopeRisesConvexOverTheFontsAttackAtEveryVel
     // Released a tenth into the attack, the envelope falls from where the curve had reached.
     auto engine = prepared (font);
     engine->noteOn (0, 60, 1.0f);
-    render (*engine, 4416);
+    render (*engine, 64 + 4416);
     engine->channelNoteOff (0, 60);
     render (*engine, 64);
     EXPECT_NEAR (engine->voicePool()[0].modEnv.level, 0.583, 0.01);
