@@ -102,7 +102,11 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
             best = lag;
     if (best <= minLag || best >= maxLag || cmnd[(std::size_t) best] > 0.5)
         return 0.0;
-    const double a = cmnd[(std::size_t) best - 1], b = cmnd[(std::size_t) best], c = cmnd[(std::size_t) best + 1];
+    // The normalised curve picks the period (no octave slips); the fraction between lags comes from
+    // the plain difference, whose dip is a parabola about the true period: the normalisation's
+    // weight by the lag tilts it, and its vertex then lies a few tenths of a cent off (0.4 cents
+    // at 1 kHz), more than the renders are compared to.
+    const double a = d[(std::size_t) best - 1], b = d[(std::size_t) best], c = d[(std::size_t) best + 1];
     const double denominator = a - 2.0 * b + c;
     const double shift = denominator > 0.0 ? 0.5 * (a - c) / denominator : 0.0;
     return rate / (best + shift);
