@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders a MIDI file through fluidsynth and through the built-in SoundFont player, offline at
-# 48 kHz, and compares them note by note (pitch within 5 cents, level within 3 dB after the
-# renders' overall gain difference, the bend followed); sweeps one key through every velocity
+# 48 kHz, and compares them note by note (a held note's pitch within 1 cent, a bent note's within
+# 5 as fluidsynth plays a bend in whole cents, level within 3 dB after the renders' overall gain
+# difference, the bend followed); sweeps one key through every velocity
 # 1..127 on five programs and compares how the level follows velocity (within 1.5 dB of
 # fluidsynth at every velocity, each note against its program's velocity-127 note, the gain rules
 # that differ taken off as for the song's notes); then times

@@ -15,9 +15,13 @@ namespace glimmerkey::tools
 class NoteComparison
 {
 public:
+    /** A held note's pitch agrees to a cent (the tracker reads a steady tone within a tenth; two
+        renders' waveforms, their layers' phases and interpolation, move it further). Under a
+        moving wheel fluidsynth plays whole cents, up to 2 below the wheel's pitch, and the
+        tracker reads a glide: 5 cents there. */
     struct Limits
     {
-        double cents = 5.0, decibels = 3.0;
+        double heldCents = 1.0, bentCents = 5.0, decibels = 3.0;
     };
     /** How much louder (dB) the player's gain rules make a note than the peer's rules do, for
         bank, program, key and velocity, a note held `held` seconds measured over [from, from +
