@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Renders a MIDI file through fluidsynth and through the built-in SoundFont player, offline at
-# 48 kHz, and compares them note by note (pitch within 5 cents, level within 3 dB after the
-# renders' overall gain difference, the bend followed); sweeps one key through every velocity
+# 48 kHz, and compares them note by note (a held note's pitch within 1 cent, a bent note's within
+# 5 as fluidsynth plays a bend in whole cents, level within 3 dB after the renders' overall gain
+# difference, the bend followed); sweeps one key through every velocity
 # 1..127 on five programs and compares how the level follows velocity (within 1.5 dB of
-# fluidsynth at every velocity, each note against its program's velocity-127 note); then times
+# fluidsynth at every velocity, each note against its program's velocity-127 note, the gain rules
+# that differ taken off as for the song's notes); then times
 # both and measures the font's load time and peak memory in the player.
 #   scripts/compare-soundfont.sh FONT.sf2 [SONG.mid]
 # GK_SWEEP_PROGRAMS chooses the sweep's General MIDI programs (default: piano, organ, bass,
@@ -11,8 +13,9 @@
 # Without a MIDI file it writes and uses the demo General MIDI piece (single notes on several
 # programs, then a held note under a slow 2-semitone bend). fluidsynth's reverb and chorus are
 # switched off: they are effects, not the synthesis being compared. Levels are compared after the
-# two renderers' different gain rules (region attenuation, velocity curve) are taken off each
-# note, and after the renders' overall gain difference (the median note).
+# two renderers' different gain rules (region attenuation; the cutoff only the player lowers for
+# soft notes) are taken off each note, playing it alone through the player under both rules, and
+# after the renders' overall gain difference (the median note).
 set -euo pipefail
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
     echo "usage: $0 FONT.sf2 [SONG.mid]" >&2
@@ -70,7 +73,7 @@ echo "## Level against velocity (key 60, programs $programs)"
 "$tool" make-velocity-midi "$work/sweep.mid" $programs
 fluidsynth -ni -q -R 0 -C 0 -O float -F "$work/sweep-peer.wav" -r 48000 "$font" "$work/sweep.mid" >/dev/null 2>&1
 "$tool" render "$font" "$work/sweep.mid" "$work/sweep-ours.wav" 48000 >/dev/null
-"$tool" velocity-sweep "$work/sweep.mid" "$work/sweep-ours.wav" "$work/sweep-peer.wav" || status=$?
+"$tool" velocity-sweep "$work/sweep.mid" "$work/sweep-ours.wav" "$work/sweep-peer.wav" "$font" || status=$?
 
 "$tool" make-dense-midi "$work/dense.mid"
 dense=$(timed_runs "$work/dense.mid" dense)

@@ -102,7 +102,11 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
             best = lag;
     if (best <= minLag || best >= maxLag || cmnd[(std::size_t) best] > 0.5)
         return 0.0;
-    const double a = cmnd[(std::size_t) best - 1], b = cmnd[(std::size_t) best], c = cmnd[(std::size_t) best + 1];
+    // The normalised curve picks the period (no octave slips); the fraction between lags comes from
+    // the plain difference, whose dip is a parabola about the true period: the normalisation's
+    // weight by the lag tilts it, and its vertex then lies a few tenths of a cent off (0.4 cents
+    // at 1 kHz), more than the renders are compared to.
+    const double a = d[(std::size_t) best - 1], b = d[(std::size_t) best], c = d[(std::size_t) best + 1];
     const double denominator = a - 2.0 * b + c;
     const double shift = denominator > 0.0 ? 0.5 * (a - c) / denominator : 0.0;
     return rate / (best + shift);
@@ -150,7 +154,8 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         double oursHz = 0.0, peerHz = 0.0;
         if (pitched)
             pitchPair (start, window, expected, oursHz, peerHz);
-        const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity);
+        const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity, n.end - n.start,
+                                   (double) start / rate - n.start, (double) length / rate);
         const double diff = energyDb (ours, start, length) - energyDb (peer, start, length) - rule;
         // The release: 0.2 to 0.5 s after the note-off, against the held level, ours less the
         // peer's (NaN where the peer has fallen below -60 dB there and the figure means nothing).
@@ -171,7 +176,7 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
     const double offset = sorted[sorted.size() / 2];
 
     bool ok = true;
-    double worstCents = 0.0, worstDb = 0.0;
+    double worstHeldCents = 0.0, worstBentCents = 0.0, worstDb = 0.0;
     std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | gain rules dB | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
                  "|---|---|---|---|---|---|---|---|---|---|\n", offset);
     double worstRelease = 0.0;
@@ -180,10 +185,10 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         const bool pitched = r.oursHz > 0.0 && r.peerHz > 0.0;
         const double cents = pitched ? 1200.0 * std::log2 (r.oursHz / r.peerHz) : 0.0;
         const double level = r.levelDiff - offset;
-        const bool pitchOk = r.note->channel == 10 || (pitched && std::abs (cents) <= limits.cents);
+        const bool pitchOk = r.note->channel == 10 || (pitched && std::abs (cents) <= limits.heldCents);
         const bool rowOk = pitchOk && std::abs (level) <= limits.decibels;
         ok = ok && rowOk;
-        worstCents = std::max (worstCents, std::abs (cents));
+        worstHeldCents = std::max (worstHeldCents, std::abs (cents));
         worstDb = std::max (worstDb, std::abs (level));
         const auto release = std::isnan (r.releaseDiff) ? juce::String ("-") : juce::String::formatted ("%+.2f", r.releaseDiff);
         if (! std::isnan (r.releaseDiff))
@@ -210,15 +215,16 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
             const double oc = 1200.0 * std::log2 (o / hzOf (n.key)), pc = 1200.0 * std::log2 (p / hzOf (n.key));
             lowest = std::min (lowest, oc);
             highest = std::max (highest, oc);
-            const bool rowOk = std::abs (oc - pc) <= limits.cents;
+            const bool rowOk = std::abs (oc - pc) <= limits.bentCents;
             ok = ok && rowOk;
-            worstCents = std::max (worstCents, std::abs (oc - pc));
+            worstBentCents = std::max (worstBentCents, std::abs (oc - pc));
             std::printf ("| %.2f | %+.1f | %+.1f | %+.2f%s |\n", t, oc, pc, oc - pc, rowOk ? "" : " NO");
         }
         std::printf ("bend followed: ours spans %.1f cents\n", highest - lowest);
         ok = ok && highest - lowest > 180.0;
     }
-    std::printf ("\nworst pitch difference %.2f cents, worst level difference %.2f dB: %s\n", worstCents, worstDb, ok ? "PASS" : "FAIL");
+    std::printf ("\nworst pitch difference %.2f cents held (limit %.2f), %.2f bent (limit %.2f), worst level difference %.2f dB (limit %.1f): %s\n",
+                 worstHeldCents, limits.heldCents, worstBentCents, limits.bentCents, worstDb, limits.decibels, ok ? "PASS" : "FAIL");
     std::printf ("worst release difference %.2f dB (0.2 to 0.5 s after the note-off, against the held level)\n", worstRelease);
     return ok;
 }

@@ -15,13 +15,18 @@ namespace glimmerkey::tools
 class NoteComparison
 {
 public:
+    /** A held note's pitch agrees to a cent (the tracker reads a steady tone within a tenth; two
+        renders' waveforms, their layers' phases and interpolation, move it further). Under a
+        moving wheel fluidsynth plays whole cents, up to 2 below the wheel's pitch, and the
+        tracker reads a glide: 5 cents there. */
     struct Limits
     {
-        double cents = 5.0, decibels = 3.0;
+        double heldCents = 1.0, bentCents = 5.0, decibels = 3.0;
     };
     /** How much louder (dB) the player's gain rules make a note than the peer's rules do, for
-        bank, program, key and velocity; taken off each note's level difference. */
-    using RuleDifference = std::function<double (int bank, int program, int key, int velocity)>;
+        bank, program, key and velocity, a note held `held` seconds measured over [from, from +
+        length) seconds after its note-on; taken off each note's level difference. */
+    using RuleDifference = std::function<double (int bank, int program, int key, int velocity, double held, double from, double length)>;
 
     static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
                          double sampleRate, Limits limits, const RuleDifference& rules);

@@ -6,9 +6,11 @@
 //   gk_sf2_tool compare FONT MID OURS.wav PEER.wav  per-note pitch and level comparison
 //   gk_sf2_tool regions FONT BANK PROGRAM KEY VELOCITY  the regions a note plays
 //   gk_sf2_tool make-velocity-midi OUT.mid PROGRAM...     one key at velocities 1..127 per program
-//   gk_sf2_tool velocity-sweep MID OURS.wav PEER.wav      level against velocity, ours and the peer's
+//   gk_sf2_tool velocity-sweep MID OURS.wav PEER.wav [FONT]  level against velocity, ours (less the gain rules
+//                                                            that differ, given the font) and the peer's
 #include "instruments/SoundFontPlayer.h"
 #include "soundfont/DemoMidi.h"
+#include "soundfont/GainRules.h"
 #include "soundfont/NoteComparison.h"
 #include "soundfont/ProgramRender.h"
 #include "soundfont/VelocitySweep.h"
@@ -114,25 +116,6 @@ int render (const juce::File& font, const juce::File& midiFile, const juce::File
     return 0;
 }
 
-/** How much louder the player's own gain rules make a note than fluidsynth's do. The player
-    takes a region's attenuation as 0.01 dB per centibel, fluidsynth as 0.04 dB per centibel (0.4
-    of the format's 0.1); both follow velocity by the format's default concave curve. */
-double ruleDifference (const SoundFontPlayer& player, int bank, int program, int key, int velocity)
-{
-    double attenuation = 0.0;
-    int layers = 0;
-    for (int i = 0; i < player.presetCount(); ++i)
-        if (player.presetBank (i) == bank && player.presetNumber (i) == program)
-            for (const auto& r : player.presetRegions (i))
-                if (key >= r.loKey && key <= r.hiKey && velocity >= r.loVel && velocity <= r.hiVel)
-                {
-                    attenuation += r.attenuation;
-                    ++layers;
-                }
-    juce::ignoreUnused (velocity);
-    return layers > 0 ? 3.0 * attenuation / layers : 0.0;
-}
-
 /** The programs a MIDI file changes to, in order. */
 std::vector<int> programsOf (const juce::MidiFile& midi)
 {
@@ -199,7 +182,7 @@ int main (int argc, char** argv)
         juce::FileOutputStream stream (out);
         return stream.openedOk() && tools::VelocitySweep::make (programs).writeTo (stream) ? 0 : 1;
     }
-    if (mode == "velocity-sweep" && argc == 5)
+    if (mode == "velocity-sweep" && (argc == 5 || argc == 6))
     {
         juce::MidiFile midi;
         juce::AudioBuffer<float> ours, peer;
@@ -209,7 +192,21 @@ int main (int argc, char** argv)
             std::fprintf (stderr, "need a MIDI file and two WAV files of one sample rate\n");
             return 1;
         }
-        return tools::VelocitySweep::report (tools::VelocitySweep::measure (programsOf (midi), ours, peer, oursRate), 1.5) ? 0 : 2;
+        auto rows = tools::VelocitySweep::measure (programsOf (midi), ours, peer, oursRate);
+        if (argc == 6)
+        {
+            auto rules = tools::GainRules::load (arg (5), oursRate);
+            if (rules == nullptr)
+            {
+                std::fprintf (stderr, "Could not load: %s\n", arg (5).getFullPathName().toRawUTF8());
+                return 1;
+            }
+            using Sweep = tools::VelocitySweep;
+            Sweep::takeOffRules (rows, [&rules] (int program, int velocity) {
+                return rules->difference (0, program, 60, velocity, Sweep::noteLength, Sweep::readFrom, Sweep::readLength);
+            });
+        }
+        return tools::VelocitySweep::report (rows, 1.5) ? 0 : 2;
     }
     if (mode == "render" && (argc == 5 || argc == 6))
         return render (arg (2), arg (3), arg (4), argc == 6 ? std::atof (argv[5]) : 48000.0);
@@ -222,20 +219,25 @@ int main (int argc, char** argv)
         juce::MidiFile midi;
         juce::AudioBuffer<float> ours, peer;
         double oursRate = 0.0, peerRate = 0.0;
-        SoundFontPlayer player;
-        if (! loadPlayer (player, arg (2), 48000.0) || ! readMidi (arg (3), midi) || ! readWave (arg (4), ours, oursRate)
-            || ! readWave (arg (5), peer, peerRate) || oursRate != peerRate)
+        if (! readMidi (arg (3), midi) || ! readWave (arg (4), ours, oursRate) || ! readWave (arg (5), peer, peerRate) || oursRate != peerRate)
         {
             std::fprintf (stderr, "need a font, a MIDI file and two WAV files of one sample rate\n");
             return 1;
         }
-        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {}, [&player] (int bank, int program, int key, int velocity) {
-                   return ruleDifference (player, bank, program, key, velocity);
-               })
+        auto rules = tools::GainRules::load (arg (2), oursRate);
+        if (rules == nullptr)
+        {
+            std::fprintf (stderr, "Could not load: %s\n", arg (2).getFullPathName().toRawUTF8());
+            return 1;
+        }
+        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {},
+                                               [&rules] (int bank, int program, int key, int velocity, double held, double from, double length) {
+                                                   return rules->difference (bank, program, key, velocity, held, from, length);
+                                               })
                    ? 0
                    : 2;
     }
     std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav"
-                          " | regions FONT BANK PROGRAM KEY VEL | make-velocity-midi OUT.mid PROGRAM... | velocity-sweep MID OURS.wav PEER.wav\n");
+                          " | regions FONT BANK PROGRAM KEY VEL | make-velocity-midi OUT.mid PROGRAM... | velocity-sweep MID OURS.wav PEER.wav [FONT]\n");
     return 1;
 }

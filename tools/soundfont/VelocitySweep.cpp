@@ -55,14 +55,13 @@ std::vector<VelocitySweep::Row> VelocitySweep::measure (const std::vector<int>& 
                                                         const juce::AudioBuffer<float>& peer, double sampleRate)
 {
     std::vector<Row> rows;
-    // The held part after the attack: 0.1 s to 0.45 s after the note-on.
-    const int length = (int) (0.35 * sampleRate);
+    const int length = (int) (readLength * sampleRate);
     for (int p = 0; p < (int) programs.size(); ++p)
     {
         std::vector<Row> part;
         for (int velocity = 1; velocity <= 127; ++velocity)
         {
-            const int start = (int) ((noteOnTime (p, velocity) + 0.1) * sampleRate);
+            const int start = (int) ((noteOnTime (p, velocity) + readFrom) * sampleRate);
             part.push_back ({ programs[(size_t) p], velocity, levelDb (ours, start, length), levelDb (peer, start, length) });
         }
         const auto top = part.back();
@@ -74,6 +73,17 @@ std::vector<VelocitySweep::Row> VelocitySweep::measure (const std::vector<int>& 
         }
     }
     return rows;
+}
+
+void VelocitySweep::takeOffRules (std::vector<Row>& rows, const std::function<double (int program, int velocity)>& rules)
+{
+    std::map<int, double> top;
+    for (auto& r : rows)
+    {
+        if (top.find (r.program) == top.end())
+            top[r.program] = rules (r.program, 127);
+        r.oursDb -= rules (r.program, r.velocity) - top[r.program];
+    }
 }
 
 bool VelocitySweep::report (const std::vector<Row>& rows, double limitDb)

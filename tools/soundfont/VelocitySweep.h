@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::tools
@@ -16,6 +17,8 @@ public:
     /** Seconds from one note-on to the next, how long a note is held, and the silence before
         each program's sweep (the last program's loudest note dies away in it). */
     static constexpr double noteSpacing = 1.2, noteLength = 0.5, programGap = 4.0;
+    /** Where a note's level is read: its held part after the attack, in seconds from its note-on. */
+    static constexpr double readFrom = 0.1, readLength = 0.35;
     /** When the note of `velocity` (1..127) of the `programIndex`th program starts, in seconds. */
     static double noteOnTime (int programIndex, int velocity);
 
@@ -30,6 +33,9 @@ public:
     /** Every note's relative level in both renders, read in the held part of the note. */
     static std::vector<Row> measure (const std::vector<int>& programs, const juce::AudioBuffer<float>& ours,
                                      const juce::AudioBuffer<float>& peer, double sampleRate);
+    /** Takes off each row's level what the player's own rules add against the peer's at its
+        velocity, less what they add at 127 (`rules` in dB, as GainRules gives them). */
+    static void takeOffRules (std::vector<Row>& rows, const std::function<double (int program, int velocity)>& rules);
     /** Prints one line per program (largest difference, and the curve every 14 velocities) and
         returns whether every note is within `limitDb` of the peer. */
     static bool report (const std::vector<Row>& rows, double limitDb);

@@ -42,7 +42,9 @@ void SoundFontEngine::setupLowpass (Lowpass& f, double cents, int32_t filterQ, d
 {
     // 13500 cents (about 20 kHz, the default) and above play unfiltered at any output rate.
     const double fc = cents < 13500.0 ? 8.176 * std::exp2 (cents / 1200.0) / rate : 1.0;
-    const double q = std::pow (10.0, filterQ / 200.0);
+    // The peak over the passband is about Q at the cutoff; Q = 1/sqrt 2 (3.01 dB under 1) is the
+    // flat response a resonance of 0 asks for, so every centibel of it raises Q from there.
+    const double q = std::pow (10.0, (std::max (0, filterQ) - 30.1) / 200.0);
     f.inverseQ = 1.0 / q;
     f.active = fc < 0.499;
     if (! f.active)
@@ -268,6 +270,11 @@ float SoundFontEngine::velocityGainDb (const Region& region, int velocity) noexc
     return -0.1f * region.velocityToAttenuation * negativeConcave (velocity);
 }
 
+float SoundFontEngine::resonanceGainDb (const Region& region) noexcept
+{
+    return -0.05f * (float) std::max (0, region.initialFilterQ);
+}
+
 float SoundFontEngine::velocityFilterOffset (const Region& region, int velocity) noexcept
 {
     return region.velocityToFilterFc * (1.0f - (float) std::clamp (velocity, 0, 127) / 127.0f);
@@ -323,7 +330,7 @@ void SoundFontEngine::noteOn (int presetIndex, int key, float velocity)
         v.velocity = velocity;
         v.layer = thisLayer;
         v.switchCooldown = (int32_t) (rate * 0.08);
-        v.noteGainDb = globalGainDb - region.attenuation + velocityGainDb (region, vel);
+        v.noteGainDb = globalGainDb - region.attenuation + velocityGainDb (region, vel) + resonanceGainDb (region);
         v.filterFcOffset = velocityFilterOffset (region, vel);
         if (! channels.empty())
         {

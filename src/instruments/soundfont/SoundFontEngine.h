@@ -91,6 +91,9 @@ public:
         bool exponential = false, amplitude = false;
         uint8_t velocity = 0;
         float level = 0.0f, slope = 0.0f;
+        /** The modulation envelope's attack: how far through it (0..1, moving by `slope`), of
+            which `level` is the convex curve. */
+        float attackProgress = 0.0f;
         int32_t samplesUntilNext = 0;
         EnvelopeParams parameters;
 
@@ -205,6 +208,9 @@ public:
     static float negativeConcave (int value) noexcept;
     /** A note's level from its velocity (1..127) by the region's velocity-to-attenuation amount, in dB. */
     static float velocityGainDb (const Region& region, int velocity) noexcept;
+    /** The level the region's filter resonance takes off the passband, in dB (<= 0): half the
+        resonance's height, so a resonant peak stands as far above the dry level as below it. */
+    static float resonanceGainDb (const Region& region) noexcept;
     /** How far the velocity moves the region's filter cutoff, in cents. */
     static float velocityFilterOffset (const Region& region, int velocity) noexcept;
     /** The vibrato's pitch depth in cents with the mod wheel at 0..127. */
@@ -229,7 +235,9 @@ public:
     static double stepAt (const Voice& voice, double cents) noexcept;
     /** Sample at a fractional position by linear interpolation (sample switching's reads). */
     float readSampleLinear (const Region& region, uint32_t loopStartPos, uint32_t loopEndPos, double position) const noexcept;
-    /** Low-pass coefficients for a cutoff in absolute cents and a Q in centibels (state kept). */
+    /** Low-pass coefficients for a cutoff in absolute cents and a resonance in centibels (state
+        kept): the resonance is the peak's height at the cutoff above the passband, 0 none (the
+        flat, Butterworth response, 3 dB down at the cutoff). */
     static void setupLowpass (Lowpass& filter, double cents, int32_t filterQ, double rate) noexcept;
     /** Left and right gains of a pan value -0.5 (left) .. 0.5 (right). */
     static void panGains (float pan, float& left, float& right) noexcept;

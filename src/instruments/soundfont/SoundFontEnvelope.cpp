@@ -27,6 +27,17 @@ float perKeySeconds (float timecents, float perKey, int key) noexcept
     const double sum = (60 - key) * (double) perKey + timecents;
     return sum < -10000.0 ? 0.0f : (float) std::exp2 (sum / 1200.0);
 }
+
+/** The format's convex curve at x in 0..1, the shape of the modulation envelope's attack: the
+    mirror of the concave velocity curve, 0 at 0, past 0.6 by a tenth of the way and 1 at 1. */
+float convexCurve (float x) noexcept
+{
+    if (x >= 1.0f)
+        return 1.0f;
+    if (x <= 0.0f)
+        return 0.0f;
+    return std::max (0.0f, 1.0f + (float) ((40.0 / 96.0) * std::log10 ((double) x)));
+}
 } // namespace
 
 void SoundFontEnvelope::setup (Envelope& env, const SoundFontEngine::EnvelopeParams& params, int key, int velocity,
@@ -62,13 +73,13 @@ void SoundFontEnvelope::nextSegment (Envelope& env, double rate)
             [[fallthrough]];
         case Envelope::delay:
         {
-            double seconds = p.attack;
-            if (! env.amplitude)
-                seconds = seconds * (145 - env.velocity) / 144.0;
-            if (const int32_t n = samplesOf (seconds, rate); n > 0)
+            // The attack takes the font's time at every velocity: a velocity-shortened attack
+            // would move a pitch or cutoff sweep several times faster than the font asks.
+            if (const int32_t n = samplesOf (p.attack, rate); n > 0)
             {
                 env.segment = Envelope::attack;
                 env.level = 0.0f;
+                env.attackProgress = 0.0f;
                 env.slope = 1.0f / (float) n;
                 env.exponential = false;
                 env.samplesUntilNext = n;
@@ -161,6 +172,13 @@ void SoundFontEnvelope::advance (Envelope& env, int n, double rate)
     {
         if (env.exponential)
             env.level *= std::pow (env.slope, (float) n);
+        else if (env.segment == Envelope::attack && ! env.amplitude)
+        {
+            // The modulation envelope rises convex (a pitch or cutoff it drives moves fast first,
+            // as the format has it); the volume envelope's attack stays linear in amplitude.
+            env.attackProgress += env.slope * (float) n;
+            env.level = convexCurve (env.attackProgress);
+        }
         else
             env.level += env.slope * (float) n;
     }

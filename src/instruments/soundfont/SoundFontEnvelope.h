@@ -9,7 +9,8 @@ namespace glimmerkey::instruments
     decays and releases at a constant rate in dB, 100 dB over the segment's nominal time (the
     SoundFont 2 rule): the decay stops at the sustain level, the release at -100 dB, so a release
     from a lower level is shorter. A release of no length (the quick end) fades 80 dB in 10 ms.
-    The modulation envelope moves linearly. */
+    The modulation envelope's attack follows the format's convex curve; its other segments move
+    linearly. */
 class SoundFontEnvelope
 {
 public:

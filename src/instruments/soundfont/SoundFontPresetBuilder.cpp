@@ -35,6 +35,14 @@ float seconds (float timecents) noexcept
     return timecents < -11950.0f ? 0.0f : (float) std::exp2 (timecents / 1200.0);
 }
 
+/** The format's own reading: -12000 timecents, the shortest, is a millisecond. The modulation
+    envelope keeps it, as the instant of a pitch or cutoff sweep depends on it: layers of one note
+    whose sweeps land a millisecond apart sound a different phase apart, and their sum changes. */
+float formatSeconds (float timecents) noexcept
+{
+    return (float) std::exp2 (std::max (timecents, -12000.0f) / 1200.0);
+}
+
 template <typename T>
 T sumClamped (T a, T b, T lo, T hi) noexcept
 {
@@ -208,13 +216,16 @@ void SoundFontPresetBuilder::mergeGenerators (Region& r, const Region& p)
 
 void SoundFontPresetBuilder::convertEnvelope (Envelope& e, bool amplitude)
 {
-    e.delay = seconds (e.delay);
-    e.attack = seconds (e.attack);
+    // The volume envelope's shortest segments take no time (a note sounds at once); its release
+    // of no length is the quick end.
+    const auto segment = amplitude ? seconds : formatSeconds;
+    e.delay = segment (e.delay);
+    e.attack = segment (e.attack);
     e.release = seconds (e.release);
     if (e.keynumToHold == 0.0f)
-        e.hold = seconds (e.hold);
+        e.hold = segment (e.hold);
     if (e.keynumToDecay == 0.0f)
-        e.decay = seconds (e.decay);
+        e.decay = segment (e.decay);
     const float s = std::max (0.0f, e.sustain);
     if (amplitude)
         e.sustain = s >= 1000.0f ? 0.0f : (float) std::pow (10.0, -s / 200.0);

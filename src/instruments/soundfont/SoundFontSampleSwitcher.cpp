@@ -202,7 +202,8 @@ SoundFontEngine::Voice* SoundFontSampleSwitcher::trySwitch (Voice& v, int n)
     next.region = candidate;
     const int velocity = std::clamp ((int) (v.velocity * 127.0f), 0, 127);
     next.noteGainDb = v.noteGainDb + old.attenuation - candidate->attenuation - SoundFontEngine::velocityGainDb (old, velocity)
-                      + SoundFontEngine::velocityGainDb (*candidate, velocity);
+                      + SoundFontEngine::velocityGainDb (*candidate, velocity) - SoundFontEngine::resonanceGainDb (old)
+                      + SoundFontEngine::resonanceGainDb (*candidate);
     next.filterFcOffset = SoundFontEngine::velocityFilterOffset (*candidate, velocity);
     next.vibratoCents = v.vibratoCents - (float) old.vibLfoToPitch + (float) candidate->vibLfoToPitch;
     float panOffset = 0.0f;

@@ -283,6 +283,56 @@ TEST (SoundFontEngine, SoftNotesCloseTheFilterAndTheModWheelAddsVibrato)
     EXPECT_FLOAT_EQ (engine->voicePool()[1].vibratoCents, 0.0f);
 }
 
+TEST (SoundFontEngine, TheModulationEnvelopesShortestSegmentsLastAMillisecond)
+{
+    // A pitch envelope left at the shortest delay, attack, hold and decay (-12000 timecents: 43
+    // samples at 44.1 kHz) falling to a sustain of 0: it waits, rises, holds its peak and falls,
+    // each for a millisecond, rather than being over before the first sample.
+    auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::modEnvToPitch, 1200),
+                                                     B::gen (sf2::sustainModEnv, 1000), B::gen (sf2::sampleID, 0) } }));
+    engine->noteOn (0, 60, 1.0f);
+    const struct
+    {
+        int samples;
+        double level;
+    } cases[] { { 43, 0.0 }, { 65, 0.88 }, { 86, 1.0 }, { 108, 1.0 }, { 129, 1.0 }, { 150, 0.51 }, { 172, 0.0 }, { 200, 0.0 } };
+    int rendered = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.samples);
+        render (*engine, c.samples - rendered);
+        rendered = c.samples;
+        EXPECT_NEAR (engine->voicePool()[0].modEnv.level, c.level, 0.03);
+    }
+}
+
+TEST (SoundFontEngine, AResonancePeaksAtTheCutoffOverAPassbandItLowersByHalfItsHeight)
+{
+    // The 100 Hz sine under the low-pass, against the same note unfiltered. No resonance is the
+    // flat response, 3 dB down at its cutoff; each centibel of resonance lifts the peak by a tenth
+    // of a dB over the passband and lowers the passband by half that, filter on or off.
+    constexpr int atTheTone = 4336, farAbove = 13000, off = 13500; // cents: 100 Hz, 14.5 kHz, unfiltered
+    const auto levelOf = [] (int cutoff, int resonance) {
+        auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::initialFilterFc, cutoff),
+                                                         B::gen (sf2::initialFilterQ, resonance), B::gen (sf2::sampleID, 0) } }));
+        engine->noteOn (0, 60, 1.0f);
+        const auto out = render (*engine, (int) (2.0 * engineRate));
+        return 20.0 * std::log10 (test::rms (out.data() + (int) (1.5 * engineRate), (int) (0.5 * engineRate)));
+    };
+    const double dry = levelOf (off, 0);
+    const struct
+    {
+        int cutoff, resonance;
+        double db;
+    } cases[] { { off, 100, -5.0 },      { farAbove, 0, 0.0 },     { farAbove, 200, -10.0 }, { atTheTone, 0, -3.01 },
+                { atTheTone, 100, 1.99 }, { atTheTone, 200, 6.99 }, { atTheTone, 400, 16.99 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "cutoff " << c.cutoff << " resonance " << c.resonance);
+        EXPECT_NEAR (levelOf (c.cutoff, c.resonance) - dry, c.db, 0.2);
+    }
+}
+
 TEST (SoundFontEngine, ModulatorsRunOnlyWhenTheyHaveATarget)
 {
     {
@@ -302,6 +352,43 @@ TEST (SoundFontEngine, ModulatorsRunOnlyWhenTheyHaveATarget)
         render (*engine, 1024);
         EXPECT_NE (engine->voicePool()[0].modEnv.samplesUntilNext, before);
     }
+}
+
+TEST (SoundFontEngine, ModulationEnvelopeRisesConvexOverTheFontsAttackAtEveryVelocity)
+{
+    // A 1 s attack (0 timecents) to a sustain at the peak: the format's convex curve is past 0.58
+    // a tenth of the way in and at 0.875 halfway, where a linear rise would be at 0.1 and 0.5,
+    // and a soft and a hard note take the same time over it.
+    const auto font = withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::modEnvToPitch, 1200),
+                                               B::gen (sf2::attackModEnv, 0), B::gen (sf2::sustainModEnv, 0),
+                                               B::gen (sf2::releaseModEnv, 0), B::gen (sf2::sampleID, 0) } });
+    const struct
+    {
+        double seconds, level;
+    } cases[] { { 0.01, 0.167 }, { 0.1, 0.583 }, { 0.25, 0.749 }, { 0.5, 0.875 }, { 0.9, 0.981 }, { 1.2, 1.0 } };
+    for (const float velocity : { 1.0f, 0.3f })
+    {
+        SCOPED_TRACE (velocity);
+        auto engine = prepared (font);
+        engine->noteOn (0, 60, velocity);
+        render (*engine, 64); // its shortest delay, a millisecond, ends in the first control block
+        int rendered = 0;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.seconds);
+            const int upTo = (int) (c.seconds * engineRate);
+            render (*engine, upTo - rendered);
+            rendered = upTo;
+            EXPECT_NEAR (engine->voicePool()[0].modEnv.level, c.level, 0.01);
+        }
+    }
+    // Released a tenth into the attack, the envelope falls from where the curve had reached.
+    auto engine = prepared (font);
+    engine->noteOn (0, 60, 1.0f);
+    render (*engine, 64 + 4416);
+    engine->channelNoteOff (0, 60);
+    render (*engine, 64);
+    EXPECT_NEAR (engine->voicePool()[0].modEnv.level, 0.583, 0.01);
 }
 
 TEST (SoundFontEngine, VolumeEnvelopeFalls100DecibelsOverItsDecayAndReleaseTimes)

@@ -1,0 +1,94 @@
+#include "soundfont/GainRules.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace glimmerkey::tools
+{
+namespace
+{
+using Engine = instruments::SoundFontEngine;
+
+/** fluidsynth's share of a centibel against the player's (0.04 dB against 0.01 dB). */
+constexpr float peerScale = 4.0f;
+} // namespace
+
+std::unique_ptr<GainRules> GainRules::load (const juce::File& font, double sampleRate)
+{
+    juce::FileInputStream in (font);
+    if (! in.openedOk())
+        return nullptr;
+    const auto size = font.getSize();
+    Engine::Stream stream;
+    stream.length = size;
+    stream.read = [&in] (void* destination, int64_t bytes) -> int64_t {
+        return in.read (destination, (size_t) std::min<int64_t> (bytes, 1 << 30));
+    };
+    stream.skip = [&in, size] (int64_t bytes) {
+        const auto target = in.getPosition() + bytes;
+        return target <= size && in.setPosition (target);
+    };
+    auto engine = Engine::loadFromStream (stream);
+    if (engine == nullptr || ! engine->reserveVoices (64))
+        return nullptr;
+    return std::make_unique<GainRules> (std::move (engine), sampleRate);
+}
+
+GainRules::GainRules (std::unique_ptr<Engine> loaded, double sampleRate) : engine (std::move (loaded)), rate (sampleRate)
+{
+    engine->outputSampleRate = (float) rate;
+    engine->outputMode = Engine::interleaved;
+    engine->maxVoices = engine->voiceCount();
+    for (int ch = 0; ch < 16; ++ch)
+        engine->channel (ch);
+}
+
+double GainRules::difference (int bank, int program, int key, int velocity, double held, double from, double length)
+{
+    for (int i = 0; i < engine->presetCount(); ++i)
+        if (engine->presets[(std::size_t) i].bank == bank && engine->presets[(std::size_t) i].presetNumber == program)
+        {
+            const double ours = levelDb (i, key, velocity, held, from, length, false);
+            const double peer = levelDb (i, key, velocity, held, from, length, true);
+            return ours > -200.0 && peer > -200.0 ? ours - peer : 0.0;
+        }
+    return 0.0;
+}
+
+double GainRules::levelDb (int preset, int key, int velocity, double held, double from, double length, bool peer)
+{
+    auto& regions = engine->presets[(std::size_t) preset].regions;
+    std::vector<Engine::Region> kept (regions.begin(), regions.end());
+    if (peer)
+        for (auto& r : regions)
+        {
+            r.attenuation *= peerScale;
+            r.velocityToFilterFc = 0.0f;
+        }
+    for (auto& v : engine->voicePool())
+        v.presetIndex = -1;
+    engine->resetChannels();
+    engine->activeChannel = 0;
+    engine->noteOn (preset, key, (float) velocity / 127.0f);
+
+    const int start = (int) (from * rate), end = start + std::max (1, (int) (length * rate)), release = (int) (held * rate);
+    constexpr int block = 64;
+    std::vector<float> out (2 * block);
+    double sum = 0.0;
+    for (int done = 0; done < end; done += block)
+    {
+        if (done <= release && release < done + block)
+            engine->channelNoteOff (0, key);
+        engine->renderFloat (out.data(), block);
+        for (int k = 0; k < block; ++k)
+            if (done + k >= start && done + k < end)
+                sum += (double) out[(std::size_t) (2 * k)] * out[(std::size_t) (2 * k)]
+                       + (double) out[(std::size_t) (2 * k + 1)] * out[(std::size_t) (2 * k + 1)];
+    }
+    std::copy (kept.begin(), kept.end(), regions.begin());
+    return sum > 0.0 ? 10.0 * std::log10 (sum / (end - start)) : -300.0;
+}
+} // namespace glimmerkey::tools

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "instruments/soundfont/SoundFontEngine.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace glimmerkey::tools
+{
+/** How much louder the player's own gain rules make a note than fluidsynth's rules do. The player
+    takes a region's attenuation as 0.01 dB per centibel, fluidsynth as 0.04 dB (0.4 of the
+    format's 0.1); both follow velocity by the format's default concave curve, but only the player
+    also lowers the filter's cutoff by the format's default for soft notes (fluidsynth's cutoff
+    does not move with velocity, measured on a font whose cutoff sits on its tone). The note is played
+    alone through the player's engine under each rule and the two levels compared over the same
+    stretch of it: a note of several layers at different attenuations weighs each by what it
+    really adds, interference of layers in phase included, where an average of the layers'
+    decibels does not. */
+class GainRules
+{
+public:
+    /** Null when the file is not a font the engine loads. */
+    static std::unique_ptr<GainRules> load (const juce::File& font, double sampleRate);
+    explicit GainRules (std::unique_ptr<instruments::SoundFontEngine> engine, double sampleRate);
+
+    /** Ours less fluidsynth's, in dB, over [from, from + length) seconds after the note-on of a
+        note held `held` seconds; 0 for a preset the font does not have or a silent note. */
+    double difference (int bank, int program, int key, int velocity, double held, double from, double length);
+
+private:
+    /** The note's energy in dB over the stretch, under the player's rules or fluidsynth's. */
+    double levelDb (int preset, int key, int velocity, double held, double from, double length, bool peer);
+
+    std::unique_ptr<instruments::SoundFontEngine> engine;
+    double rate;
+};
+} // namespace glimmerkey::tools
