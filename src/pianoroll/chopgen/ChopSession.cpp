@@ -120,26 +120,30 @@ bool takesBlock (const NoteData& copy, const std::vector<int>& sources, bool kee
 
 /** The group pass of a preview: as when each chopped source in turn hands its shape to its group,
     every other note of a group (members, and sources that kept their own chop) takes the shape of
-    the group's first chopped source. `out` holds the chopped sources, in snapshot order. */
-void spreadToGroups (const NoteList& snapshot, const std::vector<int>& sources, bool keepExisting, NoteList& out)
+    the group's first chopped source. The first `count` notes of `out` are the chopped sources, in
+    snapshot order; the members are written over the notes it holds after them (their storage is
+    kept from step to step), and `out` ends after the last. */
+void spreadToGroups (const NoteList& snapshot, const std::vector<int>& sources, bool keepExisting, size_t count, NoteList& out)
 {
     std::map<int, size_t> firstOfGroup;
-    for (size_t i = 0; i < out.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         if (out[i].groupId > 0)
             firstOfGroup.emplace (out[i].groupId, i);
-    if (firstOfGroup.empty())
-        return;
-    for (size_t i = 0; i < out.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         if (const auto first = firstOfGroup.find (out[i].groupId); first != firstOfGroup.end() && first->second != i)
             model::takeGroupShape (out[i], out[first->second]);
     for (const auto& copy : snapshot)
     {
-        const auto first = firstOfGroup.find (copy.groupId);
-        if (copy.groupId <= 0 || first == firstOfGroup.end() || takesBlock (copy, sources, keepExisting))
+        const auto first = copy.groupId > 0 ? firstOfGroup.find (copy.groupId) : firstOfGroup.end();
+        if (first == firstOfGroup.end() || takesBlock (copy, sources, keepExisting))
             continue;
-        out.push_back (copy);
-        model::takeGroupShape (out.back(), out[first->second]);
+        if (count == out.size())
+            out.push_back (copy);
+        else
+            out[count] = copy;
+        model::takeGroupShape (out[count++], out[first->second]);
     }
+    out.resize (count);
 }
 
 /** `out` becomes the sources of the snapshot with the chop (those chopped already left out when
@@ -169,9 +173,10 @@ void chopInto (const NoteList& snapshot, const std::vector<int>& sources, const 
         n.chopOn = true;
         model::assignChopWithRoom (n.chop, block);
     }
-    out.resize (count);
     if (grouped)
-        spreadToGroups (snapshot, sources, keepExisting, out);
+        spreadToGroups (snapshot, sources, keepExisting, count, out);
+    else
+        out.resize (count);
 }
 
 NoteList chopped (const NoteList& snapshot, const std::vector<int>& sources, const NoteData::ChopSettings& block, bool keepExisting)

@@ -19,7 +19,6 @@ using JuceKeyPress = juce::KeyPress;
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/AppWindowUser.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <string>
@@ -38,17 +37,6 @@ protected:
         windowWidth = 1400;
         windowHeight = 900;
         AppWindowUser::SetUp();
-    }
-
-    /** Ctrl+Shift and a key, as a hand holds them. */
-    void typeWithCtrlShift (KeySym key)
-    {
-        const auto shift = XKeysymToKeycode (display, XK_Shift_L);
-        XTestFakeKeyEvent (display, shift, True, CurrentTime);
-        typeWith (XK_Control_L, key);
-        XTestFakeKeyEvent (display, shift, False, CurrentTime);
-        XFlush (display);
-        waitForApp();
     }
 };
 
@@ -101,7 +89,7 @@ TEST_F (ChopGroupWindow, ThePreviewSlicesTheLinkedSourceAndCancelGivesItBack)
     ASSERT_TRUE (startApp (why)) << why;
     click (notePoint);
     typeWith (XK_Control_L, XK_c);
-    typeWithCtrlShift (XK_v);
+    typeWith (XK_Control_L, XK_Shift_L, XK_v);
     // The pointer waits where Cancel will be: the source looks the same before and after.
     moveTo (cancel);
     ASSERT_TRUE (waitUntilStill (sourceArea)) << "the source note never held still";

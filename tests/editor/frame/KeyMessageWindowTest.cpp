@@ -16,7 +16,6 @@ using JuceKeyPress = juce::KeyPress;
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/AppWindowUser.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -56,12 +55,7 @@ TEST_F (KeyMessageWindow, NoRoomBeforeTheSongStartStaysInTheStatusLineUntilTheTo
     ASSERT_TRUE (waitUntilStill (statusBar)) << "the status line never held still";
     const auto pencilHelp = pixels (statusBar);
 
-    const auto shift = XKeysymToKeycode (display, XK_Shift_L);
-    XTestFakeKeyEvent (display, shift, True, CurrentTime);
-    typeWith (XK_Control_L, XK_b);
-    XTestFakeKeyEvent (display, shift, False, CurrentTime);
-    XFlush (display);
-    waitForApp();
+    typeWith (XK_Control_L, XK_Shift_L, XK_b);
     ASSERT_TRUE (waitForChange (statusBar, pencilHelp)) << "Ctrl+Shift+B said nothing in the status line";
     const auto shown = pixels (statusBar);
     screenshot (display, window(), "key-message-shown");
