@@ -42,12 +42,9 @@ struct GeneratorRoll
     }
 };
 
-/** One live-preview step of the chop generator over 2,000 selected notes: a slice-count change
-    (4 up to the argument) writes the chop into every note, the sequence publishes the notes with
-    every slice expanded for playback, and the roll's copy is synced. */
-void BM_ChopPreviewStep (benchmark::State& state)
+/** Slice-count changes (4 up to the argument) in the chop dialog opened on the roll's selection. */
+void runChopPreview (benchmark::State& state, GeneratorRoll& g)
 {
-    GeneratorRoll g;
     auto* dialog = pianoroll::chopSession::open (g.roll->editSessions(), g.roll->context());
     if (dialog == nullptr)
     {
@@ -63,7 +60,36 @@ void BM_ChopPreviewStep (benchmark::State& state)
     }
     dialog->onCancel();
 }
+
+/** One live-preview step of the chop generator over 2,000 selected notes: a slice-count change
+    (4 up to the argument) writes the chop into every note, the sequence publishes the notes with
+    every slice expanded for playback, and the roll's copy is synced. */
+void BM_ChopPreviewStep (benchmark::State& state)
+{
+    GeneratorRoll g;
+    runChopPreview (state, g);
+}
 BENCHMARK (BM_ChopPreviewStep)->Arg (5)->Arg (16)->Arg (64)->Unit (benchmark::kMillisecond);
+
+/** The same over 1,000 selected notes, each with a linked copy that is not selected: every step
+    chops the copies with their sources. */
+void BM_ChopPreviewStepLinkedCopies (benchmark::State& state)
+{
+    GeneratorRoll g;
+    auto notes = g.sequence.copyNotes();
+    auto& selection = g.roll->state.selection;
+    selection.clear();
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        notes[i].groupId = (int) (i % 1000) + 1;
+        if (i < 1000)
+            selection.notes.insert (notes[i].id);
+    }
+    selection.primaryId = notes.front().id;
+    g.sequence.replaceAllNotes (notes);
+    runChopPreview (state, g);
+}
+BENCHMARK (BM_ChopPreviewStepLinkedCopies)->Arg (16)->Unit (benchmark::kMillisecond);
 
 /** One live-preview step of the strum generator over 2,000 selected notes (chords of four). */
 void BM_StrumPreviewStep (benchmark::State& state)

@@ -1,3 +1,4 @@
+#include "model/GroupShape.h"
 #include "model/NoteCopy.h"
 #include "model/NotePitchEdits.h"
 #include "model/NotePrefetch.h"
@@ -155,18 +156,7 @@ void NoteSequence::propagateToGroup (int id)
     const bool changed = store.editEach ([&from] (NoteData& n) {
         if (n.groupId != from.groupId || n.id == from.id)
             return false;
-        n.lengthBeats = from.lengthBeats;
-        n.pitchPoints = from.pitchPoints;
-        n.pressurePoints = from.pressurePoints;
-        n.slidePoints = from.slidePoints;
-        n.panPoints = from.panPoints;
-        n.pressureEdited = from.pressureEdited;
-        n.slideEdited = from.slideEdited;
-        n.panEdited = from.panEdited;
-        n.pitchLfos = from.pitchLfos;
-        n.expressionLfos = from.expressionLfos;
-        n.chopOn = from.chopOn;
-        n.chop = from.chop;
+        takeGroupShape (n, from);
         return true;
     });
     if (changed)

@@ -1,6 +1,7 @@
 #include "pianoroll/chopgen/ChopSession.h"
 
 #include "dialogs/chop/ChopDialog.h"
+#include "model/GroupShape.h"
 #include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace glimmerkey::pianoroll::chopSession
 {
@@ -48,6 +51,9 @@ std::vector<model::PitchPoint> toCanvas (const std::vector<model::AutomationPoin
 struct Live
 {
     ChopRange range;
+    /** The notes the dialog was opened on, sorted; the rest of the snapshot are the other notes
+        of their groups, which take the chop from them. */
+    std::vector<int> sources;
     /** Until the user first changes a setting, notes that were chopped already keep their chop
         (when several notes were opened). */
     bool keepExisting = false;
@@ -101,12 +107,54 @@ void loadChopInto (dialogs::ChopDialog& dialog, const NoteData::ChopSettings& ch
     dialog.setRate (chop.rate);
 }
 
-/** `out` becomes the snapshot's notes with the chop (those chopped already left out when they
-    keep theirs), assigned over the notes it held: a preview step keeps their storage. */
-void chopInto (const NoteList& snapshot, const NoteData::ChopSettings& block, bool keepExisting, NoteList& out)
+bool isSource (const std::vector<int>& sources, int id)
+{
+    return std::binary_search (sources.begin(), sources.end(), id);
+}
+
+/** Whether a snapshot note is chopped by the block itself: a source, unless it keeps its own. */
+bool takesBlock (const NoteData& copy, const std::vector<int>& sources, bool keepExisting)
+{
+    return isSource (sources, copy.id) && ! (keepExisting && copy.chopOn);
+}
+
+/** The group pass of a preview: as when each chopped source in turn hands its shape to its group,
+    every other note of a group (members, and sources that kept their own chop) takes the shape of
+    the group's first chopped source. The first `count` notes of `out` are the chopped sources, in
+    snapshot order; the members are written over the notes it holds after them (their storage is
+    kept from step to step), and `out` ends after the last. */
+void spreadToGroups (const NoteList& snapshot, const std::vector<int>& sources, bool keepExisting, size_t count, NoteList& out)
+{
+    std::map<int, size_t> firstOfGroup;
+    for (size_t i = 0; i < count; ++i)
+        if (out[i].groupId > 0)
+            firstOfGroup.emplace (out[i].groupId, i);
+    for (size_t i = 0; i < count; ++i)
+        if (const auto first = firstOfGroup.find (out[i].groupId); first != firstOfGroup.end() && first->second != i)
+            model::takeGroupShape (out[i], out[first->second]);
+    for (const auto& copy : snapshot)
+    {
+        const auto first = copy.groupId > 0 ? firstOfGroup.find (copy.groupId) : firstOfGroup.end();
+        if (first == firstOfGroup.end() || takesBlock (copy, sources, keepExisting))
+            continue;
+        if (count == out.size())
+            out.push_back (copy);
+        else
+            out[count] = copy;
+        model::takeGroupShape (out[count++], out[first->second]);
+    }
+    out.resize (count);
+}
+
+/** `out` becomes the sources of the snapshot with the chop (those chopped already left out when
+    they keep theirs), assigned over the notes it held so that a preview step keeps their storage,
+    followed by the group members that take the chop from them. */
+void chopInto (const NoteList& snapshot, const std::vector<int>& sources, const NoteData::ChopSettings& block, bool keepExisting,
+               NoteList& out)
 {
     out.reserve (snapshot.size());
     size_t count = 0;
+    bool grouped = false;
     for (size_t i = 0; i < snapshot.size(); ++i)
     {
         const auto& copy = snapshot[i];
@@ -114,7 +162,8 @@ void chopInto (const NoteList& snapshot, const NoteData::ChopSettings& block, bo
             model::prefetchNoteCurves (snapshot[i + 2]);
         if (count + 2 < out.size())
             model::prefetchNoteCurves<true> (out[count + 2]);
-        if (keepExisting && copy.chopOn)
+        grouped = grouped || copy.groupId > 0;
+        if (! takesBlock (copy, sources, keepExisting))
             continue;
         if (count == out.size())
             out.push_back (copy);
@@ -124,13 +173,16 @@ void chopInto (const NoteList& snapshot, const NoteData::ChopSettings& block, bo
         n.chopOn = true;
         model::assignChopWithRoom (n.chop, block);
     }
-    out.resize (count);
+    if (grouped)
+        spreadToGroups (snapshot, sources, keepExisting, count, out);
+    else
+        out.resize (count);
 }
 
-NoteList chopped (const NoteList& snapshot, const NoteData::ChopSettings& block, bool keepExisting)
+NoteList chopped (const NoteList& snapshot, const std::vector<int>& sources, const NoteData::ChopSettings& block, bool keepExisting)
 {
     NoteList out;
-    chopInto (snapshot, block, keepExisting, out);
+    chopInto (snapshot, sources, block, keepExisting, out);
     return out;
 }
 
@@ -273,15 +325,21 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         return nullptr;
     context.model.syncNotes();
 
-    // The snapshot is taken once any open chop session has put its notes back.
+    // The snapshot is taken once any open chop session has put its notes back. It holds the
+    // other notes of the selected notes' groups too, wherever they lie: the preview chops them
+    // with their group, so Cancel and undo must know them as they were.
     const auto ids = selection.notes.toVector();
     auto* session = sessions.open (
         kind, *sequence,
         [&context, ids] {
             context.model.syncNotes();
+            std::set<int> groups;
+            for (const auto& n : context.model.notes())
+                if (n.groupId > 0 && std::binary_search (ids.begin(), ids.end(), n.id))
+                    groups.insert (n.groupId);
             NoteList notes;
             for (const auto& n : context.model.notes())
-                if (std::binary_search (ids.begin(), ids.end(), n.id))
+                if (std::binary_search (ids.begin(), ids.end(), n.id) || groups.count (n.groupId) > 0)
                     notes.push_back (n);
             return notes;
         },
@@ -291,10 +349,18 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     const auto& snapshot = session->edit.snapshot();
 
     auto live = std::make_shared<Live>();
+    std::vector<const NoteData*> opened; // the selected notes, in snapshot order
+    for (const auto& n : snapshot)
+        if (std::binary_search (ids.begin(), ids.end(), n.id))
+        {
+            opened.push_back (&n);
+            live->sources.push_back (n.id);
+        }
+    std::sort (live->sources.begin(), live->sources.end());
     bool rangeChosen = false;
     if (ids.size() == 1)
     {
-        const auto& note = snapshot.front();
+        const auto& note = *opened.front();
         if (firstPoint >= 0 && firstPoint < lastPoint)
         {
             if (lastPoint < (int) note.pitchPoints.size())
@@ -309,17 +375,17 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
 
     auto owned = std::make_unique<dialogs::ChopDialog>();
     auto* dialog = owned.get();
-    const auto firstChopped = std::find_if (snapshot.begin(), snapshot.end(), [] (const NoteData& n) { return n.chopOn; });
-    if (firstChopped != snapshot.end())
+    const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });
+    if (firstChopped != opened.end())
     {
-        loadChopInto (*dialog, firstChopped->chop);
-        if (snapshot.size() == 1 && ! rangeChosen)
-            live->range = { firstChopped->chop.rangeStart, firstChopped->chop.rangeEnd, firstChopped->chop.rangeStartAnchor,
-                            firstChopped->chop.rangeEndAnchor };
+        const auto& chop = (*firstChopped)->chop;
+        loadChopInto (*dialog, chop);
+        if (opened.size() == 1 && ! rangeChosen)
+            live->range = { chop.rangeStart, chop.rangeEnd, chop.rangeStartAnchor, chop.rangeEndAnchor };
     }
-    live->keepExisting = snapshot.size() > 1;
+    live->keepExisting = opened.size() > 1;
 
-    dialog->noteBeats = std::max (0.01, snapshot.front().lengthBeats);
+    dialog->noteBeats = std::max (0.01, opened.front()->lengthBeats);
     dialog->bpm = context.services.processor != nullptr ? std::max (1.0, processorTempo (*context.services.processor)) : 120.0;
 
     auto* all = &sessions;
@@ -330,13 +396,15 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     const auto compute = [live, dialog] {
         const auto block = blockFrom (*dialog, live->range);
         const bool keep = live->keepExisting;
-        return [block, keep] (const NoteList& notes) { return chopped (notes, block, keep); };
+        return [block, keep, sources = live->sources] (const NoteList& notes) { return chopped (notes, sources, block, keep); };
     };
     // A preview step rewrites every note: it writes over the last step's notes.
     const auto computeInto = [live, dialog] {
         auto block = blockFrom (*dialog, live->range);
         const bool keep = live->keepExisting;
-        return [block = std::move (block), keep] (const NoteList& notes, NoteList& out) { chopInto (notes, block, keep, out); };
+        return [block = std::move (block), keep, live] (const NoteList& notes, NoteList& out) {
+            chopInto (notes, live->sources, block, keep, out);
+        };
     };
     dialog->onPreview = [all, sessionOf, live, computeInto] (std::vector<double>) {
         auto* s = sessionOf();
@@ -347,23 +415,13 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         all->previewInto (*s, computeInto(), false);
     };
     const auto* c = &context;
+    // Save keeps what the last preview showed, group members included.
     dialog->onSave = [all, sessionOf, dialog, compute, c] {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
         remember (*c, *dialog);
-        auto* seq = &s->edit.sequence();
-        const auto snapshotIds = [s] {
-            std::vector<int> out;
-            for (const auto& n : s->edit.snapshot())
-                out.push_back (n.id);
-            return out;
-        }();
-        // Group members take the chop in the same step.
-        all->apply (*s, compute(), [seq, snapshotIds] {
-            for (const int id : snapshotIds)
-                seq->propagateToGroup (id);
-        });
+        all->apply (*s, compute());
     };
     dialog->onBake = [all, sessionOf, dialog, compute, c] {
         auto* s = sessionOf();

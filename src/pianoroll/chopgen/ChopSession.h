@@ -16,10 +16,11 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 
 /** The roll's side of the chop generator: an edit session over the selected notes (or one
-    pitch-point range of a single note) whose preview writes the dialog's settings into each
-    note's chop; Save keeps the chop, Bake turns the chopped notes into plain notes - each one
-    undo step, group members taking the chop with it - and Cancel puts every chop back exactly.
-    Save and Bake remember the slice count, gap and curves for the quick chop. */
+    pitch-point range of a single note) and the other notes of their groups, whose preview writes
+    the dialog's settings into each selected note's chop and hands it on to its group; Save keeps
+    the chop, Bake turns the chopped notes into plain notes - each one undo step over all of
+    them - and Cancel puts every chop back exactly. Save and Bake remember the slice count, gap
+    and curves for the quick chop. */
 namespace chopSession
 {
 inline const std::string kind = "chop";

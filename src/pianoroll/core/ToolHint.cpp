@@ -1,8 +1,10 @@
 #include "pianoroll/core/ToolHint.h"
 
+#include "pianoroll/core/KeyMessage.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollToast.h"
@@ -52,6 +54,14 @@ ToolHintLine toolHint (const RollContext& context)
     }
     if (state.hover.controlHint.isNotEmpty())
         return { state.hover.controlHint, -1 };
+    // Before the help of what lies under the pointer: the grid always has some, and the
+    // message answers the key just pressed there.
+    if (auto& message = context.registries.folderStates.get<KeyMessage>(); message.text.isNotEmpty())
+    {
+        if (message.tool == state.tool.tool)
+            return { message.text, -1 };
+        message.text.clear(); // the tool changed: the message has done its job
+    }
     if (state.hover.hoverHelp.isNotEmpty())
         return { state.hover.hoverHelp, -1 };
     if (state.hover.gestureHint.isNotEmpty())
@@ -116,5 +126,14 @@ ToolHintLine toolHint (const RollContext& context)
         default:
             return { "(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes", toolPencil };
     }
+}
+
+void showKeyMessage (const RollContext& context, const juce::String& text)
+{
+    auto& message = context.registries.folderStates.get<KeyMessage>();
+    message.text = text;
+    message.tool = context.state.tool.tool;
+    context.host.startRollTimer (idleTickMs);
+    context.host.repaintRoll();
 }
 } // namespace glimmerkey::pianoroll

@@ -14,7 +14,11 @@ struct ToolHintLine
 };
 
 /** What the mouse does right now, first rule that applies: a pending toast, the held eraser, the
+    help of the control under the pointer, the message a key left (until the tool changes), the
     hover help, a running gesture's hint, a reminder about MIDI input, else the current tool's
     summary with the keys that select it. */
 ToolHintLine toolHint (const RollContext& context);
+
+/** Writes a key's message into the header tip; it stays there until the tool changes. */
+void showKeyMessage (const RollContext& context, const juce::String& text);
 } // namespace glimmerkey::pianoroll

@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/core/ToolHint.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
@@ -253,7 +254,7 @@ bool duplicateSelection (const RollContext& context, bool before)
     {
         if (first - offset < -1.0e-9)
         {
-            context.showToast ("No room before the song start for a copy", 3000);
+            showKeyMessage (context, "No room before the song start for a copy");
             return true;
         }
         offset = -offset;

@@ -122,6 +122,16 @@ void DesktopUser::typeWith (KeySym modifier, KeySym key)
     waitForApp (std::chrono::milliseconds (400));
 }
 
+void DesktopUser::typeWith (KeySym modifier, KeySym secondModifier, KeySym key)
+{
+    const auto second = XKeysymToKeycode (display, secondModifier);
+    XTestFakeKeyEvent (display, second, True, CurrentTime);
+    typeWith (modifier, key);
+    XTestFakeKeyEvent (display, second, False, CurrentTime);
+    XFlush (display);
+    waitForApp();
+}
+
 void DesktopUser::typeText (const std::string& text)
 {
     // The keysyms of lower-case letters and digits are their ASCII codes.

@@ -53,6 +53,8 @@ protected:
     void tap (KeySym key);
     /** A key with a modifier held (0: none). */
     void typeWith (KeySym modifier, KeySym key);
+    /** A key with two modifiers held (Ctrl+Shift+B). */
+    void typeWith (KeySym modifier, KeySym secondModifier, KeySym key);
     /** Lower-case letters and digits, one key each. */
     void typeText (const std::string& text);
 

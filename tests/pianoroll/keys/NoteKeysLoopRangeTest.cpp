@@ -115,7 +115,7 @@ TEST (NoteKeysLoopRange, DuplicateStepsByTheLoopLength)
     const int depth = early.bench.undoDepth();
     EXPECT_TRUE (early.bench.typeKey ("Ctrl+Shift+B"));
     EXPECT_EQ (early.bench.undoDepth(), depth);
-    EXPECT_EQ (early.bench.toast(), "No room before the song start for a copy");
+    EXPECT_EQ (early.bench.roll().statusLine().text, "No room before the song start for a copy");
 }
 
 TEST (NoteKeysLoopRange, DeselectAllSwitchesTheLoopOff)

@@ -2,6 +2,8 @@
 #include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
@@ -225,7 +227,40 @@ TEST (NoteKeys, DuplicateBeforeRefusesToCrossTheSongStart)
     EXPECT_TRUE (bench.typeKey ("Ctrl+Shift+B"));
     EXPECT_EQ (r.count(), 5);
     EXPECT_EQ (bench.undoDepth(), 1);
-    EXPECT_EQ (bench.toast(), "No room before the song start for a copy");
+    EXPECT_EQ (bench.roll().statusLine().text, "No room before the song start for a copy");
+}
+
+TEST (NoteKeys, TheNoRoomMessageStaysInTheHeaderTipUntilTheToolChanges)
+{
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    const auto tip = [&bench] { return bench.roll().statusLine().text; };
+    const juce::String message ("No room before the song start for a copy");
+    r.select ({ bench.addNote (50, 1.0, 2.0) }); // a copy before would start at beat -1
+    ASSERT_TRUE (bench.typeKey ("Ctrl+Shift+B"));
+    EXPECT_EQ (tip(), message);
+    EXPECT_TRUE (bench.toast().isEmpty()) << "a header message, not a toast that fades";
+
+    bench.tick (300); // ten seconds: a toast would long be gone
+    EXPECT_EQ (tip(), message);
+
+    // Over the grid it stays; the help of a control under the pointer comes first, and off the
+    // control the message is back.
+    bench.moveTo (12.0, 70.0);
+    EXPECT_EQ (tip(), message);
+    const auto& strip = bench.roll().surface().layout().transport;
+    bench.moveToPoint ({ juce::roundToInt (strip.left + strip.buttonWidth / 2), juce::roundToInt (strip.top + strip.buttonHeight / 2) });
+    EXPECT_NE (tip(), message);
+    bench.moveTo (12.0, 70.0);
+    EXPECT_EQ (tip(), message);
+
+    // Another tool ends it, and coming back to the first tool does not bring it back.
+    const int first = bench.state().tool.tool;
+    ASSERT_TRUE (bench.typeKey ("E"));
+    ASSERT_NE (bench.state().tool.tool, first);
+    EXPECT_NE (tip(), message);
+    bench.state().tool.tool = first;
+    EXPECT_NE (tip(), message);
 }
 
 TEST (NoteKeys, LinkedPasteSharesANewGroupWithTheSource)
