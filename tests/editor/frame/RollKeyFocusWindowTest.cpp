@@ -121,8 +121,19 @@ protected:
         for (auto w : popups())
             if (before.count (w) == 0)
                 shown = w;
+        // The menu's window may still be placed and sized as it maps: read it once it holds still.
         XWindowAttributes a {};
-        if (shown == 0 || XGetWindowAttributes (display, shown, &a) == 0)
+        const auto placed = [&] {
+            XWindowAttributes now {};
+            if (shown == 0 || XGetWindowAttributes (display, shown, &now) == 0)
+                return false;
+            const bool still = now.width == a.width && now.height == a.height && now.x == a.x && now.y == a.y;
+            a = now;
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            return still && a.width > 0;
+        };
+        waitForApp();
+        if (! eventually (placed, std::chrono::seconds (10)))
             return false;
         auto& lf = twin->bench.editor().getLookAndFeel();
         const int border = lf.getPopupMenuBorderSize();
