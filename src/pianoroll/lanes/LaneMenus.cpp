@@ -156,7 +156,9 @@ void applyLaneMenuChoice (const RollContext& context, int laneId, int chosen)
                 l.name = controllerLaneName (code);
             });
         });
-        buildSourcePicker().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), std::move (callback));
+        // As tall as the add-lane picker: beside the pointer, never under it.
+        buildSourcePicker().showMenuAsync (menuBesidePoint::options (juce::Desktop::getMousePosition(), context.host.rollComponent(), 2),
+                                           std::move (callback));
     }
     context.host.repaintRoll();
 }

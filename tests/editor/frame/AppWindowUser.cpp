@@ -146,7 +146,7 @@ MenuPath pathIn (const juce::PopupMenu& menu, const juce::String& item, const ju
             return { top, -1, 0, entry.itemID };
         if (entry.subMenu != nullptr && entry.text.startsWith (inSubMenu) && inSubMenu.isNotEmpty())
         {
-            int inner = 0, innerCount = 0;
+            int inner = 0;
             MenuPath found;
             for (juce::PopupMenu::MenuItemIterator sub (*entry.subMenu, false); sub.next();)
             {
@@ -156,11 +156,10 @@ MenuPath pathIn (const juce::PopupMenu& menu, const juce::String& item, const ju
                 if (s.text == item && ! found.found())
                     found = { top, inner, 0, s.itemID };
                 ++inner;
-                ++innerCount;
             }
             if (found.found())
             {
-                found.innerCount = innerCount;
+                found.innerCount = inner;
                 return found;
             }
         }

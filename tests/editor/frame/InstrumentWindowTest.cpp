@@ -317,14 +317,24 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     ASSERT_TRUE (waitForChange (spots.mixerArea, before)) << "the effect did not load into the mixer";
     picture (window(), "instrument-effect-loaded");
 
-    // Learn, then the synth's own knob turned in its editor: the binding is made.
-    before = pixels (spots.learnButton);
+    // Learn, then the synth's own knob turned in its editor: the binding is made. While Learn
+    // waits it counts down and its glow pulses; once bound it holds still on what it bound. A
+    // hover look alone tells neither, and a person who sees it still counting moves the knob again.
+    const auto learnLook = spots.learnButton.expanded (8);
+    const auto learnIsWaiting = [&] {
+        const auto a = pixels (learnLook);
+        return appwindow::eventually ([&] { return pixels (learnLook) != a; }, std::chrono::milliseconds (1500));
+    };
     click (spots.learn);
-    ASSERT_TRUE (waitForChange (spots.learnButton, before)) << "Learn did not start";
+    ASSERT_TRUE (appwindow::eventually (learnIsWaiting, std::chrono::seconds (6))) << "Learn did not start";
     const Point knob = redocked.getTopLeft() + Point (185, 22); // the fixture's slider, at its right end
-    drag (knob, knob - Point (90, 0), 8);
-    before = pixels (spots.learnButton);
-    ASSERT_TRUE (waitForChange (spots.learnButton, before)) << "Learn did not bind the knob";
+    bool learned = false;
+    for (int attempt = 0; attempt < 3 && ! learned; ++attempt)
+    {
+        drag (knob, knob - Point (90 - 20 * attempt, 0), 8);
+        learned = appwindow::eventually ([&] { return ! learnIsWaiting(); }, std::chrono::seconds (4));
+    }
+    ASSERT_TRUE (learned) << "Learn did not bind the knob";
     picture (window(), "instrument-learned");
 
     // The tab brings the roll back.

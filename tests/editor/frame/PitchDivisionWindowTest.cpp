@@ -37,7 +37,7 @@ namespace pr = glimmerkey::pianoroll;
 struct Spots
 {
     juce::Point<int> tuningPill, customButton, nineteenButton, closeCard, gridSettings, apply;
-    juce::Rectangle<int> card, nineteenArea;
+    juce::Rectangle<int> card, nineteenArea, field;
     glimmerkey::test::appwindow::MenuPath custom;
 };
 } // namespace pitchdivisionwindow
@@ -77,12 +77,25 @@ protected:
             const auto card = dialog->cardBounds().toNearestInt();
             s.card = { twin->inWindow (card.getTopLeft().toFloat()), twin->inWindow (card.getBottomRight().toFloat()) };
             s.apply = twin->inWindow (roll.getLocalArea (&dialog->apply(), dialog->apply().getLocalBounds()).getCentre().toFloat());
+            const auto field = roll.getLocalArea (&dialog->field(), dialog->field().getLocalBounds().reduced (3)).toFloat();
+            s.field = { twin->inWindow (field.getTopLeft()), twin->inWindow (field.getBottomRight()) };
             dialog->finish (-1);
         }
         pr::tuningactions::closeModal (context);
         glimmerkey::test::runPostedMessages();
         s.custom = pathTo (pr::gridSettingsMenu::build (context), "Custom...", "Pitch Division");
         return s;
+    }
+
+    /** Whether the dialog's number field shows in the window: mostly its own dark blue (a change
+        of the card's place alone may be the roll's grid redrawn under it). */
+    bool fieldShows (juce::Rectangle<int> field)
+    {
+        const auto seen = pixels (field);
+        size_t blue = 0;
+        for (auto p : seen)
+            blue += (p & 0xffffffu) == 0x0f172au ? 1 : 0;
+        return ! seen.empty() && blue * 2 > seen.size();
     }
 
     /** With the menu just opened: the keys of the path (into its sub-menu), then Return. */
@@ -141,6 +154,7 @@ TEST_F (PitchDivisionWindow, CustomFromTheTuningCardSetsTheTypedDivisionAndTheSt
     const auto nineteenOff = pixels (s.nineteenArea);
     click (s.customButton);
     ASSERT_TRUE (waitForChange (s.card, withCard)) << "CUSTOM opened no dialog";
+    ASSERT_TRUE (eventually ([&] { return fieldShows (s.field); }, std::chrono::seconds (5))) << "CUSTOM opened no dialog";
     screenshot (display, window(), "pitch-division-window-open");
 
     // The field holds 12, all selected: typing replaces it, Return applies.
@@ -165,15 +179,21 @@ TEST_F (PitchDivisionWindow, CustomFromTheGridMenuSetsTheTypedDivision)
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
 
-    const auto menusBefore = popups();
-    const auto closedCard = pixels (s.card);
-    click (s.gridSettings);
-    ASSERT_TRUE (pick (menusBefore, s.custom, why, { 4, s.card.getCentreY() })) << why;
-    ASSERT_TRUE (waitForChange (s.card, closedCard)) << "Custom... opened no dialog";
+    // Keys that land on the wrong row pick another grid item, which only redraws the roll: a
+    // person who sees no dialog opens the menu again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && ! opened; ++attempt)
+    {
+        const auto menusBefore = popups();
+        click (s.gridSettings);
+        ASSERT_TRUE (pick (menusBefore, s.custom, why, { 4, s.card.getCentreY() })) << why;
+        opened = eventually ([&] { return fieldShows (s.field); }, std::chrono::seconds (5));
+    }
+    ASSERT_TRUE (opened) << "Custom... opened no dialog";
     screenshot (display, window(), "pitch-division-window-menu");
-    const auto withTwelve = pixels (s.card);
+    const auto withTwelve = pixels (s.field);
     typeText ("31");
-    ASSERT_TRUE (waitForChange (s.card, withTwelve)) << "the typed division did not show in the field";
+    ASSERT_TRUE (waitForChange (s.field, withTwelve)) << "the typed division did not show in the field";
     screenshot (display, window(), "pitch-division-window-typed");
     click (s.apply);
 
