@@ -57,6 +57,13 @@ juce_add_plugin(Glimmerkey
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# Clang links no sanitizer runtime into a shared object: the sanitized program that loads the
+# plug-in brings it. JUCE has the linker refuse a plug-in's undefined symbols; -z undefs (last on
+# the line, so it wins) leaves those of the runtime to the program.
+if(GK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_link_options(Glimmerkey_VST3 PRIVATE "-Wl,-z,undefs")
+endif()
+
 target_compile_definitions(Glimmerkey PUBLIC
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=1

@@ -12,7 +12,11 @@ foreach(probe IN LISTS probes)
     execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target "${target}"
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(expect STREQUAL "fails")
+        # GCC's words, then Clang's.
         string(FIND "${output}" "${missing}: No such file or directory" found)
+        if(found LESS 0)
+            string(FIND "${output}" "'${missing}' file not found" found)
+        endif()
         if(result EQUAL 0)
             list(APPEND failures "${target} compiled, but its include of ${missing} crosses the layers the wrong way")
         elseif(found LESS 0)

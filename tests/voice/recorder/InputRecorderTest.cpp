@@ -109,11 +109,13 @@ TEST (InputRecorder, TheBlockPathAllocatesNothing)
 
 TEST (InputRecorder, AStalledAnalysisNeverBlocksTheAudioThread)
 {
+    // Declared before the recorder: its analysis thread may still run the callback, which reads
+    // them, until the recorder is destroyed.
+    std::atomic<bool> release { false };
+    std::atomic<int> calls { 0 };
     InputRecorder recorder;
     recorder.hop.store (128);
     ASSERT_TRUE (recorder.start (48000.0, true));
-    std::atomic<bool> release { false };
-    std::atomic<int> calls { 0 };
     recorder.setFrameCallback ([&] (const InputRecorder::Frame&) {
         ++calls;
         while (! release.load())
