@@ -6,6 +6,9 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache git
     # The linker (much faster than the default on the large sanitizer builds).
     lld
+    # The compiler of the sanitizer build the tests run in (scripts/test.sh), and its sanitizer
+    # runtimes; the fuzz programs use them too.
+    clang-14 libclang-rt-14-dev
     juce-modules-source libsdl2-dev libx11-dev libxcursor-dev libxcomposite-dev
     # The window tests click and type into the stand-alone app through the XTEST extension, with
     # and without a window manager (a small one, as a desktop has).

@@ -8,6 +8,10 @@ source scripts/env.sh
 # Benchmarks are compiled here too (not run), so a broken one is seen at once. Unity batches are
 # always on here, warm or cold, so a name two files of one batch both define fails every run of
 # this script, not only CI's cold one.
+# Clang (Debian's clang-14) compiles this sanitizer build in about half the processor time GCC
+# takes, with the same AddressSanitizer and UBSan checks; the other scripts build with the system's
+# GCC, so both compilers see every change. The compiler is chosen when build-asan is first made.
+export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON -DGK_BENCHMARKS=ON -DGK_UNITY=ON
 
 # Every run starts from empty results and empty test homes: settings an earlier run's tests saved
