@@ -106,7 +106,13 @@ bool HostSession::start (const HostOptions& options)
         return false;
     }
     window = std::make_unique<HostWindow> ("Test host - " + plugin->getName(), editor, [this] { finish(); });
-    input = std::make_unique<LineInput> (STDIN_FILENO, [this] (const juce::String& line) { print (answer (line)); });
+    // The end of the commands is the end of whoever sent them (a test that stopped or died): the
+    // host closes as its window would, instead of idling on with nobody to close it.
+    input = std::make_unique<LineInput> (
+        STDIN_FILENO, [this] (const juce::String& line) { print (answer (line)); }, [alive = juce::WeakReference<HostSession> (this)] {
+            if (auto* session = alive.get())
+                session->finish();
+        });
     startTimer (100);
     return true;
 }

@@ -61,5 +61,7 @@ private:
     std::unique_ptr<juce::AudioIODevice> clock;
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<LineInput> input;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (HostSession)
 };
 } // namespace glimmerkey::testhost

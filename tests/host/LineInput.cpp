@@ -14,7 +14,8 @@ namespace
 constexpr size_t longestLine = 1 << 16;
 } // namespace
 
-LineInput::LineInput (int descriptor, std::function<void (const juce::String&)> onLine) : fd (descriptor), lineTaken (std::move (onLine))
+LineInput::LineInput (int descriptor, std::function<void (const juce::String&)> onLine, std::function<void()> onEnd)
+    : fd (descriptor), lineTaken (std::move (onLine)), ended (std::move (onEnd))
 {
     juce::LinuxEventLoop::registerFdCallback (fd, [this] (int) { readable(); });
     listening = true;
@@ -42,6 +43,9 @@ void LineInput::readable()
     if (count <= 0)
     {
         stopListening();
+        // Later, from the loop: whoever is told may delete this reader.
+        if (ended)
+            juce::MessageManager::callAsync (ended);
         return;
     }
     partial.append (bytes, (size_t) count);
