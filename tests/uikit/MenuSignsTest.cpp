@@ -4,11 +4,11 @@
 // drawn as they would be alone, with no empty box before them.
 #include "ImageProbe.h"
 #include "prefs/PrefsTestFixture.h"
+#include "support/ReviewPicture.h"
 
 #include "uikit/MenuSigns.h"
 #include "uikit/SafeFontLookAndFeel.h"
 
-#include <cstdlib>
 
 namespace glimmerkey::test
 {
@@ -30,19 +30,6 @@ juce::Image menuRow (const juce::String& text, bool highlighted, int width = 0)
     return image;
 }
 
-void writePicture (const juce::Image& image, const juce::String& name)
-{
-    if (const char* folder = std::getenv ("GK_SCREENSHOTS"); folder != nullptr && *folder != 0)
-    {
-        juce::FileOutputStream out (juce::File (folder).getChildFile (name));
-        if (out.openedOk())
-        {
-            out.setPosition (0);
-            out.truncate();
-            juce::PNGImageFormat().writeImageToStream (image, out);
-        }
-    }
-}
 } // namespace
 
 TEST (MenuSigns, ALeadingSignIsSplitFromTheWordsAndOtherTextsStayWhole)
@@ -87,7 +74,7 @@ TEST_F (MenuSignRows, TheTargetIsDrawnAsRingsBeforeTheWordsAtEveryUiScale)
             const auto withSign = menuRow (sign + " Learn", highlighted);
             const auto plain = menuRow ("Learn", highlighted, withSign.getWidth());
             ASSERT_EQ (withSign.getBounds(), plain.getBounds()) << "the sign takes no room of the words";
-            writePicture (withSign, "menu-sign-learn-" + juce::String (percent) + (highlighted ? "-highlighted" : "") + ".png");
+            writeReviewPicture (withSign, "menu-sign-learn-" + juce::String (percent) + (highlighted ? "-highlighted" : "") + ".png");
 
             // Where a tick goes: the sign's square, as JUCE's row lays it out.
             const int h = withSign.getHeight();

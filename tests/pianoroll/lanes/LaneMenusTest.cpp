@@ -9,12 +9,12 @@
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/ReviewPicture.h"
 #include "uikit/SafeFontLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -213,16 +213,7 @@ TEST_F (LaneMenus, ThePickersLearnItemShowsItsTargetSignAtEveryScale)
                 ink += std::abs (p.getBrightness() - text.getBrightness()) < 0.15f ? 1 : 0;
             }
         EXPECT_GT (ink, side * side / 8) << "no sign before the words";
-        if (const char* folder = std::getenv ("GK_SCREENSHOTS"); folder != nullptr && *folder != 0)
-        {
-            juce::FileOutputStream out (juce::File (folder).getChildFile ("add-lane-menu-" + juce::String (percent) + ".png"));
-            if (out.openedOk())
-            {
-                out.setPosition (0);
-                out.truncate();
-                juce::PNGImageFormat().writeImageToStream (rows, out);
-            }
-        }
+        glimmerkey::test::writeReviewPicture (rows, "add-lane-menu-" + juce::String (percent) + ".png");
     }
     prefs.uiScale = saved;
     prefs.uiScaleChosen = savedChosen;

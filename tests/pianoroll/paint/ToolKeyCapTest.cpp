@@ -8,11 +8,11 @@
 #include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/ToolKeyCap.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 using namespace glimmerkey;
 using namespace glimmerkey::pianoroll;
@@ -54,19 +54,6 @@ bool faceIsGreen (const juce::Image& image, juce::Rectangle<int> box)
     return all > 0 && green * 2 > all;
 }
 
-void writePicture (const juce::Image& image, const juce::String& name)
-{
-    if (const char* folder = std::getenv ("GK_SCREENSHOTS"); folder != nullptr && *folder != 0)
-    {
-        juce::FileOutputStream out (juce::File (folder).getChildFile (name));
-        if (out.openedOk())
-        {
-            out.setPosition (0);
-            out.truncate();
-            juce::PNGImageFormat().writeImageToStream (image, out);
-        }
-    }
-}
 } // namespace
 
 TEST (ToolKeyCap, AToolKeysCapShowsPressedWhileHeldThenRaisedThenGoesAtTheRollsScale)
@@ -94,7 +81,7 @@ TEST (ToolKeyCap, AToolKeysCapShowsPressedWhileHeldThenRaisedThenGoesAtTheRollsS
         EXPECT_NEAR (pressedBox.getCentreX(), pill.getCentreX(), 2.0f) << "centred under the Point button";
         EXPECT_NEAR ((float) pressedBox.getY(), pill.getBottom() + 8.0f * s, 2.0f) << "just below the button";
         EXPECT_TRUE (faceIsGreen (pressed, pressedBox));
-        writePicture (pressed.getClippedImage (search.expanded (40)), "tool-key-cap-pressed-" + juce::String (juce::roundToInt (s * 100)) + ".png");
+        test::writeReviewPicture (pressed.getClippedImage (search.expanded (40)), "tool-key-cap-pressed-" + juce::String (juce::roundToInt (s * 100)) + ".png");
 
         HeldKeys::down = false;
         bench.tick (2);
@@ -103,7 +90,7 @@ TEST (ToolKeyCap, AToolKeysCapShowsPressedWhileHeldThenRaisedThenGoesAtTheRollsS
         EXPECT_NEAR (raisedBox.getWidth(), 35.0f * s, 2.0f) << raisedBox.toString();
         EXPECT_NEAR (raisedBox.getHeight(), 34.0f * s, 2.0f) << raisedBox.toString();
         EXPECT_FALSE (faceIsGreen (raised, raisedBox)) << "a raised key is dark";
-        writePicture (raised.getClippedImage (search.expanded (40)), "tool-key-cap-raised-" + juce::String (juce::roundToInt (s * 100)) + ".png");
+        test::writeReviewPicture (raised.getClippedImage (search.expanded (40)), "tool-key-cap-raised-" + juce::String (juce::roundToInt (s * 100)) + ".png");
 
         bench.tick ((int) (toolkeycap::raisedMs + toolkeycap::fadeMs) / 33 + 2);
         EXPECT_TRUE (changedBox (before, bench.render(), search).isEmpty()) << "the cap did not go";
