@@ -60,8 +60,9 @@ void show (const RollContext& context, int tool, int keyCode)
     cap.releasedAtMs = 0;
     cap.opacity = shown ? 1.0f : 0.0f;
     cap.drawnArea = {};
-    if (shown)
-        context.host.startRollTimer (context.host.isRollTimerRunning() ? context.host.rollTimerInterval() : idleTickMs);
+    // A running timer is left alone: starting it again would put off its next tick at every key repeat.
+    if (shown && ! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
     context.host.repaintRoll();
 }
 
