@@ -1,5 +1,6 @@
 #include "uikit/SafeFontLookAndFeel.h"
 
+#include "uikit/MenuSigns.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::uikit
@@ -50,6 +51,41 @@ juce::Typeface::Ptr SafeFontLookAndFeel::getTypefaceForFont (const juce::Font& f
 juce::Font SafeFontLookAndFeel::getPopupMenuFont()
 {
     return uiScaled (LookAndFeel_V4::getPopupMenuFont(), menuFontSize);
+}
+
+void SafeFontLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                             const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    const auto split = menusigns::splitLeadingSign (text);
+    if (isSeparator || split.sign == 0)
+    {
+        LookAndFeel_V4::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text, shortcutKeyText, icon,
+                                           textColour);
+        return;
+    }
+    LookAndFeel_V4::drawPopupMenuItem (g, area, false, isActive, isHighlighted, isTicked, hasSubMenu, split.rest, shortcutKeyText, icon,
+                                       textColour);
+    // A tick or the item's own picture keeps the place; otherwise the sign takes it, in the box
+    // and colour JUCE's row gives its tick.
+    if (isTicked || icon != nullptr)
+        return;
+    auto r = area.reduced (1);
+    r.reduce (juce::jmin (5, area.getWidth() / 20), 0);
+    const float signSize = (float) r.getHeight() / 1.3f;
+    const auto colour = isHighlighted && isActive ? findColour (juce::PopupMenu::highlightedTextColourId)
+                                                  : (textColour != nullptr ? *textColour : findColour (juce::PopupMenu::textColourId))
+                                                        .withMultipliedAlpha (isActive ? 1.0f : 0.5f);
+    g.setColour (colour);
+    // A little smaller than the square, so it stands apart from the words that follow.
+    menusigns::draw (g, split.sign, r.removeFromLeft (juce::roundToInt (signSize)).toFloat().reduced (signSize * 0.14f));
+}
+
+void SafeFontLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                     int& idealWidth, int& idealHeight)
+{
+    LookAndFeel_V4::getIdealPopupMenuItemSize (isSeparator ? text : menusigns::splitLeadingSign (text).rest, isSeparator,
+                                               standardMenuItemHeight, idealWidth, idealHeight);
 }
 
 void destroyLookAndFeelV4 (juce::LookAndFeel_V4* lookAndFeel)

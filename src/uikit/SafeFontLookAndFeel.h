@@ -20,6 +20,14 @@ public:
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
     /** JUCE's menu font at the UI scale: rows, ticks and arrows grow with it. */
     juce::Font getPopupMenuFont() override;
+    /** JUCE's menu row, except that a sign no menu font can show (`menusigns`) is drawn as a
+        picture where a tick would go, in the row's text colour, and the words follow as usual. */
+    void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted,
+                            bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
+                            const juce::Drawable* icon, const juce::Colour* textColour) override;
+    /** Measures a row's words without the sign drawn in the tick's place. */
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth,
+                                    int& idealHeight) override;
 
 private:
     SafeFontLookAndFeel() = default;

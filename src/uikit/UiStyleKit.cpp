@@ -1,5 +1,6 @@
 #include "uikit/UiStyleKit.h"
 
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -180,30 +181,43 @@ juce::String spacedCaptionText (const juce::String& text)
     return spaced;
 }
 
-void drawSpacedCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale)
+namespace
 {
-    const auto font = uiFontSemiBold (9.0f * scale);
+/** The caller's size factor, 1 when it is no positive number. */
+float captionFactor (float sizeFactor) noexcept
+{
+    return std::isfinite (sizeFactor) && sizeFactor > 0.0f ? sizeFactor : 1.0f;
+}
+} // namespace
+
+void drawSpacedCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float sizeFactor)
+{
+    // The font applies the UI scale; the gaps take the same scale here, once.
+    const float factor = captionFactor (sizeFactor), scale = prefs::currentUiScale() * factor;
+    const auto font = uiFontSemiBold (9.0f * factor);
     const auto spaced = spacedCaptionText (text);
     const auto width = font.getStringWidthFloat (spaced);
 
     g.setFont (font);
     g.setColour (juce::Colour (captionColour));
-    g.drawText (spaced, juce::Rectangle<float> (box.getX(), box.getY(), width + 2.0f, box.getHeight()),
+    g.drawText (spaced, juce::Rectangle<float> (box.getX(), box.getY(), width + 2.0f * scale, box.getHeight()),
                 juce::Justification::centredLeft, false);
 
-    if (width + 14.0f < box.getWidth())
+    if (width + 14.0f * scale < box.getWidth())
     {
-        const auto start = box.getX() + width + 8.0f;
+        const auto start = box.getX() + width + 8.0f * scale;
         g.setColour (juce::Colour (captionRuleColour));
         g.fillRect (start, box.getCentreY(), box.getRight() - start, 1.0f);
     }
 }
 
-void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale)
+void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float sizeFactor)
 {
-    const auto font = uiFontSemiBold (9.0f * scale);
+    // The font applies the UI scale; the gaps take the same scale here, once.
+    const float factor = captionFactor (sizeFactor), scale = prefs::currentUiScale() * factor;
+    const auto font = uiFontSemiBold (9.0f * factor);
     const auto upper = text.toUpperCase();
-    const auto slotWidth = juce::jmin (font.getStringWidthFloat (upper) + 2.0f, box.getWidth());
+    const auto slotWidth = juce::jmin (font.getStringWidthFloat (upper) + 2.0f * scale, box.getWidth());
     const juce::Rectangle<float> slot (box.getCentreX() - slotWidth * 0.5f, box.getY(), slotWidth, box.getHeight());
 
     g.setFont (font);
@@ -212,9 +226,9 @@ void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const ju
 
     const auto gap = static_cast<float> (static_cast<int> (5.0f * scale));
     g.setColour (juce::Colour (captionRuleColour));
-    if (slot.getX() - box.getX() > gap + 2.0f)
+    if (slot.getX() - box.getX() > gap + 2.0f * scale)
         g.fillRect (box.getX(), box.getCentreY(), slot.getX() - gap - box.getX(), 1.0f);
-    if (box.getRight() - slot.getRight() > gap + 2.0f)
+    if (box.getRight() - slot.getRight() > gap + 2.0f * scale)
         g.fillRect (slot.getRight() + gap, box.getCentreY(), box.getRight() - slot.getRight() - gap, 1.0f);
 }
 const juce::String& gearIconPath()

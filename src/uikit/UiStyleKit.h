@@ -45,11 +45,14 @@ void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bo
     `outline` is transparent. */
 void drawInsetBox (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour outline);
 
-/** An upper-case, letter-spaced caption at the left, followed by a thin rule when there is room. */
-void drawSpacedCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale);
+/** An upper-case, letter-spaced caption at the left, followed by a thin rule when there is room.
+    The caption applies the UI scale itself, to its font and its gaps alike: `sizeFactor` is a
+    size relative to that (1 = the caption's own 9 points), never the UI scale, which would then
+    count twice. */
+void drawSpacedCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float sizeFactor);
 
-/** An upper-case caption centred between two thin rules. */
-void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float scale);
+/** An upper-case caption centred between two thin rules; its scale works as drawSpacedCaption's. */
+void drawCentredCaption (juce::Graphics& g, juce::Rectangle<float> box, const juce::String& text, float sizeFactor);
 
 /** The text drawSpacedCaption draws: upper-cased with a space between every two characters. */
 juce::String spacedCaptionText (const juce::String& text);

@@ -2,7 +2,10 @@
 #include "prefs/PrefsTestFixture.h"
 
 #include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+
+#include <cmath>
 
 namespace glimmerkey::test
 {
@@ -221,5 +224,68 @@ TEST_F (UiStyleKitTest, Captions)
     EXPECT_GT (ImageProbe::countColour (centred, { 0, 10, 20, 1 }, rule, 2), 15);
     EXPECT_GT (ImageProbe::countColour (centred, { 180, 10, 20, 1 }, rule, 2), 15);
     EXPECT_LT (ImageProbe::longestRun (centred, 10, 85, 115, rule), 3);
+}
+} // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+// The UI scale reaches a caption once, through the kit: its letters and its gaps grow together,
+// and a caller's size factor multiplies on top of it (a caller that passed the UI scale as the
+// factor would see its caption at the scale squared, as the pictures below show).
+TEST_F (UiStyleKitTest, CaptionsTakeTheUiScaleOnceForTheirLettersAndTheirGaps)
+{
+    const juce::Colour rule (0xff1c1c26);
+    const auto spaced = [&] (int percent, float factor) {
+        store().uiScale = percent;
+        auto image = ImageProbe::blank (400, 60, juce::Colours::black);
+        juce::Graphics g (image);
+        drawSpacedCaption (g, { 0, 0, 400, 60 }, "Mix", factor);
+        return image;
+    };
+    const auto inkBox = [&] (const juce::Image& image) {
+        juce::Rectangle<int> box;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (const auto p = image.getPixelAt (x, y); juce::jmax (p.getRed(), p.getGreen(), p.getBlue()) > 0x30) // brighter than the rule
+                    box = box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
+        return box;
+    };
+    const auto ruleStart = [&] (const juce::Image& image) {
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (ImageProbe::longestRun (image, 30, x, x + 4, rule) == 4)
+                return x;
+        return -1;
+    };
+    const auto at100 = spaced (100, 1.0f), at200 = spaced (200, 1.0f);
+    EXPECT_NEAR ((double) inkBox (at200).getHeight() / inkBox (at100).getHeight(), 2.0, 0.35);
+    EXPECT_NEAR ((double) inkBox (at200).getWidth() / inkBox (at100).getWidth(), 2.0, 0.25);
+    store().uiScale = 100;
+    const float width100 = uiFontSemiBold (9).getStringWidthFloat ("M I X");
+    EXPECT_NEAR (ruleStart (at100), width100 + 8.0f, 1.5f);
+    EXPECT_NEAR (ruleStart (at200), 2.0f * width100 + 16.0f, 2.5f) << "the gap before the rule grows with the letters";
+    // A factor of 2 at 100 % draws what 200 % draws: one product, no second scale.
+    const auto doubled = spaced (100, 2.0f);
+    EXPECT_EQ (inkBox (doubled), inkBox (at200));
+    EXPECT_EQ (ruleStart (doubled), ruleStart (at200));
+    // A factor that is no number draws the caption at its own size.
+    EXPECT_EQ (inkBox (spaced (100, std::nanf (""))), inkBox (at100));
+
+    const auto centred = [&] (int percent) {
+        store().uiScale = percent;
+        auto image = ImageProbe::blank (400, 60, juce::Colours::black);
+        juce::Graphics g (image);
+        drawCentredCaption (g, { 0, 0, 400, 60 }, "Mix", 1.0f);
+        return image;
+    };
+    const auto c100 = centred (100), c200 = centred (200);
+    const auto gapBeside = [&] (const juce::Image& image) {
+        const auto text = inkBox (image);
+        int x = text.getX() - 1;
+        while (x > 0 && ! ImageProbe::near (image.getPixelAt (x, 30), rule, 2))
+            --x;
+        return text.getX() - x;
+    };
+    EXPECT_NEAR ((double) inkBox (c200).getHeight() / inkBox (c100).getHeight(), 2.0, 0.35);
+    EXPECT_NEAR (gapBeside (c200), 2.0 * gapBeside (c100), 3.0) << "the gaps beside the text grow with it";
 }
 } // namespace glimmerkey::test

@@ -10,7 +10,7 @@ namespace
 // The steps of one tick, in order. Names, not numbers, so a folder binds its step wherever the
 // order puts it.
 const char* const tickOrder[] = {
-    "noteStrikes", "auditionGhost", "stateSwitchWatch", "stampTarget", "tuningMaster", "hoverTip", "modifierTipPoll",
+    "noteStrikes", "auditionGhost", "stateSwitchWatch", "stampTarget", "tuningMaster", "hoverTip", "modifierTipPoll", "toolKeyCap",
     "tempoWatch", "lfoDialogSync", "soloCount", "themedIcons", "themedCursors", "expressionPanelSlide", "cursorRevert",
     "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping", "beatsPerBar",
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/keys/RunnerKey.h"
+#include "pianoroll/paint/ToolKeyCap.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>
@@ -294,11 +295,12 @@ const std::vector<const char*>& RollCommandTable::commandOrder()
 void registerCoreCommands (RollCommandTable& table)
 {
     const auto selectTool = [] (int tool) {
-        return [tool] (const RollContext& c, const juce::KeyPress&) {
+        return [tool] (const RollContext& c, const juce::KeyPress& key) {
             if (tool == toolPencil && c.state.tool.tool != toolPencil)
                 c.state.tool.toolBeforePencil = c.state.tool.tool;
             c.state.tool.tool = tool;
             c.state.layoutStale = true;
+            toolkeycap::show (c, tool, key.getKeyCode());
             // The pointer shows the new tool at once, before it moves again.
             rollcursors::showToolCursor (c, c.state.hover.mouse.y);
             c.host.repaintRoll();

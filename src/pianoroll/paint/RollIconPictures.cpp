@@ -2,6 +2,8 @@
 
 #include "pianoroll/paint/ToolIcons.h"
 
+#include <cmath>
+
 namespace glimmerkey::pianoroll
 {
 namespace
@@ -15,15 +17,15 @@ juce::Image blankIconPicture (int w, int h)
 }
 
 /** The symbol on a key cap: a tool icon (24-unit grid, stroked) or, for the pad, a ring and dot. */
-void drawKeySymbol (juce::Graphics& g, int symbol, juce::Rectangle<float> face)
+void drawKeySymbol (juce::Graphics& g, int symbol, juce::Rectangle<float> face, float s)
 {
-    const float c = 18.0f;
+    const float c = 18.0f * s;
     const auto square = juce::Rectangle<float> (c, c).withCentre (face.getCentre());
     g.setColour (juce::Colour (iconpictures::keySymbol));
     if (symbol == RollIconPictures::padSymbol)
     {
-        g.drawEllipse (square.reduced (2.0f), 1.6f);
-        g.fillEllipse (square.withSizeKeepingCentre (6.0f, 6.0f));
+        g.drawEllipse (square.reduced (2.0f * s), 1.6f * s);
+        g.fillEllipse (square.withSizeKeepingCentre (6.0f * s, 6.0f * s));
         return;
     }
     static const ToolIconSet icons;
@@ -31,26 +33,33 @@ void drawKeySymbol (juce::Graphics& g, int symbol, juce::Rectangle<float> face)
 }
 } // namespace
 
-juce::Image iconpictures::drawKeyCap (int symbol, bool pressed)
+juce::Rectangle<int> iconpictures::keyCapSize (bool pressed, float scale) noexcept
+{
+    const float s = std::isfinite (scale) && scale > 0.0f ? scale : 1.0f;
+    return { juce::roundToInt ((float) iconKeyWidth * s), juce::roundToInt ((float) (pressed ? iconPressedKeyHeight : iconRaisedKeyHeight) * s) };
+}
+
+juce::Image iconpictures::drawKeyCap (int symbol, bool pressed, float scale)
 {
     if (! juce::isPositiveAndBelow (symbol, RollIconPictures::keyCapCount))
         return {};
-    const int h = pressed ? iconPressedKeyHeight : iconRaisedKeyHeight;
-    auto image = blankIconPicture (iconKeyWidth, h);
+    const auto size = keyCapSize (pressed, scale);
+    const float s = (float) size.getWidth() / (float) iconKeyWidth;
+    auto image = blankIconPicture (size.getWidth(), size.getHeight());
     juce::Graphics g (image);
-    const auto body = juce::Rectangle<float> (0.5f, 0.5f, (float) iconKeyWidth - 1.0f, (float) h - 1.0f);
+    const auto body = size.toFloat().reduced (0.5f);
     const auto faceColour = juce::Colour (pressed ? keyPressedFace : keyFace);
     // A raised key shows its darker side below the face; a pressed key sits flat and lit.
-    const float side = pressed ? 1.0f : 4.0f;
+    const float side = (pressed ? 1.0f : 4.0f) * s;
     g.setColour (faceColour.darker (0.6f));
-    g.fillRoundedRectangle (body, 4.0f);
-    const auto face = body.withTrimmedBottom (side).reduced (1.0f);
+    g.fillRoundedRectangle (body, 4.0f * s);
+    const auto face = body.withTrimmedBottom (side).reduced (s);
     g.setGradientFill (juce::ColourGradient (faceColour.brighter (0.25f), face.getX(), face.getY(), faceColour, face.getX(),
                                              face.getBottom(), false));
-    g.fillRoundedRectangle (face, 3.5f);
+    g.fillRoundedRectangle (face, 3.5f * s);
     g.setColour (juce::Colour (outline));
-    g.drawRoundedRectangle (body, 4.0f, 1.0f);
-    drawKeySymbol (g, symbol, face);
+    g.drawRoundedRectangle (body, 4.0f * s, s);
+    drawKeySymbol (g, symbol, face, s);
     return image;
 }
 

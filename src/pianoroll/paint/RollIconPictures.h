@@ -42,7 +42,11 @@ inline constexpr juce::uint32 keyFace = 0xff1e2630, keyPressedFace = 0xff22a35a,
                               padDimFill = 0xff1f5c38, padLitFill = 0xff4ade80, tabFill = 0xff22a35a,
                               chevronStroke = 0xffe2e8f0, outline = 0xff04140a;
 
-juce::Image drawKeyCap (int symbol, bool pressed);
+/** A key cap drawn at `scale` times its size (35 x 34 raised, 35 x 32 pressed), every line and the
+    symbol with it, so it is as sharp at 200 % as at 100 %. */
+juce::Image drawKeyCap (int symbol, bool pressed, float scale = 1.0f);
+/** The pixel size drawKeyCap gives a cap at `scale` (a scale that is not a positive number: 1). */
+juce::Rectangle<int> keyCapSize (bool pressed, float scale) noexcept;
 juce::Image drawPadDisc (bool lit);
 juce::Image drawChevron();
 juce::Image drawTab();

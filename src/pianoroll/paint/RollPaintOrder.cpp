@@ -74,6 +74,7 @@ const std::vector<PaintSlot>& rollPaintOrder()
         { "drawModePills", "drawModePills", true, false, PaintSection::dialogs }, // 53
         { "drawImageOverlayPanel", "drawImageOverlayPanel", true, false, PaintSection::dialogs }, // 54
         { "headerSideButtons", nullptr, true, false, PaintSection::dialogs }, // 55
+        { "toolKeyCap", nullptr, false, false, PaintSection::dialogs }, // the cap a tool key shows under its button
         { "drawHeaderTip", "drawHeaderTip", true, false, PaintSection::dialogs }, // 56
         { "modifierTip", nullptr, true, false, PaintSection::dialogs }, // 57
         { "drawColorPicker", "drawColorPicker", false, false, PaintSection::dialogs }, // 58

@@ -28,6 +28,7 @@
 #include "pianoroll/paint/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
 #include "pianoroll/paint/ToolIcons.h"
+#include "pianoroll/paint/ToolKeyCap.h"
 #include "pianoroll/paint/VoiceTracePainter.h"
 
 namespace glimmerkey::pianoroll
@@ -36,6 +37,7 @@ void registerPaint (RollRegistries& r)
 {
     registerRollPaintPasses (r.paintPasses, r.folderStates.get<RollPaintMemory>());
     registerRollPaintLayout (r.layoutSteps);
+    toolkeycap::registerToolKeyCap (r);
 }
 
 void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)

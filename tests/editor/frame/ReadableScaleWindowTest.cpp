@@ -1,17 +1,23 @@
 // The real stand-alone app at a UI scale of 150 %, chosen before it starts as a person's saved
 // settings choose it, under a (virtual) X display, with a mouse and keys driven from outside: the
 // FILE menu opens as a pop-up of its own and the row under the keyboard's highlight stays
-// readable (its text contrasts with its fill), and the Preferences modal opens from the settings
-// menu with the tool-hint strip out of its way. With GK_SCREENSHOTS set to a folder, the screen's
+// readable (its text contrasts with its fill), the Point tool's key shows its key cap under the
+// Point button at the scaled size (pressed and green while held, raised once let go, then gone),
+// and the Preferences modal opens from the settings menu with the tool-hint strip out of its way. With GK_SCREENSHOTS set to a folder, the screen's
 // pictures (the pop-up menu included) are written there.
 #include "editor/core/EditorViews.h"
 #include "editor/overlays/StartupDialogs.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/paint/ToolIcons.h"
+#include "pianoroll/paint/ToolKeyCap.h"
 
 #include <gtest/gtest.h>
 
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/AppWindowUser.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -84,6 +90,36 @@ HighlightedRow highlightedRow (Display* display, Window popup)
         out.textContrast = std::max (out.textContrast, contrast (p, out.fill));
     return out;
 }
+/** The longest run of green pixels (a pressed key cap's face) along the middle row of an area
+    `width` wide, and the number of green pixels in it. */
+struct GreenRun
+{
+    int longest = 0, count = 0;
+};
+
+GreenRun greenIn (const std::vector<unsigned long>& pixels, int width)
+{
+    GreenRun out;
+    if (width <= 0 || pixels.empty())
+        return out;
+    const int height = (int) pixels.size() / width;
+    const auto green = [] (unsigned long p) {
+        const int r = (int) ((p >> 16) & 0xff), g = (int) ((p >> 8) & 0xff), b = (int) (p & 0xff);
+        return g > r + 40 && g > b + 25;
+    };
+    for (auto p : pixels)
+        out.count += green (p) ? 1 : 0;
+    for (int y = 0; y < height; ++y)
+    {
+        int run = 0;
+        for (int x = 0; x < width; ++x)
+        {
+            run = green (pixels[(size_t) (y * width + x)]) ? run + 1 : 0;
+            out.longest = std::max (out.longest, run);
+        }
+    }
+    return out;
+}
 } // namespace readablescalewindow
 
 using namespace readablescalewindow;
@@ -117,8 +153,44 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
     auto& views = twin->bench.views();
     const auto file = centreOf (views.fileButton), settings = centreOf (views.settingsButton);
     std::string why;
+    twin->settle();
+    const auto pointPill = twin->bench.editor().getLocalArea (
+        &twin->roll(), glimmerkey::pianoroll::toolButtonBounds (twin->roll().surface().layout().transport, glimmerkey::pianoroll::toolPoint)
+                           .getSmallestIntegerContainer());
+    ASSERT_FALSE (pointPill.isEmpty());
     ASSERT_TRUE (startApp (why)) << why;
     screenshot (display, window(), "scale150-window");
+
+    // The Point tool's key, held: its cap hangs under the Point button, green, 35 x 32 units at
+    // 150 % (52 px wide: neither its 35 px picture nor a twice-scaled 79 px one).
+    const auto underPill = juce::Rectangle<int> (pointPill.getCentreX() - 60, pointPill.getBottom() + 5, 120, 80);
+    const auto underBefore = pixels (underPill);
+    EXPECT_EQ (greenIn (underBefore, underPill.getWidth()).count, 0) << "green under the Point button before its key";
+    const auto pKey = XKeysymToKeycode (display, XK_p);
+    XTestFakeKeyEvent (display, pKey, True, CurrentTime);
+    XFlush (display);
+    GreenRun held;
+    const bool capShown = eventually (
+        [&] {
+            held = greenIn (pixels (underPill), underPill.getWidth());
+            return held.longest >= 40;
+        },
+        std::chrono::seconds (5));
+    screenshot (display, window(), "scale150-tool-key-cap-pressed");
+    XTestFakeKeyEvent (display, pKey, False, CurrentTime);
+    XFlush (display);
+    ASSERT_TRUE (capShown) << "no pressed key cap under the Point button (longest green run " << held.longest << " px)";
+    EXPECT_NEAR (held.longest, 35.0 * 1.5, 6.0) << "the cap is not drawn at the 150 % size";
+    // Let go: the raised, dark cap (no green), and then nothing but what was there before.
+    EXPECT_TRUE (eventually (
+        [&] {
+            const auto now = pixels (underPill);
+            return greenIn (now, underPill.getWidth()).count == 0 && now != underBefore;
+        },
+        std::chrono::seconds (5)))
+        << "the cap did not rise once the key was up";
+    screenshot (display, window(), "scale150-tool-key-cap-raised");
+    EXPECT_TRUE (eventually ([&] { return pixels (underPill) == underBefore; }, std::chrono::seconds (5))) << "the key cap stayed";
 
     // The FILE menu, its first row highlighted from the keyboard.
     auto before = popups();

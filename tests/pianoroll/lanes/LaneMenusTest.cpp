@@ -7,9 +7,14 @@
 #include "pianoroll/lanes/LaneMenus.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/ReviewPicture.h"
+#include "uikit/SafeFontLookAndFeel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -143,5 +148,74 @@ TEST_F (LaneLearnWithProcessor, APitchWheelOnChannelFiveIsLearned)
     EXPECT_EQ (learned.controller, -1);
     EXPECT_EQ (learned.channel, 5);
     EXPECT_EQ (learned.name, "Pitch Bend");
+}
+
+/** The picker's top rows as the window's menus draw them, one under another (separators too). */
+juce::Image pickerRows (int rows)
+{
+    auto& lookAndFeel = glimmerkey::uikit::SafeFontLookAndFeel::instance();
+    struct Row
+    {
+        juce::PopupMenu::Item item;
+        int height;
+    };
+    std::vector<Row> shown;
+    int width = 0, height = 0;
+    const auto picker = menus::buildSourcePicker();
+    for (juce::PopupMenu::MenuItemIterator it (picker); it.next() && (int) shown.size() < rows;)
+    {
+        int w = 0, h = 0;
+        lookAndFeel.getIdealPopupMenuItemSize (it.getItem().text, it.getItem().isSeparator, 0, w, h);
+        shown.push_back ({ it.getItem(), h });
+        width = std::max (width, w + 20), height += h;
+    }
+    juce::Image image (juce::Image::RGB, width, height, true);
+    juce::Graphics g (image);
+    g.fillAll (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId));
+    int y = 0;
+    for (const auto& row : shown)
+    {
+        lookAndFeel.drawPopupMenuItem (g, { 0, y, width, row.height }, row.item.isSeparator, true, y == 0, false,
+                                       row.item.subMenu != nullptr, row.item.text, {}, nullptr, nullptr);
+        y += row.height;
+    }
+    return image;
+}
+
+// The picker's first item keeps the target sign in its text, and the menu shows it as a drawn sign
+// (no menu font has one) before its words, at 100 % and at 150 %. With GK_SCREENSHOTS set the
+// picker's top rows are written there for a person to look at.
+TEST_F (LaneMenus, ThePickersLearnItemShowsItsTargetSignAtEveryScale)
+{
+    const auto first = topItems (menus::buildSourcePicker()).front();
+    ASSERT_EQ (first.first, 3);
+    ASSERT_EQ (first.second[0], (juce::juce_wchar) 0x1F3AF);
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const int saved = prefs.uiScale;
+    const bool savedChosen = prefs.uiScaleChosen;
+    prefs.uiScaleChosen = true;
+    for (const int percent : { 100, 150 })
+    {
+        SCOPED_TRACE (juce::String (percent) + " %");
+        prefs.uiScale = percent;
+        const auto rows = pickerRows (6);
+        auto& lookAndFeel = glimmerkey::uikit::SafeFontLookAndFeel::instance();
+        int w = 0, h = 0;
+        lookAndFeel.getIdealPopupMenuItemSize (first.second, false, 0, w, h);
+        // The sign's square where a tick would go, on the highlighted first row: text-coloured ink.
+        const int side = juce::roundToInt ((float) (h - 2) / 1.3f), left = 1 + std::min (5, rows.getWidth() / 20);
+        const auto text = lookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId);
+        int ink = 0;
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = left; x < left + side; ++x)
+            {
+                const auto p = rows.getPixelAt (x, y);
+                ink += std::abs (p.getBrightness() - text.getBrightness()) < 0.15f ? 1 : 0;
+            }
+        EXPECT_GT (ink, side * side / 8) << "no sign before the words";
+        glimmerkey::test::writeReviewPicture (rows, "add-lane-menu-" + juce::String (percent) + ".png");
+    }
+    prefs.uiScale = saved;
+    prefs.uiScaleChosen = savedChosen;
 }
 } // namespace lanemenustest
