@@ -27,7 +27,9 @@ find build-asan/tests/homes -mindepth 2 -maxdepth 2 -exec rm -rf {} + 2>/dev/nul
 cmake --build build-asan -j "$jobs" --target gk_editor_tests Glimmerkey_Standalone
 window_log=build-asan/window-tests.log
 window_shards=$(cd build-asan && ctest -N -L window | grep -c "Test *#" || true)
-(cd build-asan && ctest -L window -j "$((window_shards > 0 ? window_shards : 1))" --timeout 900 --output-on-failure) \
+# Each window entry is a shard of some twenty journeys; on two busy cores one takes about
+# fifteen minutes, so its time limit is longer than a single program's.
+(cd build-asan && ctest -L window -j "$((window_shards > 0 ? window_shards : 1))" --timeout 1800 --output-on-failure) \
     > "$window_log" 2>&1 &
 window_run=$!
 
