@@ -624,6 +624,10 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
             case unison:           runRow (context, "unison"); break;
             case freeTransform:    runRow (context, "toggleFreeTransform"); break;
             case simplify:         makeClickedSelected (context, clicked); runRow (context, "simplify"); break;
+            case simplifyPointCount:
+                if (const auto& open = own (context).openPointSimplifyOnPitch; open && exists (context, clicked))
+                    open (context, clicked);
+                break;
             // The pointer's segment of the curve, or the whole note off the curve or without one.
             case chop:             makeClickedSelected (context, clicked); context.hooks.chopSelection (m.segmentFirst, m.segmentLast); break;
             case editChop:

@@ -7,6 +7,8 @@
 
 namespace glimmerkey::pianoroll
 {
+struct RollContext;
+
 /** What the note menu worked out when it was built, handed to its commands with the chosen id.
     The commands look every note up again: the menu may answer long after it opened. */
 struct NoteMenuContext
@@ -48,5 +50,9 @@ struct NoteCommandsState
         mouse pointer. A test sets it to read the menu and answer for the user. */
     using Presenter = std::function<void (const juce::PopupMenu&, std::function<void (int)>)>;
     Presenter present;
+
+    /** Opens the point-count simplify dialog on one note's pitch curve; the menu offers it only
+        once a folder has linked it. */
+    std::function<void (const RollContext&, int noteId)> openPointSimplifyOnPitch;
 };
 } // namespace glimmerkey::pianoroll

@@ -189,6 +189,9 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     menu.addItem (copyPitch, "Copy Pitch");
     menu.addItem (pastePitch, "Paste Pitch", own.copiedPitch >= 0.0);
     rowItem (menu, simplify, "Simplify Pitch Points  (Ctrl+Q)", "simplify");
+    // The point-count dialog works on this note's own curve alone, so it needs one to thin.
+    if (note != nullptr && note->pitchPoints.size() >= 3 && own.openPointSimplifyOnPitch)
+        menu.addItem (simplifyPointCount, "Simplify Pitch Points...");
     menu.addItem (vibratoToLfo, "Convert vibrato to LFO", pitchContent);
     menu.addItem (polishTake, "Polish Take", pitchContent);
     menu.addItem (alignNoteOn, "Align Note-On  (N)", pitchContent);

@@ -22,7 +22,7 @@ enum Item : int
     chop = 23, saveChopRhythm = 24, alignNoteOn = 25, convertToMidi = 26, saveAsPattern = 27,
     opacity100 = 30, opacity75 = 31, opacity50 = 32, opacity25 = 33, opacity10 = 34, opacityReset = 35,
     copyPitch = 40, vibratoToLfo = 48, polishTake = 49, freeTransform = 50, duplicate = 51,
-    duplicateLinked = 52, quantize = 53, joinPoints = 60, selectUnderneath = 61, removeDuplicates = 62,
+    duplicateLinked = 52, quantize = 53, simplifyPointCount = 54, joinPoints = 60, selectUnderneath = 61, removeDuplicates = 62,
     solo = 70, channelAuto = 9100
 };
 

@@ -89,17 +89,9 @@ std::vector<int> keptPointIndices (const CurvePairs& pairs, double tolerance)
     return kept;
 }
 
-std::vector<model::AutomationPoint> reduceCurvePoints (const std::vector<model::AutomationPoint>& points, int target)
+std::vector<int> keptPointsForTarget (const CurvePairs& pairs, int target)
 {
-    if ((int) points.size() <= target)
-        return points;
-
     const size_t m = (size_t) std::max (target, 2);
-    CurvePairs pairs;
-    pairs.reserve (points.size());
-    for (const auto& p : points)
-        pairs.emplace_back (p.time, p.value);
-
     double lo = 0.0, hi = 1.0, best = 0.0;
     for (int round = 0; round < 50; ++round)
     {
@@ -123,11 +115,53 @@ std::vector<model::AutomationPoint> reduceCurvePoints (const std::vector<model::
         tolerance = std::max (tolerance * 1.1, 1e-4);
         kept = keptPointIndices (pairs, tolerance);
     }
+    return kept;
+}
+
+std::vector<model::AutomationPoint> reduceCurvePoints (const std::vector<model::AutomationPoint>& points, int target)
+{
+    if ((int) points.size() <= target)
+        return points;
+
+    CurvePairs pairs;
+    pairs.reserve (points.size());
+    for (const auto& p : points)
+        pairs.emplace_back (p.time, p.value);
 
     std::vector<model::AutomationPoint> reduced;
-    reduced.reserve (kept.size());
-    for (const int i : kept)
+    for (const int i : keptPointsForTarget (pairs, target))
         reduced.push_back ({ points[(size_t) i].time, points[(size_t) i].value, 0, 0, 0, 0, false });
+    return reduced;
+}
+
+std::vector<model::PitchPoint> reducePitchPoints (const std::vector<model::PitchPoint>& points, int target)
+{
+    if ((int) points.size() <= target)
+        return points;
+
+    // Semitones as they are would keep every point of a bend wider than the tolerance's top (one
+    // semitone) and never reach the target; within its own span no curve point lies farther than
+    // 1 from a chord, since the chord spans the times of the points between its ends.
+    double lowest = points.front().pitch, highest = lowest;
+    for (const auto& p : points)
+    {
+        lowest = std::min (lowest, p.pitch);
+        highest = std::max (highest, p.pitch);
+    }
+    const double span = highest - lowest > 1.0e-9 ? highest - lowest : 1.0;
+    CurvePairs pairs;
+    pairs.reserve (points.size());
+    for (const auto& p : points)
+        pairs.emplace_back (p.time, (p.pitch - lowest) / span);
+
+    std::vector<model::PitchPoint> reduced;
+    for (const int i : keptPointsForTarget (pairs, target))
+    {
+        auto p = points[(size_t) i];
+        p.handleInX = p.handleInY = p.handleOutX = p.handleOutY = 0.0;
+        p.broken = false;
+        reduced.push_back (p);
+    }
     return reduced;
 }
 } // namespace glimmerkey::pianoroll

@@ -16,6 +16,16 @@ using CurvePairs = std::vector<std::pair<double, double>>;
     already fits is returned unchanged. */
 std::vector<model::AutomationPoint> reduceCurvePoints (const std::vector<model::AutomationPoint>& points, int target);
 
+/** Thins a note's pitch curve to at most `target` points (at least 2) the same way. Pitch is
+    measured against the curve's own span (its lowest to highest point), so a bend of any width
+    reaches the target as an expression curve does; the kept points lose their handles and keep
+    their pitch exactly. A curve that already fits is returned unchanged. */
+std::vector<model::PitchPoint> reducePitchPoints (const std::vector<model::PitchPoint>& points, int target);
+
+/** Indexes of the points the reduction keeps to reach at most `target` points (at least 2):
+    the tolerance between 0 and 1 is found by bisection. */
+std::vector<int> keptPointsForTarget (const CurvePairs& pairs, int target);
+
 /** Number of points the reduction keeps at a tolerance. */
 int countKeptPoints (const CurvePairs& pairs, double tolerance);
 

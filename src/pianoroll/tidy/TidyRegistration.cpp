@@ -5,6 +5,7 @@
 #include "dialogs/tidy/PitchSimplifyDialog.h"
 #include "dialogs/tidy/QuantizeDialog.h"
 #include "dialogs/tidy/SimplifyDialog.h"
+#include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/keys/RollCommandTable.h"
@@ -135,6 +136,10 @@ void registerTidy (RollSessions& sessions, RollHooks&)
     // of the lane shown has.
     context.registries.folderStates.get<LanesState>().openSimplify = [all] (const RollContext& c) {
         pointSimplifySession::openOnLanes (*all, c);
+    };
+    // The note menu's "Simplify Pitch Points...": the point-count dialog on that note's curve.
+    context.registries.folderStates.get<NoteCommandsState>().openPointSimplifyOnPitch = [all] (const RollContext& c, int noteId) {
+        pointSimplifySession::openOnPitch (*all, c, noteId);
     };
     context.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify = [all] (const RollContext& c) {
         const int shown = c.state.panels.expression.laneKind;
