@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace glimmerkey::model
@@ -36,13 +37,16 @@ public:
     const NoteList& snapshot() const noexcept { return notes; }
     bool isEmpty() const noexcept { return notes.empty(); }
 
-    /** Writes the snapshot back, so its notes are as they were when the session opened; one
-        publish, no undo step. */
+    /** Writes the whole snapshot back, so its notes are as they were when the session opened,
+        edits made beside it included (for a session whose previews bypass preview()); one
+        publish, no undo step. A dialog's Cancel uses stepAside(). */
     void restore();
 
     /** Writes a result computed from the snapshot in one batch: one publish, no undo step. With
         `restoreFirst` the snapshot is written back first inside the same batch, so the notes a
-        result leaves out return to their state at opening. */
+        result leaves out return to their state at opening. A note edited beside the session
+        since the last preview (moved, nudged, deleted: it holds neither the snapshot's copy nor
+        what the last preview wrote) is left as the user made it. */
     void preview (const Compute& compute, bool restoreFirst);
     /** preview() with the result computed over the last preview's notes. */
     void previewInto (const ComputeInto& compute, bool restoreFirst);
@@ -60,7 +64,7 @@ public:
     const NoteList& previewedNotes() const noexcept { return lastPreview; }
 
     /** Steps aside for a change of the whole sequence (an undo, a redo, another session's
-        Apply): writes the snapshot back over the notes that still show what the session wrote
+        Apply), or gives the notes back when the dialog is cancelled or opened again: writes the snapshot back over the notes that still show what the session wrote
         (its last preview, or the snapshot), and leaves a note edited beside the session as it
         is, so the change sees the edit and an undo step records it. One publish, no undo step. */
     void stepAside();
@@ -80,6 +84,10 @@ public:
     void commitResult (const Compute& compute, const std::function<void()>& alsoInStep = {});
 
 private:
+    /** The ids of the snapshot's notes edited beside the session or deleted since it last wrote. */
+    std::unordered_set<int> notesLeftAlone() const;
+    void writeOver (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result);
+
     model::NoteSequence* target;
     NoteList notes;
     NoteList lastPreview;
