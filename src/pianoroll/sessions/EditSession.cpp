@@ -59,8 +59,18 @@ void EditSession::restore()
     target->replaceNotes (notes);
 }
 
+void EditSession::giveBack()
+{
+    if (followsEdits)
+        restore();
+    else
+        stepAside();
+}
+
 std::unordered_set<int> EditSession::notesLeftAlone() const
 {
+    if (followsEdits)
+        return {};
     const auto now = target->copyNotes();
     const auto shown = byId (now);
     const auto written = previewed ? byId (lastPreview) : NotesById {};

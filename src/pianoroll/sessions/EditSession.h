@@ -46,25 +46,33 @@ public:
         `restoreFirst` the snapshot is written back first inside the same batch, so the notes a
         result leaves out return to their state at opening. A note edited beside the session
         since the last preview (moved, nudged, deleted: it holds neither the snapshot's copy nor
-        what the last preview wrote) is left as the user made it. */
+        what the last preview wrote) is left as the user made it, unless the session follows the
+        edits itself (amendSnapshot). */
     void preview (const Compute& compute, bool restoreFirst);
     /** preview() with the result computed over the last preview's notes. */
     void previewInto (const ComputeInto& compute, bool restoreFirst);
 
     /** Carries edits made beside the session (the user working in the roll while its dialog is
-        open) into the snapshot, so that restoring it and keeping a result leave them in place. */
+        open) into the snapshot, so that restoring it and keeping a result leave them in place. A
+        session that does so follows the edits itself: from then on its previews write every note
+        and giveBack() writes the whole snapshot. */
     void amendSnapshot (const std::function<void (NoteList&)>& edit)
     {
         if (edit)
             edit (notes);
+        followsEdits = true;
     }
+
+    /** The dialog is cancelled or opened again: stepAside(), so a note edited beside it keeps the
+        edit; restore() for a session that follows the edits itself. */
+    void giveBack();
 
     /** The notes the last preview wrote (empty before the first): what the model holds of the
         session's notes unless something else edited them since. */
     const NoteList& previewedNotes() const noexcept { return lastPreview; }
 
     /** Steps aside for a change of the whole sequence (an undo, a redo, another session's
-        Apply), or gives the notes back when the dialog is cancelled or opened again: writes the snapshot back over the notes that still show what the session wrote
+        Apply): writes the snapshot back over the notes that still show what the session wrote
         (its last preview, or the snapshot), and leaves a note edited beside the session as it
         is, so the change sees the edit and an undo step records it. One publish, no undo step. */
     void stepAside();
@@ -92,5 +100,6 @@ private:
     NoteList notes;
     NoteList lastPreview;
     bool previewed = false;
+    bool followsEdits = false;
 };
 } // namespace glimmerkey::pianoroll
