@@ -72,7 +72,9 @@ void GlimmerkeyAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 
 bool GlimmerkeyAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    return parts.keys.keyPressed (key);
+    // A roll key typed while the keyboard rests on the editor goes to the roll first, as it
+    // would with the roll focused.
+    return parts.frame.passRestingKey (key) || parts.keys.keyPressed (key);
 }
 
 bool GlimmerkeyAudioProcessorEditor::keyStateChanged (bool isKeyDown)

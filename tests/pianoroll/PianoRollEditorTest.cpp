@@ -1,5 +1,6 @@
 #include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
+#include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 
 #include "prefs/Preferences.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using glimmerkey::test::RollBench;
 namespace keys = glimmerkey::processor::state::viewkeys;
@@ -306,7 +308,8 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
     {
         PianoRollEditor roll (&sequence);
         roll.state.selection.notes = { id };
-        ASSERT_NE (kinds::openQuantize (roll.editSessions(), roll.context()), nullptr);
+        auto* quantize = kinds::openQuantize (roll.editSessions(), roll.context());
+        ASSERT_NE (quantize, nullptr);
         ASSERT_NE (kinds::openGroove (roll.editSessions(), roll.context()), nullptr);
         glimmerkey::dialogs::GrooveSettings preview;
         preview.enabled = true;
@@ -314,7 +317,15 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
         preview.swing = 0.4f;
         glimmerkey::pianoroll::grooveLink::setGroove (roll.context(), preview); // the dialogs' live previews
         ASSERT_TRUE (sequence.groove().active);
-        sequence.moveNote (id, 64, 3.0);
+        roll.editSessions().preview (*quantize, [] (std::vector<glimmerkey::model::NoteData> notes) {
+            for (auto& n : notes)
+            {
+                n.noteNumber = 64;
+                n.startBeat = 3.0;
+            }
+            return notes;
+        }, true);
+        ASSERT_EQ (sequence.findNote (id)->noteNumber, 64);
         // Edits made elsewhere meanwhile (a take recorded, a note deleted) are not undone.
         added = sequence.createNote (70, 0.0, 1.0);
         sequence.removeNote (removed);

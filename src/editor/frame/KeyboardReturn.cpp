@@ -62,6 +62,24 @@ bool KeyboardReturn::anotherWindowHasTheFocus (juce::ComponentPeer* main) const
     return false;
 }
 
+bool KeyboardReturn::keyboardResting (juce::Component* top) const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused == nullptr || focused == top || focused == &editor || ! focused->isShowing();
+}
+
+bool KeyboardReturn::passRestingKey (const juce::KeyPress& key)
+{
+    auto* top = editor.getTopLevelComponent();
+    auto* roll = findRoll ? findRoll() : nullptr;
+    if (roll == nullptr || ! roll->isShowing() || ! keyboardResting (top)
+        || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return false;
+    roll->grabKeyboardFocus();
+    armed = false;
+    return roll->keyPressed (key);
+}
+
 void KeyboardReturn::check()
 {
     auto* top = editor.getTopLevelComponent();
@@ -70,9 +88,7 @@ void KeyboardReturn::check()
     auto* peer = top != nullptr ? top->getPeer() : nullptr;
     if (somethingUp || roll == nullptr || peer == nullptr || ! roll->isShowing())
         return;
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    const bool resting = focused == nullptr || focused == top || focused == &editor || ! focused->isShowing();
-    if (! resting)
+    if (! keyboardResting (top))
     {
         armed = false;
         return;

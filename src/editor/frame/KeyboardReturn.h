@@ -32,6 +32,12 @@ public:
     /** One look now (what the timer runs). */
     void check();
 
+    /** A key that reached the editor or the window while the keyboard rests there (on nothing,
+        the window, the editor, or something no longer shown) and no menu or dialog is up: the
+        roll takes the keyboard and the key at once. Keys typed right after a dialog closed came
+        before the next look and went to no one. False when the roll did not take it. */
+    bool passRestingKey (const juce::KeyPress& key);
+
     /** How long after one of the app's windows closed the system focus is taken back. */
     static constexpr juce::uint32 watchMs = 2000;
 
@@ -40,6 +46,8 @@ private:
     /** Notes the app's other windows; true while a pop-up (a menu) or a modal one is up. */
     bool watchOtherWindows (juce::Component* top);
     bool anotherWindowHasTheFocus (juce::ComponentPeer* main) const;
+    /** The keyboard is with no component that takes keys of its own. */
+    bool keyboardResting (juce::Component* top) const;
 
     juce::Component& editor;
     std::function<juce::Component*()> findRoll;

@@ -48,6 +48,11 @@ WindowFrame::~WindowFrame()
     flush->stopTimer();
 }
 
+bool WindowFrame::passRestingKey (const juce::KeyPress& key)
+{
+    return keyboardReturn->passRestingKey (key);
+}
+
 //==============================================================================
 void WindowFrame::applyInitialSize()
 {

@@ -4,6 +4,8 @@
 #include "editor/layout/BodyLayout.h"
 #include "editor/layout/DisplayGeometry.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <memory>
 
 namespace glimmerkey::editor
@@ -55,6 +57,10 @@ public:
 
     /** A host's scale call, logged for the window report (the framework scales the editor). */
     void setScaleFactor (float scale);
+
+    /** A key that reached the editor while the keyboard rests on no component: the roll's
+        (KeyboardReturn::passRestingKey). */
+    bool passRestingKey (const juce::KeyPress& key);
 
     /** The display the window opened on (null when none was usable). */
     const DisplayArea* openingDisplay() const noexcept { return hasOpeningDisplay ? &openingArea : nullptr; }

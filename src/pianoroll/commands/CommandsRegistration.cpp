@@ -27,14 +27,10 @@ void registerCommands (RollRegistries& r)
     // The note menu opens when the button comes up, whichever press armed it: a right press
     // (here) or a quick-delete press held too long (notes/).
     r.releases.bind ("noteMenu", [] (const RollContext& context, const RollPress& release) {
-        const auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
-        // A menu already waiting for the timer belongs to an earlier press.
-        if (! pending.armed || pending.noteId < 0 || pending.waitingForTimer)
-            return releaseNoteMenu (context, release);
-        notemenu::releaseArmed (context);
-        return ReleaseOutcome::thenTail;
+        if (notemenu::showPending (context))
+            return ReleaseOutcome::thenTail;
+        return releaseNoteMenu (context, release);
     });
-    r.timerSteps.bind ("noteMenuDue", [] (const RollContext& context) { return TickResult { notemenu::openWhenDue (context) }; });
     rightpress::registerMultiNoteSections (r);
     multinotemenu::registerItems (r);
     join::registerJoin (r);

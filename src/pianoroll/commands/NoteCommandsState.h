@@ -21,20 +21,22 @@ struct NoteMenuContext
     int segmentFirst = -1, segmentLast = -1;
 };
 
-/** A right press on a note whose menu opens at the release - or, when the press may still be
-    the first of a right double press (which paints ghosts instead), once the double-click time
-    has passed without a second press. */
+/** A right press on a note whose menu opens at the release. */
 struct PendingNoteMenu
 {
     bool armed = false;
     int noteId = -1;
     float x = 0.0f, y = 0.0f;
-    /** A single right press armed it at `pressMs`: a second press may still make it a double press. */
-    bool mayBecomeDoublePress = false;
     std::uint32_t pressMs = 0;
-    /** Released: the menu waits for the timer; `pressCount` is the roll's press count then. */
-    bool waitingForTimer = false;
-    std::uint32_t pressCount = 0;
+};
+
+/** The note menu on screen and the right press that opened it: a second right press on that
+    note within the double-click time closes it and paints ghosts instead. */
+struct ShownNoteMenu
+{
+    bool open = false;
+    int noteId = -1;
+    std::uint32_t pressMs = 0;
 };
 
 /** The note commands' own state, kept by the roll between presses and menus. */
@@ -54,5 +56,10 @@ struct NoteCommandsState
     /** Opens the point-count simplify dialog on one note's pitch curve; the menu offers it only
         once a folder has linked it. */
     std::function<void (const RollContext&, int noteId)> openPointSimplifyOnPitch;
+
+    /** Closes the shown note menu without a choice. Empty: the app's pop-up menus close. A test
+        that sets `present` sets this to answer its menu with nothing. */
+    std::function<void()> closeShown;
+    ShownNoteMenu shown;
 };
 } // namespace glimmerkey::pianoroll

@@ -2,6 +2,7 @@
 
 #include "model/NoteData.h"
 #include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenuDoublePress.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -12,11 +13,9 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/menus/MenuBesidePoint.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
-#include "platform/Clock.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -261,6 +260,29 @@ void present (const RollContext& context, const juce::PopupMenu& menu, std::func
     shown.showMenuAsync (options, std::move (callback));
 }
 
+namespace
+{
+/** Shows the note menu and keeps it as the shown one until it answers: on screen, a watch passes
+    the second press of a right double press on its note on to the roll. */
+void presentNoteMenu (const RollContext& context, const PendingNoteMenu& request, const juce::PopupMenu& menu,
+                      std::function<void (int)> callback)
+{
+    auto& own = context.registries.folderStates.get<NoteCommandsState>();
+    std::shared_ptr<notemenudoublepress::Watch> watch;
+    if (! own.present)
+        watch = notemenudoublepress::watch (context, request.noteId, request.pressMs);
+    own.shown = { true, request.noteId, request.pressMs };
+    const std::uint32_t pressMs = request.pressMs;
+    present (context, menu, [roll = later::RollRef (context), pressMs, watch, callback = std::move (callback)] (int chosen) mutable {
+        watch.reset();
+        if (const auto* c = roll.get())
+            if (auto& shown = c->registries.folderStates.get<NoteCommandsState>().shown; shown.pressMs == pressMs)
+                shown = {};
+        callback (chosen);
+    });
+}
+} // namespace
+
 bool showPending (const RollContext& context)
 {
     auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
@@ -271,50 +293,25 @@ bool showPending (const RollContext& context)
     pending = {};
     const auto menuContext = workOut (context, request.noteId, request.x, request.y);
     auto menu = build (context, menuContext);
-    present (context, menu, menuCallbacks::forMenu (later::RollRef (context), itemIds (menu),
-                                                    [menuContext] (const RollContext& c, int chosen) {
-                                                        notecommands::run (c, menuContext, chosen);
-                                                    }));
+    presentNoteMenu (context, request, menu,
+                     menuCallbacks::forMenu (later::RollRef (context), itemIds (menu),
+                                             [menuContext] (const RollContext& c, int chosen) {
+                                                 notecommands::run (c, menuContext, chosen);
+                                             }));
     return true;
 }
 
-namespace
+bool closeShownForDoublePress (const RollContext& context)
 {
-/** The time within which a second press makes a double press (JUCE's own, press to press). */
-std::uint32_t doublePressMs() noexcept { return (std::uint32_t) juce::jmax (0, juce::MouseEvent::getDoubleClickTimeout()); }
-} // namespace
-
-void releaseArmed (const RollContext& context)
-{
-    auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
-    const auto now = context.nowMs();
-    // A menu shown now would take the pointer before a second right press could reach the roll,
-    // so the double press the user meant (ghost paint from the note) could never happen.
-    if (pending.armed && pending.mayBecomeDoublePress && platform::Clock::elapsedMs (pending.pressMs, now) < doublePressMs())
-    {
-        pending.waitingForTimer = true;
-        pending.pressCount = context.state.gesture.pressCount;
-        if (! context.host.isRollTimerRunning())
-            context.host.startRollTimer (idleTickMs);
-        return;
-    }
-    showPending (context);
-}
-
-bool openWhenDue (const RollContext& context)
-{
-    auto& pending = context.registries.folderStates.get<NoteCommandsState>().pending;
-    if (! pending.armed || ! pending.waitingForTimer)
+    auto& own = context.registries.folderStates.get<NoteCommandsState>();
+    if (! own.shown.open)
         return false;
-    if (pending.pressCount != context.state.gesture.pressCount)
-    {
-        pending = {};
-        return false;
-    }
-    if (platform::Clock::elapsedMs (pending.pressMs, context.nowMs()) < doublePressMs())
-        return true;
-    showPending (context);
-    return false;
+    own.shown = {};
+    if (own.closeShown)
+        own.closeShown();
+    else
+        juce::PopupMenu::dismissAllActiveMenus();
+    return true;
 }
 
 void bindHooks (const RollContext& context, RollHooks& hooks)

@@ -40,14 +40,9 @@ std::vector<int> itemIds (const juce::PopupMenu& menu);
     false when none was armed. */
 bool showPending (const RollContext& context);
 
-/** The release of the right press that armed the menu: it opens now, unless the press may still
-    be the first of a right double press - then it waits for `openWhenDue`. */
-void releaseArmed (const RollContext& context);
-
-/** The timer's side of a waiting menu: opens it once the double-click time since its press has
-    passed; drops it when another press came meanwhile (that press took the pointer, or a
-    double press painted ghosts). True while it still waits. */
-bool openWhenDue (const RollContext& context);
+/** The second press of a right double press: closes the note menu its first click opened (no
+    item chosen); false when no note menu is on screen. */
+bool closeShownForDoublePress (const RollContext& context);
 
 /** Makes the roll's "show the note menu" hook (a held note, a quick-delete held too long) open
     this menu for the note the gesture state names, at the pointer. */

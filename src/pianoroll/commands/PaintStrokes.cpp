@@ -281,6 +281,8 @@ bool pressGhostPaint (const RollContext& context, const RollPress& press)
     if (press.y < grid.getY() || press.x < grid.getX())
         return false;
     commands.pending = {};
+    // The first click of the double press opened the note's menu at its release.
+    notemenu::closeShownForDoublePress (context);
     strokesOf (context).eraserArmed = false;
     context.gestures.begin (context, std::make_unique<GhostPaintGesture> (context, press));
     showCursor (context, rollcursors::of (context).ghost());

@@ -265,7 +265,7 @@ bool press (const RollContext& context, const RollPress& press)
         pending = {};
     }
     else
-        pending = { true, noteId, press.x, press.y, press.clicks == 1, context.nowMs() };
+        pending = { true, noteId, press.x, press.y, context.nowMs() };
     context.host.repaintRoll();
     return true;
 }

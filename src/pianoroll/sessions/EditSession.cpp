@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace glimmerkey::pianoroll
 {
@@ -25,6 +26,27 @@ const model::NoteData* find (const NotesById& index, int id)
     const auto it = index.find (id);
     return it != index.end() ? it->second : nullptr;
 }
+
+/** Where a note of the session stands in the model now. */
+enum class Standing
+{
+    gone,
+    asOpened,     ///< holds the snapshot's copy
+    asPreviewed,  ///< holds what the last preview wrote
+    editedBeside  ///< holds neither: the user (or an undo) changed it beside the session
+};
+
+/** `shown` indexes the model's notes now, `written` the last preview's (empty before one). */
+Standing standingOf (const model::NoteData& original, const NotesById& shown, const NotesById& written)
+{
+    const auto* current = find (shown, original.id);
+    if (current == nullptr)
+        return Standing::gone;
+    if (*current == original)
+        return Standing::asOpened;
+    const auto* wrote = find (written, original.id);
+    return wrote != nullptr && *current == *wrote ? Standing::asPreviewed : Standing::editedBeside;
+}
 } // namespace
 
 EditSession::EditSession (model::NoteSequence& sequence, NoteList snapshot)
@@ -37,29 +59,63 @@ void EditSession::restore()
     target->replaceNotes (notes);
 }
 
+void EditSession::giveBack()
+{
+    if (followsEdits)
+        restore();
+    else
+        stepAside();
+}
+
+std::unordered_set<int> EditSession::notesLeftAlone() const
+{
+    if (followsEdits)
+        return {};
+    const auto now = target->copyNotes();
+    const auto shown = byId (now);
+    const auto written = previewed ? byId (lastPreview) : NotesById {};
+    std::unordered_set<int> left;
+    for (const auto& original : notes)
+        if (const auto standing = standingOf (original, shown, written); standing == Standing::gone || standing == Standing::editedBeside)
+            left.insert (original.id);
+    return left;
+}
+
+void EditSession::writeOver (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result)
+{
+    const auto without = [&leftAlone] (const NoteList& list) {
+        NoteList kept;
+        kept.reserve (list.size());
+        for (const auto& n : list)
+            if (leftAlone.count (n.id) == 0)
+                kept.push_back (n);
+        return kept;
+    };
+    model::NoteSequence::BatchScope batch (*target);
+    if (restoreFirst)
+        target->replaceNotes (leftAlone.empty() ? notes : without (notes));
+    target->replaceNotes (leftAlone.empty() ? result : without (result));
+}
+
 void EditSession::preview (const Compute& compute, bool restoreFirst)
 {
     auto result = compute != nullptr ? compute (notes) : notes;
-    model::NoteSequence::BatchScope batch (*target);
-    if (restoreFirst)
-        target->replaceNotes (notes);
-    target->replaceNotes (result);
+    writeOver (notesLeftAlone(), restoreFirst, result);
     lastPreview = std::move (result);
     previewed = true;
 }
 
 void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
 {
+    // Taken before the computation overwrites the last preview it compares with.
+    const auto leftAlone = notesLeftAlone();
     // Half-written if the computation throws: nothing may write it again then.
     previewed = false;
     if (compute != nullptr)
         compute (notes, lastPreview);
     else
         lastPreview = notes;
-    model::NoteSequence::BatchScope batch (*target);
-    if (restoreFirst)
-        target->replaceNotes (notes);
-    target->replaceNotes (lastPreview);
+    writeOver (leftAlone, restoreFirst, lastPreview);
     previewed = true;
 }
 
@@ -70,14 +126,8 @@ void EditSession::stepAside()
     const auto written = previewed ? byId (lastPreview) : NotesById {};
     NoteList back;
     for (const auto& original : notes)
-    {
-        const auto* current = find (shown, original.id);
-        if (current == nullptr || *current == original)
-            continue;
-        const auto* wrote = find (written, original.id);
-        if (*current == (wrote != nullptr ? *wrote : original))
+        if (standingOf (original, shown, written) == Standing::asPreviewed)
             back.push_back (original);
-    }
     target->replaceNotes (back);
 }
 

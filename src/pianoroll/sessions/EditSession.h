@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace glimmerkey::model
@@ -36,24 +37,35 @@ public:
     const NoteList& snapshot() const noexcept { return notes; }
     bool isEmpty() const noexcept { return notes.empty(); }
 
-    /** Writes the snapshot back, so its notes are as they were when the session opened; one
-        publish, no undo step. */
+    /** Writes the whole snapshot back, so its notes are as they were when the session opened,
+        edits made beside it included (for a session whose previews bypass preview()); one
+        publish, no undo step. A dialog's Cancel uses stepAside(). */
     void restore();
 
     /** Writes a result computed from the snapshot in one batch: one publish, no undo step. With
         `restoreFirst` the snapshot is written back first inside the same batch, so the notes a
-        result leaves out return to their state at opening. */
+        result leaves out return to their state at opening. A note edited beside the session
+        since the last preview (moved, nudged, deleted: it holds neither the snapshot's copy nor
+        what the last preview wrote) is left as the user made it, unless the session follows the
+        edits itself (amendSnapshot). */
     void preview (const Compute& compute, bool restoreFirst);
     /** preview() with the result computed over the last preview's notes. */
     void previewInto (const ComputeInto& compute, bool restoreFirst);
 
     /** Carries edits made beside the session (the user working in the roll while its dialog is
-        open) into the snapshot, so that restoring it and keeping a result leave them in place. */
+        open) into the snapshot, so that restoring it and keeping a result leave them in place. A
+        session that does so follows the edits itself: from then on its previews write every note
+        and giveBack() writes the whole snapshot. */
     void amendSnapshot (const std::function<void (NoteList&)>& edit)
     {
         if (edit)
             edit (notes);
+        followsEdits = true;
     }
+
+    /** The dialog is cancelled or opened again: stepAside(), so a note edited beside it keeps the
+        edit; restore() for a session that follows the edits itself. */
+    void giveBack();
 
     /** The notes the last preview wrote (empty before the first): what the model holds of the
         session's notes unless something else edited them since. */
@@ -80,9 +92,14 @@ public:
     void commitResult (const Compute& compute, const std::function<void()>& alsoInStep = {});
 
 private:
+    /** The ids of the snapshot's notes edited beside the session or deleted since it last wrote. */
+    std::unordered_set<int> notesLeftAlone() const;
+    void writeOver (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result);
+
     model::NoteSequence* target;
     NoteList notes;
     NoteList lastPreview;
     bool previewed = false;
+    bool followsEdits = false;
 };
 } // namespace glimmerkey::pianoroll

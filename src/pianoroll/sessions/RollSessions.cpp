@@ -56,7 +56,7 @@ RollSessions::Session* RollSessions::open (const std::string& kind, model::NoteS
     {
         {
             model::NoteSequence::BatchScope batch (old->edit.sequence());
-            old->edit.restore();
+            old->edit.giveBack();
             takeBackSide (*old);
         }
         close (*old, true);
@@ -119,7 +119,8 @@ void RollSessions::cancel (Session& session)
 {
     {
         model::NoteSequence::BatchScope batch (session.edit.sequence());
-        session.edit.restore();
+        // A note the user edited beside the dialog keeps the edit; the others get their copy back.
+        session.edit.giveBack();
         takeBackSide (session);
     }
     close (session, false);
@@ -140,7 +141,7 @@ void RollSessions::closeForRoll()
         auto& session = *sessions.back();
         {
             model::NoteSequence::BatchScope batch (session.edit.sequence());
-            session.edit.restore();
+            session.edit.giveBack();
             takeBackSide (session);
         }
         close (session, true);

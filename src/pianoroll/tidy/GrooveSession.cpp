@@ -129,7 +129,7 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
         if (s == nullptr)
             return;
         work->selectionOnly = selectionOnly;
-        s->edit.restore();
+        s->edit.giveBack();
         if (selectionOnly)
             grooveLink::setGroove (*c, work->saved);
         preview (*s, dialog->settings);

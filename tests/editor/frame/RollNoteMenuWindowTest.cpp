@@ -1,8 +1,8 @@
 // The note menu in the real stand-alone app under a (virtual) X display, used as a person does:
 // notes are drawn with clicks, a right click on a note opens its menu (a pop-up window of its own)
 // and the keyboard picks an item - one command per note, and a right double press on the last note
-// that paints it ghosted instead of opening the menu. How long each menu took from the press to be
-// painted is printed. The same steps run in the editor headlessly
+// that paints it ghosted: its first click opens the menu at once, its second press closes it. How
+// long each menu took from the press to be painted is printed. The same steps run in the editor headlessly
 // first; that tells where the notes lie and which keys reach each item, and the state the app
 // saves when its window closes must hold the notes the headless run made, each command's own
 // result checked besides. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a folder,
@@ -91,6 +91,7 @@ struct HeadlessEditor
                 shownMenus.push_back (menu);
                 answers.push_back (std::move (answer));
             };
+        roll().context().registries.folderStates.get<glimmerkey::pianoroll::NoteCommandsState>().closeShown = [this] { ++closedMenus; };
     }
 
     PianoRollEditor& roll() { return bench.views().roll; }
@@ -102,8 +103,7 @@ struct HeadlessEditor
         const auto g = geometry();
         return inWindow ({ g.beatToX (b), g.pitchToY (p) + g.rowHeight() * 0.5f });
     }
-    /** The roll's timer for the time a person waits after a click (the menu waits out the
-        double-click time). */
+    /** The roll's timer for the time a person waits after a click. */
     void wait()
     {
         for (int i = 0; i < 16; ++i)
@@ -126,6 +126,7 @@ struct HeadlessEditor
     double beat = 4.0;
     std::vector<juce::PopupMenu> shownMenus;
     std::vector<std::function<void (int)>> answers;
+    int closedMenus = 0;
 };
 
 using appwindow::onRow;
@@ -246,7 +247,9 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
         h->answers.back() (path.itemId);
         h->wait();
     }
-    EXPECT_EQ (h->shownMenus.size(), steps.size() - (size_t) std::count_if (steps.begin(), steps.end(), [] (const Step& st) { return st.item == nullptr; })) << "the double press opened no menu";
+    const auto doublePresses = std::count_if (steps.begin(), steps.end(), [] (const Step& st) { return st.item == nullptr; });
+    EXPECT_EQ (h->shownMenus.size(), steps.size()) << "each first click opened its menu at once";
+    EXPECT_EQ (h->closedMenus, (int) doublePresses) << "the second press of a double press closed its first click's menu";
     const auto expected = h->notes();
     const int middle = h->pitch;
     h.reset();
@@ -339,7 +342,7 @@ void runScenario (const char* tag, const std::vector<Step>& steps, int rows,
             pause (40);
             appwindow::pressButton (display, false, 3);
             pause (800);
-            EXPECT_FALSE (menuShown()) << "a right double press opens no menu";
+            EXPECT_FALSE (menuShown()) << "the second press of a right double press closes the menu of the first";
             continue;
         }
         // A quick right click; how long the menu took to be painted from the press is reported

@@ -127,9 +127,7 @@ TEST (NoteMenu, RightClickOnAPlainNoteOpensItsMenuAtTheRelease)
     EXPECT_EQ (roll.menusShown, 0) << "no menu opens during the press";
     EXPECT_TRUE (roll.b().state().selection.notes.contains (id));
     roll.b().release();
-    EXPECT_EQ (roll.menusShown, 0) << "not before the time for a second press (a right double press) has passed";
-    roll.b().waitPastDoubleClick();
-    ASSERT_EQ (roll.menusShown, 1);
+    ASSERT_EQ (roll.menusShown, 1) << "at once: no wait for a second press";
 
     const auto items = itemsOf (roll.shown);
     EXPECT_NE (find (items, "Delete 1 note"), nullptr);

@@ -102,50 +102,43 @@ TEST (GhostPaint, NotRightAfterARightPressThatClearedASelection)
     EXPECT_EQ (roll.bench.undoDepth(), 0);
 }
 
-TEST (GhostPaint, ARightDoublePressOnANoteWinsOverTheMenuOfItsFirstClick)
+TEST (GhostPaint, ARightDoublePressOnANoteClosesTheMenuItsFirstClickOpenedAndPaintsTheGhost)
 {
-    // The first click's menu waits out the double-click time: shown at once it would take the
-    // pointer, and the second press of a double press would never reach the roll.
-    enum class Then
-    {
-        nothing,
-        secondRightPress,
-        leftPressElsewhere
-    };
+    // The first click's menu opens at its release, with no wait for a second press; the second
+    // press of a double press closes that menu unanswered and paints.
     struct Case
     {
         const char* name;
-        Then then;
-        int menusAfter;
+        bool secondRightPress;
+        int closesAfter;
         bool ghostedAfter;
     };
     const Case cases[] = {
-        { "one right click opens the menu once the double-click time has passed", Then::nothing, 1, false },
-        { "a second right press paints the note's ghost and no menu opens", Then::secondRightPress, 0, true },
-        { "a left press meanwhile takes the pointer: no menu", Then::leftPressElsewhere, 0, false },
+        { "one right click: its menu stays open", false, 0, false },
+        { "a second right press closes the menu and paints the note's ghost", true, 1, true },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         StrokeRoll roll;
+        int closes = 0;
+        auto& commands = roll.bench.roll().context().registries.folderStates.get<pr::NoteCommandsState>();
+        commands.closeShown = [&closes] { ++closes; };
         const int a = roll.add (4.0);
         roll.bench.pressOnNote (4.5, 60, right);
         roll.bench.release();
-        EXPECT_EQ (roll.menus, 0) << "not yet: a second press may still come";
-        roll.bench.tick (2);
-        if (c.then == Then::secondRightPress)
+        EXPECT_EQ (roll.menus, 1) << "the menu opened at the release, before any tick";
+        EXPECT_TRUE (commands.shown.open);
+        EXPECT_EQ (commands.shown.noteId, a);
+        if (c.secondRightPress)
         {
             roll.bench.pressAt (roll.bench.pointAt (4.5, 60), right, 2);
             roll.bench.release();
         }
-        else if (c.then == Then::leftPressElsewhere)
-        {
-            roll.bench.pressOnGrid (8.0, 62);
-            roll.bench.release();
-            roll.bench.typeKey ("Ctrl+Z"); // the note that press drew
-        }
         roll.bench.waitPastDoubleClick();
-        EXPECT_EQ (roll.menus, c.menusAfter);
+        EXPECT_EQ (roll.menus, 1) << "no second menu";
+        EXPECT_EQ (closes, c.closesAfter);
+        EXPECT_EQ (commands.shown.open, ! c.secondRightPress);
         EXPECT_EQ (roll.ghosted (a), c.ghostedAfter);
         EXPECT_EQ (roll.bench.undoDepth(), c.ghostedAfter ? 1 : 0);
     }

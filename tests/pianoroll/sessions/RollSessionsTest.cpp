@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
 using glimmerkey::test::RollBench;
@@ -97,11 +100,93 @@ TEST_F (RollSessionsFixture, OverlappingSessionsEachWriteBackWhatTheySaw)
     sessions.preview (one, nudge (0.5), true);
     sessions.apply (one, nudge (0.25));
     EXPECT_EQ (sequence.undoDepth(), 1);
+    const auto applied = *sequence.findNote (ids[0]);
     sessions.cancel (all);
-    EXPECT_EQ (sequence.copyNotes(), before);
+    // The later session's Apply is an edit beside the earlier one: its note keeps it.
+    EXPECT_TRUE (*sequence.findNote (ids[0]) == applied);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE (*sequence.findNote (ids[(size_t) i]) == noteIn (before, ids[(size_t) i]));
     sequence.undo();
     EXPECT_EQ (sequence.copyNotes(), before);
 }
+
+namespace
+{
+/** How the dialog ends after the user edited notes in the roll beside it. */
+enum class Ending
+{
+    cancel,
+    reopen,
+    previewThenCancel
+};
+
+struct EditsBesideADialog : RollSessionsFixture, ::testing::WithParamInterface<Ending>
+{
+};
+
+std::string endingName (const ::testing::TestParamInfo<Ending>& info)
+{
+    switch (info.param)
+    {
+        case Ending::cancel: return "Cancel";
+        case Ending::reopen: return "Reopen";
+        case Ending::previewThenCancel: return "PreviewThenCancel";
+    }
+    return "Unknown";
+}
+} // namespace
+
+TEST_P (EditsBesideADialog, KeepTheirEditWhileTheUntouchedNotesComeBackExactly)
+{
+    const std::set<int> all (ids.begin(), ids.end());
+    auto* session = &openOn ("beside", all);
+    sessions.preview (*session, nudge (1.0), true);
+    const auto previewed = sequence.copyNotes();
+
+    // Beside the open dialog: the user moves one previewed note and deletes another.
+    const int moved = ids[1], deleted = ids[2];
+    bench.state().selection.clear();
+    bench.state().selection.notes.insert (moved);
+    bench.state().selection.primaryId = moved;
+    bench.tick();
+    ASSERT_TRUE (bench.typeKey ("Shift+Up"));
+    const auto edited = *sequence.findNote (moved);
+    ASSERT_FALSE (edited == noteIn (previewed, moved)) << "the key moved the note";
+    bench.state().selection.clear();
+    bench.state().selection.notes.insert (deleted);
+    bench.state().selection.primaryId = deleted;
+    bench.tick();
+    ASSERT_TRUE (bench.typeKey ("Delete"));
+    ASSERT_FALSE (sequence.findNote (deleted).has_value());
+    const int steps = sequence.undoDepth();
+
+    switch (GetParam())
+    {
+        case Ending::cancel:
+            sessions.cancel (*session);
+            break;
+        case Ending::reopen:
+            session = &openOn ("beside", all);
+            EXPECT_TRUE (noteIn (session->edit.snapshot(), moved) == edited) << "the new dialog starts from the edit";
+            break;
+        case Ending::previewThenCancel:
+            sessions.preview (*session, nudge (2.0), true);
+            EXPECT_TRUE (*sequence.findNote (moved) == edited) << "a later preview leaves the edited note alone";
+            EXPECT_DOUBLE_EQ (shownStart (ids[0]), startBefore (ids[0]) + 2.0) << "and previews the others";
+            sessions.cancel (*session);
+            break;
+    }
+    EXPECT_TRUE (*sequence.findNote (moved) == edited);
+    EXPECT_FALSE (sequence.findNote (deleted).has_value());
+    EXPECT_TRUE (*sequence.findNote (ids[0]) == noteIn (before, ids[0]));
+    EXPECT_TRUE (*sequence.findNote (ids[3]) == noteIn (before, ids[3]));
+    EXPECT_EQ (sequence.undoDepth(), steps) << "giving notes back records no step";
+    if (GetParam() == Ending::reopen)
+        sessions.cancel (*session);
+}
+
+INSTANTIATE_TEST_SUITE_P (CancelReopenAndPreview, EditsBesideADialog,
+                          ::testing::Values (Ending::cancel, Ending::reopen, Ending::previewThenCancel), endingName);
 
 TEST_F (RollSessionsFixture, ShowingAnotherModelCancelsSessionsInTheSequenceTheyOpenedOn)
 {
