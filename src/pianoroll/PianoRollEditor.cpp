@@ -1,7 +1,6 @@
 #include "pianoroll/PianoRollEditor.h"
 
 #include "model/NoteSequence.h"
-#include "pianoroll/core/ChordReadouts.h"
 #include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/ModelSwitch.h"
@@ -18,14 +17,12 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
 #include "pianoroll/cursors/RollCursors.h"
-#include "pianoroll/gestures/AuditionBend.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
-#include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/sessions/SessionsRegistration.h"
@@ -93,18 +90,6 @@ void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
 {
     if (roll.foldUpkeep.update (roll.rollContext))
         roll.repaint();
-}
-
-void PianoRollEditor::restoreQuantizeSnapshot()
-{
-    if (auto* session = sessions.find (noteEditSessions::quantizeKind))
-        session->edit.restore();
-}
-
-void PianoRollEditor::restoreGrooveSnapshot()
-{
-    if (auto* session = sessions.find (noteEditSessions::grooveKind))
-        session->edit.restore();
 }
 
 void PianoRollEditor::runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change)
@@ -219,11 +204,6 @@ int PianoRollEditor::rowCount() const noexcept
     return rollSurface.folded().isActive() ? rollSurface.folded().size() : 128;
 }
 
-float PianoRollEditor::maxZoomX() const noexcept
-{
-    return viewport::maxZoomX (state.view);
-}
-
 float PianoRollEditor::beatScrollSlack() const
 {
     return viewport::beatScrollSlack (state.view, services.preferences->viewBeforeBarOne);
@@ -252,23 +232,6 @@ void PianoRollEditor::scrollByBeats (float delta)
 void PianoRollEditor::scrollRowsBy (float amount)
 {
     viewport::scrollRowsBy (rollContext, amount);
-}
-
-int PianoRollEditor::auditionBendFor (int key) const
-{
-    return glimmerkey::pianoroll::auditionBendFor (rollContext, key);
-}
-
-void PianoRollEditor::zoomBeatsAt (float x, float factor)
-{
-    viewport::zoomBeatsAt (rollContext, x, factor);
-    repaint();
-}
-
-void PianoRollEditor::zoomRowsAt (float y, float factor)
-{
-    viewport::zoomRowsAt (rollContext, y, factor);
-    repaint();
 }
 
 void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
@@ -337,12 +300,6 @@ double PianoRollEditor::pitchDivisionStep() const noexcept
 }
 
 //==============================================================================
-juce::String PianoRollEditor::chordReadout()
-{
-    const auto held = heldChordText (rollContext);
-    return held.isNotEmpty() ? held : playheadChordText (rollContext);
-}
-
 PianoRollEditor::StatusLine PianoRollEditor::statusLine()
 {
     const auto hint = toolHint (rollContext);

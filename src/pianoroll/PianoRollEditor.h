@@ -135,9 +135,6 @@ public:
     double lastBarEndBeat() const;
     double playbackEndBeat() const;
     juce::String loopButtonTip() const;
-    bool loopFlagsVisible() const noexcept { return loopEndManual || ! loopMarkerGhosted; }
-    bool loopMarkersLive() const noexcept { return ! loopMarkerGhosted; }
-    bool ownsLoop() const { return loopEndBeat > 0.0 && ! loopMarkerGhosted; }
     /** Starts or stops the processor's own playback from the play-head marker. */
     void togglePlayback();
     void setOutputEnabledFlag (const std::atomic<bool>* flag) noexcept { outputEnabled = flag; }
@@ -151,7 +148,6 @@ public:
     bool isPlaying() const noexcept { return state.transport.playing.load(); }
     double& playheadMarkerBeat = state.tool.markerBeat;
     juce::Rectangle<float> playheadRepaintArea;
-    int keyColumnWidth() const noexcept { return state.header.keyboardWidth; }
     int playheadMargin() const;
     float beatToX (double beat) const;
     /** The navigation bar's marker for a beat; empty without a bar. */
@@ -168,21 +164,13 @@ public:
     int& followMode = state.tool.followMode;
     bool& revealOn = state.tool.reveal;
     bool& triggerPattern = state.tool.triggerPattern;
-    int& hoveredNote = state.hover.hoveredNoteId;
-    bool liveClock = false;
-    float viewScrollX() const noexcept { return scrollX; }
-    float viewScrollY() const noexcept { return scrollY; }
-    float viewZoomX() const noexcept { return zoomX; }
-    float viewZoomY() const noexcept { return zoomY; }
     int rowCount() const noexcept;
-    float maxZoomX() const noexcept;
     float beatScrollSlack() const;
     float clampBeatScroll (double beats, double maximum) const;
     /** The timeline's length by the end-of-content rule (raises the remembered length). */
     int songEndBeat();
     /** The last beat the view may scroll to. */
     float scrollEndBeat();
-    float scrollableBeats() { return scrollEndBeat(); }
     /** Steps the view by beats within the scroll extent; nothing while following playback. */
     void scrollByBeats (float delta);
     /** Steps the view by tenths of the visible rows (positive: lower pitches). */
@@ -206,7 +194,6 @@ public:
         juce::String text;
         int icon = 0;
     };
-    juce::String chordReadout();
     StatusLine statusLine();
     void showToast (const juce::String& text, int durationMs);
     void showWarning (const juce::String& title, const juce::String& detail);
@@ -237,13 +224,10 @@ public:
     //==============================================================================
     // Note flashes: the notes an edit made or changed flash briefly (up to 64 per call)
     void flashNotes (const std::vector<int>& ids);
-    void flashNoteSet (const glimmerkey::pianoroll::NoteIdSet& ids) { flashNotes ({ ids.begin(), ids.end() }); }
-    void flashNote (int id) { flashNotes ({ id }); }
     /** The flash timer's step. */
     void tickNoteFlashes();
     /** Drops pending flashes at once. */
     void clearNoteFlashes();
-    const std::vector<glimmerkey::pianoroll::NoteFlash>& noteFlashes() const noexcept { return paintMemory.flashes.records(); }
 
     //==============================================================================
     // Per-tick hooks of the editor's timer
@@ -277,10 +261,6 @@ public:
     /** Plays or releases the note of a computer key; false for a key that plays none. */
     bool handleKeyboardNote (const juce::KeyPress& key);
     bool keyStateChanged (bool isKeyDown) override;
-    /** The pitch-bend that tunes an auditioned key (or a piano-key row) to the snap tuning;
-        8192 when no tuning applies. */
-    int auditionBendFor (int key) const;
-    int keyAuditionBend (int row) const { return auditionBendFor (row); }
 
     //==============================================================================
     void mouseDown (const juce::MouseEvent& e) override;
@@ -301,9 +281,6 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     /** A pinch zooms both axes about the pointer. */
     void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override;
-    /** Horizontal zoom about the beat under x; vertical zoom about the row under y. */
-    void zoomBeatsAt (float x, float factor);
-    void zoomRowsAt (float y, float factor);
     void focusLost (FocusChangeType cause) override;
     /** Alt and Ctrl bypass time and pitch snapping while held: the mode pills show it at once. */
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
@@ -338,14 +315,10 @@ public:
     private:
         PianoRollEditor& roll;
     };
-    DeleteFxTimer& deleteFxTimer() noexcept { return deleteFx; }
 
     //==============================================================================
     // Edit-dialog sessions (a dialog's live preview, then Apply or Cancel)
     glimmerkey::pianoroll::RollSessions& editSessions() noexcept { return sessions; }
-    /** Write the open Quantize or Groove session's notes back as they were when it opened. */
-    void restoreQuantizeSnapshot();
-    void restoreGrooveSnapshot();
     /** Runs a change of a whole sequence from outside the roll (undo, redo) with the open
         sessions' previews stepped aside, so the history never records one. */
     void runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change);

@@ -10,7 +10,6 @@
 #include "pianoroll/core/PerformStep.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollInteraction.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -22,7 +21,6 @@
 #include "pianoroll/core/TimeSignatures.h"
 #include "platform/Clock.h"
 #include "prefs/Preferences.h"
-#include "prefs/ThemeStore.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/OutputMonitors.h"
@@ -97,17 +95,6 @@ TickResult soloCount (Ctx c)
     return {};
 }
 
-TickResult themedIcons (Ctx c)
-{
-    const auto colour = c.services.themes->currentNoteColour().getARGB();
-    if (colour != c.state.timer.cachedNoteColour)
-    {
-        c.state.timer.cachedNoteColour = colour;
-        c.hooks.rebuildThemedIcons();
-    }
-    return {};
-}
-
 TickResult expressionPanelSlide (Ctx c)
 {
     auto& panel = c.state.panels.expression;
@@ -137,7 +124,7 @@ TickResult cursorRevert (Ctx c)
     if ((std::int32_t) (c.nowMs() - due) >= 0)
     {
         due = 0;
-        c.hooks.revertCursor();
+        c.host.setRollCursor (juce::MouseCursor::NormalCursor);
         return {};
     }
     return busyIf (true);
@@ -432,7 +419,6 @@ void registerCoreTimerSteps (RollTicker& t)
     t.bind ("hoverTip", hoverTip);
     t.bind ("tempoWatch", tempoWatch);
     t.bind ("soloCount", soloCount);
-    t.bind ("themedIcons", themedIcons);
     t.bind ("expressionPanelSlide", expressionPanelSlide);
     t.bind ("cursorRevert", cursorRevert);
     t.bind ("spectrogramMarkers", spectrogramMarkers);

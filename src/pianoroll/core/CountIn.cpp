@@ -1,7 +1,6 @@
 #include "pianoroll/core/CountIn.h"
 
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
@@ -54,10 +53,9 @@ TickResult runCountIn (const RollContext& context)
     a.countInActive = false;
     if (a.countInStartsHost)
     {
-        // Only through the host's own transport request: a synthetic key press could reach the
-        // wrong control and its failure would go unseen.
-        if (! context.hooks.requestHostStart())
-            context.showToast ("Count-in done - press play in the host to start", 4000);
+        // A plug-in has no way to start the host's transport, and a synthetic key press could
+        // reach the wrong control with its failure unseen: the person starts the host.
+        context.showToast ("Count-in done - press play in the host to start", 4000);
     }
     else if (a.afterCountIn)
     {

@@ -7,8 +7,8 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 struct TickResult;
 
-/** The clicks before a take: `beats` metronome clicks one interval apart, then either the host's
-    transport is asked to start or `then` runs with `argument`. */
+/** The clicks before a take: `beats` metronome clicks one interval apart, then either the person is asked
+    to start the host's transport or `then` runs with `argument`. */
 void startCountIn (const RollContext& context, int beats, double intervalMs, bool startHost,
                    std::function<void (double)> then, double argument);
 

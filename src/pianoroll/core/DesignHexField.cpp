@@ -2,7 +2,6 @@
 
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/Theme.h"
@@ -59,11 +58,9 @@ void writeCustomSlotColour (const RollContext& context, int slot, juce::Colour c
     if (slot == 6)
         context.state.look.playheadColour = colour.getARGB();
     // The notes keep the colours they were given: those still wearing the theme's take the new
-    // ones at once, and the themed cursors and icons follow, as when a theme tile is chosen.
+    // ones at once (the themed cursors and icons follow the theme by themselves), as when a theme
+    // tile is chosen.
     if (slot == noteSlot || slot == noteTopSlot || slot == accentSlot)
-    {
         noteDesign::retintNotesForTheme (context, oldNote, oldFill);
-        context.hooks.rebuildThemedIcons();
-    }
 }
 } // namespace glimmerkey::pianoroll

@@ -102,8 +102,8 @@ int finishPerformTake (const RollContext& context, double endBeat)
             add (juce::jlimit (0.0, 1.0, (s.beat - start) / span), s.value);
         add (1.0, take.samples.back().value);
     }
-    // The record-finishing step itself (its hook is filled by nothing): steady vibrato becomes an
-    // LFO and the points are reduced as the Perform options say.
+    // The record-finishing step: steady vibrato becomes an LFO and the points are reduced as the
+    // Perform options say.
     detectLfoOnNote (context, id, false, true);
     edit.commit();
     context.model.syncNotes();

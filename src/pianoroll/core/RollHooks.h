@@ -29,19 +29,15 @@ struct RollHooks
     /** Opens the settings of a pitch row (its name and colour) beside the keys at a press. */
     std::function<void (int row, float x, float y)> openRowSettings = [] (int, float, float) {};
     std::function<bool (int noteId)> lfoDialogEditsNote = [] (int) { return false; };
-    std::function<void()> revertCursor = [] {};
     /** The cut tool's modifier tip: rebuilt for the held Shift, Ctrl and Alt, or hidden. */
     std::function<void (juce::ModifierKeys held)> updateModifierTip = [] (juce::ModifierKeys) {};
     std::function<void()> clearModifierTip = [] {};
-    std::function<void()> rebuildThemedIcons = [] {};
     /** Forgets where the running figure was drawn (its progress), so it starts afresh. */
     std::function<void()> resetRunner = [] {};
     /** Replaces the quick-detune voices after their count or spread changed. */
     std::function<void()> rebuildQuickDetune = [] {};
     /** Saves the sketch through the window's save; false when the window gave the roll none. */
     std::function<bool()> saveSketch = [] { return false; };
-    /** Starts the host's transport after a count-in; false when the host offers no way to. */
-    std::function<bool()> requestHostStart = [] { return false; };
     /** The pitch under the pointer (Perform), NaN when unknown. */
     std::function<double()> pitchUnderPointer = [] { return std::numeric_limits<double>::quiet_NaN(); };
     /** The states panel: switch to a state, open its rename field, show the list again. */
@@ -58,8 +54,6 @@ struct RollHooks
     { juce::SystemClipboard::copyTextToClipboard (text); };
     /** What the window shows at a point of the roll (the paint probe's second section). */
     std::function<juce::String (juce::Point<int>)> describeWindowAt = [] (juce::Point<int>) { return juce::String(); };
-    /** Captures vibrato as LFOs and simplifies a note the roll just made; the LFO count. */
-    std::function<int (int noteId, bool strict, bool detect)> detectLfoOnNote = [] (int, bool, bool) { return 0; };
     /** Cancels every open edit-dialog session, its notes put back (the roll shows another model). */
     std::function<void()> cancelEditSessions = [] {};
     /** Runs a change of a whole sequence (undo, redo) with the open sessions' previews stepped

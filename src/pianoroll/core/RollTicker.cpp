@@ -11,7 +11,7 @@ namespace
 // order puts it.
 const char* const tickOrder[] = {
     "noteStrikes", "auditionGhost", "stateSwitchWatch", "stampTarget", "tuningMaster", "hoverTip", "modifierTipPoll", "toolKeyCap",
-    "tempoWatch", "lfoDialogSync", "soloCount", "themedIcons", "themedCursors", "expressionPanelSlide", "cursorRevert",
+    "tempoWatch", "lfoDialogSync", "soloCount", "themedCursors", "expressionPanelSlide", "cursorRevert",
     "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping", "beatsPerBar",
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
     "bandHeight", "imageOverlayAnimation", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",

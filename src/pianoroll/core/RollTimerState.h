@@ -11,7 +11,6 @@ struct RollTimerState
     int instanceTick = 0;
     double lastTempo = 0.0;
     std::uint32_t tempoChangedMs = 0; ///< 0: settled
-    std::uint32_t cachedNoteColour = 0;
     bool recordingSeen = false;
     std::uint64_t linkedSourceVersion = 0;
     int otherInstances = 0;

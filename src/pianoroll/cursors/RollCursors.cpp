@@ -206,6 +206,15 @@ void showToolCursor (const RollContext& context, float y)
         roll->setMouseCursor (cursor);
 }
 
+void showRestingCursor (const RollContext& context)
+{
+    const auto& hover = context.state.hover;
+    if (hover.mouseInside && context.surface.geometry().noteGridArea().contains (hover.mouse))
+        showToolCursor (context, hover.mouse.y);
+    else
+        context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+}
+
 void followModifiers (const RollContext& context, const juce::ModifierKeys& modifiers)
 {
     auto* roll = context.host.rollComponent();

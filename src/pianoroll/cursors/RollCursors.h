@@ -84,6 +84,9 @@ void showResize (const RollContext& context, bool fromStart, bool sharedEdge);
 void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at);
 /** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
 void showToolCursor (const RollContext& context, float y);
+/** Gives the pointer back to the roll once a mode or control that set its own cursor lets go: the
+    tool's cursor while the pointer is over the note grid, the arrow elsewhere. */
+void showRestingCursor (const RollContext& context);
 /** The held modifiers changed: with the Pencil over the roll and nothing pressed or held, Ctrl
     shows the Select tool's cursor (a Ctrl drag selects) and letting go brings the Pencil back. */
 void followModifiers (const RollContext& context, const juce::ModifierKeys& modifiers);

@@ -105,7 +105,6 @@ void setDesignTab (const RollContext& context, int tab)
 void applyTheme (const RollContext& context)
 {
     applyThemeGridLook (context);
-    context.hooks.rebuildThemedIcons();
     repaintWindow (context);
 }
 
@@ -120,7 +119,6 @@ void chooseTheme (const RollContext& context, int index)
     themes.setCurrentIndex (index);
     applyThemeGridLook (context);
     noteDesign::retintNotesForTheme (context, oldNote, oldFill);
-    context.hooks.rebuildThemedIcons();
     repaintWindow (context);
 }
 

@@ -7,7 +7,6 @@
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
-#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -165,7 +164,7 @@ void end (const RollContext& context)
     if (! wasOn)
         return;
     if (! keys.holdEraseDragging)
-        context.hooks.revertCursor();
+        rollcursors::showRestingCursor (context);
     context.host.repaintRoll();
 }
 

@@ -70,7 +70,6 @@ void runSavedThemeMenu (const RollContext& context, int chosen)
     list.apply (chosen - 1);
     applyThemeGridLook (context);
     noteDesign::retintNotesForTheme (context, oldNote, oldFill);
-    context.hooks.rebuildThemedIcons();
     context.host.repaintRoll();
     if (auto* roll = context.hooks.rollComponent())
         if (auto* top = roll->getTopLevelComponent())

@@ -2,11 +2,11 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
-#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/press/RollPress.h"
 #include "pianoroll/transform/FreeTransformSession.h"
@@ -528,7 +528,7 @@ bool freeTransformHover (const RollContext& context, const RollPress& pointer)
     }
     else if (inRuler (context, pointer))
     {
-        context.hooks.revertCursor();
+        rollcursors::showRestingCursor (context);
         help = "Ruler: click to move the playhead  |  Enter: apply  |  Esc: cancel";
     }
     else if (hit.handle >= 0)

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/sessions/EditSession.h"
 #include "pianoroll/transform/FreeTransformPainting.h"
@@ -94,7 +95,7 @@ void closeTransform (const RollContext& context)
     sessionOf (context).savedIds = {};
     context.model.syncNotes();
     context.state.hover.hoverHelp = {};
-    context.hooks.revertCursor();
+    rollcursors::showRestingCursor (context);
     context.state.layoutStale = true;
     context.host.repaintRoll();
 }

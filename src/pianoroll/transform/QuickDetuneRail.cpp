@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/press/RollPress.h"
@@ -71,7 +72,7 @@ void endRail (const RollContext& context)
     resetRail (context.state.stamp.quickDetune);
     context.state.panels.quickDetuneOpen = false;
     setHint (context, {});
-    context.hooks.revertCursor();
+    rollcursors::showRestingCursor (context);
     context.model.syncNotes();
     context.state.layoutStale = true;
     context.host.repaintRoll();
@@ -416,7 +417,7 @@ bool quickDetuneMouseMove (const RollContext& context, const RollPress& pointer)
     if (over)
         context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
     else
-        context.hooks.revertCursor();
+        rollcursors::showRestingCursor (context);
     context.host.repaintRoll();
     return over;
 }

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "dialogs/ramp/RampDialog.h"
@@ -12,6 +13,7 @@
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/MidiRecorder.h"
@@ -124,6 +126,26 @@ TEST (HoldErase, EndsWhenFocusGoesOrAModalIsOpenAndNeverStartsUnderOne)
     bench.state().panels.helpShown = true;
     EXPECT_TRUE (bench.typeKey ("X")); // taken, but refused
     EXPECT_FALSE (bench.state().tool.holdErase);
+}
+
+TEST (HoldErase, LettingTheKeyGoGivesThePointerTheToolsCursorBack)
+{
+    PhysicalKeys keys (allDown);
+    HoverPreference hover (false);
+    RollBench bench;
+    bench.showAround (0.0, 60.0);
+    const auto& context = bench.roll().context();
+    auto& cursors = glimmerkey::pianoroll::rollcursors::of (context);
+    bench.moveTo (1.5, 62);
+    bench.typeKey ("X");
+    ASSERT_EQ (bench.roll().getMouseCursor(), cursors.erase());
+
+    keys.set (allUp);
+    EXPECT_TRUE (bench.roll().keyStateChanged (false));
+    ASSERT_FALSE (bench.state().tool.holdErase);
+    EXPECT_EQ (bench.roll().getMouseCursor(),
+               cursors.toolCursor (glimmerkey::pianoroll::toolPencil, context.services.themes->currentNoteColour()))
+        << "the eraser stays on screen until the pointer moves again";
 }
 
 TEST (KeyboardNotes, KeysPlayOnRotatingChannelsAndReleaseWithABend)
