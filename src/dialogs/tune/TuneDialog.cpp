@@ -157,17 +157,17 @@ void TuneDialog::reloadCustom()
         selectedCategory = custom;
 }
 
-void TuneDialog::setNotes (const std::vector<model::NoteData>& given)
+void TuneDialog::setNotes (std::vector<model::NoteData> given)
 {
     // By note number, keeping the given order among equal keys. The order is found on indices so
-    // that each note is copied once, not moved about by the sort.
+    // that each note is moved once, not about by the sort.
     std::vector<size_t> order (given.size());
     std::iota (order.begin(), order.end(), size_t { 0 });
     std::stable_sort (order.begin(), order.end(), [&given] (size_t a, size_t b) { return given[a].noteNumber < given[b].noteNumber; });
     auto sorted = std::make_shared<std::vector<model::NoteData>>();
     sorted->reserve (given.size());
     for (const auto i : order)
-        sorted->push_back (given[i]);
+        sorted->push_back (std::move (given[i]));
     const int lowest = sorted->empty() ? 0 : sorted->front().noteNumber;
     notes = std::move (sorted);
     rootBox.setSelectedId (((lowest % 12) + 12) % 12 + 1, juce::dontSendNotification);

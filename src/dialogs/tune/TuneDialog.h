@@ -33,7 +33,7 @@ public:
     std::function<void (const juce::String&)> onNotice;
 
     //==============================================================================
-    void setNotes (const std::vector<model::NoteData>& notes) override;
+    void setNotes (std::vector<model::NoteData> notes) override;
     const std::vector<theory::TuningDefinition>& tunings() const override { return allTunings; }
     int chosenTuning() const override { return selectedTuning; }
     int chosenRoot() const override;
