@@ -129,8 +129,9 @@ TuneDialogFace* open (RollSessions& sessions, const RollContext& context, NoteLi
 
     const float scale = prefs::Preferences::instance().uiScaleFactor();
     dialog->setBounds (placeIn (sessions.rollComponent().getLocalBounds(), { (int) (460.0f * scale), (int) (480.0f * scale) }));
-    sessions.attachDialog (*session, std::move (owned));
-    // The dialog does not take the keys: they stay with the roll.
+    // The dialog does not take the keys: they stay with the roll (and a roll not on screen has
+    // no focus to give).
+    sessions.attachDialog (*session, std::move (owned), false);
     if (sessions.rollComponent().isShowing())
         sessions.rollComponent().grabKeyboardFocus();
     return dialog;

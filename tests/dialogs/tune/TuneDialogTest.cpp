@@ -6,6 +6,7 @@
 #include "platform/FileChooserPresenter.h"
 #include "prefs/ThemeStore.h"
 #include "support/BuiltInTuning.h"
+#include "support/ChordNotes.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -252,27 +253,6 @@ TEST (TunePreviewText, PointsGoByBeatUnderOneHeadingPerMoment)
 
 namespace
 {
-/** Four-voice chords, two a beat, a three-point curve on every other note: a long session's
-    selection, its lines by beat under many headings. */
-std::vector<model::NoteData> chordNotes (int count, bool withCurves)
-{
-    std::vector<model::NoteData> notes;
-    for (int i = 0; i < count; ++i)
-    {
-        auto note = tuneNote (i + 1, 48 + (i * 7) % 36, (i / 4) * 0.5);
-        if (withCurves && i % 2 == 1)
-            for (const double t : { 0.0, 0.5, 1.0 })
-            {
-                model::PitchPoint p;
-                p.time = t;
-                p.pitch = t * 2.1;
-                note.pitchPoints.push_back (p);
-            }
-        notes.push_back (note);
-    }
-    return notes;
-}
-
 /** How many rows the list has laid its content out for (its scrolled content is that tall). */
 int listedRows (juce::ListBox& list)
 {
@@ -321,7 +301,7 @@ TEST_F (TuneDialogFixture, TwentyThousandNotesShowThePreviewTheyShowedWhenItWasO
     };
     for (const auto& c : { Case { true, 1002837, -4980021071947168741LL }, Case { false, 431114, 1937382107751507220LL } })
     {
-        dialog->setNotes (chordNotes (20000, c.curves));
+        dialog->setNotes (test::chordNotes (20000, c.curves));
         ASSERT_EQ (chosenName(), "5-Limit Major");
         ASSERT_TRUE (dialog->automaticRoot());
         const auto text = dialog->previewText();
@@ -333,7 +313,7 @@ TEST_F (TuneDialogFixture, TwentyThousandNotesShowThePreviewTheyShowedWhenItWasO
 
 TEST_F (TuneDialogFixture, ThePreviewListBuildsOnlyTheRowsInViewAndFollowsEveryChange)
 {
-    dialog->setNotes (chordNotes (20000, true));
+    dialog->setNotes (test::chordNotes (20000));
     const auto& lines = dialog->previewList().lines();
     auto& list = dialog->previewList().listBox();
     const int count = lines.size();
