@@ -1,7 +1,8 @@
 // Opening the Tune dialog on a large selection: the notes given to it and its preview of what each
-// will become. Goal: 20,000 notes in under 50 ms (they took 22 s at 16,000).
-#include "../theory/ChordNotes.h"
+// will become, and then its first picture at the size the roll gives it. Goal: 20,000 notes in
+// under 50 ms (they took 22 s at 16,000).
 #include "dialogs/tune/TuneDialog.h"
+#include "support/ChordNotes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,7 @@ namespace
 {
 void BM_TuneDialogOpensOnTheSelection (benchmark::State& st)
 {
-    const auto notes = benchnotes::chordNotes ((int) st.range (0));
+    const auto notes = test::chordNotes ((int) st.range (0));
     for (auto _ : st)
     {
         dialogs::TuneDialog dialog;
@@ -20,4 +21,20 @@ void BM_TuneDialogOpensOnTheSelection (benchmark::State& st)
     }
 }
 BENCHMARK (BM_TuneDialogOpensOnTheSelection)->Arg (2000)->Arg (20000)->Unit (benchmark::kMillisecond);
+
+void BM_TuneDialogShowsOnTheSelection (benchmark::State& st)
+{
+    const auto notes = test::chordNotes ((int) st.range (0));
+    juce::Image picture (juce::Image::ARGB, 460, 480, true, juce::SoftwareImageType());
+    for (auto _ : st)
+    {
+        dialogs::TuneDialog dialog;
+        dialog.setBounds (0, 0, 460, 480);
+        dialog.setNotes (notes);
+        juce::Graphics g (picture);
+        dialog.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (picture.getPixelAt (200, 400));
+    }
+}
+BENCHMARK (BM_TuneDialogShowsOnTheSelection)->Arg (2000)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace

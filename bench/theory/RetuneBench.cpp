@@ -1,5 +1,5 @@
-#include "ChordNotes.h"
 #include "model/NoteSequence.h"
+#include "support/ChordNotes.h"
 #include "theory/TuningApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@ static void BM_ApplyTuningToSelection (benchmark::State& state)
         state.PauseTiming();
         model::NoteSequence sequence;
         std::set<int> selection;
-        for (auto note : benchnotes::chordNotes (count))
+        for (auto note : test::chordNotes (count))
             selection.insert (sequence.addNote (note));
         state.ResumeTiming();
         theory::applyTuning (sequence, selection, tuning, false, 0, 442.0);

@@ -20,8 +20,9 @@ public:
     std::function<void()> onApply;
     std::function<void()> onCancel;
 
-    /** The notes whose change the dialog shows; the lowest one's pitch class becomes the root. */
-    virtual void setNotes (const std::vector<model::NoteData>& notes) = 0;
+    /** The notes whose change the dialog shows; the lowest one's pitch class becomes the root.
+        Taken by value: a caller that needs them no more moves them in. */
+    virtual void setNotes (std::vector<model::NoteData> notes) = 0;
     virtual const std::vector<theory::TuningDefinition>& tunings() const = 0;
     virtual int chosenTuning() const = 0;
     virtual int chosenRoot() const = 0;

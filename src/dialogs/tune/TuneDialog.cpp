@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace glimmerkey::dialogs
 {
@@ -78,16 +79,6 @@ TuneDialog::TuneDialog (platform::FileChooserPresenter* presenter) : choosers (p
         refField.giveAwayKeyboardFocus();
     };
     refField.onFocusLost = [this] { commitReference(); };
-
-    previewBox.setMultiLine (true, true);
-    previewBox.setReadOnly (true);
-    previewBox.setCaretVisible (false);
-    previewBox.setScrollbarsShown (true);
-    previewBox.setFont (uikit::uiFont (12.0f));
-    previewBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0d1117));
-    previewBox.setColour (juce::TextEditor::textColourId, juce::Colour (0xffe2e8f0));
-    previewBox.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff334155));
-    previewBox.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff334155));
 
     applyButton.setLabel ("Apply Tuning");
     applyButton.setAccentColour (prefs::ThemeStore::instance().accent());
@@ -166,11 +157,19 @@ void TuneDialog::reloadCustom()
         selectedCategory = custom;
 }
 
-void TuneDialog::setNotes (const std::vector<model::NoteData>& given)
+void TuneDialog::setNotes (std::vector<model::NoteData> given)
 {
-    notes = given;
-    std::stable_sort (notes.begin(), notes.end(), [] (const model::NoteData& a, const model::NoteData& b) { return a.noteNumber < b.noteNumber; });
-    const int lowest = notes.empty() ? 0 : notes.front().noteNumber;
+    // By note number, keeping the given order among equal keys. The order is found on indices so
+    // that each note is moved once, not about by the sort.
+    std::vector<size_t> order (given.size());
+    std::iota (order.begin(), order.end(), size_t { 0 });
+    std::stable_sort (order.begin(), order.end(), [&given] (size_t a, size_t b) { return given[a].noteNumber < given[b].noteNumber; });
+    auto sorted = std::make_shared<std::vector<model::NoteData>>();
+    sorted->reserve (given.size());
+    for (const auto i : order)
+        sorted->push_back (std::move (given[i]));
+    const int lowest = sorted->empty() ? 0 : sorted->front().noteNumber;
+    notes = std::move (sorted);
     rootBox.setSelectedId (((lowest % 12) + 12) % 12 + 1, juce::dontSendNotification);
     updatePreview();
 }
@@ -179,7 +178,12 @@ void TuneDialog::updatePreview()
 {
     if (selectedTuning < 0 || selectedTuning >= (int) allTunings.size())
         return;
-    previewBox.setText (tunePreview::build (notes, allTunings[(size_t) selectedTuning], autoRoot, chosenRoot(), reference), false);
+    previewBox.setLines (tunePreview::Lines (notes, allTunings[(size_t) selectedTuning], autoRoot, chosenRoot(), reference));
+}
+
+juce::String TuneDialog::previewText() const
+{
+    return tunePreview::joined (previewBox.lines());
 }
 
 void TuneDialog::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/tidy/TuneDialogFace.h"
+#include "dialogs/tune/TunePreviewList.h"
 #include "dialogs/widgets/GlowButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,7 +33,7 @@ public:
     std::function<void (const juce::String&)> onNotice;
 
     //==============================================================================
-    void setNotes (const std::vector<model::NoteData>& notes) override;
+    void setNotes (std::vector<model::NoteData> notes) override;
     const std::vector<theory::TuningDefinition>& tunings() const override { return allTunings; }
     int chosenTuning() const override { return selectedTuning; }
     int chosenRoot() const override;
@@ -59,7 +60,9 @@ public:
     juce::Rectangle<float> autoToggleBounds() const noexcept { return autoToggleArea; }
     juce::Rectangle<float> importBounds() const noexcept { return importArea; }
     float listScrollOffset() const noexcept { return listScroll; }
-    juce::String previewText() const { return previewBox.getText(); }
+    /** The preview as one text, each line ended by a newline. */
+    juce::String previewText() const;
+    TunePreviewList& previewList() noexcept { return previewBox; }
     juce::ComboBox& rootChoice() noexcept { return rootBox; }
     juce::TextEditor& referenceField() noexcept { return refField; }
     GlowButton& applyControl() noexcept { return applyButton; }
@@ -99,7 +102,7 @@ private:
     int selectedCategory = 0;
     int selectedTuning = 0;
     std::vector<std::vector<Entry>> categoryEntries;
-    std::vector<model::NoteData> notes;
+    std::shared_ptr<const std::vector<model::NoteData>> notes; ///< by note number; shared with the preview
     bool autoRoot = true;
     double reference = 440.0;
     int tabsTop = 0, controlsTop = 0, buttonsTop = 0;
@@ -113,7 +116,8 @@ private:
 
     juce::Label rootLabel, refLabel;
     juce::ComboBox rootBox;
-    juce::TextEditor previewBox, refField;
+    juce::TextEditor refField;
+    TunePreviewList previewBox;
     GlowButton applyButton, cancelButton;
     juce::ComponentDragger dragger;
     bool draggingByTitle = false;

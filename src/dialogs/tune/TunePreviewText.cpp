@@ -1,12 +1,10 @@
 #include "dialogs/tune/TunePreviewText.h"
 
-#include "theory/BassIndex.h"
 #include "theory/TuningApplication.h"
 #include "theory/TuningLabels.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace glimmerkey::dialogs::tunePreview
 {
@@ -60,45 +58,79 @@ std::vector<PreviewEvent> eventsOf (const std::vector<model::NoteData>& notes)
     }
     return events;
 }
-
-int bassAt (const theory::BassIndex& bass, double beat, const model::NoteData& own)
-{
-    const bool atEnd = own.lengthBeats > 0.0 && beat >= own.startBeat + own.lengthBeats - 1.0e-9;
-    return bass.pitchClassAt (beat, own.id, atEnd);
-}
 } // namespace
+
+Lines::Lines (std::shared_ptr<const std::vector<model::NoteData>> given, theory::TuningDefinition definition, bool automaticRoot,
+              int root, double reference)
+    : notes (std::move (given)), tuning (std::move (definition)), fixedRoot (root), referenceHz (reference)
+{
+    if (notes == nullptr)
+        return;
+    followBass = automaticRoot && tuning.rootDependent && notes->size() >= 2;
+    const bool anyPoints = std::any_of (notes->begin(), notes->end(), [] (const model::NoteData& n) { return ! n.pitchPoints.empty(); });
+    byBeat = followBass && anyPoints;
+    if (! byBeat)
+    {
+        rows.reserve (notes->size());
+        for (int i = 0; i < (int) notes->size(); ++i)
+            rows.push_back ({ (*notes)[(size_t) i].startBeat, i, -1, false });
+        return;
+    }
+    const auto events = eventsOf (*notes);
+    rows.reserve (events.size() + events.size() / 4);
+    double headingBeat = -999.0;
+    for (const auto& event : events)
+    {
+        // A heading names the bass under the first line of its moment.
+        if (std::abs (event.beat - headingBeat) > sameBeat)
+        {
+            rows.push_back ({ event.beat, event.noteIndex, event.key, true });
+            headingBeat = event.beat;
+        }
+        rows.push_back ({ event.beat, event.noteIndex, event.key, false });
+    }
+}
+
+int Lines::rootOf (const Row& row) const
+{
+    if (! followBass)
+        return fixedRoot;
+    if (bass == nullptr)
+        bass = std::make_unique<theory::BassIndex> (*notes, 0.0);
+    const auto& own = (*notes)[(size_t) row.noteIndex];
+    if (! byBeat)
+        return bass->pitchClassAt (own.startBeat, own.id, false);
+    const bool atEnd = own.lengthBeats > 0.0 && row.beat >= own.startBeat + own.lengthBeats - 1.0e-9;
+    return bass->pitchClassAt (row.beat, own.id, atEnd);
+}
+
+juce::String Lines::operator[] (int row) const
+{
+    if (row < 0 || row >= size())
+        return {};
+    const auto& r = rows[(size_t) row];
+    const int root = rootOf (r);
+    if (r.heading)
+    {
+        const juce::String rule (juce::CharPointer_UTF8 ("\xe2\x94\x80\xe2\x94\x80"));
+        return rule + " Beat " + juce::String (r.beat, 1) + ": Root " + theory::pitchClassName (root) + " " + rule;
+    }
+    return theory::tuningChangeText ((*notes)[(size_t) r.noteIndex].noteNumber, tuning, root, referenceHz, r.key);
+}
+
+juce::String joined (const Lines& lines)
+{
+    // Through a stream that grows geometrically: appending line by line to a juce::String measures
+    // and copies the whole text each time, which grows with the square of the lines.
+    juce::MemoryOutputStream text;
+    for (int i = 0; i < lines.size(); ++i)
+        text << lines[i] << "\n";
+    return text.toUTF8();
+}
 
 juce::String build (const std::vector<model::NoteData>& notes, const theory::TuningDefinition& tuning, bool automaticRoot,
                     int fixedRoot, double referenceHz)
 {
-    juce::String text;
-    const bool followBass = automaticRoot && tuning.rootDependent && notes.size() >= 2;
-    const bool anyPoints = std::any_of (notes.begin(), notes.end(), [] (const model::NoteData& n) { return ! n.pitchPoints.empty(); });
-    // Built only when the bass decides the root: one question per line follows.
-    const std::optional<theory::BassIndex> bass = followBass ? std::optional<theory::BassIndex> (std::in_place, notes, 0.0) : std::nullopt;
-    if (followBass && anyPoints)
-    {
-        const juce::String rule = juce::String (juce::CharPointer_UTF8 ("\xe2\x94\x80\xe2\x94\x80"));
-        double headingBeat = -999.0;
-        for (const auto& event : eventsOf (notes))
-        {
-            const auto& note = notes[(size_t) event.noteIndex];
-            const int root = bassAt (*bass, event.beat, note);
-            if (std::abs (event.beat - headingBeat) > sameBeat)
-            {
-                text << rule << " Beat " << juce::String (event.beat, 1) << ": Root " << theory::pitchClassName (root) << " " << rule
-                     << "\n";
-                headingBeat = event.beat;
-            }
-            text << theory::tuningChangeText (note.noteNumber, tuning, root, referenceHz, event.key) << "\n";
-        }
-        return text;
-    }
-    for (const auto& note : notes)
-    {
-        const int root = followBass ? bass->pitchClassAt (note.startBeat, note.id, false) : fixedRoot;
-        text << theory::tuningChangeText (note.noteNumber, tuning, root, referenceHz) << "\n";
-    }
-    return text;
+    return joined (Lines (std::make_shared<const std::vector<model::NoteData>> (notes), tuning, automaticRoot, fixedRoot, referenceHz));
 }
 } // namespace glimmerkey::dialogs::tunePreview

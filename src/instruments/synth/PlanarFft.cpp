@@ -1,5 +1,7 @@
 #include "instruments/synth/PlanarFft.h"
 
+#include "platform/Avx2Clones.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,7 @@ namespace glimmerkey::instruments
 namespace
 {
 /** The h butterflies of one block: (a, b) -> (a + w b, a - w b), w = cos + i s. */
-__attribute__ ((target_clones ("avx2", "default"))) void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+GK_AVX2_CLONES void butterflies (float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
                   const float* __restrict cosines, const float* __restrict sines, float sign, int h) noexcept
 {
     for (int j = 0; j < h; ++j)

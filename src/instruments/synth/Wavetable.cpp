@@ -2,6 +2,7 @@
 
 #include "instruments/synth/ParallelFrames.h"
 #include "instruments/synth/WavetableFft.h"
+#include "platform/Avx2Clones.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -56,7 +57,7 @@ public:
 
     /** Adds harmonics first..last of a spectrum (bins[0] is harmonic 1, the inverse transform's
         scaling) to a level. */
-    __attribute__ ((target_clones ("avx2", "default"))) void add (const std::complex<float>* bins, int first, int last, float* out) const noexcept
+    GK_AVX2_CLONES void add (const std::complex<float>* bins, int first, int last, float* out) const noexcept
     {
         constexpr int N = Wavetable::frameSize;
         // bin n and its mirror give (2 / N) (re cos - im sin). Summed a block of samples at a

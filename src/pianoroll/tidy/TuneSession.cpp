@@ -15,7 +15,9 @@
 #include "theory/CustomTunings.h"
 #include "theory/TuningApplication.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -86,7 +88,7 @@ void remember (const RollContext& context, const TuneDialogFace& dialog)
 }
 
 /** Opens the session's dialog with the notes to show and its Apply; null without a linked maker. */
-TuneDialogFace* open (RollSessions& sessions, const RollContext& context, const NoteList& shown,
+TuneDialogFace* open (RollSessions& sessions, const RollContext& context, NoteList shown,
                       std::function<void (TuneDialogFace&)> applyChoice, std::function<bool()> refuseApply = {})
 {
     auto* sequence = context.model.model();
@@ -104,7 +106,7 @@ TuneDialogFace* open (RollSessions& sessions, const RollContext& context, const 
         return nullptr;
     }
     auto* dialog = owned.get();
-    dialog->setNotes (shown);
+    dialog->setNotes (std::move (shown));
 
     auto* all = &sessions;
     const auto alive = sessions.lifetime();
@@ -127,8 +129,9 @@ TuneDialogFace* open (RollSessions& sessions, const RollContext& context, const 
 
     const float scale = prefs::Preferences::instance().uiScaleFactor();
     dialog->setBounds (placeIn (sessions.rollComponent().getLocalBounds(), { (int) (460.0f * scale), (int) (480.0f * scale) }));
-    sessions.attachDialog (*session, std::move (owned));
-    // The dialog does not take the keys: they stay with the roll.
+    // The dialog does not take the keys: they stay with the roll (and a roll not on screen has
+    // no focus to give).
+    sessions.attachDialog (*session, std::move (owned), false);
     if (sessions.rollComponent().isShowing())
         sessions.rollComponent().grabKeyboardFocus();
     return dialog;
@@ -159,10 +162,14 @@ TuneDialogFace* openOnSelection (RollSessions& sessions, const RollContext& cont
     auto* sequence = context.model.model();
     if (sequence == nullptr)
         return nullptr;
+    // The notes are copied once from the sequence and then moved: on a large selection each
+    // further copy costs as much as the rest of the opening.
+    auto all = sequence->copyNotes();
     NoteList shown;
-    for (const auto& n : sequence->copyNotes())
+    shown.reserve (std::min (all.size(), ids.size()));
+    for (auto& n : all)
         if (ids.count (n.id) != 0)
-            shown.push_back (n);
+            shown.push_back (std::move (n));
     if (shown.empty())
         return nullptr;
 
@@ -174,13 +181,15 @@ TuneDialogFace* openOnSelection (RollSessions& sessions, const RollContext& cont
         if (wholeNotes.count (id) == 0)
             points.insert (id, index);
     const auto* c = &context;
-    return open (sessions, context, shown, [c, sequence, wholeNotes, points, shown] (TuneDialogFace& dialog) {
+    // Selected points are retuned over the bass of the notes shown: a copy kept only for them.
+    const auto shownNotes = std::make_shared<const NoteList> (points.empty() ? NoteList {} : shown);
+    return open (sessions, context, std::move (shown), [c, sequence, wholeNotes, points, shownNotes] (TuneDialogFace& dialog) {
         const auto& tuning = dialog.tunings()[(size_t) dialog.chosenTuning()];
         const bool automatic = dialog.automaticRoot();
         if (! wholeNotes.empty())
             theory::applyTuning (*sequence, wholeNotes, tuning, ! automatic, dialog.chosenRoot(), dialog.referenceHz());
         if (! points.empty())
-            retunePoints (*c, *sequence, points, tuning, automatic, dialog.chosenRoot(), dialog.referenceHz(), shown);
+            retunePoints (*c, *sequence, points, tuning, automatic, dialog.chosenRoot(), dialog.referenceHz(), *shownNotes);
         remember (*c, dialog);
     },
     // A grid switched to N-EDO meanwhile: nothing changes and the dialog stays.
@@ -214,7 +223,7 @@ TuneDialogFace* openOnPoints (RollSessions& sessions, const RollContext& context
     for (const auto& [id, index] : selected)
         points.insert (id, index);
     const auto* c = &context;
-    return open (sessions, context, proxies, [c, sequence, points] (TuneDialogFace& dialog) {
+    return open (sessions, context, std::move (proxies), [c, sequence, points] (TuneDialogFace& dialog) {
         const auto& tuning = dialog.tunings()[(size_t) dialog.chosenTuning()];
         // This form always uses the fixed root.
         retunePoints (*c, *sequence, points, tuning, false, dialog.chosenRoot(), dialog.referenceHz(), {});

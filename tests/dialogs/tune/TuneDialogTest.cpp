@@ -6,6 +6,7 @@
 #include "platform/FileChooserPresenter.h"
 #include "prefs/ThemeStore.h"
 #include "support/BuiltInTuning.h"
+#include "support/ChordNotes.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -13,6 +14,10 @@
 #include "theory/TuningLabels.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 using namespace glimmerkey;
 using dialogs::TuneDialog;
@@ -244,6 +249,98 @@ TEST (TunePreviewText, PointsGoByBeatUnderOneHeadingPerMoment)
     EXPECT_EQ (text, heading ("0.0") + theory::tuningChangeText (50, major, 2, 440.0) + "\n"
                          + heading ("1.0") + theory::tuningChangeText (64, major, 2, 440.0) + "\n" + line (67)
                          + heading ("2.0") + line (61));
+}
+
+namespace
+{
+/** How many rows the list has laid its content out for (its scrolled content is that tall). */
+int listedRows (juce::ListBox& list)
+{
+    return list.getViewport()->getViewedComponent()->getHeight() / list.getRowHeight();
+}
+
+/** The rows the list has built a row component for (its content's children, one row each; a
+    spare past the last row lies below the content). */
+std::vector<int> builtRows (juce::ListBox& list)
+{
+    std::vector<int> rows;
+    const auto* content = list.getViewport()->getViewedComponent();
+    for (auto* row : content->getChildren())
+        if (row->isVisible() && row->getY() < content->getHeight())
+            rows.push_back (row->getY() / list.getRowHeight());
+    std::sort (rows.begin(), rows.end());
+    return rows;
+}
+
+/** For people reviewing a change: GK_SCREENSHOTS names a folder to keep the picture in. */
+const juce::Image& kept (const juce::Image& image, const char* name)
+{
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile (name));
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+    return image;
+}
+
+int textPixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    // The preview's text colour, as the glyphs' cores draw it over the dark box.
+    return ComponentBench::countPixels (image, area, [] (juce::Colour c) { return c.getBrightness() > 0.6f; });
+}
+} // namespace
+
+TEST_F (TuneDialogFixture, TwentyThousandNotesShowThePreviewTheyShowedWhenItWasOneText)
+{
+    // The whole text the preview held when it was one text field, taken then: its length and hash.
+    struct Case
+    {
+        bool curves;
+        int length;
+        juce::int64 hash;
+    };
+    for (const auto& c : { Case { true, 1002837, -4980021071947168741LL }, Case { false, 431114, 1937382107751507220LL } })
+    {
+        dialog->setNotes (test::chordNotes (20000, c.curves));
+        ASSERT_EQ (chosenName(), "5-Limit Major");
+        ASSERT_TRUE (dialog->automaticRoot());
+        const auto text = dialog->previewText();
+        EXPECT_EQ (text.length(), c.length) << (c.curves ? "by beat" : "by note");
+        EXPECT_EQ (text.hashCode64(), c.hash) << (c.curves ? "by beat" : "by note");
+        EXPECT_EQ (listedRows (dialog->previewList().listBox()), dialog->previewList().lines().size());
+    }
+}
+
+TEST_F (TuneDialogFixture, ThePreviewListBuildsOnlyTheRowsInViewAndFollowsEveryChange)
+{
+    dialog->setNotes (test::chordNotes (20000));
+    const auto& lines = dialog->previewList().lines();
+    auto& list = dialog->previewList().listBox();
+    const int count = lines.size();
+    ASSERT_GT (count, 40000);
+    ASSERT_EQ (listedRows (list), count);
+    const auto built = [&] { return builtRows (list); };
+    ASSERT_FALSE (built().empty());
+    EXPECT_EQ (built().front(), 0);
+    EXPECT_LT (built().size(), 40u) << "only the rows in view are laid out";
+    const auto preview = dialog->previewList().getBoundsInParent();
+    EXPECT_GT (textPixels (kept (bench->render(), "tune-preview-top.png"), preview), 50) << "the first lines are drawn";
+
+    // Scrolled to the end, the last lines are the rows built and drawn.
+    list.scrollToEnsureRowIsOnscreen (count - 1);
+    ASSERT_FALSE (built().empty());
+    EXPECT_EQ (built().back(), count - 1);
+    EXPECT_GT (built().front(), count - 40);
+    EXPECT_GT (textPixels (kept (bench->render(), "tune-preview-end.png"), preview), 50) << "the last lines are drawn";
+
+    // Auto off: one line per note, the list follows; three notes after that fit from the top.
+    bench->click (at (dialog->autoToggleBounds()));
+    EXPECT_EQ (listedRows (list), 20000);
+    dialog->setNotes ({ tuneNote (1, 60, 0.0), tuneNote (2, 64, 0.0), tuneNote (3, 67, 0.0) });
+    EXPECT_EQ (listedRows (list), 3);
+    ASSERT_FALSE (built().empty());
+    EXPECT_EQ (built().front(), 0) << "the scroll came back to the lines there are";
+    EXPECT_EQ (lines[3], juce::String()) << "past the end there is no line";
 }
 
 TEST_F (TuneDialogFixture, TabsRowsAndTheWheelChooseAndScroll)

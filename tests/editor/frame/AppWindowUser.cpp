@@ -217,7 +217,7 @@ void AppWindowUser::TearDown()
     DesktopUser::TearDown();
 }
 
-bool AppWindowUser::startApp (std::string& why)
+bool AppWindowUser::startApp (std::string& why, bool newInstall)
 {
     app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
     if (app->pid <= 0 || ! showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
@@ -225,7 +225,7 @@ bool AppWindowUser::startApp (std::string& why)
         why = "the app's window never showed";
         return false;
     }
-    return answerFirstRun (display, windowWidth, windowHeight, why)
+    return (! newInstall || answerFirstRun (display, windowWidth, windowHeight, why))
            && closeStartupHelpCard (display, windowWidth, windowHeight, scale, why);
 }
 

@@ -108,9 +108,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /** Starts the app at the twin's size, answers its first-run question and closes its help card;
-        false, with the reason in `why`, when it did not come up ready. */
-    bool startApp (std::string& why);
+    /** Starts the app at the twin's size, answers its first-run question (unless `newInstall` is
+        off: a saved sketch was written for it) and closes its help card; false, with the reason in
+        `why`, when it did not come up ready. */
+    bool startApp (std::string& why, bool newInstall = true);
     Window window() override { return appWindow (display); }
 
     /** Closes the window (the app saves its state on the way out) and returns that state; empty,

@@ -29,7 +29,7 @@ struct StandInTuneDialog : dialogs::TuneDialogFace
     bool automatic = false;
     double reference = 440.0;
 
-    void setNotes (const std::vector<model::NoteData>& notes) override { shown = notes; }
+    void setNotes (std::vector<model::NoteData> notes) override { shown = std::move (notes); }
     const std::vector<theory::TuningDefinition>& tunings() const override { return list; }
     int chosenTuning() const override { return tuning; }
     int chosenRoot() const override { return root; }

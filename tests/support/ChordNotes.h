@@ -4,11 +4,12 @@
 
 #include <vector>
 
-namespace glimmerkey::benchnotes
+namespace glimmerkey::test
 {
-/** Four-voice chords, two a beat, with a three-point curve on every other note: the selection the
-    tuning benchmarks retune. Ids run from 1. */
-inline std::vector<model::NoteData> chordNotes (int count)
+/** Four-voice chords, two a beat, with a three-point curve on every other note (none when
+    `withCurves` is off): the large selection the tuning benchmarks and tests retune. Ids run
+    from 1. */
+inline std::vector<model::NoteData> chordNotes (int count, bool withCurves = true)
 {
     std::vector<model::NoteData> notes;
     for (int i = 0; i < count; ++i)
@@ -18,7 +19,7 @@ inline std::vector<model::NoteData> chordNotes (int count)
         note.noteNumber = 48 + (i * 7) % 36;
         note.startBeat = (i / 4) * 0.5;
         note.lengthBeats = 1.0;
-        if (i % 2 == 1)
+        if (withCurves && i % 2 == 1)
             for (const double t : { 0.0, 0.5, 1.0 })
             {
                 model::PitchPoint p;
@@ -30,4 +31,4 @@ inline std::vector<model::NoteData> chordNotes (int count)
     }
     return notes;
 }
-} // namespace glimmerkey::benchnotes
+} // namespace glimmerkey::test
