@@ -18,6 +18,7 @@
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/tidy/PointSimplifySession.h"
 #include "support/MessagePump.h"
+#include "support/ShownDialog.h"
 #include "views/routing/ModeOnboardingDialog.h"
 
 #include <gtest/gtest.h>
@@ -53,18 +54,7 @@ struct Script
     double start = 0.0, length = 0.0; ///< the note's, headlessly
 };
 
-template <typename Dialog>
-Dialog* shownDialog (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* d = dynamic_cast<Dialog*> (child); d != nullptr && d->isVisible())
-            return d;
-        if (auto* d = shownDialog<Dialog> (*child))
-            return d;
-    }
-    return nullptr;
-}
+using glimmerkey::test::shownDialog;
 
 /** Whether the Apply label's own green shows in the box (the dialog is open and painted). */
 bool showsApplyGreen (const std::vector<unsigned long>& pixels)

@@ -33,6 +33,7 @@
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "support/MessagePump.h"
+#include "support/ShownDialog.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/ModeOnboardingDialog.h"
 
@@ -67,18 +68,7 @@ using Point = juce::Point<int>;
 /** Where, in the window, the open dialog's button is; nothing when the dialog is not open. */
 using Finder = std::function<std::optional<Point> (appwindow::HeadlessTwin&)>;
 
-template <typename Dialog>
-Dialog* shownDialog (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* d = dynamic_cast<Dialog*> (child); d != nullptr && d->isVisible())
-            return d;
-        if (auto* d = shownDialog<Dialog> (*child))
-            return d;
-    }
-    return nullptr;
-}
+using glimmerkey::test::shownDialog;
 
 /** A button member of a dialog component. */
 template <typename Dialog, typename Button>
