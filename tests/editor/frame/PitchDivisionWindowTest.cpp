@@ -37,7 +37,7 @@ namespace pr = glimmerkey::pianoroll;
 struct Spots
 {
     juce::Point<int> tuningPill, customButton, nineteenButton, closeCard, gridSettings, apply;
-    juce::Rectangle<int> card, nineteenArea, field;
+    juce::Rectangle<int> card, nineteenArea, field, fieldEdge;
     glimmerkey::test::appwindow::MenuPath custom;
 };
 } // namespace pitchdivisionwindow
@@ -79,6 +79,8 @@ protected:
             s.apply = twin->inWindow (roll.getLocalArea (&dialog->apply(), dialog->apply().getLocalBounds()).getCentre().toFloat());
             const auto field = roll.getLocalArea (&dialog->field(), dialog->field().getLocalBounds().reduced (3)).toFloat();
             s.field = { twin->inWindow (field.getTopLeft()), twin->inWindow (field.getBottomRight()) };
+            const auto edge = roll.getLocalArea (&dialog->field(), dialog->field().getLocalBounds()).toFloat();
+            s.fieldEdge = { twin->inWindow (edge.getTopLeft()), twin->inWindow (edge.getBottomRight()) };
             dialog->finish (-1);
         }
         pr::tuningactions::closeModal (context);
@@ -96,6 +98,17 @@ protected:
         for (auto p : seen)
             blue += (p & 0xffffffu) == 0x0f172au ? 1 : 0;
         return ! seen.empty() && blue * 2 > seen.size();
+    }
+
+    /** Whether the number field has the keyboard: its outline is then the accent, not the resting
+        grey (keys typed before that go to whatever had the keyboard). */
+    bool fieldHasTheKeyboard (juce::Rectangle<int> edge)
+    {
+        const auto seen = pixels (juce::Rectangle<int> (edge.getX(), edge.getY(), edge.getWidth(), 1));
+        size_t resting = 0;
+        for (auto p : seen)
+            resting += (p & 0xffffffu) == 0x334155u ? 1 : 0;
+        return ! seen.empty() && resting * 2 < seen.size();
     }
 
     /** With the menu just opened: the keys of the path (into its sub-menu), then Return. */
@@ -190,6 +203,7 @@ TEST_F (PitchDivisionWindow, CustomFromTheGridMenuSetsTheTypedDivision)
         opened = eventually ([&] { return fieldShows (s.field); }, std::chrono::seconds (5));
     }
     ASSERT_TRUE (opened) << "Custom... opened no dialog";
+    ASSERT_TRUE (eventually ([&] { return fieldHasTheKeyboard (s.fieldEdge); }, std::chrono::seconds (5))) << "the number field never took the keyboard";
     screenshot (display, window(), "pitch-division-window-menu");
     const auto withTwelve = pixels (s.field);
     typeText ("31");
