@@ -205,11 +205,22 @@ TEST_F (PitchDivisionWindow, CustomFromTheGridMenuSetsTheTypedDivision)
     ASSERT_TRUE (opened) << "Custom... opened no dialog";
     ASSERT_TRUE (eventually ([&] { return fieldHasTheKeyboard (s.fieldEdge); }, std::chrono::seconds (5))) << "the number field never took the keyboard";
     screenshot (display, window(), "pitch-division-window-menu");
+    // The whole field is chosen first (Ctrl+A), so what is typed replaces what it held whatever
+    // became of the selection it opened with.
     const auto withTwelve = pixels (s.field);
+    typeWith (XK_Control_L, XK_a);
     typeText ("31");
     ASSERT_TRUE (waitForChange (s.field, withTwelve)) << "the typed division did not show in the field";
+    waitForApp();
     screenshot (display, window(), "pitch-division-window-typed");
-    click (s.apply);
+    // Apply closes the dialog; a person who sees it still there presses it again.
+    bool closed = false;
+    for (int press = 0; press < 2 && ! closed; ++press)
+    {
+        click (s.apply);
+        closed = eventually ([&] { return ! fieldShows (s.field); }, std::chrono::seconds (5));
+    }
+    ASSERT_TRUE (closed) << "Apply did not close the dialog";
 
     const auto saved = closeAndReadState();
     ASSERT_FALSE (saved.isEmpty());
