@@ -83,22 +83,19 @@ class Flags:
 
     @staticmethod
     def _strip(args):
-        keep, skip, skips = [], False, 0
+        keep, skip = [], 0
         for i, a in enumerate(args):
             if skip:
-                skip = False
-                continue
-            if skips:
-                skips -= 1
+                skip -= 1
                 continue
             if i == 0 and a.endswith("ccache"):
                 continue
             if a in ("-o", "-c", "-MF", "-MT", "-MQ", "-include"):
-                skip = True
+                skip = 1
                 continue
             # Clang's precompiled header: -Xclang -include-pch -Xclang F -Xclang -include -Xclang F.
             if a == "-Xclang" and i + 1 < len(args) and args[i + 1] in ("-include-pch", "-include"):
-                skips = 3
+                skip = 3
                 continue
             if a.endswith((".cpp", ".cxx", ".cc", ".c")) or a in ("-MD", "-MMD", "-Winvalid-pch"):
                 continue
