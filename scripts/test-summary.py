@@ -3,6 +3,8 @@
 
 CTest runs each test program (or shard of one) as a single entry, so its own count is of programs;
 this prints how many tests ran, passed, failed and were skipped, and names the failed ones.
+A window shard's second run of the journeys that failed in it (<shard>.rerun.xml) decides those
+journeys: one that passed there counts as passed and is named with what failed the first time.
 Usage: test-summary.py <folder of XML results>
 """
 import glob
@@ -15,29 +17,52 @@ def main() -> int:
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    files = sorted(glob.glob(os.path.join(sys.argv[1], "*.xml")))
+    files = sorted(path for path in glob.glob(os.path.join(sys.argv[1], "*.xml")) if not path.endswith(".rerun.xml"))
     total = failed = skipped = 0
     failures = []
+    passed_again = []
     for path in files:
-        try:
-            root = ET.parse(path).getroot()
-        except ET.ParseError as error:
-            print(f"{path}: unreadable results ({error})")
+        root = parse(path)
+        if root is None:
             continue
+        rerun = parse(path[:-len(".xml")] + ".rerun.xml", missing_ok=True)
+        second = {full_name(case): case for case in rerun.iter("testcase")} if rerun is not None else {}
         for case in root.iter("testcase"):
             if case.get("result") == "suppressed" or case.get("status") == "notrun":
                 continue
             total += 1
-            if case.find("failure") is not None:
+            name = full_name(case)
+            failure = case.find("failure")
+            if failure is not None and name in second and second[name].find("failure") is None:
+                passed_again.append((name, failure.get("message", "")))
+            elif failure is not None:
                 failed += 1
-                failures.append(f"{case.get('classname')}.{case.get('name')}")
+                failures.append(name)
             elif case.find("skipped") is not None or case.get("result") == "skipped":
                 skipped += 1
     print(f"GoogleTest: {total} tests in {len(files)} runs: {total - failed - skipped} passed, "
           f"{failed} failed, {skipped} skipped")
     for name in failures:
         print(f"  failed: {name}")
+    for name, message in passed_again:
+        first_lines = " / ".join(line.strip() for line in message.splitlines()[:4] if line.strip())
+        print(f"  passed on its second run: {name} (first run: {first_lines})")
     return 0
+
+
+def full_name(case) -> str:
+    return f"{case.get('classname')}.{case.get('name')}"
+
+
+def parse(path: str, missing_ok: bool = False):
+    """The root of a results file; None (said, unless it is missing and may be) when unreadable."""
+    if missing_ok and not os.path.exists(path):
+        return None
+    try:
+        return ET.parse(path).getroot()
+    except (OSError, ET.ParseError) as error:
+        print(f"{path}: unreadable results ({error})")
+        return None
 
 
 if __name__ == "__main__":

@@ -29,9 +29,9 @@ window_log=build-asan/window-tests.log
 window_shards=$(cd build-asan && ctest -N -L window | grep -c "Test *#" || true)
 # Each window entry is a shard of some twenty journeys; on two busy cores one takes about
 # fifteen minutes, so its time limit is longer than a single program's.
-# A shard that fails runs once more, whole (its results file is written again), and the log keeps
-# both runs: a journey that fails twice fails the run, one that failed once is named in the log.
-(cd build-asan && ctest -L window -j "$((window_shards > 0 ? window_shards : 1))" --timeout 1800 --repeat until-pass:2 --output-on-failure) \
+# Inside a shard a journey that fails runs once more on its own (tests/support/window-shard.py), and
+# the log keeps both runs: a journey that fails twice fails the run, one that failed once is named.
+(cd build-asan && ctest -L window -j "$((window_shards > 0 ? window_shards : 1))" --timeout 1800 --output-on-failure) \
     > "$window_log" 2>&1 &
 window_run=$!
 

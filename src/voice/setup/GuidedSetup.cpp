@@ -279,6 +279,7 @@ void GuidedSetup::toggleSetupCapture (int step)
             refusal.clear();
             pitchFrames = 0;
             pitchTicks = 0;
+            lastPitchTickMs = services.millisecondClock ? services.millisecondClock() : -1.0;
             histogram[(size_t) std::clamp (step, 0, 1)].fill (0);
             pickedNote[(size_t) std::clamp (step, 0, 1)] = -1;
             countdown = pitchTakeTicks;
@@ -327,6 +328,7 @@ void GuidedSetup::tick()
     if (s != pitch)
         return;
     ++pitchTicks;
+    const int frames = pitchFramesSinceLastTick();
     const float lo = services.takeLowestPitch ? services.takeLowestPitch() : 0.0f;
     const float hi = services.takeHighestPitch ? services.takeHighestPitch() : 0.0f;
     if (lo > 0.0f && hi > 0.0f)
@@ -334,11 +336,24 @@ void GuidedSetup::tick()
         const int a = std::clamp ((int) std::nearbyint (lo), 0, 127), b = std::clamp ((int) std::nearbyint (hi), 0, 127);
         auto& h = histogram[(size_t) std::clamp (step, 0, 1)];
         for (int n = std::min (a, b); n <= std::max (a, b); ++n)
-            ++h[(size_t) n];
+            h[(size_t) n] += frames;
         liveMarker = step == 0 ? std::min (lo, hi) : std::max (lo, hi);
     }
-    if (countdown > 0 && --countdown == 0)
+    if (countdown > 0 && (countdown = std::max (0, countdown - frames)) == 0)
         toggleSetupCapture (step);
+}
+
+int GuidedSetup::pitchFramesSinceLastTick()
+{
+    if (! services.millisecondClock)
+        return 1;
+    const double now = services.millisecondClock();
+    const double elapsed = lastPitchTickMs < 0.0 ? 0.0 : now - lastPitchTickMs;
+    lastPitchTickMs = now;
+    // The pitch range read at a tick is what was heard since the last one. A stall longer than
+    // this counts as this long: one late look must not make a note held.
+    constexpr int mostFramesPerTick = 8;
+    return std::clamp ((int) std::lround (elapsed * 30.0 / 1000.0), 1, mostFramesPerTick);
 }
 
 void GuidedSetup::evaluatePitchTake (int step)

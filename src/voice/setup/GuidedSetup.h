@@ -54,6 +54,10 @@ public:
         std::function<void()> relayout;
         /** "pitch_calib.log"; not written when its folder is missing. */
         juce::File pitchLog;
+        /** A steady clock in milliseconds. A pitch take counts the time each tick stands for, so a
+            window that ticks slowly (a busy machine) measures the same take; unset, every tick is
+            one frame of the 30 Hz timer. */
+        std::function<double()> millisecondClock;
     };
 
     struct Slot
@@ -122,6 +126,8 @@ public:
     std::array<std::array<int, 128>, 2> histogram {};
     std::array<int, 2> pickedNote { -1, -1 };
     int pitchFrames = 0, pitchTicks = 0;
+    /** When the running pitch take last ticked (the clock's ms; < 0 before its first tick). */
+    double lastPitchTickMs = -1.0;
     juce::String refusal;
     int countdown = 0;
     float liveMarker = 0.0f;
@@ -148,6 +154,8 @@ public:
 
 private:
     void evaluatePitchTake (int step);
+    /** The 30 Hz frames the current tick of a pitch take stands for (1 without a clock). */
+    int pitchFramesSinceLastTick();
     void writePitchCalibrationLog();
     void updateStepResult (int stage, int step);
     void startMonitor();

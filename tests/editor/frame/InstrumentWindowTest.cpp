@@ -38,6 +38,7 @@ using JuceKeyPress = juce::KeyPress;
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 namespace instrumentwindow
 {
@@ -297,8 +298,16 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     ASSERT_TRUE (appwindow::eventually ([&] { return ! editorShows (body); }, std::chrono::seconds (10))) << "the docked editor stayed";
     picture (floating, "instrument-floating");
     appwindow::sendClose (display, floating);
+    // Where it lies is read once the floating window is gone (its green page may still show over
+    // the synth view) and the docked page holds still: the knob is found from its top left.
+    ASSERT_TRUE (appwindow::eventually ([&] { return topLevelWindows().count (floating) == 0; }, std::chrono::seconds (20)))
+        << "the floating editor did not close";
     Area redocked;
-    ASSERT_TRUE (appwindow::eventually ([&] { return (redocked = greenIn (body)).getWidth() >= 300; }, std::chrono::seconds (20)))
+    ASSERT_TRUE (appwindow::eventually ([&] {
+        redocked = greenIn (body);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        return redocked.getWidth() >= 300 && greenIn (body) == redocked;
+    }, std::chrono::seconds (20)))
         << "closing did not dock it back";
     picture (window(), "instrument-redocked");
 
@@ -333,6 +342,8 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     {
         drag (knob, knob - Point (90 - 20 * attempt, 0), 8);
         learned = appwindow::eventually ([&] { return ! learnIsWaiting(); }, std::chrono::seconds (4));
+        if (! learned)
+            picture (window(), "instrument-learn-still-waiting-" + std::to_string (attempt + 1));
     }
     ASSERT_TRUE (learned) << "Learn did not bind the knob";
     picture (window(), "instrument-learned");

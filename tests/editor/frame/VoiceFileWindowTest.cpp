@@ -291,16 +291,37 @@ protected:
         it stops by itself after its countdown (the button shows record again). */
     bool recordPitchTake (const juce::File& note, int step, const Spots& spots, std::string& why)
     {
+        const auto unloaded = voicePixels (spots.fileReadout);
         if (! dropAndSeeTheWarning (note, spots, why))
             return false;
+        // The file is in once the readout shows its name and length (and holds still).
+        if (! eventually ([&] {
+                const auto now = voicePixels (spots.fileReadout);
+                std::this_thread::sleep_for (std::chrono::milliseconds (300));
+                return now != unloaded && voicePixels (spots.fileReadout) == now;
+            }, std::chrono::seconds (15)))
+        {
+            screenshot (display, voiceWindow(), "voice-take-file-not-loaded");
+            why = "the readout never showed " + note.getFileName().toStdString();
+            return false;
+        }
         // The take starts, the file plays into it, and once the file has played the take button
-        // stops it (as a singer does who has held the note).
+        // stops it (as a singer does who has held the note). The file has played when its
+        // readout's time has run and stands still and its button shows play again: on a busy
+        // machine the window may look at the player too seldom to show the pause sign at all.
         const auto idle = voicePixels (spots.filePlay);
+        const auto readout = voicePixels (spots.fileReadout);
         const auto button = spots.takeButton[(size_t) step].getCentre();
         clickInVoiceWindow (button);
         clickInVoiceWindow (spots.filePlay.getCentre());
-        if (! eventually ([&] { return voicePixels (spots.filePlay) != idle; }, std::chrono::seconds (10))
-            || ! eventually ([&] { return voicePixels (spots.filePlay) == idle; }, std::chrono::seconds (30)))
+        const auto readoutStill = [&] {
+            const auto a = voicePixels (spots.fileReadout);
+            std::this_thread::sleep_for (std::chrono::milliseconds (600));
+            return voicePixels (spots.fileReadout) == a;
+        };
+        if (! eventually ([&] { return voicePixels (spots.filePlay) != idle || voicePixels (spots.fileReadout) != readout; },
+                          std::chrono::seconds (10))
+            || ! eventually ([&] { return voicePixels (spots.filePlay) == idle && readoutStill(); }, std::chrono::seconds (30)))
         {
             screenshot (display, voiceWindow(), "voice-take-file-stuck");
             why = "the file did not play through";

@@ -15,6 +15,12 @@ namespace
 {
 struct SetupBench
 {
+    SetupBench() = default;
+    /** A setup that reads `now` as its clock (milliseconds). */
+    explicit SetupBench (double startMs) : now (startMs), timed (true) {}
+
+    double now = 0.0;
+    bool timed = false;
     VoiceProfile profile;
     float level = 0.0f, lowest = 0.0f, highest = 0.0f;
     VowelReading reading;
@@ -47,6 +53,8 @@ struct SetupBench
         s.setTrustedRange = [this] (float lo, float hi) { rangeLo = lo; rangeHi = hi; };
         s.banner = [this] (const juce::String& t, const juce::String& d) { banners.push_back ({ t, d }); };
         s.pitchLog = folder.get().getChildFile ("pitch_calib.log");
+        if (timed)
+            s.millisecondClock = [this] { return now; };
         return s;
     }
 
@@ -168,6 +176,51 @@ TEST (GuidedSetup, ATimedPitchTakeAndAReloadedRangeThatDoesNotWiden)
     EXPECT_EQ (b.setup.pickedNote[0], 41);
     EXPECT_FLOAT_EQ (b.profile.pitchLoNote, 38.0f);
     EXPECT_FLOAT_EQ (b.profile.pitchHiNote, 75.0f);
+}
+
+TEST (GuidedSetup, APitchTakeCountsTimeNotTicksSoASlowWindowMeasuresTheSameNote)
+{
+    // A note held for `heardMs`, looked at every `tickMs` (a busy machine ticks far below 30 Hz).
+    struct Case
+    {
+        double tickMs, heardMs;
+        int pickedNote;
+    };
+    for (const auto c : { Case { 33.3, 2500.0, 45 }, Case { 200.0, 2500.0, 45 }, Case { 600.0, 2500.0, 45 },
+                          Case { 600.0, 600.0, -1 }, Case { 33.3, 400.0, -1 } })
+    {
+        SCOPED_TRACE (c.tickMs);
+        SetupBench b (1000.0);
+        b.setup.openStage = 1;
+        b.setup.toggleSetupCapture (0);
+        for (double heard = 0.0; heard < c.heardMs - 1.0 && b.setup.isCapturing(); heard += c.tickMs)
+        {
+            b.now += c.tickMs;
+            b.level = 0.3f;
+            b.lowest = b.highest = 45.1f;
+            b.setup.tick();
+        }
+        if (b.setup.isCapturing())
+            b.setup.toggleSetupCapture (0);
+        // A stall counts as 8 frames at most: one late look is not a held note.
+        EXPECT_EQ (b.setup.pickedNote[0], c.pickedNote);
+    }
+}
+
+TEST (GuidedSetup, ATakesCountdownIsFiveSecondsHoweverSlowlyTheWindowTicks)
+{
+    SetupBench b (0.0);
+    b.setup.openStage = 1;
+    b.setup.toggleSetupCapture (0);
+    int ticks = 0;
+    while (b.setup.isCapturing() && ticks < 1000)
+    {
+        b.now += 100.0;
+        b.lowest = b.highest = 50.0f;
+        b.setup.tick();
+        ++ticks;
+    }
+    EXPECT_EQ (ticks, 50); // 150 frames of 30 Hz at 3 frames a tick
 }
 
 TEST (GuidedSetup, TenVowelHoldsCommitScoreAndCompleteTheSetup)

@@ -24,6 +24,7 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     };
     s.inputLevel = [c] { return c->recorder.inputPeak(); };
     s.takeLowestPitch = [c] { return c->engine.lowestPitchHeard.exchange (0.0f); };
+    s.millisecondClock = [] { return 1000.0 * platform::Clock::ticksToSeconds (platform::Clock::ticks()); };
     s.takeHighestPitch = [c] { return c->engine.highestPitchHeard.exchange (0.0f); };
     s.readVowel = [c] {
         voice::VowelReading r;
