@@ -287,8 +287,19 @@ protected:
         return true;
     }
 
+    /** Whether the take button at `area` shows a running take: its box is framed in red (idle,
+        only its dot is red). */
+    bool takeRunning (Area area)
+    {
+        const auto edge = voicePixels (Area (area.getX(), area.getY() + area.getHeight() / 4, 3, area.getHeight() / 2));
+        int red = 0;
+        for (auto p : edge)
+            red += ((p >> 16) & 0xff) > 0xb0 && ((p >> 8) & 0xff) < 0x80 && (p & 0xff) < 0x80 ? 1 : 0;
+        return red >= 3;
+    }
+
     /** One take of the open PITCH step: the take button starts it, the file plays into it, and
-        it stops by itself after its countdown (the button shows record again). */
+        it stops by itself after its countdown, keeping the note. */
     bool recordPitchTake (const juce::File& note, int step, const Spots& spots, std::string& why)
     {
         const auto unloaded = voicePixels (spots.fileReadout);
@@ -305,14 +316,19 @@ protected:
             why = "the readout never showed " + note.getFileName().toStdString();
             return false;
         }
-        // The take starts, the file plays into it, and once the file has played the take button
-        // stops it (as a singer does who has held the note). The file has played when its
-        // readout's time has run and stands still and its button shows play again: on a busy
-        // machine the window may look at the player too seldom to show the pause sign at all.
+        // The take starts and the file plays into it. The file has played when its readout's time
+        // has run and stands still and its button shows play again: on a busy machine the window
+        // may look at the player too seldom to show the pause sign at all.
         const auto idle = voicePixels (spots.filePlay);
         const auto readout = voicePixels (spots.fileReadout);
         const auto button = spots.takeButton[(size_t) step].getCentre();
         clickInVoiceWindow (button);
+        if (! eventually ([&] { return takeRunning (spots.takeButton[(size_t) step]); }, std::chrono::seconds (10)))
+        {
+            screenshot (display, voiceWindow(), "voice-take-not-started");
+            why = "the take did not start";
+            return false;
+        }
         clickInVoiceWindow (spots.filePlay.getCentre());
         const auto readoutStill = [&] {
             const auto a = voicePixels (spots.fileReadout);
@@ -327,9 +343,8 @@ protected:
             why = "the file did not play through";
             return false;
         }
-        const auto taking = voicePixels (spots.pitchBox);
-        clickInVoiceWindow (button);
-        if (! eventually ([&] { return voicePixels (spots.pitchBox) != taking; }, std::chrono::seconds (10)))
+        // The take ends by itself after its five seconds (what it kept, the profile shows).
+        if (! eventually ([&] { return ! takeRunning (spots.takeButton[(size_t) step]); }, std::chrono::seconds (60)))
         {
             screenshot (display, voiceWindow(), "voice-take-not-ended");
             why = "the take never ended";
