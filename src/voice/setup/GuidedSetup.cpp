@@ -339,7 +339,9 @@ void GuidedSetup::tick()
             h[(size_t) n] += frames;
         liveMarker = step == 0 ? std::min (lo, hi) : std::max (lo, hi);
     }
-    if (countdown > 0 && (countdown = std::max (0, countdown - frames)) == 0)
+    // The take lasts its ticks, not its seconds: on a machine too busy to tick at 30 Hz the input
+    // is late too, and a take cut at five seconds of the clock would end before the voice is heard.
+    if (countdown > 0 && --countdown == 0)
         toggleSetupCapture (step);
 }
 

@@ -287,19 +287,24 @@ protected:
         return true;
     }
 
-    /** Whether the take button at `area` shows a running take: its box is framed in red (idle,
-        only its dot is red). */
-    bool takeRunning (Area area)
+    /** The pitch takes the guided setup has judged, as its pitch log keeps them (a block per
+        take), and the last one's refusal ("" when it was kept). */
+    int judgedPitchTakes (std::string& lastRefusal)
     {
-        const auto edge = voicePixels (Area (area.getX(), area.getY() + area.getHeight() / 4, 3, area.getHeight() / 2));
-        int red = 0;
-        for (auto p : edge)
-            red += ((p >> 16) & 0xff) > 0xb0 && ((p >> 8) & 0xff) < 0x80 && (p & 0xff) < 0x80 ? 1 : 0;
-        return red >= 3;
+        int takes = 0;
+        lastRefusal.clear();
+        for (const auto& f : home.get().findChildFiles (juce::File::findFiles, true, "pitch_calib.log"))
+            for (const auto& block : juce::StringArray::fromTokens (f.loadFileAsString().replace ("\r\n--- glide", "\x01"), "\x01", ""))
+                if (block.contains ("frames="))
+                {
+                    ++takes;
+                    lastRefusal = block.fromFirstOccurrenceOf ("REFUSED: ", false, false).upToFirstOccurrenceOf ("\r", false, false).toStdString();
+                }
+        return takes;
     }
 
     /** One take of the open PITCH step: the take button starts it, the file plays into it, and
-        it stops by itself after its countdown, keeping the note. */
+        it stops by itself after its five seconds, keeping the note. */
     bool recordPitchTake (const juce::File& note, int step, const Spots& spots, std::string& why)
     {
         const auto unloaded = voicePixels (spots.fileReadout);
@@ -316,40 +321,32 @@ protected:
             why = "the readout never showed " + note.getFileName().toStdString();
             return false;
         }
-        // The take starts and the file plays into it. The file has played when its readout's time
-        // has run and stands still and its button shows play again: on a busy machine the window
-        // may look at the player too seldom to show the pause sign at all.
-        const auto idle = voicePixels (spots.filePlay);
-        const auto readout = voicePixels (spots.fileReadout);
-        const auto button = spots.takeButton[(size_t) step].getCentre();
-        clickInVoiceWindow (button);
-        if (! eventually ([&] { return takeRunning (spots.takeButton[(size_t) step]); }, std::chrono::seconds (10)))
-        {
-            screenshot (display, voiceWindow(), "voice-take-not-started");
-            why = "the take did not start";
-            return false;
-        }
+        // The take starts and the file plays into it; the take ends by itself and the setup
+        // judges it, writing the judgement to its pitch log (what the window shows a busy machine
+        // may paint too late to see).
+        std::string refusal;
+        const int judgedBefore = judgedPitchTakes (refusal);
+        clickInVoiceWindow (spots.takeButton[(size_t) step].getCentre());
         clickInVoiceWindow (spots.filePlay.getCentre());
-        const auto readoutStill = [&] {
-            const auto a = voicePixels (spots.fileReadout);
-            std::this_thread::sleep_for (std::chrono::milliseconds (600));
-            return voicePixels (spots.fileReadout) == a;
-        };
-        if (! eventually ([&] { return voicePixels (spots.filePlay) != idle || voicePixels (spots.fileReadout) != readout; },
-                          std::chrono::seconds (10))
-            || ! eventually ([&] { return voicePixels (spots.filePlay) == idle && readoutStill(); }, std::chrono::seconds (30)))
-        {
-            screenshot (display, voiceWindow(), "voice-take-file-stuck");
-            why = "the file did not play through";
-            return false;
-        }
-        // The take ends by itself after its five seconds (what it kept, the profile shows).
-        if (! eventually ([&] { return ! takeRunning (spots.takeButton[(size_t) step]); }, std::chrono::seconds (60)))
+        if (! eventually ([&] { return judgedPitchTakes (refusal) > judgedBefore; }, std::chrono::seconds (60)))
         {
             screenshot (display, voiceWindow(), "voice-take-not-ended");
             why = "the take never ended";
             return false;
         }
+        if (! refusal.empty())
+        {
+            screenshot (display, voiceWindow(), "voice-take-refused");
+            why = "the take was refused: " + refusal;
+            return false;
+        }
+        // The file plays to its end before the next one is dropped.
+        const auto readoutStill = [&] {
+            const auto a = voicePixels (spots.fileReadout);
+            std::this_thread::sleep_for (std::chrono::milliseconds (600));
+            return voicePixels (spots.fileReadout) == a;
+        };
+        eventually (readoutStill, std::chrono::seconds (20));
         waitForApp (std::chrono::milliseconds (500));
         return true;
     }

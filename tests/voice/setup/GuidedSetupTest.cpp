@@ -207,8 +207,9 @@ TEST (GuidedSetup, APitchTakeCountsTimeNotTicksSoASlowWindowMeasuresTheSameNote)
     }
 }
 
-TEST (GuidedSetup, ATakesCountdownIsFiveSecondsHoweverSlowlyTheWindowTicks)
+TEST (GuidedSetup, ATakesCountdownCountsTicksHoweverSlowlyTheWindowTicks)
 {
+    // A busy machine is late with the input too: the take keeps its 150 looks.
     SetupBench b (0.0);
     b.setup.openStage = 1;
     b.setup.toggleSetupCapture (0);
@@ -220,7 +221,8 @@ TEST (GuidedSetup, ATakesCountdownIsFiveSecondsHoweverSlowlyTheWindowTicks)
         b.setup.tick();
         ++ticks;
     }
-    EXPECT_EQ (ticks, 50); // 150 frames of 30 Hz at 3 frames a tick
+    EXPECT_EQ (ticks, GuidedSetup::pitchTakeTicks);
+    EXPECT_EQ (b.setup.pickedNote[0], 50);
 }
 
 TEST (GuidedSetup, TenVowelHoldsCommitScoreAndCompleteTheSetup)
