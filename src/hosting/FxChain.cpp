@@ -257,7 +257,7 @@ void FxChain::loadSlot (int slot, const juce::String& file, juce::AudioPluginFor
                 return;
             }
 
-            instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+            hosting::setStereoPlayConfig (*instance, sampleRate, blockSize);
             if (prepared && ! hosting::prepareNewInstance (instance, sampleRate, blockSize, file))
             {
                 if (done)

@@ -95,7 +95,7 @@ void FxChain::loadState (const juce::XmlElement& element, juce::AudioPluginForma
 
     for (auto* child : element.getChildIterator())
     {
-        if (! child->hasTagName ("Slot"))
+        if (! child->getTagName().equalsIgnoreCase ("Slot"))
             continue;
         const double savedIndex = model::xml::readReal (*child, "index", -1.0);
         if (! (savedIndex >= 0.0 && savedIndex < numSlots) || savedIndex != std::floor (savedIndex))

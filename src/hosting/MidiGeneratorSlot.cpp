@@ -144,7 +144,7 @@ void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioP
                     done (false, error);
                 return;
             }
-            instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+            hosting::setStereoPlayConfig (*instance, sampleRate, blockSize);
             if (prepared.load() && ! hosting::prepareNewInstance (instance, sampleRate, blockSize, pluginFile))
             {
                 if (done)

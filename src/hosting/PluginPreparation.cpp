@@ -7,6 +7,15 @@
 
 namespace glimmerkey::hosting
 {
+void setStereoPlayConfig (juce::AudioProcessor& plugin, double sampleRate, int blockSize)
+{
+    for (const bool isInput : { true, false })
+        if (plugin.getBusCount (isInput) > 0 && plugin.getChannelCountOfBus (isInput, 0) != 2)
+            plugin.setChannelLayoutOfBus (isInput, 0, juce::AudioChannelSet::stereo());
+    plugin.disableNonMainBuses();
+    plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
+}
+
 void preparePlugin (juce::AudioProcessor& plugin, double sampleRate, int blockSize)
 {
     plugin.releaseResources();

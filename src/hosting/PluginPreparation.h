@@ -6,6 +6,12 @@
 
 namespace glimmerkey::hosting
 {
+/** Gives a new effect or generator stereo main buses where it takes them, switches its other
+    buses off and sets its rate and block size. A plug-in without an input bus (an instrument or a
+    generator loaded into a slot) or one that refuses stereo keeps the main buses it has: the
+    framework's own setPlayConfigDetails would assert on it and then do the same. */
+void setStereoPlayConfig (juce::AudioProcessor& plugin, double sampleRate, int blockSize);
+
 /** Prepares a hosted plug-in at a rate and block size the way a host's player does: released
     first, because a VST3 instance that is still active ignores a prepare that comes with the new
     rate already set. Message thread; callers run it inside a fault guard. */

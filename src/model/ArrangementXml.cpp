@@ -181,7 +181,7 @@ void readArrangementXml (Arrangement& arrangement, const juce::XmlElement& e, co
 
     for (auto* child : e.getChildIterator())
     {
-        if (child->hasTagName ("Pattern"))
+        if (child->getTagName().equalsIgnoreCase ("Pattern"))
         {
             const int id = juce::jlimit (-maxCounter, maxCounter, child->getIntAttribute ("id", 1));
             if ((int) patternIds.size() >= maxPatterns || ! patternIds.insert (id).second)
@@ -195,7 +195,7 @@ void readArrangementXml (Arrangement& arrangement, const juce::XmlElement& e, co
             else
                 readPatternContent (pattern, *child);
         }
-        else if (child->hasTagName ("Track"))
+        else if (child->getTagName().equalsIgnoreCase ("Track"))
         {
             if ((int) arrangement.tracks().size() >= maxTracks)
                 continue;
@@ -219,7 +219,7 @@ void readArrangementXml (Arrangement& arrangement, const juce::XmlElement& e, co
             }
             track.sortClips();
         }
-        else if (child->hasTagName ("Marker"))
+        else if (child->getTagName().equalsIgnoreCase ("Marker"))
         {
             if ((int) arrangement.markers().size() >= xml::maxListEntries)
                 continue;

@@ -17,7 +17,7 @@ int findTag (const juce::XmlElement& e, std::initializer_list<const XmlName*> ta
     index = 0;
     for (const auto* tag : tags)
     {
-        if (e.hasTagName (*tag))
+        if (e.getTagName().equalsIgnoreCase (juce::StringRef (*tag)))
             return index;
         ++index;
     }

@@ -3,6 +3,7 @@
 #include "platform/CheckedNumbers.h"
 #include "platform/Utf8Text.h"
 
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -83,13 +84,22 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
     std::string rewritten;
     const char* copiedUpTo = begin;
     int depth = 0;
+    std::bitset<maxNesting + 1> objectAt; // whether the container open at each depth is an object
+    char lastVisible = 0;                 // the last character outside a string and white space
 
     for (const char* p = begin; p != end;)
     {
         const char c = *p;
+        if (! isAsciiSpace (c) && c != '"' && c != '\'')
+            lastVisible = c;
         if (c == '"' || c == '\'')
         {
             // A string, as the library reads it: a backslash takes the character after it.
+            // The library refuses a property without a name, but asserts first (an empty identifier).
+            const bool namePlace = depth > 0 && objectAt[(size_t) depth] && (lastVisible == '{' || lastVisible == ',');
+            if (namePlace && c == '"' && p + 1 != end && p[1] == '"')
+                return juce::Result::fail ("a property without a name");
+            lastVisible = c;
             for (++p; p != end && *p != c; ++p)
                 if (*p == '\\' && p + 1 != end)
                     ++p;
@@ -101,6 +111,7 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
         {
             if (++depth > maxNesting)
                 return juce::Result::fail ("nested more than " + juce::String (maxNesting) + " levels deep");
+            objectAt[(size_t) depth] = c == '{';
             ++p;
             continue;
         }

@@ -7,7 +7,8 @@ namespace glimmerkey::platform
 /** juce::JSON for outside text (settings, themes, custom tunings). The library's JSON parser
     recurses once per level of nesting, gathers an integer's digits in an int64 and an exponent's
     in an int without checking either, and reads past the end of its text when a minus sign ends
-    it. The text is checked first: too deep a nesting and a sign without digits are refused, and
+    it; it asserts on a property without a name before it refuses one. The text is checked first:
+    too deep a nesting, a sign without digits and a property without a name are refused, and
     numbers the library would overflow are replaced by the same value written so it reads them
     safely (found with a checked reading: an integer past 64 bits becomes the nearest double, an
     exponent past the double range an infinity or a zero). */

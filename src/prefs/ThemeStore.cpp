@@ -203,7 +203,7 @@ std::unique_ptr<juce::XmlElement> ThemeStore::writeStateElement() const
 
 void ThemeStore::readStateElement (const juce::XmlElement& element)
 {
-    if (! element.hasTagName ("Theme"))
+    if (! element.getTagName().equalsIgnoreCase ("Theme"))
         return;
 
     const auto index = element.getStringAttribute ("skinIndex").getLargeIntValue();

@@ -339,7 +339,7 @@ bool BlockRenderer::stopBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
     audio.clear();
     finishWithMidi (midi, n);
     forgetCCLaneOutput();
-    instruments.fxChain().processBlock (audio, host.getPlayHead() != nullptr ? host.getPlayHead() : &instruments.playHead(), nullptr);
+    instruments.fxChain().processBlock (audio, playHeadForHostedPlugins(), nullptr);
     return true;
 }
 
@@ -526,7 +526,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
 
     auto* hostPlayHead = host.getPlayHead();
     if (settings.playbackMode.load() != 1)
-        instruments.midiGenerator().processBlock (hostMidi, hostPlayHead != nullptr ? hostPlayHead : &instruments.playHead(), n);
+        instruments.midiGenerator().processBlock (hostMidi, playHeadForHostedPlugins(), n);
 
     if (feeds.inputRecorder().isArmed())
     {
@@ -737,7 +737,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     feeds.oneShots().process (audio, n);
     {
         const ScopedPeakTimer timer (feeds.diagnostics().fxPeakMs, settings.probeEnabled.load());
-        instruments.fxChain().processBlock (audio, hostPlayHead != nullptr ? hostPlayHead : &instruments.playHead(), fxTakesMidi ? &fxMidi : nullptr);
+        instruments.fxChain().processBlock (audio, playHeadForHostedPlugins(), fxTakesMidi ? &fxMidi : nullptr);
     }
     feeds.monitors().measureMeters (audio, n);
     if (block.playing)
@@ -753,6 +753,15 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     feeds.testTone().process (audio, n, currentSampleRate);
     // Last, so the feedback check's output ring holds everything this block would sound.
     feeds.monitors().feedScope (audio, n);
+}
+
+juce::AudioPlayHead* BlockRenderer::playHeadForHostedPlugins() noexcept
+{
+    auto* hostPlayHead = host.getPlayHead();
+    if (hostPlayHead == nullptr)
+        return &instruments.playHead();
+    hostForPlugins.follow (hostPlayHead);
+    return &hostForPlugins;
 }
 
 TriggerPlayback::Settings BlockRenderer::triggerSettings() const noexcept

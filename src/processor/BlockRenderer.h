@@ -4,6 +4,7 @@
 #include "processor/BlockTimeline.h"
 #include "processor/EngineBridge.h"
 #include "processor/HostMidiOutput.h"
+#include "processor/HostedPluginPlayHead.h"
 #include "processor/LocalPlayback.h"
 #include "processor/NotePreview.h"
 #include "processor/OutputMonitors.h"
@@ -145,6 +146,9 @@ private:
                            const BlockTimeline::Block& block, double tempo) noexcept;
     TriggerPlayback::Settings triggerSettings() const noexcept;
     void recordIncomingMidi (const BlockTimeline::Block& block, double tempo, int numSamples) noexcept;
+    /** The play head the hosted generator and effects get this block: the host's, passed on with
+        a time in samples, or the program's own when the host has none. */
+    juce::AudioPlayHead* playHeadForHostedPlugins() noexcept;
 
     juce::AudioProcessor& host;
     ProcessorSettings& settings;
@@ -159,6 +163,7 @@ private:
     LocalPlayback local;
     PreviewState preview;
     HostTransportReader hostReader;
+    HostedPluginPlayHead hostForPlugins;
     std::atomic<bool> hostPlayingForPreview { false };
     NotePreview notePreview;
     PendingMerge pendingMerge;

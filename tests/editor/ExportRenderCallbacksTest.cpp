@@ -134,6 +134,14 @@ TEST (StandaloneWithFixturePlugIns, TheSketchSoundsTheGeneratorTransposesAndACra
     const auto events = harness.runBlock();
     EXPECT_EQ (testsupport::noteOns (events, 72).size(), 1u);
     EXPECT_TRUE (testsupport::noteOns (events, 60).empty());
+    // It sees the host's transport with a time in samples, which the framework's VST3 hosting
+    // needs in every position it passes on, though this host's play head gives none.
+    ASSERT_FALSE (harness.head.getPosition()->getTimeInSamples().hasValue());
+    const auto seen = p.midiGeneratorSlot().getPlugin()->getPlayHead()->getPosition();
+    ASSERT_TRUE (seen.hasValue());
+    EXPECT_TRUE (seen->getTimeInSamples().hasValue());
+    EXPECT_EQ (seen->getBpm().orFallback (0.0), harness.head.bpm);
+    EXPECT_EQ (seen->getIsPlaying(), harness.head.playing);
 
     // An instrument that crashes on the sketch's note: the render goes on in silence, the user is
     // told, and the instrument is gone from the session.

@@ -4,6 +4,7 @@
 #include "hosting/FxChain.h"
 #include "hosting/MacroLearn.h"
 #include "hosting/SynthHost.h"
+#include "support/JuceAssertionLog.h"
 
 #include <iterator>
 
@@ -212,11 +213,16 @@ TEST_F (FxChainTest, TheFirstGestureOnAnyEffectWinsTheLearnCell)
     test::parameterNamed (*chain.slot (0).plugin, "Gain")->beginChangeGesture();
     const int offsetIndex = test::parameterNamed (*chain.slot (2).plugin, "Offset")->getParameterIndex();
     EXPECT_EQ (chain.learnCellValue(), 2 * 100000 + offsetIndex);
+    // Each gesture ends, as a plug-in's do, before the next one begins.
+    test::parameterNamed (*chain.slot (2).plugin, "Offset")->endChangeGesture();
+    test::parameterNamed (*chain.slot (0).plugin, "Gain")->endChangeGesture();
+    EXPECT_EQ (chain.learnCellValue(), 2 * 100000 + offsetIndex);
 
     chain.endLearn();
     EXPECT_EQ (chain.learnCellValue(), -1);
     test::parameterNamed (*chain.slot (0).plugin, "Gain")->beginChangeGesture();
     EXPECT_EQ (chain.learnCellValue(), -1);
+    test::parameterNamed (*chain.slot (0).plugin, "Gain")->endChangeGesture();
 }
 
 TEST_F (FxChainTest, LearnStartsOnlyWithSomethingToLearnFromAndDecodesTheEffectCell)
@@ -244,7 +250,16 @@ TEST_F (FxChainTest, LearnStartsOnlyWithSomethingToLearnFromAndDecodesTheEffectC
 TEST_F (FxChainTest, AnEffectThatCrashesIsReportedTakenOutAndTheChainPlaysOn)
 {
     ASSERT_TRUE (loadSlot (0, effect));
-    ASSERT_TRUE (loadSlot (1, sandbox.install ("GkCrash")));
+    {
+        // An instrument in an effect slot has no input bus to make stereo: it keeps its own
+        // buses, without the framework's assertions on a layout it cannot take.
+        const test::JuceAssertionLog log;
+        ASSERT_TRUE (loadSlot (1, sandbox.install ("GkCrash")));
+        EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
+        EXPECT_EQ (chain.slot (1).plugin->getBusCount (true), 0);
+        EXPECT_EQ (chain.slot (1).plugin->getTotalNumOutputChannels(), 2);
+        EXPECT_EQ (chain.slot (1).plugin->getSampleRate(), chain.slot (0).plugin->getSampleRate());
+    }
     setEffect (0, 1.0f, 0.25f);
     juce::StringArray faults;
     chain.onSlotFault = [&] (int slot, const juce::String& name) { faults.add (juce::String (slot) + " " + name); };

@@ -4,6 +4,8 @@
 #include "model/XmlNumberText.h"
 #include "model/XmlTextWriter.h"
 
+#include "support/JuceAssertionLog.h"
+
 #include <gtest/gtest.h>
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -240,9 +242,12 @@ TEST (XmlTextIdentity, NumbersReadBackAsTheXmlLibraryReadsThem)
 
 TEST (XmlTextIdentity, ChildTagsStillMatchIgnoringCase)
 {
-    // Older readers matched child tags the way the XML library does, ignoring case.
+    // Older readers matched child tags the way the XML library does, ignoring case, and a file
+    // of other case reads without the library's debug assertion on such a match.
     const auto e = juce::parseXML ("<Note><pp t=\"0.5\" p=\"1.0\"/><lfo t0=\"0.25\"><gp t=\"0.5\" p=\"2.0\"/></lfo></Note>");
+    const glimmerkey::test::JuceAssertionLog log;
     const auto note = readNoteXml (*e);
+    EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
     ASSERT_EQ (note.pitchPoints.size(), 1u);
     EXPECT_EQ (note.pitchPoints[0].pitch, 1.0);
     ASSERT_EQ (note.pitchLfos.size(), 1u);

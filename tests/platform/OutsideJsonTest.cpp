@@ -1,4 +1,5 @@
 #include "platform/OutsideJson.h"
+#include "support/JuceAssertionLog.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST (OutsideJson, OtherDocumentsParseAsTheLibraryParsesThem)
     }
 }
 
-TEST (OutsideJson, DeepNestingAndBareSignsAreRefused)
+TEST (OutsideJson, DeepNestingBareSignsAndNamelessPropertiesAreRefused)
 {
     const struct
     {
@@ -91,12 +92,19 @@ TEST (OutsideJson, DeepNestingAndBareSignsAreRefused)
         { R"({"a":-)", true },                                   // the library reads past the end here
         { R"({"a":-})", true },
         { R"({"a":- 5})", false },
+        { R"({"": 1})", true },                                  // the library asserts, then refuses it
+        { R"({"a": 1, ""  :2})", true },
+        { R"({""})", true },                                     // the name is read before its colon
+        { R"(["", {"b": [""], "": 1}])", true },
+        { R"({"a": "", "b": ["", 1], "c": {"d": ""}})", false }, // empty texts as values are fine
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text.substr (0, 80));
         juce::var result;
+        const glimmerkey::test::JuceAssertionLog log;
         const auto r = OutsideJson::parse (juce::String (c.text), result);
+        EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
         if (c.refused)
             EXPECT_TRUE (r.failed());
         else

@@ -15,6 +15,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
 #include <atomic>
+#include <cmath>
 #include <set>
 
 namespace
@@ -88,8 +89,18 @@ TEST (Vst3Host, ProcessesBlocksSilentlyAndRoundTripsState)
 
 namespace
 {
-/** The host's transport: playing from the start at 120 bpm, moved on by each block. */
-using PlayingHead = glimmerkey::test::PlayingTransport;
+/** The host's transport: playing from the start at 120 bpm, moved on by each block, as a DAW hands
+    it to a VST3 plug-in at 48 kHz: with its time in samples, which the framework's VST3 hosting
+    needs in every position. */
+struct PlayingHead : glimmerkey::test::PlayingTransport
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        auto info = PlayingTransport::getPosition();
+        info->setTimeInSamples ((juce::int64) std::llround (ppq * 60.0 / 120.0 * 48000.0));
+        return info;
+    }
+};
 
 using glimmerkey::test::asVst3HostState;
 

@@ -159,7 +159,8 @@ void start (const RollContext& context, bool active)
             top->addAndMakeVisible (made.get());
             made->setBounds (top->getLocalBounds());
             made->toFront (true);
-            made->grabKeyboardFocus();
+            if (made->isShowing()) // Escape reaches it; a window not on screen has no focus to give
+                made->grabKeyboardFocus();
         }
         st.overlay = std::move (made);
         context.host.repaintRoll();

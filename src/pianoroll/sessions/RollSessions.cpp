@@ -84,8 +84,10 @@ void RollSessions::attachDialog (Session& session, std::unique_ptr<juce::Compone
     if (auto* d = session.dialog.get())
     {
         roll.addAndMakeVisible (d); // in front of the other children
-        if (takeFocus)
-            d->grabKeyboardFocus(); // Return and Escape reach the dialog's own keys
+        // Return and Escape reach the dialog's own keys; a roll that is not on screen (no window
+        // yet) has no focus to give.
+        if (takeFocus && d->isShowing())
+            d->grabKeyboardFocus();
     }
 }
 

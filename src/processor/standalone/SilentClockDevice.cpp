@@ -160,7 +160,7 @@ bool openWhenNeeded (juce::AudioDeviceManager& manager, const juce::XmlElement* 
     const auto isSilentClock = [] (juce::AudioIODevice* device) { return dynamic_cast<SilentClockDevice*> (device) != nullptr; };
     if (isSilentClock (manager.getCurrentAudioDevice()))
         return true;
-    const bool chosen = savedSetup != nullptr && savedSetup->hasTagName ("DEVICESETUP")
+    const bool chosen = savedSetup != nullptr && savedSetup->getTagName().equalsIgnoreCase ("DEVICESETUP")
                         && savedSetup->getStringAttribute ("deviceType") == SilentClockDeviceType::typeName;
     if (manager.getCurrentAudioDevice() != nullptr && ! chosen)
         return false;

@@ -239,7 +239,7 @@ DrumKitFile::ReadResult DrumKitFile::parseBytes (const char* data, std::size_t s
         result.error = "not a kit file (no XML)";
         return result;
     }
-    if (! xml->hasTagName ("GKKit"))
+    if (! xml->getTagName().equalsIgnoreCase ("GKKit"))
     {
         result.error = "not a kit file";
         return result;

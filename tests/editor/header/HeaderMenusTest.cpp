@@ -17,6 +17,7 @@
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/state/ViewStateMirror.h"
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/RoutingDialog.h"
 
@@ -412,6 +413,12 @@ TEST (MetronomePopup, ClicksActOnlyOnTheButtonsOnceDrawnAndTheWheelOnlyOverTheVa
 TEST (MetronomePopup, TheRightClickOnTheButtonWritesTheProcessorsClick)
 {
     EditorBench bench;
+    // On screen, as the window is whenever a person right-clicks the button: the call-out takes
+    // the keyboard, which a window without a desktop peer has none of.
+    test::installHostXErrorHandler(); // a bare X server has no window manager
+    bench.editor().addToDesktop (0);
+    if (! bench.editor().isShowing())
+        GTEST_SKIP() << "no X display";
     auto& m = bench.processor().metronome();
     bench.parts().header.showMetronomePopup();
     editor::MetronomeVolumePopup* popup = nullptr;

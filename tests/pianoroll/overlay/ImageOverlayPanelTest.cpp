@@ -165,7 +165,8 @@ TEST_F (ImageOverlay, BrokenNonPictureAndHugeFilesAreRefusedWithAMessageAndKeepT
     loadGood();
     const auto kept = image().picture;
     const auto broken = folder / "broken.png";
-    broken.replaceWithText ("\x89PNG\r\n\x1a\n this is where the chunks should be");
+    const char brokenBytes[] = "\x89PNG\r\n\x1a\n this is where the chunks should be";
+    broken.replaceWithData (brokenBytes, sizeof (brokenBytes) - 1);
     const auto text = folder / "notes.gif";
     text.replaceWithText ("plain words, no picture");
     const auto empty = folder / "empty.jpg";

@@ -3,6 +3,8 @@
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/sessions/SessionFixtures.h"
+#include "support/HostXErrorHandler.h"
+#include "support/JuceAssertionLog.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,33 @@ TEST_F (RollSessionsFixture, QuantizeTakesTheSelectionAsTheModelHoldsItNow)
     sessions.cancel (*session);
     EXPECT_EQ (sequence.findNote (ids[0])->noteNumber, 66);
     EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->startBeat, 5.0);
+}
+
+TEST_F (RollSessionsFixture, ADialogTakesTheKeysOnceTheRollIsOnScreenAndAsksNoneBefore)
+{
+    const auto dialogWantingKeys = [] {
+        auto d = std::make_unique<juce::Component>();
+        d->setWantsKeyboardFocus (true);
+        d->setBounds (10, 10, 100, 60);
+        return d;
+    };
+    auto& session = openOn ("Quantize", { ids[0] });
+    {
+        // A roll without a window (none yet, or a headless one) has no focus to give: the
+        // framework asserts when asked for it there.
+        const glimmerkey::test::JuceAssertionLog log;
+        sessions.attachDialog (session, dialogWantingKeys());
+        EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
+        EXPECT_FALSE (session.dialog->hasKeyboardFocus (true));
+    }
+    glimmerkey::test::installHostXErrorHandler(); // a bare X server has no window manager
+    bench.roll().addToDesktop (0);
+    bench.roll().setVisible (true);
+    if (! bench.roll().isShowing())
+        GTEST_SKIP() << "no X display";
+    sessions.attachDialog (session, dialogWantingKeys());
+    EXPECT_TRUE (session.dialog->hasKeyboardFocus (true)) << "Return and Escape reach the dialog";
+    sessions.cancel (session);
 }
 
 TEST_F (RollSessionsFixture, QuantizeWithNothingSelectedOpensNothingAndEndsTheOpenOne)

@@ -67,7 +67,9 @@ void BuiltInSamplerPanel::mouseMove (const juce::MouseEvent& e)
 
 void BuiltInSamplerPanel::mouseDown (const juce::MouseEvent& e)
 {
-    grabKeyboardFocus();
+    // The focus lets the space key reach keyPressed; a panel that is not on screen cannot take it.
+    if (isShowing())
+        grabKeyboardFocus();
     if (SamplerPanelInput::press (sampler, state, currentLayout(), toDesign (e.position), *this))
         repaint();
 }

@@ -71,7 +71,9 @@ void BuiltInSoundFontPanel::mouseExit (const juce::MouseEvent&)
 
 void BuiltInSoundFontPanel::mouseDown (const juce::MouseEvent& e)
 {
-    grabKeyboardFocus();
+    // The focus lets the space key reach keyPressed; a panel that is not on screen cannot take it.
+    if (isShowing())
+        grabKeyboardFocus();
     if (SoundFontPanelInput::press (player, state, currentLayout(), toDesign (e.position), *this))
         repaint();
 }

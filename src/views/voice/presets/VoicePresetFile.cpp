@@ -340,7 +340,7 @@ std::unique_ptr<juce::XmlElement> VoicePresetFile::createXml (const VoicePresetT
 VoicePresetRead VoicePresetFile::applyXml (const juce::XmlElement& root, VoicePresetTargets& to)
 {
     VoicePresetRead read;
-    if (! root.hasTagName (rootTag))
+    if (! root.getTagName().equalsIgnoreCase (rootTag))
     {
         read.error = "Not a voice preset (its root is " + root.getTagName().substring (0, 40) + ").";
         return read;
