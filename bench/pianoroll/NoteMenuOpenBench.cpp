@@ -9,6 +9,8 @@
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "support/ComponentBench.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +55,12 @@ juce::Image layOutAndDraw (const juce::PopupMenu& menu, juce::LookAndFeel& lookA
 void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
 {
     RollInputScene scene ((int) state.range (0));
+    // Zoomed to four beats, as a person zooms to pick a note: over the whole sketch a note is a
+    // few pixels wide and the press lands on one of its pitch points (whose right click deletes
+    // the point) instead of its body.
+    scene.roll->restoreView ((float) scene.targetBeat - 1.5f, (float) (127 - scene.targetPitch - 10),
+                             (float) scene.roll->state.view.contentBeats / 4.0f, 5.12f);
+    scene.roll->surface().layout();
     test::ComponentBench input (*scene.roll);
     juce::PopupMenu shown;
     int menus = 0;
@@ -72,6 +80,8 @@ void BM_NoteMenuOpenOnANoteAmongMany (benchmark::State& state)
     }
     if (menus != (int) state.iterations())
         state.SkipWithError ("a right click on the note opened no menu");
+    else if (juce::PopupMenu::MenuItemIterator first (shown, false); ! first.next() || first.getItem().text != "Delete 1 note")
+        state.SkipWithError ("the right click opened another menu than the note's");
 }
 BENCHMARK (BM_NoteMenuOpenOnANoteAmongMany)->Arg (20000)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -84,6 +84,11 @@ private:
     {
         XChangeProperty (display, root, done, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (&number), 1);
         XFlush (display);
+        // Xlib's flush also reads what the server has sent by then into its queue. The test, seeing
+        // this answer, may already have asked again: that ask is read off the socket here, so the
+        // event loop, which watches the socket, would never call readEvents for it and the test
+        // would wait out its whole limit (and every wait after it could go the same way).
+        readEvents();
     }
 
     ::Display* display;

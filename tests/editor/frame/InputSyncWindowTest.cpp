@@ -95,3 +95,34 @@ TEST (InputSyncWindow, AnswersOnceTheInputAndTheWorkItPostedAreDoneAndOnlyWhenAs
     sync.reset();
     XSetErrorHandler (previousHandler);
 }
+
+TEST (InputSyncWindow, AnswersAsksThatFollowEachOtherAtOnce)
+{
+    using namespace glimmerkey::test::appwindow;
+    Display* sender = openTestDisplay();
+    if (sender == nullptr)
+        GTEST_SKIP() << "no X display";
+    const std::unique_ptr<Display, int (*) (Display*)> closeSender (sender, XCloseDisplay);
+    const auto previousHandler = XSetErrorHandler (&quietXErrors);
+    ::setenv (glimmerkey::entry::inputSyncVariable, "1", 1);
+    auto sync = glimmerkey::entry::openInputSyncWhenAsked();
+    ::unsetenv (glimmerkey::entry::inputSyncVariable);
+    ASSERT_NE (sync, nullptr);
+
+    // A test asks again the moment it sees an answer: that ask can reach the app while it is still
+    // sending the answer. Every one must be answered, not left for the limit to run out.
+    constexpr int asks = 400;
+    std::atomic<int> answered { 0 };
+    std::atomic<bool> finished { false };
+    std::thread test ([&] {
+        for (int i = 0; i < asks && inputHandled (sender, std::chrono::seconds (3)); ++i)
+            ++answered;
+        finished = true;
+    });
+    runMessagesUntil ([&] { return finished.load(); }, 600000);
+    test.join();
+    EXPECT_EQ (answered.load(), asks) << "an ask right after an answer was never answered";
+
+    sync.reset();
+    XSetErrorHandler (previousHandler);
+}

@@ -97,6 +97,17 @@ protected:
     {
         return juce::Rectangle<int> (twin->at (beat, pitch), twin->at (beat + 1.0, pitch)).expanded (0, 5);
     }
+    /** Whether a note's green body shows anywhere in the area (the grid under it is grey). */
+    bool noteShows (juce::Rectangle<int> area)
+    {
+        for (const auto p : pixels (area))
+        {
+            const int r = (int) ((p >> 16) & 0xff), g = (int) ((p >> 8) & 0xff), b = (int) (p & 0xff);
+            if (g > 120 && g > r + 40 && g > b + 40)
+                return true;
+        }
+        return false;
+    }
     /** Types a key with a modifier and waits for the area to change: false when it never did. */
     bool typeAndSee (KeySym modifier, KeySym key, juce::Rectangle<int> area)
     {
@@ -157,7 +168,20 @@ protected:
         int x = 0, y = 0, ax = 0, ay = 0;
         XTranslateCoordinates (display, shown, DefaultRootWindow (display), 0, 0, &x, &y, &child);
         XTranslateCoordinates (display, window(), DefaultRootWindow (display), 0, 0, &ax, &ay, &child);
-        click ({ x - ax + a.width / 3, y - ay + (int) std::lround ((border + itemTop + itemHeight * 0.5) * scale) });
+        // `itemTop` already counts the border above the first item.
+        const juce::Rectangle<int> item (x - ax, y - ay + (int) std::lround ((border + itemTop) * scale), a.width,
+                                         juce::jmax (1, (int) std::lround (itemHeight * scale)));
+        // A person clicks the item they see: a menu mapped but not painted yet is one black block.
+        const auto painted = [&] {
+            for (const auto p : pixelsOf (display, shown, 0, item.getY() - (y - ay), item.getWidth(), item.getHeight()))
+                if (p != 0)
+                    return true;
+            return false;
+        };
+        if (! eventually (painted, std::chrono::seconds (10)))
+            return false;
+        screenshot (display, shown, "keys-note-menu");
+        click ({ item.getX() + item.getWidth() / 3, item.getCentreY() });
         return eventually ([&] { return popups().size() <= before.size(); }, std::chrono::seconds (10));
     }
     /** Waits for a titled window of the app's to open (`opened`) or close. */
@@ -186,18 +210,22 @@ TEST_P (RollKeyFocusWindow, KeysReachTheRollAfterANoteMenuAFileChooserAndADialog
     ASSERT_TRUE (startApp (why)) << why;
     const auto area = noteArea (beat, pitch);
     click (twin->at (beat, pitch));
+    ASSERT_TRUE (eventually ([&] { return noteShows (area); }, std::chrono::seconds (10))) << "the click drew no note";
     screenshot (display, window(), "keys-note-drawn");
 
     // The note's menu, its top item ("Delete 1 note") clicked with the mouse: the note goes, and
     // Ctrl+Z, typed at once, brings it back.
     auto before = popups();
-    const auto drawn = pixels (area);
     rightClick (twin->at (beat + 0.5, pitch));
     ASSERT_TRUE (eventually ([&] { return popups().size() > before.size(); }, std::chrono::seconds (10))) << "no note menu";
-    ASSERT_TRUE (clickMenuItem (before, noteMenu, 0)) << "the menu stayed open";
-    ASSERT_TRUE (waitForChange (area, drawn)) << "the menu's Delete left the note";
+    ASSERT_TRUE (clickMenuItem (before, noteMenu, 0)) << "the menu never painted its items, or stayed open after the click";
+    const bool deleted = eventually ([&] { return ! noteShows (area); }, std::chrono::seconds (10));
     screenshot (display, window(), "keys-after-note-menu");
-    ASSERT_TRUE (typeAndSee (XK_Control_L, XK_z, area)) << "Ctrl+Z after the note menu did nothing";
+    ASSERT_TRUE (deleted) << "the menu's Delete left the note";
+    ASSERT_TRUE (waitUntilStill (area)) << "the grid where the note was never settled";
+    typeWith (XK_Control_L, XK_z);
+    ASSERT_TRUE (eventually ([&] { return noteShows (area); }, std::chrono::seconds (10))) << "Ctrl+Z after the note menu did nothing";
+    ASSERT_TRUE (waitUntilStill (area)) << "the note brought back never settled";
 
     // Save Sketch As: the chooser opens in a window of its own; Escape closes it. Ctrl+A and
     // Delete then work on the roll, and Ctrl+Z again.
