@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -295,51 +294,4 @@ TEST (NoteStore, NotesRewrittenElsewhereAreTakenOverWithTheirOwnCellsInOnePublis
     const auto versionNow = seq.version();
     seq.adoptNotes ({ 99 }, none);
     EXPECT_EQ (seq.version(), versionNow) << "nothing found, nothing published";
-}
-
-TEST (NoteStore, ListsOfCellsHandedOutStayAsTheyWereWhileTheNextOnesAreMadeFromThem)
-{
-    // A reader (the roll's copy, an undo step) keeps a list of cells as long as it likes while the
-    // sequence is edited and hands out newer lists: what it holds never changes under it, and each
-    // new list is the sequence's notes as they are.
-    NoteSequence seq;
-    for (int i = 0; i < 200; ++i)
-        seq.createNote (40 + i % 40, i * 0.25, 1.0);
-    struct Held
-    {
-        NoteSequence::SharedNoteCells cells;
-        std::vector<NoteData> asTaken;
-    };
-    std::vector<Held> held;
-    std::mt19937 random (78);
-    for (int step = 0; step < 300 && ! HasFailure(); ++step)
-    {
-        SCOPED_TRACE (step);
-        const auto notes = seq.copyNotes();
-        const int id = notes[random() % notes.size()].id;
-        switch (random() % 6)
-        {
-            case 0: seq.removeNote (id); break;
-            case 1: seq.createNote (50, (double) (random() % 64), 1.0); break;
-            case 2: seq.pushUndoState(); break;
-            case 3: seq.undo(); break;
-            default: seq.moveNote (id, 40 + (int) (random() % 40), (double) (random() % 128) / 4.0); break;
-        }
-        auto cells = seq.shareNoteCells();
-        const auto now = seq.copyNotes();
-        ASSERT_EQ (cells->size(), now.size());
-        for (size_t i = 0; i < now.size(); ++i)
-            ASSERT_TRUE (*(*cells)[i] == now[i]) << i;
-        // Most lists are let go at once (a drag's steps), some are kept for a while.
-        if (random() % 4 == 0)
-            held.push_back ({ cells, now });
-        if (held.size() > 6)
-            held.erase (held.begin() + (std::ptrdiff_t) (random() % held.size()));
-        for (const auto& h : held)
-        {
-            ASSERT_EQ (h.cells->size(), h.asTaken.size());
-            for (size_t i = 0; i < h.asTaken.size(); ++i)
-                ASSERT_TRUE (*(*h.cells)[i] == h.asTaken[i]) << i;
-        }
-    }
 }

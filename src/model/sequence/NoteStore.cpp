@@ -50,41 +50,11 @@ const NoteStore::Cells& NoteStore::currentCells()
 
 NoteStore::SharedCells NoteStore::cells()
 {
-    if (frozen != nullptr)
-        return frozen;
-    currentCells();
-    // Only this store hands these lists out, under the sequence's mutex: a list it alone holds
-    // is one nobody can reach any more, and may be refilled.
-    std::shared_ptr<Cells> refilled;
-    for (auto& kept : frozenLists)
+    if (frozen == nullptr)
     {
-        if (kept.use_count() != 1)
-            continue;
-        if (refilled == nullptr)
-            refilled = kept;
-        else
-            kept->clear(); // its old notes go now, its room stays
+        currentCells();
+        frozen = std::make_shared<const Cells> (working);
     }
-    if (refilled != nullptr)
-    {
-        // Mostly the list of a step or two ago: only the cells that changed since are set.
-        refilled->resize (working.size());
-        auto* into = refilled->data();
-        const auto* from = working.data();
-        for (std::size_t i = 0; i < working.size(); ++i)
-            if (into[i] != from[i])
-                into[i] = from[i];
-    }
-    else
-    {
-        constexpr std::size_t keptLists = 3;
-        refilled = std::make_shared<Cells> (working);
-        if (frozenLists.size() < keptLists)
-            frozenLists.push_back (refilled);
-        else
-            frozenLists[nextFrozenSlot++ % keptLists] = refilled; // one an undo step holds is let go
-    }
-    frozen = std::move (refilled);
     return frozen;
 }
 

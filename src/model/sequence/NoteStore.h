@@ -177,11 +177,6 @@ private:
     Cells working;             ///< parallel to `list`; null = written since its cell was made
     std::vector<char> chopped; ///< parallel to `list`; valid where `working` holds a cell
     SharedCells frozen;        ///< what cells() last returned, null once anything was written
-    /** Lists cells() handed out before, refilled once nobody else holds them: a drag step among
-        tens of thousands of notes then sets the few cells that changed in a list of a step ago
-        instead of copying a whole list and freeing another. */
-    std::vector<std::shared_ptr<Cells>> frozenLists;
-    std::size_t nextFrozenSlot = 0;
     bool complete = true;      ///< every note has its cell
     Cells previousCells;       ///< the cells before a rewrite (kept for its room)
     Cells dropped;
