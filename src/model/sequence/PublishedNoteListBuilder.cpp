@@ -108,14 +108,28 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     startKeys();
     keyIds.reserve (cells.size());
     keyStarts.reserve (cells.size());
+    // `previous` still holds every note it lists, so a note at the address it lists at the same
+    // place is that very note, unchanged: its key is the one this builder made for it.
+    const bool keysKnown = previous != nullptr && previous == lastBuilt && previous != &out
+                           && previous->refs.size() == lastKeyIds.size();
+    const auto* const known = keysKnown ? previous->refs.data() : nullptr;
+    const std::size_t knownCount = keysKnown ? previous->refs.size() : 0;
+    lastBuilt = nullptr;
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
-        if (chopped[i] == 0)
-            addWhole (out, *cells[i]);
+        const NoteData* note = cells[i].get();
+        if (chopped[i] != 0)
+            addChopped (out, *note, cells[i]);
+        else if (const std::size_t at = out.refs.size(); at < knownCount && known[at] == note)
+            addWhole (out, *note, lastKeyIds[at], lastKeyStarts[at]);
         else
-            addChopped (out, *cells[i], cells[i]);
+            addWhole (out, *note);
     }
     writePartsAndRefreshLookups (out, previous);
+    // The keys stay for the next build (the next one starts its own lists afresh).
+    lastKeyIds.swap (keyIds);
+    lastKeyStarts.swap (keyStarts);
+    lastBuilt = &out;
 }
 
 void PublishedNoteListBuilder::build (PublishedNoteList& out, const std::shared_ptr<const NoteList>& notes,
@@ -154,6 +168,13 @@ void PublishedNoteListBuilder::addWhole (PublishedNoteList& out, const NoteData&
     out.refs.push_back (&note);
     keyIds.push_back (note.id);
     keyStarts.push_back (note.startBeat);
+}
+
+void PublishedNoteListBuilder::addWhole (PublishedNoteList& out, const NoteData& note, int id, double start)
+{
+    out.refs.push_back (&note);
+    keyIds.push_back (id);
+    keyStarts.push_back (start);
 }
 
 void PublishedNoteListBuilder::tradeSpareParts (NoteList& parts, size_t count)

@@ -66,6 +66,8 @@ private:
     void startKeys();
     /** Appends a note that plays as it is. */
     void addWhole (PublishedNoteList& out, const NoteData& note);
+    /** Appends a note that plays as it is, its id and start known. */
+    void addWhole (PublishedNoteList& out, const NoteData& note, int id, double start);
     /** `parts` leaves its records beyond `count` among the spare part records, or takes spare
         ones towards `count` (the message thread: the spares are shared). */
     void tradeSpareParts (NoteList& parts, size_t count);
@@ -92,6 +94,12 @@ private:
         while the planned parts' records are written. */
     std::vector<int> keyIds;
     std::vector<double> keyStarts;
+    /** The keys of the list the last build of cells filled (`lastBuilt`), parallel to its
+        pointers: a note whose cell sits at the same place in the next build takes its key from
+        here without being read (a drag step among tens of thousands of notes). */
+    std::vector<int> lastKeyIds;
+    std::vector<double> lastKeyStarts;
+    const PublishedNoteList* lastBuilt = nullptr;
     /** Per note of the list being built: whether it is a planned part, whose place in the list
         is filled in once its record is written. */
     std::vector<char> plannedRefs;

@@ -7,59 +7,132 @@
 
 namespace glimmerkey::pianoroll
 {
+namespace
+{
+struct Span
+{
+    double start, end;
+};
+
+Span spanOf (const model::NoteData& n) noexcept
+{
+    // A note with a broken time is kept at beat 0 with no length rather than lost from view.
+    const double start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
+    const double end = std::isfinite (n.endBeat()) ? std::max (start, n.endBeat()) : start;
+    return { start, end };
+}
+} // namespace
+
 void NoteTimeIndex::refresh (const RollNotes& notes, std::uint64_t version)
 {
-    const void* cells = notes.sharedCells().get();
-    if (version == builtVersion && cells == builtCells && notes.size() == builtSize)
+    const auto& cells = notes.sharedCells();
+    if (cells == builtFrom && version == builtVersion && notes.size() == builtSize)
         return;
-    // The same notes in the same list places as last time (ids compared), only their times may
-    // have changed.
-    bool sameList = notes.size() == builtIds.size();
-    for (std::size_t i = 0; sameList && i < notes.size(); ++i)
-        sameList = notes[i].id == builtIds[i];
-    builtIds.resize (notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i)
-        builtIds[i] = notes[i].id;
+    if (cells != builtFrom && ! updateChanged (notes))
+        rebuild (notes);
+    builtFrom = cells;
     builtVersion = version;
-    builtCells = cells;
     builtSize = notes.size();
+}
 
-    const auto span = [] (const model::NoteData& n, Entry& e) {
-        // A note with a broken time is kept at beat 0 with no length rather than lost from view.
-        e.start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
-        e.end = std::isfinite (n.endBeat()) ? std::max (e.start, n.endBeat()) : e.start;
-    };
-    const auto byStartOrder = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
-
-    // The same notes in the same places (a drag step): keep the last order, refresh the times and
-    // let the few notes that moved in time slide to their place. Anything else sorts afresh.
-    if (byStart.size() == notes.size() && sameList)
+bool NoteTimeIndex::updateChanged (const RollNotes& notes)
+{
+    const auto& cells = notes.sharedCells();
+    if (builtFrom == nullptr || cells == nullptr || builtFrom->size() != cells->size() || byStart.size() != cells->size())
+        return false;
+    // Cells are immutable and the old list is held, so an unchanged pointer is an unchanged note.
+    const auto* was = builtFrom->data();
+    const auto* now = cells->data();
+    const std::size_t count = cells->size();
+    changed.clear();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        if (was[i] == now[i])
+            continue;
+        if (was[i]->id != now[i]->id)
+            return false;
+        changed.push_back (i);
+    }
+    if (changed.empty())
+        return true;
+
+    if (changed.size() > count / 16 + 8)
+    {
+        // Many notes changed (an undo of a whole move): their old order is still close, so the
+        // times are refreshed in place and the few out of order slide, as long as few are.
         for (auto& e : byStart)
-            span (notes[(std::size_t) e.index], e);
+        {
+            const auto span = spanOf (notes[(std::size_t) e.index]);
+            e.start = span.start;
+            e.end = span.end;
+        }
+        const auto earlier = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
         std::size_t moves = 0;
         const std::size_t budget = 8 * byStart.size() + 64;
         for (std::size_t i = 1; i < byStart.size() && moves <= budget; ++i)
-            for (std::size_t j = i; j > 0 && byStartOrder (byStart[j], byStart[j - 1]) && moves <= budget; --j, ++moves)
+            for (std::size_t j = i; j > 0 && earlier (byStart[j], byStart[j - 1]) && moves <= budget; --j, ++moves)
                 std::swap (byStart[j], byStart[j - 1]);
         if (moves > budget)
-            std::sort (byStart.begin(), byStart.end(), byStartOrder);
+            std::sort (byStart.begin(), byStart.end(), earlier);
+        for (std::size_t p = 0; p < byStart.size(); ++p)
+            positionOf[(std::size_t) byStart[p].index] = (int) p;
+        refreshLatestEnd (0);
+        return true;
     }
-    else
+
+    std::size_t lowest = count;
+    for (const auto i : changed)
     {
-        byStart.clear();
-        byStart.reserve (notes.size());
-        for (std::size_t i = 0; i < notes.size(); ++i)
-        {
-            Entry e { 0.0, 0.0, (int) i };
-            span (notes[i], e);
-            byStart.push_back (e);
-        }
-        std::sort (byStart.begin(), byStart.end(), byStartOrder);
+        const auto at = (std::size_t) positionOf[i];
+        const auto span = spanOf (notes[i]);
+        byStart[at].start = span.start;
+        byStart[at].end = span.end;
+        lowest = std::min (lowest, slide (at));
     }
+    refreshLatestEnd (lowest);
+    return true;
+}
+
+std::size_t NoteTimeIndex::slide (std::size_t at)
+{
+    std::size_t p = at;
+    while (p > 0 && byStart[p].start < byStart[p - 1].start)
+    {
+        std::swap (byStart[p], byStart[p - 1]);
+        positionOf[(std::size_t) byStart[p].index] = (int) p;
+        --p;
+    }
+    while (p + 1 < byStart.size() && byStart[p + 1].start < byStart[p].start)
+    {
+        std::swap (byStart[p], byStart[p + 1]);
+        positionOf[(std::size_t) byStart[p].index] = (int) p;
+        ++p;
+    }
+    positionOf[(std::size_t) byStart[p].index] = (int) p;
+    return std::min (p, at);
+}
+
+void NoteTimeIndex::rebuild (const RollNotes& notes)
+{
+    byStart.clear();
+    byStart.reserve (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto span = spanOf (notes[i]);
+        byStart.push_back ({ span.start, span.end, (int) i });
+    }
+    std::sort (byStart.begin(), byStart.end(), [] (const Entry& a, const Entry& b) { return a.start < b.start; });
+    positionOf.resize (byStart.size());
+    for (std::size_t p = 0; p < byStart.size(); ++p)
+        positionOf[(std::size_t) byStart[p].index] = (int) p;
+    refreshLatestEnd (0);
+}
+
+void NoteTimeIndex::refreshLatestEnd (std::size_t from)
+{
     latestEnd.resize (byStart.size());
-    double latest = -1.0e300;
-    for (std::size_t i = 0; i < byStart.size(); ++i)
+    double latest = from > 0 && from <= latestEnd.size() ? latestEnd[from - 1] : -1.0e300;
+    for (std::size_t i = from; i < byStart.size(); ++i)
         latestEnd[i] = latest = std::max (latest, byStart[i].end);
 }
 

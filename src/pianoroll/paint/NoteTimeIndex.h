@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -11,7 +12,8 @@ class RollNotes;
 
 /** The roll's notes ordered by start beat, with the latest end of every prefix of that order, so a
     paint finds the notes that overlap a beat range without visiting the others: the cost of a frame
-    follows the notes in view, not the length of the sketch. Rebuilt only when the note copy moves. */
+    follows the notes in view, not the length of the sketch. Rebuilt only when the note copy moves;
+    after a drag step only the notes whose cell changed are looked at again. */
 class NoteTimeIndex
 {
 public:
@@ -27,12 +29,25 @@ private:
         double start, end;
         int index;
     };
+    using SharedCells = std::shared_ptr<const std::vector<std::shared_ptr<const model::NoteData>>>;
+
+    void rebuild (const RollNotes& notes);
+    /** The same notes in the same list places as when built, a few of them with new cells: those
+        take their new times and slide to their place. False when the list is not like that. */
+    bool updateChanged (const RollNotes& notes);
+    /** Moves the entry at `at` to where its start belongs; the lowest position it touched. */
+    std::size_t slide (std::size_t at);
+    void refreshLatestEnd (std::size_t from);
+
     std::vector<Entry> byStart;
     std::vector<double> latestEnd; ///< the greatest end among byStart[0..i]
+    std::vector<int> positionOf;   ///< per list index, its entry's place in byStart
     std::vector<int> found;
-    std::vector<int> builtIds; ///< the note ids in list order when last built
+    std::vector<std::size_t> changed;
+    /** The cell list the index was built from, held so that a cell compared against it cannot
+        have been freed and refilled with another note at the same address. */
+    SharedCells builtFrom;
     std::uint64_t builtVersion = ~std::uint64_t {};
-    const void* builtCells = nullptr;
     std::size_t builtSize = 0;
 };
 } // namespace glimmerkey::pianoroll

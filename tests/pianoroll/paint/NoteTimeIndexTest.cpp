@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
 using namespace glimmerkey;
 using glimmerkey::test::RollPaintBench;
 
@@ -114,4 +120,77 @@ TEST (NoteTimeIndex, NotesMovedInTimeAreFoundWhereTheyAreNowAfterEachStep)
     bench.sync.syncNotes();
     EXPECT_EQ (idsAt (0.25), (std::vector<int> { ids[199] }));
     EXPECT_EQ (idsAt (99.75), (std::vector<int> { ids[0] }));
+}
+
+TEST (NoteTimeIndex, AfterAnyEditFindsWhatAWalkOverEveryNoteFinds)
+{
+    // One index follows the copy through random edits of every shape (a drag step's one note,
+    // many notes moved together, notes added and removed, broken times, everything replaced);
+    // each query must give exactly the notes a walk over all of them gives.
+    RollPaintBench bench;
+    std::mt19937 random (78);
+    for (int i = 0; i < 300; ++i)
+        bench.addNote (40 + i % 40, (double) (random() % 400) / 4.0, 0.25 + (double) (random() % 8) / 4.0);
+    pianoroll::NoteTimeIndex index;
+    std::vector<const model::NoteData*> found;
+    const auto expectLikeAWalk = [&] {
+        bench.sync.syncNotes();
+        const auto& notes = bench.sync.notes();
+        index.refresh (notes, bench.sync.copiedVersion());
+        for (int q = 0; q < 12; ++q)
+        {
+            const double from = (double) (random() % 440) / 4.0 - 5.0, to = from + (double) (random() % 12) / 4.0;
+            std::vector<int> walked;
+            for (const auto& n : notes)
+            {
+                const double start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
+                const double end = std::isfinite (n.endBeat()) ? std::max (start, n.endBeat()) : start;
+                if (start <= to && end >= from)
+                    walked.push_back (n.id);
+            }
+            index.query (notes, from, to, found);
+            std::vector<int> ids;
+            for (const auto* n : found)
+                ids.push_back (n->id);
+            ASSERT_EQ (ids, walked) << from << ".." << to;
+        }
+    };
+    expectLikeAWalk();
+    for (int round = 0; round < 200 && ! HasFatalFailure(); ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto notes = bench.sequence.copyNotes();
+        const int id = notes[random() % notes.size()].id;
+        switch (random() % 8)
+        {
+            case 0: bench.sequence.removeNote (id); break;
+            case 1: bench.addNote (50, (double) (random() % 400) / 4.0, 1.0); break;
+            case 2:
+            {
+                const model::NoteSequence::BatchScope batch (bench.sequence);
+                for (int k = 0; k < 60; ++k)
+                    bench.sequence.setNoteTiming (notes[random() % notes.size()].id, (double) (random() % 400) / 4.0, 0.5);
+                break;
+            }
+            case 3: bench.sequence.setNoteTiming (id, std::numeric_limits<double>::quiet_NaN(), 1.0); break;
+            case 4: bench.sequence.setNoteTiming (id, (double) (random() % 400) / 4.0, 40.0); break;
+            case 5:
+            {
+                auto reversed = notes;
+                std::reverse (reversed.begin(), reversed.end());
+                bench.sequence.replaceAllNotes (reversed);
+                break;
+            }
+            default:
+            {
+                // A drag step: one or a few notes move in time, the rest stay put.
+                const model::NoteSequence::BatchScope batch (bench.sequence);
+                for (int k = 0; k < 1 + (int) (random() % 3); ++k)
+                    bench.sequence.setNoteTiming (notes[random() % notes.size()].id, (double) (random() % 400) / 4.0,
+                                                  0.25 + (double) (random() % 8) / 4.0);
+                break;
+            }
+        }
+        expectLikeAWalk();
+    }
 }
