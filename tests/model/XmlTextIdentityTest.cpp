@@ -318,8 +318,8 @@ TEST (XmlTextIdentity, ElementTreesWrittenThroughTheTextWriterMatchTheLibraryInB
         "<Empty/>",
         "<A x=\"1\" y=\"two\"/>",
         "<A><B/><C k=\"v\"><D/></C></A>",
-        "<A long1=\"aaaaaaaaaaaaaaaaaaaa\" long2=\"bbbbbbbbbbbbbbbbbbbbbbbbb\" long3=\"cccccccccccccccccccc\" "
-        "long4=\"dddddddddddddddddddd\" long5=\"eeeeeeeeeeeeeeeeeeee\"><B q=\"1\"/></A>",
+        ("<A long1=\"aaaaaaaaaaaaaaaaaaaa\" long2=\"bbbbbbbbbbbbbbbbbbbbbbbbb\" long3=\"cccccccccccccccccccc\" "
+         "long4=\"dddddddddddddddddddd\" long5=\"eeeeeeeeeeeeeeeeeeee\"><B q=\"1\"/></A>"),
         "<A>just text</A>",
         "<A>text then <B>child</B> and more <C/></A>",
         "<A><B/>tail</A>",

@@ -2,7 +2,7 @@
 
 namespace glimmerkey::pianoroll
 {
-class RollRegistries;
+struct RollRegistries;
 
 /** The note commands: the note menu and its commands, the right press that opens it, the
     multi-note menu's clipboard and ghost sections. */

@@ -10,7 +10,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
-class RollRegistries;
+struct RollRegistries;
 
 /** What the note menu's items do. Each edit is one undo step (none when nothing changed); the
     commands look their notes up again, so a note deleted while the menu was open is skipped. */

@@ -4,7 +4,7 @@ namespace glimmerkey::pianoroll
 {
 struct RollContext;
 struct RollPress;
-class RollRegistries;
+struct RollRegistries;
 
 /** The right press in the note grid: on a note it selects it and arms the note menu (opened at
     the release), on a selection of several notes it opens the multi-note menu, on a ghosted note

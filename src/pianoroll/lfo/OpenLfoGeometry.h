@@ -10,7 +10,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
-struct RollLayout;
+class RollLayout;
 struct LfoPlace;
 
 namespace lfoInPlace

@@ -4,7 +4,7 @@
 
 namespace glimmerkey::prefs
 {
-struct Preferences;
+class Preferences;
 }
 
 namespace glimmerkey::pianoroll

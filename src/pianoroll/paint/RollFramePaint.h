@@ -6,7 +6,7 @@
 
 namespace glimmerkey::prefs
 {
-struct PaintReport;
+class PaintReport;
 }
 
 namespace glimmerkey::pianoroll

@@ -165,9 +165,9 @@ MpeDefaultsLayout layOut (const RollGeometry& geometry)
 {
     MpeDefaultsLayout l;
     const float s = l.scale = geometry.uiScale();
-    const auto semi = [s] (float size) { return uikit::uiFontSemiBold (size); };
-    const auto condensed = [s] (float size) { return uikit::uiCondensedFontSemiBold (size); };
-    const auto plain = [s] (float size) { return uikit::uiFont (size); };
+    const auto semi = [] (float size) { return uikit::uiFontSemiBold (size); };
+    const auto condensed = [] (float size) { return uikit::uiCondensedFontSemiBold (size); };
+    const auto plain = [] (float size) { return uikit::uiFont (size); };
     const float titleH = juce::jmax (semi (18.0f).getHeight(), 24.0f * s);
     const auto rows = DefaultsRowStyle::forModal (s, juce::Colours::white, false);
     const float headerH = rows.captionHeight();

@@ -180,7 +180,6 @@ private:
     std::array<Voice, numVoices> voices {};
     std::array<PlainSlot, 128> plainSlots {};
     std::array<HeldKey, 128> heldKeys {};
-    std::array<double, 16> lastChannelBend {}; // semitones of each channel's last pitch wheel
     std::array<int, 16> lastChannelWheel {};
     double masterBend = 0.0;
     double lastRecordBeat = -1.0;

@@ -146,7 +146,7 @@ SegmentFitResult fitSegmentToSamples (double t0, double y0, double t1, double y1
         u[j] = (times[j] - t0) / span;
     bool inside = span >= 0.0001;
     for (std::size_t j = 1; j + 1 < (std::size_t) segmentSampleCount; ++j)
-        inside &= (times[j] > t0) & (times[j] < t1);
+        inside = inside && times[j] > t0 && times[j] < t1;
 
     const double change = std::abs (y1 - y0);
     if (change < tol.straightThreshold

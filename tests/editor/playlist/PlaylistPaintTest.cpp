@@ -54,7 +54,6 @@ TEST_F (PlaylistPaint, MutedClipsWashOutAndTakeClipsAreHatched)
     const auto plain = render();
     const juce::Rectangle<int> inside (260, 30, 50, 4); // above the miniature, right of the label
     const auto plainFill = ComponentBench::pixel (plain, { 300, 50 });
-    const auto lane = ComponentBench::pixel (plain, { 400, 40 });
 
     find (clip)->muted = true;
     const auto muted = render();
