@@ -1,9 +1,9 @@
 // Equation texts as typed into the equation dialog: compiled, evaluated and sampled into notes.
 #include "support/FuzzJuce.h"
 
-#include "dialogs/engines/equation/EquationCompile.h"
-#include "dialogs/engines/equation/EquationEvaluate.h"
-#include "dialogs/engines/equation/EquationGen.h"
+#include "engines/equation/EquationCompile.h"
+#include "engines/equation/EquationEvaluate.h"
+#include "engines/equation/EquationGen.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "dialogs/engines/ArpeggioGenerator.h"
-#include "dialogs/engines/GrooveEngine.h"
-#include "dialogs/engines/PitchCurveSimplification.h"
-#include "dialogs/engines/QuantizeEngine.h"
-#include "pianoroll/engines/CurvePointReduction.h"
+#include "engines/ArpeggioGenerator.h"
+#include "engines/GrooveEngine.h"
+#include "engines/PitchCurveSimplification.h"
+#include "engines/QuantizeEngine.h"
+#include "engines/CurvePointReduction.h"
 
 #include <benchmark/benchmark.h>
 

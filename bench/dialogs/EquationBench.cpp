@@ -1,6 +1,6 @@
-#include "dialogs/engines/equation/EquationCompile.h"
-#include "dialogs/engines/equation/EquationEvaluate.h"
-#include "dialogs/engines/equation/EquationGen.h"
+#include "engines/equation/EquationCompile.h"
+#include "engines/equation/EquationEvaluate.h"
+#include "engines/equation/EquationGen.h"
 
 #include <benchmark/benchmark.h>
 

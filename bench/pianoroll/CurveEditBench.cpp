@@ -2,7 +2,7 @@
 // a sketch of 20,000 notes), and the pitch LFOs of 5,000 moved notes put back on their anchors.
 #include "RollInputBench.h"
 
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollModelSync.h"

@@ -1,4 +1,4 @@
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LFODialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"

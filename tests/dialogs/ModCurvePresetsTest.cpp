@@ -1,4 +1,4 @@
-#include "dialogs/engines/ModCurvePresets.h"
+#include "engines/ModCurvePresets.h"
 #include "processor/triggers/TriggerModRoute.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/ArpeggioGenerator.h"
+#include "engines/ArpeggioGenerator.h"
 #include "dialogs/widgets/GlowButton.h"
 #include "model/NoteData.h"
 

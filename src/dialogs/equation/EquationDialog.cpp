@@ -1,6 +1,6 @@
 #include "dialogs/equation/EquationDialog.h"
 
-#include "dialogs/engines/equation/EquationCompile.h"
+#include "engines/equation/EquationCompile.h"
 #include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"

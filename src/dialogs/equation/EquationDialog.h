@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/equation/EquationGen.h"
+#include "engines/equation/EquationGen.h"
 #include "dialogs/widgets/GlowButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "dialogs/lfo/LFODialog.h"
 
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"

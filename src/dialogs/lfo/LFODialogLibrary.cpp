@@ -3,7 +3,7 @@
 // the dialog's help line.
 #include "dialogs/lfo/LFODialog.h"
 
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "uikit/UiFonts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/RampPoints.h"
+#include "engines/RampPoints.h"
 #include "dialogs/widgets/GlowButton.h"
 #include "dialogs/widgets/PitchPointSliderLookAndFeel.h"
 #include "dialogs/widgets/WaveformCanvas.h"

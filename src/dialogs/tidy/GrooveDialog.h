@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/GrooveEngine.h"
+#include "engines/GrooveEngine.h"
 #include "dialogs/widgets/TipLnF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

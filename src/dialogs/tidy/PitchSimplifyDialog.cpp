@@ -1,6 +1,6 @@
 #include "dialogs/tidy/PitchSimplifyDialog.h"
 
-#include "dialogs/engines/PitchSimplifyMemory.h"
+#include "engines/PitchSimplifyMemory.h"
 #include "dialogs/tidy/TidyDialogKit.h"
 #include "prefs/Preferences.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/PitchCurveSimplification.h"
+#include "engines/PitchCurveSimplification.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

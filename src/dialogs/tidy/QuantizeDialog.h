@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/QuantizeEngine.h"
+#include "engines/QuantizeEngine.h"
 #include "dialogs/widgets/TipLnF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "dialogs/triggers/ModCurveEditor.h"
 
-#include "dialogs/engines/ModCurvePresets.h"
+#include "engines/ModCurvePresets.h"
 #include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "processor/triggers/CurveEvaluation.h"

@@ -1,6 +1,6 @@
 #include "dialogs/unison/UnisonDialog.h"
 
-#include "dialogs/engines/UnisonVoices.h"
+#include "engines/UnisonVoices.h"
 #include "platform/CheckedNumbers.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"

@@ -1,6 +1,6 @@
 #include "dialogs/widgets/WaveformCanvas.h"
 
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/RampPoints.h"
+#include "engines/RampPoints.h"
 #include "model/CurvePoints.h"
 
 #include <cstdint>

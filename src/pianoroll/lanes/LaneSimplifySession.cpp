@@ -7,7 +7,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/engines/CurvePointReduction.h"
+#include "engines/CurvePointReduction.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 

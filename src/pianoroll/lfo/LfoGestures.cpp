@@ -1,6 +1,6 @@
 #include "pianoroll/lfo/LfoGestures.h"
 
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/LfoDefaults.h"

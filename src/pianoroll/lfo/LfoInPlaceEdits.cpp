@@ -1,6 +1,6 @@
 #include "pianoroll/lfo/LfoInPlaceEdits.h"
 
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"

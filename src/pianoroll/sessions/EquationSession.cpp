@@ -1,6 +1,6 @@
 #include "pianoroll/sessions/EquationSession.h"
 
-#include "dialogs/engines/equation/EquationCompile.h"
+#include "engines/equation/EquationCompile.h"
 #include "dialogs/equation/EquationDialog.h"
 #include "model/NoteSequence.h"
 #include "model/TimeSignature.h"

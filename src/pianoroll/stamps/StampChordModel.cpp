@@ -1,6 +1,6 @@
 #include "pianoroll/stamps/StampChordModel.h"
 
-#include "dialogs/engines/ArpeggioGenerator.h"
+#include "engines/ArpeggioGenerator.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/stamps/StampChordChoice.h"

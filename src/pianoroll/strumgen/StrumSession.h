@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/engines/Strum.h"
+#include "engines/Strum.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/GrooveEngine.h"
+#include "engines/GrooveEngine.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 namespace glimmerkey::dialogs

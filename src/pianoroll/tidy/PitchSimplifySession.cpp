@@ -1,6 +1,6 @@
 #include "pianoroll/tidy/PitchSimplifySession.h"
 
-#include "dialogs/engines/PitchSimplifyMemory.h"
+#include "engines/PitchSimplifyMemory.h"
 #include "dialogs/tidy/PitchSimplifyDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"

@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/engines/CurvePointReduction.h"
+#include "engines/CurvePointReduction.h"
 #include "pianoroll/lanes/LaneSimplifySession.h"
 #include "prefs/Preferences.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/QuantizeEngine.h"
+#include "engines/QuantizeEngine.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/engines/QuantizeEngine.h"
+#include "engines/QuantizeEngine.h"
 
 namespace glimmerkey::pianoroll
 {

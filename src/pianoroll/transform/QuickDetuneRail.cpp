@@ -1,6 +1,6 @@
 #include "pianoroll/transform/QuickDetuneRail.h"
 
-#include "dialogs/engines/UnisonVoices.h"
+#include "engines/UnisonVoices.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"

@@ -1,6 +1,6 @@
 #include "pianoroll/unisongen/UnisonSession.h"
 
-#include "dialogs/engines/UnisonVoices.h"
+#include "engines/UnisonVoices.h"
 #include "dialogs/unison/UnisonDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"

@@ -1,6 +1,6 @@
 // The LFO generator dialog driven as a user would: typed values, buttons, tabs, presets and
 // files; what it renders and hands to its owner.
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LFODialog.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"

@@ -3,7 +3,7 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "dialogs/lfo/LfoPresetFile.h"
 #include "dialogs/lfo/LfoShapeFiles.h"
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

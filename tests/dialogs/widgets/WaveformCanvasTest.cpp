@@ -1,6 +1,6 @@
 // The generator dialogs' curve canvas driven with synthesised presses: adding, dragging and
 // deleting points, the link toggle, and the phase and time operations the LFO dialog uses.
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "dialogs/widgets/WaveformCanvas.h"
 #include "model/CurveEvaluation.h"
 #include "support/ComponentBench.h"

@@ -2,7 +2,7 @@
 // edges the note stretches), a handle press drags the handle, Alt on a point pulls new handles,
 // Alt on a segment bends it. Each drag is one undo step; Escape puts everything back.
 #include "model/CurveEvaluation.h"
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"

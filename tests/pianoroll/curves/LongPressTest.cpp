@@ -1,6 +1,6 @@
 // Holding a curve handle still for 400 ms toggles its point's handles between linked and
 // independent; a move of more than 3 px during the hold drops it, a smaller one is ignored.
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/CurvePoints.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/HandleHolds.h"

@@ -1,7 +1,7 @@
 // With a pitch LFO open on a selected note, a press on the note's end grip closes the LFO and goes
 // on to the grip (a drag out of it draws the next note). Where the repeat span's Duplicate button
 // lies over the grip, the button takes the press first and the LFO stays open.
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/NoteHitTests.h"

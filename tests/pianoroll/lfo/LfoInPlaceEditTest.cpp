@@ -1,7 +1,7 @@
 // The pitch LFO open for editing on its note: its depth envelope's points and handles, the speed
 // panel's points, the lock and phase buttons; a press on a pitch point goes on to the curve with
 // the LFO still open, a press on empty grid closes it. Every edit is one undo step.
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"

@@ -1,7 +1,7 @@
 // Pitch LFOs made and shaped in the roll: a press on an add-LFO tab makes a sine LFO over the
 // span and the drag up gives its depth (released tiny, nothing is left); the speed handle drags
 // the cycles. After any edit of the curve an LFO sits on its anchor points again.
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/join/JoinCommands.h"

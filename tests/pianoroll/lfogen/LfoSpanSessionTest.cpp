@@ -1,6 +1,6 @@
 // The LFO generator on a note's pitch points: live preview on the notes the roll shows and the
 // engine plays, Cancel back to exactly what was, one undo step for Apply, Bake and Delete.
-#include "dialogs/engines/FactoryLfoShapes.h"
+#include "engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LFODialog.h"
 #include "model/CurveEvaluation.h"
 #include "pianoroll/core/RollContext.h"

@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/engines/Strum.h"
+#include "engines/Strum.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/strumgen/StrumSession.h"
