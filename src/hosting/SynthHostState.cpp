@@ -7,6 +7,7 @@
 #include "hosting/LoadDeadman.h"
 #include "hosting/MessageThreadAccess.h"
 #include "hosting/PluginTrust.h"
+#include "model/XmlLookup.h"
 #include "platform/FaultGuard.h"
 
 using namespace glimmerkey;
@@ -15,14 +16,6 @@ using platform::FaultGuard;
 
 namespace
 {
-const juce::XmlElement* childIgnoringCase (const juce::XmlElement& parent, const juce::String& name)
-{
-    for (auto* child : parent.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (name))
-            return child;
-    return nullptr;
-}
-
 constexpr int maxRecentPaths = 10;
 } // namespace
 
@@ -96,7 +89,7 @@ void SynthHost::restoreState (const juce::XmlElement& element)
     if (element.getTagName() != "HostedPlugin")
         return;
 
-    if (auto* recent = childIgnoringCase (element, "RecentPaths"))
+    if (auto* recent = model::xml::findChildIgnoringCase (element, "RecentPaths"))
     {
         recentPaths.clear();
         for (auto* child : recent->getChildIterator())
@@ -105,7 +98,7 @@ void SynthHost::restoreState (const juce::XmlElement& element)
     }
 
     const auto filePath = element.getStringAttribute ("filePath");
-    const auto* pluginXml = childIgnoringCase (element, "PLUGIN");
+    const auto* pluginXml = model::xml::findChildIgnoringCase (element, "PLUGIN");
     if (pluginXml == nullptr)
     {
         unload();
@@ -172,7 +165,7 @@ void SynthHost::continueRestore (const juce::XmlElement& element, const juce::Pl
     loadPending.store (true);
     restoring = true;
     auto state = std::make_shared<juce::MemoryBlock>();
-    if (auto* text = childIgnoringCase (element, "PluginState"))
+    if (auto* text = model::xml::findChildIgnoringCase (element, "PluginState"))
         if (! state->fromBase64Encoding (text->getAllSubText().trim()))
             state->reset();
 

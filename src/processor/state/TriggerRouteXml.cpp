@@ -1,5 +1,6 @@
 #include "processor/state/TriggerRouteXml.h"
 
+#include "model/XmlLookup.h"
 #include "model/XmlValues.h"
 #include "processor/state/SavedRootAttributesValues.h"
 
@@ -21,13 +22,7 @@ juce::String routeAttribute (int n, const char* suffix)
 std::vector<model::AutomationPoint> readCurve (const juce::XmlElement& root, int n)
 {
     const auto name = triggerRouteCurveName (n);
-    const juce::XmlElement* element = nullptr;
-    for (auto* child : root.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (name))
-        {
-            element = child;
-            break;
-        }
+    const juce::XmlElement* element = model::xml::findChildIgnoringCase (root, name);
 
     std::vector<model::AutomationPoint> points;
     if (element == nullptr)
