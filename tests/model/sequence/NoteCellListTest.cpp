@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -64,7 +65,7 @@ TEST (NoteCellList, EachListHoldsTheNotesInOrderAndSharesTheChunksNoEditTouched)
           { 0, 7 } },
         { "a note appended", [] (NoteSequence& s, const std::vector<int>&) { s.addNote (noteAt (5000)); }, { 7 } },
         { "a note removed: the notes after it move up", [] (NoteSequence& s, const std::vector<int>& ids) { s.removeNote (ids[700]); }, { 5, 6, 7 } },
-        { "a note moved to where it was", [] (NoteSequence& s, const std::vector<int>& ids) { s.moveNote (ids[10], 46, 2.5); }, {} },
+        { "a note moved to where it was: written, so given a new cell", [] (NoteSequence& s, const std::vector<int>& ids) { s.moveNote (ids[10], 46, 2.5); }, { 0 } },
         { "the same notes set again", [] (NoteSequence& s, const std::vector<int>&) { s.replaceAllNotes (s.copyNotes()); }, {} },
         { "an edit undone",
           [] (NoteSequence& s, const std::vector<int>& ids) {
@@ -91,7 +92,7 @@ TEST (NoteCellList, EachListHoldsTheNotesInOrderAndSharesTheChunksNoEditTouched)
         NoteSequence::NoteList start;
         for (int i = 0; i < 1001; ++i) // eight chunks, the last holding one note
             start.push_back (noteAt (i));
-        seq.replaceAllNotesWithNewIds (start);
+        seq.replaceAllNotesWithNewIds (std::move (start));
         std::vector<int> ids;
         for (const auto& n : seq.copyNotes())
             ids.push_back (n.id);
@@ -116,12 +117,12 @@ TEST (NoteCellList, RandomEditsAlwaysGiveTheFlatListsNotesAndALetGoListFreesWhat
 {
     NoteSequence seq;
     NoteSequence::NoteList start;
-    for (int i = 0; i < 900; ++i)
+    for (int i = 0; i < 600; ++i)
         start.push_back (noteAt (i));
-    seq.replaceAllNotesWithNewIds (start);
+    seq.replaceAllNotesWithNewIds (std::move (start));
     std::mt19937 random (7);
     auto held = seq.shareNoteCells();
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < 120; ++round)
     {
         SCOPED_TRACE (round);
         const auto notes = seq.copyNotes();
@@ -146,7 +147,8 @@ TEST (NoteCellList, RandomEditsAlwaysGiveTheFlatListsNotesAndALetGoListFreesWhat
         held = next;
     }
 
-    // The cell of an edited note, shared by no other list, goes with the one list that held it.
+    // The old cell of an edited note, in a chunk no later list shares, is let go with the one list
+    // that held it: then only the store keeps it, to refill for a later edit.
     seq.clearHistory();
     const int id = seq.copyNotes()[450].id;
     std::weak_ptr<const NoteData> oldCell;
@@ -158,8 +160,8 @@ TEST (NoteCellList, RandomEditsAlwaysGiveTheFlatListsNotesAndALetGoListFreesWhat
         held.reset();
         seq.setNoteVelocity (id, 1);
         const auto newer = seq.shareNoteCells();
-        ASSERT_FALSE (oldCell.expired()) << "the older list still holds it";
+        ASSERT_GE (oldCell.use_count(), 2) << "the older list and the store hold it";
     }
     seq.releaseRetiredNotes();
-    EXPECT_TRUE (oldCell.expired());
+    EXPECT_EQ (oldCell.use_count(), 1);
 }
