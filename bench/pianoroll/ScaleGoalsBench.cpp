@@ -39,7 +39,7 @@ pianoroll::RollNotes stackedCopies (int count)
         cells->push_back (std::make_shared<const model::NoteData> (n));
     }
     pianoroll::RollNotes notes;
-    notes.assign (cells);
+    notes.assign (*cells);
     return notes;
 }
 

@@ -12,8 +12,9 @@ namespace glimmerkey::model
 {
 
 NoteStore::NoteStore()
-    : frozen (std::make_shared<const Cells>())
+    : frozen (std::make_shared<const NoteCellList>())
 {
+    lastCells = frozen;
 }
 
 const NoteData* NoteStore::find (int id) const noexcept
@@ -52,8 +53,12 @@ NoteStore::SharedCells NoteStore::cells()
 {
     if (frozen == nullptr)
     {
-        currentCells();
-        frozen = std::make_shared<const Cells> (working);
+        const auto& current = currentCells();
+        if (const auto base = lastCells.lock())
+            frozen = std::make_shared<const NoteCellList> (current, *base, anyChunkMayDiffer ? nullptr : &changedChunks);
+        else
+            frozen = std::make_shared<const NoteCellList> (current);
+        sinceCells (frozen);
     }
     return frozen;
 }
@@ -119,6 +124,22 @@ void NoteStore::dropCell (std::size_t index)
         dropped.push_back (std::move (working[index]));
     frozen.reset();
     complete = false;
+    markChunkChanged (index);
+}
+
+void NoteStore::markChunkChanged (std::size_t index)
+{
+    // Chunks past the end of lastCells are made anew anyway; only those it has need a mark.
+    const std::size_t chunk = index >> NoteCellList::chunkBits;
+    if (chunk < changedChunks.size())
+        changedChunks[chunk] = 1;
+}
+
+void NoteStore::sinceCells (const SharedCells& list)
+{
+    lastCells = list;
+    changedChunks.assign (list->chunkCount(), 0);
+    anyChunkMayDiffer = false;
 }
 
 NoteData* NoteStore::edit (int id) noexcept
@@ -142,6 +163,7 @@ NoteData& NoteStore::append (NoteData note)
     chopped.push_back (0);
     frozen.reset();
     complete = false;
+    markChunkChanged (list.size() - 1);
     return list.back();
 }
 
@@ -161,17 +183,20 @@ void NoteStore::restore (const SharedCells& cells)
         if (cell != nullptr)
             dropped.push_back (std::move (cell));
 
-    const auto& source = cells != nullptr ? *cells : Cells {};
+    frozen = cells != nullptr ? cells : std::make_shared<const NoteCellList>();
+    const auto& source = *frozen;
     list.resize (source.size());
     chopped.resize (source.size());
+    working.resize (source.size());
     for (std::size_t i = 0; i < source.size(); ++i)
     {
-        list[i] = *source[i];
-        chopped[i] = source[i]->chopOn ? 1 : 0;
+        const auto& cell = source[i];
+        list[i] = *cell;
+        chopped[i] = cell->chopOn ? 1 : 0;
+        working[i] = cell;
     }
-    working = source;
-    frozen = cells != nullptr ? cells : std::make_shared<const Cells>();
     complete = true;
+    sinceCells (frozen);
 }
 
 void NoteStore::matchCells (SharedCells&& previousFrozen)
@@ -205,10 +230,11 @@ void NoteStore::matchCells (SharedCells&& previousFrozen)
             dropped.push_back (std::move (cell));
     previous.clear();
 
-    if (previousFrozen != nullptr && *previousFrozen == working)
+    if (previousFrozen != nullptr && previousFrozen->holds (working))
     {
         frozen = std::move (previousFrozen);
         complete = true;
+        sinceCells (frozen);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/NoteCellList.h"
 
 #include <cstddef>
 #include <memory>
@@ -25,7 +26,9 @@ public:
     using NoteList = std::vector<NoteData>;
     using Cell = std::shared_ptr<const NoteData>;
     using Cells = std::vector<Cell>;
-    using SharedCells = std::shared_ptr<const Cells>;
+    /** The cells as one immutable list; lists made one after the other share their unchanged
+        chunks. */
+    using SharedCells = std::shared_ptr<const NoteCellList>;
 
     NoteStore();
 
@@ -43,7 +46,9 @@ public:
     const Cells& currentCells();
     /** Per note of currentCells(): whether it is chopped (so a reader need not visit the note). */
     const std::vector<char>& choppedFlags() const noexcept { return chopped; }
-    /** currentCells() as a list of its own, for undo entries: the same list until the next write. */
+    /** currentCells() as a list of its own, for undo entries and the roll: the same list until the
+        next write. The next list shares the chunks of this one that no write touched, as long as
+        someone still holds this one. */
     SharedCells cells();
 
     /** Cells taken away from notes since the last call, which snapshots may still read; the caller
@@ -132,7 +137,10 @@ public:
         working.resize (kept);
         chopped.resize (kept);
         if (removed > 0)
+        {
             frozen.reset();
+            anyChunkMayDiffer = true;
+        }
         return removed;
     }
 
@@ -147,6 +155,7 @@ public:
         previousCells.swap (working);
         auto previousFrozen = std::move (frozen);
         frozen.reset();
+        anyChunkMayDiffer = true;
         write (list);
         matchCells (std::move (previousFrozen));
     }
@@ -166,6 +175,10 @@ public:
 
 private:
     void dropCell (std::size_t index);
+    /** The chunk of lastCells holding the index may no longer match the store's cells. */
+    void markChunkChanged (std::size_t index);
+    /** `list` becomes lastCells, with no chunk marked. */
+    void sinceCells (const SharedCells& list);
     /** A cell holding a copy of the note: a reusable one nobody else holds, refilled, or a new one. */
     Cell cellFor (const NoteData& note);
     /** Gives each note the cell of an equal note among previousCells (kept in list order: walks
@@ -177,6 +190,11 @@ private:
     Cells working;             ///< parallel to `list`; null = written since its cell was made
     std::vector<char> chopped; ///< parallel to `list`; valid where `working` holds a cell
     SharedCells frozen;        ///< what cells() last returned, null once anything was written
+    /** What cells() last returned while someone holds it, to share its chunks with the next. */
+    std::weak_ptr<const NoteCellList> lastCells;
+    /** Per chunk of lastCells: 1 when a cell there may have changed since. */
+    std::vector<char> changedChunks;
+    bool anyChunkMayDiffer = false; ///< a rewrite or removal shifted cells: compare every chunk
     bool complete = true;      ///< every note has its cell
     Cells previousCells;       ///< the cells before a rewrite (kept for its room)
     Cells dropped;

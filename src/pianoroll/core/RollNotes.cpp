@@ -48,28 +48,35 @@ void RollNotes::assign (SharedCells newCells)
 {
     if (newCells == cells)
         return;
-    const Cells empty;
-    const Cells& before = cells != nullptr ? *cells : empty;
-    const Cells& after = newCells != nullptr ? *newCells : empty;
+    const model::NoteCellList empty;
+    const auto& before = cells != nullptr ? *cells : empty;
+    const auto& after = newCells != nullptr ? *newCells : empty;
 
     bool idsMoved = before.size() != after.size();
+    notes.resize (after.size());
     noteRows.resize (after.size());
     noteHasLfo.resize (after.size());
-    // A drag step hands over one changed cell among tens of thousands: the notes are visited only
-    // where the cells differ, and the rows and LFO count are summed in passes of their own.
-    const std::size_t shared = std::min (before.size(), after.size());
-    const Cell* const was = before.data();
-    const Cell* const now = after.data();
-    for (std::size_t i = 0;; ++i)
+    // A drag step hands over one changed cell among tens of thousands: chunks the two lists share
+    // are skipped whole, the notes are visited only where the cells differ, and the rows and LFO
+    // count are summed in passes of their own.
+    const std::size_t sharedChunks = std::min (before.chunkCount(), after.chunkCount());
+    for (std::size_t chunk = 0; chunk < after.chunkCount(); ++chunk)
     {
-        while (i < shared && was[i] == now[i])
-            ++i;
-        if (i >= after.size())
-            break;
-        noteRows[i] = rowsOf (*after[i]);
-        noteHasLfo[i] = after[i]->pitchLfos.empty() ? 0 : 1;
-        if (i >= before.size() || before[i]->id != after[i]->id)
-            idsMoved = true;
+        if (chunk < sharedChunks && before.chunkAt (chunk) == after.chunkAt (chunk))
+            continue;
+        const std::size_t from = chunk * model::NoteCellList::chunkSize;
+        const std::size_t to = std::min (after.size(), from + model::NoteCellList::chunkSize);
+        for (std::size_t i = from; i < to; ++i)
+        {
+            const auto* note = after[i].get();
+            if (i < before.size() && before[i].get() == note)
+                continue;
+            notes[i] = note;
+            noteRows[i] = rowsOf (*note);
+            noteHasLfo[i] = note->pitchLfos.empty() ? 0 : 1;
+            if (i >= before.size() || before[i]->id != note->id)
+                idsMoved = true;
+        }
     }
     RowMask all;
     for (const auto& noteRow : noteRows)
@@ -87,9 +94,15 @@ void RollNotes::assign (SharedCells newCells)
         rebuildIdIndex();
 }
 
+void RollNotes::assign (const Cells& newCells)
+{
+    assign (std::make_shared<const model::NoteCellList> (newCells));
+}
+
 void RollNotes::clear()
 {
     cells.reset();
+    notes.clear();
     noteRows.clear();
     noteHasLfo.clear();
     lfoNotes = 0;

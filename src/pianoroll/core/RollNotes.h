@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/RowMask.h"
 
 #include <cstddef>
@@ -14,13 +15,14 @@ namespace glimmerkey::pianoroll
 
     The notes are the model's own immutable cells, shared, not copied: a refresh takes the model's
     cell list and looks again only at the notes whose cell changed (their rows, their place in the
-    id index). Every painter, hit test and measure of the roll reads this list. */
+    id index), skipping the chunks the two lists share. Every painter, hit test and measure of the
+    roll reads this list, through plain pointers to the cells the list holds. */
 class RollNotes
 {
 public:
     using Cell = std::shared_ptr<const model::NoteData>;
     using Cells = std::vector<Cell>;
-    using SharedCells = std::shared_ptr<const Cells>;
+    using SharedCells = std::shared_ptr<const model::NoteCellList>;
 
     /** Walks the notes in model order. */
     class Iterator
@@ -33,9 +35,9 @@ public:
         using reference = const model::NoteData&;
 
         Iterator() noexcept = default;
-        explicit Iterator (const Cell* at) noexcept : position (at) {}
+        explicit Iterator (const model::NoteData* const* at) noexcept : position (at) {}
         reference operator*() const noexcept { return **position; }
-        pointer operator->() const noexcept { return position->get(); }
+        pointer operator->() const noexcept { return *position; }
         Iterator& operator++() noexcept { ++position; return *this; }
         Iterator operator++ (int) noexcept { auto old = *this; ++position; return old; }
         Iterator& operator--() noexcept { --position; return *this; }
@@ -46,14 +48,14 @@ public:
         friend bool operator!= (Iterator a, Iterator b) noexcept { return a.position != b.position; }
 
     private:
-        const Cell* position = nullptr;
+        const model::NoteData* const* position = nullptr;
     };
 
-    std::size_t size() const noexcept { return cells != nullptr ? cells->size() : 0; }
-    bool empty() const noexcept { return size() == 0; }
-    const model::NoteData& operator[] (std::size_t index) const noexcept { return *(*cells)[index]; }
-    Iterator begin() const noexcept { return Iterator (cells != nullptr ? cells->data() : nullptr); }
-    Iterator end() const noexcept { return Iterator (cells != nullptr ? cells->data() + cells->size() : nullptr); }
+    std::size_t size() const noexcept { return notes.size(); }
+    bool empty() const noexcept { return notes.empty(); }
+    const model::NoteData& operator[] (std::size_t index) const noexcept { return *notes[index]; }
+    Iterator begin() const noexcept { return Iterator (notes.data()); }
+    Iterator end() const noexcept { return Iterator (notes.data() + notes.size()); }
 
     /** The first note with that id, or null. O(log n), allocation-free. */
     const model::NoteData* findById (int id) const noexcept;
@@ -71,6 +73,8 @@ public:
 
     /** Takes a new cell list; notes whose cell is the one already held are not looked at again. */
     void assign (SharedCells newCells);
+    /** Takes a plain list of cells (a list made outside the model). */
+    void assign (const Cells& newCells);
     void clear();
 
     /** The cell list itself (what a copy for a dialog's cancel snapshot shares). */
@@ -88,6 +92,7 @@ private:
     void rebuildIdIndex();
 
     SharedCells cells;
+    std::vector<const model::NoteData*> notes; ///< the notes of `cells`, which keeps them alive
     std::vector<RowMask> noteRows;
     std::vector<char> noteHasLfo; ///< parallel to the cells: the note has pitch LFOs
     std::size_t lfoNotes = 0;

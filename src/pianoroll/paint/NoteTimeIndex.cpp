@@ -40,18 +40,26 @@ bool NoteTimeIndex::updateChanged (const RollNotes& notes)
     const auto& cells = notes.sharedCells();
     if (builtFrom == nullptr || cells == nullptr || builtFrom->size() != cells->size() || byStart.size() != cells->size())
         return false;
-    // Cells are immutable and the old list is held, so an unchanged pointer is an unchanged note.
-    const auto* was = builtFrom->data();
-    const auto* now = cells->data();
-    const std::size_t count = cells->size();
+    // Cells are immutable and the old list is held, so an unchanged pointer is an unchanged note,
+    // and a chunk both lists share holds only unchanged notes.
+    const auto& was = *builtFrom;
+    const auto& now = *cells;
+    const std::size_t count = now.size();
     changed.clear();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t chunk = 0; chunk < now.chunkCount(); ++chunk)
     {
-        if (was[i] == now[i])
+        if (was.chunkAt (chunk) == now.chunkAt (chunk))
             continue;
-        if (was[i]->id != now[i]->id)
-            return false;
-        changed.push_back (i);
+        const std::size_t from = chunk * model::NoteCellList::chunkSize;
+        const std::size_t to = std::min (count, from + model::NoteCellList::chunkSize);
+        for (std::size_t i = from; i < to; ++i)
+        {
+            if (was[i] == now[i])
+                continue;
+            if (was[i]->id != now[i]->id)
+                return false;
+            changed.push_back (i);
+        }
     }
     if (changed.empty())
         return true;

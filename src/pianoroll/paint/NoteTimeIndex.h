@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/NoteCellList.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ private:
         double start, end;
         int index;
     };
-    using SharedCells = std::shared_ptr<const std::vector<std::shared_ptr<const model::NoteData>>>;
+    using SharedCells = std::shared_ptr<const model::NoteCellList>;
 
     void rebuild (const RollNotes& notes);
     /** The same notes in the same list places as when built, a few of them with new cells: those

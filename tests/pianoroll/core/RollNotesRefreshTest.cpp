@@ -33,6 +33,8 @@ void expectSameAsFresh (const pianoroll::RollNotes& kept, model::NoteSequence& s
     EXPECT_EQ (kept.rowsInUse().words[0], fresh.rowsInUse().words[0]);
     EXPECT_EQ (kept.rowsInUse().words[1], fresh.rowsInUse().words[1]);
     EXPECT_EQ (kept.pitchLfoNoteCount(), fresh.pitchLfoNoteCount());
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        ASSERT_EQ (&kept[i], &fresh[i]) << "the copy holds the model's cells in the model's order, at " << i;
     for (const auto& note : fresh)
     {
         ASSERT_NE (kept.findById (note.id), nullptr) << note.id;
@@ -45,43 +47,48 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
 {
     // The copy revisits only the cells an edit changed: its rows in use, LFO count and id index
     // must still be those of every note, after moves across the keyboard, bends, LFOs, inserts,
-    // removals, undo and a reversed list.
-    model::NoteSequence seq;
-    std::mt19937 random (78);
-    for (int i = 0; i < 60; ++i)
-        seq.addNote (noteAt (i * 0.5, 20 + (int) (random() % 90), random() % 4 == 0, random() % 5 == 0));
-    pianoroll::RollNotes kept;
-    kept.assign (seq.shareNoteCells());
-    expectSameAsFresh (kept, seq);
-
-    for (int round = 0; round < 200; ++round)
+    // removals, undo and a reversed list; in a sketch shorter than one shared chunk of cells and
+    // in one of many chunks, most of them shared from one list to the next.
+    for (const int noteCount : { 60, 700 })
     {
-        SCOPED_TRACE (round);
-        const auto notes = seq.copyNotes();
-        const int id = notes[random() % notes.size()].id;
-        switch (random() % 8)
-        {
-            case 0: seq.moveNote (id, (int) (random() % 128), (double) (random() % 64) / 2.0); break;
-            case 1: seq.setPitchPoints (id, { { 0.0, 0.0 }, { 1.0, -(double) (random() % 40) } }); break;
-            case 2: seq.setPitchPoints (id, {}); break;
-            case 3: seq.addNote (noteAt ((double) (random() % 64), (int) (random() % 128), false, random() % 2 == 0)); break;
-            case 4: seq.removeNote (id); break;
-            case 5: seq.pushUndoState(); break;
-            case 6: seq.undo(); break;
-            default:
-            {
-                auto reversed = notes;
-                std::reverse (reversed.begin(), reversed.end());
-                seq.replaceAllNotes (reversed);
-                break;
-            }
-        }
-        if (seq.noteCount() < 10)
-            for (int k = 0; k < 20; ++k)
-                seq.addNote (noteAt ((double) k, 30 + k, k % 3 == 0, k % 4 == 0));
+        SCOPED_TRACE (noteCount);
+        model::NoteSequence seq;
+        std::mt19937 random (78);
+        for (int i = 0; i < noteCount; ++i)
+            seq.addNote (noteAt (i * 0.5, 20 + (int) (random() % 90), random() % 4 == 0, random() % 5 == 0));
+        pianoroll::RollNotes kept;
         kept.assign (seq.shareNoteCells());
         expectSameAsFresh (kept, seq);
-        if (HasFatalFailure())
-            return;
+
+        for (int round = 0; round < 200; ++round)
+        {
+            SCOPED_TRACE (round);
+            const auto notes = seq.copyNotes();
+            const int id = notes[random() % notes.size()].id;
+            switch (random() % 8)
+            {
+                case 0: seq.moveNote (id, (int) (random() % 128), (double) (random() % 64) / 2.0); break;
+                case 1: seq.setPitchPoints (id, { { 0.0, 0.0 }, { 1.0, -(double) (random() % 40) } }); break;
+                case 2: seq.setPitchPoints (id, {}); break;
+                case 3: seq.addNote (noteAt ((double) (random() % 64), (int) (random() % 128), false, random() % 2 == 0)); break;
+                case 4: seq.removeNote (id); break;
+                case 5: seq.pushUndoState(); break;
+                case 6: seq.undo(); break;
+                default:
+                {
+                    auto reversed = notes;
+                    std::reverse (reversed.begin(), reversed.end());
+                    seq.replaceAllNotes (reversed);
+                    break;
+                }
+            }
+            if (seq.noteCount() < 10)
+                for (int k = 0; k < 20; ++k)
+                    seq.addNote (noteAt ((double) k, 30 + k, k % 3 == 0, k % 4 == 0));
+            kept.assign (seq.shareNoteCells());
+            expectSameAsFresh (kept, seq);
+            if (HasFatalFailure())
+                return;
+        }
     }
 }

@@ -24,7 +24,7 @@ RollNotes rollNotesOf (const std::vector<model::NoteData>& list)
     for (const auto& n : list)
         cells->push_back (std::make_shared<const model::NoteData> (n));
     RollNotes notes;
-    notes.assign (cells);
+    notes.assign (*cells);
     return notes;
 }
 
