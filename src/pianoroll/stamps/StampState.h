@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pianoroll/stamps/CustomChords.h"
-#include "pianoroll/stamps/QuickDetuneState.h"
+#include "pianoroll/transform/QuickDetuneState.h"
 #include "pianoroll/transform/FreeTransformState.h"
 
 #include <juce_graphics/juce_graphics.h>
