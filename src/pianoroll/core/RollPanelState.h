@@ -152,7 +152,7 @@ struct RollPanelState
     bool quickBarCollapsed = false;
     bool scanAnchorSnap = false; ///< scan anchors snap to the grid (a preference, read when built)
     bool lfoGeneratorOpen = false;
-    bool freeTransformOpen = false;
+    bool freeTransformOpen = false; ///< a free transform is open (the transform folder keeps its mesh)
     bool quickDetuneOpen = false;
     bool scanPanelShown = false;
     int activeScanLayerId = -1;

@@ -52,7 +52,6 @@ struct RollState
     RollFlashState flashes;
     RollTimerState timer;
     StampState stamp;
-    FreeTransformState freeTransform;
     // What painting shows of the other subsystems' work (they keep these; painters read them).
     RollCurveEditState curveEdit;
     RollLfoControlState lfo;

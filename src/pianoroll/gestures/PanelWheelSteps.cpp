@@ -12,6 +12,7 @@
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "spectral/ScanLayerSet.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ bool scrolled (const RollContext& context)
 
 bool quickDetuneStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed || ! (rail.wheelAnywhere || rail.rail.contains (wheel.x, wheel.y) || rail.panel.contains (wheel.x, wheel.y)))
         return false;
     if (! moves (wheel.dy))

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "pianoroll/stamps/CustomChords.h"
-#include "pianoroll/transform/QuickDetuneState.h"
-#include "pianoroll/transform/FreeTransformState.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -29,7 +27,6 @@ struct StampState
     int panelTab = 0;                  ///< the stamp panel's tab: 0 chords, 1 patterns
     juce::Rectangle<float> listBounds; ///< the patterns list, where the panel last drew it
     float listOffset = 0.0f;
-    QuickDetuneState quickDetune;
     /** How a chord is shaped: a bass note below the chord or under it as its root, and an arpeggio
         (rate, timing, direction, octaves and gate as the stamp panel offers them). */
     bool bassOn = false, bassBelow = true, bassInArp = false;

@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 #include "spectral/ScanLayerSet.h"
 #include "theory/ChordShapes.h"
@@ -171,7 +172,7 @@ TEST_F (PanelWheelTest, AnArmedQuickDetuneRailCountsVoicesFromTwoToNine)
 {
     int rebuilds = 0;
     bench.roll().context().hooks.rebuildQuickDetune = [&rebuilds] { ++rebuilds; };
-    auto& rail = state.stamp.quickDetune;
+    auto& rail = pianoroll::quickDetuneOf (bench.roll().context());
     rail.armed = true;
     rail.spread = 0.5;
     rail.panel = panelArea;
