@@ -12,6 +12,7 @@
 #include "pianoroll/gestures/RollWheelRouter.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/transform/TransformStates.h"
 #include "spectral/ScanLayerSet.h"
 
@@ -120,7 +121,7 @@ bool playbackModalsStep (const RollContext& context, const RollWheel& wheel)
 
 bool stampPatternsStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (context.state.tool.tool != toolStamp || stamp.panelTab != 1 || stamp.listBounds.isEmpty()
         || ! stamp.listBounds.contains (wheel.x, wheel.y) || ! moves (wheel.dy))
         return false;
@@ -153,7 +154,7 @@ bool stampChordStep (const RollContext& context, const RollWheel& wheel)
     if (wheel.inertial)
         return scrolled (context);
 
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     int direction = m > 0.0f ? 1 : -1;
     if (wheel.smooth)
     {

@@ -8,8 +8,11 @@
 
 namespace glimmerkey::pianoroll
 {
-/** The stamp tool's choice as the roll's core reads it (the stamp tool keeps the rest): the chord
-    family, the chosen chord's name and whether a stamp gesture or panel is in the way. */
+struct RollContext;
+
+/** What the Stamp tool keeps for itself (a folder state of the roll, reached with stampStateOf):
+    the chord family and chord, how a chord is shaped, the panel's tab, places and scrolls, and the
+    pointer the ghost follows. */
 struct StampState
 {
     int chordFamily = 2;
@@ -51,4 +54,6 @@ struct StampState
     CustomChordList customChords;
 };
 
+/** The roll's Stamp state, made with the folder's registration. */
+StampState& stampStateOf (const RollContext& context);
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
@@ -27,6 +28,7 @@ struct PanelWheelTest : ::testing::Test
     spectral::ScanLayerSet scanLayers;
     test::RollBench bench { { 1000, 600, 2.0f } };
     pianoroll::RollState& state = bench.state();
+    pianoroll::StampState& stamp = pianoroll::stampStateOf (bench.roll().context());
 
     PanelWheelTest()
     {
@@ -100,12 +102,12 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
               s.panels.tuningSnap = { panelArea, true, panelArea.withHeight (50.0f), 0.0f };
           },
           inside, 0.0f, -1.0f, [p] (auto& s) { return p (s).modalOffset; }, 60.0f },
-        { "stamp patterns: 60 s per unit", [] (auto& s) {
+        { "stamp patterns: 60 s per unit", [this] (auto& s) {
               s.tool.tool = pianoroll::toolStamp;
-              s.stamp.panelTab = 1;
-              s.stamp.listBounds = panelArea;
+              stamp.panelTab = 1;
+              stamp.listBounds = panelArea;
           },
-          inside, 0.0f, -1.0f, [] (auto& s) { return s.stamp.listOffset; }, 120.0f },
+          inside, 0.0f, -1.0f, [this] (auto&) { return stamp.listOffset; }, 120.0f },
         { "expression lanes: 90 s per unit of the dominant axis", [] (auto& s) {
               s.panels.expression.open = true;
               s.panels.expression.lanesScroll = { false, panelArea, 0.0f, 1000.0f };
@@ -117,7 +119,7 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
         SCOPED_TRACE (k.name);
         state.panels = {};
         state.tool.tool = pianoroll::toolPencil;
-        state.stamp = {};
+        stamp = {};
         k.open (state);
         const auto view = viewNow();
         bench.input().wheel (k.at, wheelOf (k.dx, k.dy));
@@ -144,9 +146,9 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
               s.panels.scanPanel.locked = true;
           },
           inside },
-        { "stamp patterns on the chords tab, tool not Stamp", [] (auto& s) {
-              s.stamp.panelTab = 1;
-              s.stamp.listBounds = panelArea;
+        { "stamp patterns on the chords tab, tool not Stamp", [this] (auto&) {
+              stamp.panelTab = 1;
+              stamp.listBounds = panelArea;
           },
           inside },
         { "expression lanes with nothing to scroll", [] (auto& s) {
@@ -159,7 +161,7 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
     {
         SCOPED_TRACE (k.name);
         state.panels = {};
-        state.stamp = {};
+        stamp = {};
         k.open (state);
         const float before = state.view.scrollY;
         bench.input().wheel (k.at, wheelOf (0.0f, -0.5f));
@@ -233,7 +235,6 @@ TEST (StampChordChoice, FamiliesChordsAndInversionsWrapOrHold)
 TEST_F (PanelWheelTest, TheStampToolsWheelPicksTheChord)
 {
     state.tool.tool = pianoroll::toolStamp;
-    auto& stamp = state.stamp;
     const auto view = viewNow();
 
     bench.input().wheel (gridPoint(), wheelOf (0.0f, 1.0f));
