@@ -116,15 +116,6 @@ struct ScanAudioModalState
     int sections = 4;
 };
 
-/** The scan panel's two scrolled parts: its list of layers (four rows show) and its body. */
-struct ScanPanelScroll
-{
-    juce::Rectangle<float> layerList;
-    int firstLayerRow = 0;
-    ScrollableArea body;
-    bool locked = false; ///< a running extraction holds the body still
-};
-
 /** The Tuning Snap modal's card and its inner list; each scrolls on its own, and the card's
     offset is shared with the playback settings modal. */
 struct TuningSnapScroll
@@ -157,8 +148,6 @@ struct RollPanelState
     bool scanPanelShown = false;
     int activeScanLayerId = -1;
     bool scanComparison = false;
-    /** The frequencies the scan display is limited to, in Hz; both 0: no range. */
-    double scanRangeLowHz = 0.0, scanRangeHighHz = 0.0;
     juce::String linkNotice;
     float linkNoticeAlpha = 0.0f;
     float pulsePhase = 0.0f;
@@ -175,6 +164,5 @@ struct RollPanelState
     float designModalOffset = 0.0f;
     float modalOffset = 0.0f; ///< the card offset the playback settings and Tuning Snap modals share
     TuningSnapScroll tuningSnap;
-    ScanPanelScroll scanPanel;
 };
 } // namespace glimmerkey::pianoroll

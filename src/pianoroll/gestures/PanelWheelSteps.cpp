@@ -10,6 +10,8 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampState.h"
@@ -59,7 +61,7 @@ bool shortcutsStep (const RollContext& context, const RollWheel& wheel)
 
 bool scanLayerListStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& scan = context.state.panels.scanPanel;
+    auto& scan = scanPanel::stateOf (context).scroll;
     const auto* layers = context.services.scanLayers;
     const int count = layers != nullptr ? (int) layers->layers().size() : 0;
     if (scan.layerList.isEmpty() || count <= 4 || ! moves (wheel.dy) || ! scan.layerList.contains (wheel.x, wheel.y))
@@ -70,7 +72,7 @@ bool scanLayerListStep (const RollContext& context, const RollWheel& wheel)
 
 bool scanBodyStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& scan = context.state.panels.scanPanel;
+    auto& scan = scanPanel::stateOf (context).scroll;
     if (scan.body.bounds.isEmpty() || ! (scan.body.maximum > 0.5f) || scan.locked || ! moves (wheel.dy)
         || ! scan.body.contains (wheel.x, wheel.y))
         return false;

@@ -359,7 +359,7 @@ bool rightPress (const RollContext& context, const ScanPanelLayout& l, const Rol
     for (const auto& row : l.bodyRows)
         if (row.id == ScanBodyRow::Id::curveBox && scanCurveBox::rightPress (context, row.hit, l.scale, press))
             return true;
-    scanPanelMenus::show (context, scanPanelMenus::frameMenu (stateOf (context).collapsed, context.state.panels.scanPanel.locked), p,
+    scanPanelMenus::show (context, scanPanelMenus::frameMenu (stateOf (context).collapsed, scanPanel::stateOf (context).scroll.locked), p,
                           scanPanelMenus::applyFrame);
     return true;
 }
@@ -383,7 +383,7 @@ ScanPanelLayout layoutOf (const RollContext& context)
     in.preferences = context.services.preferences;
     in.anchorSnap = context.state.panels.scanAnchorSnap;
     in.rangeLabel = scanDisplayRange::label (context.state.panels);
-    return layOut (in, stateOf (context), context.state.panels.scanPanel);
+    return layOut (in, stateOf (context), scanPanel::stateOf (context).scroll);
 }
 
 void fillExtractInputs (PanelInputs& in, const ScanExtractionSession& session, const ScanExtractionState& x)
@@ -438,7 +438,7 @@ bool press (const RollContext& context, const RollPress& press)
         return false;
     if (press.mods.isRightButtonDown())
         return rightPress (context, l, press);
-    if (context.state.panels.scanPanel.locked)
+    if (scanPanel::stateOf (context).scroll.locked)
         return false;
     const auto taken = [&context] {
         context.host.repaintRoll();
@@ -479,7 +479,7 @@ bool press (const RollContext& context, const RollPress& press)
                 prefs->scanPanelTab = i;
                 prefs->save();
             }
-            context.state.panels.scanPanel.body.offset = 0.0f;
+            scanPanel::stateOf (context).scroll.body.offset = 0.0f;
             return taken();
         }
     if (l.body.contains (p))

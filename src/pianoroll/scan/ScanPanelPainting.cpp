@@ -342,9 +342,9 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
     fillExtractInputs (in, extraction, pc.state.panels.extraction);
     in.preferences = &pc.preferences;
     in.anchorSnap = pc.state.panels.scanAnchorSnap;
-    in.rangeLabel = scanDisplayRange::label (pc.state.panels);
+    in.rangeLabel = scanDisplayRange::label (panel.range);
     // The wheel's areas are stored by the input side (hover and press lay the panel out too).
-    auto scroll = pc.state.panels.scanPanel;
+    auto scroll = panel.scroll;
     const auto l = layOut (in, panel, scroll);
     if (l.panel.isEmpty())
         return {};
@@ -367,7 +367,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
 
     label (g, "Scan", 16.0f, juce::Colours::white, { p.getX() + 16.0f * s, l.header.getY(), 80.0f * s, l.header.getHeight() },
            juce::Justification::centredLeft);
-    if (pc.state.panels.scanPanel.locked)
+    if (panel.scroll.locked)
     {
         const juce::Rectangle<float> badge (p.getX() + 56.0f * s, p.getY() + 8.0f * s, 48.0f * s, 14.0f * s);
         g.setColour (juce::Colour (0x40f59e0b));

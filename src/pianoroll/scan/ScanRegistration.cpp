@@ -79,11 +79,12 @@ void registerScan (RollRegistries& r)
     r.paintPasses.bind ("drawTracePreview", [&trace] (const RollPaintContext& paint) { return scanTrace::drawTracePreview (paint, trace); });
 
     auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();
+    const auto& range = panel.range;
     r.paintPasses.bind (
-        "drawSpectrogramLayerUnder", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        "drawSpectrogramLayerUnder", [&spectrogram, &range] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram, range); },
         [] (const RollPaintContext& paint) { return ! paint.preferences.scanOverlayOnTop; });
     r.paintPasses.bind (
-        "drawSpectrogramLayerOver", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        "drawSpectrogramLayerOver", [&spectrogram, &range] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram, range); },
         [] (const RollPaintContext& paint) { return paint.preferences.scanOverlayOnTop; });
 }
 } // namespace glimmerkey::pianoroll

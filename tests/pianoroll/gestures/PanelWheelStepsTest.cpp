@@ -1,4 +1,6 @@
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
@@ -29,6 +31,7 @@ struct PanelWheelTest : ::testing::Test
     test::RollBench bench { { 1000, 600, 2.0f } };
     pianoroll::RollState& state = bench.state();
     pianoroll::StampState& stamp = pianoroll::stampStateOf (bench.roll().context());
+    pianoroll::ScanPanelScroll& scanScroll = pianoroll::scanPanel::stateOf (bench.roll().context()).scroll;
 
     PanelWheelTest()
     {
@@ -76,10 +79,10 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
           [p] (auto& s) { return p (s).shortcutsPanel.offset; }, 180.0f },
         { "shortcuts at the top stay at 0", [] (auto& s) { s.panels.shortcutsPanel = { true, {}, 40.0f, 500.0f }; },
           outside, 0.0f, 1.0f, [p] (auto& s) { return p (s).shortcutsPanel.offset; }, 0.0f },
-        { "scan list: one row per event, up to layers - 4", [] (auto& s) { s.panels.scanPanel.layerList = panelArea; },
-          inside, 0.0f, -3.0f, [p] (auto& s) { return (float) p (s).scanPanel.firstLayerRow; }, 1.0f },
-        { "scan body: 60 s per unit", [] (auto& s) { s.panels.scanPanel.body = { true, panelArea, 0.0f, 1000.0f }; },
-          inside, 0.0f, -0.5f, [p] (auto& s) { return p (s).scanPanel.body.offset; }, 60.0f },
+        { "scan list: one row per event, up to layers - 4", [this] (auto&) { scanScroll.layerList = panelArea; },
+          inside, 0.0f, -3.0f, [this] (auto&) { return (float) scanScroll.firstLayerRow; }, 1.0f },
+        { "scan body: 60 s per unit", [this] (auto&) { scanScroll.body = { true, panelArea, 0.0f, 1000.0f }; },
+          inside, 0.0f, -0.5f, [this] (auto&) { return scanScroll.body.offset; }, 60.0f },
         { "colour picker: 60 s per unit, held to its maximum",
           [] (auto& s) { s.panels.colourPicker = { true, panelArea, 0.0f, 50.0f }; }, inside, 0.0f, -1.0f,
           [p] (auto& s) { return p (s).colourPicker.offset; }, 50.0f },
@@ -118,6 +121,7 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
     {
         SCOPED_TRACE (k.name);
         state.panels = {};
+        scanScroll = {};
         state.tool.tool = pianoroll::toolPencil;
         stamp = {};
         k.open (state);
@@ -139,11 +143,11 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
     const Case cases[] = {
         { "colour picker, pointer outside its list",
           [] (auto& s) { s.panels.colourPicker = { true, panelArea, 0.0f, 500.0f }; }, outside },
-        { "scan body with nothing to scroll", [] (auto& s) { s.panels.scanPanel.body = { true, panelArea, 0.0f, 0.4f }; },
+        { "scan body with nothing to scroll", [this] (auto&) { scanScroll.body = { true, panelArea, 0.0f, 0.4f }; },
           inside },
-        { "scan body while an extraction holds it", [] (auto& s) {
-              s.panels.scanPanel.body = { true, panelArea, 0.0f, 500.0f };
-              s.panels.scanPanel.locked = true;
+        { "scan body while an extraction holds it", [this] (auto&) {
+              scanScroll.body = { true, panelArea, 0.0f, 500.0f };
+              scanScroll.locked = true;
           },
           inside },
         { "stamp patterns on the chords tab, tool not Stamp", [this] (auto&) {
@@ -161,6 +165,7 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
     {
         SCOPED_TRACE (k.name);
         state.panels = {};
+        scanScroll = {};
         stamp = {};
         k.open (state);
         const float before = state.view.scrollY;

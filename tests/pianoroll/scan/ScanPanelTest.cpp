@@ -170,9 +170,9 @@ TEST (ScanPanel, TheFrameTabsFooterAndHeaderAct)
     EXPECT_TRUE (grid.contains (t.layout().panel.getTopLeft()));
 
     // Locked, a left press goes through to the roll; CLEAR counts what it removed.
-    t.bench.state().panels.scanPanel.locked = true;
+    pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked = true;
     EXPECT_FALSE (panel::press (t.bench.roll().context(), { t.layout().clear.getCentreX(), t.layout().clear.getCentreY(), {}, 1 }));
-    t.bench.state().panels.scanPanel.locked = false;
+    pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked = false;
     t.click (t.layout().clear);
     EXPECT_TRUE (t.layers.layers().empty());
     EXPECT_EQ (t.bench.state().panels.warning.title, "Scan cleared");
@@ -190,7 +190,7 @@ TEST (ScanPanel, CollapsedOnlyTheHeaderShowsAndThePanelIsPainted)
     EXPECT_TRUE (l.body.isEmpty() && l.footer.isEmpty() && l.tabs[0].isEmpty());
     EXPECT_EQ (itemsOf (menus::frameMenu (true, false)).size(), 2u);
     menus::applyFrame (t.bench.roll().context(), 2);
-    EXPECT_TRUE (t.bench.state().panels.scanPanel.locked);
+    EXPECT_TRUE (pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked);
     t.bench.render();
     EXPECT_EQ (t.bench.paintReport().boundsOf ("drawScanPanel").getHeight(), 34);
 }

@@ -1,6 +1,8 @@
 #include "pianoroll/core/DeferredCallbacks.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/panels/ScanRangePrompt.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/JobRegistry.h"
 #include "support/MessagePump.h"
@@ -180,11 +182,11 @@ TEST (DeferredRollMessages, TheScanRangePromptTakesOnlyASoundRange)
         SCOPED_TRACE (juce::String (c.result) + " [" + c.min + "] [" + c.max + "] " + juce::String (c.nyquist));
         test::RollBench bench;
         auto& panels = bench.state().panels;
-        panels.scanRangeLowHz = 50.0;
-        panels.scanRangeHighHz = 60.0;
+        auto& range = pianoroll::scanPanel::stateOf (bench.roll().context()).range;
+        range = { 50.0, 60.0 };
         pianoroll::scanRangePrompt::answer (bench.roll().context(), c.result, c.min, c.max, c.nyquist);
-        EXPECT_DOUBLE_EQ (panels.scanRangeLowHz, c.low);
-        EXPECT_DOUBLE_EQ (panels.scanRangeHighHz, c.high);
+        EXPECT_DOUBLE_EQ (range.lowHz, c.low);
+        EXPECT_DOUBLE_EQ (range.highHz, c.high);
         EXPECT_EQ (panels.warning.visible, juce::String (c.title).isNotEmpty());
         if (panels.warning.visible)
         {
@@ -216,8 +218,8 @@ TEST (DeferredRollMessages, TheScanRangePromptReadsItsFieldsWhenItClosesAndOnlyF
             pianoroll::scanRangePrompt::makeCallback (bench.roll().context(), *prompt, 22050.0));
         prompt->max.setText ("300");
         callback->modalStateFinished (1);
-        EXPECT_DOUBLE_EQ (bench.state().panels.scanRangeLowHz, 100.0);
-        EXPECT_DOUBLE_EQ (bench.state().panels.scanRangeHighHz, 300.0);
+        EXPECT_DOUBLE_EQ (pianoroll::scanPanel::stateOf (bench.roll().context()).range.lowHz, 100.0);
+        EXPECT_DOUBLE_EQ (pianoroll::scanPanel::stateOf (bench.roll().context()).range.highHz, 300.0);
 
         // The prompt deleted first: nothing to read, nothing changes.
         auto gone = makePrompt();
@@ -225,7 +227,7 @@ TEST (DeferredRollMessages, TheScanRangePromptReadsItsFieldsWhenItClosesAndOnlyF
             pianoroll::scanRangePrompt::makeCallback (bench.roll().context(), *gone, 22050.0));
         gone.reset();
         orphan->modalStateFinished (1);
-        EXPECT_DOUBLE_EQ (bench.state().panels.scanRangeHighHz, 300.0);
+        EXPECT_DOUBLE_EQ (pianoroll::scanPanel::stateOf (bench.roll().context()).range.highHz, 300.0);
     }
     auto prompt = makePrompt();
     std::unique_ptr<juce::ModalComponentManager::Callback> callback;
