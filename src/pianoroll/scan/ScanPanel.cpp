@@ -10,6 +10,8 @@
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/panels/ScanOffsetPrompt.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanCurveBox.h"
 #include "pianoroll/scan/ScanDisplayRange.h"
 #include "pianoroll/scan/ScanExtraction.h"
@@ -93,14 +95,14 @@ void makeActive (const RollContext& context, int layerId)
     const int before = context.services.scanLayers->activeLayerId();
     context.services.scanLayers->setActiveLayer (layerId);
     scanLayers::syncActiveScanLayer (context);
-    const auto& x = context.state.panels.extraction;
+    const auto& x = scanExtraction::sessionOf (context).shown;
     if (context.services.scanLayers->activeLayerId() != before && (x.previewShown || x.running))
         scanExtraction::discard (context);
 }
 
 void dropPreviewOf (const RollContext& context, int layerId)
 {
-    const auto& x = context.state.panels.extraction;
+    const auto& x = scanExtraction::sessionOf (context).shown;
     if ((x.previewShown && x.previewLayerId == layerId) || (x.running && context.services.scanLayers->activeLayerId() == layerId))
         scanExtraction::discard (context);
 }
@@ -379,7 +381,7 @@ ScanPanelLayout layoutOf (const RollContext& context)
     in.scale = g.uiScale();
     in.tab = context.services.preferences != nullptr ? context.services.preferences->scanPanelTab : 1;
     in.layers = context.services.scanLayers;
-    fillExtractInputs (in, scanExtraction::sessionOf (context), context.state.panels.extraction);
+    fillExtractInputs (in, scanExtraction::sessionOf (context), scanExtraction::sessionOf (context).shown);
     in.preferences = context.services.preferences;
     in.anchorSnap = context.state.panels.scanAnchorSnap;
     in.rangeLabel = scanDisplayRange::label (context.state.panels);

@@ -247,7 +247,7 @@ void drawExtract (juce::Graphics& g, const ScanPanelLayout& l, const RollPaintCo
 {
     const float s = l.scale, left = l.panel.getX() + 16.0f * s, right = l.panel.getX() + 304.0f * s;
     const auto& e = l.extract;
-    const auto& x = pc.state.panels.extraction;
+    const auto& x = session.shown;
     const auto* active = pc.scanLayers->activeLayer();
     const bool classic = session.engine == 1;
 
@@ -339,7 +339,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
     in.scale = pc.geometry.uiScale();
     in.tab = pc.preferences.scanPanelTab;
     in.layers = set;
-    fillExtractInputs (in, extraction, pc.state.panels.extraction);
+    fillExtractInputs (in, extraction, extraction.shown);
     in.preferences = &pc.preferences;
     in.anchorSnap = pc.state.panels.scanAnchorSnap;
     in.rangeLabel = scanDisplayRange::label (panel.range);

@@ -63,7 +63,7 @@ void registerScan (RollRegistries& r)
     auto& extraction = r.folderStates.get<ScanExtractionSession>();
     r.paintPasses.bind ("drawScanPanel",
                         [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });
-    r.paintPasses.bind ("drawExtractPreview", scanExtraction::drawPreview);
+    r.paintPasses.bind ("drawExtractPreview", [&extraction] (const RollPaintContext& paint) { return scanExtraction::drawPreview (paint, extraction); });
     r.timerSteps.bind ("scanExtractionWatch", [&extraction] (const RollContext& context) {
         scanExtraction::watch (context);
         // The timer keeps going until a classic run's notes are back.

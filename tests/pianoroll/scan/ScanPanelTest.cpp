@@ -5,6 +5,7 @@
 #include "pianoroll/paint/GridOverlays.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/scan/GradientStopEditor.h"
+#include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelMenus.h"
 #include "pianoroll/scan/ScanPanelState.h"
@@ -115,7 +116,7 @@ TEST (ScanPanel, TheRowsControlsActOnTheirLayer)
     EXPECT_EQ (t.layerAt (0).id, first);
 
     // The layer behind the extraction preview takes the preview with it.
-    auto& x = t.bench.state().panels.extraction;
+    auto& x = pianoroll::scanExtraction::sessionOf (t.bench.roll().context()).shown;
     x.previewShown = true;
     x.previewLayerId = first;
     x.previewNotes.resize (3);
@@ -306,7 +307,7 @@ TEST (ScanPanel, TheXBesideAnalyzingStopsTheRunAndOtherwiseTakesNoPress)
         GTEST_SKIP() << "the analysis ended before the press";
     t.click (cancel);
     EXPECT_TRUE (test::runMessagesUntil ([&analyzer] { return ! analyzer.isAnalysing(); }, 4000));
-    EXPECT_EQ (t.bench.state().panels.extraction.running, false);
+    EXPECT_EQ (pianoroll::scanExtraction::sessionOf (t.bench.roll().context()).shown.running, false);
 
     // With nothing analysing the spot is the grid's again: the pencil's press makes a note there.
     const int before = t.bench.sequence().noteCount();

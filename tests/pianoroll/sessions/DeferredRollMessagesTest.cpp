@@ -1,6 +1,9 @@
 #include "pianoroll/core/DeferredCallbacks.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/panels/ScanRangePrompt.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanJobResults.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/support/RollBench.h"
@@ -124,7 +127,7 @@ TEST (DeferredRollMessages, OnlyTheLatestOverviewRequestIsKept)
             std::swap (jobs.done[0], jobs.done[1]);
         for (auto& finish : jobs.done)
             finish();
-        const auto& modal = bench.state().panels.scanAudio;
+        const auto& modal = pianoroll::scanAudioCard::stateOf (bench.roll().context()).file;
         EXPECT_DOUBLE_EQ (modal.durationSeconds, 3.0);
         ASSERT_EQ (modal.peaks.size(), 600u);
         EXPECT_FLOAT_EQ (modal.peaks[300], 0.5f);
