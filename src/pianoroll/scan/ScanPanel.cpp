@@ -381,11 +381,13 @@ ScanPanelLayout layoutOf (const RollContext& context)
     in.scale = g.uiScale();
     in.tab = context.services.preferences != nullptr ? context.services.preferences->scanPanelTab : 1;
     in.layers = context.services.scanLayers;
-    fillExtractInputs (in, scanExtraction::sessionOf (context), scanExtraction::sessionOf (context).shown);
+    const auto& extraction = scanExtraction::sessionOf (context);
+    fillExtractInputs (in, extraction, extraction.shown);
     in.preferences = context.services.preferences;
     in.anchorSnap = context.state.panels.scanAnchorSnap;
-    in.rangeLabel = scanDisplayRange::label (context.state.panels);
-    return layOut (in, stateOf (context), scanPanel::stateOf (context).scroll);
+    auto& panel = stateOf (context);
+    in.rangeLabel = scanDisplayRange::label (panel.range);
+    return layOut (in, panel, panel.scroll);
 }
 
 void fillExtractInputs (PanelInputs& in, const ScanExtractionSession& session, const ScanExtractionState& x)
