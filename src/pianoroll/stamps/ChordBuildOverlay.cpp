@@ -61,13 +61,13 @@ void dashed (juce::Graphics& g, const juce::Path& outline, juce::Colour colour, 
     g.fillPath (stroke);
 }
 
-juce::Colour baseColour (const RollState& state, juce::Colour accent)
+juce::Colour baseColour (const StampState& stamp, juce::Colour accent)
 {
     return stamp.arpOn && stampChordIntervals (stamp).size() >= 2 ? juce::Colour (0xff22c55e) : accent;
 }
 } // namespace
 
-const model::NoteData* chordBuildRoot (const RollState& state, const RollNotes& notes)
+const model::NoteData* chordBuildRoot (const RollState& state, const StampState& stamp, const RollNotes& notes)
 {
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stamp.rootNoteId < 0 || stampChordIntervals (stamp).size() < 2)
         return nullptr;
@@ -77,7 +77,7 @@ const model::NoteData* chordBuildRoot (const RollState& state, const RollNotes& 
     return notes.findById (stamp.rootNoteId);
 }
 
-juce::Rectangle<float> addChordButtonBounds (const RollState& state, const RollGeometry& g, juce::Rectangle<float> grid,
+juce::Rectangle<float> addChordButtonBounds (const RollState& state, const StampState& stamp, const RollGeometry& g, juce::Rectangle<float> grid,
                                              const RollNotes& notes)
 {
     const auto* root = chordBuildRoot (state, stamp, notes);

@@ -43,12 +43,12 @@ StampPanelLayout panelOf (const RollPaintContext& paint, const StampState& stamp
 }
 
 /** The pointer is on the grid and not over the panel: where a ghost may show. */
-bool ghostPlace (const RollPaintContext& paint, float x, float y)
+bool ghostPlace (const RollPaintContext& paint, const StampState& stamp, float x, float y)
 {
     const auto grid = paint.layout.grid;
     if (x < grid.getX() || y < grid.getY())
         return false;
-    const auto panel = panelOf (paint).bounds;
+    const auto panel = panelOf (paint, stamp).bounds;
     return panel.isEmpty() || ! panel.contains (x, y);
 }
 
@@ -171,7 +171,7 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
 {
     const auto& state = paint.state;
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.gestureActive
-        || chordBuildRoot (state, stamp, paint.notes) != nullptr || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
+        || chordBuildRoot (state, stamp, paint.notes) != nullptr || ! ghostPlace (paint, stamp, stamp.ghostX, stamp.ghostY))
         return {};
     const auto& geometry = paint.geometry;
     int root = 0;
@@ -250,7 +250,7 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, StampStat
 {
     const auto& state = paint.state;
     if (state.tool.tool != toolStamp || stamp.panelTab != 1 || state.gesture.isDragging() || stamp.gestureActive || stroke.active
-        || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
+        || ! ghostPlace (paint, stamp, stamp.ghostX, stamp.ghostY))
         return {};
     const auto* pattern = selectedPattern (stamp);
     if (pattern == nullptr || pattern->notes.empty())

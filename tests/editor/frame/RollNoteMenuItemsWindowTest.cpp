@@ -166,10 +166,10 @@ Finder meshCorner()
 {
     return [] (appwindow::HeadlessTwin& twin) -> std::optional<Point> {
         const auto& state = twin.roll().context().state;
-        if (! state.panels.freeTransformOpen || pianoroll::freeTransformOf (twin.roll().context()).nodes.empty())
+        if (! state.panels.freeTransformOpen || glimmerkey::pianoroll::freeTransformOf (twin.roll().context()).nodes.empty())
             return std::nullopt;
         const auto g = twin.geometry();
-        const auto node = pianoroll::freeTransformOf (twin.roll().context()).nodes.front();
+        const auto node = glimmerkey::pianoroll::freeTransformOf (twin.roll().context()).nodes.front();
         return twin.inWindow ({ g.beatToX (node.x), g.pitchToY (node.y) + g.rowHeight() * 0.5f });
     };
 }

@@ -216,8 +216,8 @@ TEST (PlayKeys, TransposingTheStampsRootNoteSoundsTheChordBuiltOnIt)
     selection.notes.insert (root);
     selection.primaryId = root;
     bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
-    pianoroll::stampStateOf (bench.roll().context()).rootNoteId = root;
-    pianoroll::stampStateOf (bench.roll().context()).chordPreviewOn = true;
+    glimmerkey::pianoroll::stampStateOf (bench.roll().context()).rootNoteId = root;
+    glimmerkey::pianoroll::stampStateOf (bench.roll().context()).chordPreviewOn = true;
     bench.postedMidi();
     bench.typeKey ("Shift+Up");
     EXPECT_EQ (bench.note (root)->noteNumber, 61);

@@ -130,7 +130,7 @@ TEST (HighlightPress, TheTopOrBottomHandleOfOneShortNoteStartsTheDetuneRail)
         const auto box = pr::selectionBoxes::selectionBox (roll.bench.geometry(), roll.bench.roll().context().model.notes(),
                                                            roll.selection());
         roll.bench.pressAt (juce::Point<float> (box.getCentreX(), top ? box.getY() : box.getBottom()).roundToInt());
-        EXPECT_TRUE (pianoroll::quickDetuneOf (roll.bench.roll().context()).armed);
+        EXPECT_TRUE (glimmerkey::pianoroll::quickDetuneOf (roll.bench.roll().context()).armed);
         roll.bench.release();
     }
     // Two selected notes: the handle stretches instead.
@@ -140,7 +140,7 @@ TEST (HighlightPress, TheTopOrBottomHandleOfOneShortNoteStartsTheDetuneRail)
     const auto box = pr::selectionBoxes::selectionBox (roll.bench.geometry(), roll.bench.roll().context().model.notes(),
                                                        roll.selection());
     roll.bench.pressAt (juce::Point<float> (box.getCentreX(), box.getY()).roundToInt());
-    EXPECT_FALSE (pianoroll::quickDetuneOf (roll.bench.roll().context()).armed);
+    EXPECT_FALSE (glimmerkey::pianoroll::quickDetuneOf (roll.bench.roll().context()).armed);
     roll.bench.release();
 }
 } // namespace highlightpresstest
