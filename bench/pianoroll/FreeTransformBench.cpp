@@ -7,6 +7,7 @@
 #include "pianoroll/transform/FreeTransformPainting.h"
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "pianoroll/transform/MeshNoteWarp.h"
+#include "pianoroll/transform/TransformStates.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ struct TransformScene
         for (const auto& n : scene.roll->notes())
             c.state.selection.notes.insert (n.id);
         pianoroll::freetransform::toggleFreeTransform (c);
-        auto& mesh = c.state.freeTransform;
+        auto& mesh = pianoroll::freeTransformOf (c);
         if (curvedRefit)
         {
             for (const double at : { 0.25, 0.5, 0.75 })
@@ -69,7 +70,7 @@ void runTransformDrag (benchmark::State& state, bool curvedRefit)
         pianoroll::pointer::dragged (c, drag, std::abs (drag.y - t.down.y));
         benchmark::DoNotOptimize (&t.scene.roll->surface().layout());
     }
-    state.counters["notes"] = (double) c.state.freeTransform.savedNotes.size();
+    state.counters["notes"] = (double) pianoroll::freeTransformOf (c).savedNotes.size();
     pianoroll::freetransform::cancelFreeTransform (c);
 }
 
@@ -79,7 +80,7 @@ void BM_FreeTransformDragStep (benchmark::State& state) { runTransformDrag (stat
 void BM_FreeTransformWarpOnly (benchmark::State& state)
 {
     TransformScene t ((int) state.range (0), false);
-    auto mesh = t.scene.context().state.freeTransform;
+    auto mesh = pianoroll::freeTransformOf (t.scene.context());
     std::vector<model::NoteData> saved, into (mesh.savedNotes.size());
     for (const auto& [id, note] : mesh.savedNotes)
         saved.push_back (note);

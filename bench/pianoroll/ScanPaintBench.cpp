@@ -125,9 +125,9 @@ void BM_ScanAudioCardPaint (benchmark::State& state)
     auto context = paint.context (g);
     pianoroll::ScanAudioCardState card;
     card.open = true;
-    paint.state.panels.scanAudio.path = "/music/take 90bpm.wav";
-    paint.state.panels.scanAudio.peaks.assign (600, 0.5f);
-    paint.state.panels.scanAudio.durationSeconds = 180.0;
+    card.file.path = "/music/take 90bpm.wav";
+    card.file.peaks.assign (600, 0.5f);
+    card.file.durationSeconds = 180.0;
     for (auto _ : state)
         benchmark::DoNotOptimize (pianoroll::scanAudioCard::paint (context, card));
 }

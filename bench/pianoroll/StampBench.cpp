@@ -6,6 +6,7 @@
 #include "pianoroll/stamps/PatternPlacement.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPaint.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollPaintBench.h"
 
 namespace glimmerkey::benchinput
@@ -65,7 +66,7 @@ void BM_StampPanelPaint (benchmark::State& state)
 {
     test::RollPaintBench bench (1920, 1080);
     bench.state.tool.tool = pianoroll::toolStamp;
-    auto& stamp = bench.state.stamp;
+    pianoroll::StampState stamp;
     stamp.arpOn = stamp.bassOn = true;
     stamp.panelTab = (int) state.range (0);
     auto& library = pianoroll::StampLibrary::instance();
@@ -83,7 +84,7 @@ void BM_StampPanelPaint (benchmark::State& state)
     bench.render();
     const auto context = bench.context (g);
     for (auto _ : state)
-        benchmark::DoNotOptimize (pianoroll::paintStampPanel (context));
+        benchmark::DoNotOptimize (pianoroll::paintStampPanel (context, stamp));
     library.stamps.clear();
     library.tags.clear();
 }

@@ -1,7 +1,6 @@
 #include "pianoroll/core/RollOpeningState.h"
 
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/stamps/CustomChords.h"
 #include "prefs/Preferences.h"
 #include "prefs/SavedThemeList.h"
 #include "spectral/ExpressionGradientPresets.h"
@@ -10,7 +9,6 @@ namespace glimmerkey::pianoroll
 {
 void loadOpeningState (RollState& state, const prefs::Preferences& preferences)
 {
-    state.stamp.customChords.load (CustomChordList::defaultFile());
     prefs::SavedThemeList::shared().reload();
     state.look.expressionGradients = spectral::makeExpressionGradientPresets();
     state.panels.scanAnchorSnap = preferences.scanAnchorSnap;

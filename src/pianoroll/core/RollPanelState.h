@@ -90,41 +90,6 @@ struct RollNotice
     }
 };
 
-/** Audio-to-notes extraction of the scan panel: the job in flight and the preview it gave. */
-struct ScanExtractionState
-{
-    bool running = false;
-    std::uint64_t jobId[2] = { 0, 0 };
-    bool previewShown = false;
-    int previewLayerId = -1;
-    std::uint64_t previewRevision = 0;
-    std::vector<glimmerkey::model::NoteData> previewNotes;
-    juce::String status;
-};
-
-/** The "Scan Audio" modal's file: its overview (600 peak bins) and length. */
-struct ScanAudioModalState
-{
-    juce::String path;
-    int latestRequest = 0;
-    std::vector<float> peaks;
-    double durationSeconds = 0.0;
-    /** Why the overview could not read the file (the end of a sentence); empty while it reads or
-        once it has read it. */
-    juce::String problem;
-    bool tempoFromFileName = false;
-    int sections = 4;
-};
-
-/** The scan panel's two scrolled parts: its list of layers (four rows show) and its body. */
-struct ScanPanelScroll
-{
-    juce::Rectangle<float> layerList;
-    int firstLayerRow = 0;
-    ScrollableArea body;
-    bool locked = false; ///< a running extraction holds the body still
-};
-
 /** The Tuning Snap modal's card and its inner list; each scrolls on its own, and the card's
     offset is shared with the playback settings modal. */
 struct TuningSnapScroll
@@ -152,13 +117,11 @@ struct RollPanelState
     bool quickBarCollapsed = false;
     bool scanAnchorSnap = false; ///< scan anchors snap to the grid (a preference, read when built)
     bool lfoGeneratorOpen = false;
-    bool freeTransformOpen = false;
+    bool freeTransformOpen = false; ///< a free transform is open (the transform folder keeps its mesh)
     bool quickDetuneOpen = false;
     bool scanPanelShown = false;
     int activeScanLayerId = -1;
     bool scanComparison = false;
-    /** The frequencies the scan display is limited to, in Hz; both 0: no range. */
-    double scanRangeLowHz = 0.0, scanRangeHighHz = 0.0;
     juce::String linkNotice;
     float linkNoticeAlpha = 0.0f;
     float pulsePhase = 0.0f;
@@ -166,8 +129,6 @@ struct RollPanelState
     RollNotice warning;
     /** Per-row name and automatic colour (the processor keeps a copy for the saved state). */
     processor::state::CustomNoteSettings customRows;
-    ScanExtractionState extraction;
-    ScanAudioModalState scanAudio;
 
     // What the wheel scrolls in the panels and modals that have contents to scroll; each panel's
     // painter sets its bounds and maximum.
@@ -175,6 +136,5 @@ struct RollPanelState
     float designModalOffset = 0.0f;
     float modalOffset = 0.0f; ///< the card offset the playback settings and Tuning Snap modals share
     TuningSnapScroll tuningSnap;
-    ScanPanelScroll scanPanel;
 };
 } // namespace glimmerkey::pianoroll

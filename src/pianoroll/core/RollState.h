@@ -25,7 +25,6 @@
 #include "pianoroll/core/RollTransport.h"
 #include "pianoroll/core/RollViewState.h"
 #include "pianoroll/core/RollVoiceTraceState.h"
-#include "pianoroll/stamps/StampState.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -51,8 +50,6 @@ struct RollState
     RollAuditionState audition;
     RollFlashState flashes;
     RollTimerState timer;
-    StampState stamp;
-    FreeTransformState freeTransform;
     // What painting shows of the other subsystems' work (they keep these; painters read them).
     RollCurveEditState curveEdit;
     RollLfoControlState lfo;

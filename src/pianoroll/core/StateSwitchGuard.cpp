@@ -12,7 +12,7 @@ juce::String stateSwitchBlocker (const RollContext& context)
 {
     const auto& state = context.state;
     auto* p = context.services.processor;
-    if (state.freeTransform.open)
+    if (state.panels.freeTransformOpen)
         return "Apply or cancel Free Transform first (Enter / Esc)";
     if (state.panels.lfoGeneratorOpen)
         return "Close the LFO Generator first";

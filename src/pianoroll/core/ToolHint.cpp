@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/stamps/ChordFamilies.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/OutputMonitors.h"
@@ -101,8 +102,8 @@ ToolHintLine toolHint (const RollContext& context)
         {
             const auto a = stampAuditionKeyText (stampAuditionKeyPress (prefs.stampAuditionKey));
             auto text = "(" + K (ShortcutAction::toolStamp) + ") Stamp  |  Click: Place  |  " + a
-                        + " / Hold Space: Preview active chord  |  Scroll: Type [" + chordFamilyName (state.stamp.chordFamily)
-                        + " > " + state.stamp.chordName + "]  |  Shift: Inv";
+                        + " / Hold Space: Preview active chord  |  Scroll: Type [" + chordFamilyName (stampStateOf (context).chordFamily)
+                        + " > " + stampStateOf (context).chordName + "]  |  Shift: Inv";
             if (prefs.rightClickMode == 1)
                 text << "  |  Hold RClick: Menu";
             return { text, toolStamp };

@@ -10,8 +10,12 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampState.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "spectral/ScanLayerSet.h"
 
 #include <cmath>
@@ -35,7 +39,7 @@ bool scrolled (const RollContext& context)
 
 bool quickDetuneStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed || ! (rail.wheelAnywhere || rail.rail.contains (wheel.x, wheel.y) || rail.panel.contains (wheel.x, wheel.y)))
         return false;
     if (! moves (wheel.dy))
@@ -57,7 +61,7 @@ bool shortcutsStep (const RollContext& context, const RollWheel& wheel)
 
 bool scanLayerListStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& scan = context.state.panels.scanPanel;
+    auto& scan = scanPanel::stateOf (context).scroll;
     const auto* layers = context.services.scanLayers;
     const int count = layers != nullptr ? (int) layers->layers().size() : 0;
     if (scan.layerList.isEmpty() || count <= 4 || ! moves (wheel.dy) || ! scan.layerList.contains (wheel.x, wheel.y))
@@ -68,7 +72,7 @@ bool scanLayerListStep (const RollContext& context, const RollWheel& wheel)
 
 bool scanBodyStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& scan = context.state.panels.scanPanel;
+    auto& scan = scanPanel::stateOf (context).scroll;
     if (scan.body.bounds.isEmpty() || ! (scan.body.maximum > 0.5f) || scan.locked || ! moves (wheel.dy)
         || ! scan.body.contains (wheel.x, wheel.y))
         return false;
@@ -119,7 +123,7 @@ bool playbackModalsStep (const RollContext& context, const RollWheel& wheel)
 
 bool stampPatternsStep (const RollContext& context, const RollWheel& wheel)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (context.state.tool.tool != toolStamp || stamp.panelTab != 1 || stamp.listBounds.isEmpty()
         || ! stamp.listBounds.contains (wheel.x, wheel.y) || ! moves (wheel.dy))
         return false;
@@ -152,7 +156,7 @@ bool stampChordStep (const RollContext& context, const RollWheel& wheel)
     if (wheel.inertial)
         return scrolled (context);
 
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     int direction = m > 0.0f ? 1 : -1;
     if (wheel.smooth)
     {

@@ -20,6 +20,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -173,7 +174,7 @@ bool canEraseAt (const RollContext& context, float x, float y)
     if (! context.surface.geometry().noteGridArea().contains (x, y))
         return false;
     // The Stamp panel floats over the grid: a pointer over it is at the panel, not at the notes.
-    const auto& stampPanel = context.state.stamp.panelBounds;
+    const auto& stampPanel = stampStateOf (context).panelBounds;
     return ! (context.state.tool.tool == toolStamp && stampPanel.getWidth() > 0.0f && stampPanel.getHeight() > 0.0f
               && stampPanel.contains (x, y));
 }

@@ -7,6 +7,7 @@
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/stamps/AuditionKeyCapture.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/PreferenceAccessors.h"
 #include "spectral/ScanLayerSet.h"
 
@@ -45,7 +46,7 @@ void addIfMissing (RollCommandTable& table, const char* id, const juce::String& 
 
 bool stampKeyPicker (const RollContext& context, const K& key)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (! stamp.auditionKeyCapture)
         return false;
     if (stamp.auditionKeyChip.getWidth() <= 0.0f || stamp.auditionKeyChip.getHeight() <= 0.0f)

@@ -20,6 +20,7 @@
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/stamps/StampAudition.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
@@ -133,7 +134,7 @@ void toggleStampChordPreview (const RollContext& context)
             silenceAuditionChannels (context);
         return;
     }
-    if (! context.state.stamp.chordPreviewOn)
+    if (! stampStateOf (context).chordPreviewOn)
         return;
     audition.mouseAudition = audition.spaceHeld = true;
     audition.spaceHeldStampMs = context.nowMs();
@@ -284,7 +285,7 @@ void auditionSelection (const RollContext& context)
 {
     if (context.services.processor == nullptr)
         return;
-    const auto& stamp = context.state.stamp;
+    const auto& stamp = stampStateOf (context);
     if (context.state.tool.tool == toolStamp && stamp.rootNoteId >= 0 && stamp.chordPreviewOn)
     {
         // A moved root note sounds as the chord the Stamp builds on it.
@@ -376,7 +377,7 @@ void focusLost (const RollContext& context)
 {
     holderase::end (context);
     // The audition-key picker waits for a key the roll will no longer be sent.
-    if (auto& stamp = context.state.stamp; stamp.auditionKeyCapture)
+    if (auto& stamp = stampStateOf (context); stamp.auditionKeyCapture)
     {
         stamp.auditionKeyCapture = false;
         context.host.repaintRoll();

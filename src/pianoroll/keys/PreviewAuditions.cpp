@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/notes/NotesState.h"
+#include "pianoroll/stamps/StampState.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -143,7 +144,7 @@ void updateStampAudition (const RollContext& context, const std::vector<model::N
 {
     auto* processor = context.services.processor;
     const auto& state = context.state;
-    if (state.tool.tool != toolStamp || state.stamp.panelTab != 0 || processor == nullptr)
+    if (state.tool.tool != toolStamp || stampStateOf (context).panelTab != 0 || processor == nullptr)
         return;
     if (ghostNotes.empty())
     {
@@ -192,7 +193,7 @@ void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteD
 {
     auto* processor = context.services.processor;
     const auto& state = context.state;
-    if (state.tool.tool != toolStamp || state.stamp.panelTab != 0 || processor == nullptr || ! std::isfinite (beat))
+    if (state.tool.tool != toolStamp || stampStateOf (context).panelTab != 0 || processor == nullptr || ! std::isfinite (beat))
         return;
     auto& preview = previewState (context);
     preview.stampHoverHash = 0; // the hover's own chord must sound anew after the play-along

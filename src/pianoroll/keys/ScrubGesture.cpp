@@ -12,6 +12,7 @@
 #include "pianoroll/gestures/RollReleaseRouter.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/stamps/StampAudition.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/ThemeStore.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@ void soundStampChordAt (const RollContext& context, juce::Point<float> pointer)
 {
     if (context.state.tool.tool != toolStamp)
         return;
-    context.state.stamp.ghostX = pointer.x;
-    context.state.stamp.ghostY = pointer.y;
+    stampStateOf (context).ghostX = pointer.x;
+    stampStateOf (context).ghostY = pointer.y;
     std::vector<model::NoteData> chord;
     double start = 0.0, length = 0.0;
     if (! buildStampGhostNotes (context, chord, start, length))

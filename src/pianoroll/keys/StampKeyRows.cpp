@@ -9,6 +9,7 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/stamps/StampAudition.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "prefs/Preferences.h"
 
@@ -19,7 +20,7 @@ namespace
 bool stampRechord (const RollContext& context, const juce::KeyPress& key)
 {
     if (key.getKeyCode() != juce::KeyPress::returnKey || context.state.tool.tool != toolStamp
-        || context.state.stamp.rootNoteId < 0)
+        || stampStateOf (context).rootNoteId < 0)
         return false;
     applyStampRechord (context);
     return true;
@@ -27,7 +28,7 @@ bool stampRechord (const RollContext& context, const juce::KeyPress& key)
 
 bool stampDismiss (const RollContext& context, const juce::KeyPress& key)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (key.getKeyCode() != juce::KeyPress::escapeKey || stamp.rootNoteId < 0)
         return false;
     auto& stroke = context.registries.folderStates.get<StampStrokeState>();

@@ -76,7 +76,7 @@ juce::Rectangle<float> shownSelectionBox (const RollState& state, const RollGeom
 {
     const auto& selection = state.selection;
     const int tool = state.tool.tool;
-    if (state.freeTransform.open || state.overlays.band.active || (selection.notes.empty() && selection.primaryId < 0))
+    if (state.panels.freeTransformOpen || state.overlays.band.active || (selection.notes.empty() && selection.primaryId < 0))
         return {};
     if (! (tool == toolSelect || tool == toolStamp || (tool == toolPencil && selection.wholeNoteSelection)))
         return {};
@@ -102,7 +102,7 @@ juce::Rectangle<int> drawPointSelectionBoundingBox (const RollPaintContext& c)
 {
     const auto& state = c.state;
     const auto& selection = state.selection;
-    if (state.freeTransform.open || (selection.wholeNoteSelection && ! selection.notes.empty()))
+    if (state.panels.freeTransformOpen || (selection.wholeNoteSelection && ! selection.notes.empty()))
         return {};
     const auto box = selectionBoxes::pointSelectionBox (c.geometry, c.notes, selection, state.tool.tool,
                                                         selectionBoxes::pointBoxMargin (c.geometry, state.look.noteWidthFactor));

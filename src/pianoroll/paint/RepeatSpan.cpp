@@ -20,7 +20,7 @@ namespace glimmerkey::pianoroll
 bool showsSegmentButtons (const RollState& state)
 {
     const auto& selection = state.selection;
-    if (state.freeTransform.open || (selection.primaryId < 0 && selection.notes.empty()) || state.overlays.band.active
+    if (state.panels.freeTransformOpen || (selection.primaryId < 0 && selection.notes.empty()) || state.overlays.band.active
         || isOverlayOpen (state) || state.panels.helpShown)
         return false;
     // The Pencil's click selection is a note being edited, not a block to repeat: only its box of

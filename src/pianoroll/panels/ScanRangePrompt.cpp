@@ -5,6 +5,8 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 
 #include <charconv>
@@ -54,10 +56,11 @@ void answer (const RollContext& context, int result, const juce::String& minText
     if (result != 1)
         return;
     auto& panels = context.state.panels;
+    auto& range = scanPanel::stateOf (context).range;
     const auto lowText = minText.trim(), highText = maxText.trim();
     if (lowText.isEmpty() && highText.isEmpty())
     {
-        panels.scanRangeLowHz = panels.scanRangeHighHz = 0.0;
+        range = {};
         context.host.repaintRoll();
         return;
     }
@@ -71,8 +74,7 @@ void answer (const RollContext& context, int result, const juce::String& minText
         context.host.repaintRoll();
         return;
     }
-    panels.scanRangeLowHz = low;
-    panels.scanRangeHighHz = high;
+    range = { low, high };
     panels.warning.show ("Scan range " + juce::String (low, 1) + " Hz (" + frequencyName (context, low) + ") to "
                              + juce::String (high, 1) + " Hz (" + frequencyName (context, high) + ")",
                          "Display only - clipped on the keyboard's own pitch mapping");

@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/gestures/PressEdit.h"
 #include "pianoroll/panels/HelpCard.h"
+#include "pianoroll/stamps/StampState.h"
 
 #include <cstring>
 
@@ -82,7 +83,7 @@ void pressPrologue (const RollContext& context, const RollPress& press)
     state.hover.lastPointer = press.point();
     state.hover.lastPointerValid = true;
     context.hooks.clearModifierTip();
-    auto& stamp = state.stamp;
+    auto& stamp = stampStateOf (context);
     if (stamp.auditionKeyCapture && ! stamp.auditionKeyChip.contains (press.point()))
     {
         stamp.auditionKeyCapture = false;

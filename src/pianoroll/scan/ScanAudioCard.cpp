@@ -1,6 +1,5 @@
 #include "pianoroll/scan/ScanAudioCard.h"
 
-#include "pianoroll/core/DeferredCallbacks.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -13,6 +12,8 @@
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanAudioCardText.h"
+#include "pianoroll/scan/ScanExtraction.h"
+#include "pianoroll/scan/ScanJobResults.h"
 #include "platform/CheckedAudioReader.h"
 #include "platform/CheckedNumbers.h"
 #include "processor/ProcessorSettings.h"
@@ -66,7 +67,7 @@ public:
     void drag (const RollContext& context, const RollPress& press) override
     {
         auto& card = stateOf (context);
-        const auto& modal = context.state.panels.scanAudio;
+        const auto& modal = scanAudioCard::stateOf (context).file;
         if (! card.open || ! overviewArrived (modal))
             return;
         syncSection (card, modal);
@@ -93,7 +94,7 @@ public:
 bool pressOnWaveform (const RollContext& context, const CardLayout& l, const RollPress& press)
 {
     auto& card = stateOf (context);
-    const auto& modal = context.state.panels.scanAudio;
+    const auto& modal = scanAudioCard::stateOf (context).file;
     if (! l.waveform.contains (press.point()) || ! overviewArrived (modal))
         return false;
     syncSection (card, modal);
@@ -189,7 +190,7 @@ void syncSection (ScanAudioCardState& card, const ScanAudioModalState& modal)
 void open (const RollContext& context, const juce::File& file)
 {
     auto& card = stateOf (context);
-    auto& modal = context.state.panels.scanAudio;
+    auto& modal = scanAudioCard::stateOf (context).file;
     dropField (card);
     card.open = true;
     modal.path = file.getFullPathName();
@@ -228,7 +229,7 @@ void open (const RollContext& context, const juce::File& file)
 void close (const RollContext& context, bool confirm)
 {
     auto& card = stateOf (context);
-    auto& modal = context.state.panels.scanAudio;
+    auto& modal = scanAudioCard::stateOf (context).file;
     card.open = false;
     card.drag = 0;
     const juce::String bpmText = card.bpmField != nullptr ? card.bpmField->getText() : juce::String();
@@ -337,7 +338,7 @@ bool doubleClick (const RollContext& context, const RollPress& p)
     auto& card = stateOf (context);
     if (! card.open)
         return false;
-    const auto& modal = context.state.panels.scanAudio;
+    const auto& modal = scanAudioCard::stateOf (context).file;
     if (layoutOf (context).waveform.contains (p.point()) && overviewArrived (modal))
     {
         card.sectionOfLength = -1.0; // forces the whole file

@@ -117,7 +117,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanAudioCardState& card
     if (! card.open)
         return {};
     auto& g = pc.g;
-    const auto& modal = pc.state.panels.scanAudio;
+    const auto& modal = card.file;
     syncSection (card, modal);
     const bool standalone = pc.processor != nullptr && pc.processor->isStandalone();
     const auto l = layOutCard (pc.geometry.width(), pc.geometry.height(), pc.geometry.uiScale(), standalone);

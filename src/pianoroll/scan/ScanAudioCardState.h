@@ -3,13 +3,28 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
-/** The "Scan Audio" card's choices while it is open. The file's path, overview peaks and length
-    are the roll's `panels.scanAudio` (the overview reader fills them). */
+/** The "Scan Audio" modal's file: its overview (600 peak bins) and length. */
+struct ScanAudioModalState
+{
+    juce::String path;
+    int latestRequest = 0;
+    std::vector<float> peaks;
+    double durationSeconds = 0.0;
+    /** Why the overview could not read the file (the end of a sentence); empty while it reads or
+        once it has read it. */
+    juce::String problem;
+    bool tempoFromFileName = false;
+    int sections = 4;
+};
+
+/** The "Scan Audio" card's file (the overview reader fills it) and its choices while it is open. */
 struct ScanAudioCardState
 {
+    ScanAudioModalState file;
     bool open = false;
     bool matchTempo = false;
     bool addAsNew = true;

@@ -8,6 +8,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/panels/ScanRangePrompt.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "platform/CheckedNumbers.h"
 #include "prefs/ThemeStore.h"
 #include "spectral/ScanLayerSet.h"
@@ -55,10 +57,10 @@ juce::String formatHzShort (double hz)
     return juce::String (out.str());
 }
 
-juce::String label (const RollPanelState& panels)
+juce::String label (const ScanFrequencyRange& range)
 {
-    if (panels.scanRangeLowHz > 0.0 && panels.scanRangeLowHz < panels.scanRangeHighHz)
-        return formatHzShort (panels.scanRangeLowHz) + "-" + formatHzShort (panels.scanRangeHighHz) + " Hz";
+    if (range.lowHz > 0.0 && range.lowHz < range.highHz)
+        return formatHzShort (range.lowHz) + "-" + formatHzShort (range.highHz) + " Hz";
     return "Full";
 }
 
@@ -70,15 +72,15 @@ void openDialog (const RollContext& context)
     const auto snapshot = analyzer->analysisSnapshot();
     const double rate = snapshot != nullptr && snapshot->source != nullptr ? snapshot->source->sampleRate : 44100.0;
     const double nyquist = rate * 0.5;
-    const auto& panels = context.state.panels;
+    const auto& range = scanPanel::stateOf (context).range;
     auto window = std::make_shared<std::unique_ptr<juce::AlertWindow>> (std::make_unique<juce::AlertWindow> (
         "Scan display range",
         "Show only this frequency band. Display only: audio, extraction and tuning are untouched, and the keyboard stays aligned.\n"
         "Leave both empty for the full range. Analysis covers 27.5 Hz (A0) to 4186 Hz (C8).",
         juce::MessageBoxIconType::QuestionIcon, context.hooks.rollComponent()));
     auto& prompt = **window;
-    prompt.addTextEditor ("min", panels.scanRangeLowHz > 0.0 ? juce::String (panels.scanRangeLowHz, 1) : juce::String(), "Min Hz");
-    prompt.addTextEditor ("max", panels.scanRangeHighHz > 0.0 ? juce::String (panels.scanRangeHighHz, 1) : juce::String(), "Max Hz");
+    prompt.addTextEditor ("min", range.lowHz > 0.0 ? juce::String (range.lowHz, 1) : juce::String(), "Min Hz");
+    prompt.addTextEditor ("max", range.highHz > 0.0 ? juce::String (range.highHz, 1) : juce::String(), "Max Hz");
     prompt.addButton ("OK", 1);
     prompt.addButton ("Cancel", 0);
     std::shared_ptr<juce::ModalComponentManager::Callback> apply (scanRangePrompt::makeCallback (context, prompt, nyquist));

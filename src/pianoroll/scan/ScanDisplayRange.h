@@ -5,7 +5,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
-struct RollPanelState;
+struct ScanFrequencyRange;
 
 /** The scan display's frequency band and the active layer's file tempo field. */
 namespace scanDisplayRange
@@ -13,7 +13,7 @@ namespace scanDisplayRange
 /** One band edge as text: 200 gives "200", 4186 gives "4.19k". */
 juce::String formatHzShort (double hz);
 /** The band as the panel shows it: "200-4.19k Hz", or "Full". */
-juce::String label (const RollPanelState& panels);
+juce::String label (const ScanFrequencyRange& range);
 /** Opens the "Scan display range" prompt (nothing without an active layer). */
 void openDialog (const RollContext& context);
 

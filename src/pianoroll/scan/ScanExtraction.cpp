@@ -1,7 +1,6 @@
 #include "pianoroll/scan/ScanExtraction.h"
 
 #include "model/NoteSequence.h"
-#include "pianoroll/core/DeferredCallbacks.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -11,6 +10,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanJobResults.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -70,7 +72,7 @@ double middleCents (const std::vector<extract::ExtractedBend>& bends)
 
 void clearPreview (const RollContext& context)
 {
-    auto& x = context.state.panels.extraction;
+    auto& x = scanExtraction::sessionOf (context).shown;
     auto& session = sessionOf (context);
     x.previewShown = false;
     x.previewNotes.clear();
@@ -157,7 +159,7 @@ model::NoteData previewNote (const extract::ExtractedNote& e, int mode, int bend
 void buildPreview (const RollContext& context)
 {
     auto& session = sessionOf (context);
-    auto& x = context.state.panels.extraction;
+    auto& x = scanExtraction::sessionOf (context).shown;
     x.previewNotes.clear();
     session.warnings.clear();
     if (session.previewResult == nullptr)
@@ -183,7 +185,7 @@ void analyze (const RollContext& context)
     if (active == nullptr)
         return;
     auto& session = sessionOf (context);
-    auto& x = context.state.panels.extraction;
+    auto& x = scanExtraction::sessionOf (context).shown;
     if (session.job == nullptr)
         session.job = std::make_unique<extract::ExtractJob>();
     if (x.running)
@@ -252,7 +254,7 @@ void analyze (const RollContext& context)
         const auto* c = ref.get();
         if (c == nullptr || result == nullptr)
             return;
-        auto& x = c->state.panels.extraction;
+        auto& x = scanExtraction::sessionOf (*c).shown;
         if (result->generation != x.jobId[0] || result->jobId != x.jobId[1])
             return;
         if (result->status == extract::statusOk)
@@ -269,7 +271,7 @@ void analyze (const RollContext& context)
 void accept (const RollContext& context)
 {
     auto& session = sessionOf (context);
-    auto& x = context.state.panels.extraction;
+    auto& x = scanExtraction::sessionOf (context).shown;
     const auto result = session.previewResult;
     if (result == nullptr || x.previewNotes.empty())
         return;
@@ -316,7 +318,7 @@ void accept (const RollContext& context)
 void discard (const RollContext& context)
 {
     auto& session = sessionOf (context);
-    auto& x = context.state.panels.extraction;
+    auto& x = scanExtraction::sessionOf (context).shown;
     ++session.generation;
     // A result counts only while it carries the current generation: whatever was in flight is void.
     x.jobId[0] = session.generation;
@@ -333,7 +335,7 @@ void discard (const RollContext& context)
 
 void watch (const RollContext& context)
 {
-    const auto& x = context.state.panels.extraction;
+    const auto& x = scanExtraction::sessionOf (context).shown;
     if (! x.previewShown && ! x.running)
         return;
     const auto* set = context.services.scanLayers;
@@ -359,10 +361,10 @@ void setNoteChoice (const RollContext& context, bool bent, bool keepTuning)
     context.host.repaintRoll();
 }
 
-juce::Rectangle<int> drawPreview (const RollPaintContext& pc)
+juce::Rectangle<int> drawPreview (const RollPaintContext& pc, const ScanExtractionSession& session)
 {
-    const auto& notes = pc.state.panels.extraction.previewNotes;
-    if (notes.empty() || ! pc.state.panels.extraction.previewShown)
+    const auto& notes = session.shown.previewNotes;
+    if (notes.empty() || ! session.shown.previewShown)
         return {};
     auto& g = pc.g;
     const auto& geo = pc.geometry;

@@ -6,6 +6,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,11 +20,24 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 struct RollPaintContext;
 
-/** The scan panel's audio-to-notes extraction. The job, its in-flight ids, the preview notes and
-    the status line are the roll's `panels.extraction` (what the result callback reads); this
-    keeps the job itself, the result the preview is built from and the panel's choices. */
+/** Audio-to-notes extraction of the scan panel: the job in flight and the preview it gave. */
+struct ScanExtractionState
+{
+    bool running = false;
+    std::uint64_t jobId[2] = { 0, 0 };
+    bool previewShown = false;
+    int previewLayerId = -1;
+    std::uint64_t previewRevision = 0;
+    std::vector<glimmerkey::model::NoteData> previewNotes;
+    juce::String status;
+};
+
+/** The scan panel's audio-to-notes extraction: what it shows (the job in flight, the preview and
+    the status line, which the result callback fills), the job itself, the result the preview is
+    built from and the panel's choices. */
 struct ScanExtractionSession
 {
+    ScanExtractionState shown;
     std::unique_ptr<extract::ExtractJob> job;
     std::uint64_t generation = 1;
     std::shared_ptr<const extract::ExtractionResult> previewResult;
@@ -64,6 +78,6 @@ void watch (const RollContext& context);
 model::NoteData previewNote (const extract::ExtractedNote& note, int mode, int bendRange, int index, juce::String& warning);
 
 /** The preview notes over the grid. */
-juce::Rectangle<int> drawPreview (const RollPaintContext& paint);
+juce::Rectangle<int> drawPreview (const RollPaintContext& paint, const ScanExtractionSession& session);
 } // namespace scanExtraction
 } // namespace glimmerkey::pianoroll

@@ -10,6 +10,8 @@
 #include "pianoroll/gestures/RollGesture.h"
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/panels/ScanOffsetPrompt.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanCurveBox.h"
 #include "pianoroll/scan/ScanDisplayRange.h"
 #include "pianoroll/scan/ScanExtraction.h"
@@ -93,14 +95,14 @@ void makeActive (const RollContext& context, int layerId)
     const int before = context.services.scanLayers->activeLayerId();
     context.services.scanLayers->setActiveLayer (layerId);
     scanLayers::syncActiveScanLayer (context);
-    const auto& x = context.state.panels.extraction;
+    const auto& x = scanExtraction::sessionOf (context).shown;
     if (context.services.scanLayers->activeLayerId() != before && (x.previewShown || x.running))
         scanExtraction::discard (context);
 }
 
 void dropPreviewOf (const RollContext& context, int layerId)
 {
-    const auto& x = context.state.panels.extraction;
+    const auto& x = scanExtraction::sessionOf (context).shown;
     if ((x.previewShown && x.previewLayerId == layerId) || (x.running && context.services.scanLayers->activeLayerId() == layerId))
         scanExtraction::discard (context);
 }
@@ -359,7 +361,7 @@ bool rightPress (const RollContext& context, const ScanPanelLayout& l, const Rol
     for (const auto& row : l.bodyRows)
         if (row.id == ScanBodyRow::Id::curveBox && scanCurveBox::rightPress (context, row.hit, l.scale, press))
             return true;
-    scanPanelMenus::show (context, scanPanelMenus::frameMenu (stateOf (context).collapsed, context.state.panels.scanPanel.locked), p,
+    scanPanelMenus::show (context, scanPanelMenus::frameMenu (stateOf (context).collapsed, scanPanel::stateOf (context).scroll.locked), p,
                           scanPanelMenus::applyFrame);
     return true;
 }
@@ -379,11 +381,13 @@ ScanPanelLayout layoutOf (const RollContext& context)
     in.scale = g.uiScale();
     in.tab = context.services.preferences != nullptr ? context.services.preferences->scanPanelTab : 1;
     in.layers = context.services.scanLayers;
-    fillExtractInputs (in, scanExtraction::sessionOf (context), context.state.panels.extraction);
+    const auto& extraction = scanExtraction::sessionOf (context);
+    fillExtractInputs (in, extraction, extraction.shown);
     in.preferences = context.services.preferences;
     in.anchorSnap = context.state.panels.scanAnchorSnap;
-    in.rangeLabel = scanDisplayRange::label (context.state.panels);
-    return layOut (in, stateOf (context), context.state.panels.scanPanel);
+    auto& panel = stateOf (context);
+    in.rangeLabel = scanDisplayRange::label (panel.range);
+    return layOut (in, panel, panel.scroll);
 }
 
 void fillExtractInputs (PanelInputs& in, const ScanExtractionSession& session, const ScanExtractionState& x)
@@ -438,7 +442,7 @@ bool press (const RollContext& context, const RollPress& press)
         return false;
     if (press.mods.isRightButtonDown())
         return rightPress (context, l, press);
-    if (context.state.panels.scanPanel.locked)
+    if (scanPanel::stateOf (context).scroll.locked)
         return false;
     const auto taken = [&context] {
         context.host.repaintRoll();
@@ -479,7 +483,7 @@ bool press (const RollContext& context, const RollPress& press)
                 prefs->scanPanelTab = i;
                 prefs->save();
             }
-            context.state.panels.scanPanel.body.offset = 0.0f;
+            scanPanel::stateOf (context).scroll.body.offset = 0.0f;
             return taken();
         }
     if (l.body.contains (p))

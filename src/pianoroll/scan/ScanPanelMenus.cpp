@@ -137,7 +137,7 @@ void applyFrame (const RollContext& context, int chosen)
     if (chosen == 1)
         scanPanel::stateOf (context).collapsed = ! scanPanel::stateOf (context).collapsed;
     else if (chosen == 2)
-        context.state.panels.scanPanel.locked = ! context.state.panels.scanPanel.locked;
+        scanPanel::stateOf (context).scroll.locked = ! scanPanel::stateOf (context).scroll.locked;
     context.host.repaintRoll();
 }
 

@@ -247,7 +247,7 @@ void drawExtract (juce::Graphics& g, const ScanPanelLayout& l, const RollPaintCo
 {
     const float s = l.scale, left = l.panel.getX() + 16.0f * s, right = l.panel.getX() + 304.0f * s;
     const auto& e = l.extract;
-    const auto& x = pc.state.panels.extraction;
+    const auto& x = session.shown;
     const auto* active = pc.scanLayers->activeLayer();
     const bool classic = session.engine == 1;
 
@@ -339,12 +339,12 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
     in.scale = pc.geometry.uiScale();
     in.tab = pc.preferences.scanPanelTab;
     in.layers = set;
-    fillExtractInputs (in, extraction, pc.state.panels.extraction);
+    fillExtractInputs (in, extraction, extraction.shown);
     in.preferences = &pc.preferences;
     in.anchorSnap = pc.state.panels.scanAnchorSnap;
-    in.rangeLabel = scanDisplayRange::label (pc.state.panels);
+    in.rangeLabel = scanDisplayRange::label (panel.range);
     // The wheel's areas are stored by the input side (hover and press lay the panel out too).
-    auto scroll = pc.state.panels.scanPanel;
+    auto scroll = panel.scroll;
     const auto l = layOut (in, panel, scroll);
     if (l.panel.isEmpty())
         return {};
@@ -367,7 +367,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
 
     label (g, "Scan", 16.0f, juce::Colours::white, { p.getX() + 16.0f * s, l.header.getY(), 80.0f * s, l.header.getHeight() },
            juce::Justification::centredLeft);
-    if (pc.state.panels.scanPanel.locked)
+    if (panel.scroll.locked)
     {
         const juce::Rectangle<float> badge (p.getX() + 56.0f * s, p.getY() + 8.0f * s, 48.0f * s, 14.0f * s);
         g.setColour (juce::Colour (0x40f59e0b));

@@ -1,13 +1,32 @@
 #pragma once
 
+#include "pianoroll/core/ScrollableArea.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace glimmerkey::pianoroll
 {
-/** The scan panel's own state (its list scroll, body scroll and lock are the roll's
-    `panels.scanPanel`, which the wheel steps read). */
+/** The scan panel's two scrolled parts: its list of layers (four rows show) and its body. */
+struct ScanPanelScroll
+{
+    juce::Rectangle<float> layerList;
+    int firstLayerRow = 0;
+    ScrollableArea body;
+    bool locked = false; ///< a running extraction holds the body still
+};
+
+/** The frequencies the scan display is limited to, in Hz; both 0: no range. */
+struct ScanFrequencyRange
+{
+    double lowHz = 0.0, highHz = 0.0;
+};
+
+/** The scan panel's own state: its place, its look choices, its scrolls (the wheel steps read them)
+    and the display's frequency range (the spectrogram's painting reads it). */
 struct ScanPanelState
 {
+    ScanPanelScroll scroll;
+    ScanFrequencyRange range;
     juce::Point<float> offset; ///< the user's displacement from the panel's home place
     bool collapsed = false;    ///< only the header shows
     bool traceEnabled = false;

@@ -154,7 +154,7 @@ bool hover (const RollContext& context, const RollPress& pointer)
     const auto l = scanPanel::layoutOf (context);
     const auto p = pointer.point();
     auto& panel = scanPanel::stateOf (context);
-    if (context.state.panels.scanPanel.locked || ! l.panel.contains (p))
+    if (scanPanel::stateOf (context).scroll.locked || ! l.panel.contains (p))
     {
         panel.lastTip.clear();
         return false;

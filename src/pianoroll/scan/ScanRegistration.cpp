@@ -63,7 +63,7 @@ void registerScan (RollRegistries& r)
     auto& extraction = r.folderStates.get<ScanExtractionSession>();
     r.paintPasses.bind ("drawScanPanel",
                         [&panel, &extraction] (const RollPaintContext& paint) { return scanPanel::paint (paint, panel, extraction); });
-    r.paintPasses.bind ("drawExtractPreview", scanExtraction::drawPreview);
+    r.paintPasses.bind ("drawExtractPreview", [&extraction] (const RollPaintContext& paint) { return scanExtraction::drawPreview (paint, extraction); });
     r.timerSteps.bind ("scanExtractionWatch", [&extraction] (const RollContext& context) {
         scanExtraction::watch (context);
         // The timer keeps going until a classic run's notes are back.
@@ -79,11 +79,12 @@ void registerScan (RollRegistries& r)
     r.paintPasses.bind ("drawTracePreview", [&trace] (const RollPaintContext& paint) { return scanTrace::drawTracePreview (paint, trace); });
 
     auto& spectrogram = r.folderStates.get<SpectrogramPaintState>();
+    const auto& range = panel.range;
     r.paintPasses.bind (
-        "drawSpectrogramLayerUnder", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        "drawSpectrogramLayerUnder", [&spectrogram, &range] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram, range); },
         [] (const RollPaintContext& paint) { return ! paint.preferences.scanOverlayOnTop; });
     r.paintPasses.bind (
-        "drawSpectrogramLayerOver", [&spectrogram] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram); },
+        "drawSpectrogramLayerOver", [&spectrogram, &range] (const RollPaintContext& paint) { return spectrogramPainting::draw (paint, spectrogram, range); },
         [] (const RollPaintContext& paint) { return paint.preferences.scanOverlayOnTop; });
 }
 } // namespace glimmerkey::pianoroll

@@ -204,7 +204,7 @@ double pitchOfHz (double hz, double referencePitch, int octaveShift) noexcept
     return std::log2 (hz / juce::jmax (referencePitch, 1.0)) * 12.0 + 69.0 + octaveShift * 12.0;
 }
 
-juce::Rectangle<int> draw (const RollPaintContext& pc, SpectrogramPaintState& st)
+juce::Rectangle<int> draw (const RollPaintContext& pc, SpectrogramPaintState& st, const ScanFrequencyRange& range)
 {
     st.gripRect = {};
     st.lastFineLayers = st.lastDrawnLayers = 0;
@@ -250,7 +250,6 @@ juce::Rectangle<int> draw (const RollPaintContext& pc, SpectrogramPaintState& st
     const int activeId = set->activeLayerId();
     bool gripSet = false, hasGuide = false;
     float gripX = 0.0f, guideY = 0.0f;
-    const auto& display = pc.state.panels;
     for (const auto& layer : set->layers())
     {
         auto& analyzer = *layer->analyzer;
@@ -305,10 +304,10 @@ juce::Rectangle<int> draw (const RollPaintContext& pc, SpectrogramPaintState& st
         g.saveState();
         if (shift != 0.0f)
             g.addTransform (juce::AffineTransform::translation (shift, 0.0f));
-        if (display.scanRangeHighHz > display.scanRangeLowHz && display.scanRangeLowHz > 0.0)
+        if (range.highHz > range.lowHz && range.lowHz > 0.0)
         {
-            const float top = rows.centreY (pitchOfHz (display.scanRangeHighHz, analyzer.referencePitch, analyzer.octaveShift));
-            const float bottom = rows.centreY (pitchOfHz (display.scanRangeLowHz, analyzer.referencePitch, analyzer.octaveShift));
+            const float top = rows.centreY (pitchOfHz (range.highHz, analyzer.referencePitch, analyzer.octaveShift));
+            const float bottom = rows.centreY (pitchOfHz (range.lowHz, analyzer.referencePitch, analyzer.octaveShift));
             const int y0 = juce::roundToInt (top), y1 = juce::roundToInt (bottom);
             g.reduceClipRegion (juce::Rectangle<int> ((int) grid.getX(), y0, (int) grid.getWidth(), juce::jmax (0, y1 - y0)));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pianoroll/scan/ScanPanelState.h"
 #include "spectral/FineViewport.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -50,6 +51,6 @@ namespace spectrogramPainting
 /** The pitch of a frequency for a layer's reference pitch and octave shift. */
 double pitchOfHz (double hz, double referencePitch, int octaveShift) noexcept;
 /** The pass; it asks the analyzers for the next paint's fine pictures. */
-juce::Rectangle<int> draw (const RollPaintContext& paint, SpectrogramPaintState& state);
+juce::Rectangle<int> draw (const RollPaintContext& paint, SpectrogramPaintState& state, const ScanFrequencyRange& range = {});
 } // namespace spectrogramPainting
 } // namespace glimmerkey::pianoroll

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/StampAuditionKey.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -80,7 +81,7 @@ juce::StringArray auditionKeyConflicts (const prefs::ShortcutRegistry& shortcuts
 
 bool captureAuditionKey (const RollContext& context, const K& key)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     auto* preferences = context.services.preferences;
     const auto currentText = [preferences] {
         return stampAuditionKeyText (stampAuditionKeyPress (preferences != nullptr ? preferences->stampAuditionKey : juce::String()));

@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/stamps/StampChordModel.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampTuning.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -60,15 +61,14 @@ void dashed (juce::Graphics& g, const juce::Path& outline, juce::Colour colour, 
     g.fillPath (stroke);
 }
 
-juce::Colour baseColour (const RollState& state, juce::Colour accent)
+juce::Colour baseColour (const StampState& stamp, juce::Colour accent)
 {
-    return state.stamp.arpOn && stampChordIntervals (state.stamp).size() >= 2 ? juce::Colour (0xff22c55e) : accent;
+    return stamp.arpOn && stampChordIntervals (stamp).size() >= 2 ? juce::Colour (0xff22c55e) : accent;
 }
 } // namespace
 
-const model::NoteData* chordBuildRoot (const RollState& state, const RollNotes& notes)
+const model::NoteData* chordBuildRoot (const RollState& state, const StampState& stamp, const RollNotes& notes)
 {
-    const auto& stamp = state.stamp;
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stamp.rootNoteId < 0 || stampChordIntervals (stamp).size() < 2)
         return nullptr;
     const auto& selection = state.selection;
@@ -77,13 +77,13 @@ const model::NoteData* chordBuildRoot (const RollState& state, const RollNotes& 
     return notes.findById (stamp.rootNoteId);
 }
 
-juce::Rectangle<float> addChordButtonBounds (const RollState& state, const RollGeometry& g, juce::Rectangle<float> grid,
+juce::Rectangle<float> addChordButtonBounds (const RollState& state, const StampState& stamp, const RollGeometry& g, juce::Rectangle<float> grid,
                                              const RollNotes& notes)
 {
-    const auto* root = chordBuildRoot (state, notes);
+    const auto* root = chordBuildRoot (state, stamp, notes);
     if (root == nullptr)
         return {};
-    const auto chord = buildChordNotesForRoot (state, *root);
+    const auto chord = buildChordNotesForRoot (state, stamp, *root);
     if (chord.empty())
         return {};
     const float K = g.uiScale();
@@ -101,23 +101,23 @@ juce::Rectangle<float> addChordButtonBounds (const RollState& state, const RollG
     return { x, y, R, 24.0f * K };
 }
 
-bool paintChordBuild (const RollPaintContext& paint, StampTuningCache& tuning)
+bool paintChordBuild (const RollPaintContext& paint, const StampState& stamp, StampTuningCache& tuning)
 {
     const auto& state = paint.state;
     const auto& g0 = paint.geometry;
     auto& g = paint.g;
     const float s = g0.uiScale();
     const auto accent = paint.themes.accent();
-    const auto base = baseColour (state, accent);
-    if (const auto* root = chordBuildRoot (state, paint.notes))
+    const auto base = baseColour (stamp, accent);
+    if (const auto* root = chordBuildRoot (state, stamp, paint.notes))
     {
         juce::Graphics::ScopedSaveState save (g);
         g.reduceClipRegion (paint.layout.grid.toNearestInt());
-        const auto chord = buildChordNotesForRoot (state, *root);
+        const auto chord = buildChordNotesForRoot (state, stamp, *root);
         // Degree 0 of the tuning lies on the root's scale-snapped key.
         const PitchGrid grid (state.grid, state.scale);
-        const auto shifts = stampGhostShifts (tuning, stampTuningInputs (paint), chord, root, grid.snapToScale (root->noteNumber));
-        if (stampReplacesRoot (state.stamp))
+        const auto shifts = stampGhostShifts (tuning, stampTuningInputs (paint, stamp), chord, root, grid.snapToScale (root->noteNumber));
+        if (stampReplacesRoot (stamp))
         {
             g.setColour (base.withAlpha ((juce::uint8) 0xe6));
             g.strokePath (outlineOf (g0, *root), juce::PathStrokeType (1.6f));
@@ -131,7 +131,7 @@ bool paintChordBuild (const RollPaintContext& paint, StampTuningCache& tuning)
             g.fillPath (outline);
             dashed (g, outline, base.withAlpha ((juce::uint8) 0xd9), 1.2f);
         }
-        const auto button = addChordButtonBounds (state, g0, paint.layout.grid, paint.notes);
+        const auto button = addChordButtonBounds (state, stamp, g0, paint.layout.grid, paint.notes);
         if (! button.isEmpty())
         {
             const float K = s, mid = button.getY() + 12.0f * K;
@@ -166,7 +166,6 @@ bool paintChordBuild (const RollPaintContext& paint, StampTuningCache& tuning)
     }
 
     // The hint: the chord a click would build on the note under the pointer.
-    const auto& stamp = state.stamp;
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stampChordIntervals (stamp).size() < 2 || state.gesture.isDragging())
         return false;
     const int id = hits::noteIdAt (g0, paint.notes, state.selection, stamp.ghostX, stamp.ghostY);
@@ -176,7 +175,7 @@ bool paintChordBuild (const RollPaintContext& paint, StampTuningCache& tuning)
     juce::Graphics::ScopedSaveState save (g);
     g.setColour (base.withAlpha ((juce::uint8) 0xf2));
     g.strokePath (outlineOf (g0, *note), juce::PathStrokeType (1.6f * s));
-    for (const auto& n : buildChordNotesForRoot (state, *note))
+    for (const auto& n : buildChordNotesForRoot (state, stamp, *note))
         dashed (g, outlineOf (g0, n), base.withAlpha ((juce::uint8) 0xcc), 1.2f * s);
     const auto font = uikit::uiFont (11.0f);
     const juce::String tip = "Click: build chord here";
@@ -199,14 +198,14 @@ bool paintChordBuild (const RollPaintContext& paint, StampTuningCache& tuning)
 
 void registerChordBuildLayout (RollRegistries& r)
 {
-    r.layoutSteps.add ("stampChordBuild", [] (const RollLayoutContext& c, RollLayout& out) {
+    const auto& stamp = r.folderStates.get<StampState>();
+    r.layoutSteps.add ("stampChordBuild", [&stamp] (const RollLayoutContext& c, RollLayout& out) {
         if (c.notes == nullptr)
             return;
-        const auto button = addChordButtonBounds (c.state, c.geometry, out.grid, *c.notes);
+        const auto button = addChordButtonBounds (c.state, stamp, c.geometry, out.grid, *c.notes);
         if (! button.isEmpty())
             out.addTarget ("addChordButton", button);
-    }, [] (const RollLayoutContext& c, LayoutDigest& d) {
-        const auto& stamp = c.state.stamp;
+    }, [&stamp] (const RollLayoutContext& c, LayoutDigest& d) {
         d.add (c.state.tool.tool);
         d.add (stamp.rootNoteId);
         d.add (stamp.panelTab);

@@ -13,6 +13,7 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampChordModel.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -41,7 +42,7 @@ juce::Rectangle<float> boundsIn (const RollContext& context)
 
 void saveList (const RollContext& context)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (! stamp.customChords.save (CustomChordList::defaultFile()))
         context.showToast ("Couldn't save custom chords", 3000);
     stamp.chordName = currentStampChordName (stamp);
@@ -90,7 +91,7 @@ std::vector<ChordEditorKey> chordEditorKeys (juce::Rectangle<float> panel)
 void openCustomChordEditor (const RollContext& context, int index)
 {
     auto& editor = editorOf (context);
-    const auto& chords = context.state.stamp.customChords.chords;
+    const auto& chords = stampStateOf (context).customChords.chords;
     editor = {};
     editor.open = true;
     if (juce::isPositiveAndBelow (index, (int) chords.size()))
@@ -107,7 +108,7 @@ void openCustomChordEditor (const RollContext& context, int index)
 
 void deleteCustomChord (const RollContext& context, int index)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     auto& chords = stamp.customChords.chords;
     if (! juce::isPositiveAndBelow (index, (int) chords.size()))
         return;
@@ -172,7 +173,7 @@ bool customChordEditorPress (const RollContext& context, const RollPress& press)
     {
         if (editor.canSave())
         {
-            auto& stamp = context.state.stamp;
+            auto& stamp = stampStateOf (context);
             auto& chords = stamp.customChords.chords;
             CustomChord chord { editor.name, editor.intervals, "Custom", editor.allowInversions };
             int index = editor.editIndex;

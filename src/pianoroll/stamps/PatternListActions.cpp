@@ -9,6 +9,7 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/stamps/StampState.h"
 #include "platform/ExternalOpener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -106,14 +107,14 @@ void runPatternMenu (const RollContext& context, int index, int chosen)
     {
         if (inside)
             library.remove (index);
-        choosePattern (context.state.stamp, -1);
+        choosePattern (stampStateOf (context), -1);
         context.host.repaintRoll();
     }
 }
 
 bool pressPatternList (const RollContext& context, const RollPress& press, const StampPanelLayout& panel, const StampPanelItem& item)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     auto& library = StampLibrary::instance();
     switch (item.kind)
     {

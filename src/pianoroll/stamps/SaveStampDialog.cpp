@@ -15,6 +15,7 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -198,7 +199,7 @@ void saveStampDialogSave (const RollContext& context)
         context.showToast ("Couldn't save pattern in " + StampLibrary::userFolder().getFullPathName(), 3000);
         return;
     }
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (context.state.tool.tool == toolStamp)
     {
         stamp.panelTab = 1;

@@ -20,6 +20,7 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampChordModel.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
 #include "processor/BlockTimeline.h"
@@ -50,7 +51,7 @@ bool songPlays (processor::WindowFacingProcessor& p)
 const model::NoteData* stampRoot (const RollContext& context)
 {
     const auto& state = context.state;
-    const auto& stamp = state.stamp;
+    const auto& stamp = stampStateOf (context);
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stamp.rootNoteId < 0
         || context.registries.folderStates.get<StampStrokeState>().active || stampChordIntervals (stamp).size() < 2)
         return nullptr;
@@ -62,7 +63,7 @@ const model::NoteData* stampRoot (const RollContext& context)
 
 std::uint64_t auditionHashOf (const RollContext& context)
 {
-    const auto& stamp = context.state.stamp;
+    const auto& stamp = stampStateOf (context);
     const int row = context.surface.geometry().yToNoteNumber (stamp.ghostY);
     return stampSettingsHash (stamp) * 0x100000001B3ull + (std::uint64_t) (row + 1);
 }
@@ -125,7 +126,7 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
 int ghostRow (const RollContext& context)
 {
     const auto grid = context.surface.layout().grid;
-    float y = context.state.stamp.ghostY;
+    float y = stampStateOf (context).ghostY;
     if (y < grid.getY() || y < 0.0f)
         y = grid.getCentreY();
     return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (y));
@@ -139,8 +140,8 @@ const model::NoteData* stampRootNote (const RollContext& context)
 
 std::vector<model::NoteData> chordWithRoot (const RollContext& context, const model::NoteData& root)
 {
-    auto out = buildChordNotesForRoot (context.state, root);
-    if (! stampReplacesRoot (context.state.stamp))
+    auto out = buildChordNotesForRoot (context.state, stampStateOf (context), root);
+    if (! stampReplacesRoot (stampStateOf (context)))
     {
         auto copy = root;
         copy.id = -1;
@@ -160,12 +161,12 @@ bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteDa
     else
     {
         const auto grid = context.surface.layout().grid;
-        float y = state.stamp.ghostY;
+        float y = stampStateOf (context).ghostY;
         if (y < grid.getY() || y < 0.0f)
             y = grid.getCentreY();
-        const double beat = std::max (0.0, snapBeat (context, g.xToBeat (state.stamp.ghostX), false));
+        const double beat = std::max (0.0, snapBeat (context, g.xToBeat (stampStateOf (context).ghostX), false));
         const double len = context.registries.folderStates.get<StampStrokeState>().rememberedLength;
-        out = makeStampChordNotes (state, g.yToNoteNumber (y), beat, len);
+        out = makeStampChordNotes (state, stampStateOf (context), g.yToNoteNumber (y), beat, len);
     }
     if (out.empty())
         return false;
@@ -316,7 +317,7 @@ void reauditionStampChord (const RollContext& context)
     auto& a = auditionOf (context);
     if (a.keyHeld)
         return auditionStampChord (context, false);
-    if (! context.state.stamp.chordPreviewOn)
+    if (! stampStateOf (context).chordPreviewOn)
         return;
     if (revoicePreviewInPlace (context))
         return;
@@ -346,7 +347,7 @@ void reauditionStampChord (const RollContext& context)
 void followPointerRow (const RollContext& context)
 {
     const auto& a = auditionOf (context);
-    if (a.soundingRow < 0 || ! context.state.stamp.chordPreviewOn || context.services.processor == nullptr
+    if (a.soundingRow < 0 || ! stampStateOf (context).chordPreviewOn || context.services.processor == nullptr
         || stampRoot (context) != nullptr || ghostRow (context) == a.soundingRow)
         return;
     reauditionStampChord (context);
@@ -386,7 +387,7 @@ void applyStampRechord (const RollContext& context)
         return;
     auto& state = context.state;
     const auto root = *found;
-    const auto built = buildChordNotesForRoot (state, root);
+    const auto built = buildChordNotesForRoot (state, stampStateOf (context), root);
     if (built.empty())
         return;
     // The chord lands where the build overlay showed it: snapped with the root as its tuning root,
@@ -395,7 +396,7 @@ void applyStampRechord (const RollContext& context)
     const auto chord = tuneSnapStampNotes (stampTuningCache (context), inputs, built, &root);
     auto& selection = state.selection;
     selection.clear();
-    const bool replaces = stampReplacesRoot (state.stamp);
+    const bool replaces = stampReplacesRoot (stampStateOf (context));
     const auto tunedRoot = replaces ? root : tuneSnapChordRoot (inputs, root, chord);
     std::vector<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
@@ -419,14 +420,14 @@ void applyStampRechord (const RollContext& context)
     if (! replaces)
         selection.notes.insert (root.id);
     selection.primaryId = replaces ? (made.empty() ? -1 : made.front()) : root.id;
-    state.stamp.rootNoteId = -1;
+    stampStateOf (context).rootNoteId = -1;
     context.host.repaintRoll();
 }
 
 void updateStampRootCandidate (const RollContext& context)
 {
     const auto& state = context.state;
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     auto& stroke = context.registries.folderStates.get<StampStrokeState>();
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stroke.active || context.gestures.isActive()
         || context.registries.folderStates.get<CustomChordEditorState>().open)
@@ -454,7 +455,7 @@ void updateStampRootCandidate (const RollContext& context)
 void checkStampRechord (const RollContext& context)
 {
     auto& a = auditionOf (context);
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     const auto* root = stampRoot (context);
     if (root == nullptr)
     {
@@ -469,7 +470,7 @@ void checkStampRechord (const RollContext& context)
         return b;
     };
     std::uint64_t h = 0x14650FB0739D0383ull;
-    for (const auto& n : buildChordNotesForRoot (context.state, *root))
+    for (const auto& n : buildChordNotesForRoot (context.state, stampStateOf (context), *root))
     {
         h = (h ^ (std::uint64_t) (n.noteNumber + 1)) * P;
         h = (h ^ bits (n.startBeat - root->startBeat)) * P;
@@ -524,7 +525,7 @@ void registerStampAudition (RollRegistries& r)
     r.timerSteps.bind ("stampAuditionAtHover", [] (const RollContext& context) {
         const auto& state = context.state;
         auto* processor = context.services.processor;
-        if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! state.stamp.chordPreviewOn || processor == nullptr)
+        if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! stampStateOf (context).chordPreviewOn || processor == nullptr)
             return TickResult {};
         const bool ownPlayback = processor->localPlayback().playing.load() && ! processor->previewState().active.load();
         if (! processor->hostTransport().hostPlaying.load() && ! ownPlayback)
@@ -535,7 +536,7 @@ void registerStampAudition (RollRegistries& r)
         const double beat = ownPlayback ? processor->localPlayback().position.load() : state.transport.playheadBeat.load();
         std::vector<model::NoteData> notes;
         if (const auto* root = stampRoot (context))
-            notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), buildChordNotesForRoot (state, *root), root);
+            notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), buildChordNotesForRoot (state, stampStateOf (context), *root), root);
         else
         {
             double start = 0.0, length = 0.0;

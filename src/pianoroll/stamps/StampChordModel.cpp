@@ -4,6 +4,7 @@
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampState.h"
 #include "theory/ChordShapes.h"
 
 #include <algorithm>
@@ -165,16 +166,16 @@ std::uint64_t stampSettingsHash (const StampState& stamp)
     return h;
 }
 
-StampChordKeys stampChordKeys (const RollState& state, int root)
+StampChordKeys stampChordKeys (const RollState& state, const StampState& stamp, int root)
 {
     const PitchGrid grid (state.grid, state.scale);
     const auto snap = [&grid] (int pitch) { return grid.snapToScale (juce::jlimit (0, 127, pitch)); };
-    const auto intervals = currentStampIntervals (state.stamp);
+    const auto intervals = currentStampIntervals (stamp);
     StampChordKeys keys;
     int base = root;
-    if (state.stamp.bassOn && intervals.size() >= 2)
+    if (stamp.bassOn && intervals.size() >= 2)
     {
-        if (state.stamp.bassBelow)
+        if (stamp.bassBelow)
             keys.bass = snap (root - 12);
         else
         {
@@ -187,15 +188,14 @@ StampChordKeys stampChordKeys (const RollState& state, int root)
     return keys;
 }
 
-std::vector<model::NoteData> makeStampChordNotes (const RollState& state, int root, double start, double length)
+std::vector<model::NoteData> makeStampChordNotes (const RollState& state, const StampState& stamp, int root, double start, double length)
 {
     std::vector<model::NoteData> notes;
     if (root < 0 || root > 127)
         return notes;
-    const auto keys = stampChordKeys (state, root);
+    const auto keys = stampChordKeys (state, stamp, root);
     if (keys.chord.empty())
         return notes;
-    const auto& stamp = state.stamp;
     const bool hasBass = keys.bass >= 0;
     if (stamp.arpOn && keys.chord.size() >= 2)
     {
@@ -233,13 +233,12 @@ bool stampReplacesRoot (const StampState& stamp)
            && ! (stamp.bassOn && ! stamp.bassBelow && ! stamp.bassInArp);
 }
 
-std::vector<model::NoteData> buildChordNotesForRoot (const RollState& state, const model::NoteData& root)
+std::vector<model::NoteData> buildChordNotesForRoot (const RollState& state, const StampState& stamp, const model::NoteData& root)
 {
     std::vector<model::NoteData> notes;
-    const auto keys = stampChordKeys (state, root.noteNumber);
+    const auto keys = stampChordKeys (state, stamp, root.noteNumber);
     if (keys.chord.empty())
         return notes;
-    const auto& stamp = state.stamp;
     const bool hasBass = keys.bass >= 0;
     const bool rootIsBass = hasBass && ! stamp.bassBelow;
     if (stamp.arpOn && keys.chord.size() >= 2)

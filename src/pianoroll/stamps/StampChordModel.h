@@ -43,15 +43,15 @@ struct StampChordKeys
     int bass = -1;
     std::vector<int> chord;
 };
-StampChordKeys stampChordKeys (const RollState& state, int root);
+StampChordKeys stampChordKeys (const RollState& state, const StampState& stamp, int root);
 
 /** The new notes the chord places on root `r` from `start` for `length` beats (bass, arpeggio and
     scale snap applied), each with the new-note expression curves. Empty for a root outside 0..127. */
-std::vector<model::NoteData> makeStampChordNotes (const RollState& state, int root, double start, double length);
+std::vector<model::NoteData> makeStampChordNotes (const RollState& state, const StampState& stamp, int root, double start, double length);
 
 /** The chord built around an existing note: copies of it at the chord's keys (the root's own key
     left out unless an arpeggio replaces it). */
-std::vector<model::NoteData> buildChordNotesForRoot (const RollState& state, const model::NoteData& root);
+std::vector<model::NoteData> buildChordNotesForRoot (const RollState& state, const StampState& stamp, const model::NoteData& root);
 /** Whether the arpeggio stands in for the root note of a chord build. */
 bool stampReplacesRoot (const StampState& stamp);
 

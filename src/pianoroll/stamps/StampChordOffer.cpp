@@ -11,6 +11,7 @@
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampChordModel.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 
 namespace glimmerkey::pianoroll
@@ -18,7 +19,7 @@ namespace glimmerkey::pianoroll
 std::vector<model::NoteData> stampOfferedChord (const RollContext& context)
 {
     const auto& state = context.state;
-    const auto& stamp = state.stamp;
+    const auto& stamp = stampStateOf (context);
     // Selecting, moving or erasing with the tool hides what it offers until the release.
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stamp.gestureActive || context.gestures.isActive()
         || context.registries.folderStates.get<CustomChordEditorState>().open)

@@ -15,6 +15,7 @@
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
 #include "prefs/Preferences.h"
@@ -36,18 +37,18 @@ double snapped (const RollPaintContext& paint, double beat)
         .snap (beat, false);
 }
 
-StampPanelLayout panelOf (const RollPaintContext& paint)
+StampPanelLayout panelOf (const RollPaintContext& paint, const StampState& stamp)
 {
-    return layoutStampPanel (paint.state, stampPanelInputs (paint.state, paint.geometry, paint.layout, &paint.preferences));
+    return layoutStampPanel (paint.state, stamp, stampPanelInputs (paint.state, paint.geometry, paint.layout, &paint.preferences));
 }
 
 /** The pointer is on the grid and not over the panel: where a ghost may show. */
-bool ghostPlace (const RollPaintContext& paint, float x, float y)
+bool ghostPlace (const RollPaintContext& paint, const StampState& stamp, float x, float y)
 {
     const auto grid = paint.layout.grid;
     if (x < grid.getX() || y < grid.getY())
         return false;
-    const auto panel = panelOf (paint).bounds;
+    const auto panel = panelOf (paint, stamp).bounds;
     return panel.isEmpty() || ! panel.contains (x, y);
 }
 
@@ -166,12 +167,11 @@ void drawCards (juce::Graphics& g, const RollPaintContext& paint, const StampPan
 }
 } // namespace
 
-juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const StampStrokeState& stroke, StampTuningCache& tuning)
+juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const StampState& stamp, const StampStrokeState& stroke, StampTuningCache& tuning)
 {
     const auto& state = paint.state;
-    const auto& stamp = state.stamp;
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || state.gesture.isDragging() || stamp.gestureActive
-        || chordBuildRoot (state, paint.notes) != nullptr || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
+        || chordBuildRoot (state, stamp, paint.notes) != nullptr || ! ghostPlace (paint, stamp, stamp.ghostX, stamp.ghostY))
         return {};
     const auto& geometry = paint.geometry;
     int root = 0;
@@ -189,10 +189,10 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
         root = juce::jlimit (0, 127, geometry.yToNoteNumber (stamp.ghostY));
         start = std::max (0.0, snapped (paint, geometry.xToBeat (stamp.ghostX)));
     }
-    const auto notes = makeStampChordNotes (state, root, start, length);
-    const auto keys = stampChordKeys (state, root);
+    const auto notes = makeStampChordNotes (state, stamp, root, start, length);
+    const auto keys = stampChordKeys (state, stamp, root);
     // The ghost stands where the tuned chord will sound: the first chord key is the tuning root.
-    const auto shifts = stampGhostShifts (tuning, stampTuningInputs (paint), notes, nullptr,
+    const auto shifts = stampGhostShifts (tuning, stampTuningInputs (paint, stamp), notes, nullptr,
                                           keys.chord.empty() ? root : keys.chord.front());
     auto& g = paint.g;
     juce::Graphics::ScopedSaveState save (g);
@@ -246,12 +246,11 @@ juce::Rectangle<int> paintStampGhost (const RollPaintContext& paint, const Stamp
     return grid.toNearestInt();
 }
 
-juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const StampStrokeState& stroke, StampTuningCache& tuning)
+juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, StampState& stamp, const StampStrokeState& stroke, StampTuningCache& tuning)
 {
     const auto& state = paint.state;
-    auto& stamp = const_cast<StampState&> (state.stamp);
     if (state.tool.tool != toolStamp || stamp.panelTab != 1 || state.gesture.isDragging() || stamp.gestureActive || stroke.active
-        || ! ghostPlace (paint, stamp.ghostX, stamp.ghostY))
+        || ! ghostPlace (paint, stamp, stamp.ghostX, stamp.ghostY))
         return {};
     const auto* pattern = selectedPattern (stamp);
     if (pattern == nullptr || pattern->notes.empty())
@@ -272,7 +271,7 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const Sta
     int lowest = 127;
     for (const auto& n : placed)
         lowest = std::min (lowest, n.noteNumber);
-    const auto inputs = stampTuningInputs (paint);
+    const auto inputs = stampTuningInputs (paint, stamp);
     const auto shifts = stampGhostShifts (tuning, inputs, placed, nullptr, lowest);
     const bool toDivision = stampGhostSnapsToDivision (state);
     const auto& snapped = toDivision ? tuneSnapStampNotes (tuning, inputs, placed, nullptr) : placed;
@@ -333,15 +332,14 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, const Sta
     return grid.toNearestInt();
 }
 
-juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint)
+juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint, const StampState& stamp)
 {
-    const auto panel = panelOf (paint);
+    const auto panel = panelOf (paint, stamp);
     if (panel.bounds.isEmpty())
         return {};
     auto& g = paint.g;
     const float s = panel.scale;
     const auto accent = paint.themes.accent();
-    const auto& stamp = paint.state.stamp;
     const auto b = panel.bounds;
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), b.getX(), b.getY(), juce::Colour (0xf2060a12), b.getX(), b.getBottom(), false));
     g.fillRoundedRectangle (b, 3.0f * s);

@@ -6,6 +6,7 @@
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/stamps/StampState.h"
 #include "uikit/UiFonts.h"
 
 #include <algorithm>
@@ -25,12 +26,12 @@ float textWidth (const juce::Font& f, const juce::String& t)
 float regular (float size, const juce::String& t) { return textWidth (uikit::uiFont (size), t); }
 float semi (float size, const juce::String& t) { return textWidth (uikit::uiFontSemiBold (size), t); }
 
-juce::StringArray chordNames (const RollState& state, int family)
+juce::StringArray chordNames (const StampState& stamp, int family)
 {
     juce::StringArray names;
-    const int count = StampChordChoice::chordCount (family, state.stamp.customChords);
+    const int count = StampChordChoice::chordCount (family, stamp.customChords);
     for (int i = 0; i < count; ++i)
-        names.add (StampChordChoice { family, i, 0 }.name (state.stamp.customChords));
+        names.add (StampChordChoice { family, i, 0 }.name (stamp.customChords));
     return names;
 }
 
@@ -66,9 +67,8 @@ struct Builder
     }
 };
 
-void layoutCollapsed (const RollState& state, float right, float top, float t, Builder& b)
+void layoutCollapsed (const RollState& state, const StampState& stamp, float right, float top, float t, Builder& b)
 {
-    const auto& stamp = state.stamp;
     juce::StringArray texts;
     if (stamp.panelTab == 0)
         texts = { chordFamilyName (stamp.chordFamily), currentStampChordName (stamp), stampInversionName (stamp.inversion) };
@@ -98,10 +98,9 @@ void layoutCollapsed (const RollState& state, float right, float top, float t, B
     b.add (Kind::windowButton, { x, cy - 9.0f * t, 18.0f * t, 18.0f * t }, {}, 1);
 }
 
-void layoutChords (const RollState& state, float cx, float c, float cardBottom, float s, float g,
+void layoutChords (const RollState& state, const StampState& stamp, float cx, float c, float cardBottom, float s, float g,
                    const StampPanelInputs& in, Builder& b)
 {
-    const auto& stamp = state.stamp;
     const float limit = 348.0f * s;
     b.add (Kind::heading, { cx, c, semi (13.0f, "Family"), 16.0f * s }, "Family");
     b.add (Kind::hint, { cx + semi (13.0f, "Family") + 8.0f * s, c, 100.0f * s, 16.0f * s }, "Ctrl+Scroll");
@@ -115,11 +114,11 @@ void layoutChords (const RollState& state, float cx, float c, float cardBottom, 
     b.add (Kind::heading, { cx, chordHeading, semi (13.0f, "Chord"), 16.0f * s }, "Chord");
     b.add (Kind::hint, { cx + semi (13.0f, "Chord") + 4.0f * s, chordHeading, 100.0f * s, 16.0f * s }, "Scroll");
     Flow chords { cx, limit, cx, chordHeading + 18.0f * s, 30.0f * s, 5.0f * s };
-    const auto names = chordNames (state, stamp.chordFamily);
+    const auto names = chordNames (stamp, stamp.chordFamily);
     for (int i = 0; i < names.size(); ++i)
         b.add (Kind::chord, chords.place (chipWidth (names[i], s), 26.0f * s), names[i], i, i == stamp.chordIndex);
     b.add (Kind::create, chords.place (createWidth (s), 26.0f * s), "+ Create");
-    const int mostRows = stampPanelRowCount (state, s);
+    const int mostRows = stampPanelRowCount (stamp, s);
 
     const float invHeading = chords.y + (float) std::max (0, mostRows - chords.rows) * 30.0f * s + 26.0f * s + g;
     b.add (Kind::heading, { cx, invHeading, semi (13.0f, "Inversion"), 16.0f * s }, "Inversion");
@@ -221,9 +220,8 @@ void layoutChords (const RollState& state, float cx, float c, float cardBottom, 
     b.add (Kind::previewToggle, toggle, room >= labelW + 21.0f * s ? label : juce::String(), 0, stamp.chordPreviewOn);
 }
 
-void layoutPatterns (const RollState& state, float lx, float ly, float lw, float lh, float s, Builder& b)
+void layoutPatterns (const RollState& state, const StampState& stamp, float lx, float ly, float lw, float lh, float s, Builder& b)
 {
-    const auto& stamp = state.stamp;
     const auto& library = StampLibrary::instance();
     b.add (Kind::search, { lx, ly, lw, 24.0f * s });
     float listTop = ly + 30.0f * s;
@@ -328,13 +326,13 @@ int stampChipRowCount (const std::vector<float>& widths, float gap, float scale)
     return rows;
 }
 
-int stampPanelRowCount (const RollState& state, float s)
+int stampPanelRowCount (const StampState& stamp, float s)
 {
     int most = 1;
     for (int f = 0; f < StampChordChoice::familyCount; ++f)
     {
         std::vector<float> widths;
-        for (const auto& name : chordNames (state, f))
+        for (const auto& name : chordNames (stamp, f))
             widths.push_back (chipWidth (name, s));
         widths.push_back (createWidth (s));
         most = std::max (most, stampChipRowCount (widths, 5.0f * s, s));
@@ -342,7 +340,7 @@ int stampPanelRowCount (const RollState& state, float s)
     return most;
 }
 
-StampPanelLayout layoutStampPanel (const RollState& state, const StampPanelInputs& in)
+StampPanelLayout layoutStampPanel (const RollState& state, const StampState& stamp, const StampPanelInputs& in)
 {
     StampPanelLayout out;
     if (state.tool.tool != toolStamp)
@@ -351,7 +349,6 @@ StampPanelLayout layoutStampPanel (const RollState& state, const StampPanelInput
     const float s = in.scale;
     out.scale = s;
     const float g = s > 1.2f ? 10.0f * s : 6.0f * s;
-    const auto& stamp = state.stamp;
     const float W = 380.0f * s;
     const auto host = in.hostArea;
     const float x = juce::jlimit (0.0f, std::max (0.0f, host.getRight() - W), in.rollWidth - W - 52.0f * s + stamp.panelOffsetX);
@@ -360,7 +357,7 @@ StampPanelLayout layoutStampPanel (const RollState& state, const StampPanelInput
     out.collapsed = in.collapsed;
     if (in.collapsed)
     {
-        layoutCollapsed (state, x + W, y, s, b);
+        layoutCollapsed (state, stamp, x + W, y, s, b);
         return out;
     }
     float height = 0.0f;
@@ -372,7 +369,7 @@ StampPanelLayout layoutStampPanel (const RollState& state, const StampPanelInput
         for (int f = 0; f < StampChordChoice::familyCount; ++f)
             familyWidths.push_back (tabWidth (chordFamilyName (f), s));
         const int F = stampChipRowCount (familyWidths, 5.0f * s, s);
-        height = 222.0f * s + 3.0f * g + 26.0f * s * (float) F + 30.0f * s * (float) stampPanelRowCount (state, s);
+        height = 222.0f * s + 3.0f * g + 26.0f * s * (float) F + 30.0f * s * (float) stampPanelRowCount (stamp, s);
         if (stamp.arpOn)
             height += 104.0f * s + (stamp.bassOn ? 28.0f * s : 0.0f);
     }
@@ -384,9 +381,9 @@ StampPanelLayout layoutStampPanel (const RollState& state, const StampPanelInput
     const float c = y + 42.0f * s + g + 4.0f * s;
     const float cx = x + 18.0f * s;
     if (stamp.panelTab == 1)
-        layoutPatterns (state, cx, c, 344.0f * s, y + height - c - 10.0f * s, s, b);
+        layoutPatterns (state, stamp, cx, c, 344.0f * s, y + height - c - 10.0f * s, s, b);
     else
-        layoutChords (state, cx, c, y + height, s, g, in, b);
+        layoutChords (state, stamp, cx, c, y + height, s, g, in, b);
     return out;
 }
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,6 @@
 #pragma once
 
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -7,6 +8,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollState;
+struct StampState;
 
 /** One element of the stamp panel: where it lies, what a press on it does and how it shows. The
     painter draws these and the press handling hits the same rectangles, so a press finds exactly
@@ -59,8 +61,8 @@ struct StampPanelLayout
 /** The chip rows the widths fill, wrapped at 348 px x scale. */
 int stampChipRowCount (const std::vector<float>& widths, float gap, float scale);
 /** The most rows the chord chips (with "+ Create") of any family take. */
-int stampPanelRowCount (const RollState& state, float scale);
+int stampPanelRowCount (const StampState& stamp, float scale);
 
 /** Lays the panel out (nothing while another tool than the Stamp tool is active). */
-StampPanelLayout layoutStampPanel (const RollState& state, const StampPanelInputs& inputs);
+StampPanelLayout layoutStampPanel (const RollState& state, const StampState& stamp, const StampPanelInputs& inputs);
 } // namespace glimmerkey::pianoroll

@@ -20,6 +20,7 @@
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/stamps/StampState.h"
 #include "platform/ExternalOpener.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
@@ -50,7 +51,7 @@ void startPanelDrag (const RollContext& context, const RollPress& press)
 
 void togglePreview (const RollContext& context)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     stamp.chordPreviewOn = ! stamp.chordPreviewOn;
     if (! stamp.chordPreviewOn)
     {
@@ -64,7 +65,7 @@ void togglePreview (const RollContext& context)
 
 bool pressChords (const RollContext& context, const RollPress& press, const StampPanelItem& item)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     switch (item.kind)
     {
         case Kind::auditionKey:
@@ -141,14 +142,14 @@ StampPanelInputs stampPanelInputs (const RollState&, const RollGeometry& geometr
 StampPanelLayout currentStampPanel (const RollContext& context)
 {
     const auto& layout = context.surface.layout();
-    return layoutStampPanel (context.state, stampPanelInputs (context.state, context.surface.geometry(), layout,
+    return layoutStampPanel (context.state, stampStateOf (context), stampPanelInputs (context.state, context.surface.geometry(), layout,
                                                               context.services.preferences));
 }
 
 bool pressStampPanel (const RollContext& context, const RollPress& press)
 {
     auto& state = context.state;
-    auto& stamp = state.stamp;
+    auto& stamp = stampStateOf (context);
     const auto panel = currentStampPanel (context);
     const auto* item = panel.hit (press.point());
 
@@ -206,7 +207,7 @@ bool pressStampPanel (const RollContext& context, const RollPress& press)
 
 bool pressCustomChordMenu (const RollContext& context, const RollPress& press)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (context.state.tool.tool != 5 || ! press.mods.isPopupMenu() || stamp.panelTab != 0
         || stamp.chordFamily != StampChordChoice::customFamily || stamp.panelBounds.isEmpty()
         || ! stamp.panelBounds.contains (press.point()))

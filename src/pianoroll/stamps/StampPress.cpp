@@ -23,6 +23,7 @@
 #include "pianoroll/stamps/PatternPlacement.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -71,7 +72,7 @@ void pressOnNote (const RollContext& context, const RollPress& press, int id)
 {
     auto& state = context.state;
     auto& selection = state.selection;
-    auto& stamp = state.stamp;
+    auto& stamp = stampStateOf (context);
     if (press.mods.isShiftDown())
     {
         toggleSelected (selection, id, true);
@@ -109,7 +110,7 @@ bool pressStamp (const RollContext& context, const RollPress& press)
     auto& state = context.state;
     if (state.tool.tool != toolStamp)
         return false;
-    auto& stamp = state.stamp;
+    auto& stamp = stampStateOf (context);
     // The panel as it is drawn now (the pointer may not have moved since it changed).
     stamp.panelBounds = currentStampPanel (context).bounds;
     const auto& m = press.mods;
@@ -187,7 +188,7 @@ bool pressStamp (const RollContext& context, const RollPress& press)
 bool rightPressStamp (const RollContext& context, const RollPress& press)
 {
     auto& state = context.state;
-    auto& stamp = state.stamp;
+    auto& stamp = stampStateOf (context);
     if (state.tool.tool != toolStamp || ! press.mods.isPopupMenu() || press.mods.isLeftButtonDown())
         return false;
     if (insidePanel (stamp, press))

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -38,14 +39,14 @@ void syncStampSearchField (const RollContext& context, const StampPanelLayout& p
             field->setColour (juce::CaretComponent::caretColourId, context.services.themes->accent());
         field->setFont (uikit::uiFont (11.0f));
         field->setTextToShowWhenEmpty ("Search patterns...", juce::Colour (0xff64748b));
-        field->setText (context.state.stamp.patternSearch, false);
+        field->setText (stampStateOf (context).patternSearch, false);
         const later::RollRef ref (context);
         field->onTextChange = [ref] {
             if (const auto* c = ref.get())
                 if (auto& f = c->registries.folderStates.get<StampSearchFieldState>().field; f != nullptr)
                 {
-                    c->state.stamp.patternSearch = f->getText();
-                    c->state.stamp.listOffset = 0.0f;
+                    stampStateOf (*c).patternSearch = f->getText();
+                    stampStateOf (*c).listOffset = 0.0f;
                     c->host.repaintRoll();
                 }
         };
@@ -53,9 +54,9 @@ void syncStampSearchField (const RollContext& context, const StampPanelLayout& p
             if (const auto* c = ref.get())
                 if (auto& f = c->registries.folderStates.get<StampSearchFieldState>().field; f != nullptr)
                 {
-                    c->state.stamp.patternSearch = {};
+                    stampStateOf (*c).patternSearch = {};
                     f->setText ({}, false);
-                    c->state.stamp.listOffset = 0.0f;
+                    stampStateOf (*c).listOffset = 0.0f;
                     c->host.repaintRoll();
                 }
         };

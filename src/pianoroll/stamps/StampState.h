@@ -1,8 +1,6 @@
 #pragma once
 
 #include "pianoroll/stamps/CustomChords.h"
-#include "pianoroll/stamps/QuickDetuneState.h"
-#include "pianoroll/transform/FreeTransformState.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -10,8 +8,11 @@
 
 namespace glimmerkey::pianoroll
 {
-/** The stamp tool's choice as the roll's core reads it (the stamp tool keeps the rest): the chord
-    family, the chosen chord's name and whether a stamp gesture or panel is in the way. */
+struct RollContext;
+
+/** What the Stamp tool keeps for itself (a folder state of the roll, reached with stampStateOf):
+    the chord family and chord, how a chord is shaped, the panel's tab, places and scrolls, and the
+    pointer the ghost follows. */
 struct StampState
 {
     int chordFamily = 2;
@@ -29,7 +30,6 @@ struct StampState
     int panelTab = 0;                  ///< the stamp panel's tab: 0 chords, 1 patterns
     juce::Rectangle<float> listBounds; ///< the patterns list, where the panel last drew it
     float listOffset = 0.0f;
-    QuickDetuneState quickDetune;
     /** How a chord is shaped: a bass note below the chord or under it as its root, and an arpeggio
         (rate, timing, direction, octaves and gate as the stamp panel offers them). */
     bool bassOn = false, bassBelow = true, bassInArp = false;
@@ -54,4 +54,6 @@ struct StampState
     CustomChordList customChords;
 };
 
+/** The roll's Stamp state, made with the folder's registration. */
+StampState& stampStateOf (const RollContext& context);
 } // namespace glimmerkey::pianoroll

@@ -12,6 +12,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampTuning.h"
 #include "theory/ChordShapes.h"
 
@@ -44,7 +45,7 @@ ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& 
     auto& selection = state.selection;
     selection.notes.clear();
     selection.primaryId = -1;
-    const auto chord = makeStampChordNotes (state, stroke.rootNote, stroke.startBeat, length);
+    const auto chord = makeStampChordNotes (state, stampStateOf (context), stroke.rootNote, stroke.startBeat, length);
     // Snapped before they are placed, as the ghost showed them.
     const auto tuned = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), chord, nullptr);
     std::vector<int> made;
@@ -71,7 +72,7 @@ ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& 
     if (selection.primaryId >= 0)
     {
         stroke.rechordNoteId = selection.primaryId;
-        stroke.rechordHash = stampSettingsHash (state.stamp);
+        stroke.rechordHash = stampSettingsHash (stampStateOf (context));
     }
     if (fromStroke)
     {

@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapping.h"
 #include "theory/GridDegrees.h"
@@ -154,7 +155,7 @@ const std::vector<model::NoteData>& tuneSnapStampNotes (StampTuningCache& cache,
 {
     const auto& state = in.state;
     const bool applies = snapApplies (state);
-    const bool replaces = root != nullptr && stampReplacesRoot (state.stamp);
+    const bool replaces = root != nullptr && stampReplacesRoot (in.stamp);
     std::uint64_t key = foldStampHash (0x5A17C0DEull, notes.size());
     for (const auto& n : notes)
         key = foldNote (key, n);
@@ -168,7 +169,7 @@ const std::vector<model::NoteData>& tuneSnapStampNotes (StampTuningCache& cache,
     key = foldStampHash (key, bitsOf (state.grid.tuningReferenceHz));
     key = foldStampHash (key, (std::uint64_t) (std::int64_t) state.grid.edo);
     key = foldStampHash (key, (std::uint64_t) (std::int64_t) fixedRoot (in));
-    key = foldStampHash (key, stampSettingsHash (state.stamp));
+    key = foldStampHash (key, stampSettingsHash (in.stamp));
     if (key == 0)
         key = 1;
     if (key == cache.key && cache.notes.size() == notes.size())
@@ -255,7 +256,7 @@ StampTuningInputs stampTuningInputs (const RollContext& context)
 {
     if (context.state.grid.tuningSnap && context.state.grid.snapTuning == nullptr)
         tuningactions::refreshSnapTuning (context);
-    StampTuningInputs in { context.state, context.services.preferences, {}, 0 };
+    StampTuningInputs in { context.state, stampStateOf (context), context.services.preferences, {}, 0 };
     if (auto* sequence = keyedits::sequenceOf (context))
     {
         in.version = sequence->version();
@@ -267,9 +268,9 @@ StampTuningInputs stampTuningInputs (const RollContext& context)
     return in;
 }
 
-StampTuningInputs stampTuningInputs (const RollPaintContext& paint)
+StampTuningInputs stampTuningInputs (const RollPaintContext& paint, const StampState& stamp)
 {
-    StampTuningInputs in { paint.state, &paint.preferences, {}, 0 };
+    StampTuningInputs in { paint.state, stamp, &paint.preferences, {}, 0 };
     in.version = paint.notesVersion;
     const auto* notes = &paint.notes;
     in.forEachNote = [notes] (const std::function<void (const model::NoteData&)>& visit) {

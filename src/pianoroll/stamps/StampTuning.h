@@ -14,6 +14,7 @@ class Preferences;
 namespace glimmerkey::pianoroll
 {
 struct RollState;
+struct StampState;
 
 /** The notes a stamp would place, moved onto the roll's Tuning Snap, and the key they were built
     under. The roll repaints every frame while the Stamp tool is on: the ghost reads the cache and
@@ -29,6 +30,7 @@ struct StampTuningCache
 struct StampTuningInputs
 {
     const RollState& state;
+    const StampState& stamp;
     const prefs::Preferences* preferences = nullptr; ///< null: no fixed tuning root
     /** Calls its argument with every note of the roll (only when the notes are snapped anew). */
     std::function<void (const std::function<void (const model::NoteData&)>&)> forEachNote;
@@ -71,7 +73,7 @@ struct RollContext;
 StampTuningInputs stampTuningInputs (const RollContext& context);
 struct RollPaintContext;
 /** The inputs a paint pass sees (the roll's note copy and its version). */
-StampTuningInputs stampTuningInputs (const RollPaintContext& paint);
+StampTuningInputs stampTuningInputs (const RollPaintContext& paint, const StampState& stamp);
 /** The tuning cache placements share (the folder's own state). */
 StampTuningCache& stampTuningCache (const RollContext& context);
 } // namespace glimmerkey::pianoroll

@@ -22,6 +22,7 @@
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampPress.h"
 #include "pianoroll/stamps/StampSearchField.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
 
@@ -34,7 +35,7 @@ namespace
 /** The panel's rectangles as the hover, the wheel and the ghosts read them, and its search field. */
 void notePanel (const RollContext& context)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     const auto panel = currentStampPanel (context);
     stamp.panelBounds = panel.bounds;
     stamp.listBounds = stamp.panelTab == 1 && ! panel.collapsed ? panel.bounds : juce::Rectangle<float>();
@@ -77,7 +78,7 @@ juce::MouseCursor::StandardCursorType panelCursor (const StampPanelLayout& panel
 
 bool hoverStamp (const RollContext& context, const RollPress& pointer)
 {
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     if (context.state.tool.tool != toolStamp)
     {
         if (! stamp.panelBounds.isEmpty())
@@ -127,7 +128,7 @@ DragOutcome dragStamp (const RollContext& context, const RollPress& drag)
 {
     if (dragCustomChordEditor (context, drag))
         return DragOutcome::taken;
-    auto& stamp = context.state.stamp;
+    auto& stamp = stampStateOf (context);
     auto& panelDrag = context.registries.folderStates.get<StampPanelDrag>();
     if (panelDrag.panel)
     {
@@ -179,7 +180,7 @@ ReleaseOutcome releaseStampDrags (const RollContext& context, const RollPress&)
     panelDrag.panel = panelDrag.gate = false;
     context.registries.folderStates.get<CustomChordEditorState>().dragging = false;
     context.registries.folderStates.get<StampStrokeState>().erasing = false;
-    context.state.stamp.gestureActive = false;
+    stampStateOf (context).gestureActive = false;
     return ReleaseOutcome::goOn;
 }
 } // namespace
@@ -205,18 +206,20 @@ void registerStamps (RollRegistries& r)
     r.commands.add ("saveAsPattern", "Save as Pattern...", CommandKeys::exactly ({}),
                     [] (const RollContext& context, const juce::KeyPress&) { return showSaveStampDialog (context); });
 
-    r.paintPasses.bind ("drawStampPreview", [&stroke, &tuning] (const RollPaintContext& paint) {
+    auto& stamp = r.folderStates.get<StampState>();
+    stamp.customChords.load (CustomChordList::defaultFile());
+    r.paintPasses.bind ("drawStampPreview", [&stamp, &stroke, &tuning] (const RollPaintContext& paint) {
         // The chord build (or its hint on a hovered note) stands in for the ghost.
-        if (! stroke.active && paintChordBuild (paint, tuning))
+        if (! stroke.active && paintChordBuild (paint, stamp, tuning))
             return paint.layout.grid.toNearestInt();
-        return paintStampGhost (paint, stroke, tuning);
+        return paintStampGhost (paint, stamp, stroke, tuning);
     });
-    r.paintPasses.bind ("drawCustomStampGhost", [&stroke, &tuning] (const RollPaintContext& paint) {
-        return paintPatternGhost (paint, stroke, tuning);
+    r.paintPasses.bind ("drawCustomStampGhost", [&stamp, &stroke, &tuning] (const RollPaintContext& paint) {
+        return paintPatternGhost (paint, stamp, stroke, tuning);
     });
-    r.paintPasses.bind ("drawStampPanel", [&editor, &dialog] (const RollPaintContext& paint) {
-        auto area = paintStampPanel (paint);
-        if (paint.state.tool.tool == toolStamp && editor.open && paint.state.stamp.panelTab == 0)
+    r.paintPasses.bind ("drawStampPanel", [&stamp, &editor, &dialog] (const RollPaintContext& paint) {
+        auto area = paintStampPanel (paint, stamp);
+        if (paint.state.tool.tool == toolStamp && editor.open && stamp.panelTab == 0)
             paintCustomChordEditor (paint, editor);
         if (paint.state.tool.tool == toolStamp && dialog.open)
             paintSaveStampDialog (paint, dialog);

@@ -20,6 +20,7 @@
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/sessions/TriggerPanel.h"
 #include "pianoroll/stamps/ChordFamilies.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/states/StatesPanelPresses.h"
 #include "pianoroll/tips/HeaderTip.h"
 #include "pianoroll/tips/ModifierTip.h"
@@ -159,8 +160,8 @@ juce::String toolPillText (Ctx c, int tool)
         case toolBrush:
             return "(" + K (ShortcutAction::toolBrush) + ") Brush  |  Click+Drag: Paint  |  +RClick: Note lock  |  Ctrl+Q: Reduce pts";
         case toolStamp:
-            return "(" + K (ShortcutAction::toolStamp) + ") Stamp [" + chordFamilyName (c.state.stamp.chordFamily) + " > "
-                   + c.state.stamp.chordName + "]  |  " + stampAuditionKeyText (stampAuditionKeyPress (prefs.stampAuditionKey))
+            return "(" + K (ShortcutAction::toolStamp) + ") Stamp [" + chordFamilyName (stampStateOf (c).chordFamily) + " > "
+                   + stampStateOf (c).chordName + "]  |  " + stampAuditionKeyText (stampAuditionKeyPress (prefs.stampAuditionKey))
                    + " / Hold Space: Preview active chord  |  Scroll: Chord  |  Ctrl+Scroll: Family  |  Shift+Scroll: Inversion";
         case toolPerform:
             if (keys != nullptr && keys->hasKey (prefs::asInt (ShortcutAction::toolPerform)))

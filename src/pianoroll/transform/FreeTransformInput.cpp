@@ -10,6 +10,7 @@
 #include "pianoroll/gestures/RollGestureSlot.h"
 #include "pianoroll/press/RollPress.h"
 #include "pianoroll/transform/FreeTransformSession.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 
 #include <cmath>
@@ -68,7 +69,7 @@ bool isCtrl (const juce::ModifierKeys& m) noexcept { return m.isCtrlDown() || m.
     beat lands on the grid, the pitch on a key row's centre. */
 Point snapDragged (const RollContext& context, Point p, const juce::ModifierKeys& mods)
 {
-    const auto& mesh = context.state.freeTransform;
+    const auto& mesh = freeTransformOf (context);
     if (mesh.snapTime != isCtrl (mods))
         p.x = snapBeat (context, p.x, false);
     if (mesh.snapPitch != isCtrl (mods))
@@ -81,7 +82,7 @@ Point snapDragged (const RollContext& context, Point p, const juce::ModifierKeys
     rounding them onto row centres would warp every move by half a semitone. */
 Point snapNodeDrag (const RollContext& context, Point p, Point pressed, const juce::ModifierKeys& mods)
 {
-    const auto& mesh = context.state.freeTransform;
+    const auto& mesh = freeTransformOf (context);
     const auto snapped = snapDragged (context, p, mods);
     if (mesh.snapPitch != isCtrl (mods))
         return { snapped.x, pressed.y + std::round (p.y - pressed.y) };
@@ -500,7 +501,7 @@ namespace freetransform
 {
 bool freeTransformHover (const RollContext& context, const RollPress& pointer)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (! mesh.open)
         return false;
     const auto screen = meshScreenMapping (context.surface.geometry());
@@ -621,7 +622,7 @@ bool freeTransformHover (const RollContext& context, const RollPress& pointer)
 
 bool freeTransformMouseDown (const RollContext& context, const RollPress& press)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (! mesh.open)
         return false;
     const auto p = press.point();
@@ -790,7 +791,7 @@ bool freeTransformMouseDown (const RollContext& context, const RollPress& press)
 
 bool freeTransformMouseDrag (const RollContext& context, const RollPress& drag)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (! mesh.open)
         return false;
     if (mesh.dragKind == 0)
@@ -809,7 +810,7 @@ bool freeTransformMouseDrag (const RollContext& context, const RollPress& drag)
 
 bool freeTransformMouseUp (const RollContext& context, const RollPress& release)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (! mesh.open)
         return false;
     if (mesh.dragKind == 0 && context.gestures.isActive())

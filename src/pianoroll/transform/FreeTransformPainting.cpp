@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/transform/FreeTransformInput.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -86,10 +87,9 @@ juce::Path diamond (juce::Point<float> at, float r)
     return p;
 }
 
-void drawMesh (const RollPaintContext& c, const MeshScreenMapping& m, juce::Colour accent2)
+void drawMesh (const RollPaintContext& c, const FreeTransformState& s, const MeshScreenMapping& m, juce::Colour accent2)
 {
     auto& g = c.g;
-    const auto& s = c.state.freeTransform;
     const int lastCol = s.cols() - 1, lastRow = s.rows() - 1;
     for (int col = 0; col <= lastCol; ++col)
         for (int row = 0; row < lastRow; ++row)
@@ -267,10 +267,9 @@ void drawToggle (juce::Graphics& g, juce::Rectangle<float> r, bool on, bool hori
     g.fillPath (back);
 }
 
-void drawBar (const RollPaintContext& c, const FreeTransformBarLayout& bar, juce::Colour accent)
+void drawBar (const RollPaintContext& c, const FreeTransformState& s, const FreeTransformBarLayout& bar, juce::Colour accent)
 {
     auto& g = c.g;
-    const auto& s = c.state.freeTransform;
     const auto r = bar.bar;
     g.setColour (juce::Colour (0x55000000));
     g.fillRoundedRectangle (r.translated (0.0f, 2.0f), 7.0f);
@@ -379,7 +378,7 @@ FreeTransformBarLayout layoutFreeTransformBar (const FreeTransformState& s, cons
 
 void updateFreeTransformBar (const RollContext& context)
 {
-    auto& s = context.state.freeTransform;
+    auto& s = freeTransformOf (context);
     const bool dismissed = context.services.preferences != nullptr && context.services.preferences->shiftScaleHintDismissed2;
     const auto bar = layoutFreeTransformBar (s, context.surface.geometry(), dismissed);
     s.barRect = bar.bar;
@@ -395,9 +394,8 @@ void updateFreeTransformBar (const RollContext& context)
 
 namespace freetransform
 {
-juce::Rectangle<int> drawFreeTransform (const RollPaintContext& c)
+juce::Rectangle<int> drawFreeTransform (const RollPaintContext& c, const FreeTransformState& s)
 {
-    const auto& s = c.state.freeTransform;
     if (! s.open || ! s.meshUsable())
         return {};
     const auto m = meshScreenMapping (c.geometry);
@@ -407,10 +405,10 @@ juce::Rectangle<int> drawFreeTransform (const RollPaintContext& c)
         c.g.reduceClipRegion (juce::Rectangle<float> (grid.getX(), grid.getY(), grid.getWidth(),
                                                       (float) c.geometry.height() - grid.getY())
                                   .toNearestInt());
-        drawMesh (c, m, c.themes.accent2());
+        drawMesh (c, s, m, c.themes.accent2());
     }
     const auto bar = layoutFreeTransformBar (s, c.geometry, c.preferences.shiftScaleHintDismissed2);
-    drawBar (c, bar, c.themes.accent());
+    drawBar (c, s, bar, c.themes.accent());
     return grid.getUnion (bar.bar).getUnion (bar.hint).getSmallestIntegerContainer();
 }
 } // namespace freetransform

@@ -29,6 +29,6 @@ void updateFreeTransformBar (const RollContext& context);
 namespace freetransform
 {
 /** The mesh over the notes and the command bar; nothing while no transform is open. */
-juce::Rectangle<int> drawFreeTransform (const RollPaintContext& c);
+juce::Rectangle<int> drawFreeTransform (const RollPaintContext& c, const FreeTransformState& s);
 } // namespace freetransform
 } // namespace glimmerkey::pianoroll

@@ -12,6 +12,7 @@
 #include "pianoroll/sessions/EditSession.h"
 #include "pianoroll/transform/FreeTransformPainting.h"
 #include "pianoroll/transform/MeshNoteWarp.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ void warpNotes (const FreeTransformState& mesh, const EditSession::NoteList& sav
 
 void closeTransform (const RollContext& context)
 {
-    context.state.freeTransform.reset();
+    freeTransformOf (context).reset();
     context.state.panels.freeTransformOpen = false;
     sessionOf (context).session.reset();
     sessionOf (context).savedIds = {};
@@ -164,7 +165,7 @@ bool boundingBox (const FreeTransformState& mesh, bool pointsMode, double& x0, d
 void openTransform (const RollContext& context)
 {
     auto& state = context.state;
-    auto& mesh = state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     auto* sequence = context.model.model();
     if (state.panels.lfoGeneratorOpen)
     {
@@ -269,7 +270,7 @@ bool isLetter (const juce::KeyPress& key, juce::juce_wchar letter)
 
 void toggleFreeTransform (const RollContext& context)
 {
-    if (context.state.freeTransform.open)
+    if (freeTransformOf (context).open)
         applyFreeTransform (context);
     else
         openTransform (context);
@@ -277,7 +278,7 @@ void toggleFreeTransform (const RollContext& context)
 
 void applyFreeTransformLive (const RollContext& context)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     auto* session = sessionOf (context).session.get();
     if (! mesh.open || session == nullptr)
         return;
@@ -310,7 +311,7 @@ void applyFreeTransformLive (const RollContext& context)
 
 void applyFreeTransform (const RollContext& context)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     auto* session = sessionOf (context).session.get();
     if (! mesh.open)
         return;
@@ -338,7 +339,7 @@ void applyFreeTransform (const RollContext& context)
 
 void cancelFreeTransform (const RollContext& context)
 {
-    if (! context.state.freeTransform.open)
+    if (! freeTransformOf (context).open)
         return;
     if (auto* session = sessionOf (context).session.get())
         session->restore();
@@ -347,7 +348,7 @@ void cancelFreeTransform (const RollContext& context)
 
 bool removeFreeTransformSlices (const RollContext& context, int col, int row, int columnLine, int rowLine)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (! mesh.open)
         return false;
     const bool node = col >= 0 && row >= 0;
@@ -370,7 +371,7 @@ bool removeFreeTransformSlices (const RollContext& context, int col, int row, in
 
 void undoMeshStep (const RollContext& context)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (mesh.undoSteps.empty())
     {
         hint (context, "Nothing to undo in this transform  |  Esc: cancel it entirely");
@@ -386,7 +387,7 @@ void undoMeshStep (const RollContext& context)
 
 bool takeHistoryStep (const RollContext& context, bool redo)
 {
-    if (! context.state.freeTransform.open)
+    if (! freeTransformOf (context).open)
         return false;
     redo ? redoMeshStep (context) : undoMeshStep (context);
     return true;
@@ -394,7 +395,7 @@ bool takeHistoryStep (const RollContext& context, bool redo)
 
 void redoMeshStep (const RollContext& context)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (mesh.redoSteps.empty())
     {
         hint (context, "Nothing to redo in this transform");
@@ -410,7 +411,7 @@ void redoMeshStep (const RollContext& context)
 
 bool freeTransformKeyPressed (const RollContext& context, const juce::KeyPress& key)
 {
-    auto& mesh = context.state.freeTransform;
+    auto& mesh = freeTransformOf (context);
     if (! mesh.open)
         return false;
     const auto mods = key.getModifiers();

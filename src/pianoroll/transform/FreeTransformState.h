@@ -10,7 +10,7 @@
 
 namespace glimmerkey::pianoroll
 {
-/** The free transform's mesh and its interaction state, held by value in the roll's state.
+/** The free transform's mesh and its interaction state, kept by the transform folder.
 
     The mesh lies over the transformed notes' bounding box in content space (x an absolute beat,
     y a pitch in semitones, an integer pitch being the centre of its key row). Mesh coordinates

@@ -15,6 +15,7 @@
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/press/RollPress.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -69,7 +70,7 @@ double pitchUnder (const RollGeometry& g, float y) { return g.yToPitch (y - g.ro
 
 void endRail (const RollContext& context)
 {
-    resetRail (context.state.stamp.quickDetune);
+    resetRail (quickDetuneOf (context));
     context.state.panels.quickDetuneOpen = false;
     setHint (context, {});
     rollcursors::showRestingCursor (context);
@@ -80,8 +81,8 @@ void endRail (const RollContext& context)
 
 void refreshLayout (const RollContext& context)
 {
-    auto& rail = context.state.stamp.quickDetune;
-    const auto layout = layoutQuickDetune (context.state, context.surface.geometry());
+    auto& rail = quickDetuneOf (context);
+    const auto layout = layoutQuickDetune (quickDetuneOf (context), context.surface.geometry());
     rail.rail = layout.rail;
     rail.panel = layout.panel;
     rail.minusButton = layout.minus;
@@ -109,7 +110,7 @@ int railPointNear (const QuickDetuneState& rail, juce::Point<float> at, bool las
 
 void stepVoices (const RollContext& context, int by)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     rail.voices = juce::jlimit (QuickDetuneState::minVoices, QuickDetuneState::maxVoices, rail.voices + by);
     quickdetune::rebuildQuickDetuneVoices (context);
 }
@@ -126,10 +127,9 @@ void drawButton (juce::Graphics& g, juce::Rectangle<float> r, const juce::String
 }
 } // namespace
 
-QuickDetuneLayout layoutQuickDetune (const RollState& state, const RollGeometry& g)
+QuickDetuneLayout layoutQuickDetune (const QuickDetuneState& rail, const RollGeometry& g)
 {
     QuickDetuneLayout out;
-    const auto& rail = state.stamp.quickDetune;
     if (! rail.armed)
         return out;
     const float k = g.uiScale();
@@ -176,7 +176,7 @@ namespace quickdetune
 bool armQuickDetune (const RollContext& context, int handle)
 {
     auto& state = context.state;
-    auto& rail = state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     auto* sequence = context.model.model();
     const auto& selection = state.selection;
     if (rail.armed || rail.pulling || (handle != 1 && handle != 5) || state.panels.lfoGeneratorOpen || sequence == nullptr)
@@ -222,7 +222,7 @@ bool armQuickDetune (const RollContext& context, int handle)
 
 void rebuildQuickDetuneVoices (const RollContext& context)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     auto* sequence = context.model.model();
     auto* transaction = railSession (context).transaction.get();
     if (! rail.armed || sequence == nullptr || transaction == nullptr)
@@ -258,7 +258,7 @@ void rebuildQuickDetuneVoices (const RollContext& context)
 
 void applyQuickDetune (const RollContext& context)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed)
         return;
     if (auto* prefs = context.services.preferences)
@@ -280,7 +280,7 @@ void applyQuickDetune (const RollContext& context)
 
 void cancelQuickDetune (const RollContext& context)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed)
         return;
     const int source = rail.sourceNoteId;
@@ -300,7 +300,7 @@ void cancelQuickDetune (const RollContext& context)
 
 bool quickDetuneMouseDown (const RollContext& context, const RollPress& press)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed || rail.pulling)
         return false;
     refreshLayout (context);
@@ -348,7 +348,7 @@ bool quickDetuneMouseDown (const RollContext& context, const RollPress& press)
 
 bool quickDetuneMouseDrag (const RollContext& context, const RollPress& drag)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed)
         return false;
     const auto g = context.surface.geometry();
@@ -387,7 +387,7 @@ bool quickDetuneMouseDrag (const RollContext& context, const RollPress& drag)
 
 bool quickDetuneMouseUp (const RollContext& context)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed)
         return false;
     if (rail.pulling)
@@ -407,7 +407,7 @@ bool quickDetuneMouseUp (const RollContext& context)
 
 bool quickDetuneMouseMove (const RollContext& context, const RollPress& pointer)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed)
         return false;
     refreshLayout (context);
@@ -424,7 +424,7 @@ bool quickDetuneMouseMove (const RollContext& context, const RollPress& pointer)
 
 bool quickDetuneKeyPressed (const RollContext& context, const juce::KeyPress& key)
 {
-    auto& rail = context.state.stamp.quickDetune;
+    auto& rail = quickDetuneOf (context);
     if (! rail.armed)
         return false;
     const int code = key.getKeyCode();
@@ -442,16 +442,15 @@ bool quickDetuneKeyPressed (const RollContext& context, const juce::KeyPress& ke
     return false;
 }
 
-juce::Rectangle<int> drawQuickDetune (const RollPaintContext& c)
+juce::Rectangle<int> drawQuickDetune (const RollPaintContext& c, const QuickDetuneState& rail)
 {
-    const auto& rail = c.state.stamp.quickDetune;
     if (! rail.armed)
         return {};
     auto& g = c.g;
     const auto& geo = c.geometry;
     const float k = geo.uiScale();
     const auto grid = geo.noteGridArea();
-    const auto layout = layoutQuickDetune (c.state, geo);
+    const auto layout = layoutQuickDetune (rail, geo);
     const auto r = layout.rail;
     {
         juce::Graphics::ScopedSaveState save (g);

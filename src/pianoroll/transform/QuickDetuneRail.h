@@ -14,7 +14,7 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 struct RollPress;
 struct RollPaintContext;
-struct RollState;
+struct QuickDetuneState;
 class RollGeometry;
 
 /** The rail's one edit transaction, opened when it arms: Apply commits the voices as one undo
@@ -30,7 +30,7 @@ struct QuickDetuneLayout
 {
     juce::Rectangle<float> rail, panel, minus, count, plus, apply, cancel;
 };
-QuickDetuneLayout layoutQuickDetune (const RollState& state, const RollGeometry& geometry);
+QuickDetuneLayout layoutQuickDetune (const QuickDetuneState& rail, const RollGeometry& geometry);
 
 namespace quickdetune
 {
@@ -47,6 +47,7 @@ bool quickDetuneMouseUp (const RollContext& context);
 bool quickDetuneMouseMove (const RollContext& context, const RollPress& pointer);
 bool quickDetuneKeyPressed (const RollContext& context, const juce::KeyPress& key);
 
-juce::Rectangle<int> drawQuickDetune (const RollPaintContext& c);
+/** The rail, its panel and the voices being pulled; nothing while the rail is not armed. */
+juce::Rectangle<int> drawQuickDetune (const RollPaintContext& c, const QuickDetuneState& rail);
 } // namespace quickdetune
 } // namespace glimmerkey::pianoroll

@@ -8,6 +8,7 @@
 #include "pianoroll/transform/FreeTransformPainting.h"
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "pianoroll/transform/QuickDetuneRail.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "pianoroll/notes/NotesState.h"
 #include "prefs/Preferences.h"
 
@@ -38,8 +39,9 @@ void registerFreeTransform (RollRegistries& r)
         return freetransform::freeTransformHover (context, pointer);
     });
     r.commands.bindKeyRow ("freeTransform", freetransform::freeTransformKeyPressed);
-    r.paintPasses.bind ("drawFreeTransform", freetransform::drawFreeTransform,
-                        [] (const RollPaintContext& c) { return c.state.freeTransform.open; });
+    const auto& mesh = r.folderStates.get<FreeTransformState>();
+    r.paintPasses.bind ("drawFreeTransform", [&mesh] (const RollPaintContext& c) { return freetransform::drawFreeTransform (c, mesh); },
+                        [&mesh] (const RollPaintContext&) { return mesh.open; });
     // The note menus' item and Ctrl+T (unless switched off) open a transform or apply the open one.
     r.commands.add ("toggleFreeTransform", "Free Transform", CommandKeys::exactly ({ juce::KeyPress ('T', juce::ModifierKeys::ctrlModifier, 0) }),
                     [] (const RollContext& context, const juce::KeyPress& key) {
@@ -64,8 +66,9 @@ void registerQuickDetune (RollRegistries& r)
     });
     r.hover.bindMove ("quickDetune", quickdetune::quickDetuneMouseMove);
     r.commands.bindKeyRow ("quickDetune", quickdetune::quickDetuneKeyPressed);
-    r.paintPasses.bind ("drawQuickDetune", quickdetune::drawQuickDetune,
-                        [] (const RollPaintContext& c) { return c.state.stamp.quickDetune.armed; });
+    const auto& rail = r.folderStates.get<QuickDetuneState>();
+    r.paintPasses.bind ("drawQuickDetune", [&rail] (const RollPaintContext& c) { return quickdetune::drawQuickDetune (c, rail); },
+                        [&rail] (const RollPaintContext&) { return rail.armed; });
 }
 } // namespace
 

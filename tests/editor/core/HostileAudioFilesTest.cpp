@@ -2,7 +2,7 @@
 // panel's file input, its take row, Scan Audio's overview and a scan layer's analysis - refuses the
 // files that froze, looped or exhausted memory in the library's readers, and says why where it
 // speaks to the user.
-#include "pianoroll/core/DeferredCallbacks.h"
+#include "pianoroll/scan/ScanJobResults.h"
 #include "spectral/SpectralAnalyzer.h"
 #include "support/TempFolder.h"
 #include "views/voice/TakeDragRow.h"

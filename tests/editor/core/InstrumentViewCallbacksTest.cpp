@@ -148,12 +148,12 @@ TEST (InstrumentViewCallbacks, AnEditOpenInTheRollHoldsASketchStateSwitchWhileTh
     EditorBench bench;
     auto& sketch = bench.processor().sketchDocument();
     EXPECT_FALSE (sketch.stateSwitchBlocked());
-    bench.views().roll.state.freeTransform.open = true;
+    bench.views().roll.state.panels.freeTransformOpen = true;
     EXPECT_TRUE (sketch.stateSwitchBlocked());
-    bench.views().roll.state.freeTransform.open = false;
+    bench.views().roll.state.panels.freeTransformOpen = false;
     EXPECT_FALSE (sketch.stateSwitchBlocked());
 
-    bench.views().roll.state.freeTransform.open = true;
+    bench.views().roll.state.panels.freeTransformOpen = true;
     bench.closeWindow(); // the closed window's roll holds nothing
     EXPECT_FALSE (sketch.stateSwitchBlocked());
 }

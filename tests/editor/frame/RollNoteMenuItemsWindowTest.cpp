@@ -32,6 +32,7 @@
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "support/MessagePump.h"
 #include "support/ShownDialog.h"
 #include "uikit/ConfirmDialog.h"
@@ -165,10 +166,10 @@ Finder meshCorner()
 {
     return [] (appwindow::HeadlessTwin& twin) -> std::optional<Point> {
         const auto& state = twin.roll().context().state;
-        if (! state.panels.freeTransformOpen || state.freeTransform.nodes.empty())
+        if (! state.panels.freeTransformOpen || glimmerkey::pianoroll::freeTransformOf (twin.roll().context()).nodes.empty())
             return std::nullopt;
         const auto g = twin.geometry();
-        const auto node = state.freeTransform.nodes.front();
+        const auto node = glimmerkey::pianoroll::freeTransformOf (twin.roll().context()).nodes.front();
         return twin.inWindow ({ g.beatToX (node.x), g.pitchToY (node.y) + g.rowHeight() * 0.5f });
     };
 }

@@ -25,6 +25,7 @@ using JuceKeyPress = juce::KeyPress;
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/SelectionBoxes.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "support/TempFolder.h"
@@ -286,7 +287,7 @@ TEST_F (RollToolsWindow, AFreeTransformDraggedInsideItsMeshAndAppliedIsSavedAsTh
     h.bench.input().pressKey (JuceKeyPress ('A', juce::ModifierKeys::ctrlModifier, 0), &h.roll());
     h.bench.input().pressKey (JuceKeyPress ('T', juce::ModifierKeys::ctrlModifier, 0), &h.roll());
     h.bench.tick();
-    const auto& mesh = h.roll().context().state.freeTransform;
+    const auto& mesh = glimmerkey::pianoroll::freeTransformOf (h.roll().context());
     ASSERT_TRUE (mesh.open);
     const double middleBeat = (mesh.x0 + mesh.x1) * 0.5, middlePitch = std::floor ((mesh.y0 + mesh.y1) * 0.5);
     const Point from = h.at (middleBeat, middlePitch), to = h.at (middleBeat + 2.0, middlePitch + 2);

@@ -97,7 +97,7 @@ TEST_F (StampWindow, AChordAndAPatternSavedFromItAreStampedWhereClicked)
 {
     using namespace stampwindow;
     auto& h = *twin;
-    auto& stamp = h.roll().context().state.stamp;
+    auto& stamp = pr::stampStateOf (h.roll().context());
 
     // The Stamp tool, the Triads' second chord (minor), a click on the grid.
     const Point stampPill = h.toolPill (pr::toolStamp);

@@ -19,6 +19,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/perform/PerformPanel.h"
 #include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 
@@ -172,7 +173,7 @@ TEST (StampRechordHover, TheAddChordButtonShowsTheHandOverTheNoteItStandsBeside)
     const int root = bench.addNote (60, 3.0, 1.0);
     bench.pressOnGrid (3.5, 60);
     bench.release();
-    ASSERT_EQ (bench.state().stamp.rootNoteId, root);
+    ASSERT_EQ (pr::stampStateOf (bench.roll().context()).rootNoteId, root);
     bench.render();
     const auto* button = bench.roll().surface().layout().find ("addChordButton");
     ASSERT_NE (button, nullptr);

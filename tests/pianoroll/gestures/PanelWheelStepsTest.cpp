@@ -1,6 +1,10 @@
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/stamps/StampChordChoice.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 #include "spectral/ScanLayerSet.h"
 #include "theory/ChordShapes.h"
@@ -26,6 +30,8 @@ struct PanelWheelTest : ::testing::Test
     spectral::ScanLayerSet scanLayers;
     test::RollBench bench { { 1000, 600, 2.0f } };
     pianoroll::RollState& state = bench.state();
+    pianoroll::StampState& stamp = pianoroll::stampStateOf (bench.roll().context());
+    pianoroll::ScanPanelScroll& scanScroll = pianoroll::scanPanel::stateOf (bench.roll().context()).scroll;
 
     PanelWheelTest()
     {
@@ -73,10 +79,10 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
           [p] (auto& s) { return p (s).shortcutsPanel.offset; }, 180.0f },
         { "shortcuts at the top stay at 0", [] (auto& s) { s.panels.shortcutsPanel = { true, {}, 40.0f, 500.0f }; },
           outside, 0.0f, 1.0f, [p] (auto& s) { return p (s).shortcutsPanel.offset; }, 0.0f },
-        { "scan list: one row per event, up to layers - 4", [] (auto& s) { s.panels.scanPanel.layerList = panelArea; },
-          inside, 0.0f, -3.0f, [p] (auto& s) { return (float) p (s).scanPanel.firstLayerRow; }, 1.0f },
-        { "scan body: 60 s per unit", [] (auto& s) { s.panels.scanPanel.body = { true, panelArea, 0.0f, 1000.0f }; },
-          inside, 0.0f, -0.5f, [p] (auto& s) { return p (s).scanPanel.body.offset; }, 60.0f },
+        { "scan list: one row per event, up to layers - 4", [this] (auto&) { scanScroll.layerList = panelArea; },
+          inside, 0.0f, -3.0f, [this] (auto&) { return (float) scanScroll.firstLayerRow; }, 1.0f },
+        { "scan body: 60 s per unit", [this] (auto&) { scanScroll.body = { true, panelArea, 0.0f, 1000.0f }; },
+          inside, 0.0f, -0.5f, [this] (auto&) { return scanScroll.body.offset; }, 60.0f },
         { "colour picker: 60 s per unit, held to its maximum",
           [] (auto& s) { s.panels.colourPicker = { true, panelArea, 0.0f, 50.0f }; }, inside, 0.0f, -1.0f,
           [p] (auto& s) { return p (s).colourPicker.offset; }, 50.0f },
@@ -99,12 +105,12 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
               s.panels.tuningSnap = { panelArea, true, panelArea.withHeight (50.0f), 0.0f };
           },
           inside, 0.0f, -1.0f, [p] (auto& s) { return p (s).modalOffset; }, 60.0f },
-        { "stamp patterns: 60 s per unit", [] (auto& s) {
+        { "stamp patterns: 60 s per unit", [this] (auto& s) {
               s.tool.tool = pianoroll::toolStamp;
-              s.stamp.panelTab = 1;
-              s.stamp.listBounds = panelArea;
+              stamp.panelTab = 1;
+              stamp.listBounds = panelArea;
           },
-          inside, 0.0f, -1.0f, [] (auto& s) { return s.stamp.listOffset; }, 120.0f },
+          inside, 0.0f, -1.0f, [this] (auto&) { return stamp.listOffset; }, 120.0f },
         { "expression lanes: 90 s per unit of the dominant axis", [] (auto& s) {
               s.panels.expression.open = true;
               s.panels.expression.lanesScroll = { false, panelArea, 0.0f, 1000.0f };
@@ -115,8 +121,9 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
     {
         SCOPED_TRACE (k.name);
         state.panels = {};
+        scanScroll = {};
         state.tool.tool = pianoroll::toolPencil;
-        state.stamp = {};
+        stamp = {};
         k.open (state);
         const auto view = viewNow();
         bench.input().wheel (k.at, wheelOf (k.dx, k.dy));
@@ -136,16 +143,16 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
     const Case cases[] = {
         { "colour picker, pointer outside its list",
           [] (auto& s) { s.panels.colourPicker = { true, panelArea, 0.0f, 500.0f }; }, outside },
-        { "scan body with nothing to scroll", [] (auto& s) { s.panels.scanPanel.body = { true, panelArea, 0.0f, 0.4f }; },
+        { "scan body with nothing to scroll", [this] (auto&) { scanScroll.body = { true, panelArea, 0.0f, 0.4f }; },
           inside },
-        { "scan body while an extraction holds it", [] (auto& s) {
-              s.panels.scanPanel.body = { true, panelArea, 0.0f, 500.0f };
-              s.panels.scanPanel.locked = true;
+        { "scan body while an extraction holds it", [this] (auto&) {
+              scanScroll.body = { true, panelArea, 0.0f, 500.0f };
+              scanScroll.locked = true;
           },
           inside },
-        { "stamp patterns on the chords tab, tool not Stamp", [] (auto& s) {
-              s.stamp.panelTab = 1;
-              s.stamp.listBounds = panelArea;
+        { "stamp patterns on the chords tab, tool not Stamp", [this] (auto&) {
+              stamp.panelTab = 1;
+              stamp.listBounds = panelArea;
           },
           inside },
         { "expression lanes with nothing to scroll", [] (auto& s) {
@@ -158,7 +165,8 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
     {
         SCOPED_TRACE (k.name);
         state.panels = {};
-        state.stamp = {};
+        scanScroll = {};
+        stamp = {};
         k.open (state);
         const float before = state.view.scrollY;
         bench.input().wheel (k.at, wheelOf (0.0f, -0.5f));
@@ -171,7 +179,7 @@ TEST_F (PanelWheelTest, AnArmedQuickDetuneRailCountsVoicesFromTwoToNine)
 {
     int rebuilds = 0;
     bench.roll().context().hooks.rebuildQuickDetune = [&rebuilds] { ++rebuilds; };
-    auto& rail = state.stamp.quickDetune;
+    auto& rail = pianoroll::quickDetuneOf (bench.roll().context());
     rail.armed = true;
     rail.spread = 0.5;
     rail.panel = panelArea;
@@ -232,7 +240,6 @@ TEST (StampChordChoice, FamiliesChordsAndInversionsWrapOrHold)
 TEST_F (PanelWheelTest, TheStampToolsWheelPicksTheChord)
 {
     state.tool.tool = pianoroll::toolStamp;
-    auto& stamp = state.stamp;
     const auto view = viewNow();
 
     bench.input().wheel (gridPoint(), wheelOf (0.0f, 1.0f));

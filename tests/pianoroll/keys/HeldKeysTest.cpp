@@ -331,9 +331,9 @@ TEST (HoldErase, TheKeyDownOverTheStampPanelErasesNothingUnderIt)
     for (const auto& c : { Case { "over the panel", true }, Case { "the panel gone", false } })
     {
         SCOPED_TRACE (c.name);
-        bench.state().stamp.panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
+        glimmerkey::pianoroll::stampStateOf (bench.roll().context()).panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
         bench.moveTo (beat, pitch);
-        bench.state().stamp.panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
+        glimmerkey::pianoroll::stampStateOf (bench.roll().context()).panelBounds = c.overPanel ? panel : juce::Rectangle<float>();
         keys.set (allDown);
         EXPECT_TRUE (bench.typeKey ("X"));
         EXPECT_EQ (bench.note (under).has_value(), c.overPanel);

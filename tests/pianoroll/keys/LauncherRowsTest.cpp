@@ -2,6 +2,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/LauncherRows.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -96,7 +97,7 @@ TEST (LauncherRows, TheStampKeyPickerTakesTheNextKey)
 {
     useDefaultKeys();
     RollBench bench;
-    auto& stamp = bench.state().stamp;
+    auto& stamp = pr::stampStateOf (bench.roll().context());
 
     // Escape closes the picker and keeps the key.
     stamp.auditionKeyCapture = true;

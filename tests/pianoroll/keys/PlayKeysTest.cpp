@@ -1,5 +1,6 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "pianoroll/support/RollBench.h"
@@ -215,8 +216,8 @@ TEST (PlayKeys, TransposingTheStampsRootNoteSoundsTheChordBuiltOnIt)
     selection.notes.insert (root);
     selection.primaryId = root;
     bench.state().tool.tool = glimmerkey::pianoroll::toolStamp;
-    bench.state().stamp.rootNoteId = root;
-    bench.state().stamp.chordPreviewOn = true;
+    glimmerkey::pianoroll::stampStateOf (bench.roll().context()).rootNoteId = root;
+    glimmerkey::pianoroll::stampStateOf (bench.roll().context()).chordPreviewOn = true;
     bench.postedMidi();
     bench.typeKey ("Shift+Up");
     EXPECT_EQ (bench.note (root)->noteNumber, 61);

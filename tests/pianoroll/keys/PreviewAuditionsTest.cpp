@@ -2,6 +2,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/PreviewAuditions.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +156,9 @@ TEST (PreviewAuditions, TheStampHoverSoundsEachChordOnceFromTheTopChannelsDown)
     EXPECT_EQ (heardPreviews (bench).offs, (std::vector<std::pair<int, int>> { { 62, 15 } }));
 
     // Only the Stamp tool on its chords tab hovers a chord.
-    bench.state().stamp.panelTab = 1;
+    pr::stampStateOf (bench.roll().context()).panelTab = 1;
     pr::previews::updateStampAudition (context, chord);
-    bench.state().stamp.panelTab = 0;
+    pr::stampStateOf (bench.roll().context()).panelTab = 0;
     bench.state().tool.tool = pr::toolPencil;
     pr::previews::updateStampAudition (context, chord);
     EXPECT_TRUE (heardPreviews (bench).ons.empty());
@@ -225,7 +226,7 @@ TEST (PreviewAuditions, StampSpaceStartsThePlayAlongUntilTheNextSpace)
 
     // With the chord preview switched off, Space only plays and stops.
     bench.clock().ms += 500;
-    bench.state().stamp.chordPreviewOn = false;
+    pr::stampStateOf (bench.roll().context()).chordPreviewOn = false;
     EXPECT_TRUE (bench.typeKey ("Space"));
     EXPECT_FALSE (audition.spaceHeld);
 }

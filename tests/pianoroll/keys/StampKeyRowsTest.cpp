@@ -1,6 +1,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -22,7 +23,7 @@ RollBench::Options stampKeysBench()
 TEST (StampKeyRows, EscapeDismissesTheRechordOfferBeforeItStopsAllNotes)
 {
     RollBench bench (stampKeysBench());
-    auto& stamp = bench.state().stamp;
+    auto& stamp = pr::stampStateOf (bench.roll().context());
     bench.state().tool.tool = pr::toolStamp;
     stamp.rootNoteId = bench.addNote (60, 1.0, 1.0);
     bench.state().audition.chordAuditionActive = true;
@@ -53,7 +54,7 @@ TEST (StampKeyRows, ReturnIsTakenOnlyWithTheStampToolAndARootNote)
         SCOPED_TRACE (c.name);
         RollBench bench (stampKeysBench());
         bench.state().tool.tool = c.tool;
-        bench.state().stamp.rootNoteId = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
+        pr::stampStateOf (bench.roll().context()).rootNoteId = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
         EXPECT_EQ (bench.typeKey ("Return"), c.taken);
         // With a root, Return builds the chord around it: one undo step.
         EXPECT_EQ (bench.undoDepth(), c.taken ? 1 : 0);
@@ -92,7 +93,7 @@ TEST (StampKeyRows, TheWheelReSoundsTheHeldChordAsItChangesIt)
     ASSERT_TRUE (bench.state().audition.keyPreview);
     bench.postedMidi();
     bench.input().wheel (bench.pointAt (4.0, 60.0), glimmerkey::test::wheelOf (0.0f, 1.0f));
-    EXPECT_EQ (bench.state().stamp.chordIndex, 1);
+    EXPECT_EQ (pr::stampStateOf (bench.roll().context()).chordIndex, 1);
     int noteOns = 0;
     for (const auto& m : bench.postedMidi())
         noteOns += m.isNoteOn() ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST (HighlightPress, TheTopOrBottomHandleOfOneShortNoteStartsTheDetuneRail)
         const auto box = pr::selectionBoxes::selectionBox (roll.bench.geometry(), roll.bench.roll().context().model.notes(),
                                                            roll.selection());
         roll.bench.pressAt (juce::Point<float> (box.getCentreX(), top ? box.getY() : box.getBottom()).roundToInt());
-        EXPECT_TRUE (roll.bench.state().stamp.quickDetune.armed);
+        EXPECT_TRUE (glimmerkey::pianoroll::quickDetuneOf (roll.bench.roll().context()).armed);
         roll.bench.release();
     }
     // Two selected notes: the handle stretches instead.
@@ -139,7 +140,7 @@ TEST (HighlightPress, TheTopOrBottomHandleOfOneShortNoteStartsTheDetuneRail)
     const auto box = pr::selectionBoxes::selectionBox (roll.bench.geometry(), roll.bench.roll().context().model.notes(),
                                                        roll.selection());
     roll.bench.pressAt (juce::Point<float> (box.getCentreX(), box.getY()).roundToInt());
-    EXPECT_FALSE (roll.bench.state().stamp.quickDetune.armed);
+    EXPECT_FALSE (glimmerkey::pianoroll::quickDetuneOf (roll.bench.roll().context()).armed);
     roll.bench.release();
 }
 } // namespace highlightpresstest

@@ -17,6 +17,7 @@
 #include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ public:
         }
         // A press can land on the selection's warp hint, which opens Free Transform: its drags warp
         // the notes live and Apply makes them one step, so the user applies it before going on.
-        if (bench.state().freeTransform.open)
+        if (glimmerkey::pianoroll::freeTransformOf (bench.roll().context()).open)
             bench.typeKey ("Return");
         // A press can land on a control that opens an edit dialog (the header's groove pill, an
         // action of the quick bar): its preview is live, with no undo step until Apply, and

@@ -7,6 +7,7 @@
 #include "pianoroll/notes/WarpHint.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 #include "support/TempFolder.h"
 #include "platform/AppFolders.h"
@@ -64,9 +65,9 @@ TEST (WarpHint, ThePillShowsOverTheSelectionAndOpensTheTransform)
 
     t.bench.pressAt (b.pill.getCentre().translated (-20.0f, 0.0f).toInt());
     t.bench.release();
-    EXPECT_TRUE (t.bench.state().freeTransform.open);
+    EXPECT_TRUE (pianoroll::freeTransformOf (t.bench.roll().context()).open);
     t.bench.typeKey ("Escape");
-    EXPECT_FALSE (t.bench.state().freeTransform.open);
+    EXPECT_FALSE (pianoroll::freeTransformOf (t.bench.roll().context()).open);
 }
 
 TEST (WarpHint, SitsHigherOverTheRepeatSpansButtons)
@@ -104,7 +105,7 @@ TEST (WarpHint, TheCloseButtonHidesItForGood)
     ASSERT_FALSE (b.close.isEmpty());
     t.bench.pressAt (b.close.getCentre().toInt());
     t.bench.release();
-    EXPECT_FALSE (t.bench.state().freeTransform.open);
+    EXPECT_FALSE (pianoroll::freeTransformOf (t.bench.roll().context()).open);
     EXPECT_TRUE (prefs::Preferences::instance().warpHintDismissed);
     EXPECT_TRUE (t.boxes().pill.isEmpty());
     EXPECT_TRUE (prefs::Preferences::settingsFile().loadFileAsString().contains ("warpHintDismissed"));

@@ -205,7 +205,7 @@ TEST (RepeatSpan, SegmentButtonsNeedTheSelectToolOrThePencilsBoxAndNoEditOfTheNo
         state.gesture.activeKind = k.drag;
         state.repeatSpan.mode = k.spanPart;
         state.overlays.band.active = k.band;
-        state.freeTransform.open = k.freeTransform;
+        state.panels.freeTransformOpen = k.freeTransform;
         EXPECT_EQ (pr::showsSegmentButtons (state), k.shown);
     }
 }

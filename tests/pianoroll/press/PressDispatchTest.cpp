@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/press/PointBoxStart.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/ShortcutRegistry.h"
@@ -201,17 +202,18 @@ TEST (PressDispatch, EveryPressStartsWithThePrologueAndUpdatesTheHoveredNote)
 {
     DispatchProbe probe;
     auto& state = probe.bench.state();
+    auto& stamp = stampStateOf (probe.bench.roll().context());
     int tipsCleared = 0;
     probe.bench.roll().context().hooks.clearModifierTip = [&tipsCleared] { ++tipsCleared; };
     const int id = probe.bench.addNote (60, 8.0, 2.0);
-    state.stamp.auditionKeyCapture = true;
-    state.stamp.auditionKeyChip = { 10.0f, 10.0f, 20.0f, 10.0f };
+    stamp.auditionKeyCapture = true;
+    stamp.auditionKeyChip = { 10.0f, 10.0f, 20.0f, 10.0f };
     state.gesture.maxDragDistance = 9.0f;
     state.gesture.hold.kind = 2;
 
     // A press inside the audition-key chip keeps the capture waiting for its key.
     probe.press ({ 15, 15 });
-    EXPECT_TRUE (state.stamp.auditionKeyCapture);
+    EXPECT_TRUE (stamp.auditionKeyCapture);
     EXPECT_EQ (tipsCleared, 1);
     EXPECT_EQ (state.gesture.maxDragDistance, 0.0f);
     EXPECT_EQ (state.gesture.hold.kind, 0);
@@ -222,7 +224,7 @@ TEST (PressDispatch, EveryPressStartsWithThePrologueAndUpdatesTheHoveredNote)
     // Anywhere else cancels it; a press on the note makes it the hovered note.
     const auto onNote = probe.bench.pointAt (9.0, 60.0);
     probe.press (onNote);
-    EXPECT_FALSE (state.stamp.auditionKeyCapture);
+    EXPECT_FALSE (stamp.auditionKeyCapture);
     EXPECT_EQ (state.hover.hoveredNoteId, id);
 }
 

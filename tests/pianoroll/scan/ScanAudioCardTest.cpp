@@ -22,7 +22,7 @@ struct OpenCard : test::ScanRoll
     }
     pianoroll::ScanAudioCardState& state() { return card::stateOf (bench.roll().context()); }
     card::CardLayout layout() { return card::layoutOf (bench.roll().context()); }
-    const pianoroll::ScanAudioModalState& modal() { return bench.state().panels.scanAudio; }
+    const pianoroll::ScanAudioModalState& modal() { return pianoroll::scanAudioCard::stateOf (bench.roll().context()).file; }
 };
 } // namespace
 
@@ -217,7 +217,7 @@ TEST (ScanAudioCard, BadFilesAreRefusedWithTheirReasonAndGoodOnesMakeAWorkingLay
         else
             file.create();
         roll.bench.roll().openScanAudio (file);
-        const auto& modal = roll.bench.state().panels.scanAudio;
+        const auto& modal = pianoroll::scanAudioCard::stateOf (roll.bench.roll().context()).file;
         EXPECT_EQ (modal.peaks.size(), 600u);
         EXPECT_EQ (modal.durationSeconds > 0.0, k.works);
         EXPECT_EQ (modal.problem, k.why);

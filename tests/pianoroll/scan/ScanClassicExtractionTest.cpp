@@ -73,7 +73,7 @@ TEST (ScanClassicExtraction, ExtractPutsTheTracedNotesInAtTheTonesPitchAsOneSele
     ASSERT_FALSE (notes.empty());
     for (const auto& n : notes)
         EXPECT_EQ (n.noteNumber, 69) << "at beat " << n.startBeat;
-    EXPECT_FALSE (t.bench.state().panels.extraction.previewShown) << "no preview: straight into the sketch";
+    EXPECT_FALSE (pianoroll::scanExtraction::sessionOf (t.bench.roll().context()).shown.previewShown) << "no preview: straight into the sketch";
     EXPECT_EQ (t.bench.undoDepth(), 1);
     EXPECT_EQ (t.bench.state().selection.notes.size(), notes.size());
     const auto& banner = t.bench.state().panels.warning;

@@ -50,7 +50,7 @@ struct ExtractRoll : test::ScanRoll
         bench.roll().context().services.preferences->scanPanelTab = 4;
     }
     const pianoroll::RollContext& context() { return bench.roll().context(); }
-    pianoroll::ScanExtractionState& x() { return bench.state().panels.extraction; }
+    pianoroll::ScanExtractionState& x() { return pianoroll::scanExtraction::sessionOf (bench.roll().context()).shown; }
     bool analyzeAndWait()
     {
         click (pianoroll::scanPanel::layoutOf (context()).extract.buttons[0]);

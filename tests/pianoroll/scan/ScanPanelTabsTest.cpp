@@ -145,7 +145,7 @@ TEST (ScanPanelTabs, LookSetsTheLevelsTheCurveAndTheAdvancedDetail)
     t.click (t.row (Id::advanced).hit);
     ASSERT_TRUE (t.shows (Id::lineWidth));
     EXPECT_FALSE (t.row (Id::advanced).modified);
-    t.bench.state().panels.scanPanel.body.offset = 1000.0f; // the advanced rows sit at the body's end
+    pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.body.offset = 1000.0f; // the advanced rows sit at the body's end
     t.pressAcross (Id::ridge, 0.0f);
     EXPECT_EQ (a.ridgeSmoothing, 0);
     EXPECT_EQ (t.row (Id::ridge).value, "off - raw ridges");
@@ -163,13 +163,12 @@ TEST (ScanPanelTabs, TheDisplayRangeLabel)
     EXPECT_EQ (pianoroll::scanDisplayRange::formatHzShort (200.0), "200");
     EXPECT_EQ (pianoroll::scanDisplayRange::formatHzShort (4186.0), "4.19k");
     EXPECT_EQ (pianoroll::scanDisplayRange::formatHzShort (27.5), "27.5");
-    pianoroll::RollPanelState panels;
-    EXPECT_EQ (pianoroll::scanDisplayRange::label (panels), "Full");
-    panels.scanRangeLowHz = 27.5;
-    panels.scanRangeHighHz = 880.0;
-    EXPECT_EQ (pianoroll::scanDisplayRange::label (panels), "27.5-880 Hz");
-    panels.scanRangeHighHz = 20.0;
-    EXPECT_EQ (pianoroll::scanDisplayRange::label (panels), "Full");
+    pianoroll::ScanFrequencyRange range;
+    EXPECT_EQ (pianoroll::scanDisplayRange::label (range), "Full");
+    range = { 27.5, 880.0 };
+    EXPECT_EQ (pianoroll::scanDisplayRange::label (range), "27.5-880 Hz");
+    range.highHz = 20.0;
+    EXPECT_EQ (pianoroll::scanDisplayRange::label (range), "Full");
 }
 
 TEST (ScanPanelTabs, EveryControlExplainsItselfAndTheSameTextOnlyMovesTheTip)
@@ -191,7 +190,7 @@ TEST (ScanPanelTabs, EveryControlExplainsItselfAndTheSameTextOnlyMovesTheTip)
     t.bench.moveToPoint ({ (int) l.header.getX() + 40, (int) l.header.getCentreY() });
     EXPECT_EQ (hover.hoverHelp, "Scan  |  Right-click: hide settings or lock the panel");
 
-    t.bench.state().panels.scanPanel.locked = true;
+    pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked = true;
     hover.hoverHelp.clear();
     t.bench.moveToPoint (l.tabs[0].getCentre().toInt());
     EXPECT_NE (hover.hoverHelp, "Layers  |  The scanned files: active layer, visibility, solo, colour, opacity, remove.");

@@ -5,6 +5,7 @@
 #include "pianoroll/paint/GridOverlays.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/scan/GradientStopEditor.h"
+#include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelMenus.h"
 #include "pianoroll/scan/ScanPanelState.h"
@@ -115,7 +116,7 @@ TEST (ScanPanel, TheRowsControlsActOnTheirLayer)
     EXPECT_EQ (t.layerAt (0).id, first);
 
     // The layer behind the extraction preview takes the preview with it.
-    auto& x = t.bench.state().panels.extraction;
+    auto& x = pianoroll::scanExtraction::sessionOf (t.bench.roll().context()).shown;
     x.previewShown = true;
     x.previewLayerId = first;
     x.previewNotes.resize (3);
@@ -170,9 +171,9 @@ TEST (ScanPanel, TheFrameTabsFooterAndHeaderAct)
     EXPECT_TRUE (grid.contains (t.layout().panel.getTopLeft()));
 
     // Locked, a left press goes through to the roll; CLEAR counts what it removed.
-    t.bench.state().panels.scanPanel.locked = true;
+    pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked = true;
     EXPECT_FALSE (panel::press (t.bench.roll().context(), { t.layout().clear.getCentreX(), t.layout().clear.getCentreY(), {}, 1 }));
-    t.bench.state().panels.scanPanel.locked = false;
+    pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked = false;
     t.click (t.layout().clear);
     EXPECT_TRUE (t.layers.layers().empty());
     EXPECT_EQ (t.bench.state().panels.warning.title, "Scan cleared");
@@ -190,7 +191,7 @@ TEST (ScanPanel, CollapsedOnlyTheHeaderShowsAndThePanelIsPainted)
     EXPECT_TRUE (l.body.isEmpty() && l.footer.isEmpty() && l.tabs[0].isEmpty());
     EXPECT_EQ (itemsOf (menus::frameMenu (true, false)).size(), 2u);
     menus::applyFrame (t.bench.roll().context(), 2);
-    EXPECT_TRUE (t.bench.state().panels.scanPanel.locked);
+    EXPECT_TRUE (pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked);
     t.bench.render();
     EXPECT_EQ (t.bench.paintReport().boundsOf ("drawScanPanel").getHeight(), 34);
 }
@@ -306,7 +307,7 @@ TEST (ScanPanel, TheXBesideAnalyzingStopsTheRunAndOtherwiseTakesNoPress)
         GTEST_SKIP() << "the analysis ended before the press";
     t.click (cancel);
     EXPECT_TRUE (test::runMessagesUntil ([&analyzer] { return ! analyzer.isAnalysing(); }, 4000));
-    EXPECT_EQ (t.bench.state().panels.extraction.running, false);
+    EXPECT_EQ (pianoroll::scanExtraction::sessionOf (t.bench.roll().context()).shown.running, false);
 
     // With nothing analysing the spot is the grid's again: the pencil's press makes a note there.
     const int before = t.bench.sequence().noteCount();

@@ -1,4 +1,6 @@
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/ScanRollFixture.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 
@@ -143,17 +145,17 @@ TEST (SpectrogramLayerPainting, TheDisplayBandClipsEveryLayerToItsRows)
 {
     PaintedLayers t;
     ASSERT_TRUE (t.ready);
-    auto& panels = t.bench.state().panels;
+    auto& range = pianoroll::scanPanel::stateOf (t.bench.roll().context()).range;
     const int id = t.layers.activeLayerId();
     t.layers.setLayerVisible (id, false);
     const auto hidden = t.bench.render();
     t.layers.setLayerVisible (id, true);
 
-    panels.scanRangeLowHz = 1000.0;
-    panels.scanRangeHighHz = 2000.0;
+    range.lowHz = 1000.0;
+    range.highHz = 2000.0;
     EXPECT_EQ (t.pixelAt (t.bench.render(), 0.5, 69.0), t.pixelAt (hidden, 0.5, 69.0)) << "440 Hz lies outside 1-2 kHz";
-    panels.scanRangeLowHz = 200.0;
-    panels.scanRangeHighHz = 800.0;
+    range.lowHz = 200.0;
+    range.highHz = 800.0;
     EXPECT_NE (t.pixelAt (t.bench.render(), 0.5, 69.0), t.pixelAt (hidden, 0.5, 69.0));
 
     // 200..800 Hz at A440: the band's edges are the centres of pitches 79.35 and 55.35.

@@ -1,6 +1,11 @@
 #include "pianoroll/core/DeferredCallbacks.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/panels/ScanRangePrompt.h"
+#include "pianoroll/scan/ScanAudioCard.h"
+#include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanJobResults.h"
+#include "pianoroll/scan/ScanPanel.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/JobRegistry.h"
 #include "support/MessagePump.h"
@@ -122,7 +127,7 @@ TEST (DeferredRollMessages, OnlyTheLatestOverviewRequestIsKept)
             std::swap (jobs.done[0], jobs.done[1]);
         for (auto& finish : jobs.done)
             finish();
-        const auto& modal = bench.state().panels.scanAudio;
+        const auto& modal = pianoroll::scanAudioCard::stateOf (bench.roll().context()).file;
         EXPECT_DOUBLE_EQ (modal.durationSeconds, 3.0);
         ASSERT_EQ (modal.peaks.size(), 600u);
         EXPECT_FLOAT_EQ (modal.peaks[300], 0.5f);
@@ -180,11 +185,11 @@ TEST (DeferredRollMessages, TheScanRangePromptTakesOnlyASoundRange)
         SCOPED_TRACE (juce::String (c.result) + " [" + c.min + "] [" + c.max + "] " + juce::String (c.nyquist));
         test::RollBench bench;
         auto& panels = bench.state().panels;
-        panels.scanRangeLowHz = 50.0;
-        panels.scanRangeHighHz = 60.0;
+        auto& range = pianoroll::scanPanel::stateOf (bench.roll().context()).range;
+        range = { 50.0, 60.0 };
         pianoroll::scanRangePrompt::answer (bench.roll().context(), c.result, c.min, c.max, c.nyquist);
-        EXPECT_DOUBLE_EQ (panels.scanRangeLowHz, c.low);
-        EXPECT_DOUBLE_EQ (panels.scanRangeHighHz, c.high);
+        EXPECT_DOUBLE_EQ (range.lowHz, c.low);
+        EXPECT_DOUBLE_EQ (range.highHz, c.high);
         EXPECT_EQ (panels.warning.visible, juce::String (c.title).isNotEmpty());
         if (panels.warning.visible)
         {
@@ -216,8 +221,8 @@ TEST (DeferredRollMessages, TheScanRangePromptReadsItsFieldsWhenItClosesAndOnlyF
             pianoroll::scanRangePrompt::makeCallback (bench.roll().context(), *prompt, 22050.0));
         prompt->max.setText ("300");
         callback->modalStateFinished (1);
-        EXPECT_DOUBLE_EQ (bench.state().panels.scanRangeLowHz, 100.0);
-        EXPECT_DOUBLE_EQ (bench.state().panels.scanRangeHighHz, 300.0);
+        EXPECT_DOUBLE_EQ (pianoroll::scanPanel::stateOf (bench.roll().context()).range.lowHz, 100.0);
+        EXPECT_DOUBLE_EQ (pianoroll::scanPanel::stateOf (bench.roll().context()).range.highHz, 300.0);
 
         // The prompt deleted first: nothing to read, nothing changes.
         auto gone = makePrompt();
@@ -225,7 +230,7 @@ TEST (DeferredRollMessages, TheScanRangePromptReadsItsFieldsWhenItClosesAndOnlyF
             pianoroll::scanRangePrompt::makeCallback (bench.roll().context(), *gone, 22050.0));
         gone.reset();
         orphan->modalStateFinished (1);
-        EXPECT_DOUBLE_EQ (bench.state().panels.scanRangeHighHz, 300.0);
+        EXPECT_DOUBLE_EQ (pianoroll::scanPanel::stateOf (bench.roll().context()).range.highHz, 300.0);
     }
     auto prompt = makePrompt();
     std::unique_ptr<juce::ModalComponentManager::Callback> callback;

@@ -33,7 +33,7 @@ struct CustomChordRoll
     }
     ~CustomChordRoll() { glimmerkey::platform::AppFolders::overrideRootForTesting ({}); }
 
-    pr::StampState& stamp() { return bench.state().stamp; }
+    pr::StampState& stamp() { return pr::stampStateOf (bench.roll().context()); }
     const pr::RollContext& context() { return bench.roll().context(); }
     pr::CustomChordEditorState& editor() { return bench.roll().registries().folderStates.get<pr::CustomChordEditorState>(); }
     juce::Rectangle<float> panel()

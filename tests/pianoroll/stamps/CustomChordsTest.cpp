@@ -1,5 +1,6 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/stamps/CustomChords.h"
+#include "pianoroll/stamps/StampState.h"
 #include "platform/AppFolders.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
@@ -129,7 +130,7 @@ TEST (CustomChords, TheRollReadsTheUsersChordsThemesAndGradientsWhenBuilt)
     {
         model::NoteSequence sequence;
         PianoRollEditor roll (&sequence);
-        EXPECT_EQ (describe (roll.state.stamp.customChords), "Quartal/Custom/inv/0,5,10");
+        EXPECT_EQ (describe (pianoroll::stampStateOf (roll.context()).customChords), "Quartal/Custom/inv/0,5,10");
 
         juce::StringArray themes;
         for (const auto& t : prefs::SavedThemeList::shared().entries())

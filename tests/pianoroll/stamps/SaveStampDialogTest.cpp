@@ -134,8 +134,8 @@ TEST (SaveStampDialog, AnEmptyNameCountsOnAndAnotherToolLeavesThePanelAlone)
     r.save();
     ASSERT_EQ (r.library.size(), 8);
     EXPECT_EQ (r.library.stamps[7].name, juce::String ("Pattern 8"));
-    EXPECT_EQ (r.bench.state().stamp.panelTab, 0);
-    EXPECT_EQ (pr::selectedPatternIndex (r.bench.state().stamp), -1);
+    EXPECT_EQ (pr::stampStateOf (r.bench.roll().context()).panelTab, 0);
+    EXPECT_EQ (pr::selectedPatternIndex (pr::stampStateOf (r.bench.roll().context())), -1);
 
     // Nothing selected: nothing opens.
     r.bench.state().selection.notes.clear();

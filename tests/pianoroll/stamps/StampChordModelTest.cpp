@@ -19,7 +19,7 @@ namespace
 struct ChordModelRoll
 {
     RollBench bench;
-    pr::StampState& stamp = bench.state().stamp;
+    pr::StampState& stamp = pr::stampStateOf (bench.roll().context());
 
     ChordModelRoll()
     {
@@ -70,7 +70,7 @@ TEST (StampChordModel, ABuildAroundANoteAddsTheChordAsTheBassModeSays)
         r.stamp.bassOn = c.bassOn;
         r.stamp.bassBelow = c.bassBelow;
         const auto root = rootNote (60);
-        const auto built = pr::buildChordNotesForRoot (r.bench.state(), root);
+        const auto built = pr::buildChordNotesForRoot (r.bench.state(), r.stamp, root);
         EXPECT_EQ (ChordModelRoll::sortedKeys (built), c.added);
         for (const auto& n : built)
         {
@@ -123,7 +123,7 @@ TEST (StampChordModel, ArpeggiatedChordsStepThroughTheChordWithTheBassHeldApart)
     s.arpRate = 3; // eighths: 0.5 beat
     s.arpGate = 0.8;
     s.bassOn = true; // bass below, outside the arpeggio
-    const auto notes = pr::makeStampChordNotes (r.bench.state(), 60, 4.0, 2.0);
+    const auto notes = pr::makeStampChordNotes (r.bench.state(), r.stamp, 60, 4.0, 2.0);
     ASSERT_GE (notes.size(), 2u);
     const auto& bass = notes.back();
     EXPECT_EQ (bass.noteNumber, 48) << "the bass comes last";
@@ -147,8 +147,8 @@ TEST (StampChordModel, ArpeggiatedChordsStepThroughTheChordWithTheBassHeldApart)
 
     // The random direction repeats: the same chord gives the same notes.
     s.arpPattern = 5;
-    const auto once = pr::makeStampChordNotes (r.bench.state(), 60, 0.0, 4.0);
-    const auto again = pr::makeStampChordNotes (r.bench.state(), 60, 0.0, 4.0);
+    const auto once = pr::makeStampChordNotes (r.bench.state(), r.stamp, 60, 0.0, 4.0);
+    const auto again = pr::makeStampChordNotes (r.bench.state(), r.stamp, 60, 0.0, 4.0);
     ASSERT_EQ (once.size(), again.size());
     for (size_t i = 0; i < once.size(); ++i)
         EXPECT_EQ (once[i].noteNumber, again[i].noteNumber);

@@ -46,7 +46,7 @@ struct StampPanelRoll
         glimmerkey::platform::AppFolders::overrideRootForTesting ({});
     }
 
-    pr::StampState& stamp() { return bench.state().stamp; }
+    pr::StampState& stamp() { return pr::stampStateOf (bench.roll().context()); }
     const pr::RollContext& context() { return bench.roll().context(); }
     juce::String storedKey() { return glimmerkey::prefs::Preferences::instance().stampAuditionKey; }
     const pr::RollNotice& warning() { return bench.state().panels.warning; }
@@ -426,7 +426,7 @@ TEST (StampPanelInput, ASoundingChordFollowsThePointerToANewRow)
     bench.moveTo (14.3, 65.2);
     EXPECT_EQ (a.startMs, started) << "a move within the row sounds nothing new";
 
-    bench.state().stamp.chordPreviewOn = false;
+    pr::stampStateOf (bench.roll().context()).chordPreviewOn = false;
     bench.moveTo (14.0, 67.0);
     EXPECT_EQ (lowest(), 65) << "with the preview off the Stamp makes no sound of its own";
 }

@@ -81,9 +81,9 @@ TEST (StampPress, ARightPressErasesTheNoteUnderItInOneStep)
 
     // A right press on empty grid with a chord build offered only withdraws the offer.
     r.click (5.5, 64, leftPress);
-    ASSERT_EQ (r.bench.state().stamp.rootNoteId, r.b);
+    ASSERT_EQ (pr::stampStateOf (r.bench.roll().context()).rootNoteId, r.b);
     r.click (4.5, 55, rightPress);
-    EXPECT_EQ (r.bench.state().stamp.rootNoteId, -1);
+    EXPECT_EQ (pr::stampStateOf (r.bench.roll().context()).rootNoteId, -1);
     EXPECT_EQ (r.bench.sequence().noteCount(), 3);
 }
 
@@ -91,7 +91,7 @@ TEST (StampPress, TheAddChordButtonBuildsTheChordAroundTheChosenNote)
 {
     StampPressRoll r;
     r.click (3.5, 60, leftPress);
-    ASSERT_EQ (r.bench.state().stamp.rootNoteId, r.a);
+    ASSERT_EQ (pr::stampStateOf (r.bench.roll().context()).rootNoteId, r.a);
     r.bench.render(); // lays the button out where it is drawn
     const auto* button = r.bench.roll().surface().layout().find ("addChordButton");
     ASSERT_NE (button, nullptr);
@@ -99,5 +99,5 @@ TEST (StampPress, TheAddChordButtonBuildsTheChordAroundTheChosenNote)
     r.bench.release();
     EXPECT_EQ (r.bench.sequence().noteCount(), 5) << "the triad's third and fifth join the root";
     EXPECT_EQ (r.bench.undoDepth(), 1);
-    EXPECT_EQ (r.bench.state().stamp.rootNoteId, -1);
+    EXPECT_EQ (pr::stampStateOf (r.bench.roll().context()).rootNoteId, -1);
 }

@@ -25,8 +25,8 @@ struct StampRoll
     StampRoll()
     {
         bench.state().tool.tool = pr::toolStamp;
-        bench.state().stamp.chordFamily = 2;
-        bench.state().stamp.chordIndex = 0;
+        pr::stampStateOf (bench.roll().context()).chordFamily = 2;
+        pr::stampStateOf (bench.roll().context()).chordIndex = 0;
         bench.showAround (6.0, 64.0);
     }
 
@@ -124,19 +124,20 @@ TEST (StampStroke, KeysPastTheMidiRangeAreHeldToItAndABadChordFallsBack)
 {
     StampRoll r;
     auto& state = r.bench.state();
-    const auto keys = [&state] (int root) {
+    auto& stamp = pr::stampStateOf (r.bench.roll().context());
+    const auto keys = [&state, &stamp] (int root) {
         std::vector<int> k;
-        for (const auto& n : pr::makeStampChordNotes (state, root, 0.0, 1.0))
+        for (const auto& n : pr::makeStampChordNotes (state, stamp, root, 0.0, 1.0))
             k.push_back (n.noteNumber);
         return k;
     };
     EXPECT_EQ (keys (124), (std::vector<int> { 124, 127, 127 })) << "held to 127, not merged";
     EXPECT_TRUE (keys (128).empty()) << "a root outside the range places nothing";
 
-    state.stamp.chordIndex = 9999; // past the end: the family's last chord
-    EXPECT_EQ (keys (60).size(), pr::stampChordIntervals (state.stamp).size());
-    state.stamp.chordFamily = pr::StampChordChoice::customFamily; // no custom chords saved: family 0's first
-    state.stamp.chordIndex = 0;
+    stamp.chordIndex = 9999; // past the end: the family's last chord
+    EXPECT_EQ (keys (60).size(), pr::stampChordIntervals (stamp).size());
+    stamp.chordFamily = pr::StampChordChoice::customFamily; // no custom chords saved: family 0's first
+    stamp.chordIndex = 0;
     EXPECT_EQ (keys (60), (std::vector<int> { 60 }));
 }
 

@@ -50,7 +50,7 @@ struct StampTool
         glimmerkey::platform::AppFolders::overrideRootForTesting ({});
     }
 
-    pr::StampState& stamp() { return bench.state().stamp; }
+    pr::StampState& stamp() { return pr::stampStateOf (bench.roll().context()); }
     const pr::RollContext& context() { return bench.roll().context(); }
 
     std::vector<int> keys()

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/PatternPlacement.h"
 #include "pianoroll/stamps/StampPattern.h"
+#include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampTuning.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tuning/TuningSnapping.h"
@@ -100,7 +101,8 @@ std::vector<model::NoteData> snappedBySequence (const GridCase& c, const std::ve
 
 pr::StampTuningInputs inputsOver (const pr::RollState& state, const std::vector<model::NoteData>& roll)
 {
-    pr::StampTuningInputs in { state, nullptr, {}, 0 };
+    static const pr::StampState defaultStamp;
+    pr::StampTuningInputs in { state, defaultStamp, nullptr, {}, 0 };
     in.version = 7;
     in.forEachNote = [&roll] (const std::function<void (const model::NoteData&)>& visit) {
         for (const auto& n : roll)
@@ -241,8 +243,8 @@ TEST (StampTuning, TheChordGhostIsDrawnWhereTheTunedNotesWillSound)
     const auto ghostImage = [] (bool tuned, std::function<juce::Point<int> (glimmerkey::test::RollBench&)> where) {
         glimmerkey::test::RollBench bench ({ 1400, 800 });
         bench.state().tool.tool = pr::toolStamp;
-        bench.state().stamp.chordFamily = 2;
-        bench.state().stamp.chordIndex = 0;
+        pr::stampStateOf (bench.roll().context()).chordFamily = 2;
+        pr::stampStateOf (bench.roll().context()).chordIndex = 0;
         bench.showAround (4.0, 62.0);
         if (tuned)
         {
@@ -280,14 +282,14 @@ TEST (StampTuning, TheChordBuildCommitLandsOnTheSnapTuning)
         SCOPED_TRACE (c.name);
         glimmerkey::test::RollBench bench ({ 1400, 800 });
         bench.state().tool.tool = pr::toolStamp;
-        bench.state().stamp.chordFamily = 2;
-        bench.state().stamp.chordIndex = 0;
+        pr::stampStateOf (bench.roll().context()).chordFamily = 2;
+        pr::stampStateOf (bench.roll().context()).chordIndex = 0;
         bench.showAround (4.0, 62.0);
         applyGrid (bench.state(), c);
         const int root = bench.addNote (62, 4.0, 2.0);
         bench.pressOnNote (4.5, 62);
         bench.release();
-        ASSERT_EQ (bench.state().stamp.rootNoteId, root);
+        ASSERT_EQ (pr::stampStateOf (bench.roll().context()).rootNoteId, root);
         bench.typeKey ("Return");
         auto notes = bench.sequence().copyNotes();
         ASSERT_EQ (notes.size(), 3u);

@@ -4,6 +4,7 @@
 #include "pianoroll/transform/FreeTransformInput.h"
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct TransformRoll
         bench.release();
     }
 
-    const pianoroll::FreeTransformState& mesh() { return bench.state().freeTransform; }
+    const pianoroll::FreeTransformState& mesh() { return pianoroll::freeTransformOf (bench.roll().context()); }
 
     /** Where a mesh node is on screen. */
     juce::Point<int> nodeAt (int col, int row)
@@ -63,7 +64,7 @@ TEST (FreeTransformRoll, OpensOnTheSelectionAndRefusesWithout)
     RollBench empty ({ 1000, 600 });
     empty.addNote (60, 2.0, 1.0);
     EXPECT_TRUE (empty.typeKey ("Ctrl+T"));
-    EXPECT_FALSE (empty.state().freeTransform.open);
+    EXPECT_FALSE (pianoroll::freeTransformOf (empty.roll().context()).open);
     EXPECT_EQ (empty.state().hover.hoverHelp, "Select notes first - Free Transform works on a selection");
 
     TransformRoll roll;
@@ -325,17 +326,17 @@ TEST (FreeTransformRoll, PointsWithThePointToolMoveAloneAndStaySelected)
     // One point alone gets a box 0.25 beat wide around it and a semitone high.
     state.selection.points.insert (id, 1);
     EXPECT_TRUE (bench.typeKey ("Ctrl+T"));
-    ASSERT_TRUE (state.freeTransform.open);
+    ASSERT_TRUE (pianoroll::freeTransformOf (bench.roll().context()).open);
     EXPECT_TRUE (state.hover.hoverHelp.startsWith ("Free Transform (points)"));
-    EXPECT_NEAR (state.freeTransform.x1 - state.freeTransform.x0, 0.25, 1e-9);
-    EXPECT_NEAR (state.freeTransform.y1 - state.freeTransform.y0, 1.0, 1e-9);
+    EXPECT_NEAR (pianoroll::freeTransformOf (bench.roll().context()).x1 - pianoroll::freeTransformOf (bench.roll().context()).x0, 0.25, 1e-9);
+    EXPECT_NEAR (pianoroll::freeTransformOf (bench.roll().context()).y1 - pianoroll::freeTransformOf (bench.roll().context()).y0, 1.0, 1e-9);
     bench.typeKey ("Escape");
 
     // Two points: moving everything up two semitones raises those two only, and they stay selected.
     state.selection.points.insert (id, 1);
     state.selection.points.insert (id, 2);
     bench.typeKey ("Ctrl+T");
-    ASSERT_TRUE (state.freeTransform.open);
+    ASSERT_TRUE (pianoroll::freeTransformOf (bench.roll().context()).open);
     const auto screen = pianoroll::meshScreenMapping (bench.geometry());
     const auto inside = screen.toScreen ({ 4.0, 62.5 }).roundToInt();
     const auto rowHeight = bench.geometry().rowHeight();
@@ -413,7 +414,7 @@ TEST (FreeTransformRoll, AOneRowMeshMovesWholeFromItsMiddle)
     bench.dragTo (3.5, 60.0, ctrlLeft);
     bench.release();
     bench.typeKey ("Ctrl+T");
-    ASSERT_TRUE (bench.state().freeTransform.open);
+    ASSERT_TRUE (pianoroll::freeTransformOf (bench.roll().context()).open);
     const auto from = bench.pointAt (2.5, 62.0);
     bench.moveToPoint (from);
     bench.pressAt (from);

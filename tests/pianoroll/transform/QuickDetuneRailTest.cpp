@@ -2,6 +2,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ struct DetuneRoll
     }
 
     int notesInSketch() { return bench.sequence().noteCount(); }
-    const pianoroll::QuickDetuneState& rail() { return bench.state().stamp.quickDetune; }
+    const pianoroll::QuickDetuneState& rail() { return pianoroll::quickDetuneOf (bench.roll().context()); }
 };
 } // namespace
 

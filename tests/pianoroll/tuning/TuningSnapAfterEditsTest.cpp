@@ -159,8 +159,8 @@ TEST_F (TuningSnapAfterEdits, AStampedChordLandsOnTheTuning)
 {
     chooseTuning ("31-EDO", 31);
     bench.state().tool.tool = pianoroll::toolStamp;
-    bench.state().stamp.chordFamily = 2; // Triads: a Major triad first
-    bench.state().stamp.chordIndex = 0;
+    pianoroll::stampStateOf (bench.roll().context()).chordFamily = 2; // Triads: a Major triad first
+    pianoroll::stampStateOf (bench.roll().context()).chordIndex = 0;
     auto& stroke = bench.roll().registries().folderStates.get<pianoroll::StampStrokeState>();
     const int depth = bench.undoDepth();
 
