@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollModalRecords.h"
 
+#include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
 
@@ -48,11 +49,13 @@ bool RollModalRecords::bind (const char* name, RollModalRecord record)
     for (auto& e : entries)
         if (std::strcmp (e.name, name) == 0)
         {
+            if (e.bound)
+                namedStepsBoundTwice().push_back (name);
             e.record = std::move (record);
             e.bound = static_cast<bool> (e.record.isOpen);
             return true;
         }
-    return false;
+    return knownOrReported (false, "modal", name);
 }
 
 bool RollModalRecords::isBound (const char* name) const noexcept

@@ -37,7 +37,7 @@ constexpr const char* doubleClickOrder[] = {
 constexpr const char* dropOrder[] = { "sketchAndNoteFiles", "playheadPicture", "imageOverlay", "scanAudio", "notes" };
 } // namespace
 
-RollHoverRouter::RollHoverRouter() : moves (hoverOrder), exits (exitOrder)
+RollHoverRouter::RollHoverRouter() : moves ("move", hoverOrder), exits ("exit", exitOrder)
 {
 }
 
@@ -83,7 +83,7 @@ void RollHoverRouter::exit (const RollContext& context) const
             e.fn (context);
 }
 
-RollDoubleClickRouter::RollDoubleClickRouter() : entries (doubleClickOrder)
+RollDoubleClickRouter::RollDoubleClickRouter() : entries ("doubleClick", doubleClickOrder)
 {
 }
 
@@ -95,7 +95,7 @@ const char* RollDoubleClickRouter::dispatch (const RollContext& context, const R
     return nullptr;
 }
 
-RollDropTargets::RollDropTargets() : entries (dropOrder)
+RollDropTargets::RollDropTargets() : entries ("drop", dropOrder)
 {
 }
 

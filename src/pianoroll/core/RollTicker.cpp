@@ -21,7 +21,7 @@ const char* const tickOrder[] = {
 };
 } // namespace
 
-RollTicker::RollTicker() : steps (tickOrder)
+RollTicker::RollTicker() : steps ("tick", tickOrder)
 {
 }
 

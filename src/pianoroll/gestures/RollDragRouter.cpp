@@ -25,7 +25,7 @@ constexpr const char* dragOrder[] = {
 };
 } // namespace
 
-RollDragRouter::RollDragRouter() : entries (dragOrder)
+RollDragRouter::RollDragRouter() : entries ("drag", dragOrder)
 {
 }
 

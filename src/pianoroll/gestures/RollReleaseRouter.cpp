@@ -49,7 +49,7 @@ constexpr const char* releaseOrder[] = {
 };
 } // namespace
 
-RollReleaseRouter::RollReleaseRouter() : entries (releaseOrder)
+RollReleaseRouter::RollReleaseRouter() : entries ("release", releaseOrder)
 {
 }
 

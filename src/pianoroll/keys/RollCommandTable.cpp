@@ -1,5 +1,6 @@
 #include "pianoroll/keys/RollCommandTable.h"
 
+#include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
@@ -132,10 +133,12 @@ bool RollCommandTable::bindKeyRow (const char* slot, KeyRow row)
     for (auto& s : slots)
         if (std::strcmp (s.name, slot) == 0 && std::strcmp (slot, "commands") != 0)
         {
+            if (s.row)
+                namedStepsBoundTwice().push_back (slot);
             s.row = std::move (row);
             return true;
         }
-    return false;
+    return knownOrReported (false, "key", slot);
 }
 
 bool RollCommandTable::isKeyRowBound (const char* slot) const
@@ -149,13 +152,14 @@ bool RollCommandTable::isKeyRowBound (const char* slot) const
 bool RollCommandTable::add (const juce::String& id, const juce::String& label, CommandKeys keys, Handler handler)
 {
     const auto known = std::find_if (commandIds.begin(), commandIds.end(), [&] (const char* c) { return id == c; });
-    if (known == commandIds.end())
+    if (! knownOrReported (known != commandIds.end(), "command", id.toRawUTF8()))
         return false;
     const auto rank = known - commandIds.begin();
     Command row { *known, label, std::move (keys), std::move (handler) };
     for (auto& existing : commands)
         if (existing.id == *known)
         {
+            namedStepsBoundTwice().push_back (*known);
             existing = std::move (row);
             return true;
         }

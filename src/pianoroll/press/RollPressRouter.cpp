@@ -93,19 +93,23 @@ void pressPrologue (const RollContext& context, const RollPress& press)
     state.gesture.hold = {};
 }
 
-RollPressRouter::RollPressRouter() : entries (pressOrder), gridSlots (gridOrder)
+RollPressRouter::RollPressRouter() : entries ("press", pressOrder), gridSlots ("press", gridOrder)
 {
 }
 
 bool RollPressRouter::bind (const char* name, Handler handler)
 {
     if (isRouterStep (name))
-        return false;
-    return entries.bind (name, handler) || gridSlots.bind (name, std::move (handler));
+        return knownOrReported (false, "press", name);
+    if (entries.has (name))
+        return entries.bind (name, std::move (handler));
+    return gridSlots.bind (name, std::move (handler));
 }
 
 void RollPressRouter::adjustAfter (const char* after, Adjust adjust)
 {
+    if (! knownOrReported (entries.has (after), "press", after))
+        return;
     adjustName = after;
     adjustment = std::move (adjust);
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace glimmerkey::pianoroll;
 using glimmerkey::test::RollBench;
@@ -23,17 +26,63 @@ TEST (RollRegistries, EveryFolderFillsItsTablesWhenTheRollIsMade)
     EXPECT_GT (r.layoutSteps.size(), 1u);
 }
 
-TEST (RollRegistries, NoTwoFoldersBindOneStep)
+namespace
 {
-    // A second binding replaces the first without a word: one folder's behaviour would never run.
+juce::String joined (const std::vector<std::string>& names)
+{
+    juce::StringArray out;
+    for (const auto& n : names)
+        out.add (n);
+    return out.joinIntoString (", ");
+}
+} // namespace
+
+TEST (RollRegistries, EveryFolderBindsOnlyNamesItsTablesHaveAndEachOnce)
+{
+    // A second binding replaces the first without a word, and a name the table does not have binds
+    // nothing: either way one folder's behaviour would never run.
     namedStepsBoundTwice().clear();
+    unknownNamesBound().clear();
     { RollBench bench; }
-    EXPECT_TRUE (namedStepsBoundTwice().empty()) << juce::StringArray ([] {
-        juce::StringArray names;
-        for (const auto& n : namedStepsBoundTwice())
-            names.add (n);
-        return names;
-    }()).joinIntoString (", ");
+    EXPECT_TRUE (namedStepsBoundTwice().empty()) << joined (namedStepsBoundTwice());
+    EXPECT_TRUE (unknownNamesBound().empty()) << joined (unknownNamesBound());
+}
+
+TEST (RollRegistries, EveryCallThatNamesASlotReportsANameItsTableLacks)
+{
+    RollBench bench;
+    auto& r = bench.roll().registries();
+    const struct
+    {
+        const char* report;
+        std::function<bool()> call;
+    } cases[] = {
+        { "press:noSuchSlot", [&] { return r.presses.bind ("noSuchSlot", {}); } },
+        { "press:noteGrid", [&] { return r.presses.bind ("noteGrid", {}); } }, // run by the router itself
+        { "drag:noSuchSlot", [&] { return r.drags.bind ("noSuchSlot", {}); } },
+        { "release:noSuchSlot", [&] { return r.releases.bind ("noSuchSlot", {}); } },
+        { "wheel:noSuchSlot", [&] { return r.wheelSteps.bind ("noSuchSlot", {}); } },
+        { "tick:noSuchSlot", [&] { return r.timerSteps.bind ("noSuchSlot", {}); } },
+        { "move:noSuchSlot", [&] { return r.hover.bindMove ("noSuchSlot", {}); } },
+        { "exit:noSuchSlot", [&] { return r.hover.bindExit ("noSuchSlot", {}); } },
+        { "doubleClick:noSuchSlot", [&] { return r.doubleClicks.bind ("noSuchSlot", {}); } },
+        { "drop:noSuchSlot", [&] { return r.drops.bind ("noSuchSlot", {}); } },
+        { "paint:noSuchSlot", [&] { return r.paintPasses.bind ("noSuchSlot", {}); } },
+        { "key:noSuchSlot", [&] { return r.commands.bindKeyRow ("noSuchSlot", {}); } },
+        { "command:noSuchCommand", [&] { return r.commands.addAction ("noSuchCommand", {}); } },
+        { "menu:noSuchMenu", [&] { return r.menus.add ("noSuchMenu", "noSuchSection", {}); } },
+        { "menuSection:noSuchSection", [&] { return r.menus.add ("multiNote", "noSuchSection", {}); } },
+        { "modal:noSuchModal", [&] { return r.addModal ("noSuchModal", {}); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.report);
+        unknownNamesBound().clear();
+        EXPECT_FALSE (c.call());
+        ASSERT_EQ (unknownNamesBound().size(), 1u) << joined (unknownNamesBound());
+        EXPECT_EQ (unknownNamesBound()[0], c.report);
+    }
+    unknownNamesBound().clear();
 }
 
 TEST (RollModalRecords, AModalIsOpenWhenAnyRecordSaysSoAndTakesEveryPressAndWheel)
