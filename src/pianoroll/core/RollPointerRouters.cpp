@@ -17,7 +17,7 @@ constexpr const char* hoverOrder[] = {
     "contextHintReset", "setPitchPanel",     "scanPanel",         "navigator",        "expressionToggle",
     "keyboardGrip",    "lfoControls",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
-    "headerControls",  "connectionModal",    "preferencesModal",  "colourPicker",     "cameraModal",
+    "headerControls",  "preferencesModal",  "colourPicker",     "cameraModal",
     "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerBand",
     "selectionBoxes",  "snapGuide",          "saveStampDialog",   "brushPanel",       "performTool",
     "toolHover",       "toolCursor",
@@ -69,8 +69,8 @@ const char* RollHoverRouter::move (const RollContext& context, const RollPress& 
             return e.name;
         if (std::strcmp (e.name, "start") == 0)
         {
-            const auto& modals = context.state.panels.modals;
-            underModal = isOverlayOpen (context.state) && ! modals.mpeRecord && ! modals.setPitch;
+            const auto& state = context.state;
+            underModal = isOverlayOpen (state) && ! isModalOpen (state, "recording") && ! isModalOpen (state, "setPitch");
         }
     }
     return nullptr;

@@ -24,10 +24,9 @@ constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::Modifi
 constexpr const char* groupSlots[] = {
     // open modals and what holds every key while it is open
     "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "inRollModals",
-    "setPitchEscape", "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape",
-    "editDialogEscape",
+    "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape", "editDialogEscape",
     // text fields
-    "colourPickerNames", "designThemeName",
+    "colourPickerNames",
     // tool states
     "performCancel", "stampRechord", "stampDismiss", "stopAllNotes", "stampAuditionKey", "keyboardNotes", "holdErase",
     // actions

@@ -1,4 +1,5 @@
 #include "model/EditTransaction.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
@@ -125,7 +126,6 @@ TEST (PressDispatch, GridSlotsFollowTheToolTheButtonsAndTheCurveInEdit)
         probe.bench.state().tool.tool = c.tool;
         probe.bench.state().tool.expressionLaneInEdit = c.laneInEdit;
         probe.press (probe.inGrid(), c.mods);
-        EXPECT_TRUE (probe.asked.contains ("hiddenModePanelInGrid"));
         EXPECT_EQ (probe.asked.contains ("expressionCurve"), c.curveOnly);
         EXPECT_EQ (probe.asked.contains ("entryChecks"), ! c.curveOnly);
         EXPECT_EQ (probe.asked.contains ("pencilEmptyGrid"), ! c.curveOnly);
@@ -139,7 +139,6 @@ TEST (PressDispatch, ADoubleClickInTheGridIsLeftToTheDoubleClickButTheRightDoubl
     DispatchProbe probe;
     probe.recordAll();
     EXPECT_STREQ (probe.press (probe.inGrid(), left, 2), "noteGrid");
-    EXPECT_TRUE (probe.asked.contains ("hiddenModePanelInGrid"));
     EXPECT_FALSE (probe.asked.contains ("entryChecks"));
     EXPECT_FALSE (probe.asked.contains ("pencilEmptyGrid"));
 
@@ -153,7 +152,7 @@ TEST (PressDispatch, AnOpenModalTakesThePressBeforePanelsAndToolsButNotBeforeThe
     probe.recordAll();
     auto& state = probe.bench.state();
     state.hover.hoveredNoteId = 4;
-    state.panels.modals.preferences = true;
+    setModalOpen (state, "preferences", true);
 
     // Alt with the right button in the grid would scrub; the modal takes the press first.
     EXPECT_STREQ (probe.press (probe.inGrid(), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::altModifier)),
@@ -162,13 +161,13 @@ TEST (PressDispatch, AnOpenModalTakesThePressBeforePanelsAndToolsButNotBeforeThe
     EXPECT_EQ (state.hover.hoveredNoteId, -1);
 
     // The playback settings modal takes presses too (it once did not count as open).
-    state.panels.modals.preferences = false;
-    state.panels.modals.playbackSettings = true;
+    setModalOpen (state, "preferences", false);
+    setModalOpen (state, "playbackSettings", true);
     EXPECT_STREQ (probe.press (probe.inGrid()), "inRollModals");
-    state.panels.modals.playbackSettings = false;
+    setModalOpen (state, "playbackSettings", false);
 
     // The export modal and the Design panel come after the note bookkeeping.
-    state.panels.modals.design = true;
+    setModalOpen (state, "design", true);
     EXPECT_STREQ (probe.press (probe.inGrid()), "exportAndDesign");
     EXPECT_EQ (probe.asked.joinIntoString (","), "paintProbe,scrub,pressedNote");
 }
@@ -277,7 +276,7 @@ TEST (PressDispatch, TheProbeWritesItsReportEvenWithAModalOpen)
     RollBench bench { { 900, 500 } };
     juce::String clipboard;
     bench.roll().context().hooks.copyToClipboard = [&clipboard] (const juce::String& text) { clipboard = text; };
-    bench.state().panels.modals.camera = true;
+    setModalOpen (bench.state(), "camera", true);
     bench.addNote (60, 2.0, 1.0);
 
     const auto at = bench.pointAt (2.5, 60.0);
