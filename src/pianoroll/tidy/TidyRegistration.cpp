@@ -72,12 +72,13 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                       quantizeSession::repeat (*all, c);
                       return true;
                   });
+    // Shift+G decides before the strum key (g) reaches Strum.
     commands.add ("grooveDialog", "Groove...", CommandKeys::exactly ({ K ('G', shift, 0) }),
                   [all] (const RollContext& c, const K& key) {
                       if (! key.isValid() || grooveSession::openDialog (*all) == nullptr)
                           grooveSession::open (*all, c);
                       return true;
-                  });
+                  }, "strum");
     // The header bar's Groove pill opens the same dialog.
     context.registries.folderStates.get<HeaderControlsState>().openGrooveDialog = [all] (const RollContext& c) {
         grooveSession::open (*all, c);

@@ -70,7 +70,6 @@ TEST (RollRegistries, EveryCallThatNamesASlotReportsANameItsTableLacks)
         { "drop:noSuchSlot", [&] { return r.drops.bind ("noSuchSlot", {}); } },
         { "paint:noSuchSlot", [&] { return r.paintPasses.bind ("noSuchSlot", {}); } },
         { "key:noSuchSlot", [&] { return r.commands.bindKeyRow ("noSuchSlot", {}); } },
-        { "command:noSuchCommand", [&] { return r.commands.addAction ("noSuchCommand", {}); } },
         { "menu:noSuchMenu", [&] { return r.menus.add ("noSuchMenu", "noSuchSection", {}); } },
         { "menuSection:noSuchSection", [&] { return r.menus.add ("multiNote", "noSuchSection", {}); } },
         { "modal:noSuchModal", [&] { return r.addModal ("noSuchModal", {}); } },

@@ -42,10 +42,10 @@ TEST (KeyDispatcher, GroupsRunInOrderAndUnknownNamesAreRefused)
     EXPECT_LT (at ("commands"), at ("space"));
     EXPECT_FALSE (table.bindKeyRow ("noSuchSlot", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
     EXPECT_FALSE (table.bindKeyRow ("commands", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
-    EXPECT_FALSE (table.add ("noSuchCommand", "x", {}, [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+    EXPECT_FALSE (table.add ("", "x", {}, [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
 }
 
-TEST (KeyDispatcher, CommandOrderDecidesBetweenRowsOfOneKeyWhateverTheRegistrationOrder)
+TEST (KeyDispatcher, ARowThatNamesTheRowItPrecedesDecidesFirstWhateverTheRegistrationOrder)
 {
     RollBench bench;
     auto& table = bench.roll().registries().commands;
@@ -57,13 +57,16 @@ TEST (KeyDispatcher, CommandOrderDecidesBetweenRowsOfOneKeyWhateverTheRegistrati
         };
     };
     const auto f9 = glimmerkey::pianoroll::CommandKeys::exactly ({ juce::KeyPress (juce::KeyPress::F9Key) });
-    // "toggleRunner" comes after "save" in the order, though registered first here.
-    table.add ("toggleRunner", "late", f9, record ("late", true));
-    table.add ("save", "early", f9, record ("early", false));
+    // "early" names "late" as the row it precedes, though registered after it; "last" names none
+    // and goes after both.
+    table.add ("lateRow", "late", f9, record ("late", false));
+    table.add ("earlyRow", "early", f9, record ("early", false), "lateRow");
+    table.add ("lastRow", "last", f9, record ("last", true));
     EXPECT_TRUE (bench.typeKey ("F9"));
-    ASSERT_EQ (ran.size(), 2u);
+    ASSERT_EQ (ran.size(), 3u);
     EXPECT_EQ (ran[0], "early"); // it fell through...
     EXPECT_EQ (ran[1], "late");  // ...to the next row of the same key
+    EXPECT_EQ (ran[2], "last");
 }
 
 TEST (KeyDispatcher, MenusReadTheSameRowsAsTheKeys)
