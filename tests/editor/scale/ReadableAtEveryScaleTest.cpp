@@ -424,7 +424,7 @@ const Surface surfaces[] = {
                  b.processor().processorSettings().recordingArmed = true;
                  roll (b).state.panels.recArmPanelOpen = true;
              }),
-    surface ("camera", [] (test::EditorBench& b) { roll (b).setModalOpen (state, "camera", true); }, { "Camera Settings" }),
+    surface ("camera", [] (test::EditorBench& b) { setModalOpen (roll (b).state, "camera", true); }, { "Camera Settings" }),
     surface ("setPitch",
              [] (test::EditorBench& b) {
                  selectThreeNotes (b);
