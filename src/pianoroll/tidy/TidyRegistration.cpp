@@ -56,6 +56,7 @@ void registerTidy (RollSessions& sessions, RollHooks&)
 {
     const auto& context = sessions.rollContext();
     auto& commands = context.registries.commands;
+    context.registries.folderStates.get<QuickBarActionLinks>().declareRow (7, { "repeatQuantize" }, { "quantizeDialog" });
     auto* all = &sessions;
     const auto shift = juce::ModifierKeys::shiftModifier;
 
