@@ -13,11 +13,10 @@ namespace
 // The drag's steps in the order they are tried; typed gestures run at "activeGesture", after
 // everything a panel or modal that is open must swallow first.
 constexpr const char* dragOrder[] = {
-    "scrub",         "notePanelDrag",  "playheadSection",    "longPress",          "scanAudioModal",
+    "scrub",         "notePanelDrag",  "playheadSection",    "longPress",
     "freeTransform", "repeatSpan",     "rightButtonErase",   "quickDetune",        "panelScrolls",
     "smartCopy",     "linkMergeAndExport", "blockingModals", "overlaySlider",      "panelSliders",
-    "brushPanelDrags", "cameraModalSliders", "performPanelSlider", "activeGesture", "ghostPaint",
-    "erasePaint",
+    "brushPanelDrags", "cameraModalSliders", "performPanelSlider", "activeGesture", "erasePaint",
 };
 } // namespace
 

@@ -15,15 +15,15 @@ namespace
 constexpr const char* releaseOrder[] = {
     "entry",         "scrub",           "longPress",
     "armedSegment", // the segment a press armed is selected before the grid's gestures commit
-    "activeGesture", "holdErase",       "noteDesignDrags",  "overlaySlider",   "playheadSection",
-    "scanAudioModal", "cameraModalSliders", "preferencesModal", "overlay",     "freeTransform",
+    "activeGesture", "noteDesignDrags",  "overlaySlider",   "playheadSection",
+    "cameraModalSliders", "preferencesModal", "overlay",     "freeTransform",
     "repeatSpan",    "quickDetune",     "shortcutThumb",    "hoveredSegment",  "linkMerge",
     // the tool strokes and panels, in the order a release meets them
     "stampPanelDrags", "brushPanelDrags", "stampStroke",    "performNote",     "performRecording",
     "performPanelSlider",
     // the notes, points and menus
-    "ghostPaint",    "quickDeleteNote", "quickDeletePoint", "pointMenu",       "noteMenu",
-    "erasePaint",    "segmentHold",
+    "quickDeleteNote", "quickDeletePoint", "pointMenu",       "noteMenu",
+    "erasePaint",
 };
 } // namespace
 

@@ -129,10 +129,6 @@ void registerKeys (RollRegistries& r)
     registerViewToggles (table);
     registerLauncherRows (table);
     registerStampKeyRows (table);
-    table.bindKeyRow ("delete", [] (const RollContext& c, const juce::KeyPress& key) {
-        const int code = key.getKeyCode();
-        return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
-               && (keyedits::heldByDrag (c) || notekeys::deleteSelection (c));
-    });
+    // The Delete row is the lanes folder's: the selected lane points first, then the notes.
 }
 } // namespace glimmerkey::pianoroll

@@ -115,7 +115,11 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
+        auto* modals = state.panels.modals;
         state.panels = {};
+        state.panels.modals = modals; // what is open lives in the modal records
+        for (const auto& e : modals->all())
+            modals->setOpen (e.name, false);
         state.tool.tool = pianoroll::toolPencil;
         state.stamp = {};
         k.open (state);
@@ -158,7 +162,11 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
+        auto* modals = state.panels.modals;
         state.panels = {};
+        state.panels.modals = modals; // what is open lives in the modal records
+        for (const auto& e : modals->all())
+            modals->setOpen (e.name, false);
         state.stamp = {};
         k.open (state);
         const float before = state.view.scrollY;

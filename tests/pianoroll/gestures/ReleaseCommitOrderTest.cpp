@@ -24,7 +24,6 @@ TEST (ReleaseCommitOrder, TheCommitsRunWhereTheReleaseOrderPutsThem)
         { "stampStroke", "performNote" },      { "performNote", "performRecording" },
         { "performRecording", "quickDeleteNote" }, { "quickDeleteNote", "quickDeletePoint" },
         { "quickDeletePoint", "pointMenu" },   { "pointMenu", "noteMenu" },
-        { "noteMenu", "segmentHold" },
     };
     for (const auto& [first, second] : before)
     {

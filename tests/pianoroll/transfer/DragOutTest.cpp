@@ -62,7 +62,6 @@ struct DragOutBench
     DragOutBench()
     {
         pianoroll::RollModalRecord face;
-        face.isOpen = [] (const pianoroll::RollState& s) { return isModalOpen (s, "export"); };
         face.press = [this] (const pianoroll::RollContext& c, const pianoroll::RollPress& p)
         { return pianoroll::dragout::pressOnDragTile (c, p, tile) || true; };
         bench.roll().registries().modals.bind ("export", face);
