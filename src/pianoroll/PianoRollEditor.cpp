@@ -46,7 +46,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     addMouseListener (&foldReleaseWatcher, true);
     setOpaque (true);
     registerRollFolders (tables);
-    state.panels.modals.records = &tables.modals;
+    state.panels.modals = &tables.modals;
     registerSessions (sessions, hooks);
     lfoAnchors::bindHooks (rollContext, hooks);
     notemenu::bindHooks (rollContext, hooks);

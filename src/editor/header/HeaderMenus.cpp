@@ -214,7 +214,7 @@ void HeaderMenus::showRollIfHidden()
         ctx.parts.panels.refreshSynthSlot();
 }
 
-void HeaderMenus::openRollModal (bool pianoroll::RollModalFlags::*flag, const char* record)
+void HeaderMenus::openRollModal (const char* record)
 {
     auto& roll = ctx.views.roll;
     // A modal that nothing draws yet would take every press and key of the roll unseen, with no
@@ -222,7 +222,7 @@ void HeaderMenus::openRollModal (bool pianoroll::RollModalFlags::*flag, const ch
     if (! roll.registries().modals.canShow (record))
         return;
     showRollIfHidden();
-    roll.state.panels.modals.*flag = true;
+    roll.registries().modals.setOpen (record, true);
     roll.repaint();
 }
 
@@ -320,9 +320,9 @@ void HeaderMenus::handleSettingsMenuResult (int id)
             pianoroll::preferencesmodal::open (roll.context());
             break;
         case 6: ctx.parts.midiSettings.showMidiSettings (-1); break;
-        case 4: openRollModal (&pianoroll::RollModalFlags::mpeRecord, "recording"); break;
-        case 2: openRollModal (&pianoroll::RollModalFlags::design, "design"); break;
-        case 5: openRollModal (&pianoroll::RollModalFlags::camera, "camera"); break;
+        case 4: openRollModal ("recording"); break;
+        case 2: openRollModal ("design"); break;
+        case 5: openRollModal ("camera"); break;
         case 1:
             showRollIfHidden();
             pianoroll::shortcutspanel::openShortcutEditor (roll.state);
@@ -348,7 +348,7 @@ void HeaderMenus::handleRecordMenuResult (int id, const std::vector<model::CCAut
     if (id == 1)
         HeaderActions::toggleRecordArm (ctx, false);
     else if (id == 20)
-        openRollModal (&pianoroll::RollModalFlags::mpeRecord, "recording");
+        openRollModal ("recording");
     else if (id >= 100 && (size_t) (id - 100) < lanes.size())
     {
         const int laneId = lanes[(size_t) (id - 100)].laneId;

@@ -11,11 +11,6 @@
 
 class MpeGuideDialog;
 
-namespace glimmerkey::pianoroll
-{
-struct RollModalFlags;
-}
-
 namespace glimmerkey::uikit
 {
 class ConfirmDialog;
@@ -88,7 +83,7 @@ private:
     void showRollIfHidden();
     /** Shows the roll and opens one of its modals (`record` names its record), unless nothing
         can show that modal yet: then nothing changes. */
-    void openRollModal (bool pianoroll::RollModalFlags::*flag, const char* record);
+    void openRollModal (const char* record);
 
     EditorContext& ctx;
     std::unique_ptr<uikit::ConfirmDialog> confirm;

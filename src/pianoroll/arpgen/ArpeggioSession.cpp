@@ -2,6 +2,7 @@
 
 #include "dialogs/arp/ArpDialog.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/NoteReplacement.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -129,6 +130,7 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
 void registerArpeggio (RollSessions& sessions)
 {
     auto* all = &sessions;
+    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (6, { "arpeggioDialog" }, { "arpeggioDialog" });
     sessions.rollContext().registries.commands.add ("arpeggioDialog", "Arpeggiate...", CommandKeys::exactly ({}),
                                                     [all] (const RollContext& c, const juce::KeyPress&) {
                                                         open (*all, c);

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -24,7 +25,6 @@ void registerCamera (RollRegistries& r)
     r.paintPasses.bind ("drawCameraPath", [&path] (const RollPaintContext& c) { return camerapaint::paintPath (c, path); });
 
     RollModalRecord modal;
-    modal.isOpen = [] (const RollState& s) { return s.panels.modals.camera; };
     modal.press = camerasettings::press;
     modal.key = camerasettings::key;
     modal.paintPass = "drawCameraModal";
@@ -33,7 +33,7 @@ void registerCamera (RollRegistries& r)
     // The open modal takes the hover (its close cross lights under the pointer); the Camera tool
     // shows the cross-hair over the grid.
     r.hover.bindMove ("cameraModal", [] (const RollContext& context, const RollPress&) {
-        if (! context.state.panels.modals.camera)
+        if (! isModalOpen (context.state, "camera"))
             return false;
         context.host.repaintRoll();
         return true;
@@ -44,7 +44,7 @@ void registerCamera (RollRegistries& r)
         return false;
     });
     r.drags.bind ("cameraModalSliders", [] (const RollContext& context, const RollPress& drag) {
-        return context.state.panels.modals.camera && camerasettings::drag (context, drag) ? DragOutcome::taken : DragOutcome::goOn;
+        return isModalOpen (context.state, "camera") && camerasettings::drag (context, drag) ? DragOutcome::taken : DragOutcome::goOn;
     });
     r.releases.bind ("cameraModalSliders", [] (const RollContext& context, const RollPress&) {
         return camerasettings::release (context) ? ReleaseOutcome::thenTail : ReleaseOutcome::goOn;

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -74,7 +75,7 @@ CameraSettingsState& dragsOf (const RollContext& context)
 
 void close (const RollContext& context)
 {
-    context.state.panels.modals.camera = false;
+    setModalOpen (context.state, "camera", false);
     dragsOf (context) = {};
     context.host.repaintRoll();
 }

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 namespace glimmerkey::pianoroll
@@ -15,6 +16,7 @@ namespace glimmerkey::pianoroll
 void registerChopGenerator (RollSessions& sessions, RollHooks& hooks)
 {
     auto& commands = sessions.rollContext().registries.commands;
+    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (4, { "chop" }, { "chop" });
     auto* all = &sessions;
     const auto openOn = [all] (const RollContext& c) { chopSession::open (*all, c); };
     hooks.chopSelection = [all] (int firstPoint, int lastPoint) { chopSession::open (*all, all->rollContext(), firstPoint, lastPoint); };

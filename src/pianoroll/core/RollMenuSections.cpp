@@ -1,5 +1,7 @@
 #include "pianoroll/core/RollMenuSections.h"
 
+#include "pianoroll/core/NamedSteps.h"
+
 #include <cstring>
 
 namespace glimmerkey::pianoroll
@@ -7,7 +9,10 @@ namespace glimmerkey::pianoroll
 bool RollMenuSections::declare (const char* menu, std::vector<const char*> sections)
 {
     if (find (menu) != nullptr)
+    {
+        namedStepsBoundTwice().push_back (menu);
         return false;
+    }
     Menu m { menu, {} };
     for (const auto* name : sections)
         m.sections.push_back ({ name, {} });
@@ -26,15 +31,17 @@ const RollMenuSections::Menu* RollMenuSections::find (const char* menu) const
 bool RollMenuSections::add (const char* menu, const char* section, Fill fill)
 {
     auto* m = const_cast<Menu*> (find (menu));
-    if (m == nullptr)
+    if (! knownOrReported (m != nullptr, "menu", menu))
         return false;
     for (auto& s : m->sections)
         if (std::strcmp (s.name, section) == 0)
         {
+            if (s.fill)
+                namedStepsBoundTwice().push_back (section);
             s.fill = std::move (fill);
             return true;
         }
-    return false;
+    return knownOrReported (false, "menuSection", section);
 }
 
 bool RollMenuSections::isFilled (const char* menu, const char* section) const

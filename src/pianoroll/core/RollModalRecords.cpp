@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollModalRecords.h"
 
+#include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
 
@@ -29,7 +30,6 @@ constexpr ModalPlace modalOrder[] = {
     { "recording", "inRollModals", true },
     { "preferences", "inRollModals", true },
     { "camera", "inRollModals", true },
-    { "aiConnect", "inRollModals", true },
     { "synthLinkConfirm", "inRollModals", false },
     { "linkPanel", "inRollModals", false },
     { "export", "exportAndDesign", true },
@@ -48,11 +48,24 @@ bool RollModalRecords::bind (const char* name, RollModalRecord record)
     for (auto& e : entries)
         if (std::strcmp (e.name, name) == 0)
         {
+            if (e.bound)
+                namedStepsBoundTwice().push_back (name);
             e.record = std::move (record);
-            e.bound = static_cast<bool> (e.record.isOpen);
+            e.bound = true;
             return true;
         }
-    return false;
+    return knownOrReported (false, "modal", name);
+}
+
+void RollModalRecords::setOpen (const char* name, bool open)
+{
+    for (auto& e : entries)
+        if (std::strcmp (e.name, name) == 0)
+        {
+            e.open = open;
+            return;
+        }
+    knownOrReported (false, "modal", name);
 }
 
 bool RollModalRecords::isBound (const char* name) const noexcept
@@ -73,7 +86,9 @@ bool RollModalRecords::canShow (const char* name) const noexcept
 
 bool RollModalRecords::isOpen (const Entry& e, const RollState& state) const
 {
-    return e.bound && e.record.isOpen (state);
+    // A modal the registry keeps open counts before its folder has bound a record: openers ask
+    // canShow first, so only a test opens one unbound.
+    return e.record.isOpen ? e.record.isOpen (state) : e.open;
 }
 
 bool RollModalRecords::anyOverlayOpen (const RollState& state) const
@@ -129,7 +144,19 @@ bool RollModalRecords::wheel (const RollContext& context, const RollWheel& w) co
 
 bool isOverlayOpen (const RollState& state)
 {
-    const auto* records = state.panels.modals.records;
-    return records != nullptr ? records->anyOverlayOpen (state) : state.panels.modals.anyOpen();
+    const auto* records = state.panels.modals;
+    return records != nullptr && records->anyOverlayOpen (state);
+}
+
+bool isModalOpen (const RollState& state, const char* name)
+{
+    const auto* records = state.panels.modals;
+    return records != nullptr && records->isOpen (name, state);
+}
+
+void setModalOpen (RollState& state, const char* name, bool open)
+{
+    if (auto* records = state.panels.modals)
+        records->setOpen (name, open);
 }
 } // namespace glimmerkey::pianoroll

@@ -16,11 +16,12 @@ struct RollPaintContext;
 struct RollLayoutContext;
 class RollLayout;
 
-/** One modal or panel drawn inside the roll that takes input while it is open. Only `isOpen` is
-    needed; an empty input member means the open modal takes that input and does nothing with it. */
+/** One modal or panel drawn inside the roll that takes input while it is open. Every member may
+    be empty; an empty input member means the open modal takes that input and does nothing with it. */
 struct RollModalRecord
 {
-    /** Whether it is open, read from the state its folder keeps. */
+    /** Whether it is open, for a panel whose folder keeps that itself. Empty: the registry keeps
+        it (setModalOpen opens and closes it). */
     std::function<bool (const RollState&)> isOpen;
     /** A press while open: true when taken. Empty: every press is taken. */
     std::function<bool (const RollContext&, const RollPress&)> press;
@@ -47,6 +48,8 @@ public:
 
     /** Binds the record of that name; false when the order has no such name. */
     bool bind (const char* name, RollModalRecord record);
+    /** Opens or closes a modal whose record leaves its open state to the registry. */
+    void setOpen (const char* name, bool open);
     bool isBound (const char* name) const noexcept;
     /** Whether the modal can be shown: its record is bound and draws or takes input. A record
         that only reads its open flag would take every press and key unseen, so openers leave
@@ -75,6 +78,7 @@ public:
         bool blocksRoll;       ///< counts as an overlay
         RollModalRecord record;
         bool bound = false;
+        bool open = false; ///< the open state, for a record without its own isOpen
     };
     const std::vector<Entry>& all() const noexcept { return entries; }
 
@@ -83,7 +87,10 @@ private:
     std::vector<Entry> entries;
 };
 
-/** Whether an in-roll overlay is open: the records linked to the state's panels when the roll has
-    linked them, else the modal flags of the state (a bare state, as painting's tests build). */
+/** Whether an in-roll overlay is open (never in a bare state, which has no modal records). */
 bool isOverlayOpen (const RollState& state);
+/** Whether the modal of that name is open (false in a bare state). */
+bool isModalOpen (const RollState& state, const char* name);
+/** Opens or closes the modal of that name (nothing in a bare state). */
+void setModalOpen (RollState& state, const char* name, bool open);
 } // namespace glimmerkey::pianoroll

@@ -34,25 +34,6 @@ struct ExpressionPanelState
 
 class RollModalRecords;
 
-/** The open flags of the in-roll modals whose state the roll keeps here. The input side asks the
-    modal records (RollModalRecords), which read these flags; painters ask isOverlayOpen. */
-struct RollModalFlags
-{
-    bool preferences = false, design = false, camera = false, mpeDefaults = false, mpeRecord = false;
-    bool tuningSnap = false, tuningSnapList = false, setPitch = false, aiConnect = false, exportModal = false;
-    bool stretchBpm = false, playbackSettings = false;
-
-    /** The roll's records, linked by the roll (null in a bare state). */
-    const RollModalRecords* records = nullptr;
-
-    /** Whether one of the flags above is set. */
-    bool anyOpen() const noexcept
-    {
-        return preferences || design || camera || mpeDefaults || mpeRecord || tuningSnap || tuningSnapList
-               || setPitch || aiConnect || exportModal || stretchBpm || playbackSettings;
-    }
-};
-
 /** A fading two-line notice (the scan cap, the warning banner). */
 struct RollNotice
 {
@@ -104,7 +85,9 @@ struct TuningSnapScroll
 struct RollPanelState
 {
     ExpressionPanelState expression;
-    RollModalFlags modals;
+    /** The roll's modal records: the one list of what is open (null in a bare state, where no
+        modal is open). Linked by the roll; ask isModalOpen and setModalOpen. */
+    RollModalRecords* modals = nullptr;
     bool quickStartShown = false;
     float quickStartTop = 0.0f;
     bool helpShown = false;

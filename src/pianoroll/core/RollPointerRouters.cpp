@@ -17,7 +17,7 @@ constexpr const char* hoverOrder[] = {
     "contextHintReset", "setPitchPanel",     "scanPanel",         "navigator",        "expressionToggle",
     "keyboardGrip",    "lfoControls",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
-    "headerControls",  "connectionModal",    "preferencesModal",  "colourPicker",     "cameraModal",
+    "headerControls",  "preferencesModal",  "colourPicker",     "cameraModal",
     "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerBand",
     "selectionBoxes",  "snapGuide",          "saveStampDialog",   "brushPanel",       "performTool",
     "toolHover",       "toolCursor",
@@ -37,7 +37,7 @@ constexpr const char* doubleClickOrder[] = {
 constexpr const char* dropOrder[] = { "sketchAndNoteFiles", "playheadPicture", "imageOverlay", "scanAudio", "notes" };
 } // namespace
 
-RollHoverRouter::RollHoverRouter() : moves (hoverOrder), exits (exitOrder)
+RollHoverRouter::RollHoverRouter() : moves ("move", hoverOrder), exits ("exit", exitOrder)
 {
 }
 
@@ -69,8 +69,8 @@ const char* RollHoverRouter::move (const RollContext& context, const RollPress& 
             return e.name;
         if (std::strcmp (e.name, "start") == 0)
         {
-            const auto& modals = context.state.panels.modals;
-            underModal = isOverlayOpen (context.state) && ! modals.mpeRecord && ! modals.setPitch;
+            const auto& state = context.state;
+            underModal = isOverlayOpen (state) && ! isModalOpen (state, "recording") && ! isModalOpen (state, "setPitch");
         }
     }
     return nullptr;
@@ -83,7 +83,7 @@ void RollHoverRouter::exit (const RollContext& context) const
             e.fn (context);
 }
 
-RollDoubleClickRouter::RollDoubleClickRouter() : entries (doubleClickOrder)
+RollDoubleClickRouter::RollDoubleClickRouter() : entries ("doubleClick", doubleClickOrder)
 {
 }
 
@@ -95,7 +95,7 @@ const char* RollDoubleClickRouter::dispatch (const RollContext& context, const R
     return nullptr;
 }
 
-RollDropTargets::RollDropTargets() : entries (dropOrder)
+RollDropTargets::RollDropTargets() : entries ("drop", dropOrder)
 {
 }
 

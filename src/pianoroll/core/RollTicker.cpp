@@ -12,16 +12,16 @@ namespace
 const char* const tickOrder[] = {
     "noteStrikes", "auditionGhost", "stateSwitchWatch", "stampTarget", "tuningMaster", "hoverTip", "modifierTipPoll", "toolKeyCap",
     "tempoWatch", "lfoDialogSync", "soloCount", "themedCursors", "expressionPanelSlide", "cursorRevert",
-    "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping", "beatsPerBar",
+    "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping",
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
-    "bandHeight", "imageOverlayAnimation", "visualisers", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",
-    "pulse", "pendingHandleHold", "holdMenu", "noteMenuDue", "quickDeleteHold", "holdSelect", "segmentHold", "spaceHeldStamp", "stampChordAudition",
+    "bandHeight", "imageOverlayAnimation", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",
+    "pulse", "pendingHandleHold", "holdMenu", "quickDeleteHold", "holdSelect", "segmentHold", "spaceHeldStamp", "stampChordAudition",
     "stampAuditionAtRoot", "stampAuditionAtHover", "selectionAudition", "heldKeys", "keyboardPanelKeys", "countIn", "perform", "midiInputKeys", "scanStatus",
     "scanExtractionWatch", "idleStop"
 };
 } // namespace
 
-RollTicker::RollTicker() : steps (tickOrder)
+RollTicker::RollTicker() : steps ("tick", tickOrder)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -71,14 +72,14 @@ DesignState& designOf (const RollContext& context)
 void open (const RollContext& context)
 {
     designOf (context).rollContext = &context;
-    context.state.panels.modals.design = true;
+    setModalOpen (context.state, "design", true);
     context.host.repaintRoll();
 }
 
 void close (const RollContext& context, bool resetScroll)
 {
     auto& design = designOf (context);
-    context.state.panels.modals.design = false;
+    setModalOpen (context.state, "design", false);
     endNaming (design);
     commitDesignHexField (context, false);
     closeEyedropper (context);

@@ -1,5 +1,6 @@
 // The Design panel's input side: what it reads for each paint and press, its paint pass, its
 // presses in their order and its keys.
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/design/DesignPanelInput.h"
 
 #include "pianoroll/core/RollContext.h"
@@ -267,7 +268,7 @@ bool key (const RollContext& context, const juce::KeyPress& key)
 bool wheel (const RollContext& context, float dy)
 {
     auto& panels = context.state.panels;
-    if (! panels.modals.design || ! (std::abs (dy) > 0.001f))
+    if (! isModalOpen (context.state, "design") || ! (std::abs (dy) > 0.001f))
         return false;
     // Held to the content's height as last painted (before any paint, the paint holds it).
     const float maxScroll = designactions::designOf (context).maxScroll;

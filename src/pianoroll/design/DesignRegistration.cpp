@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/design/DesignActions.h"
@@ -17,7 +18,6 @@ void registerDesign (RollRegistries& r)
 {
     auto* design = &r.folderStates.get<DesignState>();
     RollModalRecord modal;
-    modal.isOpen = [] (const RollState& s) { return s.panels.modals.design; };
     modal.press = designpanel::press;
     modal.key = designpanel::key;
     modal.paintPass = "drawDesignModal";
@@ -29,7 +29,7 @@ void registerDesign (RollRegistries& r)
     // While open the panel owns the pointer: a crosshair while its eyedropper is armed, else the
     // hand over its controls (the tabs light under it too).
     r.hover.bindMove ("designPanel", [design] (const RollContext& context, const RollPress& move) {
-        if (! context.state.panels.modals.design)
+        if (! isModalOpen (context.state, "design"))
             return false;
         const auto in = designpanel::inputsOf (context);
         const auto l = designpanel::build (in);

@@ -21,7 +21,7 @@ struct DesignSectionContext
 };
 
 /** The Design panel's own state (fetched with `folderStates.get<DesignState>()`). Its open flag
-    is the roll's `panels.modals.design` and its scroll `panels.designModalOffset`, which the
+    is the `design` modal's (the modal records keep it) and its scroll `panels.designModalOffset`, which the
     header menu and the wheel already reach. Tab, slot and colour outlive a close; the theme name
     being typed and the hex field do not. */
 struct DesignState

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -92,7 +93,7 @@ bool colourPickerStep (const RollContext& context, const RollWheel& wheel)
 bool preferencesModalStep (const RollContext& context, const RollWheel& wheel)
 {
     auto& panels = context.state.panels;
-    if (! panels.modals.preferences || ! moves (wheel.dy))
+    if (! isModalOpen (context.state, "preferences") || ! moves (wheel.dy))
         return false;
     panels.preferencesModal.scrollWithin (60.0f * uiScale (context) * wheel.dy);
     return scrolled (context);
@@ -106,13 +107,13 @@ bool playbackModalsStep (const RollContext& context, const RollWheel& wheel)
     if (! moves (wheel.dy))
         return false;
     const float distance = 60.0f * wheel.dy;
-    if (panels.modals.playbackSettings)
+    if (isModalOpen (context.state, "playbackSettings"))
     {
         panels.modalOffset = playbacksettings::clampedScroll (context, panels.modalOffset - distance);
         return scrolled (context);
     }
     auto& tuning = panels.tuningSnap;
-    if (! panels.modals.tuningSnap || ! tuning.card.contains (wheel.x, wheel.y))
+    if (! isModalOpen (context.state, "tuningSnap") || ! tuning.card.contains (wheel.x, wheel.y))
         return false;
     if (! tuning.innerShown || tuning.inner.contains (wheel.x, wheel.y))
         tuning.listOffset = juce::jmax (0.0f, tuning.listOffset - distance);

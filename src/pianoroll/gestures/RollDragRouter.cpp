@@ -13,19 +13,14 @@ namespace
 // The drag's steps in the order they are tried; typed gestures run at "activeGesture", after
 // everything a panel or modal that is open must swallow first.
 constexpr const char* dragOrder[] = {
-    "scrub",          "notePanelDrag",   "playheadSection",   "auditionPreview", "longPress",     "scanAudioModal",
-    "freeTransform",  "repeatSpan",      "scanOffset",      "rightButtonErase", "quickDetune",
-    "pendingPoint",   "lfoDialogSpan",   "panelScrolls",    "smartCopy",     "pitchLfo",
-    "navigation",     "traceStroke",     "pendingHandlePull", "linkMergeAndExport", "blockingModals",
-    "overlaySlider",  "panelSliders",   "brushPanelDrags", "cameraModalSliders", "performPanelSlider",
-    "activeGesture",   "livePaint",       "noteLanes",     "dragCursor",
-    "lanes",          "pendingPresses",  "ghostPaint",      "rulerMarks",    "erasePaint",
-    "viewDrag",       "boxSelect",       "selectionMove",   "cameraPath",    "segmentBend",
-    "noteResize",     "noteMove",        "pointDrag",
+    "scrub",         "notePanelDrag",  "playheadSection",    "longPress",
+    "freeTransform", "repeatSpan",     "rightButtonErase",   "quickDetune",        "panelScrolls",
+    "smartCopy",     "linkMergeAndExport", "blockingModals", "overlaySlider",      "panelSliders",
+    "brushPanelDrags", "cameraModalSliders", "performPanelSlider", "activeGesture", "erasePaint",
 };
 } // namespace
 
-RollDragRouter::RollDragRouter() : entries (dragOrder)
+RollDragRouter::RollDragRouter() : entries ("drag", dragOrder)
 {
 }
 

@@ -1,5 +1,7 @@
 #include "pianoroll/gestures/RollGestureKinds.h"
 
+#include "pianoroll/core/NamedSteps.h"
+
 #include <cstring>
 
 namespace glimmerkey::pianoroll
@@ -9,7 +11,10 @@ bool RollGestureKinds::add (const RollGestureKind& kind)
     if (contains (kind))
         return true;
     if (find (kind.name) != nullptr)
+    {
+        namedStepsBoundTwice().push_back (kind.name);
         return false;
+    }
     kinds.push_back (&kind);
     return true;
 }

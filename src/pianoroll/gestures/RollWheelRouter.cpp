@@ -145,7 +145,7 @@ RollWheel RollWheel::from (const juce::MouseEvent& e, const juce::MouseWheelDeta
     return { (float) e.getPosition().x, (float) e.getPosition().y, w.deltaX, w.deltaY, w.isSmooth, w.isInertial, e.mods };
 }
 
-RollWheelRouter::RollWheelRouter() : entries (wheelOrder)
+RollWheelRouter::RollWheelRouter() : entries ("wheel", wheelOrder)
 {
 }
 

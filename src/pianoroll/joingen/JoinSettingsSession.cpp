@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "prefs/Preferences.h"
 
@@ -210,6 +211,7 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
 void registerJoinSettings (RollSessions& sessions)
 {
     auto* all = &sessions;
+    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (3, { "quickJoin" }, { "joinSettings" });
     sessions.rollContext().registries.commands.add ("joinSettings", "Join Settings...", CommandKeys::ctrlOf ("quickJoin"),
                                                     [all] (const RollContext& c, const juce::KeyPress&) {
                                                         open (*all, c);

@@ -67,14 +67,16 @@ void registerViewToggles (RollCommandTable& table)
                        exportpopup::open (c, 2);
                    return true;
                });
+    // Shift+P decides before the Point tool's key (p) reaches it.
     table.add ("togglePitchPoints", "Show Pitch Points", CommandKeys::exactly ({ juce::KeyPress ('P', juce::ModifierKeys::shiftModifier, 0) }),
                [] (const RollContext& c, const juce::KeyPress&) {
                    auto& hidden = c.state.curveEdit.pitchPointsHidden;
                    hidden = ! hidden;
                    c.showToast (hidden ? "Pitch points hidden  |  Shift+P to show" : "Pitch points shown  |  Shift+P to hide", 2500);
                    return true;
-               });
+               }, "toolPoint");
     // With the Perform tool, w (either case) picks what the wheel plays: none, pressure, slide, pan.
+    // Before Reveal, whose key (w) is the same.
     table.add ("performScrollTarget", "Perform Scroll Target",
                CommandKeys::exactly ({ juce::KeyPress ('W', {}, 0), juce::KeyPress ('W', juce::ModifierKeys::shiftModifier, 0) }),
                [] (const RollContext& c, const juce::KeyPress&) {
@@ -85,7 +87,7 @@ void registerViewToggles (RollCommandTable& table)
                    take.laneValue = 0.0;
                    c.host.repaintRoll();
                    return true;
-               });
+               }, "toggleReveal");
     table.addAction ("cycleFollow", [] (const RollContext& c, const juce::KeyPress&) {
         auto& tool = c.state.tool;
         tool.followMode = followcamera::nextCycledMode (tool.followMode, c.registries.folderStates.get<CameraPathState>().points.size());
@@ -127,10 +129,6 @@ void registerKeys (RollRegistries& r)
     registerViewToggles (table);
     registerLauncherRows (table);
     registerStampKeyRows (table);
-    table.bindKeyRow ("delete", [] (const RollContext& c, const juce::KeyPress& key) {
-        const int code = key.getKeyCode();
-        return (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
-               && (keyedits::heldByDrag (c) || notekeys::deleteSelection (c));
-    });
+    // The Delete row is the lanes folder's: the selected lane points first, then the notes.
 }
 } // namespace glimmerkey::pianoroll

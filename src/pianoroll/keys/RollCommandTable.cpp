@@ -1,5 +1,6 @@
 #include "pianoroll/keys/RollCommandTable.h"
 
+#include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
@@ -23,33 +24,15 @@ constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::Modifi
 constexpr const char* groupSlots[] = {
     // open modals and what holds every key while it is open
     "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "inRollModals",
-    "setPitchEscape", "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape",
-    "editDialogEscape",
+    "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape", "editDialogEscape",
     // text fields
-    "colourPickerNames", "designThemeName",
+    "colourPickerNames",
     // tool states
     "performCancel", "stampRechord", "stampDismiss", "stopAllNotes", "stampAuditionKey", "keyboardNotes", "holdErase",
     // actions
     "commands",
     // fixed keys
     "space", "delete", "arrows",
-};
-
-// The command rows in the order that decides between two rows taking the same press.
-const std::vector<const char*> commandIds {
-    "toggleFreeTransform", "save",        "undo",          "redo",          "selectAll",         "quickRamp",
-    "rampDialog",          "grooveDialog", "quantizeDialog", "repeatQuantize", "simplify",        "rebasePitch",
-    "strum",               "strumDialog", "chop",          "chopDialog",    "equation",          "unison",
-    "tune",                "tuneDialog",  "joinPoints",    "copyLaneRange", "copy",              "cut",
-    "pasteIntoLane",       "paste",       "pasteLinked",   "deselectAll",   "duplicateBefore",   "duplicateAfter",
-    "togglePitchPoints",   "expressionLaneInEdit", "toolPoint",   "toolPencil",    "toolSelect",    "toolCut",           "toolBrush",
-    "toolStamp",           "toolPerform", "performScrollTarget", "toggleScanAB", "toggleHelp",   "cycleFollow",
-    "zoomToFit",           "quickJoin",   "joinSettings",  "quickLFO",      "lfoDialog",         "openLFODialog",
-    "toggleOscilloscope",  "toggleReveal", "toggleRunner",
-    "flipHorizontal",      "flipVertical",   "timeStretchSelection",
-    "computerKeyboard",    "scaleHighlight",
-    "saveAsPattern",       "saveChopRhythm", "arpeggioDialog", "quickUnison",
-    "changeDesign",        "setPitchDialog", "tunePointsDialog",
 };
 
 int letterOf (int keyCode) noexcept
@@ -132,10 +115,12 @@ bool RollCommandTable::bindKeyRow (const char* slot, KeyRow row)
     for (auto& s : slots)
         if (std::strcmp (s.name, slot) == 0 && std::strcmp (slot, "commands") != 0)
         {
+            if (s.row)
+                namedStepsBoundTwice().push_back (slot);
             s.row = std::move (row);
             return true;
         }
-    return false;
+    return knownOrReported (false, "key", slot);
 }
 
 bool RollCommandTable::isKeyRowBound (const char* slot) const
@@ -146,32 +131,30 @@ bool RollCommandTable::isKeyRowBound (const char* slot) const
     return false;
 }
 
-bool RollCommandTable::add (const juce::String& id, const juce::String& label, CommandKeys keys, Handler handler)
+bool RollCommandTable::add (const juce::String& id, const juce::String& label, CommandKeys keys, Handler handler,
+                            const char* before)
 {
-    const auto known = std::find_if (commandIds.begin(), commandIds.end(), [&] (const char* c) { return id == c; });
-    if (known == commandIds.end())
+    if (! knownOrReported (id.isNotEmpty(), "command", ""))
         return false;
-    const auto rank = known - commandIds.begin();
-    Command row { *known, label, std::move (keys), std::move (handler) };
+    Command row { id, label, std::move (keys), std::move (handler) };
     for (auto& existing : commands)
-        if (existing.id == *known)
+        if (existing.id == id)
         {
+            namedStepsBoundTwice().push_back (id.toStdString());
             existing = std::move (row);
             return true;
         }
-    // Kept sorted by the command order, so a press walks them in it.
-    const auto at = std::find_if (commands.begin(), commands.end(), [&] (const Command& c) {
-        return std::find_if (commandIds.begin(), commandIds.end(), [&] (const char* o) { return std::strcmp (o, c.id) == 0; })
-                   - commandIds.begin()
-               > rank;
-    });
+    // A press walks the rows in order: one that must decide first goes before the row it names.
+    auto at = commands.end();
+    if (before != nullptr)
+        at = std::find_if (commands.begin(), commands.end(), [before] (const Command& c) { return c.id == before; });
     commands.insert (at, std::move (row));
     return true;
 }
 
-bool RollCommandTable::addAction (const juce::String& id, Handler handler)
+bool RollCommandTable::addAction (const juce::String& id, Handler handler, const char* before)
 {
-    return add (id, {}, CommandKeys::ofAction (id), std::move (handler));
+    return add (id, {}, CommandKeys::ofAction (id), std::move (handler), before);
 }
 
 const RollCommandTable::Command* RollCommandTable::find (const juce::String& id) const
@@ -286,9 +269,13 @@ std::vector<const char*> RollCommandTable::slotOrder()
     return { std::begin (groupSlots), std::end (groupSlots) };
 }
 
-const std::vector<const char*>& RollCommandTable::commandOrder()
+std::vector<juce::String> RollCommandTable::commandOrder() const
 {
-    return commandIds;
+    std::vector<juce::String> ids;
+    ids.reserve (commands.size());
+    for (const auto& c : commands)
+        ids.push_back (c.id);
+    return ids;
 }
 
 //==============================================================================

@@ -46,9 +46,10 @@ struct CommandKeys
     Each group is a fixed list of named slots, which the folder that owns the behaviour binds from
     its registration; an unbound slot is skipped. The commands are rows keyed by string
     identifiers (the shortcut registry's action identifiers for the rebindable ones, "undo",
-    "copy" ... for the built-in ones), in the one order that decides between them; the menus read
-    the same rows (label, key text, what runs), so a menu item and its key never drift apart.
-    Message thread only. */
+    "copy" ... for the built-in ones), each added by the folder that owns it: a press tries them in
+    the order they were added, and a row that must decide before another row taking the same
+    press names that row when it is added. The menus read the same rows (label, key text, what
+    runs), so a menu item and its key never drift apart. Message thread only. */
 class RollCommandTable
 {
 public:
@@ -67,11 +68,13 @@ public:
     bool bindKeyRow (const char* slot, KeyRow row);
     bool isKeyRowBound (const char* slot) const;
 
-    /** Adds the command `id` with its keys and label; false when the command order has no such
-        identifier. A second add replaces the first. */
-    bool add (const juce::String& id, const juce::String& label, CommandKeys keys, Handler handler);
+    /** Adds the command `id` with its keys and label, after the rows added so far, or just before
+        the row `before` when that row is there (a row added later goes after it anyway). A second
+        add of an id replaces the first in its place (and is reported); false for an empty id. */
+    bool add (const juce::String& id, const juce::String& label, CommandKeys keys, Handler handler,
+              const char* before = nullptr);
     /** A rebindable action of the shortcut registry, under its own identifier. */
-    bool addAction (const juce::String& id, Handler handler);
+    bool addAction (const juce::String& id, Handler handler, const char* before = nullptr);
     bool has (const juce::String& id) const;
 
     /** The built-in commands whose own key is this character typed alone (`plain`) or with Shift
@@ -110,7 +113,8 @@ public:
 
     /** The slot names of every group, in order (tests, the documentation). */
     static std::vector<const char*> slotOrder();
-    static const std::vector<const char*>& commandOrder();
+    /** The command ids in the order a press tries them. */
+    std::vector<juce::String> commandOrder() const;
 
 private:
     struct Slot
@@ -120,7 +124,7 @@ private:
     };
     struct Command
     {
-        const char* id;
+        juce::String id;
         juce::String label;
         CommandKeys keys;
         Handler handler;

@@ -45,9 +45,9 @@ void registerLanes (RollRegistries& r)
     // Copy and paste of lane points run before the note commands, which the same keys reach when
     // the panel has nothing to copy or paste.
     r.commands.add ("copyLaneRange", "Copy Lane Range", CommandKeys::exactly ({ K ('C', ctrl, 0) }),
-                    [] (const RollContext& c, const K&) { return ! keyedits::heldByDrag (c) && copyLaneRange (c); });
+                    [] (const RollContext& c, const K&) { return ! keyedits::heldByDrag (c) && copyLaneRange (c); }, "copy");
     r.commands.add ("pasteIntoLane", "Paste Into Lane", CommandKeys::exactly ({ K ('V', ctrl, 0) }),
-                    [] (const RollContext& c, const K&) { return ! keyedits::heldByDrag (c) && pasteIntoLane (c); });
+                    [] (const RollContext& c, const K&) { return ! keyedits::heldByDrag (c) && pasteIntoLane (c); }, "paste");
     // Delete takes the selected lane points first, then what the key deletes otherwise.
     r.commands.bindKeyRow ("delete", [] (const RollContext& c, const K& key) {
         const int code = key.getKeyCode();

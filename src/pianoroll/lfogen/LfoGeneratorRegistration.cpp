@@ -16,6 +16,7 @@
 #include "pianoroll/lfogen/LfoRangeGestures.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/press/RollPress.h"
 #include "pianoroll/sessions/RollSessions.h"
 
@@ -25,6 +26,7 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
 {
     const auto& context = sessions.rollContext();
     auto& commands = context.registries.commands;
+    context.registries.folderStates.get<QuickBarActionLinks>().declareRow (1, { "quickLFO" }, { "openLFODialog" });
     auto* all = &sessions;
     const auto openDialog = [all] (const RollContext& c, const juce::KeyPress&) {
         lfoSpanSession::openForSelection (*all, c);

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
@@ -111,8 +112,8 @@ juce::Rectangle<int> drawWarningBanner (const RollPaintContext& c)
 juce::Rectangle<float> keyboardBannerBounds (const RollState& state, const RollGeometry& geo)
 {
     const auto& panels = state.panels;
-    if (! state.overlays.computerKeyboardMidi || panels.helpShown || panels.modals.design || panels.quickStartShown
-        || panels.modals.preferences)
+    if (! state.overlays.computerKeyboardMidi || panels.helpShown || isModalOpen (state, "design") || panels.quickStartShown
+        || isModalOpen (state, "preferences"))
         return {};
     const float s = geo.uiScale();
     const auto grid = geo.noteGridArea();

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/TimeGrid.h"
@@ -20,11 +21,11 @@ namespace
 {
 const juce::Colour offColour (0xff64748b);
 
-bool stripHidden (const RollState& state) noexcept
+bool stripHidden (const RollState& state)
 {
     const auto& panels = state.panels;
-    const auto& modals = panels.modals;
-    return panels.quickStartShown || modals.design || modals.preferences || modals.camera || modals.exportModal
+    const auto open = [&state] (const char* modal) { return isModalOpen (state, modal); };
+    return panels.quickStartShown || open ("design") || open ("preferences") || open ("camera") || open ("export")
            || panels.helpShown || state.tool.tool == toolPerform || panels.expression.open;
 }
 

@@ -15,11 +15,10 @@ const std::vector<PaintSlot>& rollPaintOrder()
 {
     // Bottom to top. The grid, the spectrogram layers, the notes and the LFO handles carry their own
     // sections ("filled by the passes themselves"). The probe labels are what paint_probe.txt prints, odd ones included: the
-    // sounding-pitch markers report as "exprShadowRetired" and the retired panel as "".
+    // sounding-pitch markers report as "exprShadowRetired".
     static const std::vector<PaintSlot> order {
         { "drawGrid", "drawGrid", true, false, PaintSection::grid }, // 1
         { "drawScrollApron", "drawScrollApron", true, false, PaintSection::none }, // 2
-        { "linkTint", nullptr, true, false, PaintSection::none }, // 3
         { "drawLinkedGhostNotes", "drawLinkedGhostNotes", true, false, PaintSection::ghosts }, // 4
         { "drawSpectrogramLayerUnder", "drawSpectrogramLayer (under notes)", false, false, PaintSection::spectro }, // 5
         { "imageOverlay", nullptr, false, false, PaintSection::image }, // 6
@@ -89,11 +88,9 @@ const std::vector<PaintSlot>& rollPaintOrder()
         { "helpOverlay", nullptr, false, false, PaintSection::dialogs }, // 67
         { "dropOverlay", nullptr, false, false, PaintSection::dialogs }, // 68
         { "drawPreferencesModal", "drawPreferencesModal", false, false, PaintSection::dialogs }, // 69
-        { "drawAiConnectModal", "drawAiConnectModal", false, false, PaintSection::dialogs }, // 70
         { "drawCameraModal", "drawCameraModal", false, false, PaintSection::dialogs }, // 71
         { "drawScanConfirmModal", "drawScanConfirmModal", false, false, PaintSection::dialogs }, // 72
         { "drawNavPopup", "drawNavPopup", false, false, PaintSection::dialogs }, // 73
-        { "retiredPanel", "", false, false, PaintSection::dialogs }, // 74
         { "drawStatesPanel", "drawStatesPanel", false, false, PaintSection::dialogs }, // 75
         { "drawLinkPanel", "drawLinkPanel", false, false, PaintSection::dialogs }, // 76
         { "headerTipOverLinkPanel", nullptr, false, false, PaintSection::dialogs }, // the tip of a link panel row, over the panel

@@ -1,5 +1,6 @@
 #include "pianoroll/paint/RollPaintPasses.h"
 
+#include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/PaintTimer.h"
 #include "pianoroll/paint/PaintProbe.h"
 #include "pianoroll/paint/RollPaintTimings.h"
@@ -27,8 +28,10 @@ int RollPaintPasses::indexOf (const char* name) const noexcept
 bool RollPaintPasses::bind (const char* name, Draw draw, Condition condition)
 {
     const int i = indexOf (name);
-    if (i < 0)
+    if (! knownOrReported (i >= 0, "paint", name))
         return false;
+    if (steps[(size_t) i].draw)
+        namedStepsBoundTwice().push_back (name);
     steps[(size_t) i].draw = std::move (draw);
     steps[(size_t) i].condition = std::move (condition);
     return true;

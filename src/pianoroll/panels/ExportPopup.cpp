@@ -1,3 +1,4 @@
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/transfer/DragOutGesture.h"
 
@@ -147,7 +148,7 @@ bool press (const RollContext& context, const RollPress& p)
 
 bool hover (const RollContext& context, const RollPress& move)
 {
-    if (! context.state.panels.modals.exportModal)
+    if (! isModalOpen (context.state, "export"))
         return false;
     auto& st = popupOf (context);
     refresh (context);
@@ -241,7 +242,7 @@ void open (const RollContext& context, int tab)
         st.tab = tab;
     st.hint.clear();
     st.stripHovered = st.pressInStrip = false;
-    context.state.panels.modals.exportModal = true;
+    setModalOpen (context.state, "export", true);
     refresh (context);
     context.host.repaintRoll();
 }
@@ -249,7 +250,7 @@ void open (const RollContext& context, int tab)
 void close (const RollContext& context)
 {
     auto& st = popupOf (context);
-    context.state.panels.modals.exportModal = false;
+    setModalOpen (context.state, "export", false);
     st.stripHovered = false;
     context.host.setRollCursor (juce::MouseCursor::NormalCursor);
     context.host.repaintRoll();
@@ -264,7 +265,6 @@ void registerModal (RollRegistries& r)
 {
     auto& st = r.folderStates.get<ExportPopupState>();
     RollModalRecord record;
-    record.isOpen = [] (const RollState& s) { return s.panels.modals.exportModal; };
     record.press = press;
     record.key = key;
     record.paintPass = "drawExportModal";

@@ -1,3 +1,4 @@
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/panels/BlockingModalDrags.h"
 #include "pianoroll/panels/MpeDefaultsModal.h"
 
@@ -35,7 +36,7 @@ MpeDefaultsState& dragOf (const RollContext& context)
 
 void closeModal (const RollContext& context)
 {
-    context.state.panels.modals.mpeDefaults = false;
+    setModalOpen (context.state, "mpeDefaults", false);
     dragOf (context).dragRow = -1;
     context.host.repaintRoll();
 }
@@ -151,7 +152,7 @@ bool drag (const RollContext& context, const RollPress& d)
 {
     auto& expression = context.state.look.newNoteExpression;
     const int row = dragOf (context).dragRow;
-    if (! context.state.panels.modals.mpeDefaults || expression.mode != 1 || row < 0 || row > 2)
+    if (! isModalOpen (context.state, "mpeDefaults") || expression.mode != 1 || row < 0 || row > 2)
         return false;
     const auto track = layOut (context.surface.geometry()).tracks[(size_t) row];
     const double v = (d.x - track.getX()) / track.getWidth();
@@ -226,7 +227,7 @@ juce::String menuEntryText (const RollState& state)
 
 void open (const RollContext& context)
 {
-    context.state.panels.modals.mpeDefaults = true;
+    setModalOpen (context.state, "mpeDefaults", true);
     dragOf (context).dragRow = -1;
     context.host.repaintRoll();
 }
@@ -234,7 +235,6 @@ void open (const RollContext& context)
 void registerModal (RollRegistries& r)
 {
     RollModalRecord record;
-    record.isOpen = [] (const RollState& s) { return s.panels.modals.mpeDefaults; };
     record.press = press;
     record.paintPass = "drawMpeDefaultsModal";
     record.paint = paint;

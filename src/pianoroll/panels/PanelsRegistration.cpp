@@ -17,27 +17,12 @@
 
 namespace glimmerkey::pianoroll
 {
-namespace
-{
-/** A record whose open flag is one of the modal flags the roll's state keeps. */
-RollModalRecord flagRecord (bool RollModalFlags::*flag)
-{
-    RollModalRecord record;
-    record.isOpen = [flag] (const RollState& s) { return s.panels.modals.*flag; };
-    return record;
-}
-} // namespace
-
 void registerPanels (RollRegistries& r)
 {
-    r.addModal ("setPitch", flagRecord (&RollModalFlags::setPitch));
     stretchbpm::registerModal (r);
     playbacksettings::registerModal (r);
     mpedefaults::registerModal (r);
-    r.addModal ("recording", flagRecord (&RollModalFlags::mpeRecord));
-    r.addModal ("aiConnect", flagRecord (&RollModalFlags::aiConnect));
     exportpopup::registerModal (r);
-    r.addModal ("design", flagRecord (&RollModalFlags::design));
     keyboardmidipanel::registerPanel (r);
     shortcutspanel::registerPanel (r);
     helpcard::registerCard (r);

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -225,7 +226,7 @@ juce::String loopCountText (double count)
 void open (const RollContext& context)
 {
     auto& st = stateOf (context);
-    context.state.panels.modals.playbackSettings = true;
+    setModalOpen (context.state, "playbackSettings", true);
     context.state.panels.modalOffset = 0.0f;
     if (auto* roll = context.hooks.rollComponent())
     {
@@ -268,7 +269,7 @@ void close (const RollContext& context, bool apply)
         }
         context.state.layoutStale = true;
     }
-    context.state.panels.modals.playbackSettings = false;
+    setModalOpen (context.state, "playbackSettings", false);
     numberfield::remove (st.startBarField);
     numberfield::remove (st.loopCountField);
     context.host.repaintRoll();
@@ -285,7 +286,7 @@ namespace
     hand. The modal takes every move while it is open. */
 bool hoverPlaybackSettings (const RollContext& context, const RollPress& move)
 {
-    if (! context.state.panels.modals.playbackSettings)
+    if (! isModalOpen (context.state, "playbackSettings"))
         return false;
     const auto l = layOut (context.surface.geometry(), context.state.panels.modalOffset);
     const auto p = move.point();
@@ -313,7 +314,6 @@ void registerModal (RollRegistries& r)
 {
     auto& st = r.folderStates.get<PlaybackSettingsState>();
     RollModalRecord record;
-    record.isOpen = [] (const RollState& s) { return s.panels.modals.playbackSettings; };
     record.press = press;
     record.key = key;
     record.paintPass = "drawPlaybackSettingsModal";

@@ -27,7 +27,7 @@ class RollGeometry;
 struct RollLinks;
 
 /** What the "User Preferences" modal keeps between presses: the scroll thumb's grab and the
-    speed slider being dragged. Its open flag is the roll's `panels.modals.preferences`, its scroll
+    speed slider being dragged. Its open state is the `preferences` modal record's, its scroll
     `panels.preferencesModal`; the page is the stored "prefsTab2". */
 struct PreferencesModalDrags
 {

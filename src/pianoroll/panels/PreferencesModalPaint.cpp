@@ -1,6 +1,7 @@
 #include "pianoroll/panels/PreferenceRowKit.h"
 
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/RollPaintContext.h"
 #include "pianoroll/panels/RollLinks.h"
@@ -260,7 +261,7 @@ void drawScrollBar (juce::Graphics& g, const PrefsLayout& l, const PreferencesMo
 
 juce::Rectangle<int> paint (const RollPaintContext& c, const PreferencesModalDrags& modal, const RollLinks& links)
 {
-    if (! c.state.panels.modals.preferences)
+    if (! isModalOpen (c.state, "preferences"))
         return {};
     auto& g = c.g;
     const PrefsInputs in { c.geometry, c.preferences, prefs::ShortcutRegistry::instance(), c.processor,

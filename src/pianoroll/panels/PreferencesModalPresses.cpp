@@ -1,3 +1,4 @@
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/panels/BlockingModalDrags.h"
 #include "pianoroll/panels/PreferencesModal.h"
 
@@ -43,7 +44,7 @@ bool isControl (const PrefsItem& item) noexcept
 
 void open (const RollContext& context)
 {
-    context.state.panels.modals.preferences = true;
+    setModalOpen (context.state, "preferences", true);
     modalOf (context) = {};
     if (context.services.preferences != nullptr)
         currentLayout (context); // the wheel scrolls within the card from the first event
@@ -54,7 +55,7 @@ void open (const RollContext& context)
 void close (const RollContext& context)
 {
     auto& panels = context.state.panels;
-    panels.modals.preferences = false;
+    setModalOpen (context.state, "preferences", false);
     panels.preferencesModal.offset = 0.0f;
     panels.preferencesModal.shown = false;
     modalOf (context) = {};
@@ -64,7 +65,7 @@ void close (const RollContext& context)
 
 bool press (const RollContext& context, const RollPress& press)
 {
-    if (! context.state.panels.modals.preferences || context.services.preferences == nullptr)
+    if (! isModalOpen (context.state, "preferences") || context.services.preferences == nullptr)
         return false;
     const auto l = currentLayout (context);
     const auto at = press.point();
@@ -123,7 +124,7 @@ bool press (const RollContext& context, const RollPress& press)
 bool drag (const RollContext& context, const RollPress& drag)
 {
     auto& modal = modalOf (context);
-    if (! context.state.panels.modals.preferences || (! modal.thumbDragging && modal.activeSlider < 0))
+    if (! isModalOpen (context.state, "preferences") || (! modal.thumbDragging && modal.activeSlider < 0))
         return false;
     const auto l = currentLayout (context);
     if (modal.thumbDragging && l.maxScroll > 0.0f)
@@ -149,7 +150,7 @@ bool release (const RollContext& context)
 
 bool hover (const RollContext& context, const RollPress& pointer)
 {
-    if (! context.state.panels.modals.preferences || context.services.preferences == nullptr)
+    if (! isModalOpen (context.state, "preferences") || context.services.preferences == nullptr)
         return false;
     auto& modal = modalOf (context);
     if (modal.activeSlider >= 0)
@@ -173,7 +174,6 @@ void registerModal (RollRegistries& r)
     auto& modal = r.folderStates.get<PreferencesModalDrags>();
     auto& links = r.folderStates.get<RollLinks>();
     RollModalRecord record;
-    record.isOpen = [] (const RollState& s) { return s.panels.modals.preferences; };
     record.press = preferencesmodal::press;
     // Escape does not close it: with no key handler of its own, every key goes on to the roll.
     record.paintPass = "drawPreferencesModal";

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -146,7 +147,7 @@ StretchBpmLayout layOut (const RollGeometry& geometry)
 void open (const RollContext& context, double bpm)
 {
     auto& st = stateOf (context);
-    context.state.panels.modals.stretchBpm = true;
+    setModalOpen (context.state, "stretchBpm", true);
     if (auto* roll = context.hooks.rollComponent())
     {
         numberfield::FieldStyle style;
@@ -179,7 +180,7 @@ void finish (const RollContext& context, int choice)
             // The stretch may show its own toast or reopen nothing; the fields go first so that
             // nothing it does sees them.
             auto stretch = st.stretch;
-            context.state.panels.modals.stretchBpm = false;
+            setModalOpen (context.state, "stretchBpm", false);
             numberfield::remove (st.recordedField);
             numberfield::remove (st.performedField);
             stretch (recorded, performed, choice == 2);
@@ -188,7 +189,7 @@ void finish (const RollContext& context, int choice)
         }
         context.showToast ("Stretch needs two tempos above 1 BPM", 4000);
     }
-    context.state.panels.modals.stretchBpm = false;
+    setModalOpen (context.state, "stretchBpm", false);
     numberfield::remove (st.recordedField);
     numberfield::remove (st.performedField);
     context.host.repaintRoll();
@@ -198,7 +199,6 @@ void registerModal (RollRegistries& r)
 {
     auto& st = r.folderStates.get<StretchBpmState>();
     RollModalRecord record;
-    record.isOpen = [] (const RollState& s) { return s.panels.modals.stretchBpm; };
     record.press = press;
     record.key = key;
     record.paintPass = "drawStretchBpmModal";

@@ -268,14 +268,14 @@ void open (const RollContext& context, const PointSelection& points, const std::
     panel.texts[SetPitchState::frequencyField] = juce::String (frequencyOf (p, panel.referenceHz), 2);
     panel.texts[SetPitchState::referenceField] = juce::String (panel.referenceHz, 1);
     panel.focus (SetPitchState::noteField);
-    context.state.panels.modals.setPitch = true;
+    setModalOpen (context.state, "setPitch", true);
     refresh (context);
 }
 
 void close (const RollContext& context)
 {
     auto& panel = panelOf (context);
-    context.state.panels.modals.setPitch = false;
+    setModalOpen (context.state, "setPitch", false);
     panel.points.clear();
     panel.notes.clear();
     for (auto& t : panel.texts)
@@ -385,11 +385,10 @@ void registerPanel (RollRegistries& r)
 {
     auto& panel = r.folderStates.get<SetPitchState>();
     RollModalRecord record;
-    record.isOpen = [] (const RollState& s) { return s.panels.modals.setPitch; };
     record.press = press;
     record.key = key;
     record.paintPass = "drawSetPitchModal";
-    record.paint = [&panel] (const RollPaintContext& c) { return paint (c, panel, c.state.panels.modals.setPitch); };
+    record.paint = [&panel] (const RollPaintContext& c) { return paint (c, panel, isModalOpen (c.state, "setPitch")); };
     r.addModal ("setPitch", std::move (record));
 }
 

@@ -16,16 +16,6 @@ namespace
 {
 constexpr int quickBarRows = 8;
 constexpr int quickBarJoinRow = 3, quickBarLfoRow = 1;
-// Each row's commands, the preferred first: a row runs the first one the table has.
-const std::vector<std::vector<const char*>> quickBarRunCommands = {
-    { "quickRamp" }, { "quickLFO" }, { "strum" }, { "quickJoin" }, { "chop" }, { "quickUnison", "unison" }, { "arpeggioDialog" },
-    { "repeatQuantize" },
-};
-const std::vector<std::vector<const char*>> quickBarSettingsCommands = {
-    { "rampDialog" }, { "openLFODialog" }, { "strumDialog" }, { "joinSettings" }, { "chop" }, { "unison" }, { "arpeggioDialog" },
-    { "quantizeDialog" },
-};
-
 const char* firstRegistered (const RollContext& context, const std::vector<const char*>& ids)
 {
     for (const char* id : ids)
@@ -69,12 +59,12 @@ void quickBarSelectPointNotes (const RollContext& context)
 
 const char* runCommand (const RollContext& context, int row)
 {
-    return row >= 0 && row < quickBarRows ? firstRegistered (context, quickBarRunCommands[(size_t) row]) : "";
+    return row >= 0 && row < quickBarRows ? firstRegistered (context, quickBarLinks (context).runCommands[(size_t) row]) : "";
 }
 
 const char* settingsCommand (const RollContext& context, int row)
 {
-    return row >= 0 && row < quickBarRows ? firstRegistered (context, quickBarSettingsCommands[(size_t) row]) : "";
+    return row >= 0 && row < quickBarRows ? firstRegistered (context, quickBarLinks (context).settingsCommands[(size_t) row]) : "";
 }
 
 bool hasSelection (const RollContext& context)

@@ -4,19 +4,31 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
 
 /** What the quick-action bar's eight rows (Ramp, LFO, Strum, Join, Chop, Detune, Arpeggiate,
-    Quantize) reach. By default a row runs its command of the roll's command table (the quick
-    action, or its dialog for the gear); the folder that owns an action may link its open dialog
-    (raised instead of acting while it is visible) or a handler of its own, each with one line. */
+    Quantize) reach. The folder that owns a row's action declares the row's commands at the row's
+    place (declareRow): a press runs the first of its commands the roll's table has, the gear the
+    first of its settings commands. The folder may also link its open dialog (raised instead of
+    acting while it is visible) or a handler of its own, each with one line. */
 struct QuickBarActionLinks
 {
     std::array<std::function<juce::Component*()>, 8> openDialog;
     std::array<std::function<void (const RollContext&)>, 8> run, settings;
+    std::array<std::vector<const char*>, 8> runCommands, settingsCommands;
+
+    /** The commands of the row at `row` (0 Ramp .. 7 Quantize), the preferred first. */
+    void declareRow (int row, std::vector<const char*> runIds, std::vector<const char*> settingsIds)
+    {
+        if (row < 0 || row >= (int) runCommands.size())
+            return;
+        runCommands[(size_t) row] = std::move (runIds);
+        settingsCommands[(size_t) row] = std::move (settingsIds);
+    }
 };
 
 namespace quickBarActions

@@ -23,24 +23,24 @@ namespace
 // The candidates in the order a press tries them. "focus", "hover", the three modal candidates
 // and "noteGrid" are run by the router itself.
 constexpr const char* pressOrder[] = {
-    "paintProbe",       "scrub",           "focus",           "freeTransform",     "quickDetune",
-    "holdErase",        "warpHint",        "repeatSpan",      "scanAudioModal",    "hover",
-    "recordArm",        "gridGestures",    "lfoInPlace",      "transientReset",    "quickBar",
-    "saveAsPattern",    "navigationBar",   "customChordMenu", "helpOverlay",       "inRollModals",
-    "pressedNote",      "exportAndDesign", "keyboardMidiChip", "scanCancel",       "scanPanel",
-    "imageOverlay",     "noteDesign",      "shortcutsPanel",  "sideButtons",       "gridSettingsPopup",
-    "hiddenModePanel",  "stripUnderGrid",  "modePills",       "expressionLaneRanges", "expressionLanes", "middleButtonCurves",
-    "middleButton",     "ghostPaint",      "toolPills",       "noteGrid",        "rulerAndKeys",
+    "paintProbe",     "scrub",           "focus",            "freeTransform",        "quickDetune",
+    "holdErase",      "warpHint",        "repeatSpan",       "scanAudioModal",       "hover",
+    "recordArm",      "gridGestures",    "lfoInPlace",       "transientReset",       "quickBar",
+    "saveAsPattern",  "navigationBar",   "customChordMenu",  "helpOverlay",          "inRollModals",
+    "pressedNote",    "exportAndDesign", "keyboardMidiChip", "scanCancel",           "scanPanel",
+    "imageOverlay",   "noteDesign",      "shortcutsPanel",   "sideButtons",          "stripUnderGrid",
+    "modePills",      "expressionLaneRanges", "expressionLanes", "middleButtonCurves", "middleButton",
+    "ghostPaint",     "toolPills",       "noteGrid",         "rulerAndKeys",
 };
 
-// The note grid's slots, in order. The first runs for every grid press; the expression curve takes
-// a plain Pencil press while a curve is shown; the rest are the entry checks and then the tools.
+// The note grid's slots, in order. The expression curve takes a plain Pencil press while a curve is
+// shown; the rest are the entry checks and then the tools.
 constexpr const char* gridOrder[] = {
-    "hiddenModePanelInGrid", "expressionCurve", "entryChecks",  "selectionBoxHandles", "pointBoxHandles",
-    "pitchLfoMenu",          "pencilPointEnds",
-    "pencilPreChecks",       "smartCopies",     "lfoRangeRightPress", "rightPress",   "highlight",           "brushPanel",
-    "camera",                "stamp",           "perform",      "brushAndCut",         "lfoSpanPoint",
-    "pointTool",             "pencilLfo",       "pencilCurve",  "pencilNote",          "pencilEmptyGrid",
+    "expressionCurve", "entryChecks",  "selectionBoxHandles", "pointBoxHandles", "pitchLfoMenu",
+    "pencilPointEnds", "pencilPreChecks", "smartCopies",      "lfoRangeRightPress", "rightPress",
+    "highlight",       "brushPanel",   "camera",              "stamp",           "perform",
+    "brushAndCut",     "lfoSpanPoint", "pointTool",           "pencilLfo",       "pencilCurve",
+    "pencilNote",      "pencilEmptyGrid",
 };
 
 constexpr const char* routerSteps[] = { "focus", "hover", "scanAudioModal", "inRollModals", "exportAndDesign", "noteGrid" };
@@ -94,19 +94,23 @@ void pressPrologue (const RollContext& context, const RollPress& press)
     state.gesture.hold = {};
 }
 
-RollPressRouter::RollPressRouter() : entries (pressOrder), gridSlots (gridOrder)
+RollPressRouter::RollPressRouter() : entries ("press", pressOrder), gridSlots ("press", gridOrder)
 {
 }
 
 bool RollPressRouter::bind (const char* name, Handler handler)
 {
     if (isRouterStep (name))
-        return false;
-    return entries.bind (name, handler) || gridSlots.bind (name, std::move (handler));
+        return knownOrReported (false, "press", name);
+    if (entries.has (name))
+        return entries.bind (name, std::move (handler));
+    return gridSlots.bind (name, std::move (handler));
 }
 
 void RollPressRouter::adjustAfter (const char* after, Adjust adjust)
 {
+    if (! knownOrReported (entries.has (after), "press", after))
+        return;
     adjustName = after;
     adjustment = std::move (adjust);
 }
@@ -212,8 +216,6 @@ bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress
         }
         return false;
     };
-    if (tryOne (slots[0]))
-        return true;
     // A double click is the double-click handler's.
     if (press.clicks >= 2)
         return true;
@@ -222,10 +224,10 @@ bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress
     const bool otherButton = press.mods.isPopupMenu() || press.mods.isMiddleButtonDown();
     if (pencil && ! otherButton && press.mods.isLeftButtonDown() && context.state.tool.expressionLaneInEdit != 0)
     {
-        tryOne (slots[1]);
+        tryOne (slots[0]); // the expression curve
         return true;
     }
-    for (size_t i = 2; i < slots.size(); ++i)
+    for (size_t i = 1; i < slots.size(); ++i)
     {
         // The point box's handles are the Point tool's too (its right-button menus come first).
         const bool boxTool = pencil || (sameName (slots[i].name, "pointBoxHandles") && context.state.tool.tool == toolPoint);

@@ -18,9 +18,9 @@ struct RollContext;
     sends the press straight to the in-roll modals, a press inside the open help overlay straight to
     the help overlay, which then always ends it), the hover update, the modal candidates (the open
     modal records of that candidate, in order) and the note grid. A note-grid press (at or right of
-    the grid's left edge, at or below its top) always ends there: the hidden mode panel first, then,
-    for a single click, the expression curve in edit (a plain left press with the Pencil while a
-    curve is shown on the notes) or else the grid slots in order; a double click does nothing there
+    the grid's left edge, at or below its top) always ends there: for a single click, the expression
+    curve in edit (a plain left press with the Pencil while a curve is shown on the notes) or else
+    the grid slots in order; a double click does nothing there
     (the double-click handler has it). */
 class RollPressRouter
 {

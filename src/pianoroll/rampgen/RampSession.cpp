@@ -15,6 +15,7 @@
 #include "pianoroll/curves/RampedNote.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "prefs/Preferences.h"
 
@@ -154,6 +155,7 @@ void registerRamp (RollSessions& sessions)
 {
     auto& commands = sessions.rollContext().registries.commands;
     auto* all = &sessions;
+    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (0, { "quickRamp" }, { "rampDialog" });
     commands.add ("rampDialog", "Ramp...", CommandKeys::ctrlOf ("quickRamp"), [all] (const RollContext& c, const juce::KeyPress&) {
         open (*all, c);
         return true;

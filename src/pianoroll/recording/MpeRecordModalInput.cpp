@@ -1,5 +1,6 @@
 // The Recording modal's input side: what it reads from the roll, the processor and the
 // preferences, its presses, its title and slider drags, and Escape.
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/recording/MpeRecordModal.h"
 
 #include "pianoroll/core/RollContext.h"
@@ -133,13 +134,13 @@ juce::Rectangle<int> paint (const RollPaintContext& c, RecordingState& recording
 
 void open (const RollContext& context)
 {
-    context.state.panels.modals.mpeRecord = true;
+    setModalOpen (context.state, "recording", true);
     context.host.repaintRoll();
 }
 
 void close (const RollContext& context)
 {
-    context.state.panels.modals.mpeRecord = false;
+    setModalOpen (context.state, "recording", false);
     context.host.repaintRoll();
 }
 

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
@@ -378,7 +379,7 @@ bool press (const RollContext& context, const RollPress& press)
     if (in.pill.contains (p))
     {
         if (press.mods.isPopupMenu())
-            context.state.panels.modals.mpeRecord = true;
+            setModalOpen (context.state, "recording", true);
         else
             context.state.panels.recArmPanelOpen = ! context.state.panels.recArmPanelOpen;
         context.state.layoutStale = true;

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/LanesState.h"
@@ -36,7 +37,6 @@ void registerRecording (RollRegistries& r)
     });
 
     RollModalRecord modal;
-    modal.isOpen = [] (const RollState& s) { return s.panels.modals.mpeRecord; };
     modal.press = mperecordmodal::press;
     modal.key = mperecordmodal::key;
     modal.wheel = mperecordmodal::wheel;
@@ -45,7 +45,7 @@ void registerRecording (RollRegistries& r)
     r.addModal ("recording", std::move (modal));
     // Over the card: the hand on its buttons and rows, else the arrow; they light under it.
     r.hover.bindMove ("mpeRecordModal", [] (const RollContext& context, const RollPress& move) {
-        if (! context.state.panels.modals.mpeRecord)
+        if (! isModalOpen (context.state, "recording"))
             return false;
         const auto layout = mperecordmodal::build (mperecordmodal::inputsOf (context));
         if (! layout.panel.contains (move.point()))

@@ -12,6 +12,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "prefs/Preferences.h"
 
@@ -119,6 +120,7 @@ bool reapplyStrum (const RollContext& context)
 void registerStrum (RollSessions& sessions)
 {
     auto& commands = sessions.rollContext().registries.commands;
+    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (2, { "strum" }, { "strumDialog" });
     auto* all = &sessions;
     commands.add ("strumDialog", "Strum...", CommandKeys::ctrlOf ("strum"), [all] (const RollContext& c, const juce::KeyPress&) {
         open (*all, c);

@@ -56,6 +56,7 @@ void registerTidy (RollSessions& sessions, RollHooks&)
 {
     const auto& context = sessions.rollContext();
     auto& commands = context.registries.commands;
+    context.registries.folderStates.get<QuickBarActionLinks>().declareRow (7, { "repeatQuantize" }, { "quantizeDialog" });
     auto* all = &sessions;
     const auto shift = juce::ModifierKeys::shiftModifier;
 
@@ -72,12 +73,13 @@ void registerTidy (RollSessions& sessions, RollHooks&)
                       quantizeSession::repeat (*all, c);
                       return true;
                   });
+    // Shift+G decides before the strum key (g) reaches Strum.
     commands.add ("grooveDialog", "Groove...", CommandKeys::exactly ({ K ('G', shift, 0) }),
                   [all] (const RollContext& c, const K& key) {
                       if (! key.isValid() || grooveSession::openDialog (*all) == nullptr)
                           grooveSession::open (*all, c);
                       return true;
-                  });
+                  }, "strum");
     // The header bar's Groove pill opens the same dialog.
     context.registries.folderStates.get<HeaderControlsState>().openGrooveDialog = [all] (const RollContext& c) {
         grooveSession::open (*all, c);

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
@@ -356,7 +357,7 @@ bool synthSwapCard (Ctx c, Move m)
 /** The Set Pitch panel takes every move while open: the hand over its five buttons. */
 bool setPitchPanelHover (Ctx c, Move m)
 {
-    if (! c.state.panels.modals.setPitch)
+    if (! isModalOpen (c.state, "setPitch"))
         return false;
     const auto& geo = c.surface.geometry();
     const auto l = setPitchPanel::layoutFor (geo.width(), geo.height(), geo.uiScale());
@@ -369,19 +370,9 @@ bool setPitchPanelHover (Ctx c, Move m)
     return true;
 }
 
-bool connectionModal (Ctx c, Move)
-{
-    if (! c.state.panels.modals.aiConnect)
-        return false;
-    c.host.setRollCursor (juce::MouseCursor::NormalCursor);
-    c.host.repaintRoll();
-    return true;
-}
-
 bool mpeDefaultsAndStretch (Ctx c, Move)
 {
-    const auto& modals = c.state.panels.modals;
-    if (! modals.mpeDefaults && ! modals.stretchBpm)
+    if (! isModalOpen (c.state, "mpeDefaults") && ! isModalOpen (c.state, "stretchBpm"))
         return false;
     c.host.setRollCursor (juce::MouseCursor::NormalCursor);
     c.host.repaintRoll(); // both light their buttons under the pointer
@@ -416,7 +407,6 @@ void registerChromeHover (RollRegistries& r)
     r.hover.bindMove ("headerControls", headerControls);
     r.hover.bindMove ("linkPanelRows", linkPanelRows);
     r.hover.bindMove ("synthSwapCard", synthSwapCard);
-    r.hover.bindMove ("connectionModal", connectionModal);
     r.hover.bindMove ("setPitchPanel", setPitchPanelHover);
     r.hover.bindMove ("mpeDefaultsAndStretch", mpeDefaultsAndStretch);
     r.hover.bindMove ("rulerBand", rulerBand);

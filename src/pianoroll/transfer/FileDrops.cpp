@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
@@ -86,7 +87,7 @@ RollDropTarget playheadPicture()
     target.accepts = [] (const juce::File& f) { return f.hasFileExtension (".svg"); };
     target.drop = [] (const RollContext& context, const juce::StringArray& files, float x, float y)
     {
-        if (! context.state.panels.modals.design
+        if (! isModalOpen (context.state, "design")
             || ! designpanel::build (designpanel::inputsOf (context)).card.contains (x, y))
             return false;
         const auto file = firstWith (files, playheadPictures);

@@ -43,13 +43,14 @@ void registerFreeTransform (RollRegistries& r)
     r.paintPasses.bind ("drawFreeTransform", [&mesh] (const RollPaintContext& c) { return freetransform::drawFreeTransform (c, mesh); },
                         [&mesh] (const RollPaintContext&) { return mesh.open; });
     // The note menus' item and Ctrl+T (unless switched off) open a transform or apply the open one.
+    // Ctrl+T decides before Ctrl with the tune key (t) opens the Tune dialog.
     r.commands.add ("toggleFreeTransform", "Free Transform", CommandKeys::exactly ({ juce::KeyPress ('T', juce::ModifierKeys::ctrlModifier, 0) }),
                     [] (const RollContext& context, const juce::KeyPress& key) {
                         if (key.isValid() && ! freeTransformShortcutOn (context))
                             return false;
                         freetransform::toggleFreeTransform (context);
                         return true;
-                    });
+                    }, "tuneDialog");
 }
 void registerQuickDetune (RollRegistries& r)
 {

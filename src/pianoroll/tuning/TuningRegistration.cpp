@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
@@ -41,7 +42,6 @@ void registerTuning (RollRegistries& r)
     auto& folder = r.folderStates.get<TuningSnapState>();
 
     RollModalRecord modal;
-    modal.isOpen = [] (const RollState& s) { return s.panels.modals.tuningSnap || s.panels.modals.tuningSnapList; };
     modal.press = [] (const RollContext& context, const RollPress& press) {
         bindTuningHook (context);
         return tuningmodal::press (context, press);
@@ -53,7 +53,7 @@ void registerTuning (RollRegistries& r)
     // The hand over the card's controls and its list, else the arrow; the hover also keeps the
     // rectangles the wheel step scrolls by in line with the card.
     r.hover.bindMove ("tuningSnapModal", [] (const RollContext& context, const RollPress& move) {
-        if (! context.state.panels.modals.tuningSnap)
+        if (! isModalOpen (context.state, "tuningSnap"))
             return false;
         const auto layout = tuningmodal::layOut (tuningmodal::inputsOf (context));
         tuningmodal::storeScrollAreas (context, layout);

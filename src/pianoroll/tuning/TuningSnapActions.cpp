@@ -6,6 +6,7 @@
 #include "pianoroll/core/PitchLabelWidth.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
@@ -46,7 +47,7 @@ juce::String gridHint (int divisions)
 
 bool modalOpen (const RollContext& context)
 {
-    return context.state.panels.modals.tuningSnap;
+    return isModalOpen (context.state, "tuningSnap");
 }
 
 /** Resolves the tuning when snap is on and none is held; true when one is held after. */
@@ -580,10 +581,9 @@ void openPitchDivisionDialog (const RollContext& context)
 
 void openModal (const RollContext& context)
 {
-    auto& modals = context.state.panels.modals;
-    if (! modals.tuningSnap)
+    if (! isModalOpen (context.state, "tuningSnap"))
     {
-        modals.tuningSnap = true;
+        setModalOpen (context.state, "tuningSnap", true);
         // The card starts at the top each time it opens; the list keeps its place.
         context.state.panels.modalOffset = 0.0f;
         auto& st = stateOf (context);
@@ -596,7 +596,7 @@ void openModal (const RollContext& context)
 
 void closeModal (const RollContext& context)
 {
-    context.state.panels.modals.tuningSnap = false;
+    setModalOpen (context.state, "tuningSnap", false);
     stateOf (context).followCountTaken = false;
     stateOf (context).shownListRead = false;
     context.host.repaintRoll();

@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/sessions/NoteReplacement.h"
 #include "prefs/Preferences.h"
@@ -148,6 +149,7 @@ bool repeatUnison (const RollContext& context)
 void registerUnison (RollSessions& sessions)
 {
     auto& commands = sessions.rollContext().registries.commands;
+    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (5, { "quickUnison", "unison" }, { "unison" });
     auto* all = &sessions;
     // The unison key opens the dialog; the quick-action bar's UNISON button repeats the last one.
     commands.add ("unison", "Unison...", CommandKeys::ofAction ("unison"), [all] (const RollContext& c, const juce::KeyPress&) {

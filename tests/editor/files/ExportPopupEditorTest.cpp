@@ -6,6 +6,7 @@
 #include "editor/header/HeaderMenus.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/ExportMidiChoices.h"
@@ -35,7 +36,7 @@ TEST (ExportPopupInTheWindow, ExportToFileWritesTheChosenFormatThroughTheSaveDia
 
     auto& roll = bench.views().roll;
     bench.parts().menus.handleFileMenuResult (23);
-    ASSERT_TRUE (roll.state.panels.modals.exportModal);
+    ASSERT_TRUE (isModalOpen (roll.state, "export"));
     const auto target = bench.folder().getChildFile ("take.mid");
     bench.choosers().answer = target;
     auto& popup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
@@ -43,7 +44,7 @@ TEST (ExportPopupInTheWindow, ExportToFileWritesTheChosenFormatThroughTheSaveDia
     const auto l = pianoroll::exportpopup::layOut (roll.surface().geometry(), 0, 0, true);
     const auto at = l.action.getCentre().roundToInt();
     test::ComponentBench (roll).click (at);
-    EXPECT_FALSE (roll.state.panels.modals.exportModal);
+    EXPECT_FALSE (isModalOpen (roll.state, "export"));
     EXPECT_EQ (bench.choosers().lastRequest.title, "Export MIDI File (Notes only)");
     ASSERT_TRUE (target.existsAsFile());
     juce::FileInputStream in (target);

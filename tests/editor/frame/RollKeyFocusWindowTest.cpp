@@ -15,6 +15,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -335,9 +336,9 @@ TEST_P (RollKeyFocusWindow, ArrowsReachTheRollUnderTheExportPopupTheSelectToolPi
     ASSERT_EQ (twin->notes().size(), 2u) << "the click above the rail drew a note";
     pr::exportpopup::open (roll.context());
     roll.keyPressed (JuceKeyPress (JuceKeyPress::upKey, juce::ModifierKeys::shiftModifier, 0));
-    ASSERT_TRUE (roll.state.panels.modals.exportModal);
+    ASSERT_TRUE (isModalOpen (roll.state, "export"));
     roll.keyPressed (JuceKeyPress (JuceKeyPress::escapeKey));
-    ASSERT_FALSE (roll.state.panels.modals.exportModal);
+    ASSERT_FALSE (isModalOpen (roll.state, "export"));
     const auto onCurve = twin->at (beat + 0.5, pitch);
     for (int i = 0; i < 2; ++i)
     {

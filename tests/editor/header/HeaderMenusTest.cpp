@@ -83,8 +83,8 @@ TEST (HeaderMenus, EveryFileMenuItemReachesItsTarget)
         { 7, "Scan Audio (Spectrogram)...", [&] { return bench.parts().files.scanAudio.entryContent() != nullptr; } },
         { 10, "Import Image...", chooser ("Import Image for Overlay") },
         { 23, "Export...", [&] {
-             const bool open = roll.state.panels.modals.exportModal;
-             roll.state.panels.modals.exportModal = false;
+             const bool open = isModalOpen (roll.state, "export");
+             setModalOpen (roll.state, "export", false);
              return open;
          } },
         { 17, "Visualizer  (O)", [&] { return roll.visualizers().count() == 1; } },
@@ -267,21 +267,22 @@ TEST (HeaderMenus, SettingsItemsOpenTheirPanels)
     EditorBench bench;
     auto& menus = bench.parts().menus;
     auto& roll = bench.views().roll;
-    auto& modals = roll.state.panels.modals;
+    auto& modals = roll.registries().modals;
+    const auto isOpen = [&] (const char* name) { return modals.isOpen (name, roll.state); };
     // The preferences modal, the Design panel and the camera settings draw themselves: their
     // items open them.
     menus.handleSettingsMenuResult (3);
-    EXPECT_TRUE (modals.preferences);
+    EXPECT_TRUE (isOpen ("preferences"));
     EXPECT_TRUE (roll.registries().modals.anyOverlayOpen (roll.state));
-    modals.preferences = false;
+    modals.setOpen ("preferences", false);
     menus.handleSettingsMenuResult (2);
-    EXPECT_TRUE (modals.design);
-    modals.design = false;
+    EXPECT_TRUE (isOpen ("design"));
+    modals.setOpen ("design", false);
     menus.handleSettingsMenuResult (5);
-    EXPECT_TRUE (modals.camera);
-    modals.camera = false;
+    EXPECT_TRUE (isOpen ("camera"));
+    modals.setOpen ("camera", false);
     menus.handleSettingsMenuResult (4);
-    EXPECT_TRUE (modals.mpeRecord);
+    EXPECT_TRUE (isOpen ("recording"));
     menus.handleSettingsMenuResult (6);
     ASSERT_NE (bench.parts().midiSettings.dialog(), nullptr);
     menus.handleSettingsMenuResult (0); // dismissed: nothing
@@ -326,7 +327,7 @@ TEST (HeaderMenus, TheRecordMenuListsTheLanesAsTheyWereWhenItOpened)
     menus.handleRecordMenuResult (101, lanes);
     EXPECT_TRUE (menus.armedLanes().empty());
     menus.handleRecordMenuResult (20, lanes);
-    EXPECT_TRUE (bench.views().roll.state.panels.modals.mpeRecord);
+    EXPECT_TRUE (isModalOpen (bench.views().roll.state, "recording"));
 }
 
 TEST (HeaderMenus, TheSynthTabMenuOffersTheInstrumentsAndUnloadsOnlyAHostedSynth)

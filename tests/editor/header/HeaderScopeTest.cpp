@@ -2,6 +2,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/header/HeaderScope.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
@@ -429,5 +430,5 @@ TEST (HeaderScope, TuningSnapItemOpensTheRollsTuningSnapCard)
             tuningId = it.getItem().itemID;
     ASSERT_NE (tuningId, 0);
     pick (tuningId);
-    EXPECT_TRUE (roll.state.panels.modals.tuningSnap);
+    EXPECT_TRUE (isModalOpen (roll.state, "tuningSnap"));
 }

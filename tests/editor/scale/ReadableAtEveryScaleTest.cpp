@@ -8,6 +8,7 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/design/DesignActions.h"
@@ -423,7 +424,7 @@ const Surface surfaces[] = {
                  b.processor().processorSettings().recordingArmed = true;
                  roll (b).state.panels.recArmPanelOpen = true;
              }),
-    surface ("camera", [] (test::EditorBench& b) { roll (b).state.panels.modals.camera = true; }, { "Camera Settings" }),
+    surface ("camera", [] (test::EditorBench& b) { setModalOpen (roll (b).state, "camera", true); }, { "Camera Settings" }),
     surface ("setPitch",
              [] (test::EditorBench& b) {
                  selectThreeNotes (b);

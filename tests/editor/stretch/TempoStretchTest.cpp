@@ -2,6 +2,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/stretch/TempoStretch.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/StretchBpmModal.h"
@@ -138,13 +139,13 @@ TEST (TempoStretch, TheTempoMenusStretchOpensTheModalAndItsButtonStretchesTheSke
     ASSERT_TRUE (views.tempoDisplay.onStretchRequested);
     views.tempoDisplay.onStretchRequested();
     auto& roll = views.roll;
-    ASSERT_TRUE (roll.state.panels.modals.stretchBpm);
+    ASSERT_TRUE (isModalOpen (roll.state, "stretchBpm"));
     auto& st = roll.registries().folderStates.get<pianoroll::StretchBpmState>();
     ASSERT_NE (st.recordedField, nullptr);
     EXPECT_EQ (st.recordedField->getText(), juce::String (views.tempoDisplay.shownBpm(), 2));
     st.recordedField->setText ("120");
     st.performedField->setText ("60");
     pianoroll::stretchbpm::finish (roll.context(), 1);
-    EXPECT_FALSE (roll.state.panels.modals.stretchBpm);
+    EXPECT_FALSE (isModalOpen (roll.state, "stretchBpm"));
     EXPECT_DOUBLE_EQ (p.getMainSequence().copyNotes()[0].startBeat, 2.0);
 }

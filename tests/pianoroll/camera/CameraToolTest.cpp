@@ -3,6 +3,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/camera/CameraSettingsModal.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
@@ -204,7 +205,7 @@ TEST (CameraSettingsModal, ItOpensDrawsAndItsControlsSetTheCameraSettings)
     CameraPrefs prefs;
     CameraRoll roll;
     ASSERT_TRUE (roll.bench.roll().registries().modals.canShow ("camera")) << "the header's Camera Settings item can open it";
-    roll.bench.state().panels.modals.camera = true;
+    setModalOpen (roll.bench.state(), "camera", true);
     const auto l = pr::camerasettings::layOut (roll.bench.geometry());
     const auto image = roll.bench.render();
     ASSERT_TRUE (roll.bench.paintReport().contains ("drawCameraModal"));
@@ -224,17 +225,17 @@ TEST (CameraSettingsModal, ItOpensDrawsAndItsControlsSetTheCameraSettings)
     roll.bench.pressAt ({ (int) (l.rangeLeft + l.rangeWidth * 0.5f), (int) l.shakeTrack.getCentreY() });
     roll.bench.release();
     EXPECT_NEAR (prefs.p.cameraFollowAmount, 0.5f, 0.01f);
-    EXPECT_TRUE (roll.bench.state().panels.modals.camera);
+    EXPECT_TRUE (isModalOpen (roll.bench.state(), "camera"));
     EXPECT_TRUE (roll.path().points.empty()) << "no press reached the tool under the modal";
 
     roll.bench.typeKey ("Escape");
-    EXPECT_FALSE (roll.bench.state().panels.modals.camera);
-    roll.bench.state().panels.modals.camera = true;
+    EXPECT_FALSE (isModalOpen (roll.bench.state(), "camera"));
+    setModalOpen (roll.bench.state(), "camera", true);
     roll.click (l.close.getCentre());
-    EXPECT_FALSE (roll.bench.state().panels.modals.camera);
-    roll.bench.state().panels.modals.camera = true;
+    EXPECT_FALSE (isModalOpen (roll.bench.state(), "camera"));
+    setModalOpen (roll.bench.state(), "camera", true);
     roll.click ({ 3.0f, 3.0f });
-    EXPECT_FALSE (roll.bench.state().panels.modals.camera) << "a press outside closes it";
+    EXPECT_FALSE (isModalOpen (roll.bench.state(), "camera")) << "a press outside closes it";
 }
 
 TEST (CameraSettingsModal, OnANarrowRollThePanelKeepsItsMinimumWidthCentred)

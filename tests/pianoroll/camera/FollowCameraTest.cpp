@@ -7,6 +7,7 @@
 #include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -215,7 +216,7 @@ TEST (FollowCamera, FollowNoteGlidesTowardTheNotesSoundingPitchAsSmoothlyAsSet)
     // The camera settings' slider sets how it glides: pressed at its left end, the view jumps.
     roll.prefs.cameraFollowSmoothing = 1.0f;
     roll.frame (false);
-    roll.bench.state().panels.modals.camera = true;
+    setModalOpen (roll.bench.state(), "camera", true);
     const auto l = pr::camerasettings::layOut (roll.bench.geometry());
     roll.bench.pressAt ({ (int) l.smoothingTrack.getX() + 1, (int) l.smoothingTrack.getCentreY() });
     roll.bench.release();

@@ -6,6 +6,7 @@
 #include "pianoroll/commands/RightPress.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/NoteDesignState.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/notedesign/NoteDesignPicker.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollServices.h"
@@ -146,7 +147,7 @@ TEST (MultiNoteMenuItems, SetPitchAsksForOnePitchAndMovesEveryNoteAndFlattensEve
     glimmerkey::test::installHostXErrorHandler(); // the prompt is a real window under a bare X server
     setPitch->action();
     glimmerkey::test::runPostedMessages();
-    EXPECT_FALSE (m.bench.state().panels.modals.setPitch) << "the prompt, not the panel";
+    EXPECT_FALSE (isModalOpen (m.bench.state(), "setPitch")) << "the prompt, not the panel";
     juce::Component::SafePointer<juce::AlertWindow> prompt (
         dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)));
     ASSERT_NE (prompt, nullptr);

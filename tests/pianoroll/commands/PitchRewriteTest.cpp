@@ -7,6 +7,7 @@
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -236,7 +237,7 @@ TEST (PitchRewrite, SetPitchOnNotesAndPointsLeavesWhatTheNoteByNoteRuleLeft)
             pr::setPitchPanel::apply (pair.context());
             pair.expectSameNotes();
             EXPECT_EQ (pair.bench.undoDepth(), 1);
-            EXPECT_FALSE (pair.bench.state().panels.modals.setPitch);
+            EXPECT_FALSE (isModalOpen (pair.bench.state(), "setPitch"));
         }
 }
 

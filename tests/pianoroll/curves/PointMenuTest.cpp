@@ -2,6 +2,7 @@
 // chosen (one undo step each; the points it acts on are those selected when it opened).
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/PointMenu.h"
@@ -162,7 +163,7 @@ TEST (PointMenu, SetPitchOpensThePanelOnTheCapturedPointsAndAGonePointIsSkipped)
     m.bench.state().selection.points.insert (m.id, 1);
     const auto plan = pointMenu::planFor (m.context(), m.id, 1);
     pointMenu::choose (m.context(), plan, plan.base);
-    EXPECT_TRUE (m.bench.state().panels.modals.setPitch);
+    EXPECT_TRUE (isModalOpen (m.bench.state(), "setPitch"));
     // The note went before the answer came: nothing happens.
     m.bench.sequence().removeNote (m.id);
     m.bench.tick();

@@ -2,6 +2,7 @@
 // theme tiles, custom colour slots, bars and hex field recolour the roll, its LAYOUT and OPTIONS
 // rows set the roll's look, its scale buttons the UI scale, and it closes by its cross, Escape or
 // a press outside.
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/design/DesignActions.h"
@@ -64,7 +65,7 @@ protected:
     const pr::RollContext& context() { return bench.roll().context(); }
     pr::DesignState& design() { return bench.roll().registries().folderStates.get<pr::DesignState>(); }
     dp::Layout layout() { return dp::build (dp::inputsOf (context())); }
-    bool isOpen() { return bench.state().panels.modals.design; }
+    bool isOpen() { return isModalOpen (bench.state(), "design"); }
     juce::Point<int> at (juce::Rectangle<float> box) { return box.getCentre().roundToInt(); }
     void click (juce::Rectangle<float> box)
     {

@@ -1,3 +1,4 @@
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
@@ -86,22 +87,22 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
         { "colour picker: 60 s per unit, held to its maximum",
           [] (auto& s) { s.panels.colourPicker = { true, panelArea, 0.0f, 50.0f }; }, inside, 0.0f, -1.0f,
           [p] (auto& s) { return p (s).colourPicker.offset; }, 50.0f },
-        { "design modal: 60 per unit, no upper bound", [] (auto& s) { s.panels.modals.design = true; }, outside, 0.0f,
+        { "design modal: 60 per unit, no upper bound", [] (auto& s) { setModalOpen (s, "design", true); }, outside, 0.0f,
           -10.0f, [p] (auto& s) { return p (s).designModalOffset; }, 600.0f },
         { "preferences modal: 60 s per unit", [] (auto& s) {
-              s.panels.modals.preferences = true;
+              setModalOpen (s, "preferences", true);
               s.panels.preferencesModal = { true, {}, 0.0f, 1000.0f };
           },
           outside, 0.0f, -1.0f, [p] (auto& s) { return p (s).preferencesModal.offset; }, 120.0f },
-        { "playback settings: the shared card offset", [] (auto& s) { s.panels.modals.playbackSettings = true; }, outside,
+        { "playback settings: the shared card offset", [] (auto& s) { setModalOpen (s, "playbackSettings", true); }, outside,
           0.0f, -1.0f, [p] (auto& s) { return p (s).modalOffset; }, 60.0f },
         { "tuning snap, over its list: the list", [] (auto& s) {
-              s.panels.modals.tuningSnap = true;
+              setModalOpen (s, "tuningSnap", true);
               s.panels.tuningSnap = { panelArea, true, panelArea.withHeight (150.0f), 0.0f };
           },
           inside, 0.0f, -1.0f, [p] (auto& s) { return p (s).tuningSnap.listOffset; }, 60.0f },
         { "tuning snap, beside its list: the card", [] (auto& s) {
-              s.panels.modals.tuningSnap = true;
+              setModalOpen (s, "tuningSnap", true);
               s.panels.tuningSnap = { panelArea, true, panelArea.withHeight (50.0f), 0.0f };
           },
           inside, 0.0f, -1.0f, [p] (auto& s) { return p (s).modalOffset; }, 60.0f },
@@ -120,8 +121,12 @@ TEST_F (PanelWheelTest, EachPanelScrollsItsOwnContentsAndTheViewStaysPut)
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
+        auto* modals = state.panels.modals;
         state.panels = {};
         scanScroll = {};
+        state.panels.modals = modals; // what is open lives in the modal records
+        for (const auto& e : modals->all())
+            modals->setOpen (e.name, false);
         state.tool.tool = pianoroll::toolPencil;
         stamp = {};
         k.open (state);
@@ -164,9 +169,13 @@ TEST_F (PanelWheelTest, PanelsOnlyTakeTheWheelWhereTheyAreAndWhenTheyCanScroll)
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
+        auto* modals = state.panels.modals;
         state.panels = {};
         scanScroll = {};
         stamp = {};
+        state.panels.modals = modals; // what is open lives in the modal records
+        for (const auto& e : modals->all())
+            modals->setOpen (e.name, false);
         k.open (state);
         const float before = state.view.scrollY;
         bench.input().wheel (k.at, wheelOf (0.0f, -0.5f));

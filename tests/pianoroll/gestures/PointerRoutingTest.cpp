@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -88,9 +89,9 @@ TEST (PointerRouting, DoubleClicksStopAtTheFirstSlotThatClaimsThem)
     state.tool.holdErase = true;
     EXPECT_STREQ (dispatch (t.bench.pointAt (8.0, 60.0)), "holdErase");
     state.tool.holdErase = false;
-    state.panels.modals.exportModal = true;
+    setModalOpen (state, "export", true);
     EXPECT_STREQ (dispatch (t.bench.pointAt (8.0, 60.0)), "overlays");
-    state.panels.modals.exportModal = false;
+    setModalOpen (state, "export", false);
 
     // Through the window: the double-click reaches the slots after its first click's press and
     // release.

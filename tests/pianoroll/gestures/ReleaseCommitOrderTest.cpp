@@ -21,11 +21,9 @@ TEST (ReleaseCommitOrder, TheCommitsRunWhereTheReleaseOrderPutsThem)
     // Each pair: the first is tried before the second.
     const std::pair<const char*, const char*> before[] = {
         { "scrub", "activeGesture" },          { "activeGesture", "stampStroke" },
-        { "toolStrokes", "stampStroke" },      { "stampStroke", "performNote" },
-        { "performNote", "performRecording" }, { "performRecording", "notesAndPoints" },
-        { "notesAndPoints", "quickDeleteNote" }, { "quickDeleteNote", "quickDeletePoint" },
+        { "stampStroke", "performNote" },      { "performNote", "performRecording" },
+        { "performRecording", "quickDeleteNote" }, { "quickDeleteNote", "quickDeletePoint" },
         { "quickDeletePoint", "pointMenu" },   { "pointMenu", "noteMenu" },
-        { "noteMenu", "segmentHold" },
     };
     for (const auto& [first, second] : before)
     {

@@ -1,3 +1,4 @@
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 
@@ -162,12 +163,12 @@ TEST_F (WheelTest, PinchZoomsBothAxesWithinTheirLimitsAndIgnoresNonsense)
 TEST_F (WheelTest, AnOpenModalKeepsTheGridStillAndPerformTakesTheWheelForItsLane)
 {
     const auto before = view;
-    bench.state().panels.modals.design = true;
+    setModalOpen (bench.state(), "design", true);
     bench.input().wheel (gridPoint(), wheelOf (0, 1.0f), ctrl);
     bench.input().wheel (gridPoint(), wheelOf (0.5f, 1.0f));
     EXPECT_FLOAT_EQ (view.zoomX, before.zoomX);
     EXPECT_FLOAT_EQ (view.scrollY, before.scrollY);
-    bench.state().panels.modals.design = false;
+    setModalOpen (bench.state(), "design", false);
 
     auto& take = bench.state().gesture.perform;
     bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;

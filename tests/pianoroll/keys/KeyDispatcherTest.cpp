@@ -36,16 +36,16 @@ TEST (KeyDispatcher, GroupsRunInOrderAndUnknownNamesAreRefused)
         return std::find_if (slots.begin(), slots.end(), [&] (const char* s) { return std::strcmp (s, name) == 0; }) - slots.begin();
     };
     // modals, then text fields, then tool states, then the commands, then the fixed keys.
-    EXPECT_LT (at ("inRollModals"), at ("designThemeName"));
-    EXPECT_LT (at ("designThemeName"), at ("keyboardNotes"));
+    EXPECT_LT (at ("inRollModals"), at ("colourPickerNames"));
+    EXPECT_LT (at ("colourPickerNames"), at ("keyboardNotes"));
     EXPECT_LT (at ("keyboardNotes"), at ("commands"));
     EXPECT_LT (at ("commands"), at ("space"));
     EXPECT_FALSE (table.bindKeyRow ("noSuchSlot", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
     EXPECT_FALSE (table.bindKeyRow ("commands", [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
-    EXPECT_FALSE (table.add ("noSuchCommand", "x", {}, [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
+    EXPECT_FALSE (table.add ("", "x", {}, [] (const glimmerkey::pianoroll::RollContext&, const juce::KeyPress&) { return true; }));
 }
 
-TEST (KeyDispatcher, CommandOrderDecidesBetweenRowsOfOneKeyWhateverTheRegistrationOrder)
+TEST (KeyDispatcher, ARowThatNamesTheRowItPrecedesDecidesFirstWhateverTheRegistrationOrder)
 {
     RollBench bench;
     auto& table = bench.roll().registries().commands;
@@ -57,13 +57,16 @@ TEST (KeyDispatcher, CommandOrderDecidesBetweenRowsOfOneKeyWhateverTheRegistrati
         };
     };
     const auto f9 = glimmerkey::pianoroll::CommandKeys::exactly ({ juce::KeyPress (juce::KeyPress::F9Key) });
-    // "toggleRunner" comes after "save" in the order, though registered first here.
-    table.add ("toggleRunner", "late", f9, record ("late", true));
-    table.add ("save", "early", f9, record ("early", false));
+    // "early" names "late" as the row it precedes, though registered after it; "last" names none
+    // and goes after both.
+    table.add ("lateRow", "late", f9, record ("late", false));
+    table.add ("earlyRow", "early", f9, record ("early", false), "lateRow");
+    table.add ("lastRow", "last", f9, record ("last", true));
     EXPECT_TRUE (bench.typeKey ("F9"));
-    ASSERT_EQ (ran.size(), 2u);
+    ASSERT_EQ (ran.size(), 3u);
     EXPECT_EQ (ran[0], "early"); // it fell through...
     EXPECT_EQ (ran[1], "late");  // ...to the next row of the same key
+    EXPECT_EQ (ran[2], "last");
 }
 
 TEST (KeyDispatcher, MenusReadTheSameRowsAsTheKeys)
@@ -99,12 +102,12 @@ TEST (KeyDispatcher, AnOpenModalKeepsOnlyTheKeysItHandlesAndTheRestReachTheRoll)
     const struct
     {
         const char* name;
-        bool pr::RollModalFlags::*flag;
+        const char* modal;
         bool escapeCloses;
     } cases[] = {
-        { "export", &pr::RollModalFlags::exportModal, true },       { "design", &pr::RollModalFlags::design, true },
-        { "camera", &pr::RollModalFlags::camera, true },            { "MPE record", &pr::RollModalFlags::mpeRecord, true },
-        { "preferences", &pr::RollModalFlags::preferences, false }, { "MPE defaults", &pr::RollModalFlags::mpeDefaults, false },
+        { "export", "export", true },            { "design", "design", true },
+        { "camera", "camera", true },            { "MPE record", "recording", true },
+        { "preferences", "preferences", false }, { "MPE defaults", "mpeDefaults", false },
     };
     for (const auto& c : cases)
     {
@@ -115,18 +118,18 @@ TEST (KeyDispatcher, AnOpenModalKeepsOnlyTheKeysItHandlesAndTheRestReachTheRoll)
         bench.release();
         ASSERT_EQ (bench.sequence().copyNotes().size(), 1u);
         const int id = bench.sequence().copyNotes()[0].id;
-        auto& open = bench.state().panels.modals.*c.flag;
-        open = true;
+        pr::setModalOpen (bench.state(), c.modal, true);
+        const auto open = [&] { return pr::isModalOpen (bench.state(), c.modal); };
 
         EXPECT_TRUE (bench.typeKey ("Shift+Up"));
         EXPECT_GT (bench.note (id)->noteNumber, 60) << "the arrow moved the selected note";
         EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
         EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
         EXPECT_FALSE (bench.note (id).has_value()) << "undo reached the drawn note";
-        EXPECT_TRUE (open) << "the keys that went on left the modal open";
+        EXPECT_TRUE (open()) << "the keys that went on left the modal open";
 
         EXPECT_TRUE (bench.typeKey ("Escape"));
-        EXPECT_EQ (open, ! c.escapeCloses);
+        EXPECT_EQ (open(), ! c.escapeCloses);
     }
 }
 
@@ -139,7 +142,7 @@ TEST (KeyDispatcher, AModalWithoutAKeyHandlerLetsEveryKeyOnAndOneThatDeclinesAKe
     int offered = 0;
     glimmerkey::pianoroll::RollModalRecord record;
     record.isOpen = [&open] (const glimmerkey::pianoroll::RollState&) { return open; };
-    ASSERT_TRUE (bench.roll().registries().modals.bind ("aiConnect", record));
+    ASSERT_TRUE (bench.roll().registries().modals.bind ("camera", record));
     EXPECT_TRUE (bench.typeKey ("Delete"));
     EXPECT_FALSE (bench.note (id).has_value());
 
@@ -149,7 +152,7 @@ TEST (KeyDispatcher, AModalWithoutAKeyHandlerLetsEveryKeyOnAndOneThatDeclinesAKe
         ++offered;
         return juce::CharacterFunctions::toUpperCase (k.getTextCharacter()) == 'C';
     };
-    ASSERT_TRUE (bench.roll().registries().modals.bind ("aiConnect", record));
+    ASSERT_TRUE (bench.roll().registries().modals.bind ("camera", record));
     EXPECT_TRUE (bench.typeKey ("C"));
     EXPECT_EQ (bench.state().tool.tool, glimmerkey::pianoroll::toolPencil) << "C stayed with the modal";
     EXPECT_TRUE (bench.typeKey ("Delete"));
@@ -168,16 +171,16 @@ TEST (KeyDispatcher, EscapeCancelsADragBeforeAnythingElseAndUnclaimedKeysGoToThe
     auto& exportPopup = bench.roll().registries().folderStates.get<glimmerkey::pianoroll::ExportPopupState>();
     exportPopup.tab = 0;
     EXPECT_TRUE (bench.typeKey ("Ctrl+S"));
-    EXPECT_TRUE (bench.state().panels.modals.exportModal);
+    EXPECT_TRUE (isModalOpen (bench.state(), "export"));
     EXPECT_EQ (exportPopup.tab, 2);
     EXPECT_TRUE (bench.typeKey ("Escape"));
-    EXPECT_FALSE (bench.state().panels.modals.exportModal);
+    EXPECT_FALSE (isModalOpen (bench.state(), "export"));
 
     int saved = 0;
     bench.roll().onSave = [&saved] { ++saved; };
     EXPECT_TRUE (bench.typeKey ("Ctrl+S"));
     EXPECT_EQ (saved, 1);
-    EXPECT_FALSE (bench.state().panels.modals.exportModal);
+    EXPECT_FALSE (isModalOpen (bench.state(), "export"));
 }
 
 TEST (KeyDispatcher, EscapeWithTheRollFocusedCancelsAnOpenGeneratorDialog)

@@ -1,13 +1,14 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/keys/LauncherRows.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -21,20 +22,34 @@ void useDefaultKeys()
 }
 } // namespace
 
-TEST (LauncherRows, EveryRowOfTheDispatchOrderIsBound)
+TEST (LauncherRows, RowsThatShareAKeyDecideInTheOrderTheirFoldersDeclare)
 {
+    // Each folder adds its own rows; where two rows take the same press, the one that decides
+    // first says so, whichever folder registers first.
     RollBench bench;
-    const auto& table = bench.roll().registries().commands;
-    for (const char* id : pr::RollCommandTable::commandOrder())
+    const auto order = bench.roll().registries().commands.commandOrder();
+    const auto at = [&order] (const char* id) {
+        const auto it = std::find (order.begin(), order.end(), juce::String (id));
+        return it == order.end() ? -1 : (int) (it - order.begin());
+    };
+    const struct
     {
-        SCOPED_TRACE (id);
-        EXPECT_TRUE (table.has (id));
+        const char* first;
+        const char* then;
+        const char* key;
+    } pairs[] = {
+        { "copyLaneRange", "copy", "Ctrl+C" },         { "pasteIntoLane", "paste", "Ctrl+V" },
+        { "grooveDialog", "strum", "Shift+G" },        { "togglePitchPoints", "toolPoint", "Shift+P" },
+        { "performScrollTarget", "toggleReveal", "W" }, { "toggleFreeTransform", "tuneDialog", "Ctrl+T" },
+        { "joinPoints", "quickJoin", "J" },
+    };
+    for (const auto& p : pairs)
+    {
+        SCOPED_TRACE (p.key);
+        ASSERT_GE (at (p.first), 0) << p.first;
+        ASSERT_GE (at (p.then), 0) << p.then;
+        EXPECT_LT (at (p.first), at (p.then));
     }
-    int count = 0;
-    const auto* waiting = pr::waitingLauncherIds (count);
-    EXPECT_GT (count, 0);
-    for (int i = 0; i < count; ++i)
-        EXPECT_TRUE (table.has (waiting[i])) << waiting[i];
 }
 
 TEST (LauncherRows, WaitingRowsTakeTheirKeysAndChangeNothing)

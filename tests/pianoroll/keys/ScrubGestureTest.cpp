@@ -2,6 +2,7 @@
 // the speaker cursor, the release that silences it, and presses the scrub leaves to others.
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
@@ -122,14 +123,14 @@ TEST (ScrubGesture, AModalOutsideTheGridOrAnotherButtonKeepsThePress)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        bench.state().panels.modals.preferences = c.modalOpen;
+        setModalOpen (bench.state(), "preferences", c.modalOpen);
         bench.postedMidi();
         bench.pressAt (c.at, c.mods);
         roll.look();
         EXPECT_FALSE (bench.state().audition.scrubActive);
         EXPECT_TRUE (roll.ons (90).empty());
         bench.release();
-        bench.state().panels.modals.preferences = false;
+        setModalOpen (bench.state(), "preferences", false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/ModePills.h"
 #include "pianoroll/support/RollPaintBench.h"
@@ -94,7 +95,7 @@ TEST (ModePills, HiddenStripLeavesNothingToClick)
     const Case cases[] = { { "Perform tool", [] (auto& s) { s.tool.tool = pianoroll::toolPerform; } },
                            { "expression panel", [] (auto& s) { s.panels.expression.open = true; } },
                            { "help", [] (auto& s) { s.panels.helpShown = true; } },
-                           { "preferences", [] (auto& s) { s.panels.modals.preferences = true; } } };
+                           { "preferences", [] (auto& s) { setModalOpen (s, "preferences", true); } } };
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);

@@ -35,7 +35,7 @@ TEST_F (RollPaintPassesTest, TheOrderHoldsEveryStepOnceWithItsProbeLabel)
 {
     RollPaintPasses passes;
     const auto names = passes.names();
-    ASSERT_EQ (names.size(), 90u);
+    ASSERT_EQ (names.size(), 87u);
     EXPECT_STREQ (names.front(), "drawGrid");
     EXPECT_STREQ (names.back(), "drawPlaybackSettingsModal");
     std::set<std::string> unique (names.begin(), names.end());

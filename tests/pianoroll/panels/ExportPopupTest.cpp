@@ -1,5 +1,6 @@
 // The Export popup over the roll as a user meets it: its tabs, the MIDI options it saves, the
 // ranges it refuses, the handlers its buttons call, and the file a drag out of it carries.
+#include "pianoroll/core/RollModalRecords.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "files/midi/MidiExportFile.h"
 #include "model/NoteSequence.h"
@@ -78,7 +79,7 @@ struct ExportPopup : ::testing::Test
 
     pr::ExportPopupState& popup() { return bench->roll().registries().folderStates.get<pr::ExportPopupState>(); }
     const pr::RollContext& context() { return bench->roll().context(); }
-    bool isOpen() { return bench->state().panels.modals.exportModal; }
+    bool isOpen() { return isModalOpen (bench->state(), "export"); }
     pr::ExportPopupLayout layout()
     {
         const int format = pr::exportchoices::effectiveFormat (&prefs, bench->processor());

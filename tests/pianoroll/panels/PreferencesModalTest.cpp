@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -70,7 +71,7 @@ struct PreferencesModal : ::testing::Test
         return b;
     }
     const pianoroll::RollContext& context() { return bench->roll().context(); }
-    bool isOpen() { return bench->state().panels.modals.preferences; }
+    bool isOpen() { return isModalOpen (bench->state(), "preferences"); }
     prefs::Preferences& preferences() { return prefs::Preferences::instance(); }
     pianoroll::PrefsLayout layout() { return pm::currentLayout (context()); }
     void click (juce::Point<float> at)
@@ -124,7 +125,7 @@ TEST_F (PreferencesModal, TheCardIsCentredAndSizedByTheRoll)
     const auto picture = bench->render();
     writePreferencesPicture (picture, "preferences-general.png");
     const auto corner = picture.getPixelAt (5, 5);
-    bench->state().panels.modals.preferences = false;
+    setModalOpen (bench->state(), "preferences", false);
     EXPECT_NE (corner, bench->render().getPixelAt (5, 5));
 }
 

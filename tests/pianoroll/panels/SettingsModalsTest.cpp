@@ -1,6 +1,7 @@
 // The roll's small settings modals as a user meets them: the playback settings (start bar, loop
 // count, audition switch), Stretch MIDI to BPM, the MPE defaults, their number fields, and the
 // time signature the grid menu and the host set.
+#include "pianoroll/core/RollModalRecords.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "model/TimeSignature.h"
 #include "pianoroll/core/RollContext.h"
@@ -127,7 +128,7 @@ TEST_F (ModalRoll, TheGearOpensPlaybackSettingsAndApplyKeepsOnlyValidValues)
     // An untouched "∞" stays endless; a start bar below 1 is ignored.
     field ("bar")->setText ("0.5");
     click (l.apply.getCentre());
-    EXPECT_FALSE (bench->state().panels.modals.playbackSettings);
+    EXPECT_FALSE (isModalOpen (bench->state(), "playbackSettings"));
     EXPECT_EQ (field ("bar"), nullptr) << "the fields go with the modal";
     EXPECT_DOUBLE_EQ (settings().loopStartBar.load(), 1.0);
     EXPECT_DOUBLE_EQ (settings().loopCount.load(), 0.0);
@@ -174,14 +175,14 @@ TEST_F (ModalRoll, ACancelledOrAbandonedPlaybackEditKeepsTheValuesAndTheStartBar
         field ("bar")->setText ("4");
         field ("loop")->setText ("3");
         click (at);
-        EXPECT_FALSE (bench->state().panels.modals.playbackSettings);
+        EXPECT_FALSE (isModalOpen (bench->state(), "playbackSettings"));
         EXPECT_DOUBLE_EQ (settings().loopStartBar.load(), 1.0);
         EXPECT_DOUBLE_EQ (settings().loopCount.load(), 0.0);
     }
     // A press inside the panel on nothing keeps it open.
     pr::playbacksettings::open (context());
     click ({ l.panel.getCentreX(), l.title.getBottom() + 4.0f });
-    EXPECT_TRUE (bench->state().panels.modals.playbackSettings);
+    EXPECT_TRUE (isModalOpen (bench->state(), "playbackSettings"));
 
     // 1.25 in 4/4 puts the sketch's first beat one beat after the host's bar 1.
     field ("bar")->setText ("1.25");
@@ -196,7 +197,7 @@ TEST_F (ModalRoll, TheAuditionSwitchFlipsAndSavesAtOnceWithTheModalOpen)
     const bool before = prefs.auditionWhilePlaying;
     click (l.audition.getCentre());
     EXPECT_EQ (prefs.auditionWhilePlaying, ! before);
-    EXPECT_TRUE (bench->state().panels.modals.playbackSettings);
+    EXPECT_TRUE (isModalOpen (bench->state(), "playbackSettings"));
     const auto saved = juce::JSON::parse (prefs::Preferences::settingsFile().loadFileAsString());
     EXPECT_EQ ((bool) saved.getProperty ("auditionWhilePlaying", before), ! before) << "written to settings.json";
 }
@@ -249,7 +250,7 @@ TEST (StretchBpmModal, TheButtonsHandTheTempoPairOnOrRefuseTempoesOfOneOrLess)
     EXPECT_DOUBLE_EQ (calls[0].recorded, 120.0);
     EXPECT_DOUBLE_EQ (calls[0].performed, 120.0);
     EXPECT_FALSE (calls[0].setBpm);
-    EXPECT_FALSE (bench.state().panels.modals.stretchBpm);
+    EXPECT_FALSE (isModalOpen (bench.state(), "stretchBpm"));
     EXPECT_EQ (st.recordedField, nullptr);
 
     pr::stretchbpm::open (context, 100.0); // the stretch installed before stays
@@ -269,7 +270,7 @@ TEST (StretchBpmModal, TheButtonsHandTheTempoPairOnOrRefuseTempoesOfOneOrLess)
         click (l.stretch.getCentre());
         EXPECT_EQ (calls.size(), 2u);
         EXPECT_EQ (bench.toast(), "Stretch needs two tempos above 1 BPM");
-        EXPECT_FALSE (bench.state().panels.modals.stretchBpm) << "closed after the toast too";
+        EXPECT_FALSE (isModalOpen (bench.state(), "stretchBpm")) << "closed after the toast too";
     }
     for (const auto at : { l.cancel.getCentre(), l.close.getCentre(), juce::Point<float> { 5.0f, 5.0f } })
     {
@@ -277,12 +278,12 @@ TEST (StretchBpmModal, TheButtonsHandTheTempoPairOnOrRefuseTempoesOfOneOrLess)
         st.recordedField->setText ("90");
         click (at);
         EXPECT_EQ (calls.size(), 2u);
-        EXPECT_FALSE (bench.state().panels.modals.stretchBpm);
+        EXPECT_FALSE (isModalOpen (bench.state(), "stretchBpm"));
     }
     st.stretch = nullptr;
     pr::stretchbpm::open (context, 120.0);
     click (l.stretch.getCentre());
-    EXPECT_FALSE (bench.state().panels.modals.stretchBpm) << "without a stretch the buttons only close it";
+    EXPECT_FALSE (isModalOpen (bench.state(), "stretchBpm")) << "without a stretch the buttons only close it";
 }
 
 TEST (StretchBpmModal, KeepsItsFixedSizeCentredOnARollSmallerThanItself)
@@ -341,17 +342,17 @@ TEST (MpeDefaultsModal, ManualSlidersSetTheNewNotesExpressionAndAutoShowsTheLast
 
     // Escape is not the modal's: with no notes to stop, it goes on to the window.
     EXPECT_FALSE (bench.typeKey ("Escape"));
-    EXPECT_TRUE (bench.state().panels.modals.mpeDefaults) << "Escape leaves it open";
+    EXPECT_TRUE (isModalOpen (bench.state(), "mpeDefaults")) << "Escape leaves it open";
     bench.pressAt ({ (int) l.panel.getCentreX(), (int) l.hint.getBottom() + 2 });
     bench.release();
-    EXPECT_TRUE (bench.state().panels.modals.mpeDefaults);
+    EXPECT_TRUE (isModalOpen (bench.state(), "mpeDefaults"));
     bench.pressAt (l.close.getCentre().roundToInt());
     bench.release();
-    EXPECT_FALSE (bench.state().panels.modals.mpeDefaults);
+    EXPECT_FALSE (isModalOpen (bench.state(), "mpeDefaults"));
     pr::mpedefaults::open (context);
     bench.pressAt ({ 3, 3 });
     bench.release();
-    EXPECT_FALSE (bench.state().panels.modals.mpeDefaults) << "a press outside closes it";
+    EXPECT_FALSE (isModalOpen (bench.state(), "mpeDefaults")) << "a press outside closes it";
 
     // A note drawn afterwards starts with the Manual values.
     e.mode = 1;

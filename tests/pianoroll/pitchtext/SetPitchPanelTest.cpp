@@ -3,6 +3,7 @@
 // is not a pitch is said to be so while nothing changes.
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/support/RollBench.h"
@@ -36,7 +37,7 @@ struct Panel
         plain = bench.addNote (60, 8.0, 1.0);
         bench.tick();
     }
-    bool isOpen() { return bench.state().panels.modals.setPitch; }
+    bool isOpen() { return isModalOpen (bench.state(), "setPitch"); }
     void openOnPoints (std::initializer_list<int> indexes)
     {
         glimmerkey::pianoroll::PointSelection points;

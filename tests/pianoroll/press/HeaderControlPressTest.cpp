@@ -120,7 +120,7 @@ TEST (HeaderControlPress, SettingsOpenTheTriggerSetupInTriggerModeAndThePlayback
         // In Auto the gear opens the playback settings with their two fields.
         RollBench bench (benchWith (true));
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
-        EXPECT_TRUE (bench.state().panels.modals.playbackSettings);
+        EXPECT_TRUE (isModalOpen (bench.state(), "playbackSettings"));
         EXPECT_NE (bench.roll().registries().folderStates.get<PlaybackSettingsState>().startBarField, nullptr);
         EXPECT_FALSE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
         playbacksettings::close (bench.roll().context(), false);
@@ -130,7 +130,7 @@ TEST (HeaderControlPress, SettingsOpenTheTriggerSetupInTriggerModeAndThePlayback
         ASSERT_TRUE (pressControl (bench, "playbackTrigger"));
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
         EXPECT_TRUE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
-        EXPECT_FALSE (bench.state().panels.modals.playbackSettings);
+        EXPECT_FALSE (isModalOpen (bench.state(), "playbackSettings"));
         // A second press closes the panel again, docked or popped out.
         ASSERT_TRUE (pressControl (bench, "playbackSettings"));
         EXPECT_FALSE (triggerPanel::isTriggerPanelOpen (bench.roll().context()));
@@ -150,7 +150,7 @@ TEST (HeaderControlPress, PillsOpenTheirModalsAndTheSpacePillToggles)
     {
         RollBench bench (benchWith (true));
         ASSERT_TRUE (pressControl (bench, "tuningPill"));
-        EXPECT_TRUE (bench.state().panels.modals.tuningSnap);
+        EXPECT_TRUE (isModalOpen (bench.state(), "tuningSnap"));
     }
     {
         RollBench bench (benchWith (true));

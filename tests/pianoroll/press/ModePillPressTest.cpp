@@ -4,6 +4,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -155,7 +156,7 @@ TEST (ModePillPress, PointsPitchDivisionAndScalePillsDoWhatTheySay)
     {
         RollBench bench (pillBench());
         ASSERT_TRUE (pressPill (bench, pitchDivisionKind, juce::ModifierKeys::rightButtonModifier));
-        EXPECT_TRUE (bench.state().panels.modals.tuningSnap);
+        EXPECT_TRUE (isModalOpen (bench.state(), "tuningSnap"));
     }
     {
         RollBench bench (pillBench());

@@ -1,4 +1,5 @@
 #include "model/EditTransaction.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
@@ -64,7 +65,7 @@ TEST (PressDispatch, CandidatesAreAskedInTheirOrderAndTheFirstThatTakesThePressE
     probe.recordAll();
     const auto& presses = probe.bench.roll().registries().presses;
     EXPECT_FALSE (probe.bench.roll().registries().presses.isBound ("focus")); // the router runs it
-    EXPECT_EQ (presses.names().size(), 41u);
+    EXPECT_EQ (presses.names().size(), 39u);
 
     // A plain Pencil press in the grid: every candidate before the grid (the help card only hears
     // of presses on itself), then every grid slot but the expression curve, in order.
@@ -126,7 +127,6 @@ TEST (PressDispatch, GridSlotsFollowTheToolTheButtonsAndTheCurveInEdit)
         probe.bench.state().tool.tool = c.tool;
         probe.bench.state().tool.expressionLaneInEdit = c.laneInEdit;
         probe.press (probe.inGrid(), c.mods);
-        EXPECT_TRUE (probe.asked.contains ("hiddenModePanelInGrid"));
         EXPECT_EQ (probe.asked.contains ("expressionCurve"), c.curveOnly);
         EXPECT_EQ (probe.asked.contains ("entryChecks"), ! c.curveOnly);
         EXPECT_EQ (probe.asked.contains ("pencilEmptyGrid"), ! c.curveOnly);
@@ -140,7 +140,6 @@ TEST (PressDispatch, ADoubleClickInTheGridIsLeftToTheDoubleClickButTheRightDoubl
     DispatchProbe probe;
     probe.recordAll();
     EXPECT_STREQ (probe.press (probe.inGrid(), left, 2), "noteGrid");
-    EXPECT_TRUE (probe.asked.contains ("hiddenModePanelInGrid"));
     EXPECT_FALSE (probe.asked.contains ("entryChecks"));
     EXPECT_FALSE (probe.asked.contains ("pencilEmptyGrid"));
 
@@ -154,7 +153,7 @@ TEST (PressDispatch, AnOpenModalTakesThePressBeforePanelsAndToolsButNotBeforeThe
     probe.recordAll();
     auto& state = probe.bench.state();
     state.hover.hoveredNoteId = 4;
-    state.panels.modals.preferences = true;
+    setModalOpen (state, "preferences", true);
 
     // Alt with the right button in the grid would scrub; the modal takes the press first.
     EXPECT_STREQ (probe.press (probe.inGrid(), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::altModifier)),
@@ -163,13 +162,13 @@ TEST (PressDispatch, AnOpenModalTakesThePressBeforePanelsAndToolsButNotBeforeThe
     EXPECT_EQ (state.hover.hoveredNoteId, -1);
 
     // The playback settings modal takes presses too (it once did not count as open).
-    state.panels.modals.preferences = false;
-    state.panels.modals.playbackSettings = true;
+    setModalOpen (state, "preferences", false);
+    setModalOpen (state, "playbackSettings", true);
     EXPECT_STREQ (probe.press (probe.inGrid()), "inRollModals");
-    state.panels.modals.playbackSettings = false;
+    setModalOpen (state, "playbackSettings", false);
 
     // The export modal and the Design panel come after the note bookkeeping.
-    state.panels.modals.design = true;
+    setModalOpen (state, "design", true);
     EXPECT_STREQ (probe.press (probe.inGrid()), "exportAndDesign");
     EXPECT_EQ (probe.asked.joinIntoString (","), "paintProbe,scrub,pressedNote");
 }
@@ -279,7 +278,7 @@ TEST (PressDispatch, TheProbeWritesItsReportEvenWithAModalOpen)
     RollBench bench { { 900, 500 } };
     juce::String clipboard;
     bench.roll().context().hooks.copyToClipboard = [&clipboard] (const juce::String& text) { clipboard = text; };
-    bench.state().panels.modals.camera = true;
+    setModalOpen (bench.state(), "camera", true);
     bench.addNote (60, 2.0, 1.0);
 
     const auto at = bench.pointAt (2.5, 60.0);

@@ -2,6 +2,7 @@
 // preferences, the processor's recording settings and the roll's record flags, controls it does
 // not draw are never hit, and it closes by its buttons, Escape or a press outside.
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/recording/MpeRecordModal.h"
@@ -43,7 +44,7 @@ protected:
     glimmerkey::prefs::Preferences& prefs() { return glimmerkey::prefs::Preferences::instance(); }
     mrm::Layout layout() { return mrm::build (mrm::inputsOf (bench.roll().context())); }
     pr::RecordingState& recording() { return bench.roll().registries().folderStates.get<pr::RecordingState>(); }
-    bool isOpen() { return bench.state().panels.modals.mpeRecord; }
+    bool isOpen() { return isModalOpen (bench.state(), "recording"); }
     void click (juce::Rectangle<float> box)
     {
         ASSERT_FALSE (box.isEmpty());

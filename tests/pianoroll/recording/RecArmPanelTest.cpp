@@ -3,6 +3,7 @@
 // and a press in the panel never reaches the grid.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -90,7 +91,7 @@ TEST_F (RecArm, ThePillOpensAndClosesThePanelAndItsCloseCross)
     EXPECT_FALSE (bench.state().panels.recArmPanelOpen);
     // A right press opens the recording settings instead.
     click (pill(), juce::ModifierKeys::rightButtonModifier);
-    EXPECT_TRUE (bench.state().panels.modals.mpeRecord);
+    EXPECT_TRUE (isModalOpen (bench.state(), "recording"));
     EXPECT_FALSE (bench.state().panels.recArmPanelOpen);
 }
 

@@ -16,6 +16,7 @@ RollPaintBench::RollPaintBench (int width, int height, float uiScale)
     platform::AppFolders::overrideRootForTesting (folder.get());
     prefs::Preferences::resetForTesting();
     prefs::ThemeStore::instance().resetForTesting();
+    state.panels.modals = &modals;
     pianoroll::registerRollPaintPasses (passes, memory);
     pianoroll::registerRollPaintLayout (surface.layoutSteps());
     sync.setModel (&sequence);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -35,6 +36,8 @@ public:
     RollPaintBench (int width = 1200, int height = 700, float uiScale = 1.0f);
     ~RollPaintBench();
 
+    /** What is open over the roll (linked to the state; no record is bound). */
+    pianoroll::RollModalRecords modals;
     pianoroll::RollState state;
     model::NoteSequence sequence;
     pianoroll::RollModelSync sync;

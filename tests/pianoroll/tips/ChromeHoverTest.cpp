@@ -6,6 +6,7 @@
 #include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -321,16 +322,16 @@ TEST (ChromeHover, AnOpenModalKeepsThePointerFromWhatLiesBeneathExceptSetPitchsO
     const auto hand = glimmerkey::pianoroll::RollCursors::sharedHand();
 
     // Tuning Snap open: the keys' grip under it says nothing.
-    bench.state().panels.modals.tuningSnap = true;
+    setModalOpen (bench.state(), "tuningSnap", true);
     bench.moveToPoint (grip.getCentre());
     EXPECT_NE (bench.state().hover.controlHint, "Drag: resize key column  |  Double-click: auto-fit");
-    bench.state().panels.modals.tuningSnap = false;
+    setModalOpen (bench.state(), "tuningSnap", false);
     bench.moveToPoint (grip.getCentre());
     EXPECT_EQ (bench.state().hover.controlHint, "Drag: resize key column  |  Double-click: auto-fit");
 
     // Set Pitch open: the hand over its buttons, the arrow elsewhere, the grip silent.
     bench.state().hover.controlHint.clear();
-    bench.state().panels.modals.setPitch = true;
+    setModalOpen (bench.state(), "setPitch", true);
     const auto geo = bench.geometry();
     const auto l = setPitchPanel::layoutFor (geo.width(), geo.height(), geo.uiScale());
     for (const auto& button : { l.close, l.cancel, l.apply, l.noteMode, l.frequencyMode })

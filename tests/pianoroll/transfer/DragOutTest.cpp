@@ -62,7 +62,6 @@ struct DragOutBench
     DragOutBench()
     {
         pianoroll::RollModalRecord face;
-        face.isOpen = [] (const pianoroll::RollState& s) { return s.panels.modals.exportModal; };
         face.press = [this] (const pianoroll::RollContext& c, const pianoroll::RollPress& p)
         { return pianoroll::dragout::pressOnDragTile (c, p, tile) || true; };
         bench.roll().registries().modals.bind ("export", face);
@@ -72,7 +71,7 @@ struct DragOutBench
             dragged.push_back (f);
             done();
         };
-        bench.state().panels.modals.exportModal = true;
+        setModalOpen (bench.state(), "export", true);
         prefs.exportMidiFormat = -1;
         prefs.exportMidiRange = 0;
     }

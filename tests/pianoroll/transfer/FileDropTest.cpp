@@ -1,3 +1,4 @@
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/design/DesignPanel.h"
 #include "pianoroll/playhead/PlayheadPictureStore.h"
 #include "pianoroll/transfer/TransferState.h"
@@ -253,7 +254,7 @@ TEST (FileDrop, PicturesBecomeTheOverlayOrThePlayheadOnTheDesignPanel)
     EXPECT_DOUBLE_EQ (overlay.anchorRow, 60.0);
 
     // On the open Design panel the same picture becomes the playhead, and the overlay stays.
-    bench.state().panels.modals.design = true;
+    setModalOpen (bench.state(), "design", true);
     const auto card = pianoroll::designpanel::build (pianoroll::designpanel::inputsOf (bench.roll().context())).card;
     ASSERT_FALSE (card.isEmpty());
     const auto inside = card.getCentre().toInt();

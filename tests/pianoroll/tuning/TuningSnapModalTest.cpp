@@ -1,6 +1,7 @@
 // The Tuning Snap modal as a user meets it: drawn over the roll, its presses, its words.
 #include "TuningSnapFixture.h"
 
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/support/OneFileChooser.h"
 #include "platform/MtsEspStandIn.h"
 #include "theory/CustomTunings.h"
@@ -48,7 +49,7 @@ TEST_F (TuningSnapModal, OpensOverADimmedRollAndItsSwitchShowsTheSnap)
 
     // Outside the card closes it; the grid is no longer dimmed there.
     bench.input().click ({ 3, (int) l.modalBounds.getCentreY() });
-    EXPECT_FALSE (bench.state().panels.modals.tuningSnap);
+    EXPECT_FALSE (isModalOpen (bench.state(), "tuningSnap"));
     EXPECT_FALSE (bench.paintReport().contains ("drawTuningSnapModal"));
 }
 
@@ -74,7 +75,7 @@ TEST_F (TuningSnapModal, RowsChooseTheirTuningAndEqualDivisionsAreNotListed)
     EXPECT_EQ (folder().tuningIndex, pythagorean);
     EXPECT_TRUE (bench.state().grid.tuningSnap);
     EXPECT_EQ (bench.state().grid.snapTuning->name, "Pythagorean");
-    EXPECT_TRUE (bench.state().panels.modals.tuningSnap); // a choice leaves the card open
+    EXPECT_TRUE (isModalOpen (bench.state(), "tuningSnap")); // a choice leaves the card open
 }
 
 TEST_F (TuningSnapModal, DivisionButtonsSetTheGridAndWarnWhenTheTuningCannotFollow)
@@ -154,7 +155,7 @@ TEST_F (TuningSnapModal, MasterRowFollowsTheMtsEspMaster)
 
     // A note drawn now sounds where the master tunes its key.
     pressAt (l.closeButtonBounds);
-    ASSERT_FALSE (bench.state().panels.modals.tuningSnap);
+    ASSERT_FALSE (isModalOpen (bench.state(), "tuningSnap"));
     bench.pressOnGrid (2.25, 64.0);
     bench.release();
     const auto notes = bench.sequence().copyNotes();
