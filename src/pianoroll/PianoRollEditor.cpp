@@ -16,6 +16,7 @@
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/ScanLayerBookkeeping.h"
 #include "pianoroll/core/ToolHint.h"
+#include "pianoroll/gestures/RollWheelSteps.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/press/PaintProbePress.h"

@@ -20,7 +20,6 @@ void registerCore (RollRegistries& r)
     });
     r.hover.bindMove ("tipDismissal", coreSlots::dismissTipOffItsAnchor);
     r.hover.bindExit ("hoverTip", coreSlots::clearTipOnExit);
-    r.drops.bind ("scanAudio", coreSlots::scanAudioDrop());
     r.viewKeys.add ("core", viewkeys::apply,
                     [] (const RollContext& c, processor::state::ViewStateMirror& m) { viewkeys::store (c.state, m); });
 }

@@ -127,13 +127,4 @@ ToolHintLine toolHint (const RollContext& context)
             return { "(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes", toolPencil };
     }
 }
-
-void showKeyMessage (const RollContext& context, const juce::String& text)
-{
-    auto& message = context.registries.folderStates.get<KeyMessage>();
-    message.text = text;
-    message.tool = context.state.tool.tool;
-    context.host.startRollTimer (idleTickMs);
-    context.host.repaintRoll();
-}
 } // namespace glimmerkey::pianoroll

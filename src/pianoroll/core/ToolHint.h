@@ -18,7 +18,4 @@ struct ToolHintLine
     hover help, a running gesture's hint, a reminder about MIDI input, else the current tool's
     summary with the keys that select it. */
 ToolHintLine toolHint (const RollContext& context);
-
-/** Writes a key's message into the header tip; it stays there until the tool changes. */
-void showKeyMessage (const RollContext& context, const juce::String& text);
 } // namespace glimmerkey::pianoroll

@@ -186,6 +186,7 @@ void registerCard (RollRegistries& r)
     // Made with the roll: the card opens by itself once per process while the user wants it.
     card.pending = prefs::Preferences::instance().showQuickStartOnOpen && ! shownThisProcess();
     r.presses.bind ("helpOverlay", press);
+    r.presses.setHelpCardTest (isOnCard);
     r.paintPasses.bind ("quickStartGuide", [&card] (const RollPaintContext& c) { return paint (c, card); },
                         [] (const RollPaintContext& c) { return isOpen (c.state); });
     r.hover.bindMove ("helpCard", hoverCard);

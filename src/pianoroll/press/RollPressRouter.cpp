@@ -10,8 +10,6 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/PressEdit.h"
-#include "pianoroll/panels/HelpCard.h"
 
 #include <cstring>
 
@@ -141,7 +139,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         {
             const bool overlay = modals.anyOverlayOpen (state);
             onShortcutsPanel = insideShortcutsPanel (context, press);
-            onHelpCard = ! overlay && ! onShortcutsPanel && helpcard::isOnCard (context, press.point());
+            onHelpCard = ! overlay && ! onShortcutsPanel && helpCardTest && helpCardTest (context, press.point());
             if (overlay || onShortcutsPanel || onHelpCard)
             {
                 focusRoll (context);
@@ -195,12 +193,18 @@ bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress
         return false;
 
     // An edit a slot makes before the gesture that serves the press exists ends with that gesture.
-    pressEdit::pressStarts (context);
-    const struct PressEditEnd
+    if (gridPressStarts)
+        gridPressStarts (context);
+    const struct GridPressEnd
     {
+        const GridPressHook& ends;
         const RollContext& context;
-        ~PressEditEnd() { pressEdit::pressEnds (context); }
-    } pressEditEnd { context };
+        ~GridPressEnd()
+        {
+            if (ends)
+                ends (context);
+        }
+    } gridPressEnd { gridPressEnds, context };
 
     const auto& slots = gridSlots.all();
     const auto tryOne = [&] (const NamedSteps<Handler>::Entry& slot) {

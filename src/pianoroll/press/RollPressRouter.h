@@ -3,6 +3,8 @@
 #include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/press/RollPress.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <functional>
 #include <vector>
 
@@ -42,6 +44,20 @@ public:
     using Adjust = std::function<void (const RollContext&, RollPress&)>;
     void adjustAfter (const char* after, Adjust adjust);
 
+    /** The focus step's question to the help card: is the card open under this point (it then takes
+        the press, and nothing under it sees it). Unset: never. */
+    using PointTest = std::function<bool (const RollContext&, juce::Point<float>)>;
+    void setHelpCardTest (PointTest test) { helpCardTest = std::move (test); }
+
+    /** What runs around every note-grid press: `starts` before its slots, `ends` once they have
+        returned (the press's own edit, which the gesture it starts may take over). Unset: nothing. */
+    using GridPressHook = std::function<void (const RollContext&)>;
+    void setGridPressHooks (GridPressHook starts, GridPressHook ends)
+    {
+        gridPressStarts = std::move (starts);
+        gridPressEnds = std::move (ends);
+    }
+
     /** Runs the prologue and the candidates; the name of the candidate that took the press, or
         nullptr when none did. A press taken in the note grid reports "noteGrid". */
     const char* dispatch (const RollContext& context, const RollPress& press) const;
@@ -61,6 +77,8 @@ private:
     NamedSteps<Handler> gridSlots;
     const char* adjustName = nullptr;
     Adjust adjustment;
+    PointTest helpCardTest;
+    GridPressHook gridPressStarts, gridPressEnds;
     mutable const char* gridTaker = nullptr;
 };
 

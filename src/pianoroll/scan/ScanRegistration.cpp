@@ -14,6 +14,7 @@
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanBrushTrace.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanAudioDrop.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanOffsetDrag.h"
 #include "pianoroll/scan/ScanPanel.h"
@@ -31,6 +32,7 @@ void registerScan (RollRegistries& r)
     auto& card = r.folderStates.get<ScanAudioCardState>();
     r.gestureKinds.add (scanSectionDragKind);
     r.gestureKinds.add (scanOffsetKind);
+    r.drops.bind ("scanAudio", scanLayers::scanAudioDrop());
 
     RollModalRecord modal;
     modal.isOpen = [&card] (const RollState&) { return card.open; };

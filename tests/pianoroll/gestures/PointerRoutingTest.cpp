@@ -1,4 +1,5 @@
 #include "pianoroll/core/CorePointerSlots.h"
+#include "pianoroll/scan/ScanAudioDrop.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -125,8 +126,8 @@ TEST (PointerRouting, DroppedFilesGoToTheFirstTargetThatTakesThemAfterEveryPrevi
     t.ran.clear();
     t.bench.roll().fileDragExit ({ mid });
     EXPECT_EQ (t.ran.joinIntoString (","), "leave");
-    EXPECT_TRUE (coreSlots::isScanAudioFile (juce::File (wav)));
-    EXPECT_FALSE (coreSlots::isScanAudioFile (juce::File (mid)));
+    EXPECT_TRUE (scanLayers::isScanAudioFile (juce::File (wav)));
+    EXPECT_FALSE (scanLayers::isScanAudioFile (juce::File (mid)));
 }
 
 TEST (PointerRouting, TheReleaseTailSendsTheHeldNoteOffsOnChannelsOneToSixteen)
