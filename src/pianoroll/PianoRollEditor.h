@@ -15,7 +15,7 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/panels/CustomNoteSettingsDialog.h"
 #include "pianoroll/gestures/PointerInput.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/visualizers/RollVisualizers.h"
 

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollViewKeys.h"
-#include "pianoroll/gestures/RollDragRouter.h"
+#include "pianoroll/core/RollDragRouter.h"
 
 namespace glimmerkey::pianoroll
 {

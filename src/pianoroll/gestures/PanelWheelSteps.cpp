@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/core/RollWheelRouter.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "spectral/ScanLayerSet.h"

@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/core/RollWheelRouter.h"
 #include "prefs/Preferences.h"
 
 #include <cmath>

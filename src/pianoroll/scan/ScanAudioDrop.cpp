@@ -2,7 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollServices.h"
-#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/scan/ScanLayerBookkeeping.h"
 
 namespace glimmerkey::pianoroll::scanLayers
 {

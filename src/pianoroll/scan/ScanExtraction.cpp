@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"

@@ -7,8 +7,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/cursors/RollCursors.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "prefs/Preferences.h"
 

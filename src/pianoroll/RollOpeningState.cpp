@@ -1,4 +1,4 @@
-#include "pianoroll/core/RollOpeningState.h"
+#include "pianoroll/RollOpeningState.h"
 
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/stamps/CustomChords.h"

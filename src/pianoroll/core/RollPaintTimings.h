@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/paint/RollPaintOrder.h"
+#include "pianoroll/core/RollPaintOrder.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 
 #include "pianoroll/core/GroupUpkeep.h"
 #include "pianoroll/core/RollContext.h"

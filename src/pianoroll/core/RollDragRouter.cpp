@@ -1,4 +1,4 @@
-#include "pianoroll/gestures/RollDragRouter.h"
+#include "pianoroll/core/RollDragRouter.h"
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"

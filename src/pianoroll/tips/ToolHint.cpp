@@ -1,4 +1,4 @@
-#include "pianoroll/core/ToolHint.h"
+#include "pianoroll/tips/ToolHint.h"
 
 #include "pianoroll/core/KeyMessage.h"
 #include "pianoroll/core/KeySpellingCache.h"

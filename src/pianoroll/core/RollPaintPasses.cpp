@@ -1,8 +1,8 @@
-#include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/core/RollPaintPasses.h"
 
 #include "pianoroll/core/PaintTimer.h"
-#include "pianoroll/paint/PaintProbe.h"
-#include "pianoroll/paint/RollPaintTimings.h"
+#include "pianoroll/core/PaintProbe.h"
+#include "pianoroll/core/RollPaintTimings.h"
 #include "prefs/PaintReport.h"
 
 #include <cstring>

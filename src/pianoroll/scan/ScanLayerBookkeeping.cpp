@@ -1,4 +1,4 @@
-#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/scan/ScanLayerBookkeeping.h"
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"

@@ -1,4 +1,4 @@
-#include "pianoroll/gestures/RollGestureKinds.h"
+#include "pianoroll/core/RollGestureKinds.h"
 
 #include <cstring>
 

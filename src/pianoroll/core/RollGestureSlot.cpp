@@ -1,4 +1,4 @@
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"

@@ -1,4 +1,4 @@
-#include "pianoroll/paint/PaintProbe.h"
+#include "pianoroll/core/PaintProbe.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -1,4 +1,4 @@
-#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/core/RollWheelRouter.h"
 
 #include <cmath>
 

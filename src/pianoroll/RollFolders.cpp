@@ -1,4 +1,4 @@
-#include "pianoroll/core/RollFolders.h"
+#include "pianoroll/RollFolders.h"
 
 #include "pianoroll/brush/BrushRegistration.h"
 #include "pianoroll/camera/CameraRegistration.h"

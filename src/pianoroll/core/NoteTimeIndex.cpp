@@ -1,4 +1,4 @@
-#include "pianoroll/paint/NoteTimeIndex.h"
+#include "pianoroll/core/NoteTimeIndex.h"
 
 #include "pianoroll/core/RollNotes.h"
 

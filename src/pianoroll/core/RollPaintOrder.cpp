@@ -1,4 +1,4 @@
-#include "pianoroll/paint/RollPaintOrder.h"
+#include "pianoroll/core/RollPaintOrder.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pianoroll/paint/RollPaintContext.h"
-#include "pianoroll/paint/RollPaintOrder.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollPaintOrder.h"
 
 #include <functional>
 #include <vector>

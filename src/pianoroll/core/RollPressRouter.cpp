@@ -1,4 +1,4 @@
-#include "pianoroll/press/RollPressRouter.h"
+#include "pianoroll/core/RollPressRouter.h"
 
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"

@@ -1,4 +1,4 @@
-#include "pianoroll/panels/RowNames.h"
+#include "pianoroll/core/RowNames.h"
 
 #include "pianoroll/core/PitchNaming.h"
 #include "theory/ScaleTable.h"

@@ -1,5 +1,5 @@
 #include "pianoroll/gestures/SeekGesture.h"
-#include "pianoroll/press/RollPressRouter.h"
+#include "pianoroll/core/RollPressRouter.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
