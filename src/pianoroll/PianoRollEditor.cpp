@@ -53,7 +53,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     notemenu::bindHooks (rollContext, hooks);
     visualizerPanels.registerCommands (tables.commands);
     rollSurface.setSources (&modelSync, services.preferences);
-    deleteFx.callback = [this] { tickNoteFlashes(); };
+    flashTimer.tick = [this] { noteFlashes::tick (rollContext, paintMemory, flashTimer); };
     hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
@@ -68,7 +68,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     setUiScale (services.preferences->uiScaleFactor()); // the header and the grid draw at the stored scale
     state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
     rollcursors::showToolCursor (rollContext, surface().geometry().noteGridArea().getCentreY()); // before the first move
-    startTimer (idleTickMs);
+    host.startRollTimer (idleTickMs);
 }
 
 PianoRollEditor::~PianoRollEditor()
@@ -80,10 +80,10 @@ PianoRollEditor::~PianoRollEditor()
     if (services.processor != nullptr)
         services.processor->clearPendingNotes();
     removeMouseListener (&foldReleaseWatcher);
-    stopTimer();
+    host.stopRollTimer();
     // Scan workers may still report: nothing they call may lead into this roll any more.
     scanLayers::unwatchScanLayers (rollContext);
-    alive.reset();
+    host.shutDown();
 }
 
 //==============================================================================
@@ -205,14 +205,10 @@ int PianoRollEditor::rowCount() const noexcept
     return rollSurface.folded().isActive() ? rollSurface.folded().size() : 128;
 }
 
-float PianoRollEditor::beatScrollSlack() const
-{
-    return viewport::beatScrollSlack (state.view, services.preferences->viewBeforeBarOne);
-}
-
 float PianoRollEditor::clampBeatScroll (double beats, double maximum) const
 {
-    return viewport::clampBeatScroll ((float) beats, maximum, beatScrollSlack());
+    return viewport::clampBeatScroll ((float) beats, maximum,
+                                      viewport::beatScrollSlack (state.view, services.preferences->viewBeforeBarOne));
 }
 
 int PianoRollEditor::songEndBeat()
@@ -310,7 +306,7 @@ PianoRollEditor::StatusLine PianoRollEditor::statusLine()
 void PianoRollEditor::showToast (const juce::String& text, int durationMs)
 {
     rollContext.showToast (text, durationMs);
-    startRollTimer (idleTickMs);
+    host.startRollTimer (idleTickMs);
 }
 
 void PianoRollEditor::showWarning (const juce::String& title, const juce::String& detail)
@@ -344,9 +340,9 @@ bool PianoRollEditor::hasModalPanel() const noexcept
     return tables.modals.anyOverlayOpen (state);
 }
 
-void PianoRollEditor::setRollCursor (juce::MouseCursor::StandardCursorType cursor)
+juce::MouseCursor PianoRollEditor::cursorFor (juce::MouseCursor::StandardCursorType cursor)
 {
-    setMouseCursor (glimmerkey::pianoroll::rollcursors::forStandard (rollContext, cursor));
+    return rollcursors::forStandard (rollContext, cursor);
 }
 
 juce::Rectangle<int> PianoRollEditor::hintStripArea()
@@ -397,8 +393,8 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (! isTimerRunning())
-        startRollTimer (idleTickMs);
+    if (! host.isRollTimerRunning())
+        host.startRollTimer (idleTickMs);
     tables.wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
 }
 
@@ -442,17 +438,12 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void PianoRollEditor::flashNotes (const std::vector<int>& ids)
 {
-    glimmerkey::pianoroll::noteFlashes::flash (rollContext, paintMemory, deleteFx, ids);
-}
-
-void PianoRollEditor::tickNoteFlashes()
-{
-    glimmerkey::pianoroll::noteFlashes::tick (rollContext, paintMemory, deleteFx);
+    noteFlashes::flash (rollContext, paintMemory, flashTimer, ids);
 }
 
 void PianoRollEditor::clearNoteFlashes()
 {
-    glimmerkey::pianoroll::noteFlashes::clear (rollContext, paintMemory, deleteFx);
+    noteFlashes::clear (rollContext, paintMemory, flashTimer);
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)
@@ -487,53 +478,7 @@ void PianoRollEditor::childBoundsChanged (juce::Component* child)
 void PianoRollEditor::visibilityChanged()
 {
     if (isVisible())
-        startRollTimer (isPlaying() ? playingTickMs : idleTickMs);
+        host.startRollTimer (isPlaying() ? playingTickMs : idleTickMs);
     else
         tables.commands.focusLost (rollContext);
-}
-
-void PianoRollEditor::timerCallback()
-{
-    tables.timerSteps.run (rollContext);
-}
-
-//==============================================================================
-void PianoRollEditor::startRollTimer (int intervalMs)
-{
-    if (! isTimerRunning() || getTimerInterval() != intervalMs)
-        startTimer (intervalMs);
-}
-
-void PianoRollEditor::grabRollFocus()
-{
-    if (! hasKeyboardFocus (true) && isShowing())
-        grabKeyboardFocus();
-}
-
-bool PianoRollEditor::isMouseButtonDownOnRoll() const
-{
-    return isMouseButtonDown (true);
-}
-
-void PianoRollEditor::postToRoll (std::function<void()> call)
-{
-    std::weak_ptr<int> token = alive;
-    juce::MessageManager::callAsync ([token, call = std::move (call)] {
-        if (! token.expired() && call)
-            call();
-    });
-}
-
-std::function<void()> PianoRollEditor::threadSafeRepaint()
-{
-    juce::Component::SafePointer<juce::Component> roll (this);
-    return [roll] { juce::MessageManager::callAsync ([roll] {
-                        if (roll != nullptr)
-                            roll->repaint();
-                    }); };
-}
-
-juce::ModifierKeys PianoRollEditor::currentModifiers() const
-{
-    return juce::ModifierKeys::getCurrentModifiersRealtime();
 }

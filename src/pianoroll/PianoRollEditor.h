@@ -3,9 +3,9 @@
 #include "model/NoteData.h"
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/RollComponentHost.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
-#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
@@ -52,9 +52,7 @@ class PaintReport;
     (linkServices) and restores the saved view (applyViewState). Until linked, the roll uses the
     process-wide stores and the real clock, and every step that needs the processor is skipped. */
 class PianoRollEditor : public juce::Component,
-                        public juce::FileDragAndDropTarget,
-                        private juce::Timer,
-                        private glimmerkey::pianoroll::RollHost
+                        public juce::FileDragAndDropTarget
 {
 public:
     explicit PianoRollEditor (glimmerkey::model::NoteSequence* mainSequence);
@@ -165,7 +163,6 @@ public:
     bool& revealOn = state.tool.reveal;
     bool& triggerPattern = state.tool.triggerPattern;
     int rowCount() const noexcept;
-    float beatScrollSlack() const;
     float clampBeatScroll (double beats, double maximum) const;
     /** The timeline's length by the end-of-content rule (raises the remembered length). */
     int songEndBeat();
@@ -180,11 +177,7 @@ public:
     /** Copies the roll's saved values from, and back into, the processor's view state. */
     void applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror);
     void storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const;
-    /** Takes the current theme's grid opacity and tone. */
-    void applyTheme();
     void setExpressionPanelOpen (bool open);
-    /** Loads the playhead picture the settings name (`playheadImageFile`) from its folder. */
-    void loadPlayheadPicture();
     const glimmerkey::pianoroll::PlayheadPicture& playheadPicture() const noexcept { return paintMemory.playheadPicture; }
 
     //==============================================================================
@@ -224,16 +217,8 @@ public:
     //==============================================================================
     // Note flashes: the notes an edit made or changed flash briefly (up to 64 per call)
     void flashNotes (const std::vector<int>& ids);
-    /** The flash timer's step. */
-    void tickNoteFlashes();
     /** Drops pending flashes at once. */
     void clearNoteFlashes();
-
-    //==============================================================================
-    // Per-tick hooks of the editor's timer
-    void stepHighlightFade() {}
-    void runDueDeferredWork() {}
-    void stepImageOverlay() {}
 
     //==============================================================================
     // Live voice trace: what the voice tracker hears while a voice take records
@@ -288,33 +273,6 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void childBoundsChanged (juce::Component* child) override;
-    void visibilityChanged() override;
-
-    //==============================================================================
-    // Helpers that run beside the roll's timer
-    /** Runs the note flash and delete animations' callback on its own (16 ms) timer. */
-    class DeleteFxTimer : public juce::Timer
-    {
-    public:
-        std::function<void()> callback;
-        void timerCallback() override
-        {
-            if (callback)
-                callback();
-        }
-    };
-    /** Hears mouse releases anywhere in the roll, its children included: a fold rebuild held back
-        while a button was down runs then. */
-    class FoldReleaseWatcher : public juce::MouseListener
-    {
-    public:
-        explicit FoldReleaseWatcher (PianoRollEditor& owner) : roll (owner) {}
-        void mouseUp (const juce::MouseEvent&) override;
-
-    private:
-        PianoRollEditor& roll;
-    };
 
     //==============================================================================
     // Edit-dialog sessions (a dialog's live preview, then Apply or Cancel)
@@ -324,31 +282,20 @@ public:
     void runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change);
 
 private:
-    void timerCallback() override;
-
-    // RollHost
-    void repaintRoll() override { repaint(); }
-    void repaintRollArea (juce::Rectangle<int> area) override { repaint (area); }
-    void startRollTimer (int intervalMs) override;
-    void stopRollTimer() override { stopTimer(); }
-    bool isRollTimerRunning() const override { return isTimerRunning(); }
-    int rollTimerInterval() const override { return getTimerInterval(); }
-    bool isMouseButtonDownOnRoll() const override;
-    bool isRollShowing() const override { return isShowing(); }
-    void postToRoll (std::function<void()> call) override;
-    std::weak_ptr<void> lifetime() override { return alive; }
-    std::function<void()> threadSafeRepaint() override;
-    juce::ModifierKeys currentModifiers() const override;
-    void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override;
-    juce::Component* rollComponent() override { return this; }
-    void grabRollFocus() override;
-
+    void childBoundsChanged (juce::Component* child) override;
+    void visibilityChanged() override;
+    /** Takes the current theme's grid opacity and tone. */
+    void applyTheme();
+    /** Loads the playhead picture the settings name (`playheadImageFile`) from its folder. */
+    void loadPlayheadPicture();
+    juce::MouseCursor cursorFor (juce::MouseCursor::StandardCursorType cursor);
     void updateHeaderMetrics();
     void releaseAllSoundingNotes();
 
     glimmerkey::model::NoteSequence* const mainSequence;
     double origin = 0.0;
     glimmerkey::pianoroll::RollServices services;
+    glimmerkey::pianoroll::RollComponentHost host { *this, [this] { tables.timerSteps.run (rollContext); }, [this] (auto cursor) { return cursorFor (cursor); } };
     glimmerkey::pianoroll::RollModelSync modelSync;
     glimmerkey::pianoroll::RollSurface rollSurface { state };
     glimmerkey::pianoroll::RollToast toast;
@@ -356,20 +303,31 @@ private:
     glimmerkey::pianoroll::RollHooks hooks;
     glimmerkey::pianoroll::RollGestureSlot gestures;
     glimmerkey::pianoroll::RollRegistries tables { rollSurface.layoutSteps() };
-    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures, tables };
+    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, host, spelling, hooks, gestures, tables };
     glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
     glimmerkey::pianoroll::RollPaintMemory& paintMemory = tables.folderStates.get<glimmerkey::pianoroll::RollPaintMemory>();
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
     glimmerkey::pianoroll::RollPaintTimings* paintTimings = nullptr;
-    DeleteFxTimer deleteFx;
-    FoldReleaseWatcher foldReleaseWatcher { *this };
+    /** The note flashes' own (16 ms) timer. */
+    struct FlashTimer : juce::Timer
+    {
+        std::function<void()> tick;
+        void timerCallback() override { tick(); }
+    } flashTimer;
+    /** Hears releases anywhere in the roll, children included: a fold rebuild held back while a
+        button was down runs then. */
+    struct FoldReleaseWatcher : juce::MouseListener
+    {
+        PianoRollEditor& roll;
+        explicit FoldReleaseWatcher (PianoRollEditor& owner) : roll (owner) {}
+        void mouseUp (const juce::MouseEvent&) override;
+    } foldReleaseWatcher { *this };
     glimmerkey::pianoroll::RollVisualizers visualizerPanels { rollContext, *this };
     // Dialogs last: they go first when the roll is destroyed, before the timers they may drive.
     std::unique_ptr<glimmerkey::pianoroll::CustomNoteSettingsDialog> rowSettingsDialog;
     glimmerkey::pianoroll::RollSessions sessions { rollContext, *this, [this] { syncModelSnapshot(); } };
     const std::atomic<bool>* outputEnabled = nullptr;
     bool movingChild = false;
-    std::shared_ptr<int> alive = std::make_shared<int> (0);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };
