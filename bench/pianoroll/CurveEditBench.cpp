@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/gestures/PointerInput.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 
 namespace glimmerkey::benchinput

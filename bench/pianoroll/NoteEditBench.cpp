@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/PointerInput.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 

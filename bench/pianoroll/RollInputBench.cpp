@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/EditingGesture.h"
 #include "pianoroll/gestures/PointerInput.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
-#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/core/RollGesture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "editor/files/EditorFileCommands.h"
 #include "editor/news/OnlineTickStep.h"
-#include "pianoroll/core/RollFolders.h"
+#include "pianoroll/RollFolders.h"
 
 namespace glimmerkey::editor
 {

@@ -2,31 +2,20 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/FloatingDialogPlacement.h"
-#include "pianoroll/core/KeyboardNotePlayer.h"
-#include "pianoroll/core/ModelSwitch.h"
 #include "pianoroll/core/NoteDesign.h"
-#include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/PlayheadStrips.h"
-#include "pianoroll/core/RollFolders.h"
-#include "pianoroll/core/RollOpeningState.h"
-#include "pianoroll/core/RollSelection.h"
+#include "pianoroll/RollFolders.h"
+#include "pianoroll/RollOpeningState.h"
 #include "pianoroll/core/RollThemeLook.h"
-#include "pianoroll/core/RollTimeline.h"
-#include "pianoroll/core/RollViewport.h"
-#include "pianoroll/core/ScanLayerBookkeeping.h"
-#include "pianoroll/core/ToolHint.h"
-#include "pianoroll/cursors/RollCursors.h"
-#include "pianoroll/keys/PlayKeys.h"
+#include "pianoroll/tips/ToolHint.h"
 #include "pianoroll/press/PaintProbePress.h"
-#include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/sessions/SessionsRegistration.h"
-#include "pianoroll/tips/HintStripCover.h"
 #include "pianoroll/tips/ModifierTip.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -52,7 +41,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     notemenu::bindHooks (rollContext, hooks);
     visualizerPanels.registerCommands (tables.commands);
     rollSurface.setSources (&modelSync, services.preferences);
-    deleteFx.callback = [this] { tickNoteFlashes(); };
+    flashTimer.tick = [this] { noteFlashes::tick (rollContext, paintMemory, flashTimer); };
     hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
@@ -67,7 +56,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     setUiScale (services.preferences->uiScaleFactor()); // the header and the grid draw at the stored scale
     state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
     rollcursors::showToolCursor (rollContext, surface().geometry().noteGridArea().getCentreY()); // before the first move
-    startTimer (idleTickMs);
+    host.startRollTimer (idleTickMs);
 }
 
 PianoRollEditor::~PianoRollEditor()
@@ -79,10 +68,10 @@ PianoRollEditor::~PianoRollEditor()
     if (services.processor != nullptr)
         services.processor->clearPendingNotes();
     removeMouseListener (&foldReleaseWatcher);
-    stopTimer();
+    host.stopRollTimer();
     // Scan workers may still report: nothing they call may lead into this roll any more.
     scanLayers::unwatchScanLayers (rollContext);
-    alive.reset();
+    host.shutDown();
 }
 
 //==============================================================================
@@ -90,11 +79,6 @@ void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
 {
     if (roll.foldUpkeep.update (roll.rollContext))
         roll.repaint();
-}
-
-void PianoRollEditor::runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change)
-{
-    sessions.runBeside (sequence, change);
 }
 
 void PianoRollEditor::linkServices (const RollServices& given)
@@ -129,51 +113,16 @@ void PianoRollEditor::setCurrentModel (glimmerkey::model::NoteSequence* model, d
     modelswitch::showModel (rollContext, foldUpkeep, model);
 }
 
-void PianoRollEditor::endTransientEdits()
-{
-    modelswitch::endTransientEdits (rollContext);
-}
-
 void PianoRollEditor::syncModelSnapshot()
 {
     if (modelswitch::syncSnapshot (rollContext, foldUpkeep))
         repaint();
 }
 
-bool PianoRollEditor::selectionTimeRange (double& start, double& end) const
-{
-    return glimmerkey::pianoroll::selectionTimeRange (state.selection, modelSync.notes(), start, end);
-}
-
 //==============================================================================
-double PianoRollEditor::lastBarEndBeat() const
-{
-    return timeline::lastBarEndBeat (state.time, modelSync.notes(), origin);
-}
-
-double PianoRollEditor::loopEndEffective() const
-{
-    return loopEndBeat > 0.0 ? loopEndBeat : lastBarEndBeat();
-}
-
-double PianoRollEditor::playbackEndBeat() const
-{
-    return loopMarkerGhosted ? 999999.0 : timeline::playbackEndBeat (state.time, modelSync.notes());
-}
-
 juce::String PianoRollEditor::loopButtonTip() const
 {
     return loopMarkerGhosted ? "Loop: off" : "Loop: " + juce::String (loopStartBeat, 2) + " - " + juce::String (loopEndEffective(), 2);
-}
-
-void PianoRollEditor::togglePlayback()
-{
-    playkeys::togglePlayback (rollContext, onPlayStop);
-}
-
-void PianoRollEditor::setPlaying (bool shouldPlay)
-{
-    paceForPlayback (rollContext, state.transport.playing.exchange (shouldPlay), shouldPlay);
 }
 
 int PianoRollEditor::playheadMargin() const
@@ -183,55 +132,11 @@ int PianoRollEditor::playheadMargin() const
                                   services.preferences->playheadImageSize, services.preferences->playheadImageAnchorX);
 }
 
-float PianoRollEditor::beatToX (double beat) const
-{
-    return rollSurface.geometry().beatToX (beat);
-}
-
-juce::Rectangle<int> PianoRollEditor::navBarMarkerBounds (double beat) const
-{
-    return timeline::navBarMarkerBounds (rollContext, beat);
-}
-
-juce::Rectangle<int> PianoRollEditor::navCornerBounds()
-{
-    return rollSurface.layout().boundsOf ("navCorner").getSmallestIntegerContainer();
-}
-
 //==============================================================================
-int PianoRollEditor::rowCount() const noexcept
-{
-    return rollSurface.folded().isActive() ? rollSurface.folded().size() : 128;
-}
-
-float PianoRollEditor::beatScrollSlack() const
-{
-    return viewport::beatScrollSlack (state.view, services.preferences->viewBeforeBarOne);
-}
-
 float PianoRollEditor::clampBeatScroll (double beats, double maximum) const
 {
-    return viewport::clampBeatScroll ((float) beats, maximum, beatScrollSlack());
-}
-
-int PianoRollEditor::songEndBeat()
-{
-    return timeline::songEndBeat (rollContext);
-}
-
-float PianoRollEditor::scrollEndBeat()
-{
-    return timeline::scrollEndBeat (rollContext);
-}
-
-void PianoRollEditor::scrollByBeats (float delta)
-{
-    viewport::scrollByBeats (rollContext, delta);
-}
-
-void PianoRollEditor::scrollRowsBy (float amount)
-{
-    viewport::scrollRowsBy (rollContext, amount);
+    return viewport::clampBeatScroll ((float) beats, maximum,
+                                      viewport::beatScrollSlack (state.view, services.preferences->viewBeforeBarOne));
 }
 
 void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
@@ -246,11 +151,6 @@ void PianoRollEditor::applyViewState (const glimmerkey::processor::state::ViewSt
     repaint();
 }
 
-void PianoRollEditor::storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const
-{
-    tables.viewKeys.store (rollContext, mirror);
-}
-
 void PianoRollEditor::applyTheme()
 {
     applyThemeGridLook (rollContext);
@@ -263,11 +163,6 @@ void PianoRollEditor::setExpressionPanelOpen (bool open)
     state.panels.expression.progress = open ? 1.0f : 0.0f;
     state.layoutStale = true;
     repaint();
-}
-
-int PianoRollEditor::expressionPanelLane() const noexcept
-{
-    return state.panels.expression.open ? state.panels.expression.laneKind : -1;
 }
 
 void PianoRollEditor::startVoiceTrace (int laneKind)
@@ -294,11 +189,6 @@ void PianoRollEditor::applyRecordedNoteLook (glimmerkey::model::NoteSequence& mo
         repaint();
 }
 
-double PianoRollEditor::pitchDivisionStep() const noexcept
-{
-    return glimmerkey::pianoroll::PitchGrid (state.grid, state.scale).step();
-}
-
 //==============================================================================
 PianoRollEditor::StatusLine PianoRollEditor::statusLine()
 {
@@ -309,53 +199,13 @@ PianoRollEditor::StatusLine PianoRollEditor::statusLine()
 void PianoRollEditor::showToast (const juce::String& text, int durationMs)
 {
     rollContext.showToast (text, durationMs);
-    startRollTimer (idleTickMs);
+    host.startRollTimer (idleTickMs);
 }
 
 void PianoRollEditor::showWarning (const juce::String& title, const juce::String& detail)
 {
     state.panels.warning.show (title, detail);
     repaint();
-}
-
-bool PianoRollEditor::addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer)
-{
-    return glimmerkey::pianoroll::scanLayers::addScanLayer (rollContext, layer);
-}
-
-void PianoRollEditor::openScanAudio (const juce::File& file)
-{
-    glimmerkey::pianoroll::scanLayers::openScanAudio (rollContext, file);
-}
-
-void PianoRollEditor::showPolyphonyWarning()
-{
-    showWarning (fixedwarnings::polyphony.title, fixedwarnings::polyphony.detail);
-}
-
-void PianoRollEditor::showStuckNotesWarning()
-{
-    showWarning (fixedwarnings::stuckNotes.title, fixedwarnings::stuckNotes.detail);
-}
-
-bool PianoRollEditor::hasModalPanel() const noexcept
-{
-    return tables.modals.anyOverlayOpen (state);
-}
-
-void PianoRollEditor::setRollCursor (juce::MouseCursor::StandardCursorType cursor)
-{
-    setMouseCursor (glimmerkey::pianoroll::rollcursors::forStandard (rollContext, cursor));
-}
-
-juce::Rectangle<int> PianoRollEditor::hintStripArea()
-{
-    return glimmerkey::pianoroll::hintstrip::area (rollSurface);
-}
-
-bool PianoRollEditor::hintStripCovered (juce::Rectangle<int> strip)
-{
-    return glimmerkey::pianoroll::hintstrip::covered (rollContext, *this, strip);
 }
 
 //==============================================================================
@@ -367,21 +217,6 @@ bool PianoRollEditor::handleKeyboardNote (const juce::KeyPress& key)
     return true;
 }
 
-void PianoRollEditor::releaseKeyboardNotes()
-{
-    keyboardnotes::releaseAll (rollContext);
-}
-
-bool PianoRollEditor::keyStateChanged (bool isKeyDown)
-{
-    return tables.commands.keyStateChanged (rollContext, isKeyDown);
-}
-
-void PianoRollEditor::releaseAllSoundingNotes()
-{
-    playkeys::stopAllAuditions (rollContext); // held and keyboard notes, the scrub's and the stamp's previews
-}
-
 //==============================================================================
 void PianoRollEditor::updateHeaderMetrics()
 {
@@ -389,36 +224,11 @@ void PianoRollEditor::updateHeaderMetrics()
     state.layoutStale = true;
 }
 
-void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
-{
-    tables.presses.dispatch (rollContext, RollPress::from (e));
-}
-
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (! isTimerRunning())
-        startRollTimer (idleTickMs);
+    if (! host.isRollTimerRunning())
+        host.startRollTimer (idleTickMs);
     tables.wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
-}
-
-void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
-{
-    magnifyRoll (rollContext, (float) e.getPosition().x, (float) e.getPosition().y, scaleFactor);
-}
-
-void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
-{
-    pointer::dragged (rollContext, RollPress::from (e), (float) e.getDistanceFromDragStart());
-}
-
-void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
-{
-    pointer::released (rollContext, RollPress::from (e));
-}
-
-bool PianoRollEditor::keyPressed (const juce::KeyPress& key)
-{
-    return tables.commands.dispatch (rollContext, key);
 }
 
 void PianoRollEditor::focusLost (FocusChangeType)
@@ -437,21 +247,6 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
         return;
     state.layoutStale = true; // the pills change width, and their hit targets with them
     repaint();
-}
-
-void PianoRollEditor::flashNotes (const std::vector<int>& ids)
-{
-    glimmerkey::pianoroll::noteFlashes::flash (rollContext, paintMemory, deleteFx, ids);
-}
-
-void PianoRollEditor::tickNoteFlashes()
-{
-    glimmerkey::pianoroll::noteFlashes::tick (rollContext, paintMemory, deleteFx);
-}
-
-void PianoRollEditor::clearNoteFlashes()
-{
-    glimmerkey::pianoroll::noteFlashes::clear (rollContext, paintMemory, deleteFx);
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)
@@ -486,53 +281,7 @@ void PianoRollEditor::childBoundsChanged (juce::Component* child)
 void PianoRollEditor::visibilityChanged()
 {
     if (isVisible())
-        startRollTimer (isPlaying() ? playingTickMs : idleTickMs);
+        host.startRollTimer (isPlaying() ? playingTickMs : idleTickMs);
     else
         tables.commands.focusLost (rollContext);
-}
-
-void PianoRollEditor::timerCallback()
-{
-    tables.timerSteps.run (rollContext);
-}
-
-//==============================================================================
-void PianoRollEditor::startRollTimer (int intervalMs)
-{
-    if (! isTimerRunning() || getTimerInterval() != intervalMs)
-        startTimer (intervalMs);
-}
-
-void PianoRollEditor::grabRollFocus()
-{
-    if (! hasKeyboardFocus (true) && isShowing())
-        grabKeyboardFocus();
-}
-
-bool PianoRollEditor::isMouseButtonDownOnRoll() const
-{
-    return isMouseButtonDown (true);
-}
-
-void PianoRollEditor::postToRoll (std::function<void()> call)
-{
-    std::weak_ptr<int> token = alive;
-    juce::MessageManager::callAsync ([token, call = std::move (call)] {
-        if (! token.expired() && call)
-            call();
-    });
-}
-
-std::function<void()> PianoRollEditor::threadSafeRepaint()
-{
-    juce::Component::SafePointer<juce::Component> roll (this);
-    return [roll] { juce::MessageManager::callAsync ([roll] {
-                        if (roll != nullptr)
-                            roll->repaint();
-                    }); };
-}
-
-juce::ModifierKeys PianoRollEditor::currentModifiers() const
-{
-    return juce::ModifierKeys::getCurrentModifiersRealtime();
 }

@@ -3,9 +3,9 @@
 #include "model/NoteData.h"
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/RollComponentHost.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
-#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
@@ -15,9 +15,24 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/panels/CustomNoteSettingsDialog.h"
 #include "pianoroll/gestures/PointerInput.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/visualizers/RollVisualizers.h"
+#include "pianoroll/core/FixedWarnings.h"
+#include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/ModelSwitch.h"
+#include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollSelection.h"
+#include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTimeline.h"
+#include "pianoroll/core/RollViewport.h"
+#include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/gestures/RollWheelSteps.h"
+#include "pianoroll/keys/PlayKeys.h"
+#include "pianoroll/paint/NoteFlashRunner.h"
+#include "pianoroll/scan/ScanLayerBookkeeping.h"
+#include "pianoroll/tips/HintStripCover.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,11 +40,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace glimmerkey::pianoroll::scanLayers
-{
-struct NewLayer;
-}
 
 namespace glimmerkey::model
 {
@@ -52,9 +62,7 @@ class PaintReport;
     (linkServices) and restores the saved view (applyViewState). Until linked, the roll uses the
     process-wide stores and the real clock, and every step that needs the processor is skipped. */
 class PianoRollEditor : public juce::Component,
-                        public juce::FileDragAndDropTarget,
-                        private juce::Timer,
-                        private glimmerkey::pianoroll::RollHost
+                        public juce::FileDragAndDropTarget
 {
 public:
     explicit PianoRollEditor (glimmerkey::model::NoteSequence* mainSequence);
@@ -99,11 +107,11 @@ public:
     glimmerkey::model::NoteSequence* currentModel() const noexcept { return modelSync.model(); }
     double originBeat() const noexcept { return origin; }
     /** Ends every transient edit (gestures, hover, selection boxes) without touching the model. */
-    void endTransientEdits();
+    void endTransientEdits() { glimmerkey::pianoroll::modelswitch::endTransientEdits (rollContext); }
     /** Takes the model's notes when its version moved (one compare when it did not). */
     void syncModelSnapshot();
     /** The earliest start and latest end of the selected notes still in the sequence. */
-    bool selectionTimeRange (double& start, double& end) const;
+    bool selectionTimeRange (double& start, double& end) const { return glimmerkey::pianoroll::selectionTimeRange (state.selection, modelSync.notes(), start, end); }
 
     //==============================================================================
     // The roll's state and surface, for its parts, the window's tests and benchmarks
@@ -131,12 +139,12 @@ public:
     bool cycleOn = false;
     double cycleStart = 0.0, cycleEnd = 0.0;
     bool& hostLoop = state.time.hostLoop;
-    double loopEndEffective() const;
-    double lastBarEndBeat() const;
-    double playbackEndBeat() const;
+    double loopEndEffective() const { return loopEndBeat > 0.0 ? loopEndBeat : lastBarEndBeat(); }
+    double lastBarEndBeat() const { return glimmerkey::pianoroll::timeline::lastBarEndBeat (state.time, modelSync.notes(), origin); }
+    double playbackEndBeat() const { return loopMarkerGhosted ? 999999.0 : glimmerkey::pianoroll::timeline::playbackEndBeat (state.time, modelSync.notes()); }
     juce::String loopButtonTip() const;
     /** Starts or stops the processor's own playback from the play-head marker. */
-    void togglePlayback();
+    void togglePlayback() { glimmerkey::pianoroll::playkeys::togglePlayback (rollContext, onPlayStop); }
     void setOutputEnabledFlag (const std::atomic<bool>* flag) noexcept { outputEnabled = flag; }
 
     //==============================================================================
@@ -144,16 +152,16 @@ public:
     std::atomic<double>& playheadBeat = state.transport.playheadBeat;
     void setPlayheadBeat (double beat) noexcept { playheadBeat.store (beat); }
     /** Mirrors the transport; the timer runs at 16 ms while playing, 33 ms otherwise. */
-    void setPlaying (bool shouldPlay);
+    void setPlaying (bool shouldPlay) { glimmerkey::pianoroll::paceForPlayback (rollContext, state.transport.playing.exchange (shouldPlay), shouldPlay); }
     bool isPlaying() const noexcept { return state.transport.playing.load(); }
     double& playheadMarkerBeat = state.tool.markerBeat;
     juce::Rectangle<float> playheadRepaintArea;
     int playheadMargin() const;
-    float beatToX (double beat) const;
+    float beatToX (double beat) const { return rollSurface.geometry().beatToX (beat); }
     /** The navigation bar's marker for a beat; empty without a bar. */
-    juce::Rectangle<int> navBarMarkerBounds (double beat) const;
+    juce::Rectangle<int> navBarMarkerBounds (double beat) const { return glimmerkey::pianoroll::timeline::navBarMarkerBounds (rollContext, beat); }
     /** The docked navigation's corner icon, which turns while playing; empty without the bar. */
-    juce::Rectangle<int> navCornerBounds();
+    juce::Rectangle<int> navCornerBounds() { return rollSurface.layout().boundsOf ("navCorner").getSmallestIntegerContainer(); }
 
     //==============================================================================
     // View (scroll in beats and rows, zoom factors), follow and reveal
@@ -164,27 +172,22 @@ public:
     int& followMode = state.tool.followMode;
     bool& revealOn = state.tool.reveal;
     bool& triggerPattern = state.tool.triggerPattern;
-    int rowCount() const noexcept;
-    float beatScrollSlack() const;
+    int rowCount() const noexcept { return rollSurface.folded().isActive() ? rollSurface.folded().size() : 128; }
     float clampBeatScroll (double beats, double maximum) const;
     /** The timeline's length by the end-of-content rule (raises the remembered length). */
-    int songEndBeat();
+    int songEndBeat() { return glimmerkey::pianoroll::timeline::songEndBeat (rollContext); }
     /** The last beat the view may scroll to. */
-    float scrollEndBeat();
+    float scrollEndBeat() { return glimmerkey::pianoroll::timeline::scrollEndBeat (rollContext); }
     /** Steps the view by beats within the scroll extent; nothing while following playback. */
-    void scrollByBeats (float delta);
+    void scrollByBeats (float delta) { glimmerkey::pianoroll::viewport::scrollByBeats (rollContext, delta); }
     /** Steps the view by tenths of the visible rows (positive: lower pitches). */
-    void scrollRowsBy (float amount);
+    void scrollRowsBy (float amount) { glimmerkey::pianoroll::viewport::scrollRowsBy (rollContext, amount); }
     /** Takes a saved view; any values are accepted and clamped (not finite: the default). */
     void restoreView (float scrollX, float scrollY, float zoomX, float zoomY);
     /** Copies the roll's saved values from, and back into, the processor's view state. */
     void applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror);
-    void storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const;
-    /** Takes the current theme's grid opacity and tone. */
-    void applyTheme();
+    void storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const { tables.viewKeys.store (rollContext, mirror); }
     void setExpressionPanelOpen (bool open);
-    /** Loads the playhead picture the settings name (`playheadImageFile`) from its folder. */
-    void loadPlayheadPicture();
     const glimmerkey::pianoroll::PlayheadPicture& playheadPicture() const noexcept { return paintMemory.playheadPicture; }
 
     //==============================================================================
@@ -199,23 +202,23 @@ public:
     void showWarning (const juce::String& title, const juce::String& detail);
     /** Adds a spectrogram scan layer for a file (a scan render or a chosen file); false, with the
         roll's own warning where the layers are full, when it is refused. */
-    bool addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer);
+    bool addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer) { return glimmerkey::pianoroll::scanLayers::addScanLayer (rollContext, layer); }
     /** Takes an audio file the user chose or dropped towards a scan layer. Stand-in until the
         roll's Scan Audio confirmation (tempo and sections) is built: the file becomes a new layer
         from beat 0 at the sketch's tempo. */
-    void openScanAudio (const juce::File& file);
+    void openScanAudio (const juce::File& file) { glimmerkey::pianoroll::scanLayers::openScanAudio (rollContext, file); }
     /** The roll's own warnings the editor's timer raises. */
-    void showPolyphonyWarning();
-    void showStuckNotesWarning();
+    void showPolyphonyWarning() { showWarning (glimmerkey::pianoroll::fixedwarnings::polyphony.title, glimmerkey::pianoroll::fixedwarnings::polyphony.detail); }
+    void showStuckNotesWarning() { showWarning (glimmerkey::pianoroll::fixedwarnings::stuckNotes.title, glimmerkey::pianoroll::fixedwarnings::stuckNotes.detail); }
     juce::String currentToast() { return toast.current (rollContext.nowMs()); }
     juce::String currentWarningTitle() const { return state.panels.warning.title; }
     juce::String currentWarningDetail() const { return state.panels.warning.detail; }
-    bool hasModalPanel() const noexcept;
+    bool hasModalPanel() const noexcept { return tables.modals.anyOverlayOpen (state); }
     /** Where the window's hint strip sits over the roll (roll coordinates): the foot of the grid. */
-    juce::Rectangle<int> hintStripArea();
+    juce::Rectangle<int> hintStripArea() { return glimmerkey::pianoroll::hintstrip::area (rollSurface); }
     /** Whether a panel, card, modal or floating dialog of the roll lies under `strip` (roll
         coordinates): the hint strip then steps aside. */
-    bool hintStripCovered (juce::Rectangle<int> strip);
+    bool hintStripCovered (juce::Rectangle<int> strip) { return glimmerkey::pianoroll::hintstrip::covered (rollContext, *this, strip); }
 
     //==============================================================================
     // Visualizers: up to six oscilloscope panels over the roll
@@ -223,22 +226,14 @@ public:
 
     //==============================================================================
     // Note flashes: the notes an edit made or changed flash briefly (up to 64 per call)
-    void flashNotes (const std::vector<int>& ids);
-    /** The flash timer's step. */
-    void tickNoteFlashes();
+    void flashNotes (const std::vector<int>& ids) { glimmerkey::pianoroll::noteFlashes::flash (rollContext, paintMemory, flashTimer, ids); }
     /** Drops pending flashes at once. */
-    void clearNoteFlashes();
-
-    //==============================================================================
-    // Per-tick hooks of the editor's timer
-    void stepHighlightFade() {}
-    void runDueDeferredWork() {}
-    void stepImageOverlay() {}
+    void clearNoteFlashes() { glimmerkey::pianoroll::noteFlashes::clear (rollContext, paintMemory, flashTimer); }
 
     //==============================================================================
     // Live voice trace: what the voice tracker hears while a voice take records
     /** The lane kind the expression panel shows while it is open; -1 when it is closed. */
-    int expressionPanelLane() const noexcept;
+    int expressionPanelLane() const noexcept { return state.panels.expression.open ? state.panels.expression.laneKind : -1; }
     /** A voice take starts: the old trace goes and its lane curve follows `laneKind` (-1: none). */
     void startVoiceTrace (int laneKind);
     /** Points the voice recording path produced since the last call, in time order. */
@@ -252,21 +247,21 @@ public:
         roll's current note design and its row's colour. */
     void applyRecordedNoteLook (glimmerkey::model::NoteSequence& model, int noteId);
     /** One step of the roll's pitch grid in semitones: 1 on 12-TET, else 12 / N. */
-    double pitchDivisionStep() const noexcept;
+    double pitchDivisionStep() const noexcept { return glimmerkey::pianoroll::PitchGrid (state.grid, state.scale).step(); }
 
     //==============================================================================
     // Computer-keyboard notes
     bool hasHeldKeyboardNotes() const noexcept { return ! state.audition.computerKeysHeld.empty(); }
-    void releaseKeyboardNotes();
+    void releaseKeyboardNotes() { glimmerkey::pianoroll::keyboardnotes::releaseAll (rollContext); }
     /** Plays or releases the note of a computer key; false for a key that plays none. */
     bool handleKeyboardNote (const juce::KeyPress& key);
-    bool keyStateChanged (bool isKeyDown) override;
+    bool keyStateChanged (bool isKeyDown) override { return tables.commands.keyStateChanged (rollContext, isKeyDown); }
 
     //==============================================================================
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override { tables.presses.dispatch (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
+    void mouseDrag (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::dragged (rollContext, glimmerkey::pianoroll::RollPress::from (e), (float) e.getDistanceFromDragStart()); }
     /** The release steps, then a hover refresh (pointer::released). */
-    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::released (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
     /** The pointer's hover, exit and double-click go to the folders' slots (RollRegistries). */
     void mouseMove (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
     void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
@@ -280,75 +275,38 @@ public:
     /** Scrolls or zooms the view, or scrolls the panel or tool under the pointer. */
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     /** A pinch zooms both axes about the pointer. */
-    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override;
+    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override { glimmerkey::pianoroll::magnifyRoll (rollContext, (float) e.getPosition().x, (float) e.getPosition().y, scaleFactor); }
     void focusLost (FocusChangeType cause) override;
     /** Alt and Ctrl bypass time and pitch snapping while held: the mode pills show it at once. */
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     /** A key bound in the shortcut registry runs its command row. */
-    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyPressed (const juce::KeyPress& key) override { return tables.commands.dispatch (rollContext, key); }
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void childBoundsChanged (juce::Component* child) override;
-    void visibilityChanged() override;
-
-    //==============================================================================
-    // Helpers that run beside the roll's timer
-    /** Runs the note flash and delete animations' callback on its own (16 ms) timer. */
-    class DeleteFxTimer : public juce::Timer
-    {
-    public:
-        std::function<void()> callback;
-        void timerCallback() override
-        {
-            if (callback)
-                callback();
-        }
-    };
-    /** Hears mouse releases anywhere in the roll, its children included: a fold rebuild held back
-        while a button was down runs then. */
-    class FoldReleaseWatcher : public juce::MouseListener
-    {
-    public:
-        explicit FoldReleaseWatcher (PianoRollEditor& owner) : roll (owner) {}
-        void mouseUp (const juce::MouseEvent&) override;
-
-    private:
-        PianoRollEditor& roll;
-    };
 
     //==============================================================================
     // Edit-dialog sessions (a dialog's live preview, then Apply or Cancel)
     glimmerkey::pianoroll::RollSessions& editSessions() noexcept { return sessions; }
     /** Runs a change of a whole sequence from outside the roll (undo, redo) with the open
         sessions' previews stepped aside, so the history never records one. */
-    void runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change);
+    void runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change) { sessions.runBeside (sequence, change); }
 
 private:
-    void timerCallback() override;
-
-    // RollHost
-    void repaintRoll() override { repaint(); }
-    void repaintRollArea (juce::Rectangle<int> area) override { repaint (area); }
-    void startRollTimer (int intervalMs) override;
-    void stopRollTimer() override { stopTimer(); }
-    bool isRollTimerRunning() const override { return isTimerRunning(); }
-    int rollTimerInterval() const override { return getTimerInterval(); }
-    bool isMouseButtonDownOnRoll() const override;
-    bool isRollShowing() const override { return isShowing(); }
-    void postToRoll (std::function<void()> call) override;
-    std::weak_ptr<void> lifetime() override { return alive; }
-    std::function<void()> threadSafeRepaint() override;
-    juce::ModifierKeys currentModifiers() const override;
-    void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override;
-    juce::Component* rollComponent() override { return this; }
-    void grabRollFocus() override;
-
+    void childBoundsChanged (juce::Component* child) override;
+    void visibilityChanged() override;
+    /** Takes the current theme's grid opacity and tone. */
+    void applyTheme();
+    /** Loads the playhead picture the settings name (`playheadImageFile`) from its folder. */
+    void loadPlayheadPicture();
+    juce::MouseCursor cursorFor (juce::MouseCursor::StandardCursorType cursor) { return glimmerkey::pianoroll::rollcursors::forStandard (rollContext, cursor); }
     void updateHeaderMetrics();
-    void releaseAllSoundingNotes();
+    /** Held and keyboard notes, the scrub's and the stamp's previews. */
+    void releaseAllSoundingNotes() { glimmerkey::pianoroll::playkeys::stopAllAuditions (rollContext); }
 
     glimmerkey::model::NoteSequence* const mainSequence;
     double origin = 0.0;
     glimmerkey::pianoroll::RollServices services;
+    glimmerkey::pianoroll::RollComponentHost host { *this, [this] { tables.timerSteps.run (rollContext); }, [this] (auto cursor) { return cursorFor (cursor); } };
     glimmerkey::pianoroll::RollModelSync modelSync;
     glimmerkey::pianoroll::RollSurface rollSurface { state };
     glimmerkey::pianoroll::RollToast toast;
@@ -356,20 +314,31 @@ private:
     glimmerkey::pianoroll::RollHooks hooks;
     glimmerkey::pianoroll::RollGestureSlot gestures;
     glimmerkey::pianoroll::RollRegistries tables { rollSurface.layoutSteps() };
-    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, *this, spelling, hooks, gestures, tables };
+    glimmerkey::pianoroll::RollContext rollContext { state, modelSync, rollSurface, services, toast, host, spelling, hooks, gestures, tables };
     glimmerkey::pianoroll::FoldMaintenance foldUpkeep;
     glimmerkey::pianoroll::RollPaintMemory& paintMemory = tables.folderStates.get<glimmerkey::pianoroll::RollPaintMemory>();
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
     glimmerkey::pianoroll::RollPaintTimings* paintTimings = nullptr;
-    DeleteFxTimer deleteFx;
-    FoldReleaseWatcher foldReleaseWatcher { *this };
+    /** The note flashes' own (16 ms) timer. */
+    struct FlashTimer : juce::Timer
+    {
+        std::function<void()> tick;
+        void timerCallback() override { tick(); }
+    } flashTimer;
+    /** Hears releases anywhere in the roll, children included: a fold rebuild held back while a
+        button was down runs then. */
+    struct FoldReleaseWatcher : juce::MouseListener
+    {
+        PianoRollEditor& roll;
+        explicit FoldReleaseWatcher (PianoRollEditor& owner) : roll (owner) {}
+        void mouseUp (const juce::MouseEvent&) override;
+    } foldReleaseWatcher { *this };
     glimmerkey::pianoroll::RollVisualizers visualizerPanels { rollContext, *this };
     // Dialogs last: they go first when the roll is destroyed, before the timers they may drive.
     std::unique_ptr<glimmerkey::pianoroll::CustomNoteSettingsDialog> rowSettingsDialog;
     glimmerkey::pianoroll::RollSessions sessions { rollContext, *this, [this] { syncModelSnapshot(); } };
     const std::atomic<bool>* outputEnabled = nullptr;
     bool movingChild = false;
-    std::shared_ptr<int> alive = std::make_shared<int> (0);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

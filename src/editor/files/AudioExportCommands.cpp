@@ -16,7 +16,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/ProcessorTempo.h"
-#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "platform/FileChooserPresenter.h"
 #include "platform/FileReplacement.h"
 #include "prefs/Preferences.h"

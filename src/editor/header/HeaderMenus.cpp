@@ -16,7 +16,7 @@
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "platform/FileChooserPresenter.h"
-#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/overlay/ImageOverlayPanel.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/StandaloneAudioDevice.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hosting/trace/PerfTrace.h"
-#include "pianoroll/paint/RollPaintTimings.h"
+#include "pianoroll/core/RollPaintTimings.h"
 
 #include <cstdint>
 

@@ -81,9 +81,6 @@ void PanelTickSteps::rollWork (TickContext& t)
 {
     auto& roll = t.ctx.views.roll;
     roll.syncModelSnapshot();
-    roll.stepHighlightFade();
-    roll.runDueDeferredWork();
-    roll.stepImageOverlay();
 }
 
 void PanelTickSteps::keyboardNotesOnSynthTab (TickContext& t)

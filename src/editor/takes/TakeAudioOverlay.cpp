@@ -3,7 +3,7 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
 #include "pianoroll/PianoRollEditor.h"
-#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "platform/AppFolders.h"
 #include "processor/BlockTimeline.h"
 #include "processor/WindowFacingProcessor.h"

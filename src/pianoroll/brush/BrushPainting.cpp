@@ -5,7 +5,7 @@
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "theory/KeySpelling.h"

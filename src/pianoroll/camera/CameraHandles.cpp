@@ -6,9 +6,9 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollGesture.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollGesture.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 #include <memory>

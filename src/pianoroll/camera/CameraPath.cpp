@@ -8,8 +8,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,12 +16,12 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/EditingGesture.h"
-#include "pianoroll/gestures/RollDragRouter.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollDragRouter.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/notes/QuickDelete.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/gestures/RollGestureKind.h"
+#include "pianoroll/core/RollGestureKind.h"
 
 namespace glimmerkey::pianoroll
 {

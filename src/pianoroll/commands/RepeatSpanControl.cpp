@@ -11,11 +11,11 @@
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollDragRouter.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollDragRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/paint/RepeatSpan.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <algorithm>

@@ -23,7 +23,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/notes/QuickDelete.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/Preferences.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollViewKeys.h"
-#include "pianoroll/gestures/RollDragRouter.h"
+#include "pianoroll/core/RollDragRouter.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -20,7 +20,6 @@ void registerCore (RollRegistries& r)
     });
     r.hover.bindMove ("tipDismissal", coreSlots::dismissTipOffItsAnchor);
     r.hover.bindExit ("hoverTip", coreSlots::clearTipOnExit);
-    r.drops.bind ("scanAudio", coreSlots::scanAudioDrop());
     r.viewKeys.add ("core", viewkeys::apply,
                     [] (const RollContext& c, processor::state::ViewStateMirror& m) { viewkeys::store (c.state, m); });
 }

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/gestures/RollGestureKind.h"
+#include "pianoroll/core/RollGestureKind.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
-#include "pianoroll/gestures/RollDragRouter.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollDragRouter.h"
+#include "pianoroll/core/RollPress.h"
 #include "platform/Clock.h"
 
 #include <cmath>

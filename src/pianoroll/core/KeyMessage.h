@@ -11,4 +11,9 @@ struct KeyMessage
     juce::String text;
     int tool = -1;
 };
+
+struct RollContext;
+
+/** Writes a key's message into the header tip; it stays there until the tool changes. */
+void showKeyMessage (const RollContext& context, const juce::String& text);
 } // namespace glimmerkey::pianoroll

@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollSelection.h"
-#include "pianoroll/paint/NoteTimeIndex.h"
+#include "pianoroll/core/NoteTimeIndex.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "pianoroll/core/PendingHold.h"
 #include "pianoroll/core/PerformTake.h"
-#include "pianoroll/gestures/RollGestureKind.h"
+#include "pianoroll/core/RollGestureKind.h"
 
 #include <cstdint>
 

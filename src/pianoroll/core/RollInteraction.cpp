@@ -2,7 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pianoroll/core/NamedSteps.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -6,20 +6,20 @@
 #include "pianoroll/core/RollPointerRouters.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollViewKeyTable.h"
-#include "pianoroll/gestures/RollDragRouter.h"
-#include "pianoroll/gestures/RollGestureKinds.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/core/RollDragRouter.h"
+#include "pianoroll/core/RollGestureKinds.h"
+#include "pianoroll/core/RollReleaseRouter.h"
+#include "pianoroll/core/RollWheelRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
-#include "pianoroll/paint/RollPaintPasses.h"
-#include "pianoroll/press/RollPressRouter.h"
+#include "pianoroll/core/RollPaintPasses.h"
+#include "pianoroll/core/RollPressRouter.h"
 
 namespace glimmerkey::pianoroll
 {
 class RollLayoutSteps;
 
 /** Every table the roll's behaviours register into, in one value the roll owns. Each folder fills
-    it from one `register<Folder> (RollRegistries&)` function of its own, and core/RollFolders.cpp
+    it from one `register<Folder> (RollRegistries&)` function of its own, and pianoroll/RollFolders.cpp
     calls those once, folder by folder: a new behaviour adds its files and one line in its own
     folder's registration, and edits no central header, enum or list.
 

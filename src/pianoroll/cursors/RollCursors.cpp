@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"

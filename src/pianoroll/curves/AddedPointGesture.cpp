@@ -12,7 +12,7 @@
 #include "pianoroll/curves/HandleDragGesture.h"
 #include "pianoroll/curves/PointInsertion.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 

@@ -18,7 +18,7 @@
 #include "pianoroll/curves/PointInsertion.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/notes/NotesState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "platform/Clock.h"
 
 #include <cmath>

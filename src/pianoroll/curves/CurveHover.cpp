@@ -15,7 +15,7 @@
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/curves/CurvesState.h"
 #include "pianoroll/notes/NoteEdges.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <cmath>

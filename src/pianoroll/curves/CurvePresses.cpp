@@ -25,7 +25,7 @@
 #include "pianoroll/curves/SegmentPick.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/PressEdit.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "platform/Clock.h"
 #include "prefs/ShortcutRegistry.h"
 

@@ -18,7 +18,7 @@
 #include "pianoroll/curves/SegmentDragGesture.h"
 #include "pianoroll/curves/SegmentPick.h"
 #include "pianoroll/curves/SnapGuide.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/scan/ScanOffsetDrag.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/notes/QuickDelete.h"

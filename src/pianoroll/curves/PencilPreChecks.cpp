@@ -13,7 +13,7 @@
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/gestures/PressEdit.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/SelectionAudition.h"

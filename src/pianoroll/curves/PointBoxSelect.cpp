@@ -12,7 +12,7 @@
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"

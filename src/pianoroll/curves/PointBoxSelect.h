@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pianoroll/core/PointSelection.h"
-#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/core/RollGesture.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -12,8 +12,8 @@
 #include "pianoroll/curves/PointDragGesture.h"
 #include "pianoroll/curves/PointGroupMove.h"
 #include "pianoroll/curves/PointPressSteps.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 

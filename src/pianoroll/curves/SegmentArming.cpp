@@ -16,14 +16,14 @@
 #include "pianoroll/curves/SegmentBendGesture.h"
 #include "pianoroll/curves/SegmentDragGesture.h"
 #include "pianoroll/curves/SegmentPick.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/notes/PointBoxGesture.h"
 #include "pianoroll/notes/PointInsertClickGesture.h"
 #include "pianoroll/notes/SelectionMoveGesture.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 

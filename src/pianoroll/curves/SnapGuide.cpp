@@ -9,8 +9,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/paint/RollPaintContext.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/ThemeStore.h"
 
 #include <cmath>

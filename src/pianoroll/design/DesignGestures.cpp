@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/design/DesignActions.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pianoroll/design/DesignPanel.h"
-#include "pianoroll/gestures/RollGesture.h"
-#include "pianoroll/gestures/RollGestureKind.h"
+#include "pianoroll/core/RollGesture.h"
+#include "pianoroll/core/RollGestureKind.h"
 
 namespace glimmerkey::pianoroll
 {

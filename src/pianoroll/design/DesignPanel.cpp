@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/design/DesignWalk.h"
 #include "pianoroll/paint/PaintHelpers.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/Preferences.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"

@@ -10,7 +10,7 @@
 #include "pianoroll/design/DesignPanelInput.h"
 #include "pianoroll/overlay/Eyedropper.h"
 #include "pianoroll/playhead/PlayheadSection.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 namespace glimmerkey::pianoroll
 {

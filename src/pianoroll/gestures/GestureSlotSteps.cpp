@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/WindowFacingProcessor.h"

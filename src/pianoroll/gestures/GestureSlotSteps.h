@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pianoroll/gestures/RollDragRouter.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollDragRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 
 namespace glimmerkey::pianoroll
 {

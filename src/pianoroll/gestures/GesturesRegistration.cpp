@@ -6,7 +6,8 @@
 #include "pianoroll/gestures/KeyAuditionGesture.h"
 #include "pianoroll/gestures/KeyWidthGesture.h"
 #include "pianoroll/gestures/PerformRelease.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/gestures/PressEdit.h"
+#include "pianoroll/gestures/RollWheelSteps.h"
 #include "pianoroll/gestures/SeekGesture.h"
 #include "pianoroll/gestures/TimelineGestures.h"
 #include "pianoroll/gestures/ViewDragGesture.h"
@@ -23,6 +24,8 @@ void registerGestures (RollRegistries& r)
     r.gestureKinds.add (triggerCueDragKind);
     r.gestureKinds.add (viewDragKind);
     r.presses.bind ("middleButton", pressMiddleButtonView);
+    // An edit a grid slot makes before the gesture that serves the press exists ends with it.
+    r.presses.setGridPressHooks (pressEdit::pressStarts, pressEdit::pressEnds);
     r.drags.bind ("activeGesture", slotSteps::dragActiveGesture);
     r.drags.bind ("longPress", holds::dragWhileHeld);
     r.releases.bind ("entry", slotSteps::releaseEntry);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/core/RollGesture.h"
 
 namespace glimmerkey::pianoroll
 {

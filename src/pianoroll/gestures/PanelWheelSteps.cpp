@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/core/RollWheelRouter.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/stamps/StampAudition.h"

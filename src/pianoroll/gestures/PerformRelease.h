@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"

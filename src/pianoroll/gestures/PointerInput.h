@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

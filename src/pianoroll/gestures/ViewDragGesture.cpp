@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/cursors/RollCursors.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "prefs/Preferences.h"
 
 #include <cmath>

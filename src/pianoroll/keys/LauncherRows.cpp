@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/core/ScanLayerBookkeeping.h"
+#include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/stamps/AuditionKeyCapture.h"
 #include "pianoroll/stamps/StampState.h"

@@ -14,7 +14,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/HoldErase.h"
 #include "pianoroll/keys/PreviewAuditions.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/notes/NoteAudition.h"

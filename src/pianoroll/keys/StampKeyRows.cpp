@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/stamps/StampAudition.h"

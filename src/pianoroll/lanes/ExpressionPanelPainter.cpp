@@ -7,7 +7,7 @@
 #include "pianoroll/lanes/ExpressionPanelWidgets.h"
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/paint/RollIconPictures.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 

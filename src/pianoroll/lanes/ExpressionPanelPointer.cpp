@@ -21,7 +21,7 @@
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/ThemeStore.h"
 
 #include <cmath>

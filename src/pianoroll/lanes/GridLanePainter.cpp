@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/GridLaneGeometry.h"
 #include "pianoroll/lanes/LanePainting.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 
 #include <cmath>
 #include <vector>

@@ -10,13 +10,13 @@
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/lanes/GridLaneGeometry.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/notes/AuditionExpression.h"
 #include "pianoroll/notes/NoteAudition.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "processor/WindowFacingProcessor.h"
 
 #include <algorithm>

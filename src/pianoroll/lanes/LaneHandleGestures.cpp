@@ -11,7 +11,7 @@
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pianoroll/gestures/EditingGesture.h"
-#include "pianoroll/gestures/RollGestureKind.h"
+#include "pianoroll/core/RollGestureKind.h"
 
 #include "model/CurvePoints.h"
 

@@ -5,8 +5,8 @@
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
-#include "pianoroll/gestures/RollWheelRouter.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollWheelRouter.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -27,7 +27,7 @@
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/lanes/ExpressionPanelPointer.h"
 
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollGesture.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGesture.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <optional>
 

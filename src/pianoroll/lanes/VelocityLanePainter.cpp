@@ -7,7 +7,7 @@
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 

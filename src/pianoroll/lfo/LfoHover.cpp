@@ -14,7 +14,7 @@
 #include "pianoroll/lfo/LfoPresses.h"
 #include "pianoroll/lfo/OpenLfoGeometry.h"
 #include "pianoroll/lfogen/LfoDialogDoubleClick.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 #include <vector>

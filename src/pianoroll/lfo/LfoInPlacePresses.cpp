@@ -15,14 +15,14 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/curves/PointDragGesture.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/lfo/LfoEnvelopeDrag.h"
 #include "pianoroll/lfo/LfoGestures.h"
 #include "pianoroll/lfo/LfoInPlaceEdits.h"
 #include "pianoroll/lfo/OpenLfoGeometry.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/paint/LfoBandGeometry.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/lfo/LfoEnvelopeDoubleClick.h"
 #include "pianoroll/lfo/LfoEnvelopeDrag.h"

@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/lfo/OpenLfoGeometry.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 namespace glimmerkey::pianoroll::lfoDialogDoubleClick
 {

@@ -16,8 +16,8 @@
 #include "pianoroll/lfogen/LfoRangeGestures.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/press/QuickBarActions.h"
-#include "pianoroll/press/RollPress.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 namespace glimmerkey::pianoroll

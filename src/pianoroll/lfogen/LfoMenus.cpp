@@ -17,7 +17,7 @@
 #include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 #include <algorithm>

@@ -13,10 +13,10 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/CurveGeometry.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoRangeGestures.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
-#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/core/RollGesture.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/link/LinkPanelLayout.h"
 #include "pianoroll/link/LinkPanelState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacingProcessor.h"
 #include "processor/instances/InstanceLinks.h"

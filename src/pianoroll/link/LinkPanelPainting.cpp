@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/link/LinkPanelLayout.h"
 #include "pianoroll/link/LinkPanelState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacingProcessor.h"
 #include "processor/instances/InstanceLinks.h"

@@ -7,7 +7,7 @@
 #include "pianoroll/link/LinkPanel.h"
 #include "pianoroll/link/LinkPanelPainting.h"
 #include "pianoroll/link/LinkPanelState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/tips/HeaderTip.h"
 #include "processor/WindowFacingProcessor.h"
 

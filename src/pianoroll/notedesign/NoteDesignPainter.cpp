@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/notedesign/NoteDesignLayout.h"
 #include "pianoroll/notedesign/NoteDesignRangeLines.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/panels/NoteExpressionColours.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"

@@ -15,7 +15,7 @@
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/core/PointSelection.h"
-#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/core/RollGesture.h"
 
 namespace glimmerkey::pianoroll
 {

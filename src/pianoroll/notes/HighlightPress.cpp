@@ -8,14 +8,14 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/notes/SelectionAudition.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/paint/NoteTimeIndex.h"
+#include "pianoroll/core/NoteTimeIndex.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/EndGripGesture.h"
 #include "pianoroll/notes/NewNoteGesture.h"

@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/curves/PointInsertion.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/notes/NotesState.h"
 #include "processor/WindowFacingProcessor.h"
 

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/notes/WarpHint.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 
 namespace glimmerkey::pianoroll::selectionBoxPainting
 {

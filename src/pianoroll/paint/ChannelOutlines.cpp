@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/paint/PaintHelpers.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll::channelOutlines

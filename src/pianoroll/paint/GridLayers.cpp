@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintFrame.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"

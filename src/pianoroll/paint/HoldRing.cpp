@@ -3,7 +3,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "model/CCAutomationLane.h"
 
 namespace glimmerkey::pianoroll

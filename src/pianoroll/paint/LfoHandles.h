@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/panels/RowNames.h"
+#include "pianoroll/core/RowNames.h"
 #include "pianoroll/paint/Minimap.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/PlaybackCursor.h"

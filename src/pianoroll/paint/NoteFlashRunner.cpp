@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/paint/RollFramePaint.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 
 namespace glimmerkey::pianoroll::noteFlashes

@@ -11,7 +11,7 @@ struct RollPaintMemory;
 
 /** Drives the roll's note flashes from the message thread: captures the notes an edit asks to
     flash, steps the flashes on the roll's 16 ms flash timer (repainting only their areas) and drops
-    them all at once. The timer's callback must call tickNoteFlashes. */
+    them all at once. The timer's callback must call tick. */
 namespace noteFlashes
 {
 void flash (const RollContext& context, RollPaintMemory& memory, juce::Timer& timer, const std::vector<int>& ids);

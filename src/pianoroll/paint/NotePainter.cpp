@@ -10,10 +10,10 @@
 #include "pianoroll/paint/FlatNoteBody.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/WidthRibbon.h"
-#include "pianoroll/panels/RowNames.h"
+#include "pianoroll/core/RowNames.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/PitchPointMarkers.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "processor/LiveRecordDisplay.h"
 #include "processor/ProcessorSettings.h"

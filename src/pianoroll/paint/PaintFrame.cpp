@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintColours.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacingProcessor.h"

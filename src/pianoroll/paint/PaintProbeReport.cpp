@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/paint/PaintProbe.h"
+#include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "prefs/ThemeStore.h"
 

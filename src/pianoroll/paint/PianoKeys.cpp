@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/panels/RowNames.h"
+#include "pianoroll/core/RowNames.h"
 #include "pianoroll/paint/CueVoices.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"

@@ -11,7 +11,7 @@
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/PitchPointIntervals.h"
-#include "pianoroll/panels/RowNames.h"
+#include "pianoroll/core/RowNames.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "theory/KeySpelling.h"

@@ -8,7 +8,7 @@
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "prefs/Preferences.h"
 

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintColours.h"
-#include "pianoroll/paint/PaintProbe.h"
+#include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/paint/QuickBarIcons.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/ShadowPictures.h"

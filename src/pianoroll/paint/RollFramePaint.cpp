@@ -10,9 +10,9 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/paint/PaintUpkeep.h"
-#include "pianoroll/paint/RollPaintContext.h"
-#include "pianoroll/paint/RollPaintPasses.h"
-#include "pianoroll/paint/RollPaintTimings.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollPaintPasses.h"
+#include "pianoroll/core/RollPaintTimings.h"
 #include "prefs/ThemeStore.h"
 
 namespace glimmerkey::pianoroll

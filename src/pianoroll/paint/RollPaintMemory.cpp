@@ -1,7 +1,7 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 
 #include "pianoroll/core/RollGeometry.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -9,7 +9,7 @@
 #include "pianoroll/paint/NavigationMemory.h"
 #include "pianoroll/paint/NoteBodyPictures.h"
 #include "pianoroll/paint/NoteFlashes.h"
-#include "pianoroll/paint/NoteTimeIndex.h"
+#include "pianoroll/core/NoteTimeIndex.h"
 #include "pianoroll/paint/PaintFrame.h"
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/PointMarkPictures.h"

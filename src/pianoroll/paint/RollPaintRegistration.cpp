@@ -25,7 +25,7 @@
 #include "pianoroll/paint/Ruler.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/RollPaintLayout.h"
-#include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/core/RollPaintPasses.h"
 #include "pianoroll/paint/ShadowPasses.h"
 #include "pianoroll/paint/ToolIcons.h"
 #include "pianoroll/paint/ToolKeyCap.h"

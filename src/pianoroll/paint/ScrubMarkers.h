@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -7,8 +7,8 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/paint/RollIconPictures.h"
-#include "pianoroll/paint/RollPaintContext.h"
-#include "pianoroll/paint/RollPaintPasses.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollPaintPasses.h"
 #include "pianoroll/paint/ToolIcons.h"
 
 #include <cmath>

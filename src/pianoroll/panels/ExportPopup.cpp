@@ -12,7 +12,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/panels/ExportMidiChoices.h"
 #include "pianoroll/panels/ExportPopupBounds.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"

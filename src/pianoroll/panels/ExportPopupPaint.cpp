@@ -4,7 +4,7 @@
 
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/panels/ExportMidiChoices.h"
 #include "prefs/Preferences.h"
 #include "prefs/Theme.h"

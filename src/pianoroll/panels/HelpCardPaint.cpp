@@ -1,7 +1,7 @@
 #include "pianoroll/panels/HelpCard.h"
 
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"

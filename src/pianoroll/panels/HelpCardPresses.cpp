@@ -6,11 +6,11 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/design/DesignActions.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/panels/RollLinks.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/press/HeaderControlsState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "platform/TimeSource.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
@@ -186,6 +186,7 @@ void registerCard (RollRegistries& r)
     // Made with the roll: the card opens by itself once per process while the user wants it.
     card.pending = prefs::Preferences::instance().showQuickStartOnOpen && ! shownThisProcess();
     r.presses.bind ("helpOverlay", press);
+    r.presses.setHelpCardTest (isOnCard);
     r.paintPasses.bind ("quickStartGuide", [&card] (const RollPaintContext& c) { return paint (c, card); },
                         [] (const RollPaintContext& c) { return isOpen (c.state); });
     r.hover.bindMove ("helpCard", hoverCard);

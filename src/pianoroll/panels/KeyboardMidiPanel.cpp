@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/panels/KeyboardMidiDialog.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/Preferences.h"
 
 #include <set>

@@ -3,7 +3,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/panels/RollLinks.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"

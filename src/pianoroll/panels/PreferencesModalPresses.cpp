@@ -6,9 +6,9 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/panels/RollLinks.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 

@@ -8,10 +8,10 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/panels/DarkModalPaint.h"
 #include "pianoroll/panels/RollNumberField.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/perform/PerformOverlayPaint.h"
 #include "pianoroll/perform/PerformPanel.h"
 #include "prefs/PreferenceAccessors.h"

@@ -7,8 +7,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollViewport.h"
-#include "pianoroll/gestures/RollGesture.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGesture.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/paint/Minimap.h"
 #include "prefs/Preferences.h"
 

@@ -3,7 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/paint/PaintProbe.h"
+#include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/paint/PaintProbeReport.h"
 #include "platform/AppFolders.h"
 #include "uikit/ComponentClassName.h"

@@ -2,7 +2,7 @@
 
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"

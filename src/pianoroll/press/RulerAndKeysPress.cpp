@@ -10,7 +10,7 @@
 #include "pianoroll/gestures/AuditionBend.h"
 #include "pianoroll/gestures/KeyAuditionGesture.h"
 #include "pianoroll/gestures/KeyWidthGesture.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/press/RulerPress.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"

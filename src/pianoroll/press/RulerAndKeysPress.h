@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/gestures/SeekGesture.h"
 #include "pianoroll/gestures/TimelineGestures.h"
 #include "pianoroll/sessions/TriggerPanel.h"

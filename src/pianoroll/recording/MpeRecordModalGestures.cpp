@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/recording/MpeRecordModal.h"
 #include "pianoroll/recording/RecordingState.h"
 #include "prefs/PreferenceAccessors.h"

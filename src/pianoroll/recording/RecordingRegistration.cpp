@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/recording/MpeRecordModal.h"
 #include "pianoroll/recording/MpeRecordModalGestures.h"
 #include "pianoroll/recording/RecArmPanel.h"

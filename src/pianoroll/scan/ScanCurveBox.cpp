@@ -2,8 +2,8 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
-#include "pianoroll/gestures/RollGesture.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGesture.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/scan/GradientStopEditor.h"
 #include "spectral/ColourCurves.h"
 #include "spectral/ScanLayerSet.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pianoroll/gestures/RollGestureKind.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollGestureKind.h"
+#include "pianoroll/core/RollPress.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -6,14 +6,15 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanBrushTrace.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
+#include "pianoroll/scan/ScanAudioDrop.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanOffsetDrag.h"
 #include "pianoroll/scan/ScanPanel.h"
@@ -31,6 +32,7 @@ void registerScan (RollRegistries& r)
     auto& card = r.folderStates.get<ScanAudioCardState>();
     r.gestureKinds.add (scanSectionDragKind);
     r.gestureKinds.add (scanOffsetKind);
+    r.drops.bind ("scanAudio", scanLayers::scanAudioDrop());
 
     RollModalRecord modal;
     modal.isOpen = [&card] (const RollState&) { return card.open; };

@@ -2,7 +2,7 @@
 
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "platform/Clock.h"
 #include "prefs/ThemeStore.h"
 #include "spectral/ScanLayerSet.h"

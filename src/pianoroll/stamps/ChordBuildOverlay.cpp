@@ -9,7 +9,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampTuning.h"

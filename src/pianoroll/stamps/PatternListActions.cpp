@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/StampLibrary.h"

@@ -1,7 +1,7 @@
 #include "pianoroll/stamps/StampChordOffer.h"
 
 #include "pianoroll/core/NoteHitTests.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"

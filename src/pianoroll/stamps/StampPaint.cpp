@@ -7,7 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/TimeGrid.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/stamps/ChordBuildOverlay.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/stamps/PatternChoice.h"

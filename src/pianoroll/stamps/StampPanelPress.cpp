@@ -11,7 +11,7 @@
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/PatternListActions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/stamps/StampChordModel.h"
 
 #include <cstdint>

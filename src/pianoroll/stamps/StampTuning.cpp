@@ -10,7 +10,7 @@
 #include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapping.h"

@@ -12,8 +12,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/paint/RollPaintContext.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/stamps/ChordBuildOverlay.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
@@ -192,6 +192,15 @@ void registerStamps (RollRegistries& r)
     auto& dialog = r.folderStates.get<SaveStampDialogState>();
     auto& tuning = r.folderStates.get<StampTuningCache>();
 
+    // A press outside the audition-key chip ends its capture, whatever takes the press.
+    r.presses.addPrologueStep ([] (const RollContext& context, const RollPress& press) {
+        auto& stamp = stampStateOf (context);
+        if (stamp.auditionKeyCapture && ! stamp.auditionKeyChip.contains (press.point()))
+        {
+            stamp.auditionKeyCapture = false;
+            context.host.repaintRoll();
+        }
+    });
     r.presses.bind ("stamp", [] (const RollContext& context, const RollPress& press) {
         return pressStamp (context, press) || rightPressStamp (context, press);
     });

@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintColours.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/panels/HeaderButtons.h"
 #include "pianoroll/states/SketchStateSwitching.h"
 #include "pianoroll/states/StateThumbnail.h"

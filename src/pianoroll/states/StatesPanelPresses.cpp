@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/states/SketchStateSwitching.h"
 #include "pianoroll/states/StatesPanelLayout.h"

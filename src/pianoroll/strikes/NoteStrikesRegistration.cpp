@@ -8,7 +8,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/strikes/NoteStrikes.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/transfer/MidiExportService.h"
 #include "pianoroll/transfer/TransferState.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pianoroll/gestures/RollGesture.h"
+#include "pianoroll/core/RollGesture.h"
 
 #include <juce_graphics/juce_graphics.h>
 

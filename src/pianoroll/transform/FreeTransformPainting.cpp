@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/transform/FreeTransformInput.h"
 #include "pianoroll/transform/TransformStates.h"
 #include "prefs/Preferences.h"

@@ -3,7 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/transform/FreeTransformInput.h"
 #include "pianoroll/transform/FreeTransformPainting.h"
 #include "pianoroll/transform/FreeTransformSession.h"

@@ -9,7 +9,7 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "pianoroll/tuning/ScaleHighlightPanel.h"
-#include "pianoroll/paint/RollPaintContext.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapModal.h"
 #include "pianoroll/tuning/TuningSnapState.h"

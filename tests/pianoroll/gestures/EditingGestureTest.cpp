@@ -3,7 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/EditingGesture.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>

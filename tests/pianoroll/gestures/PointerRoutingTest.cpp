@@ -1,4 +1,5 @@
 #include "pianoroll/core/CorePointerSlots.h"
+#include "pianoroll/scan/ScanAudioDrop.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -8,12 +9,12 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollToast.h"
-#include "pianoroll/gestures/RollGestureSlot.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/gestures/SeekGesture.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/gestures/PointerInput.h"
-#include "pianoroll/gestures/RollReleaseRouter.h"
+#include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -126,8 +127,8 @@ TEST (PointerRouting, DroppedFilesGoToTheFirstTargetThatTakesThemAfterEveryPrevi
     t.ran.clear();
     t.bench.roll().fileDragExit ({ mid });
     EXPECT_EQ (t.ran.joinIntoString (","), "leave");
-    EXPECT_TRUE (coreSlots::isScanAudioFile (juce::File (wav)));
-    EXPECT_FALSE (coreSlots::isScanAudioFile (juce::File (mid)));
+    EXPECT_TRUE (scanLayers::isScanAudioFile (juce::File (wav)));
+    EXPECT_FALSE (scanLayers::isScanAudioFile (juce::File (mid)));
 }
 
 TEST (PointerRouting, TheReleaseTailSendsTheHeldNoteOffsOnChannelsOneToSixteen)

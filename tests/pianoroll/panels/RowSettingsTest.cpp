@@ -7,7 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/panels/NoteExpressionColours.h"
-#include "pianoroll/panels/RowNames.h"
+#include "pianoroll/core/RowNames.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // switch, Remove, and files dropped on the card.
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/press/RollPress.h"
+#include "pianoroll/core/RollPress.h"
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/playhead/PlayheadPictureStore.h"

@@ -11,7 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/core/ToolHint.h"
+#include "pianoroll/tips/ToolHint.h"
 #include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/panels/PlaybackSettingsModal.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"

@@ -1,0 +1,167 @@
+#include "pianoroll/core/NoteTimeIndex.h"
+
+#include "pianoroll/core/RollNotes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerkey::pianoroll
+{
+namespace
+{
+struct Span
+{
+    double start, end;
+};
+
+Span spanOf (const model::NoteData& n) noexcept
+{
+    // A note with a broken time is kept at beat 0 with no length rather than lost from view.
+    const double start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
+    const double end = std::isfinite (n.endBeat()) ? std::max (start, n.endBeat()) : start;
+    return { start, end };
+}
+} // namespace
+
+void NoteTimeIndex::refresh (const RollNotes& notes, std::uint64_t version)
+{
+    const auto& cells = notes.sharedCells();
+    if (cells == builtFrom && version == builtVersion && notes.size() == builtSize)
+        return;
+    if (cells != builtFrom && ! updateChanged (notes))
+        rebuild (notes);
+    builtFrom = cells;
+    builtVersion = version;
+    builtSize = notes.size();
+}
+
+bool NoteTimeIndex::updateChanged (const RollNotes& notes)
+{
+    const auto& cells = notes.sharedCells();
+    if (builtFrom == nullptr || cells == nullptr || builtFrom->size() != cells->size() || byStart.size() != cells->size())
+        return false;
+    // Cells are immutable and the old list is held, so an unchanged pointer is an unchanged note,
+    // and a chunk both lists share holds only unchanged notes.
+    const auto& was = *builtFrom;
+    const auto& now = *cells;
+    const std::size_t count = now.size();
+    changed.clear();
+    for (std::size_t chunk = 0; chunk < now.chunkCount(); ++chunk)
+    {
+        if (was.chunkAt (chunk) == now.chunkAt (chunk))
+            continue;
+        const std::size_t from = chunk * model::NoteCellList::chunkSize;
+        const std::size_t to = std::min (count, from + model::NoteCellList::chunkSize);
+        for (std::size_t i = from; i < to; ++i)
+        {
+            if (was[i] == now[i])
+                continue;
+            if (was[i]->id != now[i]->id)
+                return false;
+            changed.push_back (i);
+        }
+    }
+    if (changed.empty())
+        return true;
+
+    if (changed.size() > count / 16 + 8)
+    {
+        // Many notes changed (an undo of a whole move): their old order is still close, so the
+        // times are refreshed in place and the few out of order slide, as long as few are.
+        for (auto& e : byStart)
+        {
+            const auto span = spanOf (notes[(std::size_t) e.index]);
+            e.start = span.start;
+            e.end = span.end;
+        }
+        const auto earlier = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
+        std::size_t moves = 0;
+        const std::size_t budget = 8 * byStart.size() + 64;
+        for (std::size_t i = 1; i < byStart.size() && moves <= budget; ++i)
+            for (std::size_t j = i; j > 0 && earlier (byStart[j], byStart[j - 1]) && moves <= budget; --j, ++moves)
+                std::swap (byStart[j], byStart[j - 1]);
+        if (moves > budget)
+            std::sort (byStart.begin(), byStart.end(), earlier);
+        for (std::size_t p = 0; p < byStart.size(); ++p)
+            positionOf[(std::size_t) byStart[p].index] = (int) p;
+        refreshLatestEnd (0);
+        return true;
+    }
+
+    std::size_t lowest = count;
+    for (const auto i : changed)
+    {
+        const auto at = (std::size_t) positionOf[i];
+        const auto span = spanOf (notes[i]);
+        byStart[at].start = span.start;
+        byStart[at].end = span.end;
+        lowest = std::min (lowest, slide (at));
+    }
+    refreshLatestEnd (lowest);
+    return true;
+}
+
+std::size_t NoteTimeIndex::slide (std::size_t at)
+{
+    std::size_t p = at;
+    while (p > 0 && byStart[p].start < byStart[p - 1].start)
+    {
+        std::swap (byStart[p], byStart[p - 1]);
+        positionOf[(std::size_t) byStart[p].index] = (int) p;
+        --p;
+    }
+    while (p + 1 < byStart.size() && byStart[p + 1].start < byStart[p].start)
+    {
+        std::swap (byStart[p], byStart[p + 1]);
+        positionOf[(std::size_t) byStart[p].index] = (int) p;
+        ++p;
+    }
+    positionOf[(std::size_t) byStart[p].index] = (int) p;
+    return std::min (p, at);
+}
+
+void NoteTimeIndex::rebuild (const RollNotes& notes)
+{
+    byStart.clear();
+    byStart.reserve (notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+    {
+        const auto span = spanOf (notes[i]);
+        byStart.push_back ({ span.start, span.end, (int) i });
+    }
+    std::sort (byStart.begin(), byStart.end(), [] (const Entry& a, const Entry& b) { return a.start < b.start; });
+    positionOf.resize (byStart.size());
+    for (std::size_t p = 0; p < byStart.size(); ++p)
+        positionOf[(std::size_t) byStart[p].index] = (int) p;
+    refreshLatestEnd (0);
+}
+
+void NoteTimeIndex::refreshLatestEnd (std::size_t from)
+{
+    latestEnd.resize (byStart.size());
+    double latest = from > 0 && from <= latestEnd.size() ? latestEnd[from - 1] : -1.0e300;
+    for (std::size_t i = from; i < byStart.size(); ++i)
+        latestEnd[i] = latest = std::max (latest, byStart[i].end);
+}
+
+void NoteTimeIndex::query (const RollNotes& notes, double fromBeat, double toBeat,
+                           std::vector<const model::NoteData*>& out)
+{
+    out.clear();
+    if (byStart.empty() || ! (fromBeat <= toBeat))
+        return;
+    // Before `first` every note ends ahead of the range; from `last` on every note starts after it.
+    const auto first = std::lower_bound (latestEnd.begin(), latestEnd.end(), fromBeat) - latestEnd.begin();
+    const auto last = std::upper_bound (byStart.begin(), byStart.end(), toBeat,
+                                        [] (double beat, const Entry& e) { return beat < e.start; })
+                      - byStart.begin();
+    found.clear();
+    for (auto i = first; i < last; ++i)
+        if (byStart[(std::size_t) i].end >= fromBeat)
+            found.push_back (byStart[(std::size_t) i].index);
+    std::sort (found.begin(), found.end());
+    out.reserve (found.size());
+    for (int i : found)
+        out.push_back (&notes[(std::size_t) i]);
+}
+} // namespace glimmerkey::pianoroll

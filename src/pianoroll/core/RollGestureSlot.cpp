@@ -1,0 +1,85 @@
+#include "pianoroll/core/RollGestureSlot.h"
+
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollState.h"
+
+namespace glimmerkey::pianoroll
+{
+RollGestureSlot::CallScope::~CallScope()
+{
+    if (--slot.depth == 0)
+        slot.retired.clear();
+}
+
+void RollGestureSlot::retire (std::unique_ptr<RollGesture> old)
+{
+    // Inside one of the gesture's own calls: it is destroyed once that call has returned.
+    if (old != nullptr && depth > 0)
+        retired.push_back (std::move (old));
+}
+
+void RollGestureSlot::mirror (const RollContext& context) const
+{
+    auto& gesture = context.state.gesture;
+    gesture.activeKind = activeKind();
+    context.state.timer.processorDragFlag = gesture.editsNoteTiming();
+}
+
+void RollGestureSlot::replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver)
+{
+    if (auto old = std::move (active))
+    {
+        const CallScope scope (*this);
+        if (handingOver)
+            old->handedOver (context);
+        else
+            old->cancel (context);
+        retire (std::move (old));
+    }
+    active = std::move (gesture);
+    mirror (context);
+}
+
+void RollGestureSlot::begin (const RollContext& context, std::unique_ptr<RollGesture> gesture)
+{
+    replace (context, std::move (gesture), false);
+}
+
+void RollGestureSlot::handOver (const RollContext& context, std::unique_ptr<RollGesture> gesture)
+{
+    replace (context, std::move (gesture), true);
+}
+
+void RollGestureSlot::drag (const RollContext& context, const RollPress& press)
+{
+    if (active == nullptr)
+        return;
+    const CallScope scope (*this);
+    active->drag (context, press);
+}
+
+void RollGestureSlot::end (const RollContext& context, const RollPress& press)
+{
+    // Taken out first: the gesture may start another one as it ends.
+    if (auto finished = std::move (active))
+    {
+        mirror (context);
+        const CallScope scope (*this);
+        finished->end (context, press);
+        retire (std::move (finished));
+    }
+    mirror (context);
+}
+
+void RollGestureSlot::cancel (const RollContext& context)
+{
+    if (auto cancelled = std::move (active))
+    {
+        mirror (context);
+        const CallScope scope (*this);
+        cancelled->cancel (context);
+        retire (std::move (cancelled));
+    }
+    mirror (context);
+}
+} // namespace glimmerkey::pianoroll

@@ -1,0 +1,3 @@
+#pragma once
+// A folder above the floor may include core/.
+#include "pianoroll/core/Fine.h"

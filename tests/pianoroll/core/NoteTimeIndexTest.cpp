@@ -1,0 +1,196 @@
+#include "pianoroll/core/NoteTimeIndex.h"
+#include "pianoroll/support/RollPaintBench.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace glimmerkey;
+using glimmerkey::test::RollPaintBench;
+
+TEST (NoteTimeIndex, FindsExactlyTheNotesOverlappingARangeInModelOrder)
+{
+    RollPaintBench bench;
+    const int a = bench.addNote (60, 0.0, 1.0);
+    const int longNote = bench.addNote (62, 1.0, 100.0);
+    const int c = bench.addNote (64, 10.0, 2.0);
+    const int d = bench.addNote (65, 50.0, 0.5);
+    bench.layout(); // syncs the note copy
+    const auto& notes = bench.sync.notes();
+
+    pianoroll::NoteTimeIndex index;
+    index.refresh (notes, bench.sync.copiedVersion());
+    struct Case
+    {
+        double from, to;
+        std::vector<int> ids;
+    };
+    const Case cases[] = { { 0.0, 0.5, { a } },
+                           { 1.0, 1.0, { a, longNote } }, // ends and starts touch
+                           { 11.0, 12.0, { longNote, c } },
+                           { 49.0, 49.9, { longNote } },   // only the long note spans it
+                           { 200.0, 300.0, {} },
+                           { 5.0, 4.0, {} } };              // an empty range
+    std::vector<const model::NoteData*> found;
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (juce::String (k.from) + ".." + juce::String (k.to));
+        index.query (notes, k.from, k.to, found);
+        std::vector<int> ids;
+        for (const auto* n : found)
+            ids.push_back (n->id);
+        EXPECT_EQ (ids, k.ids);
+    }
+
+    // A new note is found once the copy moved on.
+    const int e = bench.addNote (66, 300.0, 1.0);
+    bench.layout();
+    index.refresh (bench.sync.notes(), bench.sync.copiedVersion());
+    index.query (bench.sync.notes(), 250.0, 400.0, found);
+    ASSERT_EQ (found.size(), 1u);
+    EXPECT_EQ (found[0]->id, e);
+    juce::ignoreUnused (d);
+}
+
+TEST (NoteTimeIndex, NotesOutsideTheViewAreNeitherDrawnNorVisited)
+{
+    // The paint report shows the notes pass; with a far-away crowd of notes the visible one is
+    // still drawn where it belongs.
+    RollPaintBench bench;
+    bench.scrollTo (0.0, 72.0);
+    model::NoteSequence::NoteList far;
+    model::NoteData visible;
+    visible.noteNumber = 70;
+    visible.startBeat = 1.0;
+    visible.lengthBeats = 1.0;
+    far.push_back (visible);
+    for (int i = 0; i < 2000; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 70;
+        n.startBeat = 5000.0 + i;
+        n.lengthBeats = 0.5;
+        far.push_back (n);
+    }
+    bench.sequence.setNotesWithNewIds (far);
+    const auto image = bench.render();
+    EXPECT_TRUE (bench.report.contains ("drawNotes"));
+    EXPECT_LE (bench.memory.inView.size(), 1u);
+    ASSERT_EQ (bench.memory.inView.size(), 1u);
+    const auto box = bench.noteBox (bench.memory.inView.front()->id);
+    EXPECT_GT (RollPaintBench::pixel (image, box.getCentre()).getAlpha(), 200);
+}
+
+TEST (NoteTimeIndex, NotesMovedInTimeAreFoundWhereTheyAreNowAfterEachStep)
+{
+    RollPaintBench bench;
+    std::vector<int> ids;
+    for (int i = 0; i < 200; ++i)
+        ids.push_back (bench.addNote (40 + i % 40, i * 0.5, 0.5));
+    bench.layout();
+    pianoroll::NoteTimeIndex index;
+    std::vector<const model::NoteData*> found;
+    const auto idsAt = [&] (double beat) {
+        index.refresh (bench.sync.notes(), bench.sync.copiedVersion());
+        index.query (bench.sync.notes(), beat, beat, found);
+        std::vector<int> out;
+        for (const auto* n : found)
+            out.push_back (n->id);
+        return out;
+    };
+    EXPECT_EQ (idsAt (10.25), (std::vector<int> { ids[20] }));
+
+    // A drag step: the same notes, one of them far earlier; then far later; then everything
+    // reversed (more than a few notes out of place).
+    for (const double to : { 3.1, 90.1 })
+    {
+        SCOPED_TRACE (to);
+        bench.sequence.setNoteTiming (ids[20], to, 0.5);
+        bench.sync.syncNotes();
+        EXPECT_TRUE (idsAt (10.25).empty());
+        const auto there = idsAt (to + 0.2);
+        EXPECT_NE (std::find (there.begin(), there.end(), ids[20]), there.end());
+    }
+    for (int i = 0; i < 200; ++i)
+        bench.sequence.setNoteTiming (ids[(size_t) i], (199 - i) * 0.5, 0.5);
+    bench.sync.syncNotes();
+    EXPECT_EQ (idsAt (0.25), (std::vector<int> { ids[199] }));
+    EXPECT_EQ (idsAt (99.75), (std::vector<int> { ids[0] }));
+}
+
+TEST (NoteTimeIndex, AfterAnyEditFindsWhatAWalkOverEveryNoteFinds)
+{
+    // One index follows the copy through random edits of every shape (a drag step's one note,
+    // many notes moved together, notes added and removed, broken times, everything replaced);
+    // each query must give exactly the notes a walk over all of them gives.
+    RollPaintBench bench;
+    std::mt19937 random (78);
+    for (int i = 0; i < 300; ++i)
+        bench.addNote (40 + i % 40, (double) (random() % 400) / 4.0, 0.25 + (double) (random() % 8) / 4.0);
+    pianoroll::NoteTimeIndex index;
+    std::vector<const model::NoteData*> found;
+    const auto expectLikeAWalk = [&] {
+        bench.sync.syncNotes();
+        const auto& notes = bench.sync.notes();
+        index.refresh (notes, bench.sync.copiedVersion());
+        for (int q = 0; q < 12; ++q)
+        {
+            const double from = (double) (random() % 440) / 4.0 - 5.0, to = from + (double) (random() % 12) / 4.0;
+            std::vector<int> walked;
+            for (const auto& n : notes)
+            {
+                const double start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
+                const double end = std::isfinite (n.endBeat()) ? std::max (start, n.endBeat()) : start;
+                if (start <= to && end >= from)
+                    walked.push_back (n.id);
+            }
+            index.query (notes, from, to, found);
+            std::vector<int> ids;
+            for (const auto* n : found)
+                ids.push_back (n->id);
+            ASSERT_EQ (ids, walked) << from << ".." << to;
+        }
+    };
+    expectLikeAWalk();
+    for (int round = 0; round < 200 && ! HasFatalFailure(); ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto notes = bench.sequence.copyNotes();
+        const int id = notes[random() % notes.size()].id;
+        switch (random() % 8)
+        {
+            case 0: bench.sequence.removeNote (id); break;
+            case 1: bench.addNote (50, (double) (random() % 400) / 4.0, 1.0); break;
+            case 2:
+            {
+                const model::NoteSequence::BatchScope batch (bench.sequence);
+                for (int k = 0; k < 60; ++k)
+                    bench.sequence.setNoteTiming (notes[random() % notes.size()].id, (double) (random() % 400) / 4.0, 0.5);
+                break;
+            }
+            case 3: bench.sequence.setNoteTiming (id, std::numeric_limits<double>::quiet_NaN(), 1.0); break;
+            case 4: bench.sequence.setNoteTiming (id, (double) (random() % 400) / 4.0, 40.0); break;
+            case 5:
+            {
+                auto reversed = notes;
+                std::reverse (reversed.begin(), reversed.end());
+                bench.sequence.replaceAllNotes (reversed);
+                break;
+            }
+            default:
+            {
+                // A drag step: one or a few notes move in time, the rest stay put.
+                const model::NoteSequence::BatchScope batch (bench.sequence);
+                for (int k = 0; k < 1 + (int) (random() % 3); ++k)
+                    bench.sequence.setNoteTiming (notes[random() % notes.size()].id, (double) (random() % 400) / 4.0,
+                                                  0.25 + (double) (random() % 8) / 4.0);
+                break;
+            }
+        }
+        expectLikeAWalk();
+    }
+}
