@@ -1,3 +1,3 @@
 #pragma once
 // An include on the check's list of those that are leaving is let be.
-#include "pianoroll/stamps/StampState.h"
+#include "pianoroll/keys/RollCommandTable.h"
