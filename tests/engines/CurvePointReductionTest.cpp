@@ -1,5 +1,6 @@
 #include "engines/CurvePointReduction.h"
 
+#include "EngineFixtures.h"
 #include "model/NoteData.h"
 
 #include <gtest/gtest.h>
@@ -78,10 +79,7 @@ TEST (ReduceCurvePoints, LongNoisyCurveReachesItsTargetWithStraightSegments)
     EXPECT_GT (reduceCurvePoints (jumps, 2).size(), 2u);
 }
 
-namespace
-{
-model::PitchPoint pp (double t, double pitch) { return { t, pitch, 0, 0, 0, 0, false, false }; }
-} // namespace
+using glimmerkey::fixtures::pp;
 
 // A pitch curve bends by semitones, often by more than the tolerance's top: it is measured against
 // its own span, so a wide bend still thins to the count asked for, and what stays are the curve's
