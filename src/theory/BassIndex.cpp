@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace glimmerkey::theory
 {
@@ -30,6 +31,15 @@ bool soundsOneKey (const model::NoteData& note) noexcept
     return std::all_of (points.begin(), points.end(), [first = points.front().pitch] (const model::PitchPoint& p) {
         return p.pitch == first && p.handleInX == 0.0 && p.handleInY == 0.0 && p.handleOutX == 0.0 && p.handleOutY == 0.0;
     });
+}
+
+std::vector<const model::NoteData*> addressesOf (const std::vector<model::NoteData>& list)
+{
+    std::vector<const model::NoteData*> addresses;
+    addresses.reserve (list.size());
+    for (const auto& note : list)
+        addresses.push_back (&note);
+    return addresses;
 }
 } // namespace
 
@@ -79,12 +89,16 @@ double BassIndex::StabbingMin::lowestAt (double x) const noexcept
     return result;
 }
 
-BassIndex::BassIndex (const std::vector<model::NoteData>& list, double offset) : notes (list), referenceOffset (offset)
+BassIndex::BassIndex (const std::vector<model::NoteData>& list, double offset) : BassIndex (addressesOf (list), offset)
+{
+}
+
+BassIndex::BassIndex (std::vector<const model::NoteData*> list, double offset) : notes (std::move (list)), referenceOffset (offset)
 {
     std::vector<StabbingMin::Interval> before, atEnd;
     for (std::size_t i = 0; i < notes.size(); ++i)
     {
-        const auto& note = notes[i];
+        const auto& note = *notes[i];
         indexOfId.emplace (note.id, i);
         if (! soundsOneKey (note))
         {
@@ -102,12 +116,12 @@ BassIndex::BassIndex (const std::vector<model::NoteData>& list, double offset) :
     steadyBefore.build (before);
     steadyAtEnd.build (atEnd);
 
-    std::stable_sort (moving.begin(), moving.end(), [this] (std::size_t a, std::size_t b) { return notes[a].startBeat < notes[b].startBeat; });
+    std::stable_sort (moving.begin(), moving.end(), [this] (std::size_t a, std::size_t b) { return notes[a]->startBeat < notes[b]->startBeat; });
     latestEnd.reserve (moving.size());
     double latest = -none;
     for (const auto i : moving)
     {
-        latest = std::max (latest, notes[i].startBeat + notes[i].lengthBeats);
+        latest = std::max (latest, notes[i]->startBeat + notes[i]->lengthBeats);
         latestEnd.push_back (latest);
     }
 }
@@ -118,17 +132,17 @@ int BassIndex::pitchClassAt (double beat, int ownNoteId, bool atEnd) const
     // The notes whose curves move: those that start by the beat, back to where no earlier one
     // lasts until it (the margins are wider than the covering rule's; consider decides).
     const auto started = std::upper_bound (moving.begin(), moving.end(), beat + 1e-6,
-                                           [this] (double b, std::size_t i) { return b < notes[i].startBeat; })
+                                           [this] (double b, std::size_t i) { return b < notes[i]->startBeat; })
                          - moving.begin();
     for (auto k = started; k-- > 0;)
     {
         if (latestEnd[(std::size_t) k] < beat - 1e-6)
             break;
-        bass.consider (notes[moving[(std::size_t) k]], beat, ownNoteId, referenceOffset, atEnd);
+        bass.consider (*notes[moving[(std::size_t) k]], beat, ownNoteId, referenceOffset, atEnd);
     }
     // The tuned note covers its whole closed span, which the trees' rules may leave out.
     if (const auto own = indexOfId.find (ownNoteId); own != indexOfId.end())
-        bass.consider (notes[own->second], beat, ownNoteId, referenceOffset, atEnd);
+        bass.consider (*notes[own->second], beat, ownNoteId, referenceOffset, atEnd);
 
     const double steady = atEnd ? steadyAtEnd.lowestAt (-beat) : steadyBefore.lowestAt (beat);
     // A tie between a steady key and a moving pitch is the same key: either gives its class.

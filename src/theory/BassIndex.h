@@ -19,6 +19,8 @@ class BassIndex
 {
 public:
     BassIndex (const std::vector<model::NoteData>& notes, double referenceOffset);
+    /** The same over notes held elsewhere (a sequence's shared cells), which outlive the index. */
+    BassIndex (std::vector<const model::NoteData*> notes, double referenceOffset);
 
     /** bassPitchClassAt (notes, beat, ownNoteId, referenceOffset, atEnd). */
     int pitchClassAt (double beat, int ownNoteId, bool atEnd) const;
@@ -41,7 +43,7 @@ private:
         std::size_t slots = 0;
     };
 
-    const std::vector<model::NoteData>& notes;
+    std::vector<const model::NoteData*> notes;
     double referenceOffset;
     StabbingMin steadyBefore, steadyAtEnd; ///< the second over negated time
     std::vector<std::size_t> moving;       ///< the other notes, by start

@@ -7,6 +7,9 @@ fail in its place, so only the journeys that failed run again, on the same displ
 (in one program run). A journey that fails both times fails the shard; the second run's results
 are written beside the first (<results>.rerun.xml), and the log keeps both runs.
 
+A run whose output holds JUCE's leak report (objects still alive when the framework shut down)
+fails the shard, whatever its tests did: a leak at exit is no timing.
+
 Usage: window-shard.py <results.xml> <test program> [arguments...]
 """
 import os
@@ -16,6 +19,22 @@ import xml.etree.ElementTree as ET
 
 # More failures than this in one shard is no timing: the run fails as it is, without a second run.
 MOST_FAILURES_RUN_AGAIN = 5
+
+
+# What JUCE's leak detector prints, once per class, when objects outlive the framework.
+LEAK_REPORT = "*** Leaked objects detected"
+
+
+def run(command: list, environment=None) -> tuple:
+    """Runs the command with its output passed through as it comes; returns its exit code and
+    whether the output held a leak report."""
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    leaked = False
+    for line in iter(process.stdout.readline, b""):
+        sys.stdout.buffer.write(line)
+        sys.stdout.flush()
+        leaked = leaked or LEAK_REPORT.encode() in line
+    return process.wait(), leaked
 
 
 def failed_tests(results: str) -> list:
@@ -35,7 +54,10 @@ def main() -> int:
     results, command = sys.argv[1], sys.argv[2:]
     if os.path.exists(results):
         os.remove(results)
-    first = subprocess.run(command + [f"--gtest_output=xml:{results}"]).returncode
+    first, leaked = run(command + [f"--gtest_output=xml:{results}"])
+    if leaked:
+        print(f"window-shard: the test program reported leaked objects at its exit ({LEAK_REPORT}): the shard fails")
+        return first or 1
     if first == 0:
         return 0
 
@@ -52,8 +74,10 @@ def main() -> int:
     environment = {k: v for k, v in os.environ.items() if k not in ("GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX")}
     again = [arg for arg in command if not arg.startswith("--gtest_filter=")]
     rerun = results[:-len(".xml")] + ".rerun.xml" if results.endswith(".xml") else results + ".rerun.xml"
-    second = subprocess.run(again + ["--gtest_filter=" + ":".join(failed), f"--gtest_output=xml:{rerun}"],
-                            env=environment).returncode
+    second, leaked = run(again + ["--gtest_filter=" + ":".join(failed), f"--gtest_output=xml:{rerun}"], environment)
+    if leaked:
+        print(f"window-shard: the second run reported leaked objects at its exit ({LEAK_REPORT}): the shard fails")
+        return second or 1
     still = set(failed_tests(rerun)) if second != 0 else set()
     if second != 0 and not still:
         print(f"window-shard: the second run ended with {second} and named no failed test")

@@ -4,6 +4,7 @@
 // through it writes exactly the notes the point-by-point edits wrote.
 #include "NoteFixtures.h"
 #include "model/NoteSequence.h"
+#include "support/ChordNotes.h"
 #include "theory/BassIndex.h"
 #include "theory/TuningApplication.h"
 
@@ -93,44 +94,29 @@ TEST (BassIndex, AnswersAsTheSearchOverTheWholeList)
     }
 }
 
-TEST (BassIndex, ARetuneWritesWhatThePointByPointEditsWrote)
+namespace
 {
-    std::mt19937 random (7);
-    std::vector<model::NoteData> notes;
-    for (int i = 0; i < 60; ++i)
-        notes.push_back (randomNote (random, 0));
-    model::NoteSequence viaIndex, pointByPoint;
-    viaIndex.replaceAllNotesWithNewIds (std::vector<model::NoteData> (notes));
-    pointByPoint.replaceAllNotesWithNewIds (std::vector<model::NoteData> (notes));
-    std::set<int> selection;
-    for (const auto& n : viaIndex.copyNotes())
-        if (n.id % 5 != 0)
-            selection.insert (n.id);
-    const auto tunings = theory::builtInTunings();
-    const auto found = std::find_if (tunings.begin(), tunings.end(), [] (const theory::TuningDefinition& t) {
-        return t.rootDependent && std::any_of (t.centOffsets.begin(), t.centOffsets.end(), [] (double c) { return std::abs (c) > 1.0; });
-    });
-    ASSERT_NE (found, tunings.end());
-    const auto& tuning = *found;
-
-    theory::applyTuning (viaIndex, selection, tuning, false, 0, 440.0);
-
-    // The edits as they were made before: each point moved through the sequence, the root found
-    // by a search of the whole selection for every point.
+/** A retune as it was first written: each point moved through the sequence, the root found by a
+    search of the whole selection for every point. */
+void retunePointByPoint (model::NoteSequence& sequence, const std::set<int>& selection, const theory::TuningDefinition& tuning,
+                         bool fixedRoot, int root, double referenceHz)
+{
     std::vector<model::NoteData> selected;
-    for (const auto& note : pointByPoint.copyNotes())
+    for (const auto& note : sequence.copyNotes())
         if (selection.count (note.id) > 0)
             selected.push_back (note);
-    const double referenceOffset = tuning.referenceOffsetSemitones (440.0);
+    const bool useFixedRoot = fixedRoot || ! tuning.rootDependent;
+    const double referenceOffset = tuning.referenceOffsetSemitones (referenceHz);
     for (const auto& note : selected)
     {
         if (note.pitchPoints.empty())
         {
-            const double c = tuning.centsOffset (note.noteNumber, theory::bassPitchClassAt (selected, note.startBeat, note.id, 0.0, false), 440.0);
+            const int r = useFixedRoot ? root : theory::bassPitchClassAt (selected, note.startBeat, note.id, 0.0, false);
+            const double c = tuning.centsOffset (note.noteNumber, r, referenceHz);
             if (std::abs (c / 100.0) > 1e-4)
             {
-                pointByPoint.insertPitchPoint (note.id, 0.0, c / 100.0);
-                pointByPoint.insertPitchPoint (note.id, 1.0, c / 100.0);
+                sequence.insertPitchPoint (note.id, 0.0, c / 100.0);
+                sequence.insertPitchPoint (note.id, 1.0, c / 100.0);
             }
             continue;
         }
@@ -139,10 +125,87 @@ TEST (BassIndex, ARetuneWritesWhatThePointByPointEditsWrote)
             const auto& point = note.pitchPoints[i];
             const double b = note.startBeat + note.lengthBeats * point.time;
             const bool atEnd = b >= note.startBeat + note.lengthBeats - 1e-9;
-            const int r = theory::bassPitchClassAt (selected, b, note.id, 0.0, atEnd);
+            const int r = useFixedRoot ? root : theory::bassPitchClassAt (selected, b, note.id, 0.0, atEnd);
             const int m = (int) std::round (note.noteNumber + point.pitch - referenceOffset);
-            pointByPoint.movePitchPoint (note.id, (int) i, point.time, (m - note.noteNumber) + tuning.centsOffset (m, r, 440.0) / 100.0);
+            sequence.movePitchPoint (note.id, (int) i, point.time, (m - note.noteNumber) + tuning.centsOffset (m, r, referenceHz) / 100.0);
         }
     }
-    EXPECT_EQ (viaIndex.copyNotes(), pointByPoint.copyNotes());
+}
+
+/** Notes of every kind at random, with an identical copy stacked on some. */
+std::vector<model::NoteData> randomSketch (unsigned seed, int count)
+{
+    std::mt19937 random (seed);
+    std::vector<model::NoteData> notes;
+    for (int i = 0; i < count; ++i)
+    {
+        notes.push_back (randomNote (random, 0));
+        if (i % 9 == 4)
+            notes.push_back (notes.back());
+    }
+    return notes;
+}
+
+/** Curves whose points are stored out of time order (an old file), notes carrying LFOs and chop
+    ranges anchored on their points, and a note of no length. */
+std::vector<model::NoteData> anchoredAndUnsortedSketch()
+{
+    std::vector<model::NoteData> notes;
+    notes.push_back (makeNote (0, 60, 0.0, 2.0, { { 0.0, 0.3 }, { 0.8, -1.4 }, { 0.4, 2.2 }, { 1.0, 0.0 } }));
+    notes.push_back (makeNote (0, 52, 0.5, 1.0, { { 0.0, 0.1 }, { 0.5, 0.6 }, { 1.0, 0.1 } }));
+    notes.back().pitchLfos.push_back ({});
+    notes.back().pitchLfos.back().startAnchor = 0;
+    notes.back().pitchLfos.back().endAnchor = 2;
+    notes.push_back (makeNote (0, 55, 1.0, 1.0, { { 0.0, -0.2 }, { 1.0, 1.7 } }));
+    notes.back().chopOn = true;
+    notes.back().chop.rangeStartAnchor = 0;
+    notes.back().chop.rangeEndAnchor = 1;
+    notes.push_back (makeNote (0, 47, 1.5, 0.0));
+    notes.push_back (makeNote (0, 47, 1.5, 0.0, { { 0.0, 0.45 } }));
+    notes.push_back (makeNote (0, 64, 1.0, 3.0));
+    return notes;
+}
+} // namespace
+
+TEST (BassIndex, ARetuneWritesWhatThePointByPointEditsWrote)
+{
+    struct Sketch
+    {
+        const char* name;
+        std::vector<model::NoteData> notes;
+    };
+    const std::vector<Sketch> sketches {
+        { "a mix of every kind of note", randomSketch (7, 60) },
+        { "another mix", randomSketch (1979, 90) },
+        { "four-voice chords, half of them bent", test::chordNotes (120) },
+        { "unsorted points, anchors and empty notes", anchoredAndUnsortedSketch() },
+    };
+    const auto tunings = theory::builtInTunings();
+    ASSERT_TRUE (std::any_of (tunings.begin(), tunings.end(), [] (const theory::TuningDefinition& t) {
+        return t.rootDependent && std::any_of (t.centOffsets.begin(), t.centOffsets.end(), [] (double c) { return std::abs (c) > 1.0; });
+    }));
+    struct Root
+    {
+        bool fixed;
+        int root;
+    };
+    for (const auto& sketch : sketches)
+        for (const auto& tuning : tunings)
+            for (const auto root : { Root { false, 0 }, Root { true, 0 }, Root { true, 7 } })
+                for (const double referenceHz : { 440.0, 442.0 })
+                {
+                    SCOPED_TRACE (testing::Message() << sketch.name << ", " << tuning.name.toStdString() << (root.fixed ? ", root " : ", auto root ")
+                                                     << root.root << ", " << referenceHz << " Hz");
+                    model::NoteSequence viaIndex, pointByPoint;
+                    viaIndex.replaceAllNotesWithNewIds (std::vector<model::NoteData> (sketch.notes));
+                    pointByPoint.replaceAllNotesWithNewIds (std::vector<model::NoteData> (sketch.notes));
+                    std::set<int> selection;
+                    for (const auto& n : viaIndex.copyNotes())
+                        if (n.id % 5 != 0)
+                            selection.insert (n.id);
+
+                    theory::applyTuning (viaIndex, selection, tuning, root.fixed, root.root, referenceHz);
+                    retunePointByPoint (pointByPoint, selection, tuning, root.fixed, root.root, referenceHz);
+                    ASSERT_EQ (viaIndex.copyNotes(), pointByPoint.copyNotes());
+                }
 }

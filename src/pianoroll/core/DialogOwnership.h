@@ -6,6 +6,11 @@
 
 namespace glimmerkey::pianoroll
 {
+/** Deletes a dialog that has left its parent by a call posted to the message thread, after the
+    current callback has returned; when the framework shuts down before that call runs, its
+    shutdown deletes the dialog, while the fonts and looks the dialog uses still exist. */
+void deleteDismissedDialogLater (std::unique_ptr<juce::Component> dialog);
+
 /** Closes a dialog the roll owns, safely from inside the dialog's own callback: the owning member
     is emptied first (a second call does nothing), the dialog leaves the parent's children at once,
     and it is deleted later by a call posted to the message thread, after the current callback has
@@ -17,7 +22,6 @@ void dismissDialog (std::unique_ptr<Dialog>& owner, juce::Component& parent)
         return;
     std::unique_ptr<Dialog> dialog = std::move (owner);
     parent.removeChildComponent (dialog.get());
-    auto* raw = dialog.release();
-    juce::MessageManager::callAsync ([raw] { delete static_cast<juce::Component*> (raw); });
+    deleteDismissedDialogLater (std::move (dialog));
 }
 } // namespace glimmerkey::pianoroll
