@@ -3,6 +3,7 @@
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -56,6 +57,7 @@ EditSession::EditSession (model::NoteSequence& sequence, NoteList snapshot)
 
 void EditSession::restore()
 {
+    writtenKnown = false; // written beside the preview steps
     target->replaceNotes (notes);
 }
 
@@ -71,6 +73,39 @@ std::unordered_set<int> EditSession::notesLeftAlone() const
 {
     if (followsEdits)
         return {};
+    // Nothing was written since the last step wrote: the notes it wrote hold what it wrote (they
+    // stand as opened or as previewed), so only the few it did not write are looked up, instead
+    // of copying every note of the sequence.
+    constexpr std::size_t fewEnoughToLookUp = 32;
+    if (! previewed || ! writtenKnown || target->version() != writtenVersion || notWritten.size() > fewEnoughToLookUp)
+        return notesLeftAloneByCopy();
+    std::unordered_set<int> left;
+    if (notWritten.empty())
+        return left;
+    const auto originals = byId (notes);
+    const auto written = byId (lastPreview);
+    for (const int id : notWritten)
+    {
+        const auto* original = find (originals, id);
+        if (original == nullptr)
+            continue;
+        const auto current = target->findNote (id);
+        if (! current)
+        {
+            left.insert (id);
+            continue;
+        }
+        if (*current == *original)
+            continue;
+        const auto* wrote = find (written, id);
+        if (wrote == nullptr || ! (*current == *wrote))
+            left.insert (id);
+    }
+    return left;
+}
+
+std::unordered_set<int> EditSession::notesLeftAloneByCopy() const
+{
     const auto now = target->copyNotes();
     const auto shown = byId (now);
     const auto written = previewed ? byId (lastPreview) : NotesById {};
@@ -91,10 +126,37 @@ void EditSession::writeOver (const std::unordered_set<int>& leftAlone, bool rest
                 kept.push_back (n);
         return kept;
     };
-    model::NoteSequence::BatchScope batch (*target);
-    if (restoreFirst)
-        target->replaceNotes (leftAlone.empty() ? notes : without (notes));
-    target->replaceNotes (leftAlone.empty() ? result : without (result));
+    const auto versionBefore = target->version();
+    {
+        model::NoteSequence::BatchScope batch (*target);
+        if (restoreFirst)
+            target->replaceNotes (leftAlone.empty() ? notes : without (notes));
+        target->replaceNotes (leftAlone.empty() ? result : without (result));
+    }
+    rememberWrite (leftAlone, restoreFirst, result, target->version() != versionBefore);
+}
+
+void EditSession::rememberWrite (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result,
+                                 bool published)
+{
+    // Only a write that published is known to be in the sequence: inside an outer batch it
+    // publishes later, and edits after it would not move the version either.
+    writtenVersion = target->version();
+    writtenKnown = published;
+    notWritten.clear();
+    std::vector<int> resultIds;
+    if (! restoreFirst)
+    {
+        resultIds.reserve (result.size());
+        for (const auto& n : result)
+            resultIds.push_back (n.id);
+        std::sort (resultIds.begin(), resultIds.end());
+    }
+    // With the snapshot written first, a note the result leaves out holds the snapshot's copy.
+    for (const auto& original : notes)
+        if (leftAlone.count (original.id) != 0
+            || (! restoreFirst && ! std::binary_search (resultIds.begin(), resultIds.end(), original.id)))
+            notWritten.push_back (original.id);
 }
 
 void EditSession::preview (const Compute& compute, bool restoreFirst)
@@ -121,6 +183,7 @@ void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
 
 void EditSession::stepAside()
 {
+    writtenKnown = false; // written beside the preview steps
     const auto now = target->copyNotes();
     const auto shown = byId (now);
     const auto written = previewed ? byId (lastPreview) : NotesById {};
@@ -133,6 +196,7 @@ void EditSession::stepAside()
 
 void EditSession::reapplyPreview()
 {
+    writtenKnown = false; // written beside the preview steps
     if (! previewed)
         return;
     const auto now = target->copyNotes();
@@ -159,6 +223,7 @@ void EditSession::apply (const Compute& compute, const std::function<void()>& al
 
 void EditSession::commitResult (const Compute& compute, const std::function<void()>& alsoInStep)
 {
+    writtenKnown = false; // written beside the preview steps
     const auto result = compute != nullptr ? compute (notes) : notes;
     model::NoteSequence::BatchScope batch (*target);
     model::EditTransaction step (*target);

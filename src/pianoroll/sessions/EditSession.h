@@ -2,6 +2,7 @@
 
 #include "model/NoteData.h"
 
+#include <cstdint>
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -94,12 +95,22 @@ public:
 private:
     /** The ids of the snapshot's notes edited beside the session or deleted since it last wrote. */
     std::unordered_set<int> notesLeftAlone() const;
+    /** notesLeftAlone() by the old walk over a copy of every note of the sequence. */
+    std::unordered_set<int> notesLeftAloneByCopy() const;
     void writeOver (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result);
+    void rememberWrite (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result, bool published);
 
     model::NoteSequence* target;
     NoteList notes;
     NoteList lastPreview;
     bool previewed = false;
     bool followsEdits = false;
+    /** What the last writeOver left, for the next step: the sequence's version just after it
+        (valid only when it published at once), and the snapshot's notes it did not write. While
+        the version stands, every other note holds what was written, and only these need looking
+        at. */
+    std::uint64_t writtenVersion = 0;
+    bool writtenKnown = false;
+    std::vector<int> notWritten;
 };
 } // namespace glimmerkey::pianoroll

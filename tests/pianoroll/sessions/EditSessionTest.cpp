@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
 using glimmerkey::pianoroll::EditSession;
@@ -125,4 +129,102 @@ TEST_F (EditSessionFixture, ReapplyingPutsTheLastPreviewBackAfterARestore)
     session.restore();
     session.reapplyPreview();
     EXPECT_EQ (sequence.copyNotes(), previewed);
+}
+
+namespace
+{
+/** The rule a preview step writes by, worked out over a copy of every note: a note of the
+    snapshot the user deleted or changed beside the session (it holds neither its opening copy nor
+    what the last preview wrote) is left as it is; every other note of the result is written. */
+NoteList expectedAfterStep (const NoteList& now, const NoteList& snapshot, const NoteList& lastPreview,
+                            const NoteList& result, bool restoreFirst)
+{
+    const auto find = [] (const NoteList& list, int id) -> const model::NoteData* {
+        for (const auto& n : list)
+            if (n.id == id)
+                return &n;
+        return nullptr;
+    };
+    std::set<int> leftAlone;
+    for (const auto& original : snapshot)
+    {
+        const auto* current = find (now, original.id);
+        const auto* wrote = find (lastPreview, original.id);
+        if (current == nullptr || (! (*current == original) && (wrote == nullptr || ! (*current == *wrote))))
+            leftAlone.insert (original.id);
+    }
+    auto out = now;
+    const auto write = [&] (const NoteList& notes) {
+        for (const auto& n : notes)
+            for (auto& o : out)
+                if (o.id == n.id && leftAlone.count (n.id) == 0)
+                    o = n;
+    };
+    if (restoreFirst)
+        write (snapshot);
+    write (result);
+    return out;
+}
+} // namespace
+
+// Preview steps find the notes edited beside the session without copying the sequence when
+// nothing was written since the last step: each script of steps and edits between them must leave
+// the notes as the rule over a copy of every note does.
+TEST_F (EditSessionFixture, PreviewStepsLeaveAloneWhatTheUserChangedBesideThem)
+{
+    // p: a preview of both notes nudged by the step's amount; f: of the first note only;
+    // r: the same restoring first; m: the user moves the second note beside the session;
+    // M: moves it to where the last preview put it; d: deletes the first note; u: an undoable
+    // edit of the third note; b and e: an outer batch opens and closes.
+    const std::vector<std::string> scripts {
+        "ppp", "pmpp", "pmmpp", "pfpp", "pfmpfp", "rprfrp", "pdpp", "pmrpp", "pupp", "pMpp", "pbpmpepp", "fmfpp",
+    };
+    for (const auto& script : scripts)
+    {
+        SCOPED_TRACE (script);
+        model::NoteSequence seq;
+        const auto noteIds = fillCurved (seq, 3);
+        EditSession s { seq, notesWithIds (seq, { noteIds[0], noteIds[1] }) };
+        NoteList lastPreview;
+        double amount = 0.0;
+        for (const char step : script)
+        {
+            if (step == 'm' || step == 'M')
+            {
+                const double to = step == 'M' ? noteIn (lastPreview, noteIds[1]).startBeat : 10.0 + amount;
+                seq.moveNote (noteIds[1], noteIn (seq.copyNotes(), noteIds[1]).noteNumber, to);
+                continue;
+            }
+            if (step == 'd')
+            {
+                seq.removeNote (noteIds[0]);
+                continue;
+            }
+            if (step == 'u')
+            {
+                seq.moveNote (noteIds[2], 50, 20.0);
+                continue;
+            }
+            if (step == 'b' || step == 'e')
+            {
+                // Inside a batch a write publishes only when it closes: the steps in it cannot
+                // tell from the version what was written since.
+                if (step == 'b')
+                    seq.beginBatch();
+                else
+                    seq.endBatch();
+                continue;
+            }
+            amount += 0.5;
+            const bool restoreFirst = step == 'r';
+            const auto snapshot = s.snapshot();
+            auto result = nudged (snapshot, amount);
+            if (step == 'f')
+                result.pop_back();
+            const auto expected = expectedAfterStep (seq.copyNotes(), snapshot, lastPreview, result, restoreFirst);
+            s.preview ([result] (const NoteList&) { return result; }, restoreFirst);
+            EXPECT_EQ (seq.copyNotes(), expected);
+            lastPreview = result;
+        }
+    }
 }
