@@ -169,7 +169,7 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     // The panel's choices are kept however it closes.
     joinKind.rememberSettings = [c] (const join::JoinSettings& settings) { settingsOf (*c) = settings; };
     joinKind.rememberOnCancel = true;
-    joinKind.showPreview = [c, target, preview] (const join::JoinSettings& settings) {
+    joinKind.showPreview = [c, target, preview] (dialogs::JoinSettingsDialog&, const join::JoinSettings& settings) {
         settingsOf (*c) = settings;
         if (! preview->active)
             return;

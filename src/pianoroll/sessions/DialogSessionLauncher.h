@@ -84,8 +84,9 @@ struct DialogSessionKind
     /** The session's notes for the settings, from the snapshot (copies carrying their ids). */
     std::function<NoteList (const NoteList& snapshot, const Settings& settings)> compute;
     /** A preview that is not a note list written over the snapshot (notes replaced by new ones,
-        a join): run in place of `compute`'s preview, then the roll is synced and repainted. */
-    std::function<void (const Settings&)> showPreview;
+        a join, simplified curves), which may show its figures in the dialog: run in place of
+        `compute`'s preview, then the roll is synced and repainted. */
+    std::function<void (Dialog&, const Settings&)> showPreview;
     /** The kind's live changes beside the notes (see RollSessions::SideChanges). */
     std::function<RollSessions::SideChanges()> side;
     /** Runs once the session is open with its snapshot, before the dialog is built. */
@@ -113,6 +114,8 @@ struct DialogSessionKind
     /** The dialog's size before the UI scale, and where it goes inside the roll for its scaled
         size (the top-left corner). */
     juce::Point<int> baseSize { 400, 240 };
+    /** The dialog's size at a UI scale, for one that is not its base size scaled throughout. */
+    std::function<juce::Point<int> (float uiScale)> sizeAt;
     std::function<juce::Point<int> (juce::Rectangle<int> roll, juce::Point<int> size)> place;
 };
 
@@ -167,7 +170,7 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         return alive.expired() ? nullptr : all->findByDialog (dialog);
     };
     DialogSessionControls<Settings> controls;
-    controls.preview = [all, sessionOf, kind, computeFor, lastPreviewed] (const Settings& settings) {
+    controls.preview = [all, sessionOf, dialog, kind, computeFor, lastPreviewed] (const Settings& settings) {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
@@ -176,7 +179,7 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
                 *lastPreviewed = settings;
         if (kind->showPreview)
         {
-            kind->showPreview (settings);
+            kind->showPreview (*dialog, settings);
             dialogSessionDetail::refreshRoll (*all);
         }
         else
@@ -223,7 +226,9 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
     else
         jassertfalse; // a dialog of another shape says how it connects
 
-    const juce::Point<int> size { (int) ((float) kind->baseSize.x * uiScale), (int) ((float) kind->baseSize.y * uiScale) };
+    const auto size = kind->sizeAt != nullptr
+                          ? kind->sizeAt (uiScale)
+                          : juce::Point<int> { (int) ((float) kind->baseSize.x * uiScale), (int) ((float) kind->baseSize.y * uiScale) };
     const auto topLeft = kind->place != nullptr ? kind->place (rollBounds, size) : juce::Point<int>();
     dialog->setBounds (topLeft.x, topLeft.y, size.x, size.y);
 

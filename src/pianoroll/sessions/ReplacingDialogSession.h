@@ -50,7 +50,7 @@ void replaceNotesByMade (DialogSessionKind<Dialog, Settings>& kind, const RollCo
         replacement->takeSources (*target, sourceIds);
     };
     // The sources go out and the new notes come in, as one publish and no undo step.
-    kind.showPreview = [c, target, replacement, madeOf] (const Settings& settings) {
+    kind.showPreview = [c, target, replacement, madeOf] (Dialog&, const Settings& settings) {
         replacement->show (*target, madeOf (settings));
         selectNotesInOrder (c->state.selection, replacement->madeOrder);
     };
