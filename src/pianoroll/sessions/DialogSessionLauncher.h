@@ -41,6 +41,16 @@ struct HasStandardCallbacks<Dialog, Settings,
     : std::true_type
 {
 };
+/** The settings record of a dialog that has one; else the settings it last previewed. */
+template <typename Dialog, typename Settings>
+Settings settingsShownBy (const Dialog& dialog, const Settings& lastPreviewed)
+{
+    if constexpr (HasSettingsMember<Dialog>::value)
+        return dialog.settings;
+    else
+        return lastPreviewed;
+}
+
 /** Brings the roll's copy of the notes up to date and repaints it, after a kind's own write. */
 inline void refreshRoll (const RollSessions& sessions)
 {
@@ -151,15 +161,12 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         return [kind, settings] (const NoteList& snapshot) { return kind->compute (snapshot, settings); };
     };
     // A dialog without a settings record applies what it last previewed.
-    constexpr bool readsSettingsMember = dialogSessionDetail::HasSettingsMember<Dialog>::value;
+    const bool keepsLastPreviewed = kind->settingsOf == nullptr && ! dialogSessionDetail::HasSettingsMember<Dialog>::value;
     auto lastPreviewed = std::make_shared<Settings>();
     const auto settingsNow = [kind, dialog, lastPreviewed]() -> Settings {
         if (kind->settingsOf)
             return kind->settingsOf (*dialog);
-        if constexpr (readsSettingsMember)
-            return dialog->settings;
-        else
-            return *lastPreviewed;
+        return dialogSessionDetail::settingsShownBy (*dialog, *lastPreviewed);
     };
     // The dialog owns these callbacks; each finds its session again by the dialog and does
     // nothing once that session has closed, or once the roll has gone while the closed dialog
@@ -170,13 +177,12 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         return alive.expired() ? nullptr : all->findByDialog (dialog);
     };
     DialogSessionControls<Settings> controls;
-    controls.preview = [all, sessionOf, dialog, kind, computeFor, lastPreviewed] (const Settings& settings) {
+    controls.preview = [all, sessionOf, dialog, kind, computeFor, keepsLastPreviewed, lastPreviewed] (const Settings& settings) {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
-        if constexpr (! readsSettingsMember)
-            if (kind->settingsOf == nullptr)
-                *lastPreviewed = settings;
+        if (keepsLastPreviewed)
+            *lastPreviewed = settings;
         if (kind->showPreview)
         {
             kind->showPreview (*dialog, settings);
