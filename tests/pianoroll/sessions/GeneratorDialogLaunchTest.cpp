@@ -1,0 +1,140 @@
+// The note generators' dialogs open through the shared launcher: each comes up at its own size
+// and place for the UI scale, opening it again leaves one dialog, and Escape puts every note back
+// as it was, with no undo step.
+#include "dialogs/arp/ArpDialog.h"
+#include "dialogs/join/JoinSettingsDialog.h"
+#include "dialogs/ramp/RampDialog.h"
+#include "dialogs/strum/StrumDialog.h"
+#include "dialogs/unison/UnisonDialog.h"
+#include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/joingen/JoinSettingsSession.h"
+#include "pianoroll/rampgen/RampSession.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "pianoroll/strumgen/StrumSession.h"
+#include "pianoroll/unisongen/UnisonSession.h"
+#include "prefs/Preferences.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
+
+namespace
+{
+using Open = std::function<juce::Component*(pianoroll::RollSessions&, const pianoroll::RollContext&)>;
+
+struct GeneratorLaunch
+{
+    const char* name;
+    Open open;
+    /** Opening again brings the open dialog to the front instead of starting over. */
+    bool secondOpenKeepsTheFirst;
+    juce::Rectangle<int> atScale100, atScale150; ///< in a 1000 x 600 roll
+};
+
+std::ostream& operator<< (std::ostream& out, const GeneratorLaunch& c)
+{
+    return out << c.name;
+}
+
+template <typename Dialog>
+Open opener (Dialog* (*open) (pianoroll::RollSessions&, const pianoroll::RollContext&))
+{
+    return [open] (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context) -> juce::Component* {
+        return open (sessions, context);
+    };
+}
+
+/** The UI scale the generators read, put back when the test ends. */
+struct UiScaleFor
+{
+    int saved = prefs::Preferences::instance().uiScale;
+    ~UiScaleFor() { prefs::Preferences::instance().uiScale = saved; }
+    void set (int percent) { prefs::Preferences::instance().uiScale = percent; }
+};
+
+struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
+{
+    RollBench bench;
+    model::NoteSequence& sequence = bench.sequence();
+    std::vector<int> ids = fillCurved (sequence, 3);
+    NoteList before = sequence.copyNotes();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+    const pianoroll::RollContext& context = bench.roll().context();
+    UiScaleFor uiScale;
+
+    GeneratorDialogLaunch()
+    {
+        bench.tick();
+        selectAll();
+    }
+
+    void selectAll()
+    {
+        auto& selection = context.state.selection;
+        selection.clear();
+        for (const int id : ids)
+            selection.notes.insert (id);
+        selection.primaryId = ids.front();
+    }
+
+    /** As the window delivers a key: the focused dialog first, the roll when the dialog leaves it. */
+    void pressEscape (juce::Component& dialog)
+    {
+        if (! dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)))
+            bench.typeKey ("Escape");
+        test::runPostedMessages();
+    }
+};
+
+TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndEscapePutsTheNotesBack)
+{
+    const auto& c = GetParam();
+    ASSERT_EQ (bench.roll().getLocalBounds(), juce::Rectangle<int> (0, 0, 1000, 600));
+    const int depth = bench.undoDepth();
+
+    uiScale.set (100);
+    auto* dialog = c.open (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getBounds(), c.atScale100);
+    EXPECT_EQ (dialog->getParentComponent(), &bench.roll());
+    pressEscape (*dialog);
+    EXPECT_EQ (sessions.openCount(), 0u) << "Escape closes the dialog";
+    EXPECT_EQ (sequence.copyNotes(), before) << "and every note is as it was";
+    EXPECT_EQ (bench.undoDepth(), depth);
+
+    selectAll();
+    uiScale.set (150);
+    auto* first = c.open (sessions, context);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getBounds(), c.atScale150);
+    selectAll();
+    auto* second = c.open (sessions, context);
+    ASSERT_NE (second, nullptr);
+    test::runPostedMessages();
+    EXPECT_EQ (sessions.openCount(), 1u) << "one dialog of a kind";
+    EXPECT_EQ (second == first, c.secondOpenKeepsTheFirst);
+    pressEscape (*second);
+    EXPECT_EQ (sessions.openCount(), 0u);
+    EXPECT_EQ (sequence.copyNotes(), before) << "opened twice, cancelled once: every note as it was";
+    EXPECT_EQ (bench.undoDepth(), depth);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Generators, GeneratorDialogLaunch,
+    ::testing::Values (
+        GeneratorLaunch { "Arpeggio", opener (&pianoroll::arpeggioSession::open), false, { 436, 90, 460, 420 }, { 300, 30, 690, 630 } },
+        GeneratorLaunch { "Strum", opener (&pianoroll::strumSession::open), false, { 500, 100, 480, 430 }, { 260, 30, 720, 645 } },
+        GeneratorLaunch { "Unison", opener (&pianoroll::unisonSession::open), true, { 560, 178, 420, 352 }, { 350, 30, 630, 528 } },
+        GeneratorLaunch { "Ramp", opener (&pianoroll::rampSession::open), false, { 532, 80, 448, 450 }, { 308, 30, 672, 675 } },
+        GeneratorLaunch { "Join", opener (&pianoroll::joinSettingsSession::open), false, { 560, 230, 420, 300 },
+                          { 350, 80, 630, 450 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
