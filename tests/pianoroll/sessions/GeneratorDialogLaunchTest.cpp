@@ -1,6 +1,6 @@
 // The note generators' dialogs open through the shared launcher: each comes up at its own size
-// and place for the UI scale, opening it again leaves one dialog, and Escape puts every note back
-// as it was, with no undo step.
+// and place for the UI scale, opening it again leaves one dialog, and backing out (Escape, or the
+// arpeggiator's Cancel) puts every note back as it was, with no undo step.
 #include "dialogs/arp/ArpDialog.h"
 #include "dialogs/join/JoinSettingsDialog.h"
 #include "dialogs/ramp/RampDialog.h"
@@ -37,6 +37,8 @@ struct GeneratorLaunch
     /** Opening again brings the open dialog to the front instead of starting over. */
     bool secondOpenKeepsTheFirst;
     juce::Rectangle<int> atScale100, atScale150; ///< in a 1000 x 600 roll
+    /** How the user backs out: Escape unless given (the arpeggiator leaves Escape to the roll). */
+    std::function<void (juce::Component& dialog)> cancel = {};
 };
 
 std::ostream& operator<< (std::ostream& out, const GeneratorLaunch& c)
@@ -85,16 +87,19 @@ struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
         selection.primaryId = ids.front();
     }
 
-    /** As the window delivers a key: the focused dialog first, the roll when the dialog leaves it. */
-    void pressEscape (juce::Component& dialog)
+    /** Escape as the window delivers it (the focused dialog first, the roll when the dialog
+        leaves it), or the dialog's own way out. */
+    void backOut (juce::Component& dialog)
     {
-        if (! dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)))
+        if (GetParam().cancel)
+            GetParam().cancel (dialog);
+        else if (! dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)))
             bench.typeKey ("Escape");
         test::runPostedMessages();
     }
 };
 
-TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndEscapePutsTheNotesBack)
+TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTheNotesBack)
 {
     const auto& c = GetParam();
     ASSERT_EQ (bench.roll().getLocalBounds(), juce::Rectangle<int> (0, 0, 1000, 600));
@@ -105,8 +110,8 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndEscapePutsTheNot
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getBounds(), c.atScale100);
     EXPECT_EQ (dialog->getParentComponent(), &bench.roll());
-    pressEscape (*dialog);
-    EXPECT_EQ (sessions.openCount(), 0u) << "Escape closes the dialog";
+    backOut (*dialog);
+    EXPECT_EQ (sessions.openCount(), 0u) << "backing out closes the dialog";
     EXPECT_EQ (sequence.copyNotes(), before) << "and every note is as it was";
     EXPECT_EQ (bench.undoDepth(), depth);
 
@@ -121,7 +126,7 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndEscapePutsTheNot
     test::runPostedMessages();
     EXPECT_EQ (sessions.openCount(), 1u) << "one dialog of a kind";
     EXPECT_EQ (second == first, c.secondOpenKeepsTheFirst);
-    pressEscape (*second);
+    backOut (*second);
     EXPECT_EQ (sessions.openCount(), 0u);
     EXPECT_EQ (sequence.copyNotes(), before) << "opened twice, cancelled once: every note as it was";
     EXPECT_EQ (bench.undoDepth(), depth);
@@ -130,7 +135,8 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndEscapePutsTheNot
 INSTANTIATE_TEST_SUITE_P (
     Generators, GeneratorDialogLaunch,
     ::testing::Values (
-        GeneratorLaunch { "Arpeggio", opener (&pianoroll::arpeggioSession::open), false, { 436, 90, 460, 420 }, { 300, 30, 690, 630 } },
+        GeneratorLaunch { "Arpeggio", opener (&pianoroll::arpeggioSession::open), false, { 436, 90, 460, 420 }, { 300, 30, 690, 630 },
+                          [] (juce::Component& dialog) { dynamic_cast<dialogs::ArpDialog&> (dialog).cancelButton.onClick(); } },
         GeneratorLaunch { "Strum", opener (&pianoroll::strumSession::open), false, { 500, 100, 480, 430 }, { 260, 30, 720, 645 } },
         GeneratorLaunch { "Unison", opener (&pianoroll::unisonSession::open), true, { 560, 178, 420, 352 }, { 350, 30, 630, 528 } },
         GeneratorLaunch { "Ramp", opener (&pianoroll::rampSession::open), false, { 532, 80, 448, 450 }, { 308, 30, 672, 675 } },
