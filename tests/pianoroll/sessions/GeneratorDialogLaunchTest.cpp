@@ -36,7 +36,8 @@ struct GeneratorLaunch
     Open open;
     /** Opening again brings the open dialog to the front instead of starting over. */
     bool secondOpenKeepsTheFirst;
-    juce::Rectangle<int> atScale100, atScale150; ///< in a 1000 x 600 roll
+    /** In a 1000 x 600 roll; a dialog that fits its height to its rows sets the height itself. */
+    juce::Rectangle<int> atScale100, atScale150;
     /** How the user backs out: Escape unless given (the arpeggiator leaves Escape to the roll). */
     std::function<void (juce::Component& dialog)> cancel = {};
 };
@@ -54,12 +55,22 @@ Open opener (Dialog* (*open) (pianoroll::RollSessions&, const pianoroll::RollCon
     };
 }
 
-/** The UI scale the generators read, put back when the test ends. */
+/** The stand-alone app's UI scale, which the generators read; put back when the test ends. */
 struct UiScaleFor
 {
-    int saved = prefs::Preferences::instance().uiScale;
-    ~UiScaleFor() { prefs::Preferences::instance().uiScale = saved; }
-    void set (int percent) { prefs::Preferences::instance().uiScale = percent; }
+    prefs::Preferences& prefs = prefs::Preferences::instance();
+    int savedScale = prefs.uiScale;
+    bool savedPlugin = prefs.runningAsPlugin;
+    ~UiScaleFor()
+    {
+        prefs.uiScale = savedScale;
+        prefs.runningAsPlugin = savedPlugin;
+    }
+    void set (int percent)
+    {
+        prefs.runningAsPlugin = false;
+        prefs.uiScale = percent;
+    }
 };
 
 struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
@@ -135,11 +146,11 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTh
 INSTANTIATE_TEST_SUITE_P (
     Generators, GeneratorDialogLaunch,
     ::testing::Values (
-        GeneratorLaunch { "Arpeggio", opener (&pianoroll::arpeggioSession::open), false, { 436, 90, 460, 420 }, { 300, 30, 690, 630 },
+        GeneratorLaunch { "Arpeggio", opener (&pianoroll::arpeggioSession::open), false, { 436, 90, 460, 342 }, { 300, 30, 690, 513 },
                           [] (juce::Component& dialog) { dynamic_cast<dialogs::ArpDialog&> (dialog).cancelButton.onClick(); } },
         GeneratorLaunch { "Strum", opener (&pianoroll::strumSession::open), false, { 500, 100, 480, 430 }, { 260, 30, 720, 645 } },
-        GeneratorLaunch { "Unison", opener (&pianoroll::unisonSession::open), true, { 560, 178, 420, 352 }, { 350, 30, 630, 528 } },
-        GeneratorLaunch { "Ramp", opener (&pianoroll::rampSession::open), false, { 532, 80, 448, 450 }, { 308, 30, 672, 675 } },
+        GeneratorLaunch { "Unison", opener (&pianoroll::unisonSession::open), true, { 560, 178, 420, 349 }, { 350, 30, 630, 522 } },
+        GeneratorLaunch { "Ramp", opener (&pianoroll::rampSession::open), false, { 532, 80, 448, 443 }, { 308, 30, 672, 665 } },
         GeneratorLaunch { "Join", opener (&pianoroll::joinSettingsSession::open), false, { 560, 230, 420, 300 },
                           { 350, 80, 630, 450 } }),
     [] (const auto& info) { return std::string (info.param.name); });
