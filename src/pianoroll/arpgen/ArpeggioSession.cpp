@@ -3,16 +3,16 @@
 #include "dialogs/arp/ArpDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/press/QuickBarActions.h"
-#include "pianoroll/sessions/NoteReplacement.h"
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
-#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
+#include "pianoroll/sessions/ReplacingDialogSession.h"
 #include "prefs/Preferences.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace glimmerkey::pianoroll::arpeggioSession
@@ -20,23 +20,6 @@ namespace glimmerkey::pianoroll::arpeggioSession
 namespace
 {
 using NoteList = RollSessions::NoteList;
-
-/** What one arpeggio session keeps beside its snapshot (the source notes). */
-struct Live
-{
-    NoteReplacement replacement;
-    NoteIdSet savedSelection;
-};
-
-void selectGenerated (const RollContext& context, const Live& live)
-{
-    auto& sel = context.state.selection;
-    sel.clear();
-    const auto& made = live.replacement.madeOrder;
-    for (const int id : made)
-        sel.notes.insert (id);
-    sel.primaryId = made.empty() ? -1 : made.front();
-}
 } // namespace
 
 dialogs::ArpDialog* openDialog (RollSessions& sessions)
@@ -49,82 +32,42 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
     auto* sequence = context.model.model();
     if (sequence == nullptr || context.state.selection.notes.empty())
         return nullptr;
-    auto live = std::make_shared<Live>();
-    live->savedSelection = context.state.selection.notes;
     const auto ids = context.state.selection.notes.toVector();
-    RollSessions::SideChanges side;
-    side.takeBack = [sequence, live] { live->replacement.takeBack (*sequence); };
-    side.putBack = [sequence, live] { live->replacement.swapIn (*sequence); };
-    auto* session = sessions.open (
-        kind, *sequence,
-        [sequence, ids] {
-            NoteList notes;
-            for (const auto& n : sequence->copyNotes())
-                if (std::binary_search (ids.begin(), ids.end(), n.id))
-                    notes.push_back (n);
-            return notes;
-        },
-        [side] { return side; }, true);
-    if (session == nullptr)
-        return nullptr;
-    std::set<int> sourceIds;
-    for (const auto& n : session->edit.snapshot())
-        sourceIds.insert (n.id);
-    live->replacement.takeSources (*sequence, sourceIds);
-
-    auto owned = std::make_unique<dialogs::ArpDialog>();
-    auto* dialog = owned.get();
-    const double bar = context.state.time.beatsPerBar();
-    dialog->barBeats = bar > 0.0 ? bar : 4.0;
-    dialog->sourceNotes = session->edit.snapshot();
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
-    };
     const auto* c = &context;
-    dialog->onPreview = [sessionOf, live, sequence, c] (std::vector<model::NoteData> generated) {
-        if (sessionOf() == nullptr)
-            return;
-        // The sources go out and the new notes come in, as one publish and no undo step.
-        live->replacement.show (*sequence, generated);
-        selectGenerated (*c, *live);
-        c->model.syncNotes();
-        c->host.repaintRoll();
-    };
-    dialog->onApply = [all, sessionOf, live, sequence, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        all->apply (*s, {}, [sequence, live] { live->replacement.swapIn (*sequence); });
-        selectGenerated (*c, *live);
-        c->model.syncNotes();
-        c->host.repaintRoll();
-    };
-    dialog->onCancel = [all, sessionOf, live, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        all->cancel (*s);
-        auto& sel = c->state.selection;
-        sel.clear();
-        sel.notes = live->savedSelection;
-        sel.primaryId = live->savedSelection.empty() ? -1 : *live->savedSelection.begin();
-        c->model.syncNotes();
-        c->host.repaintRoll();
-    };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (460.0f * scale), h = (int) (420.0f * scale);
-    int x = (2 * roll.getWidth()) / 3 - w / 2;
-    x = std::min (std::max (x, 10), std::max (roll.getWidth() - w - 10, 10));
-    const int y = std::max ((roll.getHeight() - h) / 2, 30);
-    dialog->setBounds (x, y, w, h);
-    sessions.attachDialog (*session, std::move (owned));
-    dialog->updatePreview();
-    return dialog;
+    // What the dialog reports on each change is the arpeggio itself: the notes it made.
+    DialogSessionKind<dialogs::ArpDialog, NoteList> arp;
+    arp.name = kind;
+    arp.takeSnapshot = [sequence, ids] {
+        NoteList notes;
+        for (const auto& n : sequence->copyNotes())
+            if (std::binary_search (ids.begin(), ids.end(), n.id))
+                notes.push_back (n);
+        return notes;
+    };
+    replaceNotesByMade<dialogs::ArpDialog, NoteList> (arp, context, *sequence, context.state.selection.notes,
+                                                      [] (const NoteList& made) -> const NoteList& { return made; });
+    arp.makeDialog = [c] (const NoteList& snapshot) {
+        auto dialog = std::make_unique<dialogs::ArpDialog>();
+        const double bar = c->state.time.beatsPerBar();
+        dialog->barBeats = bar > 0.0 ? bar : 4.0;
+        dialog->sourceNotes = snapshot;
+        return dialog;
+    };
+    arp.connect = [] (dialogs::ArpDialog& dialog, const DialogSessionControls<NoteList>& controls) {
+        dialog.onPreview = controls.preview;
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
+    };
+    arp.firstPreview = [] (dialogs::ArpDialog& dialog) { dialog.updatePreview(); };
+    arp.baseSize = { 460, 420 };
+    arp.place = [] (juce::Rectangle<int> roll, juce::Point<int> size) {
+        const int x = (2 * roll.getWidth()) / 3 - size.x / 2;
+        return juce::Point<int> (std::min (std::max (x, 10), std::max (roll.getWidth() - size.x - 10, 10)),
+                                 std::max ((roll.getHeight() - size.y) / 2, 30));
+    };
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              prefs::Preferences::instance().uiScaleFactor(), std::move (arp));
 }
 
 void registerArpeggio (RollSessions& sessions)

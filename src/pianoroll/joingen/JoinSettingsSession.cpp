@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "prefs/Preferences.h"
 
@@ -121,91 +122,82 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     auto preview = std::make_shared<JoinPreview>();
     const auto* c = &context;
     auto* target = sequence;
+
+    DialogSessionKind<dialogs::JoinSettingsDialog, join::JoinSettings> joinKind;
+    joinKind.name = kind;
+    joinKind.needsNotes = false;
     // An open panel is cancelled first (its join taken back), so the snapshot is taken after it.
-    auto* session = sessions.open (
-        kind, *sequence,
-        [&context, preview] {
-            preview->originals = noteEditSessions::selectedNotes (context);
-            preview->active = preview->originals.size() >= 2;
-            return preview->originals;
-        },
-        [c, target, preview] {
-            RollSessions::SideChanges side;
-            side.takeBack = [c, target, preview] { revertPreview (*c, *target, *preview); };
-            side.putBack = [c, target, preview] { showPreview (*c, *target, *preview); };
-            return side;
-        });
-    if (session == nullptr)
-        return nullptr;
-
-    auto& settings = settingsOf (context);
-    auto owned = std::make_unique<dialogs::JoinSettingsDialog>();
-    auto* dialog = owned.get();
-    dialog->canApply = selection.notes.size() > 1;
-    dialog->smartVoices = settings.splitVoices;
-    dialog->randomize = settings.randomize;
-    dialog->minIndex = dialogs::JoinSettingsDialog::nearestTransitionIndex (settings.randomMin);
-    dialog->maxIndex = std::max (dialog->minIndex, dialogs::JoinSettingsDialog::nearestTransitionIndex (settings.randomMax));
-    dialog->minLength = dialogs::JoinSettingsDialog::transitionValue (dialog->minIndex);
-    dialog->maxLength = dialogs::JoinSettingsDialog::transitionValue (dialog->maxIndex);
-    dialog->transitionLength = &settings.transitionBeats;
-    settings.seed = (std::uint32_t) juce::Random::getSystemRandom().nextInt();
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    joinKind.takeSnapshot = [c, preview] {
+        preview->originals = noteEditSessions::selectedNotes (*c);
+        preview->active = preview->originals.size() >= 2;
+        return preview->originals;
     };
-    dialog->onReseed = [c] { settingsOf (*c).seed = (std::uint32_t) juce::Random::getSystemRandom().nextInt(); };
-    dialog->onChange = [c, target, preview, dialog, sessionOf] {
-        if (sessionOf() == nullptr)
-            return;
-        copySettings (*dialog, settingsOf (*c));
+    joinKind.side = [c, target, preview] {
+        RollSessions::SideChanges side;
+        side.takeBack = [c, target, preview] { revertPreview (*c, *target, *preview); };
+        side.putBack = [c, target, preview] { showPreview (*c, *target, *preview); };
+        return side;
+    };
+    joinKind.makeDialog = [c] (const std::vector<model::NoteData>&) {
+        auto& settings = settingsOf (*c);
+        auto dialog = std::make_unique<dialogs::JoinSettingsDialog>();
+        dialog->canApply = c->state.selection.notes.size() > 1;
+        dialog->smartVoices = settings.splitVoices;
+        dialog->randomize = settings.randomize;
+        dialog->minIndex = dialogs::JoinSettingsDialog::nearestTransitionIndex (settings.randomMin);
+        dialog->maxIndex = std::max (dialog->minIndex, dialogs::JoinSettingsDialog::nearestTransitionIndex (settings.randomMax));
+        dialog->minLength = dialogs::JoinSettingsDialog::transitionValue (dialog->minIndex);
+        dialog->maxLength = dialogs::JoinSettingsDialog::transitionValue (dialog->maxIndex);
+        dialog->transitionLength = &settings.transitionBeats;
+        settings.seed = (std::uint32_t) juce::Random::getSystemRandom().nextInt();
+        dialog->onReseed = [c] { settingsOf (*c).seed = (std::uint32_t) juce::Random::getSystemRandom().nextInt(); };
+        return dialog;
+    };
+    joinKind.settingsOf = [c] (const dialogs::JoinSettingsDialog& dialog) {
+        auto settings = settingsOf (*c);
+        copySettings (dialog, settings);
+        return settings;
+    };
+    joinKind.connect = [c] (dialogs::JoinSettingsDialog& dialog, const DialogSessionControls<join::JoinSettings>& controls) {
+        dialog.onChange = [preview = controls.preview, c, &dialog] {
+            auto settings = settingsOf (*c);
+            copySettings (dialog, settings);
+            preview (settings);
+        };
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
+    };
+    // The panel's choices are kept however it closes.
+    joinKind.rememberSettings = [c] (const join::JoinSettings& settings) { settingsOf (*c) = settings; };
+    joinKind.rememberOnCancel = true;
+    joinKind.showPreview = [c, target, preview] (dialogs::JoinSettingsDialog&, const join::JoinSettings& settings) {
+        settingsOf (*c) = settings;
         if (! preview->active)
             return;
+        model::NoteSequence::BatchScope batch (*target);
+        revertPreview (*c, *target, *preview);
+        showPreview (*c, *target, *preview);
+    };
+    // The sessions step aside first (this one takes its join back), so the step's "before" holds
+    // the notes of the opening and the join is its only change.
+    joinKind.alsoInApplyStep = [c, target, preview] (const join::JoinSettings&) {
+        if (! preview->active)
+            return;
+        preview->active = false;
+        joinOriginals (*c, *target, *preview);
+    };
+    joinKind.firstPreview = [c, target, preview] (dialogs::JoinSettingsDialog& dialog) {
+        if (preview->active)
         {
-            model::NoteSequence::BatchScope batch (*target);
-            revertPreview (*c, *target, *preview);
+            copySettings (dialog, settingsOf (*c));
             showPreview (*c, *target, *preview);
         }
         refresh (*c);
     };
-    dialog->onApply = [all, c, target, preview, dialog, sessionOf] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        copySettings (*dialog, settingsOf (*c));
-        // The sessions step aside first (this one takes its join back), so the step's "before"
-        // holds the notes of the opening and the join is its only change.
-        all->apply (*s, nullptr, [c, target, preview] {
-            if (! preview->active)
-                return;
-            preview->active = false;
-            joinOriginals (*c, *target, *preview);
-        });
-        refresh (*c);
-    };
-    dialog->onCancel = [all, c, dialog, sessionOf] {
-        if (auto* s = sessionOf())
-        {
-            copySettings (*dialog, settingsOf (*c));
-            all->cancel (*s);
-        }
-    };
-
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (420.0f * scale), h = (int) (300.0f * scale);
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
-
-    if (preview->active)
-    {
-        copySettings (*dialog, settings);
-        showPreview (context, *sequence, *preview);
-    }
-    refresh (context);
-    return dialog;
+    joinKind.baseSize = { 420, 300 };
+    joinKind.place = nearBottomRight;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              prefs::Preferences::instance().uiScaleFactor(), std::move (joinKind));
 }
 
 void registerJoinSettings (RollSessions& sessions)

@@ -16,6 +16,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "prefs/Preferences.h"
 
@@ -76,56 +77,47 @@ dialogs::RampDialog* open (RollSessions& sessions, const RollContext& context)
     if (sequence == nullptr || context.state.selection.notes.empty())
         return nullptr;
     context.state.panels.helpShown = false;
-    auto* session = sessions.open (kind, *sequence, [&context] { return noteEditSessions::selectedNotes (context); }, {}, true);
-    if (session == nullptr)
-        return nullptr;
-    const auto& first = session->edit.snapshot().front();
-    auto owned = std::make_unique<dialogs::RampDialog>();
-    auto* dialog = owned.get();
-    dialog->noteLength = first.lengthBeats;
-    dialog->basePitch = first.pitchPoints.empty() ? 0.0 : model::evaluatePitchCurve (first.pitchPoints, 0.0);
-    if (dialog->timeBeats > dialog->noteLength)
-        dialog->timeBeats = dialog->noteLength;
-    dialog->timeSlider.setValue (dialog->timeBeats, juce::dontSendNotification);
-    if (context.services.processor != nullptr)
-        dialog->tempoBpm = processorTempo (*context.services.processor);
-    dialog->updateTimeLabel();
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
-    };
-    const auto computeFor = [] (RampRun run) { return [run] (const NoteList& snapshot) { return ramped (snapshot, run); }; };
-    dialog->onChange = [all, sessionOf, dialog, computeFor] (std::vector<model::PitchPoint>) {
-        if (auto* s = sessionOf())
-            all->preview (*s, computeFor (runOf (*dialog)), true);
-    };
     const auto* c = &context;
-    dialog->onApply = [all, sessionOf, dialog, computeFor, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
+
+    DialogSessionKind<dialogs::RampDialog, RampRun> ramp;
+    ramp.name = kind;
+    ramp.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
+    ramp.compute = [] (const NoteList& snapshot, const RampRun& run) { return ramped (snapshot, run); };
+    ramp.makeDialog = [c] (const NoteList& snapshot) {
+        const auto& first = snapshot.front();
+        auto dialog = std::make_unique<dialogs::RampDialog>();
+        dialog->noteLength = first.lengthBeats;
+        dialog->basePitch = first.pitchPoints.empty() ? 0.0 : model::evaluatePitchCurve (first.pitchPoints, 0.0);
+        if (dialog->timeBeats > dialog->noteLength)
+            dialog->timeBeats = dialog->noteLength;
+        dialog->timeSlider.setValue (dialog->timeBeats, juce::dontSendNotification);
+        if (c->services.processor != nullptr)
+            dialog->tempoBpm = processorTempo (*c->services.processor);
+        dialog->updateTimeLabel();
+        return dialog;
+    };
+    ramp.settingsOf = runOf;
+    ramp.connect = [] (dialogs::RampDialog& dialog, const DialogSessionControls<RampRun>& controls) {
+        dialog.onChange = [preview = controls.preview, &dialog] (std::vector<model::PitchPoint>) { preview (runOf (dialog)); };
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
+    };
+    // The notes stay as they are until a control moves.
+    ramp.firstPreview = [] (dialogs::RampDialog&) {};
+    ramp.rememberSettings = [c] (const RampRun& run) {
         auto& quick = c->state.quick;
-        quick.rampDepth = dialog->depth();
-        quick.rampTime = dialog->timeBeats;
-        quick.rampExtend = dialog->extendMidi;
-        quick.rampEnd = dialog->atEnd;
+        quick.rampDepth = run.ramp.depthSemitones;
+        quick.rampTime = run.ramp.timeBeats;
+        quick.rampExtend = run.extend;
+        quick.rampEnd = run.ramp.atEnd;
         auto& remembered = c->registries.folderStates.get<RampGeneratorState>();
-        remembered.randomDepth = dialog->randomDepth;
-        remembered.shape = dialog->curveCanvas.points;
-        all->apply (*s, computeFor (runOf (*dialog)));
+        remembered.randomDepth = run.randomDepth;
+        remembered.shape = run.ramp.curve;
     };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
-    };
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (448.0f * scale), h = (int) (450.0f * scale);
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
-    return dialog;
+    ramp.baseSize = { 448, 450 };
+    ramp.place = nearBottomRight;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              prefs::Preferences::instance().uiScaleFactor(), std::move (ramp));
 }
 
 void quickApplyRamp (const RollContext& context)

@@ -1,27 +1,87 @@
 #pragma once
 
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/sessions/RollSessions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace glimmerkey::pianoroll
 {
-/** What one kind of edit dialog tells the shared launcher. `Dialog` is a component with a
-    settings record and the callbacks the launcher installs:
+namespace dialogSessionDetail
+{
+template <typename Dialog, typename = void>
+struct HasSettingsMember : std::false_type
+{
+};
+template <typename Dialog>
+struct HasSettingsMember<Dialog, std::void_t<decltype (std::declval<Dialog&>().settings)>> : std::true_type
+{
+};
+template <typename Dialog>
+using SettingsMemberOf = std::decay_t<decltype (std::declval<Dialog&>().settings)>;
+
+template <typename Dialog, typename Settings, typename = void>
+struct HasStandardCallbacks : std::false_type
+{
+};
+template <typename Dialog, typename Settings>
+struct HasStandardCallbacks<Dialog, Settings,
+                            std::void_t<decltype (std::declval<Dialog&>().onChange = std::function<void (const Settings&)>()),
+                                        decltype (std::declval<Dialog&>().onApply = std::function<void()>()),
+                                        decltype (std::declval<Dialog&>().onCancel = std::function<void()>())>>
+    : std::true_type
+{
+};
+/** The settings record of a dialog that has one; else the settings it last previewed. */
+template <typename Dialog, typename Settings>
+Settings settingsShownBy (const Dialog& dialog, const Settings& lastPreviewed)
+{
+    if constexpr (HasSettingsMember<Dialog>::value)
+        return dialog.settings;
+    else
+        return lastPreviewed;
+}
+
+/** Brings the roll's copy of the notes up to date and repaints it, after a kind's own write. */
+inline void refreshRoll (const RollSessions& sessions)
+{
+    sessions.rollContext().model.syncNotes();
+    sessions.rollContext().host.repaintRoll();
+}
+} // namespace dialogSessionDetail
+
+/** What the launcher gives a dialog to drive its session with: a preview of these settings, Apply
+    (with the dialog's settings) and Cancel. Each does nothing once its session has closed. */
+template <typename Settings>
+struct DialogSessionControls
+{
+    std::function<void (const Settings&)> preview;
+    std::function<void()> apply;
+    std::function<void()> cancel;
+};
+
+/** What one kind of edit dialog tells the shared launcher. By default `Dialog` is a component with
+    a settings record and the callbacks the launcher installs:
 
         Settings settings;
         std::function<void (const Settings&)> onChange;   // a control changed: preview
         std::function<void()> onApply;                    // Apply button or Return
-        std::function<void()> onCancel;                   // Cancel, the close box or Escape */
-template <typename Dialog>
+        std::function<void()> onCancel;                   // Cancel, the close box or Escape
+
+    A dialog of another shape names its `Settings` (what a change reports), how they are read
+    (`settingsOf`) and how its callbacks reach the controls (`connect`). */
+template <typename Dialog, typename Settings = dialogSessionDetail::SettingsMemberOf<Dialog>>
 struct DialogSessionKind
 {
-    using Settings = decltype (std::declval<Dialog&>().settings);
     using NoteList = RollSessions::NoteList;
 
     std::string name;
@@ -33,35 +93,65 @@ struct DialogSessionKind
     std::function<NoteList()> takeSnapshot;
     /** The session's notes for the settings, from the snapshot (copies carrying their ids). */
     std::function<NoteList (const NoteList& snapshot, const Settings& settings)> compute;
+    /** A preview that is not a note list written over the snapshot (notes replaced by new ones,
+        a join, simplified curves), which may show its figures in the dialog: run in place of
+        `compute`'s preview, then the roll is synced and repainted. */
+    std::function<void (Dialog&, const Settings&)> showPreview;
     /** The kind's live changes beside the notes (see RollSessions::SideChanges). */
     std::function<RollSessions::SideChanges()> side;
+    /** Runs once the session is open with its snapshot, before the dialog is built. */
+    std::function<void (const NoteList& snapshot)> opened;
     /** Builds and fills the dialog for the snapshot (its settings from the remembered ones). */
     std::function<std::unique_ptr<Dialog> (const NoteList& snapshot)> makeDialog;
+    /** The settings the dialog shows now. Without it: its `settings` member, or for a dialog
+        without one the settings of the last preview. */
+    std::function<Settings (const Dialog&)> settingsOf;
+    /** Wires the dialog's own callbacks to the controls; without it the standard ones above. */
+    std::function<void (Dialog&, const DialogSessionControls<Settings>&)> connect;
+    /** Runs the first preview once the dialog is shown; without it one preview of its settings.
+        A dialog that reports its own first change, or a kind that previews nothing until a
+        control moves, says so here. */
+    std::function<void (Dialog&)> firstPreview;
     /** Apply: run first (remember the settings), and inside the undo step (the kind's other
         changes kept with the notes). */
     std::function<void (const Settings&)> rememberSettings;
     std::function<void (const Settings&)> alsoInApplyStep;
+    /** Cancel remembers the settings too (a panel whose choices stay however it closes). */
+    bool rememberOnCancel = false;
+    /** Run once the session has closed by Apply or Cancel (the selection the roll shows after),
+        then the roll is synced and repainted. */
+    std::function<void()> afterApply, afterCancel;
     /** The dialog's size before the UI scale, and where it goes inside the roll for its scaled
         size (the top-left corner). */
     juce::Point<int> baseSize { 400, 240 };
+    /** The dialog's size at a UI scale, for one that is not its base size scaled throughout. */
+    std::function<juce::Point<int> (float uiScale)> sizeAt;
     std::function<juce::Point<int> (juce::Rectangle<int> roll, juce::Point<int> size)> place;
 };
 
+/** Where most generator panels go: near the roll's bottom-right corner, at least 10 from its left
+    and 30 from its top. */
+inline juce::Point<int> nearBottomRight (juce::Rectangle<int> roll, juce::Point<int> size)
+{
+    return { std::max (10, roll.getWidth() - size.x - 20), std::max (30, roll.getHeight() - size.y - 70) };
+}
+
 /** Opens a session of `kind` on `sequence` with its dialog: an open one of the same kind is
     cancelled first, the snapshot taken, the dialog built, wired, sized (base size x `uiScale`,
-    truncated), placed, shown in front with the focus, and one preview of its first settings runs.
+    truncated), placed, shown in front with the focus, and its first preview runs.
     Returns the dialog, or null when the kind needs notes and there were none. */
-template <typename Dialog>
+template <typename Dialog, typename Settings>
 Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence, juce::Rectangle<int> rollBounds,
-                           float uiScale, DialogSessionKind<Dialog> kindToOpen)
+                           float uiScale, DialogSessionKind<Dialog, Settings> kindToOpen)
 {
-    using Settings = typename DialogSessionKind<Dialog>::Settings;
     using NoteList = RollSessions::NoteList;
-    auto kind = std::make_shared<const DialogSessionKind<Dialog>> (std::move (kindToOpen));
+    auto kind = std::make_shared<const DialogSessionKind<Dialog, Settings>> (std::move (kindToOpen));
 
     auto* session = sessions.open (kind->name, sequence, kind->takeSnapshot, kind->side, kind->needsNotes);
     if (session == nullptr)
         return nullptr;
+    if (kind->opened)
+        kind->opened (session->edit.snapshot());
     auto owned = kind->makeDialog != nullptr ? kind->makeDialog (session->edit.snapshot()) : std::make_unique<Dialog>();
     auto* dialog = owned.get();
 
@@ -69,6 +159,14 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         if (kind->compute == nullptr)
             return {};
         return [kind, settings] (const NoteList& snapshot) { return kind->compute (snapshot, settings); };
+    };
+    // A dialog without a settings record applies what it last previewed.
+    const bool keepsLastPreviewed = kind->settingsOf == nullptr && ! dialogSessionDetail::HasSettingsMember<Dialog>::value;
+    auto lastPreviewed = std::make_shared<Settings>();
+    const auto settingsNow = [kind, dialog, lastPreviewed]() -> Settings {
+        if (kind->settingsOf)
+            return kind->settingsOf (*dialog);
+        return dialogSessionDetail::settingsShownBy (*dialog, *lastPreviewed);
     };
     // The dialog owns these callbacks; each finds its session again by the dialog and does
     // nothing once that session has closed, or once the roll has gone while the closed dialog
@@ -78,33 +176,73 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
     const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
         return alive.expired() ? nullptr : all->findByDialog (dialog);
     };
-    dialog->onChange = [all, sessionOf, kind, computeFor] (const Settings& settings) {
-        if (auto* s = sessionOf())
-            all->preview (*s, computeFor (settings), kind->restoreBeforePreview);
-    };
-    dialog->onApply = [all, sessionOf, dialog, kind, computeFor] {
+    DialogSessionControls<Settings> controls;
+    controls.preview = [all, sessionOf, dialog, kind, computeFor, keepsLastPreviewed, lastPreviewed] (const Settings& settings) {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
-        const Settings settings = dialog->settings;
+        if (keepsLastPreviewed)
+            *lastPreviewed = settings;
+        if (kind->showPreview)
+        {
+            kind->showPreview (*dialog, settings);
+            dialogSessionDetail::refreshRoll (*all);
+        }
+        else
+            all->preview (*s, computeFor (settings), kind->restoreBeforePreview);
+    };
+    controls.apply = [all, sessionOf, kind, computeFor, settingsNow] {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        const Settings settings = settingsNow();
         if (kind->rememberSettings)
             kind->rememberSettings (settings);
         std::function<void()> inStep;
         if (kind->alsoInApplyStep)
             inStep = [kind, settings] { kind->alsoInApplyStep (settings); };
         all->apply (*s, computeFor (settings), inStep);
+        if (kind->afterApply)
+        {
+            kind->afterApply();
+            dialogSessionDetail::refreshRoll (*all);
+        }
     };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
+    controls.cancel = [all, sessionOf, kind, settingsNow] {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return;
+        if (kind->rememberOnCancel && kind->rememberSettings)
+            kind->rememberSettings (settingsNow());
+        all->cancel (*s);
+        if (kind->afterCancel)
+        {
+            kind->afterCancel();
+            dialogSessionDetail::refreshRoll (*all);
+        }
     };
+    if (kind->connect)
+        kind->connect (*dialog, controls);
+    else if constexpr (dialogSessionDetail::HasStandardCallbacks<Dialog, Settings>::value)
+    {
+        dialog->onChange = controls.preview;
+        dialog->onApply = controls.apply;
+        dialog->onCancel = controls.cancel;
+    }
+    else
+        jassertfalse; // a dialog of another shape says how it connects
 
-    const juce::Point<int> size { (int) ((float) kind->baseSize.x * uiScale), (int) ((float) kind->baseSize.y * uiScale) };
+    const auto size = kind->sizeAt != nullptr
+                          ? kind->sizeAt (uiScale)
+                          : juce::Point<int> { (int) ((float) kind->baseSize.x * uiScale), (int) ((float) kind->baseSize.y * uiScale) };
     const auto topLeft = kind->place != nullptr ? kind->place (rollBounds, size) : juce::Point<int>();
     dialog->setBounds (topLeft.x, topLeft.y, size.x, size.y);
 
     sessions.attachDialog (*session, std::move (owned));
-    sessions.preview (*session, computeFor (dialog->settings), kind->restoreBeforePreview);
+    if (kind->firstPreview)
+        kind->firstPreview (*dialog);
+    else
+        controls.preview (settingsNow());
     return dialog;
 }
 } // namespace glimmerkey::pianoroll

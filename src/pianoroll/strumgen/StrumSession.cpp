@@ -13,6 +13,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "prefs/Preferences.h"
 
@@ -53,48 +54,40 @@ dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context)
     if (sequence == nullptr || context.state.selection.notes.empty())
         return nullptr;
     context.state.panels.helpShown = false;
-    auto* session = sessions.open (kind, *sequence, [&context] { return noteEditSessions::selectedNotes (context); }, {}, true);
-    if (session == nullptr)
-        return nullptr;
-    auto owned = std::make_unique<dialogs::StrumDialog>();
-    auto* dialog = owned.get();
-    if (context.services.processor != nullptr)
-    {
-        dialog->tempoBpm = processorTempo (*context.services.processor);
-        dialog->updateTimeLabel();
-    }
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
-    };
-    const auto computeFor = [] (StrumSettings settings) {
-        return [settings] (const NoteList& snapshot) { return strumNotes (snapshot, idsOf (snapshot), settings); };
-    };
-    dialog->onChange = [all, sessionOf, dialog, computeFor] {
-        if (auto* s = sessionOf())
-            all->preview (*s, computeFor (settingsOf (*dialog)), true);
-    };
     const auto* c = &context;
-    dialog->onApply = [all, sessionOf, dialog, computeFor, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
+
+    DialogSessionKind<dialogs::StrumDialog, StrumSettings> strum;
+    strum.name = kind;
+    strum.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
+    strum.compute = [] (const NoteList& snapshot, const StrumSettings& settings) {
+        return strumNotes (snapshot, idsOf (snapshot), settings);
+    };
+    strum.makeDialog = [c] (const NoteList&) {
+        auto dialog = std::make_unique<dialogs::StrumDialog>();
+        if (c->services.processor != nullptr)
+        {
+            dialog->tempoBpm = processorTempo (*c->services.processor);
+            dialog->updateTimeLabel();
+        }
+        return dialog;
+    };
+    strum.settingsOf = [] (const dialogs::StrumDialog& dialog) { return settingsOf (dialog); };
+    strum.connect = [] (dialogs::StrumDialog& dialog, const DialogSessionControls<StrumSettings>& controls) {
+        dialog.onChange = [preview = controls.preview, &dialog] { preview (settingsOf (dialog)); };
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
+    };
+    // The notes stay as they are until a control moves.
+    strum.firstPreview = [] (dialogs::StrumDialog&) {};
+    strum.rememberSettings = [c] (const StrumSettings& settings) {
         auto& state = c->registries.folderStates.get<StrumGeneratorState>();
-        state.last = settingsOf (*dialog);
+        state.last = settings;
         state.hasLastStrum = true;
-        all->apply (*s, computeFor (state.last));
     };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
-    };
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (480.0f * scale), h = (int) (430.0f * scale);
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
-    return dialog;
+    strum.baseSize = { 480, 430 };
+    strum.place = nearBottomRight;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              prefs::Preferences::instance().uiScaleFactor(), std::move (strum));
 }
 
 bool reapplyStrum (const RollContext& context)

@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/PointSelection.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "prefs/Preferences.h"
 
 #include <algorithm>
@@ -135,60 +136,51 @@ PitchSimplifyDialog* open (RollSessions& sessions, const RollContext& context, s
     if (sequence == nullptr || sessions.find (kind) != nullptr)
         return nullptr;
     const auto* c = &context;
-    RollSessions::SideChanges side;
+
+    DialogSessionKind<PitchSimplifyDialog> simplify;
+    simplify.name = kind;
+    simplify.needsNotes = false;
     // Stepping aside (an undo from outside, Apply's step, Cancel, the roll closing) writes back
     // only the kept points; stepping back writes the preview again.
-    side.takeBack = [sequence, work] { writePoints (*sequence, work->originals); };
-    side.putBack = [sequence, work] { writePoints (*sequence, work->previewed); };
-    side.closed = [c, work] {
-        c->model.syncNotes();
-        reanchor (*c, *work);
-        c->host.repaintRoll();
+    simplify.side = [c, sequence, work] {
+        RollSessions::SideChanges side;
+        side.takeBack = [sequence, work] { writePoints (*sequence, work->originals); };
+        side.putBack = [sequence, work] { writePoints (*sequence, work->previewed); };
+        side.closed = [c, work] {
+            c->model.syncNotes();
+            reanchor (*c, *work);
+            c->host.repaintRoll();
+        };
+        return side;
     };
-    auto* session = sessions.open (kind, *sequence, {}, [side] { return side; });
-    if (session == nullptr)
-        return nullptr;
-
-    auto owned = std::make_unique<PitchSimplifyDialog>();
-    auto* dialog = owned.get();
-    dialog->settings = memoryOf (context).settingsForNewDialog();
-    dialog->syncTimeSnapFromSettings();
-    const int edo = context.state.grid.edo;
-    dialog->gridAvailable = edo >= 2 && edo != 12;
-    dialog->gridStep = dialog->gridAvailable ? 12.0 / edo : 1.0;
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    simplify.makeDialog = [c] (const RollSessions::NoteList&) {
+        auto dialog = std::make_unique<PitchSimplifyDialog>();
+        dialog->settings = memoryOf (*c).settingsForNewDialog();
+        dialog->syncTimeSnapFromSettings();
+        const int edo = c->state.grid.edo;
+        dialog->gridAvailable = edo >= 2 && edo != 12;
+        dialog->gridStep = dialog->gridAvailable ? 12.0 / edo : 1.0;
+        return dialog;
     };
-    dialog->onChange = [sessionOf, c, work, dialog, sequence] {
-        if (sessionOf() == nullptr)
-            return;
-        memoryOf (*c).remember (dialog->settings);
-        work->previewed = simplified (*c, *work, *dialog);
+    simplify.connect = [] (PitchSimplifyDialog& dialog, const DialogSessionControls<dialogs::PitchSimplifySettings>& controls) {
+        dialog.onChange = [preview = controls.preview, &dialog] { preview (dialog.settings); };
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
+    };
+    // The points are written in place, and the dialog shows the figures of each preview.
+    simplify.showPreview = [c, sequence, work] (PitchSimplifyDialog& dialog, const dialogs::PitchSimplifySettings& settings) {
+        memoryOf (*c).remember (settings);
+        work->previewed = simplified (*c, *work, dialog);
         writePoints (*sequence, work->previewed);
         c->model.syncNotes();
         reanchor (*c, *work);
-        c->host.repaintRoll();
     };
-    dialog->onApply = [all, sessionOf, sequence, work] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        all->apply (*s, {}, [sequence, work] { writePoints (*sequence, work->previewed); });
-    };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
-    };
-
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (440.0f * prefs::Preferences::instance().uiScaleFactor()), h = PitchSimplifyDialog::preferredHeight();
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
-    dialog->onChange();
-    return dialog;
+    simplify.alsoInApplyStep = [sequence, work] (const dialogs::PitchSimplifySettings&) { writePoints (*sequence, work->previewed); };
+    // The height holds the dialog's rows at every scale.
+    simplify.sizeAt = [] (float uiScale) { return juce::Point<int> ((int) (440.0f * uiScale), PitchSimplifyDialog::preferredHeight()); };
+    simplify.place = nearBottomRight;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              prefs::Preferences::instance().uiScaleFactor(), std::move (simplify));
 }
 } // namespace
 

@@ -59,7 +59,7 @@ void carryLockedLanePoints (const RollContext& context, model::NoteSequence& seq
         sequence.moveCCLanePointsInTime (panel.laneId, refs, 0.0, shift);
 }
 
-/** The preview's grids reach the dialog after each preview, so its ring shows what Auto picked. */
+/** The grids the last preview used (Auto picks them). */
 struct QuantizeInferredGrids
 {
     int start = 4, end = 4;
@@ -138,23 +138,21 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
         const int y = lower < 0 ? 0 : std::min (std::max (roll.getHeight() - size.y - 8, 0), lower);
         return juce::Point<int> (x, y);
     };
-    auto* dialog = openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(), k, std::move (kind));
-    if (dialog == nullptr)
-        return nullptr;
-
-    const auto showGrids = [grids] (QuantizeDialog& d) {
-        if (d.inferredStartGrid == grids->start && d.inferredEndGrid == grids->end)
-            return;
-        d.inferredStartGrid = grids->start;
-        d.inferredEndGrid = grids->end;
-        d.repaint();
+    // The preview's grids reach the dialog after each preview, so its ring shows what Auto picked.
+    kind.connect = [grids] (QuantizeDialog& dialog, const DialogSessionControls<QuantizeSettings>& controls) {
+        dialog.onChange = [preview = controls.preview, grids, &dialog] (const QuantizeSettings& settings) {
+            preview (settings);
+            if (dialog.inferredStartGrid == grids->start && dialog.inferredEndGrid == grids->end)
+                return;
+            dialog.inferredStartGrid = grids->start;
+            dialog.inferredEndGrid = grids->end;
+            dialog.repaint();
+        };
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
     };
-    showGrids (*dialog);
-    dialog->onChange = [preview = dialog->onChange, showGrids, dialog] (const QuantizeSettings& settings) {
-        preview (settings);
-        showGrids (*dialog);
-    };
-    return dialog;
+    kind.firstPreview = [] (QuantizeDialog& dialog) { dialog.onChange (dialog.settings); };
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(), k, std::move (kind));
 }
 
 void commit (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)

@@ -12,8 +12,9 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
-#include "pianoroll/sessions/NoteReplacement.h"
+#include "pianoroll/sessions/ReplacingDialogSession.h"
 #include "prefs/Preferences.h"
 
 namespace glimmerkey::pianoroll::unisonSession
@@ -22,13 +23,18 @@ namespace
 {
 using NoteList = RollSessions::NoteList;
 
-void selectIds (const RollContext& context, const std::vector<int>& ids)
+/** What the dialog shows: the voices' count, detune and depth, and the voices it built. */
+struct UnisonChoice
 {
-    auto& sel = context.state.selection;
-    sel.clear();
-    for (const int id : ids)
-        sel.notes.insert (id);
-    sel.primaryId = ids.empty() ? -1 : ids.front();
+    int voices = 3;
+    double detuneSemitones = 2.0;
+    std::vector<model::PitchPoint> depth;
+    NoteList made;
+};
+
+UnisonChoice choiceOf (const dialogs::UnisonDialog& dialog, NoteList made)
+{
+    return { dialog.voices(), dialog.detuneSemitones(), dialog.curveCanvas.points, std::move (made) };
 }
 } // namespace
 
@@ -52,71 +58,44 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
     if (sequence == nullptr || noteId < 0 || ! sequence->findNote (noteId))
         return nullptr;
 
-    auto replacement = std::make_shared<NoteReplacement>();
-    RollSessions::SideChanges side;
-    side.takeBack = [sequence, replacement] { replacement->takeBack (*sequence); };
-    side.putBack = [sequence, replacement] { replacement->swapIn (*sequence); };
-    auto* session = sessions.open (
-        kind, *sequence,
-        [sequence, noteId] {
-            NoteList notes;
-            if (auto n = sequence->findNote (noteId))
-                notes.push_back (*n);
-            return notes;
-        },
-        [side] { return side; }, true);
-    if (session == nullptr)
-        return nullptr;
-    replacement->takeSources (*sequence, { noteId });
-
-    auto owned = std::make_unique<dialogs::UnisonDialog>();
-    auto* dialog = owned.get();
-    dialog->note = session->edit.snapshot().front();
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
-    };
     const auto* c = &context;
-    dialog->onChange = [sessionOf, replacement, sequence, c] (std::vector<model::NoteData> voices) {
-        if (sessionOf() == nullptr)
-            return;
-        replacement->show (*sequence, voices);
-        selectIds (*c, replacement->madeOrder);
-        c->model.syncNotes();
-        c->host.repaintRoll();
-    };
-    dialog->onApply = [all, sessionOf, replacement, sequence, dialog, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        auto& state = c->registries.folderStates.get<UnisonGeneratorState>();
-        state.voices = dialog->voices();
-        state.detuneSemitones = dialog->detuneSemitones();
-        state.depth = dialog->curveCanvas.points;
-        state.hasLastUnison = true;
-        all->apply (*s, {}, [sequence, replacement] { replacement->swapIn (*sequence); });
-        selectIds (*c, replacement->madeOrder);
-        c->model.syncNotes();
-        c->host.repaintRoll();
-    };
-    dialog->onCancel = [all, sessionOf, noteId, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        all->cancel (*s);
-        selectIds (*c, { noteId });
-        c->model.syncNotes();
-        c->host.repaintRoll();
-    };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (420.0f * scale), h = (int) (352.0f * scale);
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
-    dialog->notifyChanged();
-    return dialog;
+    DialogSessionKind<dialogs::UnisonDialog, UnisonChoice> unison;
+    unison.name = kind;
+    unison.takeSnapshot = [sequence, noteId] {
+        NoteList notes;
+        if (auto n = sequence->findNote (noteId))
+            notes.push_back (*n);
+        return notes;
+    };
+    replaceNotesByMade<dialogs::UnisonDialog, UnisonChoice> (unison, context, *sequence, { noteId },
+                                                             [] (const UnisonChoice& choice) -> const NoteList& { return choice.made; });
+    unison.makeDialog = [] (const NoteList& snapshot) {
+        auto dialog = std::make_unique<dialogs::UnisonDialog>();
+        dialog->note = snapshot.front();
+        return dialog;
+    };
+    unison.settingsOf = [] (const dialogs::UnisonDialog& dialog) {
+        return choiceOf (dialog, dialogs::buildUnisonVoices (dialog.note, dialog.voices(), dialog.detuneSemitones(),
+                                                             dialog.curveCanvas.points));
+    };
+    unison.connect = [] (dialogs::UnisonDialog& dialog, const DialogSessionControls<UnisonChoice>& controls) {
+        dialog.onChange = [preview = controls.preview, &dialog] (NoteList made) { preview (choiceOf (dialog, std::move (made))); };
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
+    };
+    unison.firstPreview = [] (dialogs::UnisonDialog& dialog) { dialog.notifyChanged(); };
+    unison.rememberSettings = [c] (const UnisonChoice& choice) {
+        auto& state = c->registries.folderStates.get<UnisonGeneratorState>();
+        state.voices = choice.voices;
+        state.detuneSemitones = choice.detuneSemitones;
+        state.depth = choice.depth;
+        state.hasLastUnison = true;
+    };
+    unison.baseSize = { 420, 352 };
+    unison.place = nearBottomRight;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              prefs::Preferences::instance().uiScaleFactor(), std::move (unison));
 }
 
 bool repeatUnison (const RollContext& context)
@@ -140,7 +119,7 @@ bool repeatUnison (const RollContext& context)
         made = sequence.replaceNotesWithNew (sources, voices);
         return true;
     });
-    selectIds (context, { made.begin(), made.end() });
+    selectNotesInOrder (context.state.selection, { made.begin(), made.end() });
     context.model.syncNotes();
     context.host.repaintRoll();
     return true;

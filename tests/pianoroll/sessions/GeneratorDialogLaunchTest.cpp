@@ -1,0 +1,157 @@
+// The note generators' dialogs open through the shared launcher: each comes up at its own size
+// and place for the UI scale, opening it again leaves one dialog, and backing out (Escape, or the
+// arpeggiator's Cancel) puts every note back as it was, with no undo step.
+#include "dialogs/arp/ArpDialog.h"
+#include "dialogs/join/JoinSettingsDialog.h"
+#include "dialogs/ramp/RampDialog.h"
+#include "dialogs/strum/StrumDialog.h"
+#include "dialogs/unison/UnisonDialog.h"
+#include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/joingen/JoinSettingsSession.h"
+#include "pianoroll/rampgen/RampSession.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "pianoroll/strumgen/StrumSession.h"
+#include "pianoroll/unisongen/UnisonSession.h"
+#include "prefs/Preferences.h"
+#include "support/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
+
+namespace
+{
+using Open = std::function<juce::Component*(pianoroll::RollSessions&, const pianoroll::RollContext&)>;
+
+struct GeneratorLaunch
+{
+    const char* name;
+    Open open;
+    /** Opening again brings the open dialog to the front instead of starting over. */
+    bool secondOpenKeepsTheFirst;
+    /** In a 1000 x 600 roll; a dialog that fits its height to its rows sets the height itself. */
+    juce::Rectangle<int> atScale100, atScale150;
+    /** How the user backs out: Escape unless given (the arpeggiator leaves Escape to the roll). */
+    std::function<void (juce::Component& dialog)> cancel = {};
+};
+
+std::ostream& operator<< (std::ostream& out, const GeneratorLaunch& c)
+{
+    return out << c.name;
+}
+
+template <typename Dialog>
+Open opener (Dialog* (*open) (pianoroll::RollSessions&, const pianoroll::RollContext&))
+{
+    return [open] (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context) -> juce::Component* {
+        return open (sessions, context);
+    };
+}
+
+/** The stand-alone app's UI scale, which the generators read; put back when the test ends. */
+struct UiScaleFor
+{
+    prefs::Preferences& prefs = prefs::Preferences::instance();
+    int savedScale = prefs.uiScale;
+    bool savedPlugin = prefs.runningAsPlugin;
+    ~UiScaleFor()
+    {
+        prefs.uiScale = savedScale;
+        prefs.runningAsPlugin = savedPlugin;
+    }
+    void set (int percent)
+    {
+        prefs.runningAsPlugin = false;
+        prefs.uiScale = percent;
+    }
+};
+
+struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
+{
+    RollBench bench;
+    model::NoteSequence& sequence = bench.sequence();
+    std::vector<int> ids = fillCurved (sequence, 3);
+    NoteList before = sequence.copyNotes();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+    const pianoroll::RollContext& context = bench.roll().context();
+    UiScaleFor uiScale;
+
+    GeneratorDialogLaunch()
+    {
+        bench.tick();
+        selectAll();
+    }
+
+    void selectAll()
+    {
+        auto& selection = context.state.selection;
+        selection.clear();
+        for (const int id : ids)
+            selection.notes.insert (id);
+        selection.primaryId = ids.front();
+    }
+
+    /** Escape as the window delivers it (the focused dialog first, the roll when the dialog
+        leaves it), or the dialog's own way out. */
+    void backOut (juce::Component& dialog)
+    {
+        if (GetParam().cancel)
+            GetParam().cancel (dialog);
+        else if (! dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)))
+            bench.typeKey ("Escape");
+        test::runPostedMessages();
+    }
+};
+
+TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTheNotesBack)
+{
+    const auto& c = GetParam();
+    ASSERT_EQ (bench.roll().getLocalBounds(), juce::Rectangle<int> (0, 0, 1000, 600));
+    const int depth = bench.undoDepth();
+
+    uiScale.set (100);
+    auto* dialog = c.open (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getBounds(), c.atScale100);
+    EXPECT_EQ (dialog->getParentComponent(), &bench.roll());
+    backOut (*dialog);
+    EXPECT_EQ (sessions.openCount(), 0u) << "backing out closes the dialog";
+    EXPECT_EQ (sequence.copyNotes(), before) << "and every note is as it was";
+    EXPECT_EQ (bench.undoDepth(), depth);
+
+    selectAll();
+    uiScale.set (150);
+    auto* first = c.open (sessions, context);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getBounds(), c.atScale150);
+    selectAll();
+    auto* second = c.open (sessions, context);
+    ASSERT_NE (second, nullptr);
+    test::runPostedMessages();
+    EXPECT_EQ (sessions.openCount(), 1u) << "one dialog of a kind";
+    EXPECT_EQ (second == first, c.secondOpenKeepsTheFirst);
+    backOut (*second);
+    EXPECT_EQ (sessions.openCount(), 0u);
+    EXPECT_EQ (sequence.copyNotes(), before) << "opened twice, cancelled once: every note as it was";
+    EXPECT_EQ (bench.undoDepth(), depth);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Generators, GeneratorDialogLaunch,
+    ::testing::Values (
+        GeneratorLaunch { "Arpeggio", opener (&pianoroll::arpeggioSession::open), false, { 436, 90, 460, 342 }, { 300, 30, 690, 513 },
+                          [] (juce::Component& dialog) { dynamic_cast<dialogs::ArpDialog&> (dialog).cancelButton.onClick(); } },
+        GeneratorLaunch { "Strum", opener (&pianoroll::strumSession::open), false, { 500, 100, 480, 430 }, { 260, 30, 720, 645 } },
+        GeneratorLaunch { "Unison", opener (&pianoroll::unisonSession::open), true, { 560, 178, 420, 349 }, { 350, 30, 630, 522 } },
+        GeneratorLaunch { "Ramp", opener (&pianoroll::rampSession::open), false, { 532, 80, 448, 443 }, { 308, 30, 672, 665 } },
+        GeneratorLaunch { "Join", opener (&pianoroll::joinSettingsSession::open), false, { 560, 230, 420, 300 },
+                          { 350, 80, 630, 450 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
