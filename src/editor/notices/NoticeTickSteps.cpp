@@ -77,7 +77,7 @@ void NoticeTickSteps::settingsProblem (TickContext& t)
     auto& roll = t.ctx.views.roll;
     if (t.ctx.state.tab != Tab::roll || ! roll.isVisible())
         return;
-    if (const auto problem = prefs::Preferences::instance().takeSettingsProblem(); problem.isNotEmpty())
+    if (const auto problem = t.ctx.services.preferences.takeSettingsProblem(); problem.isNotEmpty())
         roll.showWarning ("Some settings were reset", problem);
 }
 

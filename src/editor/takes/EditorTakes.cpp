@@ -203,7 +203,7 @@ void EditorTakes::recorded (TickContext& t)
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
     const auto& recorder = p.midiRecorder();
-    const bool diagnostics = prefs::Preferences::instance().recordRawAndSimplified;
+    const bool diagnostics = ctx.services.preferences.recordRawAndSimplified;
     const auto toast = [&roll] (const juce::String& text, int ms) { roll.showToast (text, ms); };
 
     RecorderCounterWatch::Counters counters;
@@ -239,7 +239,7 @@ void EditorTakes::recorded (TickContext& t)
     out.repaint = [&roll] { roll.repaint(); };
     if (diagnostics)
         out.log = &writeBreadcrumb;
-    const auto& prefs = prefs::Preferences::instance();
+    const auto& prefs = ctx.services.preferences;
     out.finishing.mode = prefs.recordSimplifyMode;
     out.finishing.strength = prefs.recordSimplifyStrengthExpr;
     take.tick (tick, out);

@@ -114,7 +114,7 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
         c->host.repaintRoll();
     };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const float scale = context.services.preferences->uiScaleFactor();
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = (int) (460.0f * scale), h = (int) (420.0f * scale);
     int x = (2 * roll.getWidth()) / 3 - w / 2;

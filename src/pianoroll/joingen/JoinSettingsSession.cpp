@@ -192,7 +192,7 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
         }
     };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const float scale = context.services.preferences->uiScaleFactor();
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = (int) (420.0f * scale), h = (int) (300.0f * scale);
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);

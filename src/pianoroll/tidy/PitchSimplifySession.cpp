@@ -184,7 +184,7 @@ PitchSimplifyDialog* open (RollSessions& sessions, const RollContext& context, s
     };
 
     const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (440.0f * prefs::Preferences::instance().uiScaleFactor()), h = PitchSimplifyDialog::preferredHeight();
+    const int w = (int) (440.0f * context.services.preferences->uiScaleFactor()), h = PitchSimplifyDialog::preferredHeight();
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
     sessions.attachDialog (*session, std::move (owned));
     dialog->onChange();

@@ -109,7 +109,7 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
         c->host.repaintRoll();
     };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const float scale = context.services.preferences->uiScaleFactor();
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = (int) (420.0f * scale), h = (int) (352.0f * scale);
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
