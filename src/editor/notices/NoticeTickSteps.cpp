@@ -7,7 +7,6 @@
 #include "editor/timer/TickStep.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
-#include "processor/engine/PlaybackEngine.h"
 #include "processor/LocalPlayback.h"
 #include "processor/OutputMonitors.h"
 #include "processor/WindowFacingProcessor.h"
@@ -19,7 +18,7 @@ void NoticeTickSteps::polyphony (TickContext& t)
     auto& shared = SharedTickState::instance();
     if (shared.polyphonyCooldown > 0)
         --shared.polyphonyCooldown;
-    if (t.ctx.processor().playbackEngine().activeVoiceCount() >= polyphonyVoices && shared.polyphonyCooldown == 0)
+    if (t.ctx.processor().activeVoiceCount() >= polyphonyVoices && shared.polyphonyCooldown == 0)
     {
         t.ctx.views.roll.showPolyphonyWarning();
         shared.polyphonyCooldown = polyphonyCooldownTicks;
@@ -36,7 +35,7 @@ void NoticeTickSteps::stuckNotes (TickContext& t)
     const auto& monitors = p.monitors();
     const bool inputHeld = monitors.heldNoteMask[0].load() != 0 || monitors.heldNoteMask[1].load() != 0;
     const bool transportPlays = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
-    if (p.playbackEngine().activeVoiceCount() == 0 || transportPlays || inputHeld)
+    if (p.activeVoiceCount() == 0 || transportPlays || inputHeld)
         shared.stuckNotesTicks = 0;
     else
         ++shared.stuckNotesTicks;

@@ -135,7 +135,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
         shots.startOneShot (processor::OneShotPlayer::numBuffers - 1, 1.0f, false);
     };
     pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { proc->postEditorMidi (m); };
-    pc.startTestTone = [proc] (int samples) { proc->testTone().start (samples); };
+    pc.startTestTone = [proc] (int samples) { proc->startTestTone (samples); };
     restoreVoiceRouteSlots();
 
     profiles = std::make_unique<voice::VoiceProfileService> (p.voiceEngine().settings, p.inputRecorder());
