@@ -111,7 +111,11 @@ public:
     juce::AudioProcessor& audioProcessor() noexcept override { return *this; }
     bool isStandalone() const override { return runsAsStandalone(); }
     bool hostIsBitwig() const override { return isHostBitwig(); }
-    juce::CriticalSection& renderLock() noexcept override { return processorLock; }
+    void withRenderLock (const std::function<void()>& work) override
+    {
+        const juce::ScopedLock lock (processorLock);
+        work();
+    }
     /** The lock prepare and release hold; tests hold it to see the block give way. */
     juce::CriticalSection& getProcessorLock() noexcept { return processorLock; }
 
@@ -201,10 +205,11 @@ public:
     const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept override { return feeds.lockNotePitch(); }
     const glimmerkey::processor::OutputMonitors& monitors() const noexcept override { return feeds.monitors(); }
     const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept override { return feeds.recorderFeed(); }
-    const glimmerkey::processor::PlaybackEngine& playbackEngine() noexcept override { return renderer.playbackEngine(); }
+    const glimmerkey::processor::PlaybackEngine& playbackEngine() noexcept { return renderer.playbackEngine(); }
+    int activeVoiceCount() const noexcept override { return renderer.playbackEngine().activeVoiceCount(); }
     glimmerkey::processor::Metronome& metronome() noexcept override { return feeds.metronome(); }
     glimmerkey::processor::OneShotPlayer& oneShots() noexcept override { return feeds.oneShots(); }
-    glimmerkey::processor::TestTone& testTone() noexcept override { return feeds.testTone(); }
+    void startTestTone (int samples) noexcept override { feeds.testTone().start (samples); }
     Diagnostics diagnostics() const noexcept override;
     void resetAudioPeaks() noexcept override { feeds.diagnostics().requestPeakReset(); }
     int getBlockIndex() const noexcept { return renderer.getBlockIndex(); }

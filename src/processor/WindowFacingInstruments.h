@@ -48,14 +48,15 @@ public:
     /** The editor's timer: reports the latency when it changed, without waiting for a lock. */
     virtual void updateReportedLatency() = 0;
 
-    /** The lock prepare and release hold; an offline render holds it for the whole render. */
-    virtual juce::CriticalSection& renderLock() noexcept = 0;
-    /** Offline renders (under renderLock): a block through the built-in instrument of `mode`. */
+    /** Runs `work` under the lock prepare and release hold (waiting for it); an offline render
+        runs whole inside it, so the audio thread's block and the host's calls stay out meanwhile. */
+    virtual void withRenderLock (const std::function<void()>& work) = 0;
+    /** Offline renders (under the render lock): a block through the built-in instrument of `mode`. */
     virtual void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
-    /** Offline renders (under renderLock, while exportRendering keeps the audio thread out): the CC
+    /** Offline renders (under the render lock, while exportRendering keeps the audio thread out): the CC
         lanes of the sequence that plays, for one span, as a block would send them. */
     virtual void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept = 0;
-    /** Every CC lane sends its value again at the next block or render (under renderLock). */
+    /** Every CC lane sends its value again at the next block or render (under the render lock). */
     virtual void forgetCCLaneOutput() noexcept = 0;
 };
 } // namespace glimmerkey::processor

@@ -12,8 +12,6 @@ class GlimmerkeyPlayHead;
 class HostTransportReader;
 class Metronome;
 class OneShotPlayer;
-class PlaybackEngine;
-class TestTone;
 class TransportState;
 class TriggerPlayback;
 struct LocalPlayback;
@@ -60,10 +58,11 @@ public:
     virtual void setSoloCount (int count, bool markChanged) = 0;
     virtual int getSoloCount() const noexcept = 0;
 
-    /** Its bend range and sounding voice count. */
-    virtual const PlaybackEngine& playbackEngine() noexcept = 0;
+    /** The voices the engine sounds now (the polyphony warning, the performance figures). */
+    virtual int activeVoiceCount() const noexcept = 0;
     virtual Metronome& metronome() noexcept = 0;
     virtual OneShotPlayer& oneShots() noexcept = 0;
-    virtual TestTone& testTone() noexcept = 0;
+    /** Plays the calibration test tone for `samples` samples (the audio thread mixes it in). */
+    virtual void startTestTone (int samples) noexcept = 0;
 };
 } // namespace glimmerkey::processor

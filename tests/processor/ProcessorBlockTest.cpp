@@ -1,8 +1,10 @@
 #include "ProcessorHarness.h"
+#include "processor/WindowFacingInstruments.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -140,6 +142,30 @@ TEST (ProcessorBlock, BusyLockGivesASilentBlockWithoutMidi)
     done = true;
     holder.join();
     EXPECT_TRUE (events.empty());
+    EXPECT_TRUE (h.silent);
+    EXPECT_EQ (testsupport::noteOns (h.runBlock(), 60).size(), 1u);
+}
+
+TEST (ProcessorBlock, WindowRenderWorkKeepsTheBlockOutUntilItEnds)
+{
+    ProcessorHarness h;
+    addNotes (h.processor, { ProcessorHarness::note (60, 0.0, 4.0) });
+    h.head.playing = true;
+    glimmerkey::processor::WindowFacingInstruments& window = h.processor;
+    std::atomic<bool> held { false }, done { false };
+    std::thread render ([&] {
+        window.withRenderLock ([&] {
+            held = true;
+            while (! done)
+                std::this_thread::yield();
+        });
+    });
+    while (! held)
+        std::this_thread::yield();
+    const auto during = h.runBlock();
+    done = true;
+    render.join();
+    EXPECT_TRUE (during.empty());
     EXPECT_TRUE (h.silent);
     EXPECT_EQ (testsupport::noteOns (h.runBlock(), 60).size(), 1u);
 }

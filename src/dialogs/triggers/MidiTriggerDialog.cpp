@@ -5,7 +5,10 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 #include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "uikit/CueColours.h"
@@ -72,7 +75,7 @@ double MidiTriggerDialog::beatsPerBar() const
 {
     if (processor == nullptr)
         return 4.0;
-    const auto [num, den] = processor->timeSignature();
+    const auto [num, den] = processor::transportFacet (processor)->timeSignature();
     return model::beatsPerBar (num, den);
 }
 
@@ -80,7 +83,7 @@ double MidiTriggerDialog::beatUnit() const
 {
     if (processor == nullptr)
         return 1.0;
-    return model::beatUnitLength (processor->timeSignature().second);
+    return model::beatUnitLength (processor::transportFacet (processor)->timeSignature().second);
 }
 
 juce::String MidiTriggerDialog::formatBarBeat (double beat) const
@@ -97,9 +100,9 @@ void MidiTriggerDialog::setLearnCue (int index)
     if (processor == nullptr)
         return;
     if (index >= 0)
-        processor->triggers().armCueLearn (index);
+        processor::sketchFacet (processor)->triggers().armCueLearn (index);
     else
-        processor->triggers().cancelCueLearn();
+        processor::sketchFacet (processor)->triggers().cancelCueLearn();
 }
 
 juce::String MidiTriggerDialog::keyText (const processor::TriggerCue& cue) const
@@ -194,7 +197,7 @@ void MidiTriggerDialog::paintHeader (juce::Graphics& g, juce::Colour accent)
     drawDialogText (g, tieAtLoop ? "ON" : "OFF", tieRect, pill, tieAtLoop ? juce::Colours::white : uikit::cardMutedColour());
 
     monoPolyRect = { W - 114 * s, 37 * s, 100 * s, 20 * s };
-    const bool poly = processor != nullptr && processor->processorSettings().triggerPolyMode.load() != 0;
+    const bool poly = processor != nullptr && processor::settingsFacet (processor)->processorSettings().triggerPolyMode.load() != 0;
     const auto mono = monoPolyRect.withWidth (50 * s), polyHalf = mono.translated (50 * s, 0);
     drawTogglePill (g, mono, ! poly, mono.contains (mouse), accent);
     drawTogglePill (g, polyHalf, poly, polyHalf.contains (mouse), accent);
@@ -214,7 +217,7 @@ void MidiTriggerDialog::paintCueList (juce::Graphics& g, juce::Colour accent)
     std::set<int> playing;
     if (processor != nullptr)
         for (int i = 0; i < 8; ++i)
-            if (const auto& slot = processor->triggerPlayback().publishedSlot (i); slot.active.load())
+            if (const auto& slot = processor::transportFacet (processor)->triggerPlayback().publishedSlot (i); slot.active.load())
                 playing.insert (slot.cue.load());
 
     cueHits.assign ((std::size_t) n, {});
@@ -588,7 +591,7 @@ void MidiTriggerDialog::mouseDown (const juce::MouseEvent& e)
     {
         if (processor != nullptr)
         {
-            processor->processorSettings().triggerPolyMode.exchange (p.x > monoPolyRect.getCentreX() ? 1 : 0);
+            processor::settingsFacet (processor)->processorSettings().triggerPolyMode.exchange (p.x > monoPolyRect.getCentreX() ? 1 : 0);
             commit();
         }
         return;
@@ -697,15 +700,15 @@ void MidiTriggerDialog::timerCallback()
 {
     if (processor == nullptr)
         return;
-    const auto [num, den] = processor->timeSignature();
-    barOffsetBeats = model::barOffsetBeats (num, den, processor->processorSettings().loopStartBar.load());
+    const auto [num, den] = processor::transportFacet (processor)->timeSignature();
+    barOffsetBeats = model::barOffsetBeats (num, den, processor::settingsFacet (processor)->processorSettings().loopStartBar.load());
     adoptProcessorChanges();
-    if (learnCue >= 0 && processor->triggers().armedCueIndex() < 0)
+    if (learnCue >= 0 && processor::sketchFacet (processor)->triggers().armedCueIndex() < 0)
     {
         // The processor took the next played key for this cue (or the learn was cancelled).
         learnedCue = learnCue;
         learnCue = -1;
-        const auto& list = processor->triggers().cues();
+        const auto& list = processor::sketchFacet (processor)->triggers().cues();
         if (learnedCue < (int) cues.size() && learnedCue < (int) list.size())
         {
             cues[(std::size_t) learnedCue].note = list[(std::size_t) learnedCue].note;

@@ -3,7 +3,8 @@
 
 #include "model/NoteSequence.h"
 #include "platform/CheckedNumbers.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ double effectiveEnd (const processor::TriggerCue& cue, double B, processor::Wind
         return cue.endBeat;
     double N = s0 + B;
     if (p != nullptr)
-        for (const auto& note : p->getMainSequence().copyNotes())
+        for (const auto& note : processor::sketchFacet (p)->getMainSequence().copyNotes())
             N = juce::jmax (N, note.endBeat());
     return s0 + std::ceil ((N - s0) / B) * B;
 }

@@ -3,7 +3,9 @@
 #include "dialogs/triggers/MidiTriggerDialog.h"
 
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/triggers/TriggerPublisher.h"
 
 #include <algorithm>
@@ -29,9 +31,9 @@ void MidiTriggerDialog::markProcessorStateSeen()
 {
     if (processor == nullptr)
         return;
-    const auto& settings = processor->processorSettings();
+    const auto& settings = processor::settingsFacet (processor)->processorSettings();
     seen.valid = true;
-    seen.cues = processor->triggers().cues();
+    seen.cues = processor::sketchFacet (processor)->triggers().cues();
     seen.enabled = settings.triggerEnabled.load();
     seen.loopWhileHeld = settings.triggerLoopWhileHeld.load();
     seen.tieAtLoop = settings.triggerTieAtLoop.load();
@@ -46,8 +48,8 @@ bool MidiTriggerDialog::adoptProcessorChanges()
         markProcessorStateSeen();
         return false;
     }
-    const auto& settings = processor->processorSettings();
-    const auto& now = processor->triggers().cues();
+    const auto& settings = processor::settingsFacet (processor)->processorSettings();
+    const auto& now = processor::sketchFacet (processor)->triggers().cues();
     if (sameTriggerCues (now, seen.cues) && settings.triggerEnabled.load() == seen.enabled
         && settings.triggerLoopWhileHeld.load() == seen.loopWhileHeld && settings.triggerTieAtLoop.load() == seen.tieAtLoop)
         return false;

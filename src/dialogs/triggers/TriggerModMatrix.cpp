@@ -5,7 +5,10 @@
 #include "dialogs/triggers/ModCurveEditor.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 #include "processor/triggers/CurveEvaluation.h"
 #include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
@@ -49,30 +52,30 @@ void ensureCurve (processor::TriggerModRoute& route)
 
 std::vector<processor::TriggerModRoute>& MidiTriggerDialog::routes()
 {
-    return processor != nullptr ? processor->triggers().routes() : localRoutes;
+    return processor != nullptr ? processor::sketchFacet (processor)->triggers().routes() : localRoutes;
 }
 
 const std::vector<processor::TriggerModRoute>& MidiTriggerDialog::routes() const
 {
-    return processor != nullptr ? processor->triggers().routes() : localRoutes;
+    return processor != nullptr ? processor::sketchFacet (processor)->triggers().routes() : localRoutes;
 }
 
 std::unique_lock<std::mutex> MidiTriggerDialog::lockRoutes() const
 {
-    return processor != nullptr ? processor->triggers().lockLists() : std::unique_lock<std::mutex>();
+    return processor != nullptr ? processor::sketchFacet (processor)->triggers().lockLists() : std::unique_lock<std::mutex>();
 }
 
 bool MidiTriggerDialog::matrixOpen() const
 {
-    return processor != nullptr && processor->processorSettings().triggerModMatrixOpen.load();
+    return processor != nullptr && processor::settingsFacet (processor)->processorSettings().triggerModMatrixOpen.load();
 }
 
 double MidiTriggerDialog::routeInputValue (int i) const
 {
-    if (processor == nullptr || i < 0 || i >= (int) processor->triggers().routes().size())
+    if (processor == nullptr || i < 0 || i >= (int) processor::sketchFacet (processor)->triggers().routes().size())
         return 0.0;
-    const auto& route = processor->triggers().routes()[(std::size_t) i];
-    const auto values = processor->triggerPlayback().liveRouteInputs();
+    const auto& route = processor::sketchFacet (processor)->triggers().routes()[(std::size_t) i];
+    const auto values = processor::transportFacet (processor)->triggerPlayback().liveRouteInputs();
     switch (route.source)
     {
         case 1: return values.pitchBend / 16383.0;
@@ -321,7 +324,7 @@ bool MidiTriggerDialog::pressMatrix (const juce::MouseEvent& e)
     {
         if (processor != nullptr)
         {
-            auto& flag = processor->processorSettings().triggerModMatrixOpen;
+            auto& flag = processor::settingsFacet (processor)->processorSettings().triggerModMatrixOpen;
             flag.store (! flag.load());
         }
         fitHeight();
@@ -393,17 +396,17 @@ bool MidiTriggerDialog::pressMatrix (const juce::MouseEvent& e)
 juce::PopupMenu MidiTriggerDialog::sourceMenu (int i)
 {
     const auto& route = routes()[(std::size_t) i];
-    const bool armed = processor != nullptr && processor->triggerPlayback().isRouteLearnArmed();
+    const bool armed = processor != nullptr && processor::transportFacet (processor)->triggerPlayback().isRouteLearnArmed();
     juce::PopupMenu menu;
     menu.addItem (1, armed ? "Cancel Learn" : "Learn...", true, armed);
     menu.addSeparator();
     juce::PopupMenu binding;
     binding.addItem (50, "Global (all voices)", true, route.bind == 0);
     binding.addItem (51, "Follow Trigger (per-cue)", true, route.bind == 2);
-    if (processor != nullptr && ! processor->triggers().cues().empty())
+    if (processor != nullptr && ! processor::sketchFacet (processor)->triggers().cues().empty())
     {
         juce::PopupMenu bound;
-        const auto& list = processor->triggers().cues();
+        const auto& list = processor::sketchFacet (processor)->triggers().cues();
         for (int c = 0; c < (int) list.size() && 60 + c <= 79; ++c)
         {
             const auto& cue = list[(std::size_t) c];
@@ -446,7 +449,7 @@ void MidiTriggerDialog::sourceMenuResult (int i, int id)
     {
         if (processor == nullptr)
             return;
-        auto& playback = processor->triggerPlayback();
+        auto& playback = processor::transportFacet (processor)->triggerPlayback();
         int ignored = 0;
         if (playback.isRouteLearnArmed())
         {
@@ -568,7 +571,7 @@ bool MidiTriggerDialog::takeRouteLearn()
     if (processor == nullptr)
         return false;
     int controller = 0;
-    const int source = processor->triggerPlayback().takeLearnedRouteSource (controller);
+    const int source = processor::transportFacet (processor)->triggerPlayback().takeLearnedRouteSource (controller);
     if (source < 0)
         return false;
     auto& list = routes();
@@ -616,7 +619,7 @@ void MidiTriggerDialog::removeRoute (int i)
         routeLearnTarget = -1;
         if (processor != nullptr)
         {
-            auto& playback = processor->triggerPlayback();
+            auto& playback = processor::transportFacet (processor)->triggerPlayback();
             playback.cancelRouteLearn();
             int ignored = 0;
             playback.takeLearnedRouteSource (ignored);

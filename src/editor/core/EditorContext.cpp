@@ -1,7 +1,8 @@
 #include "editor/core/EditorContext.h"
 
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 
 namespace glimmerkey::editor
 {
@@ -12,6 +13,6 @@ float EditorContext::scale() const
 
 bool EditorContext::isStandalone() const
 {
-    return services.processor.isStandalone();
+    return processor::settingsFacet (services.processor).isStandalone();
 }
 } // namespace glimmerkey::editor

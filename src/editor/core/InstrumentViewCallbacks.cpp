@@ -15,7 +15,10 @@
 #include "hosting/scanner/PluginScanner.h"
 #include "pianoroll/lanes/ParameterLanes.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingSettings.h"
 
 #include <cmath>
 
@@ -58,23 +61,23 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     {
         auto& p = ctx.processor();
         FxMixerSources sources;
-        sources.chain = &p.fxChain();
-        sources.generator = &p.midiGeneratorSlot();
-        sources.synth = &p.synthHost();
-        sources.instrumentMode = [&p] { return p.instrumentMode(); };
-        sources.triggerMode = [&p] { return p.processorSettings().playbackMode.load() == 1; };
-        sources.outputLeft = &p.monitors().outputLeft;
-        sources.outputRight = &p.monitors().outputRight;
-        sources.refreshLatency = [&p] { p.refreshLatency(); };
+        sources.chain = &processor::instrumentsFacet (p).fxChain();
+        sources.generator = &processor::instrumentsFacet (p).midiGeneratorSlot();
+        sources.synth = &processor::instrumentsFacet (p).synthHost();
+        sources.instrumentMode = [&p] { return processor::instrumentsFacet (p).instrumentMode(); };
+        sources.triggerMode = [&p] { return processor::settingsFacet (p).processorSettings().playbackMode.load() == 1; };
+        sources.outputLeft = &processor::feedsFacet (p).monitors().outputLeft;
+        sources.outputRight = &processor::feedsFacet (p).monitors().outputRight;
+        sources.refreshLatency = [&p] { processor::instrumentsFacet (p).refreshLatency(); };
         // Asked for when the picker opens: a host may build this window off the plug-in's message
         // thread, where the scanner cannot be made.
-        sources.scanner = [&p] { return &p.pluginScanner(); };
+        sources.scanner = [&p] { return &processor::instrumentsFacet (p).pluginScanner(); };
         sources.choosePluginFile = [c] (const juce::String& title, std::function<void (const juce::File&)> answer) {
             platform::FileChooserPresenter::Request request { title, {}, "*.vst3;*.clap" };
             request.filesAndFolders = true;
             c->services.fileChoosers.chooseFile (request, std::move (answer));
         };
-        sources.mapMixToMacro = [&p] (int slot, const juce::String& name) { return p.parameters().mapFxMix (slot, name); };
+        sources.mapMixToMacro = [&p] (int slot, const juce::String& name) { return processor::settingsFacet (p).parameters().mapFxMix (slot, name); };
         mixer.setSources (sources);
     }
     // Effect editors open docked over the synth view.
@@ -103,16 +106,16 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     {
         auto& p = ctx.processor();
         ParamMappingStrip::Mappings m;
-        m.host = &p.synthHost();
-        m.chain = &p.fxChain();
-        m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { p.parameters().assignParameterMapping (slot, target, name, owner); };
-        m.clear = [&p] (int slot) { p.parameters().clearParameterMapping (slot); };
+        m.host = &processor::instrumentsFacet (p).synthHost();
+        m.chain = &processor::instrumentsFacet (p).fxChain();
+        m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { processor::settingsFacet (p).parameters().assignParameterMapping (slot, target, name, owner); };
+        m.clear = [&p] (int slot) { processor::settingsFacet (p).parameters().clearParameterMapping (slot); };
         m.isBound = [&p] (int slot) {
-            auto* macro = p.parameters().macro (slot);
+            auto* macro = processor::settingsFacet (p).parameters().macro (slot);
             return macro != nullptr && macro->isMapped();
         };
         m.boundName = [&p] (int slot) {
-            auto* macro = p.parameters().macro (slot);
+            auto* macro = processor::settingsFacet (p).parameters().macro (slot);
             return macro != nullptr ? macro->getMappedName() : juce::String();
         };
         strip->setMappings (std::move (m));
@@ -155,11 +158,11 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         });
     };
 
-    v.synthPanel.setEngine (&ctx.processor().builtInSynth());
+    v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynth());
     v.synthPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
-    v.samplerPanel.setSampler (&ctx.processor().builtInSampler());
+    v.samplerPanel.setSampler (&processor::instrumentsFacet (ctx.processor()).builtInSampler());
     v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
-    v.soundFontPanel.setPlayer (&ctx.processor().soundFontPlayer());
+    v.soundFontPanel.setPlayer (&processor::instrumentsFacet (ctx.processor()).soundFontPlayer());
     v.soundFontPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     auto& shell = v.instrumentShell;
     shell.onFloat = [c] { c->parts.panels.detachBuiltInPanel(); };
@@ -175,17 +178,17 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     synth_notices::install (ctx);
     auto& synth = v.synthView;
-    synth.makeHostedEditor = [c] { return std::unique_ptr<juce::Component> (c->processor().synthHost().createHostedEditor()); };
+    synth.makeHostedEditor = [c] { return std::unique_ptr<juce::Component> (processor::instrumentsFacet (c->processor()).synthHost().createHostedEditor()); };
     synth.onCloseSynth = [c] {
         auto& view = c->views.synthView;
         view.clearFloatingEditor();
         view.removePluginEditor();
-        c->processor().synthHost().unload();
+        processor::instrumentsFacet (c->processor()).synthHost().unload();
     };
     synth.onShowSynthGuide = [c] {
         // The strip's synth line holds the hint; a synth without one gets the general steps.
         auto& strip = c->views.paramStrip;
-        if (strip.synthSubtitle().trim().isEmpty() && c->processor().synthHost().isLoaded())
+        if (strip.synthSubtitle().trim().isEmpty() && processor::instrumentsFacet (c->processor()).synthHost().isLoaded())
             synth_mpe_hint::update (*c);
         const auto text = strip.synthSubtitle().trim().isNotEmpty()
                               ? strip.synthSubtitle()

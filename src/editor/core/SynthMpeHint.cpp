@@ -4,7 +4,8 @@
 #include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
 
 namespace glimmerkey::editor::synth_mpe_hint
 {
@@ -39,7 +40,7 @@ int kindFor (const juce::String& hint)
 
 void update (EditorContext& ctx)
 {
-    auto& p = ctx.processor();
+    auto& p = processor::instrumentsFacet (ctx.processor());
     auto& host = p.synthHost();
     const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
     auto& scanner = p.pluginScanner();

@@ -4,7 +4,8 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
 
 namespace glimmerkey::editor::synth_notices
 {
@@ -31,7 +32,7 @@ void showSynthCrashNotice (EditorContext& ctx, const juce::String& name)
 
 void install (EditorContext& ctx)
 {
-    auto& host = ctx.processor().synthHost();
+    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     auto* c = &ctx;
     host.onAudioFault = [c] (const juce::String& name) { showSynthCrashNotice (*c, name); };
     host.onPluginRemoving = [c] {
@@ -47,7 +48,7 @@ void install (EditorContext& ctx)
 
 void remove (EditorContext& ctx)
 {
-    auto& host = ctx.processor().synthHost();
+    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     host.onAudioFault = nullptr;
     // Editors closed with the window are deleted from a message and hold their plug-in until
     // then, however soon the processor closes after its window.

@@ -4,7 +4,9 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/timer/TickStep.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingMidi.h"
 
 namespace glimmerkey::editor
 {
@@ -12,9 +14,10 @@ void LiveFeedCopies::take (TickContext& tick)
 {
     auto& ctx = tick.ctx;
     auto& copies = ctx.state.feeds;
-    auto& p = ctx.processor();
+    auto& feeds = processor::feedsFacet (ctx.processor());
+    auto& midi = processor::midiFacet (ctx.processor());
 
-    const auto& display = p.liveRecordDisplay();
+    const auto& display = midi.liveRecordDisplay();
     if (! copies.recordViewsTaken || display.changeCounter.load (std::memory_order_acquire) != copies.recordChangeCount)
     {
         // A copy that kept meeting the writer is tried again on the next tick.
@@ -26,11 +29,11 @@ void LiveFeedCopies::take (TickContext& tick)
         }
     }
 
-    copies.lockPitch = p.lockNotePitch().read();
+    copies.lockPitch = feeds.lockNotePitch().read();
 
     if (ctx.views.headerScope.isShowing() && ctx.views.headerScope.isRunning())
     {
-        const auto scope = p.oscilloscopeFeed().copyLatest (copies.scopeA.data(), copies.scopeB.data(), scopeSamples);
+        const auto scope = feeds.oscilloscopeFeed().copyLatest (copies.scopeA.data(), copies.scopeB.data(), scopeSamples);
         if (scope.complete)
             copies.scope = scope;
     }

@@ -311,19 +311,19 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     // on the render thread: hosted formats prepare on the message thread only, and the render
     // thread holds the lock that this thread's prepare, release and state calls wait for.
     ExportRenderCallbacks::Callback instrumentCallback;
-    {
-        const juce::ScopedLock lock (p.renderLock());
+    p.withRenderLock ([&] {
         p.forgetCCLaneOutput();
         setHostedNonRealtime (p, true);
         instrumentCallback = prepareInstrument (p, p.playHead(), instrument, s.sampleRate, s.blockSize, s);
-    }
+    });
     restoreInstrument = [&p, instrument, s] {
         const double rate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
         const int block = p.audioProcessor().getBlockSize() > 0 ? p.audioProcessor().getBlockSize() : 512;
-        const juce::ScopedLock lock (p.renderLock());
-        p.forgetCCLaneOutput();
-        setHostedNonRealtime (p, false);
-        prepareInstrument (p, p.playHead(), instrument, rate, block, s);
+        p.withRenderLock ([&] {
+            p.forgetCCLaneOutput();
+            setHostedNonRealtime (p, false);
+            prepareInstrument (p, p.playHead(), instrument, rate, block, s);
+        });
     };
 
     auto progress = std::make_unique<HouseModal> (forScan ? "Rendering for Scan" : "Exporting Audio",
@@ -340,8 +340,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     const auto body = [this, &p, s, instrumentCallback, notes = std::move (notes), file, seconds, description, label, forScan,
                        saved = savedOutputEnabled]() mutable {
         bool ok = false;
-        {
-            const juce::ScopedLock lock (p.renderLock());
+        p.withRenderLock ([&] {
             s.progress = &renderProgress;
             s.midiEventCount = &renderMidiEvents;
             s.peak = &renderPeak;
@@ -368,7 +367,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
             head.playing = false;
             if (! ok)
                 file.deleteFile();
-        }
+        });
         juce::MessageManager::callAsync ([weak = juce::WeakReference<AudioExportCommands> (this), ok, file, seconds, description, saved,
                                           forScan, start = s.rangeStartBeat, tempo = s.tempo, label] {
             if (auto* self = weak.get())

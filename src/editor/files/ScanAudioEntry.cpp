@@ -8,7 +8,9 @@
 #include "hosting/SynthHost.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "platform/FileChooserPresenter.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingInstruments.h"
 #include "spectral/ScanLayerSet.h"
 
 namespace glimmerkey::editor
@@ -37,11 +39,11 @@ void ScanAudioEntry::openScanAudioEntry()
     ctx.parts.panels.showRollIfHidden();
 
     auto& p = ctx.processor();
-    const bool hasSynth = p.synthHost().isLoaded() || p.instrumentMode() != 0;
+    const bool hasSynth = processor::instrumentsFacet (p).synthHost().isLoaded() || processor::instrumentsFacet (p).instrumentMode() != 0;
     const bool loopAvailable = audio.loopAvailable();
     if (! loopAvailable)
         audio.settings.scanRange = 0;
-    const bool hasLayers = ! p.scanLayers().layers().empty();
+    const bool hasLayers = ! processor::feedsFacet (p).scanLayers().layers().empty();
 
     auto content = std::make_unique<ScanEntryComp> (hasSynth, loopAvailable, hasLayers, &audio.settings.scanRange,
                                                     &audio.settings.scanReplaceActive);

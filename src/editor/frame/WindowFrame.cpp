@@ -13,7 +13,8 @@
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
 #include "uikit/HostWindowGeometry.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ bool WindowFrame::passRestingKey (const juce::KeyPress& key)
 //==============================================================================
 void WindowFrame::applyInitialSize()
 {
-    auto& view = ctx.processor().viewState();
+    auto& view = processor::sketchFacet (ctx.processor()).viewState();
     const int savedW = view.get (processor::state::viewkeys::editorW);
     const int savedH = view.get (processor::state::viewkeys::editorH);
     const float s = ctx.scale();

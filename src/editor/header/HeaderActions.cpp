@@ -12,7 +12,10 @@
 #include "processor/Metronome.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -25,7 +28,7 @@ void history (EditorContext& ctx, bool redo)
     // An open free transform takes the step as one of its own mesh steps.
     if (pianoroll::freetransform::takeHistoryStep (ctx.views.roll.context(), redo))
         return;
-    auto& sequence = ctx.processor().getMainSequence();
+    auto& sequence = processor::sketchFacet (ctx.processor()).getMainSequence();
     // The button's lamp may be a tick old: ask the history again.
     if (redo ? ! sequence.canRedo() : ! sequence.canUndo())
         return;
@@ -72,10 +75,11 @@ void HeaderActions::toggleReveal (EditorContext& ctx)
 
 void HeaderActions::toggleRecordArm (EditorContext& ctx, bool fromButton)
 {
-    auto& p = ctx.processor();
-    auto& armed = p.processorSettings().recordingArmed;
-    if (fromButton && ! armed.load() && p.previewState().active.load())
-        p.stopPreview (-1);
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
+    auto& armed = settings.processorSettings().recordingArmed;
+    if (fromButton && ! armed.load() && transport.previewState().active.load())
+        transport.stopPreview (-1);
     const bool now = ! armed.load();
     armed.exchange (now);
     auto& button = ctx.views.recordButton;
@@ -92,7 +96,7 @@ void HeaderActions::toggleVoiceInput (EditorContext& ctx)
 
 void HeaderActions::toggleSound (EditorContext& ctx)
 {
-    auto& muted = ctx.processor().processorSettings().audioMuted;
+    auto& muted = processor::settingsFacet (ctx.processor()).processorSettings().audioMuted;
     const bool nowMuted = ! muted.load();
     muted.exchange (nowMuted);
     ctx.views.soundButton.outputOn = ! nowMuted;
@@ -102,7 +106,7 @@ void HeaderActions::toggleSound (EditorContext& ctx)
 
 void HeaderActions::toggleMetronome (EditorContext& ctx)
 {
-    auto& on = ctx.processor().metronome().midiClickOn;
+    auto& on = processor::transportFacet (ctx.processor()).metronome().midiClickOn;
     const bool now = ! on.load();
     on.exchange (now);
     ctx.views.metronomeButton.metronomeOn = now;
@@ -113,7 +117,7 @@ void HeaderActions::setTempo (EditorContext& ctx, double bpm)
 {
     if (! std::isfinite (bpm))
         return;
-    ctx.processor().processorSettings().tempoBpm.exchange (bpm);
+    processor::settingsFacet (ctx.processor()).processorSettings().tempoBpm.exchange (bpm);
     ctx.relayout();
 }
 
@@ -128,7 +132,7 @@ void HeaderActions::openStretch (EditorContext& ctx)
 
 void HeaderActions::togglePlaylist (EditorContext& ctx)
 {
-    ctx.processor().ensureArrangement();
+    processor::sketchFacet (ctx.processor()).ensureArrangement();
     ctx.parts.panels.setPlaylistOpen (! ctx.services.preferences.playlistOpen);
 }
 

@@ -10,7 +10,8 @@
 #include "editor/header/LoopClick.h"
 #include "editor/header/MetronomeVolumePopup.h"
 #include "processor/Metronome.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 #include "uikit/GlassCallOutLookAndFeel.h"
 
 namespace glimmerkey::editor
@@ -107,7 +108,7 @@ void HeaderControls::installTransport()
 
     v.metronomeButton.onClick = [c] { HeaderActions::toggleMetronome (*c); };
     v.metronomeButton.onRightClick = [this] { showMetronomePopup(); };
-    v.metronomeButton.metronomeOn = ctx.processor().metronome().midiClickOn.load();
+    v.metronomeButton.metronomeOn = processor::transportFacet (ctx.processor()).metronome().midiClickOn.load();
     hints.add (v.metronomeButton, "Metronome - toggle click track during playback. Right-click: sound (click / tone / MIDI note), volume");
 
     v.loopButton.onClick = [c] { LoopClick::run (*c); };
@@ -126,7 +127,7 @@ uikit::GlassCallOutLookAndFeel& HeaderControls::callOutLook()
 
 void HeaderControls::showMetronomePopup()
 {
-    auto& m = ctx.processor().metronome();
+    auto& m = processor::transportFacet (ctx.processor()).metronome();
     auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { m.midiClickChannel.load(), m.midiClickNote.load() });
     auto* metronome = &m;
     popup->onMidiClickChanged = [metronome] (const MetronomeVolumePopup::MidiClick& click) {

@@ -24,7 +24,12 @@
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/triggers/TriggerPublisher.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/MpeGuideDialog.h"
@@ -66,7 +71,7 @@ juce::PopupMenu HeaderMenus::fileMenu() const
 {
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
-    auto& main = p.getMainSequence();
+    auto& main = processor::sketchFacet (p).getMainSequence();
     juce::PopupMenu m;
     m.addItem (16, "New Workspace");
     m.addItem (20, "Open Sketch (.gk)...");
@@ -82,7 +87,7 @@ juce::PopupMenu HeaderMenus::fileMenu() const
     m.addItem (1, "Import MIDI / MPE...");
     m.addItem (13, "Merge MIDI / MPE...");
     m.addItem (7, "Scan Audio (Spectrogram)...");
-    m.addItem (8, "Clear All Scans", ! p.scanLayers().layers().empty());
+    m.addItem (8, "Clear All Scans", ! processor::feedsFacet (p).scanLayers().layers().empty());
     m.addItem (10, "Import Image...");
     m.addItem (11, "Clear Image", roll.state.overlays.image.shown);
     m.addItem (41, "Import Video...");
@@ -135,7 +140,7 @@ juce::String HeaderMenus::laneText (const model::CCAutomationLane& lane)
 juce::PopupMenu HeaderMenus::recordMenu (const std::vector<model::CCAutomationLane>& lanes) const
 {
     juce::PopupMenu m;
-    const bool armed = ctx.processor().processorSettings().recordingArmed.load();
+    const bool armed = processor::settingsFacet (ctx.processor()).processorSettings().recordingArmed.load();
     m.addItem (1, (armed ? tick : juce::String()) + "Notes");
     m.addSeparator();
     m.addItem (20, "Recording Settings...");
@@ -152,7 +157,7 @@ juce::PopupMenu HeaderMenus::recordMenu (const std::vector<model::CCAutomationLa
 juce::PopupMenu HeaderMenus::synthTabMenu() const
 {
     auto& p = ctx.processor();
-    auto& host = p.synthHost();
+    auto& host = processor::instrumentsFacet (p).synthHost();
     juce::PopupMenu m;
     if (host.isLoaded())
     {
@@ -162,8 +167,8 @@ juce::PopupMenu HeaderMenus::synthTabMenu() const
         m.addSeparator();
     }
     // The instruments to switch to, as the synth view's picker offers them.
-    const auto picker = synth_picker::build (p.instrumentMode(), host.isLoaded() ? host.loadedPluginName() : juce::String(),
-                                             p.pluginScanner(), synthTabPickerIds, false);
+    const auto picker = synth_picker::build (processor::instrumentsFacet (p).instrumentMode(), host.isLoaded() ? host.loadedPluginName() : juce::String(),
+                                             processor::instrumentsFacet (p).pluginScanner(), synthTabPickerIds, false);
     for (juce::PopupMenu::MenuItemIterator it (picker); it.next();)
         m.addItem (it.getItem());
     return m;
@@ -197,7 +202,7 @@ void HeaderMenus::showSettingsMenu()
 
 void HeaderMenus::showRecordMenu()
 {
-    auto lanes = ctx.processor().getMainSequence().copyCCLanes();
+    auto lanes = processor::sketchFacet (ctx.processor()).getMainSequence().copyCCLanes();
     auto menu = recordMenu (lanes);
     show (std::move (menu), ctx.views.recordButton, [lanes] (HeaderMenus& m, int id) { m.handleRecordMenuResult (id, lanes); });
 }
@@ -374,7 +379,7 @@ void HeaderMenus::handleSynthTabMenuResult (int id)
     auto& synth = ctx.views.synthView;
     synth.setDetached (false);
     synth.removePluginEditor();
-    ctx.processor().synthHost().unload();
+    processor::instrumentsFacet (ctx.processor()).synthHost().unload();
     ctx.parts.panels.refreshSynthSlot();
     ctx.views.synthTab.setLabel ("Synth");
     ctx.window.repaint();
@@ -427,14 +432,14 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
 
-    auto& arrangement = p.arrangement();
+    auto& arrangement = processor::sketchFacet (p).arrangement();
     arrangement.reset (16.0);
-    p.ensureArrangement();
+    processor::sketchFacet (p).ensureArrangement();
     if (auto* own = arrangement.findPatternWithoutSequence())
         ctx.parts.panels.openPatternInRoll (own->id, 0.0);
     arrangement.releaseRetiredPatterns();
 
-    auto& main = p.getMainSequence();
+    auto& main = processor::sketchFacet (p).getMainSequence();
     main.clearNotes();
 
     auto& view = roll.state.view;
@@ -446,7 +451,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     roll.loopMarkerGhosted = true;
     roll.loopWrapStart = roll.loopStartBeat = 0.0;
     roll.loopCount = 0.0;
-    auto& store = p.stateStore();
+    auto& store = processor::sketchFacet (p).stateStore();
     {
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
         store.document.loopEndBeat = -1.0;
@@ -455,10 +460,10 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     }
     // The processor's own copies: a state saved before the window closes again must not bring
     // back the old sketch's live loop marker or its count of passes.
-    p.viewState().set (processor::state::viewkeys::loopMarkerGhosted, true);
-    p.processorSettings().loopCount.store (0.0);
+    processor::sketchFacet (p).viewState().set (processor::state::viewkeys::loopMarkerGhosted, true);
+    processor::settingsFacet (p).processorSettings().loopCount.store (0.0);
     // Playback runs on with the loop marker ghosted; the cycle is switched off where it was.
-    auto& transport = p.transportState();
+    auto& transport = processor::transportFacet (p).transportState();
     transport.setPlaybackRange (0.0, roll.playbackEndBeat());
     const auto range = transport.writtenRange();
     transport.setCycleRegion (false, range.cycleStart, range.cycleEnd);
@@ -466,20 +471,20 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     main.setCCLanes ({});
     pianoroll::scanLayers::clearScanLayers (roll.context());
     {
-        const auto lock = p.triggers().lockLists();
-        p.triggers().cues().clear();
+        const auto lock = processor::sketchFacet (p).triggers().lockLists();
+        processor::sketchFacet (p).triggers().cues().clear();
     }
-    p.publishTriggerState();
+    processor::sketchFacet (p).publishTriggerState();
 
     auto& synth = ctx.views.synthView;
     synth.setDetached (false);
     synth.removePluginEditor();
-    p.synthHost().unload();
-    p.dropKeptHostedElement();
+    processor::instrumentsFacet (p).synthHost().unload();
+    processor::sketchFacet (p).dropKeptHostedElement();
     for (int slot = 0; slot < FxChain::numSlots; ++slot)
-        p.fxChain().unloadSlot (slot);
-    p.refreshLatency();
-    p.setInstrumentMode (1);
+        processor::instrumentsFacet (p).fxChain().unloadSlot (slot);
+    processor::instrumentsFacet (p).refreshLatency();
+    processor::instrumentsFacet (p).setInstrumentMode (1);
     auto& strip = ctx.views.paramStrip;
     strip.refreshParamList();
     strip.setSynthInfo ("Glimmerkey Synth", "Fully MPE compatible out of the box", 0);

@@ -15,7 +15,11 @@
 #include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/MidiRecorder.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -31,7 +35,7 @@ bool hasFraction (double tempo)
 
 void HeaderTickSteps::undoRedo (TickContext& t)
 {
-    auto& main = t.ctx.processor().getMainSequence();
+    auto& main = processor::sketchFacet (t.ctx.processor()).getMainSequence();
     auto& cache = t.ctx.state.tick;
     auto mirror = [] (bool now, bool& cached, UndoRedoButton& button) {
         if (now == cached && now == button.enabled)
@@ -48,7 +52,7 @@ void HeaderTickSteps::transportStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& cache = t.ctx.state.tick;
-    const bool internal = p.localPlayback().playing.load(), host = p.hostTransport().hostPlaying.load();
+    const bool internal = processor::transportFacet (p).localPlayback().playing.load(), host = processor::transportFacet (p).hostTransport().hostPlaying.load();
     if (internal == cache.internalPlaying && host == cache.hostPlaying)
         return;
     cache.internalPlaying = internal;
@@ -60,8 +64,8 @@ void HeaderTickSteps::recordButton (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.recordButton;
-    const bool armed = p.processorSettings().recordingArmed.load();
-    const bool recording = armed && (p.hostTransport().hostPlaying.load() || p.localPlayback().playing.load());
+    const bool armed = processor::settingsFacet (p).processorSettings().recordingArmed.load();
+    const bool recording = armed && (processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlayback().playing.load());
     const bool hovered = button.isMouseOver();
     if (armed != button.armed || recording != button.recording || hovered != button.hovered)
     {
@@ -79,7 +83,7 @@ void HeaderTickSteps::recordButton (TickContext& t)
 
 void HeaderTickSteps::outputModePill (TickContext& t)
 {
-    const auto& s = t.ctx.processor().processorSettings();
+    const auto& s = processor::settingsFacet (t.ctx.processor()).processorSettings();
     OutputModeValues v;
     v.pitchWheel = s.midiOutputMode.load() == 1;
     v.bendRange = v.pitchWheel ? s.monoBendRange.load() : s.mpePitchBendRange.load();
@@ -97,7 +101,7 @@ void HeaderTickSteps::outputModePill (TickContext& t)
 void HeaderTickSteps::playingStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const int playing = (p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load()) ? 1 : 0;
+    const int playing = (processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load()) ? 1 : 0;
     auto& shared = SharedTickState::instance();
     if (playing == shared.playingStrip)
         return;
@@ -128,9 +132,9 @@ void HeaderTickSteps::tempoDisplay (TickContext& t)
 void HeaderTickSteps::beatDisplay (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const bool playing = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load()
-                         || p.previewState().active.load();
-    t.ctx.parts.beatFeed.feed (p.metronome().beatTicks, playing, juce::Time::getMillisecondCounterHiRes(),
+    const bool playing = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load()
+                         || processor::transportFacet (p).previewState().active.load();
+    t.ctx.parts.beatFeed.feed (processor::transportFacet (p).metronome().beatTicks, playing, juce::Time::getMillisecondCounterHiRes(),
                                t.ctx.views.tempoDisplay, t.ctx.views.metronomeButton);
 }
 
@@ -156,8 +160,8 @@ void HeaderTickSteps::soundButton (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.soundButton;
-    const bool outputOn = ! p.processorSettings().audioMuted.load();
-    const bool signal = SoundButton::nextSignalLit (button.signalLit, p.monitors().outputPeak.load());
+    const bool outputOn = ! processor::settingsFacet (p).processorSettings().audioMuted.load();
+    const bool signal = SoundButton::nextSignalLit (button.signalLit, processor::feedsFacet (p).monitors().outputPeak.load());
     if (outputOn == button.outputOn && signal == button.signalLit)
         return;
     button.outputOn = outputOn;

@@ -6,7 +6,8 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
 #include "uikit/ConfirmDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/MpeGuideDialog.h"
@@ -25,7 +26,7 @@ void HeaderMenus::applySynthSwitch (bool confirmed)
     if (! confirmed)
         return;
     auto& v = ctx.views;
-    auto& p = ctx.processor();
+    auto& p = processor::instrumentsFacet (ctx.processor());
     v.synthView.clearFloatingEditor();
     v.synthView.removePluginEditor();
     p.synthHost().unload();

@@ -10,7 +10,10 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::editor
 {
@@ -25,18 +28,20 @@ bool isKey (const juce::KeyPress& key, int code)
 
 Outcome spaceBar (const juce::KeyPress&, EditorContext& ctx)
 {
-    auto& p = ctx.processor();
+    auto& plugin = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
     auto& roll = ctx.views.roll;
-    const bool toHost = p.viewState().get (processor::state::viewkeys::spaceBarDAW);
+    const bool toHost = sketch.viewState().get (processor::state::viewkeys::spaceBarDAW);
     if (toHost && ! ctx.isStandalone())
     {
         HostKeyForwarder::sendSpaceToHost (ctx.window);
         return Outcome::handled;
     }
-    auto& settings = p.processorSettings();
+    auto& settings = plugin.processorSettings();
     if (! settings.outputEnabled.load())
         roll.showWarning (pianoroll::fixedwarnings::outputDisabled.title, pianoroll::fixedwarnings::outputDisabled.detail);
-    else if (p.hostTransport().hostPlaying.load() && settings.playbackMode.load() != 1)
+    else if (transport.hostTransport().hostPlaying.load() && settings.playbackMode.load() != 1)
     {
         roll.showWarning (pianoroll::fixedwarnings::dawStopped.title, pianoroll::fixedwarnings::dawStopped.detail);
         HostKeyForwarder::sendSpaceToHost (ctx.window);

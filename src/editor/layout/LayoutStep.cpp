@@ -11,7 +11,9 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 
 #include <cmath>
 
@@ -28,7 +30,7 @@ float chipWidth (const juce::String& text, float s)
 
 HeaderInput LayoutStep::headerInput() const
 {
-    auto& p = ctx.processor();
+    auto& p = processor::sketchFacet (ctx.processor());
     auto& views = ctx.views;
     HeaderInput in;
     in.width = ctx.window.getWidth();
@@ -47,7 +49,7 @@ HeaderInput LayoutStep::headerInput() const
     in.pillTextShort = pillFont.getStringWidthFloat (OutputModePill::textFor (views.outputModePill.getValues(), true));
     in.followActive = views.roll.followMode != 0;
     in.revealActive = views.roll.revealOn;
-    in.scopeWanted = prefs::Preferences::instance().headerScopeShown;
+    in.scopeWanted = ctx.services.preferences.headerScopeShown;
     return in;
 }
 
@@ -73,7 +75,7 @@ void LayoutStep::run()
     const int w = window.getWidth(), h = window.getHeight();
     if (ctx.state.tab == Tab::roll && w >= 600 && h >= 400 && ! ctx.state.frame.fullscreen)
     {
-        auto& view = ctx.processor().viewState();
+        auto& view = processor::sketchFacet (ctx.processor()).viewState();
         view.set (processor::state::viewkeys::editorW, w);
         view.set (processor::state::viewkeys::editorH, h);
     }
@@ -133,7 +135,7 @@ void LayoutStep::placeHeaderScope (const HeaderLayout& header)
     if (show == scope.isVisible())
         return;
 
-    auto& settings = ctx.processor().processorSettings();
+    auto& settings = processor::settingsFacet (ctx.processor()).processorSettings();
     scope.setVisible (show);
     if (show)
     {

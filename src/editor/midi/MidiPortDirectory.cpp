@@ -2,7 +2,8 @@
 
 #include "processor/midi/ExternalMidiInput.h"
 #include "processor/midi/MidiBridgeOut.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -24,16 +25,16 @@ struct SystemMidiPorts final : MidiPortDirectory
     std::vector<MidiPortInfo> outputs() const override { return listOf (juce::MidiOutput::getAvailableDevices()); }
     bool setInputEnabled (processor::WindowFacingProcessor& p, const juce::String& id, bool enable) override
     {
-        return p.setMidiInputEnabled (id, enable);
+        return processor::midiFacet (p).setMidiInputEnabled (id, enable);
     }
-    bool setOutput (processor::WindowFacingProcessor& p, const juce::String& id) override { return p.setMidiOutputDevice (id); }
+    bool setOutput (processor::WindowFacingProcessor& p, const juce::String& id) override { return processor::midiFacet (p).setMidiOutputDevice (id); }
     juce::StringArray enabledInputs (processor::WindowFacingProcessor& p) const override
     {
-        return p.externalMidiInput().getEnabledInputIds();
+        return processor::midiFacet (p).externalMidiInput().getEnabledInputIds();
     }
     juce::String openOutput (processor::WindowFacingProcessor& p) const override
     {
-        return p.midiBridge().isOpen() ? p.midiBridge().getOutputId() : juce::String();
+        return processor::midiFacet (p).midiBridge().isOpen() ? processor::midiFacet (p).midiBridge().getOutputId() : juce::String();
     }
 };
 } // namespace

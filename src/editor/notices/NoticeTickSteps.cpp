@@ -7,10 +7,11 @@
 #include "editor/timer/TickStep.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
-#include "processor/engine/PlaybackEngine.h"
 #include "processor/LocalPlayback.h"
 #include "processor/OutputMonitors.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::editor
 {
@@ -19,7 +20,7 @@ void NoticeTickSteps::polyphony (TickContext& t)
     auto& shared = SharedTickState::instance();
     if (shared.polyphonyCooldown > 0)
         --shared.polyphonyCooldown;
-    if (t.ctx.processor().playbackEngine().activeVoiceCount() >= polyphonyVoices && shared.polyphonyCooldown == 0)
+    if (processor::transportFacet (t.ctx.processor()).activeVoiceCount() >= polyphonyVoices && shared.polyphonyCooldown == 0)
     {
         t.ctx.views.roll.showPolyphonyWarning();
         shared.polyphonyCooldown = polyphonyCooldownTicks;
@@ -33,10 +34,10 @@ void NoticeTickSteps::stuckNotes (TickContext& t)
     if (shared.stuckNotesCooldown > 0)
         --shared.stuckNotesCooldown;
 
-    const auto& monitors = p.monitors();
+    const auto& monitors = processor::feedsFacet (p).monitors();
     const bool inputHeld = monitors.heldNoteMask[0].load() != 0 || monitors.heldNoteMask[1].load() != 0;
-    const bool transportPlays = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
-    if (p.playbackEngine().activeVoiceCount() == 0 || transportPlays || inputHeld)
+    const bool transportPlays = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load();
+    if (processor::transportFacet (p).activeVoiceCount() == 0 || transportPlays || inputHeld)
         shared.stuckNotesTicks = 0;
     else
         ++shared.stuckNotesTicks;
@@ -53,9 +54,9 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& state = t.ctx.state;
-    const auto lastBlock = p.diagnostics().lastAudioBlockMs.load();
-    const bool silent = p.localPlayback().playing.load() && ! p.previewState().active.load()
-                        && ! p.hostTransport().hostPlaying.load() && t.nowMs - lastBlock > 450;
+    const auto lastBlock = processor::feedsFacet (p).diagnostics().lastAudioBlockMs.load();
+    const bool silent = processor::transportFacet (p).localPlayback().playing.load() && ! processor::transportFacet (p).previewState().active.load()
+                        && ! processor::transportFacet (p).hostTransport().hostPlaying.load() && t.nowMs - lastBlock > 450;
     state.trackSilent = silent;
     if (! silent)
     {
@@ -77,7 +78,7 @@ void NoticeTickSteps::settingsProblem (TickContext& t)
     auto& roll = t.ctx.views.roll;
     if (t.ctx.state.tab != Tab::roll || ! roll.isVisible())
         return;
-    if (const auto problem = prefs::Preferences::instance().takeSettingsProblem(); problem.isNotEmpty())
+    if (const auto problem = t.ctx.services.preferences.takeSettingsProblem(); problem.isNotEmpty())
         roll.showWarning ("Some settings were reset", problem);
 }
 
@@ -92,7 +93,7 @@ void NoticeTickSteps::feedbackLoop (TickContext& t)
 {
     static_assert ((std::uint32_t) processor::OutputMonitors::scopeRingSize == FeedbackDetector::ringSize,
                    "the check indexes the processor's rings with its own size");
-    const auto& monitors = t.ctx.processor().monitors();
+    const auto& monitors = processor::feedsFacet (t.ctx.processor()).monitors();
     const bool loop = t.ctx.state.feedbackWatch.tick ([&monitors]
     {
         const auto counter = monitors.scopeWriteCounter.load (std::memory_order_acquire);

@@ -5,7 +5,6 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/RoutingDialog.h"
 

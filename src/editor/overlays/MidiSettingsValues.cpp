@@ -8,7 +8,10 @@
 #include "hosting/SynthHost.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
 #include "processor/midi/ExternalMidiInput.h"
 #include "processor/midi/MidiBridgeOut.h"
 #include "views/routing/RoutingDialog.h"
@@ -28,8 +31,9 @@ void MidiSettingsSession::fillSettings()
     if (window == nullptr)
         return;
     auto& w = *window;
-    auto& p = ctx.processor();
-    const auto& s = p.processorSettings();
+    auto& midi = processor::midiFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    const auto& s = settings.processorSettings();
     w.outputMode = s.midiOutputMode.load() == 1 ? 1 : 0;
     w.mpeBendRange = juce::jlimit (1, 96, s.mpePitchBendRange.load());
     w.globalWheelEnabled = s.mpeWheelEnabled.load();
@@ -39,13 +43,13 @@ void MidiSettingsSession::fillSettings()
     w.multiChannelHigh = juce::jlimit (w.multiChannelLow, 15, s.multiChHi.load());
     w.pitchWheelRange = juce::jlimit (1, 96, s.monoBendRange.load());
     w.hostMidiMuted = s.midiInIgnoreHost.load();
-    w.outputRate = p.midiBridge().getRate();
-    w.passthrough = p.midiBridge().getPassthrough();
+    w.outputRate = midi.midiBridge().getRate();
+    w.passthrough = midi.midiBridge().getPassthrough();
     w.perNoteBends = ctx.services.preferences.clapNoteExpressions;
-    const auto wrapper = p.audioProcessor().wrapperType;
+    const auto wrapper = settings.audioProcessor().wrapperType;
     w.showHostSection = wrapper != juce::AudioProcessor::wrapperType_Standalone;
     // The CLAP build runs without a JUCE wrapper type.
-    w.showPerNoteBends = wrapper == juce::AudioProcessor::wrapperType_Undefined && p.hostIsBitwig();
+    w.showPerNoteBends = wrapper == juce::AudioProcessor::wrapperType_Undefined && settings.hostIsBitwig();
     w.repaint();
 }
 
@@ -54,8 +58,9 @@ void MidiSettingsSession::applySettings()
     if (window == nullptr)
         return;
     const auto& w = *window;
-    auto& p = ctx.processor();
-    auto& s = p.processorSettings();
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& s = settings.processorSettings();
     const int oldMode = s.midiOutputMode.load();
     const bool oldMulti = s.multiChannelOut.load();
     const int low = juce::jlimit (1, 15, w.multiChannelLow);
@@ -70,7 +75,7 @@ void MidiSettingsSession::applySettings()
 
     // The loaded instrument learns the zone the new output needs: 15 member channels for MPE,
     // none for the pitch wheel or multi-channel output.
-    auto& synth = p.synthHost();
+    auto& synth = instruments.synthHost();
     if (synth.isLoaded())
     {
         const bool mpe = w.outputMode == 0;
@@ -83,7 +88,7 @@ void MidiSettingsSession::applySettings()
 
 void MidiSettingsSession::setPassthrough (bool on)
 {
-    ctx.processor().midiBridge().setPassthrough (on);
+    processor::midiFacet (ctx.processor()).midiBridge().setPassthrough (on);
     if (on)
         ctx.views.roll.showWarning ("Passthrough on - watch for loops",
                                     "Incoming MIDI now leaves via the port too. If your DAW also listens on it, that is a feedback loop.");
@@ -95,13 +100,13 @@ void MidiSettingsSession::setOutputRate (int rate)
     // Only the offered rates: anything else would be a rate nobody chose.
     if (std::find (choices.begin(), choices.end(), rate) == choices.end())
         return;
-    ctx.processor().midiBridge().setRate (rate);
+    processor::midiFacet (ctx.processor()).midiBridge().setRate (rate);
 }
 
 void MidiSettingsSession::setHostMidiMuted()
 {
     if (window != nullptr)
-        ctx.processor().processorSettings().midiInIgnoreHost.store (window->hostMidiMuted);
+        processor::settingsFacet (ctx.processor()).processorSettings().midiInIgnoreHost.store (window->hostMidiMuted);
 }
 
 void MidiSettingsSession::setPerNoteBends (bool on)
@@ -109,14 +114,14 @@ void MidiSettingsSession::setPerNoteBends (bool on)
     auto& prefs = ctx.services.preferences;
     prefs.clapNoteExpressions = on;
     prefs.save();
-    ctx.processor().updateNoteExpressionOutput (on);
+    processor::settingsFacet (ctx.processor()).updateNoteExpressionOutput (on);
     ctx.views.roll.repaint();
 }
 
 void MidiSettingsSession::refreshActivity (const std::vector<MidiPortInfo>& inputs, bool listChanged)
 {
     auto& w = *window;
-    auto& p = ctx.processor();
+    auto& p = processor::midiFacet (ctx.processor());
     auto& in = p.externalMidiInput();
     if (listChanged)
     {

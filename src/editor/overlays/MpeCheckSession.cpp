@@ -8,7 +8,10 @@
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/mpecheck/MpeCheckReport.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/MpeCheckDialog.h"
 
@@ -49,7 +52,7 @@ MpeCheckSession::~MpeCheckSession()
 
 void MpeCheckSession::startMpeCheck()
 {
-    auto& p = ctx.processor();
+    auto& p = processor::instrumentsFacet (ctx.processor());
     const auto name = p.synthHost().loadedPluginName();
     if (name.isEmpty() || ctx.state.mpeCheck.running)
         return;
@@ -78,11 +81,12 @@ void MpeCheckSession::startMpeCheck()
 
 void MpeCheckSession::synthLoaded()
 {
-    auto& p = ctx.processor();
-    const auto& host = p.synthHost();
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    const auto& host = instruments.synthHost();
     const auto name = host.loadedPluginName();
-    const int column = columnListingLoadedSynth (p.pluginScanner(), host.getLoadedFilePath(), name);
-    ctx.state.mpeCheck.setupHint = processor::MpeCheckReport::setupHintFor (name, column, p.processorSettings().midiOutputMode.load());
+    const int column = columnListingLoadedSynth (instruments.pluginScanner(), host.getLoadedFilePath(), name);
+    ctx.state.mpeCheck.setupHint = processor::MpeCheckReport::setupHintFor (name, column, settings.processorSettings().midiOutputMode.load());
 }
 
 void MpeCheckSession::ensureMpeCheckDialog()
@@ -110,7 +114,7 @@ void MpeCheckSession::closeMpeCheckDialog()
 
 void MpeCheckSession::showMpeCheckResult (const processor::MpeCheckResult& result, const juce::String& synthName)
 {
-    auto& settings = ctx.processor().processorSettings();
+    auto& settings = processor::settingsFacet (ctx.processor()).processorSettings();
     const auto report = processor::MpeCheckReport::forResult (result, synthName, ctx.state.mpeCheck.setupHint,
                                                               settings.midiOutputMode.load());
     ensureMpeCheckDialog();
@@ -127,8 +131,8 @@ void MpeCheckSession::pressed (int buttonIndex)
     switch (processor::MpeCheckReport::actionFor (shownButtons[buttonIndex]))
     {
         case processor::MpeCheckReport::Action::matchRange:
-            ctx.processor().processorSettings().mpePitchBendRange.store (offeredRange);
-            ctx.processor().markStateChanged();
+            processor::settingsFacet (ctx.processor()).processorSettings().mpePitchBendRange.store (offeredRange);
+            processor::sketchFacet (ctx.processor()).markStateChanged();
             ctx.views.roll.showToast (processor::MpeCheckReport::matchedToast (offeredRange), 3000);
             startMpeCheck();
             break;
@@ -144,11 +148,13 @@ void MpeCheckSession::pressed (int buttonIndex)
 
 void MpeCheckSession::useMidiPitchWheel()
 {
-    auto& p = ctx.processor();
-    p.processorSettings().midiOutputMode.store (1);
-    p.markStateChanged();
-    if (p.synthHost().isLoaded())
-        p.synthHost().setPendingMpeMembers (0);
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    settings.processorSettings().midiOutputMode.store (1);
+    sketch.markStateChanged();
+    if (instruments.synthHost().isLoaded())
+        instruments.synthHost().setPendingMpeMembers (0);
     auto values = ctx.views.outputModePill.getValues();
     values.pitchWheel = true;
     ctx.views.outputModePill.setValues (values);

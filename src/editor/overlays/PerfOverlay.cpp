@@ -6,8 +6,11 @@
 #include "model/NoteSequence.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
-#include "processor/engine/PlaybackEngine.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::editor
 {
@@ -20,7 +23,7 @@ juce::String ms (float value)
 
 float audioLoadPercent (EditorContext& ctx, float blockMs)
 {
-    auto& ap = ctx.processor().audioProcessor();
+    auto& ap = processor::settingsFacet (ctx.processor()).audioProcessor();
     const double rate = ap.getSampleRate();
     const int block = ap.getBlockSize();
     if (rate <= 0.0 || block <= 0)
@@ -40,9 +43,12 @@ juce::Colour PerfOverlay::outlineColour (float loadPercent, float overrunMeter)
 
 juce::StringArray PerfOverlay::lines (EditorContext& ctx)
 {
-    auto& p = ctx.processor();
-    auto& ap = p.audioProcessor();
-    const auto d = p.diagnostics();
+    auto& feeds = processor::feedsFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
+    auto& ap = settings.audioProcessor();
+    const auto d = feeds.diagnostics();
     const float engine = d.enginePeakMs.load(), fx = d.fxPeakMs.load();
     const float block = engine + fx;
     const double rate = ap.getSampleRate();
@@ -60,8 +66,8 @@ juce::StringArray PerfOverlay::lines (EditorContext& ctx)
     out.add ("PAINT  " + ms (0.0f));
     out.add ("UITICK " + ms (0.0f));
     out.add ("FPS    " + juce::String (ctx.state.overlays.perfFps, 1));
-    out.add ("voices " + juce::String (p.playbackEngine().activeVoiceCount()) + "  notes "
-             + juce::String (p.getMainSequence().noteCount()));
+    out.add ("voices " + juce::String (transport.activeVoiceCount()) + "  notes "
+             + juce::String (sketch.getMainSequence().noteCount()));
     out.add ("PDC    " + juce::String (latency) + "smp ("
              + (rate > 0.0 ? juce::String (latency / rate * 1000.0, 1) : juce::String ("?")) + "ms)  synth 0  fx "
              + juce::String (latency));
@@ -104,7 +110,7 @@ juce::Rectangle<int> PerfOverlay::paintOverlay (juce::Graphics& g, PaintScene& s
     const auto text = lines (ctx);
     const float s = scene.s;
     const auto box = boxFor (ctx.views.roll.getBounds(), text.size(), s);
-    const float block = ctx.processor().diagnostics().enginePeakMs.load() + ctx.processor().diagnostics().fxPeakMs.load();
+    const float block = processor::feedsFacet (ctx.processor()).diagnostics().enginePeakMs.load() + processor::feedsFacet (ctx.processor()).diagnostics().fxPeakMs.load();
     g.setColour (juce::Colour (0xe8060a12));
     g.fillRoundedRectangle (box.toFloat(), 4.0f);
     g.setColour (outlineColour (audioLoadPercent (ctx, block), 0.0f));

@@ -6,10 +6,14 @@
 #include "model/NoteSequence.h"
 #include "processor/BlockTimeline.h"
 #include "processor/engine/BlockProbe.h"
-#include "processor/engine/PlaybackEngine.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -47,7 +51,7 @@ PerfTraceSession::~PerfTraceSession()
 
 void PerfTraceSession::timeRebuilds (bool on)
 {
-    auto& p = ctx.processor();
+    auto& p = processor::sketchFacet (ctx.processor());
     for (auto* sequence : { &p.getMainSequence(), &p.getPlaylistSequence() })
     {
         sequence->publishTimings().reset();
@@ -63,7 +67,7 @@ void PerfTraceSession::recordTimerCallback (double ms) noexcept
 
 hosting::PerfTrace::Setting PerfTraceSession::setting() const
 {
-    auto& processor = ctx.processor().audioProcessor();
+    auto& processor = processor::settingsFacet (ctx.processor()).audioProcessor();
     hosting::PerfTrace::Setting s;
     s.wrapper = juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType);
     s.host = juce::PluginHostType().getHostDescription();
@@ -75,11 +79,11 @@ hosting::PerfTrace::Setting PerfTraceSession::setting() const
 
 void PerfTraceSession::start()
 {
-    auto& probe = ctx.processor().timingProbe();
+    auto& probe = processor::feedsFacet (ctx.processor()).timingProbe();
     probe.takeSecond();
     probe.clearClickRecords();
     probe.resetPeaks();
-    ctx.processor().resetAudioPeaks();
+    processor::feedsFacet (ctx.processor()).resetAudioPeaks();
     blocksBefore = probe.timedBlocks();
     missesBefore = probe.overTimeBlocks();
     clicksBefore = probe.clickCount();
@@ -91,12 +95,12 @@ void PerfTraceSession::start()
     ctx.views.roll.setPaintTimings (&paintTimings);
     timeRebuilds (true);
     lines.start (setting());
-    ctx.processor().processorSettings().probeEnabled.store (true);
+    processor::settingsFacet (ctx.processor()).processorSettings().probeEnabled.store (true);
 }
 
 void PerfTraceSession::stop()
 {
-    ctx.processor().processorSettings().probeEnabled.store (false);
+    processor::settingsFacet (ctx.processor()).processorSettings().probeEnabled.store (false);
     ctx.views.roll.setPaintTimings (nullptr);
     timeRebuilds (false);
 }
@@ -108,7 +112,7 @@ void PerfTraceSession::tick()
         gapMs = juce::jmax (gapMs, now - previousTickMs);
     previousTickMs = now;
 
-    const auto version = ctx.processor().getMainSequence().version();
+    const auto version = processor::sketchFacet (ctx.processor()).getMainSequence().version();
     if (previousPublish != 0 && version > previousPublish)
         publishes += (int) (version - previousPublish);
     previousPublish = version;
@@ -122,8 +126,11 @@ void PerfTraceSession::tick()
         return;
     lastLineMs = now;
 
-    auto& p = ctx.processor();
-    auto& probe = p.timingProbe();
+    auto& feeds = processor::feedsFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
+    auto& probe = feeds.timingProbe();
     const auto taken = probe.takeSecond();
     hosting::PerfSecond second;
     second.worstBlockMs = (float) taken.largestMs;
@@ -132,7 +139,7 @@ void PerfTraceSession::tick()
     second.blocks = (int) (probe.timedBlocks() - std::exchange (blocksBefore, probe.timedBlocks()));
     second.blocksOverBudget = (int) (probe.overTimeBlocks() - std::exchange (missesBefore, probe.overTimeBlocks()));
     second.outputSteps = (int) (probe.clickCount() - std::exchange (clicksBefore, probe.clickCount()));
-    for (auto* sequence : { &p.getMainSequence(), &p.getPlaylistSequence() })
+    for (auto* sequence : { &sketch.getMainSequence(), &sketch.getPlaylistSequence() })
     {
         const auto rebuilt = sequence->publishTimings().takeSecond();
         second.rebuilds += rebuilt.rebuilds;
@@ -158,9 +165,9 @@ void PerfTraceSession::tick()
     }
     probe.clearClickRecords();
 
-    const bool playing = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
+    const bool playing = transport.localPlayback().playing.load() || transport.hostTransport().hostPlaying.load();
     const auto line = hosting::PerfTrace::secondLine (juce::Time::getCurrentTime().formatted ("%H:%M:%S"), playing, second,
-                                                      p.audioProcessor().getSampleRate(), gapMs, publishes);
+                                                      settings.audioProcessor().getSampleRate(), gapMs, publishes);
     lines.append (line, stepLines);
     gapMs = 0.0;
     publishes = 0;
@@ -168,23 +175,26 @@ void PerfTraceSession::tick()
 
 juce::String PerfTraceSession::report() const
 {
-    auto& p = ctx.processor();
-    auto& probe = p.timingProbe();
-    const auto d = p.diagnostics();
+    auto& feeds = processor::feedsFacet (ctx.processor());
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
+    auto& probe = feeds.timingProbe();
+    const auto d = feeds.diagnostics();
     hosting::PerfTrace::ReportFigures f;
     f.setting = setting();
-    const float expandPeak = juce::jmax (p.getMainSequence().publishTimings().expandPeakMs.load(),
-                                         p.getPlaylistSequence().publishTimings().expandPeakMs.load());
+    const float expandPeak = juce::jmax (sketch.getMainSequence().publishTimings().expandPeakMs.load(),
+                                         sketch.getPlaylistSequence().publishTimings().expandPeakMs.load());
     f.audioPeaks = { (float) probe.fallingMaxMs(), d.synthPeakMs.load(), d.fxPeakMs.load(), d.enginePeakMs.load(), expandPeak };
     f.paintTotal = paintTimings.totalPeak;
     std::copy (paintTimings.sections.begin(), paintTimings.sections.end(), f.paintPasses.begin());
     f.uiTick = uiTickPeakMs;
     f.overruns = (int) probe.overTimeBlocks();
-    f.notes = p.getMainSequence().noteCount();
-    f.voices = p.playbackEngine().activeVoiceCount();
+    f.notes = sketch.getMainSequence().noteCount();
+    f.voices = transport.activeVoiceCount();
     f.editorWidth = ctx.window.getWidth();
     f.editorHeight = ctx.window.getHeight();
-    f.synthName = p.synthHost().loadedPluginName();
+    f.synthName = instruments.synthHost().loadedPluginName();
     return lines.report (f);
 }
 } // namespace glimmerkey::editor

@@ -7,7 +7,8 @@
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -177,7 +178,7 @@ juce::Rectangle<int> QuickStartCard::paintCard (juce::Graphics& g, PaintScene& s
         y += 24.0f * s;
     };
     const juce::Colour amber (0xfffbbf24), sky (0xff38bdf8);
-    const int bendRange = ctx.processor().processorSettings().mpePitchBendRange.load();
+    const int bendRange = processor::settingsFacet (ctx.processor()).processorSettings().mpePitchBendRange.load();
     heading (juce::String::fromUTF8 ("\xe2\x9a\xa0  MPE Compatibility"), amber);
     bullet ("Your synth must support MPE for glides, pressure and slide", amber);
     bullet ("Enable MPE mode in your synth's settings", amber);

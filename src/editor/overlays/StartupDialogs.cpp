@@ -15,7 +15,9 @@
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/ProcessorStateStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "uikit/RemoveAndDeleteLater.h"
 #include "views/routing/ModeOnboardingDialog.h"
 #include "editor/header/HeaderTickSteps.h"
@@ -32,7 +34,7 @@ StartupDialogs::~StartupDialogs() = default;
 
 void StartupDialogs::showModeOnboarding()
 {
-    auto& store = ctx.processor().stateStore();
+    auto& store = processor::sketchFacet (ctx.processor()).stateStore();
     if (onboarding != nullptr || store.stateRestored.load() || store.onboardingChoiceReceived.load())
         return;
     onboarding = std::make_unique<ModeOnboardingDialog>();
@@ -42,12 +44,12 @@ void StartupDialogs::showModeOnboarding()
         if (editor == nullptr)
             return;
         auto& p = context->processor();
-        p.processorSettings().midiOutputMode.exchange (mode == 1 ? 1 : 0);
+        processor::settingsFacet (p).processorSettings().midiOutputMode.exchange (mode == 1 ? 1 : 0);
         // The pill takes every value from the processor again: the bend range differs by mode.
         TickContext now { *context, false, context->services.clock.nowMs(), context->services.clock.nowSeconds() };
         HeaderTickSteps::outputModePill (now);
         context->relayout();
-        p.stateStore().onboardingChoiceReceived.store (true);
+        processor::sketchFacet (p).stateStore().onboardingChoiceReceived.store (true);
         postWhileAlive (context->window, [context] (juce::AudioProcessorEditor&) {
             context->parts.startup.closeModeOnboarding();
         });

@@ -11,7 +11,9 @@
 #include "uikit/UiFonts.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::editor
 {
@@ -37,13 +39,14 @@ StatusChip::Status StatusChip::status (bool internalPlaying, bool previewPlaying
 juce::Rectangle<int> StatusChip::paintStatus (juce::Graphics& g, PaintScene& scene)
 {
     auto& ctx = scene.ctx;
-    auto& p = ctx.processor();
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
     auto& header = ctx.state.header;
     const auto& flags = ctx.state.layout.header.flags;
 
     const bool playlistShown = ctx.views.playlist.isVisible();
     auto label = modeLabel (playlistShown, ctx.state.playlist.playlistMode,
-                            ! processor::isSingleClipArrangement (p.arrangement(), p.getMainSequence()));
+                            ! processor::isSingleClipArrangement (sketch.arrangement(), sketch.getMainSequence()));
     const int shown = label.isNotEmpty() ? 1 : 0;
     if (header.modeLabelShown != shown)
     {
@@ -55,8 +58,8 @@ juce::Rectangle<int> StatusChip::paintStatus (juce::Graphics& g, PaintScene& sce
     if (flags.shortStatusLabel)
         label.clear();
 
-    const auto st = status (p.localPlayback().playing.load(), p.previewState().active.load(),
-                            p.hostTransport().hostPlaying.load(), label, juce::Colour (scene.theme.playColor), scene.darkTopBar);
+    const auto st = status (transport.localPlayback().playing.load(), transport.previewState().active.load(),
+                            transport.hostTransport().hostPlaying.load(), label, juce::Colour (scene.theme.playColor), scene.darkTopBar);
 
     if (flags.statusRoutedToScope)
     {

@@ -13,7 +13,9 @@
 #include "prefs/Preferences.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingSettings.h"
 
 namespace glimmerkey::editor::hosted_attach
 {
@@ -24,7 +26,7 @@ namespace
     so a crash inside the plug-in names the step it died in. True when the synth has an editor. */
 bool putEditorIn (EditorContext& ctx, const juce::String& name)
 {
-    auto& host = ctx.processor().synthHost();
+    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     auto& view = ctx.views.synthView;
     view.clearFloatingEditor();
     view.removePluginEditor();
@@ -66,7 +68,7 @@ void placeNewEditor (EditorContext& ctx, bool created, bool growFirst)
 /** The tick compares the instance with the one it last took in: this one is taken in now. */
 void markTakenIn (EditorContext& ctx)
 {
-    auto& host = ctx.processor().synthHost();
+    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     ctx.state.tick.hostedLoaded = host.isLoaded();
     ctx.state.tick.hostedInstance = host.getHostedInstance();
 }
@@ -85,8 +87,9 @@ int catalogueTier (const hosting::PluginScanner& scanner, const juce::String& pa
 
 void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& error)
 {
-    auto& p = ctx.processor();
-    auto& host = p.synthHost();
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& host = instruments.synthHost();
     auto& v = ctx.views;
     if (! success)
     {
@@ -106,9 +109,9 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     if (ctx.parts.quickStart.isShowing())
         ctx.parts.quickStart.dismiss();
 
-    p.setInstrumentMode (0);
+    instruments.setInstrumentMode (0);
     for (int i = 0; i < processor::ProcessorParameters::numMacros; ++i)
-        p.parameters().clearParameterMapping (i);
+        settings.parameters().clearParameterMapping (i);
     v.paramStrip.refreshParamList();
     const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
     const auto path = host.isLoaded() ? host.getLoadedFilePath() : juce::String();
@@ -122,7 +125,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     pending.pendingHintTitle.clear();
     pending.pendingHintText.clear();
     std::tie (pending.pendingHintTitle, pending.pendingHintText)
-        = synth_picker::mpeListHint (name, catalogueTier (p.pluginScanner(), path, name), p.processorSettings().midiOutputMode.load() == 0);
+        = synth_picker::mpeListHint (name, catalogueTier (instruments.pluginScanner(), path, name), settings.processorSettings().midiOutputMode.load() == 0);
     synth_picker::showPendingSynthHint (ctx);
 
     placeNewEditor (ctx, created, true);
@@ -139,7 +142,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
 
 void takeInLoadedInstance (EditorContext& ctx)
 {
-    auto& host = ctx.processor().synthHost();
+    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     auto* plugin = host.getHostedInstance();
     if (plugin == nullptr)
         return;

@@ -15,7 +15,9 @@
 #include "prefs/Preferences.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::editor
 {
@@ -96,7 +98,7 @@ void PanelTickSteps::statusBar (TickContext& t)
     auto& ctx = t.ctx;
     auto& bar = ctx.views.statusBar;
     auto& roll = ctx.views.roll;
-    auto& p = ctx.processor();
+    auto& p = processor::transportFacet (ctx.processor());
     auto& cache = ctx.state.tick;
     const auto& prefs = ctx.services.preferences;
     const auto chord = StatusBar::chordMarker();
@@ -142,7 +144,7 @@ void PanelTickSteps::statusBar (TickContext& t)
 void PanelTickSteps::hostedInstrument (TickContext& t)
 {
     auto& ctx = t.ctx;
-    auto& host = ctx.processor().synthHost();
+    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     auto& v = ctx.views;
     auto& cache = ctx.state.tick;
     const bool loaded = host.isLoaded();
@@ -168,7 +170,7 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthView.removePluginEditor();
         ctx.parts.panels.relabelSynthTab();
         ctx.state.mpeCheck.setupHint.clear();
-        if (ctx.processor().instrumentMode() == 0)
+        if (processor::instrumentsFacet (ctx.processor()).instrumentMode() == 0)
             v.paramStrip.setSynthInfo ({}, {}, 0);
     }
     cache.hostedLoaded = loaded;

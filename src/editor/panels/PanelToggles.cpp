@@ -13,7 +13,9 @@
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/state/ViewStateMirror.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
+#include "processor/WindowFacingSketch.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/SynthBrowserActions.h"
 #include "views/synth/FloatContentHost.h"
@@ -34,7 +36,7 @@ PanelToggles::~PanelToggles()
 double PanelToggles::patternOrigin (int patternId)
 {
     double origin = 0.0;
-    for (const auto& track : ctx.processor().arrangement().tracks())
+    for (const auto& track : processor::sketchFacet (ctx.processor()).arrangement().tracks())
         for (const auto& clip : track.clips)
             if (clip.patternId == patternId)
             {
@@ -46,7 +48,7 @@ double PanelToggles::patternOrigin (int patternId)
 
 void PanelToggles::openPatternInRoll (int patternId, double origin)
 {
-    auto& p = ctx.processor();
+    auto& p = processor::sketchFacet (ctx.processor());
     auto* pattern = p.arrangement().findPattern (patternId);
     if (pattern == nullptr)
         return;
@@ -80,7 +82,7 @@ namespace
 void enterSynthTab (EditorContext& ctx, PanelToggles& panels)
 {
     ctx.state.tab = Tab::synth;
-    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
+    processor::sketchFacet (ctx.processor()).viewState().set (processor::state::viewkeys::uiTab, 1);
     ctx.views.synthTab.setLabel ("Piano Roll");
     panels.updateAutomationPanel();
     ctx.relayout();
@@ -150,7 +152,7 @@ void PanelToggles::setPlaylistOpen (bool open)
     auto& prefs = ctx.services.preferences;
     prefs.playlistOpen = open;
     prefs.save();
-    auto& p = ctx.processor();
+    auto& p = processor::sketchFacet (ctx.processor());
     p.ensureArrangement();
     auto& playlist = ctx.views.playlist;
     playlist.setArrangement (&p.arrangement());
@@ -208,7 +210,7 @@ void PanelToggles::refreshSynthSlot()
     auto& v = ctx.views;
     ctx.state.tab = Tab::roll;
     synth_picker::showPendingSynthHint (ctx); // a warning about the new synth waited for the roll
-    ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 0);
+    processor::sketchFacet (ctx.processor()).viewState().set (processor::state::viewkeys::uiTab, 0);
     // Notes held from the computer keyboard end: their keys now edit the roll.
     v.roll.releaseKeyboardNotes();
     v.roll.setVisible (true);
@@ -228,8 +230,8 @@ void PanelToggles::refreshSynthSlot()
 
 void PanelToggles::relabelSynthTab()
 {
-    const auto& host = ctx.processor().synthHost();
-    const int mode = ctx.processor().instrumentMode();
+    const auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
+    const int mode = processor::instrumentsFacet (ctx.processor()).instrumentMode();
     // On the synth view the tab names the view it leads back to.
     const auto label = ctx.state.tab == Tab::synth ? juce::String ("Piano Roll")
                        : host.isLoaded()          ? host.loadedPluginName()
@@ -265,10 +267,10 @@ void PanelToggles::showInstrumentView()
 {
     auto& v = ctx.views;
     auto& shell = v.instrumentShell;
-    const int mode = ctx.processor().instrumentMode();
+    const int mode = processor::instrumentsFacet (ctx.processor()).instrumentMode();
     // The built-in panel comes back when it was the instrument view last shown; else the synth
     // view shows the hosted synth, or the browser to pick one.
-    if (ctx.processor().synthHost().isLoaded() || ! shell.builtInViewActive || mode == 0)
+    if (processor::instrumentsFacet (ctx.processor()).synthHost().isLoaded() || ! shell.builtInViewActive || mode == 0)
         return showSynthView();
     if (mode == 2)
         shell.showSamplerTab();
@@ -293,7 +295,7 @@ void PanelToggles::showSynthView()
     placeStatusBar (anchor);
     v.instrumentShell.setVisible (false);
     // The catalogue is made on the first look at the browser, not when the window opens.
-    v.synthView.setScanner (&ctx.processor().pluginScanner());
+    v.synthView.setScanner (&processor::instrumentsFacet (ctx.processor()).pluginScanner());
     v.synthView.setVisible (true);
     v.paramStrip.setVisible (true);
     // Everything that follows the synth view (held computer keys, the side panel, the plug-in's
@@ -303,7 +305,7 @@ void PanelToggles::showSynthView()
 
 void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
 {
-    auto& p = ctx.processor();
+    auto& p = processor::instrumentsFacet (ctx.processor());
     auto& v = ctx.views;
     if (unloadHosted)
     {
@@ -329,7 +331,7 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
         v.instrumentShell.setVisible (true);
         v.instrumentShell.toFront (false);
         ctx.state.tab = Tab::synth;
-        ctx.processor().viewState().set (processor::state::viewkeys::uiTab, 1);
+        processor::sketchFacet (ctx.processor()).viewState().set (processor::state::viewkeys::uiTab, 1);
         v.synthTab.setLabel ("Piano Roll");
         v.fxMixer.toFront (false);
     }

@@ -12,7 +12,8 @@
 #include "platform/FileChooserPresenter.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
 
 #include <memory>
 
@@ -47,7 +48,7 @@ juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::
 
 void scanIfEmpty (EditorContext& ctx)
 {
-    auto& scanner = ctx.processor().pluginScanner();
+    auto& scanner = processor::instrumentsFacet (ctx.processor()).pluginScanner();
     ctx.views.synthView.setScanner (&scanner);
     if (! scanner.hasEntries() && ! scanner.loadScanResultsCache())
         ctx.views.synthView.startPluginScan (false);
@@ -57,11 +58,11 @@ void show (EditorContext& ctx)
 {
     auto& p = ctx.processor();
     scanIfEmpty (ctx);
-    auto& scanner = p.pluginScanner();
-    const auto loaded = p.synthHost().isLoaded() ? p.synthHost().loadedPluginName() : juce::String();
+    auto& scanner = processor::instrumentsFacet (p).pluginScanner();
+    const auto loaded = processor::instrumentsFacet (p).synthHost().isLoaded() ? processor::instrumentsFacet (p).synthHost().loadedPluginName() : juce::String();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    build (p.instrumentMode(), loaded, scanner)
+    build (processor::instrumentsFacet (p).instrumentMode(), loaded, scanner)
         .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&ctx.views.synthView.getBrowseButton()), [c, window] (int id) {
             if (window != nullptr)
                 handleResult (*c, id);
@@ -82,7 +83,7 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
         ctx.parts.panels.refreshSynthSlot();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    auto& host = ctx.processor().synthHost();
+    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     // The instrument that plays now, with its settings: the host lets it go as the new one
     // starts loading, and a new one that fails brings it back.
     std::shared_ptr<juce::XmlElement> playing (host.isLoaded() ? host.saveState() : nullptr);
@@ -90,7 +91,7 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
         juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue, playing] {
             if (window == nullptr)
                 return;
-            auto& synthHost = c->processor().synthHost();
+            auto& synthHost = processor::instrumentsFacet (c->processor()).synthHost();
             if (! success && playing != nullptr && ! synthHost.isLoaded())
                 synthHost.restoreState (*playing); // its editor comes back with the window's next look at the host
             if (fromCatalogue)
@@ -131,7 +132,7 @@ void handleResult (EditorContext& ctx, int id)
     const auto unload = [&] {
         v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
-        p.synthHost().unload();
+        processor::instrumentsFacet (p).synthHost().unload();
     };
     switch (id)
     {
@@ -157,7 +158,7 @@ void handleResult (EditorContext& ctx, int id)
         default:
             if (id >= firstEntryId)
             {
-                const auto entries = p.pluginScanner().entries();
+                const auto entries = processor::instrumentsFacet (p).pluginScanner().entries();
                 const int index = id - firstEntryId;
                 if (index < entries.size() && entries.getReference (index).path.isNotEmpty())
                     loadHostedSynth (ctx, juce::File (entries.getReference (index).path), true);

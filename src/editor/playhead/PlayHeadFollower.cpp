@@ -14,7 +14,11 @@
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
 #include "processor/TransportState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 #include "model/TimeSignature.h"
 
 #include <cmath>
@@ -29,20 +33,21 @@ PlayHeadFollower::~PlayHeadFollower() = default;
 
 TransportSnapshot PlayHeadFollower::snapshot() const
 {
-    auto& p = ctx.processor();
-    const auto& settings = p.processorSettings();
-    const auto& host = p.hostTransport();
+    auto& plugin = processor::settingsFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
+    const auto& settings = plugin.processorSettings();
+    const auto& host = transport.hostTransport();
     const auto& roll = ctx.views.roll;
-    const auto range = p.transportState().writtenRange();
-    const auto [num, den] = p.timeSignature();
+    const auto range = transport.transportState().writtenRange();
+    const auto [num, den] = transport.timeSignature();
 
     TransportSnapshot t;
     t.playlistPlayback = settings.playbackMode.load() == 1;
-    t.internalPlaying = p.localPlayback().playing.load();
-    t.previewPlaying = p.previewState().active.load();
+    t.internalPlaying = transport.localPlayback().playing.load();
+    t.previewPlaying = transport.previewState().active.load();
     t.hostPlaying = host.hostPlaying.load();
     t.hostPosition = host.hostPpq.load();
-    t.internalPosition = p.localPlayback().position.load();
+    t.internalPosition = transport.localPlayback().position.load();
     t.loopStartBar = settings.loopStartBar.load();
     t.numerator = num;
     t.denominator = den;
@@ -61,7 +66,7 @@ void PlayHeadFollower::follow (TickContext& tick)
     auto& roll = ctx.views.roll;
     const auto t = snapshot();
     auto now = playPosition (t);
-    const double tempo = ctx.processor().timeline().windowTempo.load();
+    const double tempo = processor::transportFacet (ctx.processor()).timeline().windowTempo.load();
 
     if (now.playing)
         now.position = withoutBackwardsJitter (now.position, state.previousPosition, tempo);
@@ -106,11 +111,12 @@ void PlayHeadFollower::follow (TickContext& tick)
 
 void PlayHeadFollower::placeRollPlayHead (double position, double nowSeconds)
 {
-    auto& p = ctx.processor();
+    auto& plugin = processor::settingsFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
     auto& roll = ctx.views.roll;
     auto& prediction = ctx.state.playHead.prediction;
-    const bool moving = playing && p.processorSettings().playbackMode.load() != 1 && ! ctx.state.trackSilent;
-    const double bps = moving ? juce::jmax (0.0, p.timeline().windowTempo.load()) / 60.0 : 0.0;
+    const bool moving = playing && plugin.processorSettings().playbackMode.load() != 1 && ! ctx.state.trackSilent;
+    const double bps = moving ? juce::jmax (0.0, transport.timeline().windowTempo.load()) / 60.0 : 0.0;
 
     const double shown = shownPlayHeadBeat (position, bps, prediction, nowSeconds, roll.playheadBeat.load());
     roll.playheadBeat.store (shown);
@@ -119,7 +125,7 @@ void PlayHeadFollower::placeRollPlayHead (double position, double nowSeconds)
     prediction.storedSeconds = nowSeconds;
     prediction.storedBeatsPerSecond = bps;
 
-    const auto range = p.transportState().writtenRange();
+    const auto range = transport.transportState().writtenRange();
     if (range.cycleOn && range.cycleEnd > range.cycleStart)
         prediction.stopBeat = range.cycleEnd;
     else
@@ -130,7 +136,7 @@ void PlayHeadFollower::onVBlank()
 {
     auto& roll = ctx.views.roll;
     auto& state = ctx.state.playHead;
-    if (ctx.state.tab != Tab::roll || roll.followMode != 0 || roll.revealOn || ctx.processor().midiRecorder().isRecording())
+    if (ctx.state.tab != Tab::roll || roll.followMode != 0 || roll.revealOn || processor::midiFacet (ctx.processor()).midiRecorder().isRecording())
         return;
     const double beat = state.prediction.extrapolate (ctx.services.clock.nowSeconds());
     if (beat < 0.0 || beat <= roll.playheadBeat.load())
@@ -173,7 +179,7 @@ void PlayHeadFollower::repaintStripes (TickContext&)
         state.lastScrollX = roll.scrollX;
         state.lastZoomX = roll.zoomX;
         state.lastZoomY = roll.zoomY;
-        if (viewMoved || roll.followMode != 0 || roll.revealOn || ctx.processor().midiRecorder().isRecording())
+        if (viewMoved || roll.followMode != 0 || roll.revealOn || processor::midiFacet (ctx.processor()).midiRecorder().isRecording())
         {
             roll.repaint();
             state.cachedPlayheadX = -1;
@@ -211,20 +217,22 @@ void PlayHeadFollower::repaintStripes (TickContext&)
     }
 
     // The host's cursor while the host stands still (outside the stand-alone app).
-    auto& p = ctx.processor();
+    auto& plugin = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
     int x = -1;
-    const auto& host = p.hostTransport();
+    const auto& host = transport.hostTransport();
     if (! ctx.isStandalone() && host.hostPositionReported.load()
-        && (! playing || p.processorSettings().playbackMode.load() == 1))
+        && (! playing || plugin.processorSettings().playbackMode.load() == 1))
     {
-        const auto [num, den] = p.timeSignature();
-        const double beat = host.hostPpq.load() - model::barOffsetBeats (num, den, p.processorSettings().loopStartBar.load());
+        const auto [num, den] = transport.timeSignature();
+        const double beat = host.hostPpq.load() - model::barOffsetBeats (num, den, plugin.processorSettings().loopStartBar.load());
         if (beat >= 0.0)
             x = (int) std::lround (roll.beatToX (beat));
     }
     if (x != state.cachedDawCursorX)
     {
-        const int h = 6 + (int) (2.0f * p.viewState().get (processor::state::viewkeys::playheadThickness));
+        const int h = 6 + (int) (2.0f * sketch.viewState().get (processor::state::viewkeys::playheadThickness));
         if (state.cachedDawCursorX >= 0)
             roll.repaint (state.cachedDawCursorX - h, 0, 2 * h, roll.getHeight());
         if (x >= 0)

@@ -11,7 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
 
 namespace glimmerkey::editor
 {

@@ -7,7 +7,9 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/triggers/TriggerPublisher.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 
 namespace glimmerkey::editor
 {
@@ -17,8 +19,9 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
     if (! TempoStretch::changesAnything (f))
         return;
 
-    auto& p = ctx.processor();
-    auto& seq = p.getMainSequence();
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& seq = sketch.getMainSequence();
     seq.pushUndoState();
     seq.rewriteAllNotes ([f] (model::NoteSequence::NoteList& notes) {
         for (auto& n : notes)
@@ -33,17 +36,17 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
     }
 
     {
-        const auto lock = p.triggers().lockLists();
-        for (auto& cue : p.triggers().cues())
+        const auto lock = sketch.triggers().lockLists();
+        for (auto& cue : sketch.triggers().cues())
             TempoStretch::stretchCue (cue, f);
     }
     {
-        auto& store = p.stateStore();
+        auto& store = sketch.stateStore();
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
         if (store.document.loopEndBeat > 0.0)
             store.document.loopEndBeat = TempoStretch::beat (store.document.loopEndBeat, f);
     }
-    p.publishTriggerState();
+    sketch.publishTriggerState();
 
     auto& roll = ctx.views.roll;
     if (roll.loopEndBeat > 0.0)
@@ -53,7 +56,7 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
     {
         if (ctx.isStandalone())
         {
-            p.processorSettings().tempoBpm.exchange (toBpm);
+            settings.processorSettings().tempoBpm.exchange (toBpm);
             ctx.views.tempoDisplay.ownBpm = toBpm;
             ctx.views.tempoDisplay.followsSource = false;
         }
@@ -64,6 +67,6 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
     roll.repaint();
     ctx.relayout();
     roll.showToast ("Stretched " + juce::String (fromBpm, 1) + " -> " + juce::String (toBpm, 1) + " BPM", 4000);
-    p.markStateChanged();
+    sketch.markStateChanged();
 }
 } // namespace glimmerkey::editor

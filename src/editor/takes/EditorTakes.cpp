@@ -13,7 +13,12 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
+#include "processor/WindowFacingVoice.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/offline/VoiceFileImport.h"
 #include "voice/profile/VoiceCalibrator.h"
@@ -40,13 +45,13 @@ EditorTakes::~EditorTakes() = default;
 CCTakeRecorder& EditorTakes::controllerTake()
 {
     if (ccTake == nullptr)
-        ccTake = std::make_unique<CCTakeRecorder> (ctx.processor().getMainSequence(), ctx.processor().processorRings());
+        ccTake = std::make_unique<CCTakeRecorder> (processor::sketchFacet (ctx.processor()).getMainSequence(), processor::midiFacet (ctx.processor()).processorRings());
     return *ccTake;
 }
 
 void EditorTakes::learnLane (int laneId)
 {
-    learn.arm (laneId, ctx.processor().inputLearn().getControllerChangeCount());
+    learn.arm (laneId, processor::midiFacet (ctx.processor()).inputLearn().getControllerChangeCount());
 }
 
 void EditorTakes::voiceTake (TickContext& t)
@@ -55,13 +60,13 @@ void EditorTakes::voiceTake (TickContext& t)
     // comes in, never what the voice plays, so without the take nothing sung would be kept.
     auto& p = ctx.processor();
     const auto& panel = ctx.views.voicePanel;
-    const bool internal = p.localPlayback().playing.load();
-    const bool playing = internal || p.hostTransport().hostPlaying.load();
+    const bool internal = processor::transportFacet (p).localPlayback().playing.load();
+    const bool playing = internal || processor::transportFacet (p).hostTransport().hostPlaying.load();
 
     VoiceTakeGate::Inputs in;
     in.capture = panel.voiceInputSwitch && panel.recNotes && panel.recordArmed && playing;
-    in.recorderRecording = p.inputRecorder().isCapturingTake();
-    in.position = internal ? p.localPlayback().position.load() : p.hostTransport().hostPpq.load();
+    in.recorderRecording = processor::voiceFacet (p).inputRecorder().isCapturingTake();
+    in.position = internal ? processor::transportFacet (p).localPlayback().position.load() : processor::transportFacet (p).hostTransport().hostPpq.load();
     in.nowMs = t.nowMs;
 
     switch (gate.step (in))
@@ -97,7 +102,7 @@ int EditorTakes::traceLaneController() const
     const int kind = ctx.views.roll.expressionPanelLane();
     if (kind != 4)
         return VoiceTraceFeed::controllerForLane (kind, nullptr);
-    for (const auto& lane : ctx.processor().getMainSequence().copyCCLanes())
+    for (const auto& lane : processor::sketchFacet (ctx.processor()).getMainSequence().copyCCLanes())
         if (lane.laneId == expression.laneId)
             return VoiceTraceFeed::controllerForLane (kind, &lane);
     return VoiceTraceFeed::noLane;
@@ -106,12 +111,12 @@ int EditorTakes::traceLaneController() const
 void EditorTakes::startVoiceTake (double position)
 {
     auto& p = ctx.processor();
-    auto& recorder = p.inputRecorder();
+    auto& recorder = processor::voiceFacet (p).inputRecorder();
     ++ctx.views.voicePanel.takeStateResets;
 
     if (! ctx.views.voicePanel.liveVoiceInput)
     {
-        const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : p.audioProcessor().getSampleRate();
+        const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : processor::settingsFacet (p).audioProcessor().getSampleRate();
         if (rate > 0.0)
         {
             recorder.setFrameSize (takeFrameSamples);
@@ -119,12 +124,12 @@ void EditorTakes::startVoiceTake (double position)
             // The engine must not run a frame while it is prepared: its callback goes first.
             recorder.setFrameCallback ({});
             auto* processor = &p;
-            p.voiceEngine().prepare (rate, takeFrameSamples, p.pitchBendRange(),
-                                     [processor] (const juce::MidiMessage& m) { processor->postTimedMidi (m); });
-            auto* engine = &p.voiceEngine();
-            auto* calibrator = &p.voiceCalibrator();
+            processor::voiceFacet (p).voiceEngine().prepare (rate, takeFrameSamples, processor::transportFacet (p).pitchBendRange(),
+                                     [processor] (const juce::MidiMessage& m) { processor::midiFacet (processor)->postTimedMidi (m); });
+            auto* engine = &processor::voiceFacet (p).voiceEngine();
+            auto* calibrator = &processor::voiceFacet (p).voiceCalibrator();
             auto* source = &recorder;
-            const auto* tempo = &p.timeline().windowTempo;
+            const auto* tempo = &processor::transportFacet (p).timeline().windowTempo;
             trace->reset (traceLaneController());
             recorder.setFrameCallback ([engine, calibrator, source, rate, tempo, feed = trace] (const voice::TrackerFrame& frame) {
                 engine->setSampleClock (frame.position);
@@ -153,12 +158,12 @@ void EditorTakes::startVoiceTake (double position)
 void EditorTakes::stopVoiceTake()
 {
     auto& p = ctx.processor();
-    p.inputRecorder().stopTakeCapture();
+    processor::voiceFacet (p).inputRecorder().stopTakeCapture();
     overlay.takeEnded();
     if (! ctx.views.voicePanel.liveVoiceInput)
     {
-        p.inputRecorder().setFrameCallback ({});
-        p.voiceEngine().releaseNote (takeReleaseSamples);
+        processor::voiceFacet (p).inputRecorder().setFrameCallback ({});
+        processor::voiceFacet (p).voiceEngine().releaseNote (takeReleaseSamples);
     }
     if (ctx.views.voicePanel.recNotes)
         printVoiceTake();
@@ -167,12 +172,12 @@ void EditorTakes::stopVoiceTake()
 void EditorTakes::printVoiceTake()
 {
     auto& p = ctx.processor();
-    auto& recorder = p.inputRecorder();
+    auto& recorder = processor::voiceFacet (p).inputRecorder();
     auto frames = recorder.capturedFrames();
     const double rate = recorder.sampleRate();
     if (frames.empty() || ! (rate > 0.0))
         return;
-    const double tempo = juce::jlimit (20.0, 400.0, p.timeline().windowTempo.load());
+    const double tempo = juce::jlimit (20.0, 400.0, processor::transportFacet (p).timeline().windowTempo.load());
     // The take starts where its first frame was heard; the frames count from there.
     double startBeat = recorder.beatOfFrame (frames.front(), rate * 60.0 / tempo);
     if (! (startBeat >= 0.0))
@@ -186,14 +191,14 @@ void EditorTakes::printVoiceTake()
     options.analysisRate = rate;
     options.hopSamples = std::max (recorder.analysisFrameSize(), takeFrameSamples);
     options.tempoBpm = tempo;
-    options.bendRange = p.pitchBendRange() > 0.0 ? p.pitchBendRange() : 48.0;
-    const auto& live = p.voiceEngine().settings;
+    options.bendRange = processor::transportFacet (p).pitchBendRange() > 0.0 ? processor::transportFacet (p).pitchBendRange() : 48.0;
+    const auto& live = processor::voiceFacet (p).voiceEngine().settings;
     options.noteEntryMode = live.noteEntryMode.load();
     options.noiseStartsNotes = live.noiseStartsNotes.load();
     const auto result = voice::VoiceFileTranscriber::transcribeFrames (std::move (frames), length, rate, options);
     if (! result.ok || result.notes.empty())
         return;
-    const int added = voice::VoiceFileImport::addNotes (p.getMainSequence(), result.notes, startBeat);
+    const int added = voice::VoiceFileImport::addNotes (processor::sketchFacet (p).getMainSequence(), result.notes, startBeat);
     if (added > 0)
         ctx.views.roll.showToast ("Voice take: " + juce::String (added) + (added == 1 ? " note" : " notes"), 2500);
 }
@@ -202,8 +207,8 @@ void EditorTakes::recorded (TickContext& t)
 {
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
-    const auto& recorder = p.midiRecorder();
-    const bool diagnostics = prefs::Preferences::instance().recordRawAndSimplified;
+    const auto& recorder = processor::midiFacet (p).midiRecorder();
+    const bool diagnostics = ctx.services.preferences.recordRawAndSimplified;
     const auto toast = [&roll] (const juce::String& text, int ms) { roll.showToast (text, ms); };
 
     RecorderCounterWatch::Counters counters;
@@ -226,26 +231,26 @@ void EditorTakes::recorded (TickContext& t)
         std::vector<processor::MidiRecorder::WatchEntry> watch;
         for (const auto& [controller, channel] : take.laneKeys())
             watch.push_back ({ controller, channel, 0 });
-        p.midiRecorder().setWatchList (watch);
+        processor::midiFacet (p).midiRecorder().setWatchList (watch);
     }
 
     CCTakeRecorder::Tick tick;
-    tick.tempo = p.timeline().windowTempo.load();
-    const bool playing = p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
+    tick.tempo = processor::transportFacet (p).timeline().windowTempo.load();
+    const bool playing = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load();
     tick.recording = recorder.isRecording() && playing;
-    tick.hostPosition = p.hostTransport().hostPpq.load();
+    tick.hostPosition = processor::transportFacet (p).hostTransport().hostPpq.load();
     CCTakeRecorder::Outputs out;
     out.toast = toast;
     out.repaint = [&roll] { roll.repaint(); };
     if (diagnostics)
         out.log = &writeBreadcrumb;
-    const auto& prefs = prefs::Preferences::instance();
+    const auto& prefs = ctx.services.preferences;
     out.finishing.mode = prefs.recordSimplifyMode;
     out.finishing.strength = prefs.recordSimplifyStrengthExpr;
     take.tick (tick, out);
 
-    const auto& input = p.inputLearn();
-    if (learn.check (p.getMainSequence(), input.getControllerChangeCount(), input.getLastController(),
+    const auto& input = processor::midiFacet (p).inputLearn();
+    if (learn.check (processor::sketchFacet (p).getMainSequence(), input.getControllerChangeCount(), input.getLastController(),
                      input.getLastControllerChannel()))
         roll.repaint();
 }

@@ -6,7 +6,10 @@
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "platform/AppFolders.h"
 #include "processor/BlockTimeline.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
+#include "processor/WindowFacingVoice.h"
 #include "spectral/SpectralAnalyzer.h"
 #include "voice/recorder/InputRecorder.h"
 #include "voice/recorder/TakeAudioFile.h"
@@ -43,15 +46,15 @@ juce::File TakeAudioOverlay::takeFolder()
 
 voice::TakeAudioFile& TakeAudioOverlay::file()
 {
-    return ctx.processor().inputRecorder().takeAudio();
+    return processor::voiceFacet (ctx.processor()).inputRecorder().takeAudio();
 }
 
 void TakeAudioOverlay::takeStarted (double beat)
 {
     if (! ctx.views.voicePanel.scanOverlay)
         return;
-    auto& recorder = ctx.processor().inputRecorder();
-    const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : ctx.processor().audioProcessor().getSampleRate();
+    auto& recorder = processor::voiceFacet (ctx.processor()).inputRecorder();
+    const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : processor::settingsFacet (ctx.processor()).audioProcessor().getSampleRate();
     const auto name = "Voice take " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H%M%S");
     const auto target = takeFolder().getNonexistentChildFile (name, ".wav", false);
     juce::String error;
@@ -72,7 +75,7 @@ void TakeAudioOverlay::tick()
     if (audio.reachedCap() && ! capWarned)
     {
         capWarned = true;
-        const auto length = capLength (audio.capSamples(), ctx.processor().inputRecorder().sampleRate());
+        const auto length = capLength (audio.capSamples(), processor::voiceFacet (ctx.processor()).inputRecorder().sampleRate());
         ctx.views.roll.showWarning ("The take's audio stopped at " + length,
                                     "The spectrogram overlay shows the first " + length + "; the notes keep recording.");
     }
@@ -97,7 +100,7 @@ void TakeAudioOverlay::tick()
                               + " s could not be written in time (the disk was busy), so the overlay runs that much short.");
     pianoroll::scanLayers::NewLayer layer;
     layer.path = done->file.getFullPathName();
-    layer.tempo = ctx.processor().timeline().windowTempo.load();
+    layer.tempo = processor::transportFacet (ctx.processor()).timeline().windowTempo.load();
     layer.anchorBeat = startBeat;
     roll.addScanLayer (layer);
 }

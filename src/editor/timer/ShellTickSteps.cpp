@@ -9,7 +9,8 @@
 #include "editor/panels/PanelTickSteps.h"
 #include "editor/timer/EditorTimer.h"
 #include "processor/MessageThreadHandoffs.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 namespace glimmerkey::editor
 {
@@ -19,7 +20,7 @@ namespace
     record log) run from this timer while the window is attached to them. */
 void processorHandoffs (TickContext& t)
 {
-    t.ctx.processor().handoffs().runAll();
+    processor::midiFacet (t.ctx.processor()).handoffs().runAll();
 }
 
 void restoredState (TickContext& t)

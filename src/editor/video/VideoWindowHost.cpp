@@ -18,7 +18,11 @@
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/state/ViewStateMirror.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 #include "windows/video/media/VideoFileChecks.h"
 #include "windows/video/media/VideoJobs.h"
 #include "windows/video/window/VideoWindowContent.h"
@@ -49,7 +53,7 @@ void VideoWindowHost::closeVideoWindow()
 //==============================================================================
 windows::VideoLink VideoWindowHost::readVideoLink() const
 {
-    auto& p = ctx.processor();
+    auto& p = processor::sketchFacet (ctx.processor());
     const auto& view = p.viewState();
     windows::VideoLink link;
     link.path = view.get (keys::videoPath);
@@ -67,7 +71,7 @@ windows::VideoLink VideoWindowHost::readVideoLink() const
 
 void VideoWindowHost::storeVideoLink (const windows::VideoLink& link)
 {
-    auto& p = ctx.processor();
+    auto& p = processor::sketchFacet (ctx.processor());
     auto& view = p.viewState();
     view.set (keys::videoPath, link.path);
     view.set (keys::videoAnchorBeat, link.anchorBeat);
@@ -111,7 +115,7 @@ windows::VideoPalette VideoWindowHost::paletteFrom (const prefs::ThemeStore& the
 
 juce::StringArray VideoWindowHost::environmentReport() const
 {
-    auto& processor = ctx.processor().audioProcessor();
+    auto& processor = processor::settingsFacet (ctx.processor()).audioProcessor();
     const auto module = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     juce::StringArray lines;
     lines.add ("app Glimmerkey 0.9.10.1 | exe " + module.getLastModificationTime().toISO8601 (true) + " | os "
@@ -132,9 +136,10 @@ juce::StringArray VideoWindowHost::environmentReport() const
 //==============================================================================
 void VideoWindowHost::setRollMarker (double beat)
 {
-    auto& p = ctx.processor();
-    const bool playing = ctx.parts.playHead.isPlaying() || p.localPlayback().playing.load() || p.hostTransport().hostPlaying.load();
-    if (playing || p.previewState().active.load() || p.midiRecorder().isRecording())
+    auto& midi = processor::midiFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
+    const bool playing = ctx.parts.playHead.isPlaying() || transport.localPlayback().playing.load() || transport.hostTransport().hostPlaying.load();
+    if (playing || transport.previewState().active.load() || midi.midiRecorder().isRecording())
         return;
     auto& roll = ctx.views.roll;
     roll.playheadMarkerBeat = juce::jmax (0.0, beat);
@@ -148,7 +153,7 @@ windows::VideoWindow::Callbacks VideoWindowHost::callbacks()
     auto* c = &ctx;
     windows::VideoWindow::Callbacks cb;
     cb.rollMarkerBeat = [token, c] { return token.expired() ? 0.0 : c->views.roll.playheadMarkerBeat; };
-    cb.tempo = [token, c] { return token.expired() ? 120.0 : c->processor().timeline().windowTempo.load(); };
+    cb.tempo = [token, c] { return token.expired() ? 120.0 : processor::transportFacet (c->processor()).timeline().windowTempo.load(); };
     cb.setRollMarker = [token, self] (double beat) {
         if (! token.expired())
             self->setRollMarker (beat);
@@ -270,22 +275,24 @@ void VideoWindowHost::followPlayHead (const TickContext& tick, double position, 
     lastPlaying = playing;
     if (videoWindow == nullptr)
         return;
-    auto& p = ctx.processor();
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
     auto& state = ctx.state;
-    const auto& host = p.hostTransport();
+    const auto& host = transport.hostTransport();
 
     VideoClockChoice::Input in;
     in.playlistMode = state.playlist.playlistMode;
     if (in.playlistMode)
-        in.patternBeat = model::patternLocalBeat (state.playlist.active, state.playlist.beat, state.playlist.shownPatternId, p.arrangement());
+        in.patternBeat = model::patternLocalBeat (state.playlist.active, state.playlist.beat, state.playlist.shownPatternId, sketch.arrangement());
     in.playing = playing;
     in.position = position;
     in.markerBeat = ctx.views.roll.playheadMarkerBeat;
     in.standalone = ctx.isStandalone();
     in.hostPositionReported = host.hostPositionReported.load();
     in.hostCursor = host.hostPpq.load();
-    const auto [num, den] = p.timeSignature();
-    in.hostCursorBeat = in.hostCursor - model::barOffsetBeats (num, den, p.processorSettings().loopStartBar.load());
+    const auto [num, den] = transport.timeSignature();
+    in.hostCursorBeat = in.hostCursor - model::barOffsetBeats (num, den, settings.processorSettings().loopStartBar.load());
 
     VideoClockChoice::CursorMemory cursor { state.playHead.hostCursorKnown, state.playHead.hostCursorMoved, state.playHead.hostCursor };
     const auto choice = VideoClockChoice::choose (in, cursor);

@@ -10,7 +10,10 @@
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/TransportState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -30,7 +33,7 @@ void ViewStateSync::copyLoopIn()
 {
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
-    auto& store = p.stateStore();
+    auto& store = processor::sketchFacet (p).stateStore();
     {
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
         const auto& doc = store.document;
@@ -39,9 +42,9 @@ void ViewStateSync::copyLoopIn()
         roll.loopWrapStart = juce::jmax (0.0, finiteOr (doc.loopWrapStart, 0.0));
         roll.loopStartBeat = roll.loopWrapStart;
     }
-    roll.loopCount = juce::jmax (0.0, finiteOr (p.processorSettings().loopCount.load(), 0.0));
-    roll.loopMarkerGhosted = p.viewState().get (keys::loopMarkerGhosted);
-    const auto cycle = p.transportState().writtenRange();
+    roll.loopCount = juce::jmax (0.0, finiteOr (processor::settingsFacet (p).processorSettings().loopCount.load(), 0.0));
+    roll.loopMarkerGhosted = processor::sketchFacet (p).viewState().get (keys::loopMarkerGhosted);
+    const auto cycle = processor::transportFacet (p).transportState().writtenRange();
     roll.cycleOn = cycle.cycleOn;
     roll.cycleStart = cycle.cycleStart;
     roll.cycleEnd = cycle.cycleEnd;
@@ -51,7 +54,7 @@ void ViewStateSync::copyLoopOut()
 {
     auto& p = ctx.processor();
     const auto& roll = ctx.views.roll;
-    auto& store = p.stateStore();
+    auto& store = processor::sketchFacet (p).stateStore();
     {
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
         store.document.loopEndBeat = roll.loopEndBeat;
@@ -59,13 +62,13 @@ void ViewStateSync::copyLoopOut()
         store.document.loopWrapStart = roll.loopWrapStart;
         store.document.loopEndEffective = roll.loopEndEffective();
     }
-    p.viewState().set (keys::loopMarkerGhosted, roll.loopMarkerGhosted);
+    processor::sketchFacet (p).viewState().set (keys::loopMarkerGhosted, roll.loopMarkerGhosted);
 }
 
 void ViewStateSync::copyIn()
 {
     auto& p = ctx.processor();
-    auto& mirror = p.viewState();
+    auto& mirror = processor::sketchFacet (p).viewState();
     const auto& prefs = ctx.services.preferences;
     ctx.state.playlist.timeSnapping = prefs.timeSnapping;
     ctx.state.playlist.pitchSnapping = prefs.pitchSnapping;
@@ -78,10 +81,10 @@ void ViewStateSync::copyIn()
 void ViewStateSync::applyRestoredState()
 {
     auto& p = ctx.processor();
-    if (! p.stateStore().stateLoaded.exchange (false))
+    if (! processor::sketchFacet (p).stateStore().stateLoaded.exchange (false))
         return;
 
-    auto& arrangement = p.arrangement();
+    auto& arrangement = processor::sketchFacet (p).arrangement();
     int shown = ctx.state.playlist.shownPatternId;
     if (arrangement.findPattern (shown) == nullptr)
     {
@@ -101,10 +104,10 @@ void ViewStateSync::mirrorOut()
 {
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
-    roll.storeViewState (p.viewState());
+    roll.storeViewState (processor::sketchFacet (p).viewState());
     copyLoopOut();
 
-    auto& transport = p.transportState();
+    auto& transport = processor::transportFacet (p).transportState();
     transport.setPlaybackRange (roll.loopWrapStart, roll.playbackEndBeat());
     if (! roll.hostLoop)
     {
@@ -123,7 +126,7 @@ void ViewStateSync::copyBack()
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
     copyLoopOut();
-    p.transportState().setPlaybackRange (roll.loopWrapStart, p.transportState().writtenRange().end);
-    roll.storeViewState (p.viewState());
+    processor::transportFacet (p).transportState().setPlaybackRange (roll.loopWrapStart, processor::transportFacet (p).transportState().writtenRange().end);
+    roll.storeViewState (processor::sketchFacet (p).viewState());
 }
 } // namespace glimmerkey::editor

@@ -11,7 +11,12 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/RecorderFeed.h"
 #include "processor/StandaloneAudioDevice.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
+#include "processor/WindowFacingVoice.h"
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/bus/VoiceBus.h"
@@ -45,7 +50,7 @@ public:
     juce::Component* makePanel()
     {
         auto& p = switcher->ctx.processor();
-        auto* panel = new views::VoiceSettingsComponent (switcher->panelContext(), &p.voiceCalibrator());
+        auto* panel = new views::VoiceSettingsComponent (switcher->panelContext(), &processor::voiceFacet (p).voiceCalibrator());
         auto* presets = switcher->presets.get();
         // The load rebuilds this panel; the panel posts it after its own handler returned.
         panel->loadVoicePreset = [presets] (const juce::File& file) { presets->loadVoicePreset (file, false); };
@@ -67,9 +72,9 @@ public:
 VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
 {
     auto& p = ctx.processor();
-    panelCtx = std::make_unique<views::VoicePanelContext> (p.inputRecorder(), p.voiceEngine(), ctx.views.voicePanel);
+    panelCtx = std::make_unique<views::VoicePanelContext> (processor::voiceFacet (p).inputRecorder(), processor::voiceFacet (p).voiceEngine(), ctx.views.voicePanel);
     auto& pc = *panelCtx;
-    pc.standalone = p.isStandalone();
+    pc.standalone = processor::settingsFacet (p).isStandalone();
     if (pc.standalone)
     {
         auto& device = processor::StandaloneAudioDevice::instance();
@@ -80,32 +85,32 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
         };
     }
     auto* proc = &p;
-    pc.voiceBusIndex = [proc] { return proc->voiceBus().busIndex(); };
-    pc.setVoiceBus = [proc] (int i) { proc->setVoiceBusIndex (i); };
-    pc.voiceBusWriteCount = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerCounter() : (uint64_t) 0; };
-    pc.voiceBusMapped = [proc] { return proc->voiceBus().isOpen(); };
-    pc.voiceBusReaderConflicts = [proc] { return proc->voiceBus().foreignReaderCount(); };
-    pc.checkForeignVoiceBus = [proc] { return proc->voiceBus().reclaimForeign(); };
-    pc.voiceBusSenderRate = [proc] { return proc->voiceBus().isOpen() ? proc->voiceBus().writerSampleRate() : 0.0; };
-    pc.voiceSource = [proc] { return proc->recorderFeed().publishedSource.load(); };
-    pc.voiceFeedCounter = [proc] { return proc->recorderFeed().feedCounter.load(); };
-    pc.dawInputConnected = [proc] { return proc->recorderFeed().inputHadSamples.load(); };
+    pc.voiceBusIndex = [proc] { return processor::voiceFacet (proc)->voiceBus().busIndex(); };
+    pc.setVoiceBus = [proc] (int i) { processor::voiceFacet (proc)->setVoiceBusIndex (i); };
+    pc.voiceBusWriteCount = [proc] { return processor::voiceFacet (proc)->voiceBus().isOpen() ? processor::voiceFacet (proc)->voiceBus().writerCounter() : (uint64_t) 0; };
+    pc.voiceBusMapped = [proc] { return processor::voiceFacet (proc)->voiceBus().isOpen(); };
+    pc.voiceBusReaderConflicts = [proc] { return processor::voiceFacet (proc)->voiceBus().foreignReaderCount(); };
+    pc.checkForeignVoiceBus = [proc] { return processor::voiceFacet (proc)->voiceBus().reclaimForeign(); };
+    pc.voiceBusSenderRate = [proc] { return processor::voiceFacet (proc)->voiceBus().isOpen() ? processor::voiceFacet (proc)->voiceBus().writerSampleRate() : 0.0; };
+    pc.voiceSource = [proc] { return processor::feedsFacet (proc)->recorderFeed().publishedSource.load(); };
+    pc.voiceFeedCounter = [proc] { return processor::feedsFacet (proc)->recorderFeed().feedCounter.load(); };
+    pc.dawInputConnected = [proc] { return processor::feedsFacet (proc)->recorderFeed().inputHadSamples.load(); };
     pc.hostSampleRate = [proc] {
-        const double r = proc->audioProcessor().getSampleRate();
+        const double r = processor::settingsFacet (proc)->audioProcessor().getSampleRate();
         return r > 0.0 ? r : 44100.0;
     };
     pc.hostBlockSize = [proc] {
-        const int b = proc->audioProcessor().getBlockSize();
+        const int b = processor::settingsFacet (proc)->audioProcessor().getBlockSize();
         return b > 0 ? b : 512;
     };
-    pc.voiceMidiDelayMs = [proc] { return proc->diagnostics().inputLatencyMs.load(); };
+    pc.voiceMidiDelayMs = [proc] { return processor::feedsFacet (proc)->diagnostics().inputLatencyMs.load(); };
     pc.showWarning = [this] (const juce::String& title, const juce::String& detail) { ctx.views.roll.showWarning (title, detail); };
     pc.setVoiceInputEnabled = [this] (bool on) { setVoiceInputEnabled (on); };
     pc.switchVoiceInput = [this] (bool on, bool open) { switchVoiceInput (on, open); };
     pc.releaseVoiceNote = [this] { releaseVoiceNote(); };
     pc.setRecordOnPlay = [this] (bool on) { setRecordOnPlay (on); };
     pc.currentScanLayerFile = [proc] {
-        const auto* layer = proc->scanLayers().activeLayer();
+        const auto* layer = processor::feedsFacet (proc)->scanLayers().activeLayer();
         return layer != nullptr ? layer->path : juce::String();
     };
     pc.setVoiceTraceVisible = [this] (bool on) { ctx.views.roll.setVoiceTraceVisible (on); };
@@ -115,8 +120,8 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
         if (! platform::ExternalOpener::openFolder (f.getParentDirectory()))
             ctx.views.roll.showWarning ("Could not open the folder", f.getParentDirectory().getFullPathName());
     };
-    pc.postTimedMidi = [proc] (const juce::MidiMessage& m) { proc->postTimedMidi (m); };
-    auto* keys = &p.processorSettings();
+    pc.postTimedMidi = [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postTimedMidi (m); };
+    auto* keys = &processor::settingsFacet (p).processorSettings();
     pc.armTuneKeyLearn = [keys] { keys->tuneKeyLearnArmed.store (true); };
     pc.clearTuneKey = [keys] {
         keys->tuneKeyLearnArmed.store (false);
@@ -127,18 +132,18 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.tuneKeyLearnArmed = [keys] { return keys->tuneKeyLearnArmed.load(); };
     pc.storeVoiceRouteSlots = [this] { storeVoiceRouteSlots(); };
     pc.setTriggerSample = [proc] (int slot, const juce::AudioBuffer<float>& sample) {
-        proc->oneShots().setBuffer (juce::jlimit (0, 7, slot), sample);
+        processor::transportFacet (proc)->oneShots().setBuffer (juce::jlimit (0, 7, slot), sample);
     };
     pc.auditionBuffer = [proc] (const juce::AudioBuffer<float>& sample) {
-        auto& shots = proc->oneShots();
+        auto& shots = processor::transportFacet (proc)->oneShots();
         shots.setBuffer (processor::OneShotPlayer::numBuffers - 1, sample);
         shots.startOneShot (processor::OneShotPlayer::numBuffers - 1, 1.0f, false);
     };
-    pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { proc->postEditorMidi (m); };
-    pc.startTestTone = [proc] (int samples) { proc->testTone().start (samples); };
+    pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postEditorMidi (m); };
+    pc.startTestTone = [proc] (int samples) { processor::transportFacet (proc)->startTestTone (samples); };
     restoreVoiceRouteSlots();
 
-    profiles = std::make_unique<voice::VoiceProfileService> (p.voiceEngine().settings, p.inputRecorder());
+    profiles = std::make_unique<voice::VoiceProfileService> (processor::voiceFacet (p).voiceEngine().settings, processor::voiceFacet (p).inputRecorder());
     pc.profiles = profiles.get();
     // The guided setup measures into the window's own profile, applies it and keeps it.
     auto* service = profiles.get();
@@ -153,7 +158,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
 void VoiceInputSwitch::applyTuneBind()
 {
     const auto& state = ctx.views.voicePanel;
-    const auto& keys = ctx.processor().processorSettings();
+    const auto& keys = processor::settingsFacet (ctx.processor()).processorSettings();
     bool on = true;
     if (state.tuneBindSource == 0)
     {
@@ -172,7 +177,7 @@ void VoiceInputSwitch::applyTuneBind()
         bindWasDown = down;
         on = state.tuneBindHold ? down : bindToggledOn;
     }
-    ctx.processor().voiceEngine().settings.tuneGate.store (on);
+    processor::voiceFacet (ctx.processor()).voiceEngine().settings.tuneGate.store (on);
 }
 
 void VoiceInputSwitch::storeVoiceRouteSlots()
@@ -183,7 +188,7 @@ void VoiceInputSwitch::storeVoiceRouteSlots()
         slots.add (juce::String (k));
     for (int ms : state.routeSpacingMs)
         spacing.add (juce::String (ms));
-    auto& saved = ctx.processor().voiceRouteSettings();
+    auto& saved = processor::voiceFacet (ctx.processor()).voiceRouteSettings();
     saved.setRouteSlots (slots.joinIntoString (","));
     saved.setRouteSpacing (spacing.joinIntoString (","));
 }
@@ -191,7 +196,7 @@ void VoiceInputSwitch::storeVoiceRouteSlots()
 void VoiceInputSwitch::restoreVoiceRouteSlots()
 {
     auto& state = ctx.views.voicePanel;
-    const auto& saved = ctx.processor().voiceRouteSettings();
+    const auto& saved = processor::voiceFacet (ctx.processor()).voiceRouteSettings();
     // The saved copy is outside input: kinds outside 0..10 and repeats are skipped, and an empty
     // list leaves the rows alone.
     const auto slots = juce::StringArray::fromTokens (saved.routeSlots(), ",", {});
@@ -245,7 +250,7 @@ void VoiceInputSwitch::switchVoiceInput (bool on, bool openSettings)
         if (openSettings)
             showVoiceSettingsDialog();
         setVoiceInputEnabled (true);
-        auto& recorder = ctx.processor().inputRecorder();
+        auto& recorder = processor::voiceFacet (ctx.processor()).inputRecorder();
         if (recorder.isFileSource())
         {
             // The file is what is heard: whether a device has inputs does not matter then.
@@ -253,14 +258,14 @@ void VoiceInputSwitch::switchVoiceInput (bool on, bool openSettings)
                 ctx.views.roll.showWarning ("No audio file loaded",
                                             "Drop a WAV, AIFF, MP3, FLAC or OGG file on the voice panel, or click its drop zone to choose one.");
         }
-        else if (ctx.processor().isStandalone())
+        else if (processor::settingsFacet (ctx.processor()).isStandalone())
         {
-            if (ctx.processor().audioProcessor().getTotalNumInputChannels() == 0)
+            if (processor::settingsFacet (ctx.processor()).audioProcessor().getTotalNumInputChannels() == 0)
                 ctx.views.roll.showWarning ("No audio inputs available on this device", "Pick an input device in Audio/MIDI Settings");
         }
         else
         {
-            auto& bus = ctx.processor().voiceBus();
+            auto& bus = processor::voiceFacet (ctx.processor()).voiceBus();
             if (! (bus.isOpen() && bus.writerCounter() != 0))
                 ctx.views.roll.showWarning ("Add Glimmerkey Audio Send to your mic's track",
                                             "Voice input reaches the plugin through Glimmerkey Audio Send - set both to the same Voice bus.");
@@ -281,8 +286,8 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
 {
     auto& state = ctx.views.voicePanel;
     auto& p = ctx.processor();
-    auto& recorder = p.inputRecorder();
-    auto& engine = p.voiceEngine();
+    auto& recorder = processor::voiceFacet (p).inputRecorder();
+    auto& engine = processor::voiceFacet (p).voiceEngine();
     state.voiceInputEnabled = on;
     syncMicButton();
 
@@ -290,7 +295,7 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
     {
         double rate = recorder.sampleRate();
         if (rate <= 0.0)
-            rate = p.audioProcessor().getSampleRate();
+            rate = processor::settingsFacet (p).audioProcessor().getSampleRate();
         if (rate <= 0.0)
         {
             state.voiceInputEnabled = false;
@@ -302,11 +307,11 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
         recorder.ensureAnalysisThread (rate);
         recorder.setFrameCallback ({});
         auto* proc = &p;
-        engine.prepare (rate, 128, p.pitchBendRange(), [proc] (const juce::MidiMessage& m) { proc->postTimedMidi (m); });
+        engine.prepare (rate, 128, processor::transportFacet (p).pitchBendRange(), [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postTimedMidi (m); });
         auto* eng = &engine;
-        auto* calibrator = &p.voiceCalibrator();
+        auto* calibrator = &processor::voiceFacet (p).voiceCalibrator();
         auto* source = &recorder;
-        const auto* tempo = &p.timeline().windowTempo;
+        const auto* tempo = &processor::transportFacet (p).timeline().windowTempo;
         recorder.setFrameCallback ([eng, calibrator, source, rate, tempo, feed = ctx.parts.takes.sharedTraceFeed()] (
                                        const voice::TrackerFrame& frame) {
             eng->setSampleClock (frame.position);
@@ -345,7 +350,7 @@ void VoiceInputSwitch::applyOutputToggles()
     // The panel keeps the engine's mute flags in step while it is open; switched from the header
     // with the panel closed, the flags must follow here or the voice stays silent (or loud).
     auto* open = panel();
-    views::applyVoiceOutputToggles (ctx.views.voicePanel, ctx.processor().voiceEngine().settings,
+    views::applyVoiceOutputToggles (ctx.views.voicePanel, processor::voiceFacet (ctx.processor()).voiceEngine().settings,
                                     open != nullptr && open->tune.keyDetector.isListening());
 }
 
@@ -364,14 +369,14 @@ void VoiceInputSwitch::setRecordOnPlay (bool on)
 void VoiceInputSwitch::releaseVoiceNote()
 {
     auto& p = ctx.processor();
-    const int note = p.voiceEngine().currentNote();
+    const int note = processor::voiceFacet (p).voiceEngine().currentNote();
     if (note < 0)
         return;
     // The engine's own release keeps its sounding-note state right; the queue carries the reset.
-    p.postEditorMidi (juce::MidiMessage::noteOff (16, note, (juce::uint8) 0));
-    p.postEditorMidi (juce::MidiMessage::pitchWheel (16, 8192));
-    p.postEditorMidi (juce::MidiMessage::channelPressureChange (16, 0));
-    p.voiceEngine().requestReset();
+    processor::midiFacet (p).postEditorMidi (juce::MidiMessage::noteOff (16, note, (juce::uint8) 0));
+    processor::midiFacet (p).postEditorMidi (juce::MidiMessage::pitchWheel (16, 8192));
+    processor::midiFacet (p).postEditorMidi (juce::MidiMessage::channelPressureChange (16, 0));
+    processor::voiceFacet (p).voiceEngine().requestReset();
 }
 
 void VoiceInputSwitch::showVoiceSettingsDialog()

@@ -5,7 +5,8 @@
 #include "editor/EditorServices.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "platform/FileChooserPresenter.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingVoice.h"
 #include "views/voice/presets/VoicePresetFile.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceProfileStore.h"
@@ -19,7 +20,7 @@ VoicePresetCommands::~VoicePresetCommands() = default;
 
 bool VoicePresetCommands::loadVoicePreset (const juce::File& file, bool quiet)
 {
-    auto& p = ctx.processor();
+    auto& p = processor::voiceFacet (ctx.processor());
     views::VoicePresetTargets targets { p.voiceEngine().settings, p.inputRecorder(), ctx.views.voicePanel,
                                         [this] { switcher.storeVoiceRouteSlots(); } };
     const auto read = views::VoicePresetFile::readFile (file, targets);
@@ -39,7 +40,7 @@ bool VoicePresetCommands::loadVoicePreset (const juce::File& file, bool quiet)
 
 bool VoicePresetCommands::saveVoicePreset (const juce::File& file)
 {
-    auto& p = ctx.processor();
+    auto& p = processor::voiceFacet (ctx.processor());
     const views::VoicePresetTargets targets { p.voiceEngine().settings, p.inputRecorder(), ctx.views.voicePanel, {} };
     if (! views::VoicePresetFile::writeFile (file, targets))
     {
@@ -74,7 +75,7 @@ void VoicePresetCommands::openSaveVoicePresetChooser()
 
 void VoicePresetCommands::loadDefaultPresetForFirstWindow()
 {
-    if (! ctx.processor().takeFirstVoiceWindow())
+    if (! processor::voiceFacet (ctx.processor()).takeFirstVoiceWindow())
         return;
     const auto file = voice::VoiceProfileStore::voicePresetFolder().getChildFile ("Default.gvp");
     if (file.existsAsFile())

@@ -67,7 +67,7 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
                                  std::max ((roll.getHeight() - size.y) / 2, 30));
     };
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
-                              prefs::Preferences::instance().uiScaleFactor(), std::move (arp));
+                              context.services.preferences->uiScaleFactor(), std::move (arp));
 }
 
 void registerArpeggio (RollSessions& sessions)

@@ -446,7 +446,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
             all->cancel (*s);
     };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const float scale = context.services.preferences->uiScaleFactor();
     const auto roll = sessions.rollComponent().getLocalBounds();
     const int w = (int) (520.0f * scale), h = (int) (734.0f * scale);
     dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);

@@ -20,7 +20,9 @@
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -345,7 +347,7 @@ NoteIdSet soloSet (const RollContext& context, int noteId)
 /** Solo is how the sketch plays, not what it holds: it takes no undo step. */
 void applySolo (const RollContext& context, const NoteIdSet& set)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::transportFacet (context.services.processor);
     auto* sequence = keyedits::sequenceOf (context);
     if (processor == nullptr || sequence == nullptr)
         return;
@@ -571,7 +573,7 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
         setChannel (context, selectionAndClicked (context, clicked), channel);
         context.state.look.design.outputChannel = channel; // and the notes drawn next
         // A note's own channel only sounds through the multi-channel output: say so while it is off.
-        if (auto* processor = context.services.processor; channel > 0 && processor != nullptr
+        if (auto* processor = processor::settingsFacet (context.services.processor); channel > 0 && processor != nullptr
                                                            && ! processor->processorSettings().multiChannelOut.load())
             context.showToast ("Channel " + juce::String (channel)
                                    + " set  -  it plays once Multi-channel is on (click the MPE pill in the header)",

@@ -7,7 +7,9 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "processor/OutputMonitors.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingTransport.h"
 #include "theory/ChordNaming.h"
 #include "theory/PlayheadReadout.h"
 
@@ -18,8 +20,9 @@ namespace glimmerkey::pianoroll
 {
 juce::String heldChordText (const RollContext& context)
 {
-    auto* p = context.services.processor;
-    if (p == nullptr || context.state.tool.playbackMode == 1)
+    auto* feeds = processor::feedsFacet (context.services.processor);
+    auto* transport = processor::transportFacet (context.services.processor);
+    if (feeds == nullptr || context.state.tool.playbackMode == 1)
         return {};
     std::vector<int> pitches;
     const auto add = [&pitches] (int pitch) {
@@ -28,14 +31,14 @@ juce::String heldChordText (const RollContext& context)
     };
     for (int word = 0; word < 2; ++word)
     {
-        const auto bits = p->monitors().heldNoteMask[(size_t) word].load();
+        const auto bits = feeds->monitors().heldNoteMask[(size_t) word].load();
         for (int b = 0; b < 64; ++b)
             if ((bits >> b) & 1u)
                 add (word * 64 + b);
     }
     for (int key : context.state.audition.computerKeysHeld)
         add (key);
-    const double units = bendUnitsPerSemitone (p->pitchBendRange());
+    const double units = bendUnitsPerSemitone (transport->pitchBendRange());
     for (const auto& voice : context.state.audition.voices)
     {
         const int bend = voice.lastBend >= 0 ? voice.lastBend : 8192;

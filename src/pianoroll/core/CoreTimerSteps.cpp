@@ -25,7 +25,11 @@
 #include "processor/LocalPlayback.h"
 #include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "processor/recording/MidiRecorder.h"
@@ -90,8 +94,8 @@ TickResult soloCount (Ctx c)
     int count = 0;
     for (const auto& n : c.model.notes())
         count += n.solo ? 1 : 0;
-    if (count != p->getSoloCount())
-        p->setSoloCount (count, true);
+    if (count != processor::transportFacet (p)->getSoloCount())
+        processor::transportFacet (p)->setSoloCount (count, true);
     return {};
 }
 
@@ -158,7 +162,7 @@ TickResult recordingWatch (Ctx c)
     auto* p = c.services.processor;
     if (p == nullptr)
         return {};
-    const bool recording = p->midiRecorder().isRecording();
+    const bool recording = processor::midiFacet (p)->midiRecorder().isRecording();
     if (recording != c.state.timer.recordingSeen)
     {
         c.state.timer.recordingSeen = recording;
@@ -171,9 +175,9 @@ TickResult hostFollow (Ctx c)
 {
     auto* p = c.services.processor;
     auto& state = c.state;
-    if (p == nullptr || state.transport.playing.load() || p->isStandalone() || ! p->hostTransport().hostPositionReported.load())
+    if (p == nullptr || state.transport.playing.load() || processor::settingsFacet (p)->isStandalone() || ! processor::transportFacet (p)->hostTransport().hostPositionReported.load())
         return {};
-    const double beat = p->hostTransport().hostPpq.load() - barOffsetBeats (state.time);
+    const double beat = processor::transportFacet (p)->hostTransport().hostPpq.load() - barOffsetBeats (state.time);
     if (! std::isfinite (beat) || std::abs (beat - state.transport.lastHostBeat) <= 1.0e-6)
         return {};
     const auto g = c.surface.geometry();
@@ -213,8 +217,8 @@ TickResult hostTimeSignature (Ctx c)
     auto* p = c.services.processor;
     if (p == nullptr)
         return {};
-    const auto packed = (std::uint32_t) p->hostTransport().hostTimeSignature.load();
-    if (! p->processorSettings().timeSigFollowHost.load() || packed == 0)
+    const auto packed = (std::uint32_t) processor::transportFacet (p)->hostTransport().hostTimeSignature.load();
+    if (! processor::settingsFacet (p)->processorSettings().timeSigFollowHost.load() || packed == 0)
         return {};
     if (isPlaybackRunning (c))
         return {};
@@ -281,7 +285,7 @@ TickResult instancePoll (Ctx c)
     if (p == nullptr || isInteracting (c) || ++t.instanceTick < 8)
         return {};
     t.instanceTick = 0;
-    t.otherInstances = processor::InstanceRegistry::instance().otherInstanceCount (&p->audioProcessor());
+    t.otherInstances = processor::InstanceRegistry::instance().otherInstanceCount (&processor::settingsFacet (p)->audioProcessor());
     if (t.otherInstances > 0 || c.state.panels.linkPanelOpen)
         c.host.repaintRoll();
     return {};
@@ -320,7 +324,7 @@ TickResult midiInputKeys (Ctx c)
     if (p == nullptr)
         return {};
     auto& held = c.state.audition.heldInputKeys;
-    const std::uint64_t now[2] = { p->monitors().heldNoteMask[0].load(), p->monitors().heldNoteMask[1].load() };
+    const std::uint64_t now[2] = { processor::feedsFacet (p)->monitors().heldNoteMask[0].load(), processor::feedsFacet (p)->monitors().heldNoteMask[1].load() };
     if (now[0] != held[0] || now[1] != held[1])
     {
         held[0] = now[0];

@@ -5,7 +5,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "processor/Metronome.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ TickResult runCountIn (const RollContext& context)
 
     if (a.countInRemaining > 0)
     {
-        if (auto* p = context.services.processor)
+        if (auto* p = processor::transportFacet (context.services.processor))
             p->metronome().startClick (a.countInRemaining % 4 == 0);
         --a.countInRemaining;
         // The next click is due one beat after this one was due, not after the tick that played

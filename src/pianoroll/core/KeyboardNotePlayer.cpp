@@ -7,7 +7,9 @@
 #include "pianoroll/core/RollTicker.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
 #include "processor/recording/MidiRecorder.h"
 #include "processor/recording/RecordedNoteDrain.h"
 
@@ -23,7 +25,7 @@ constexpr int firstChannel = 2, lastChannel = 15;
     that trigger cues fire and the take records it like MIDI from a keyboard. */
 void send (const RollContext& context, const juce::MidiMessage& message, bool asInput)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (processor == nullptr)
         return;
     if (! asInput)
@@ -43,7 +45,7 @@ void silence (const RollContext& context, const RollAuditionState::ComputerKey& 
     none for a key held 64 beats or more (a key that stuck). */
 void recordReleased (const RollContext& context, const RollAuditionState::ComputerKey& key)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (processor == nullptr || key.recordStart < 0.0)
         return;
     const double length = std::max (context.state.transport.playheadBeat.load() - key.recordStart, 1.0 / 32.0);
@@ -128,7 +130,7 @@ bool press (const RollContext& context, const juce::KeyPress& key)
     played.asInput = state.tool.playbackMode == 1;
     // A key played as input (trigger mode) reaches the recorder with the block's incoming MIDI;
     // one that only sounds is recorded here, from where it went down.
-    if (! played.asInput && context.services.processor->processorSettings().recordingArmed.load())
+    if (! played.asInput && processor::settingsFacet (context.services.processor)->processorSettings().recordingArmed.load())
         played.recordStart = std::max (0.0, state.transport.playheadBeat.load());
     audition.computerKeys.push_back (played);
     audition.computerKeysHeld.push_back (note);

@@ -12,7 +12,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/core/RollTimeline.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -33,20 +35,21 @@ double scaleSnapped (const RollContext& context, double pitch)
 
 void sendLive (const RollContext& context, double pitch, double laneValue, int lane)
 {
-    auto* p = context.services.processor;
+    auto* midi = processor::midiFacet (context.services.processor);
+    auto* transport = processor::transportFacet (context.services.processor);
     const int note = context.state.gesture.perform.auditionNote;
-    if (p == nullptr || note < 0)
+    if (midi == nullptr || note < 0)
         return;
-    const double units = bendUnitsPerSemitone (p->pitchBendRange());
+    const double units = bendUnitsPerSemitone (transport->pitchBendRange());
     const int bend = (int) juce::jlimit (0.0, 16383.0, 8192.0 + units * (pitch - note));
-    p->postEditorMidi (juce::MidiMessage::pitchWheel (performChannel, bend));
+    midi->postEditorMidi (juce::MidiMessage::pitchWheel (performChannel, bend));
     const int value = (int) juce::jlimit (0.0, 127.0, laneValue * 127.0);
     if (lane == 1)
-        p->postEditorMidi (juce::MidiMessage::channelPressureChange (performChannel, value));
+        midi->postEditorMidi (juce::MidiMessage::channelPressureChange (performChannel, value));
     else if (lane == 2)
-        p->postEditorMidi (juce::MidiMessage::controllerEvent (performChannel, 74, value));
+        midi->postEditorMidi (juce::MidiMessage::controllerEvent (performChannel, 74, value));
     else if (lane == 3)
-        p->postEditorMidi (juce::MidiMessage::controllerEvent (performChannel, 10, value));
+        midi->postEditorMidi (juce::MidiMessage::controllerEvent (performChannel, 10, value));
 }
 } // namespace
 

@@ -3,7 +3,8 @@
 #include "pianoroll/core/GroupUpkeep.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -61,7 +62,7 @@ void releaseTail (const RollContext& context)
 bool sendHeldNoteOffs (const RollContext& context)
 {
     auto& held = context.state.audition.heldNotes;
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (held.empty() || processor == nullptr)
         return false;
     for (const auto& note : held)

@@ -7,7 +7,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 #include "prefs/Preferences.h"
 #include "pianoroll/core/TimeSignatures.h"
 
@@ -106,7 +107,7 @@ int songEndBeat (const RollContext& context)
     double a = contentEnd (context.model.notes());
     const double bpb = state.time.beatsPerBar();
 
-    if (auto* p = context.services.processor; p != nullptr && state.tool.playbackMode != 1)
+    if (auto* p = processor::transportFacet (context.services.processor); p != nullptr && state.tool.playbackMode != 1)
     {
         double v = -1.0;
         if (state.transport.playing.load())

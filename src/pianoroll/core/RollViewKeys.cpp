@@ -4,7 +4,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollViewport.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
 
@@ -41,7 +42,7 @@ void apply (const RollContext& context, const processor::state::ViewStateMirror&
     tool.cleanView = m.get (keys::uiClean);
     // The link panel opens as it was left, except in the stand-alone app, which has no links.
     s.panels.linkPanelOpen = m.get (keys::uiLinkPanel)
-                             && ! (context.services.processor != nullptr && context.services.processor->isStandalone());
+                             && ! (context.services.processor != nullptr && processor::settingsFacet (context.services.processor)->isStandalone());
     tool.markerBeat = within (m.get (keys::uiMarker), 0.0, 1.0e7, 0.0);
     tool.spaceBarDrivesHost = m.get (keys::spaceBarDAW);
 

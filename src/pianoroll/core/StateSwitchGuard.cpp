@@ -2,7 +2,9 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/recording/MidiRecorder.h"
 
@@ -11,14 +13,15 @@ namespace glimmerkey::pianoroll
 juce::String stateSwitchBlocker (const RollContext& context)
 {
     const auto& state = context.state;
-    auto* p = context.services.processor;
+    auto* midi = processor::midiFacet (context.services.processor);
+    auto* sketch = processor::sketchFacet (context.services.processor);
     if (state.panels.freeTransformOpen)
         return "Apply or cancel Free Transform first (Enter / Esc)";
     if (state.panels.lfoGeneratorOpen)
         return "Close the LFO Generator first";
-    if (p != nullptr && p->instanceLinks().getLinkSource() != nullptr)
+    if (midi != nullptr && sketch->instanceLinks().getLinkSource() != nullptr)
         return "Switch back from the Link edit first - states are per instance";
-    if (state.gesture.perform.recording || (p != nullptr && p->midiRecorder().isRecording()))
+    if (state.gesture.perform.recording || (midi != nullptr && midi->midiRecorder().isRecording()))
         return "Stop recording first";
     return {};
 }

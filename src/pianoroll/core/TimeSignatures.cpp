@@ -8,7 +8,9 @@
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/TransportState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -24,15 +26,16 @@ double beatUnitLength (const RollTimeState& time) noexcept
 
 bool isPlaybackRunning (const RollContext& context)
 {
-    auto* p = context.services.processor;
+    auto* p = processor::transportFacet (context.services.processor);
     return p != nullptr && (p->hostTransport().hostPlaying.load() || p->previewState().active.load());
 }
 
 bool applyTimeSignature (const RollContext& context, std::uint32_t packed, bool fromHost)
 {
-    auto* p = context.services.processor;
+    auto* settings = processor::settingsFacet (context.services.processor);
+    auto* transport = processor::transportFacet (context.services.processor);
     const auto sig = model::unpackTimeSignature (packed);
-    if (p == nullptr || ! model::isValidTimeSignature (sig.numerator, sig.denominator))
+    if (settings == nullptr || ! model::isValidTimeSignature (sig.numerator, sig.denominator))
         return false;
     auto& time = context.state.time;
     if (sig.numerator == time.numerator && sig.denominator == time.denominator)
@@ -45,9 +48,9 @@ bool applyTimeSignature (const RollContext& context, std::uint32_t packed, bool 
                            4000);
         return false;
     }
-    p->transportState().setTimeSignature (sig.numerator, sig.denominator);
+    transport->transportState().setTimeSignature (sig.numerator, sig.denominator);
     if (! fromHost)
-        p->processorSettings().timeSigFollowHost.store (false);
+        settings->processorSettings().timeSigFollowHost.store (false);
     time.numerator = sig.numerator;
     time.denominator = sig.denominator;
     context.state.layoutStale = true;

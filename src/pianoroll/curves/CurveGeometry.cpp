@@ -10,7 +10,8 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ juce::Point<float> pointOnScreen (const RollGeometry& g, const model::NoteData& 
 
 int bendRange (const RollContext& context) noexcept
 {
-    const auto* processor = context.services.processor;
+    const auto* processor = processor::transportFacet (context.services.processor);
     const int range = processor != nullptr ? processor->pitchBendRange() : 48;
     return range > 0 ? range : 48;
 }

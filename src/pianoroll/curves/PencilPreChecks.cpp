@@ -18,7 +18,8 @@
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/SelectionAudition.h"
 #include "pianoroll/notes/SelectionMoveGesture.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <cmath>
@@ -124,7 +125,7 @@ bool pressGroupMove (const RollContext& context, const RollPress& press)
     {
         const auto screen = hits::noteScreen (context.surface.geometry(), pressed);
         const double u = screen.width > 0.0f ? juce::jlimit (0.0, 1.0, (double) (press.x - screen.x) / screen.width) : 0.0;
-        const auto* processor = context.services.processor;
+        const auto* processor = processor::transportFacet (context.services.processor);
         noteAudition::start (context, pressed.noteNumber, pitchBendValueAt (pressed, u, processor != nullptr ? processor->pitchBendRange() : 48));
     }
     context.host.repaintRoll();

@@ -9,7 +9,8 @@
 #include "pianoroll/core/TuningRoot.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 #include "theory/GridDegrees.h"
 #include "theory/TheoryMath.h"
 #include "theory/TuningApplication.h"
@@ -31,7 +32,7 @@ int chosenRoot (const RollContext& context)
 double rootBeat (const RollContext& context)
 {
     const auto& state = context.state;
-    const auto* p = context.services.processor;
+    const auto* p = processor::transportFacet (context.services.processor);
     const bool playing = (p != nullptr && p->hostTransport().hostPlaying.load()) || state.transport.playing.load();
     const double at = state.transport.playheadBeat.load();
     return playing && at >= 0.0 ? at : playStartBeat (state);
@@ -39,7 +40,7 @@ double rootBeat (const RollContext& context)
 
 int bendFor (const RollContext& context, double offsetSemitones)
 {
-    const auto* p = context.services.processor;
+    const auto* p = processor::transportFacet (context.services.processor);
     const double units = bendUnitsPerSemitone (p != nullptr ? p->pitchBendRange() : 48);
     const double bend = centre + std::round (units * offsetSemitones);
     return std::isfinite (bend) ? (int) juce::jlimit (0.0, 16383.0, bend) : centre;

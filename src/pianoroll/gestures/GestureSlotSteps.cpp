@@ -9,7 +9,9 @@
 #include "pianoroll/core/RollGestureSlot.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cstring>
 
@@ -41,7 +43,7 @@ constexpr int previewChannel = 16;
     channel alone. */
 bool releaseSilencesPreview (const RollContext& context)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::transportFacet (context.services.processor);
     if (processor == nullptr || context.state.audition.dragAuditionPitch < 0)
         return false;
     const auto* kind = context.state.gesture.activeKind;
@@ -52,7 +54,7 @@ bool releaseSilencesPreview (const RollContext& context)
 
 void silencePreviewChannel (const RollContext& context)
 {
-    if (auto* processor = context.services.processor)
+    if (auto* processor = processor::midiFacet (context.services.processor))
     {
         processor->postEditorMidi (juce::MidiMessage::allSoundOff (previewChannel));
         processor->postEditorMidi (juce::MidiMessage::allNotesOff (previewChannel));

@@ -5,14 +5,15 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/AuditionBend.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 namespace glimmerkey::pianoroll
 {
 void KeyAuditionGesture::drag (const RollContext& context, const RollPress& press)
 {
     auto& held = context.state.audition.pianoKeyHeld;
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (held < 0 || processor == nullptr || press.x >= (float) context.state.header.keyboardWidth)
         return;
     const int row = context.surface.geometry().yToNoteNumber (press.y);
@@ -35,7 +36,7 @@ void KeyAuditionGesture::cancel (const RollContext& context)
 {
     auto& held = context.state.audition.pianoKeyHeld;
     if (held >= 0 && context.services.processor != nullptr)
-        context.services.processor->postEditorMidi (juce::MidiMessage::noteOff (16, held, (juce::uint8) 0));
+        processor::midiFacet (context.services.processor)->postEditorMidi (juce::MidiMessage::noteOff (16, held, (juce::uint8) 0));
     held = -1;
 }
 } // namespace glimmerkey::pianoroll

@@ -8,7 +8,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollTools.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 #include <cmath>
 #include <limits>
@@ -36,7 +37,7 @@ ReleaseOutcome releasePerformNote (const RollContext& context, const RollPress&)
     auto& take = context.state.gesture.perform;
     if (take.auditionNote >= 0)
     {
-        if (auto* p = context.services.processor)
+        if (auto* p = processor::midiFacet (context.services.processor))
             p->postEditorMidi (juce::MidiMessage::noteOff (performChannel, juce::jlimit (0, 127, take.auditionNote), (juce::uint8) 0));
         take.auditionNote = -1;
     }

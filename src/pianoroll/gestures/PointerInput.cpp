@@ -9,7 +9,8 @@
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -76,7 +77,7 @@ bool canAuditionLocally (const RollContext& context)
 {
     if (context.services.preferences->auditionWhilePlaying)
         return true;
-    auto* p = context.services.processor;
+    auto* p = processor::transportFacet (context.services.processor);
     if (p == nullptr)
         return true;
     if (p->localPlayback().playing.load() && ! p->previewState().active.load())

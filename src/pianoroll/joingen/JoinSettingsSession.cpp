@@ -197,7 +197,7 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     joinKind.baseSize = { 420, 300 };
     joinKind.place = nearBottomRight;
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
-                              prefs::Preferences::instance().uiScaleFactor(), std::move (joinKind));
+                              context.services.preferences->uiScaleFactor(), std::move (joinKind));
 }
 
 void registerJoinSettings (RollSessions& sessions)

@@ -25,7 +25,10 @@
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 #include "pianoroll/core/TimeSignatures.h"
 
 #include <cmath>
@@ -46,17 +49,17 @@ RollKeysState& keysState (const RollContext& context)
 void post (const RollContext& context, const juce::MidiMessage& message)
 {
     if (auto* processor = context.services.processor)
-        processor->postEditorMidi (message);
+        processor::midiFacet (processor)->postEditorMidi (message);
 }
 
 bool hostPlays (processor::WindowFacingProcessor& p)
 {
-    return p.hostTransport().hostPlaying.load();
+    return processor::transportFacet (p).hostTransport().hostPlaying.load();
 }
 
 bool pluginPlays (processor::WindowFacingProcessor& p)
 {
-    return p.localPlayback().playing.load();
+    return processor::transportFacet (p).localPlayback().playing.load();
 }
 
 /** Where play starts: the loop's start while the loop is on, else the play-start position; earlier by
@@ -79,7 +82,7 @@ bool countInWanted (const RollContext& context, processor::WindowFacingProcessor
         return true;
     const auto* prefs = context.services.preferences;
     return prefs != nullptr && prefs->recordCountIn
-           && processor.processorSettings().recordingArmed.load();
+           && processor::settingsFacet (processor).processorSettings().recordingArmed.load();
 }
 
 /** Counts in for one bar of beat units at the host's tempo (120 when it has none), then `play`
@@ -177,14 +180,14 @@ bool space (const RollContext& context, const juce::KeyPress& key)
         toggleStampChordPreview (context);
     }
 
-    if (! processor->processorSettings().outputEnabled.load())
+    if (! processor::settingsFacet (processor)->processorSettings().outputEnabled.load())
     {
         warn (context, "Output is disabled", "Click AUTO or TRIGGER to turn it back on");
         return true;
     }
     if (pluginPlays (*processor))
     {
-        processor->toggleLocalPlayback (0.0);
+        processor::transportFacet (processor)->toggleLocalPlayback (0.0);
         return true;
     }
     if (audition.countInActive)
@@ -204,7 +207,7 @@ bool space (const RollContext& context, const juce::KeyPress& key)
         return false;
     }
     auto* p = processor;
-    const auto play = [p] (double beat) { p->toggleLocalPlayback (beat); };
+    const auto play = [p] (double beat) { processor::transportFacet (p)->toggleLocalPlayback (beat); };
     if (countInWanted (context, *processor))
         countInThenPlay (context, *processor, play, startBeat (context));
     else
@@ -219,14 +222,14 @@ void togglePlayback (const RollContext& context, const std::function<void (doubl
         if (playCallback)
             playCallback (beat);
         else if (processor != nullptr)
-            processor->toggleLocalPlayback (beat);
+            processor::transportFacet (processor)->toggleLocalPlayback (beat);
     };
     if (processor == nullptr)
     {
         play (startBeat (context));
         return;
     }
-    if (! processor->processorSettings().outputEnabled.load())
+    if (! processor::settingsFacet (processor)->processorSettings().outputEnabled.load())
     {
         warn (context, "Output is disabled", "Click AUTO or TRIGGER to turn it back on");
         return;
@@ -254,7 +257,7 @@ bool stopAllNotes (const RollContext& context, const juce::KeyPress& key)
     auto* processor = context.services.processor;
     if (key != juce::KeyPress (juce::KeyPress::escapeKey) || processor == nullptr)
         return false;
-    processor->requestPanic();
+    processor::transportFacet (processor)->requestPanic();
     stopChordAudition (context);
     // The processor silences everything; the roll only forgets what it held.
     auto& audition = context.state.audition;

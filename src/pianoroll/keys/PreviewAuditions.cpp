@@ -12,7 +12,10 @@
 #include "pianoroll/notes/NotesState.h"
 #include "pianoroll/stamps/StampState.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +34,7 @@ PreviewAuditionState& previewState (const RollContext& context)
 
 void post (const RollContext& context, const juce::MidiMessage& message)
 {
-    if (auto* processor = context.services.processor)
+    if (auto* processor = processor::midiFacet (context.services.processor))
         processor->postEditorMidi (message);
 }
 
@@ -56,7 +59,7 @@ bool sounds (const model::NoteData& n, double beat) noexcept
 
 void auditionAtBeat (const RollContext& context, double beat)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::transportFacet (context.services.processor);
     if (processor == nullptr || ! std::isfinite (beat))
         return;
     playkeys::releaseSelectionAudition (context);
@@ -142,7 +145,7 @@ void stopPreview (const RollContext& context)
 
 void updateStampAudition (const RollContext& context, const std::vector<model::NoteData>& ghostNotes)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::transportFacet (context.services.processor);
     const auto& state = context.state;
     if (state.tool.tool != toolStamp || stampStateOf (context).panelTab != 0 || processor == nullptr)
         return;
@@ -191,14 +194,15 @@ void updateStampAudition (const RollContext& context, const std::vector<model::N
 
 void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteData>& chord, double beat)
 {
-    auto* processor = context.services.processor;
+    auto* settings = processor::settingsFacet (context.services.processor);
+    auto* transport = processor::transportFacet (context.services.processor);
     const auto& state = context.state;
-    if (state.tool.tool != toolStamp || stampStateOf (context).panelTab != 0 || processor == nullptr || ! std::isfinite (beat))
+    if (state.tool.tool != toolStamp || stampStateOf (context).panelTab != 0 || settings == nullptr || ! std::isfinite (beat))
         return;
     auto& preview = previewState (context);
     preview.stampHoverHash = 0; // the hover's own chord must sound anew after the play-along
-    const bool mpe = processor->processorSettings().midiOutputMode.load() == 0;
-    const int range = processor->pitchBendRange();
+    const bool mpe = settings->processorSettings().midiOutputMode.load() == 0;
+    const int range = transport->pitchBendRange();
     const auto bendOf = [&] (const model::NoteData& n) {
         return mpe ? pitchBendValueAt (n, (beat - n.startBeat) / std::max (n.lengthBeats, 1.0e-9), range) : 8192;
     };

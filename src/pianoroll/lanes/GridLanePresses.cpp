@@ -17,7 +17,8 @@
 #include "pianoroll/notes/AuditionExpression.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/core/RollPress.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ void makePrimary (const RollContext& context, int noteId)
 /** The note sounds on the preview channel from its centre pitch, with its expression at the point. */
 void auditionLanePoint (const RollContext& context, const model::NoteData& note, double time)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (processor == nullptr)
         return;
     auto& audition = context.state.audition;

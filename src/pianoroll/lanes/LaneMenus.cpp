@@ -17,7 +17,8 @@
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "platform/Clock.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 #include "processor/recording/InputLearn.h"
 
 namespace glimmerkey::pianoroll::lanemenus
@@ -73,7 +74,7 @@ std::vector<int> pickerIds()
 
 int learnCounter (const RollContext& context)
 {
-    auto* p = context.services.processor;
+    auto* p = processor::midiFacet (context.services.processor);
     return p != nullptr ? p->inputLearn().getControllerChangeCount() : 0;
 }
 } // namespace
@@ -282,7 +283,7 @@ bool pollLearn (const RollContext& context)
     const int laneId = lanes.ccLaneLearnId;
     if (laneId < 0)
         return false;
-    auto* p = context.services.processor;
+    auto* p = processor::midiFacet (context.services.processor);
     if (p != nullptr && p->inputLearn().getControllerChangeCount() != lanes.learnBaseline)
     {
         auto& learn = p->inputLearn();

@@ -8,7 +8,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
 #include "processor/ProcessorParameters.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -41,7 +42,7 @@ int showParameterLane (const RollContext& context, int k, const juce::String& na
     {
         auto laneName = name;
         if (laneName.isEmpty())
-            laneName = parameterDisplayName (context.services.processor, k);
+            laneName = parameterDisplayName (processor::settingsFacet (context.services.processor), k);
         if (laneName.isEmpty())
             laneName = "Param " + juce::String (k + 1);
         laneId = sequence->addCCLane (controller, laneName);

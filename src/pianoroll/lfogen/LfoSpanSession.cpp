@@ -5,7 +5,8 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/LfoDefaults.h"
 #include "pianoroll/core/ProcessorTempo.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -508,7 +509,7 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     {
         dialog->tempoBpm = processorTempo (*processor);
         // How fast an LFO the engine reproduces depends on its block rate: the readout warns above it.
-        const auto& audio = processor->audioProcessor();
+        const auto& audio = processor::settingsFacet (processor)->audioProcessor();
         if (audio.getSampleRate() > 0.0 && audio.getBlockSize() > 0)
             dialog->engineCapHz = audio.getSampleRate() * 16.0 / audio.getBlockSize() / 6.0;
     }

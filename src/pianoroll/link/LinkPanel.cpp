@@ -15,7 +15,9 @@
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/core/RollPress.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "uikit/UiFonts.h"
@@ -41,7 +43,7 @@ processor::InstanceRegistry& registry()
 LinkPanelLayout layoutOf (const RollContext& context, const std::vector<processor::InstanceRegistry::InstanceInfo>& list)
 {
     auto* p = context.services.processor;
-    const bool editing = p != nullptr && p->instanceLinks().getLinkSource() != nullptr;
+    const bool editing = p != nullptr && processor::sketchFacet (p)->instanceLinks().getLinkSource() != nullptr;
     return linkPanelLayout (context.surface.geometry(), (int) list.size(), stateOf (context).offset, editing);
 }
 
@@ -65,7 +67,7 @@ void toggleHidden (const RollContext& context, Instance instance)
 
 void pressEdit (const RollContext& context, const processor::InstanceRegistry::InstanceInfo& info)
 {
-    auto& links = context.services.processor->instanceLinks();
+    auto& links = processor::sketchFacet (context.services.processor)->instanceLinks();
     if (links.getLinkSource() != info.instance)
     {
         links.linkTo (info.instance);
@@ -112,13 +114,13 @@ void retireField (std::unique_ptr<juce::TextEditor> field)
 bool linkPanelAvailable (const RollContext& context)
 {
     auto* p = context.services.processor;
-    return p != nullptr && ! p->isStandalone();
+    return p != nullptr && ! processor::settingsFacet (p)->isStandalone();
 }
 
 Instance selfOf (const RollContext& context)
 {
     auto* p = context.services.processor;
-    return p != nullptr ? static_cast<Instance> (&p->audioProcessor()) : nullptr;
+    return p != nullptr ? static_cast<Instance> (&processor::settingsFacet (p)->audioProcessor()) : nullptr;
 }
 
 void loadHiddenLinkInstances (const RollContext& context)
@@ -181,7 +183,7 @@ bool pressLinkPanel (const RollContext& context, const RollPress& press)
             {
                 auto& prompt = context.state.overlays.synthSwap;
                 prompt.open = true;
-                prompt.restoring = context.services.processor->instanceLinks().getSynthSource() == info.instance;
+                prompt.restoring = processor::sketchFacet (context.services.processor)->instanceLinks().getSynthSource() == info.instance;
                 prompt.otherName = info.displayName;
                 st.promptInstance = info.instance;
                 context.state.layoutStale = true;
@@ -213,7 +215,7 @@ bool pressSynthPrompt (const RollContext& context, const RollPress& press)
     auto& st = stateOf (context);
     if (layout.boundsOf ("synthSwapConfirm").contains (at))
     {
-        auto& links = context.services.processor->instanceLinks();
+        auto& links = processor::sketchFacet (context.services.processor)->instanceLinks();
         // The hosted instrument's windows close before the instrument under them goes, and only
         // then: a refused swap leaves them open.
         if (prompt.restoring)
@@ -357,7 +359,7 @@ void commitLinkRename (const RollContext& context, bool commit)
         if (name.isEmpty())
             name = "Glimmerkey";
         registry().setInstanceName (selfOf (context), name);
-        auto& store = p->stateStore();
+        auto& store = processor::sketchFacet (p)->stateStore();
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
         store.instanceName = name;
     }
@@ -371,7 +373,7 @@ void syncEditLink (const RollContext& context)
     auto* sequence = context.model.model();
     if (p == nullptr || sequence == nullptr || isInteracting (context))
         return;
-    auto& links = p->instanceLinks();
+    auto& links = processor::sketchFacet (p)->instanceLinks();
     const auto target = links.getLinkSource();
     if (target == nullptr)
         return;

@@ -7,7 +7,9 @@
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/instances/InstanceLinks.h"
 #include "uikit/UiFonts.h"
 
@@ -21,7 +23,7 @@ using Instance = processor::InstanceRegistry::Instance;
 
 Instance selfIn (const RollPaintContext& c)
 {
-    return c.processor != nullptr ? static_cast<Instance> (&c.processor->audioProcessor()) : nullptr;
+    return c.processor != nullptr ? static_cast<Instance> (&processor::settingsFacet (c.processor)->audioProcessor()) : nullptr;
 }
 
 juce::String utf8 (const char* text)
@@ -117,12 +119,12 @@ void drawNotePreview (juce::Graphics& g, const std::vector<model::NoteData>& not
 juce::Rectangle<int> drawLinkPanel (const RollPaintContext& c, LinkPanelState& panel)
 {
     panel.lastBounds = {};
-    if (c.processor == nullptr || c.processor->isStandalone())
+    if (c.processor == nullptr || processor::settingsFacet (c.processor)->isStandalone())
         return {};
     auto& registry = processor::InstanceRegistry::instance();
     const auto self = selfIn (c);
     const auto list = registry.otherInstances (self);
-    auto& links = c.processor->instanceLinks();
+    auto& links = processor::sketchFacet (c.processor)->instanceLinks();
     const auto editTarget = links.getLinkSource(), synthSource = links.getSynthSource();
     panel.hidden = registry.loadHiddenInstances (self);
     const auto l = linkPanelLayout (c.geometry, (int) list.size(), panel.offset, editTarget != nullptr);
@@ -266,7 +268,7 @@ juce::Rectangle<int> drawLinkedGhostNotes (const RollPaintContext& c, LinkPanelS
     const auto self = selfIn (c);
     panel.hidden = registry.loadHiddenInstances (self);
     auto ghosts = registry.copyNotesOf (self, panel.hidden);
-    auto& links = c.processor->instanceLinks();
+    auto& links = processor::sketchFacet (c.processor)->instanceLinks();
     if (links.getLinkSource() != nullptr && panel.hidden.count (self) == 0)
     {
         juce::Colour grey (0xff78909c);

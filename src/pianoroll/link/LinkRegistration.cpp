@@ -9,7 +9,7 @@
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/tips/HeaderTip.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -23,7 +23,7 @@
 #include "prefs/ShortcutRegistry.h"
 #include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
 
 #include <cmath>
 

@@ -64,7 +64,7 @@ void runSavedThemeMenu (const RollContext& context, int chosen)
     }
     if (chosen < 1 || chosen > count)
         return;
-    const auto& before = prefs::ThemeStore::instance().currentTheme();
+    const auto& before = context.services.themes->currentTheme();
     const auto oldNote = before.noteDefault;
     const auto oldFill = before.noteFillColour().getARGB();
     list.apply (chosen - 1);

@@ -7,7 +7,9 @@
 #include "pianoroll/core/TimeSignatures.h"
 #include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::pianoroll::timesignaturemenu
 {
@@ -27,13 +29,13 @@ juce::String text (int numerator, int denominator)
 
 bool following (const RollContext& context)
 {
-    auto* p = context.services.processor;
+    auto* p = processor::settingsFacet (context.services.processor);
     return p != nullptr && p->processorSettings().timeSigFollowHost.load();
 }
 
 std::uint32_t hostSignature (const RollContext& context)
 {
-    auto* p = context.services.processor;
+    auto* p = processor::transportFacet (context.services.processor);
     return p != nullptr ? (std::uint32_t) p->hostTransport().hostTimeSignature.load() : 0u;
 }
 } // namespace
@@ -66,7 +68,7 @@ bool choose (const RollContext& context, int itemId)
 {
     if (itemId == followHostItem)
     {
-        if (auto* p = context.services.processor)
+        if (auto* p = processor::settingsFacet (context.services.processor))
         {
             auto& follow = p->processorSettings().timeSigFollowHost;
             follow.store (! follow.load());

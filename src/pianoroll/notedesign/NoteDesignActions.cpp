@@ -16,7 +16,8 @@
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/state/ProcessorStateStore.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ std::vector<int> designedIds (const RollContext& context)
 /** The lists of the sketch, read at each opening (a restored state may have brought others). */
 void loadLists (const RollContext& context, NoteDesignPicker& picker)
 {
-    auto* p = context.services.processor;
+    auto* p = processor::sketchFacet (context.services.processor);
     if (p == nullptr)
         return;
     auto& store = p->stateStore();
@@ -347,7 +348,7 @@ void commitGradientName (const RollContext& context)
 
 void storeLists (const RollContext& context)
 {
-    auto* p = context.services.processor;
+    auto* p = processor::sketchFacet (context.services.processor);
     if (p == nullptr)
         return;
     const auto& picker = pickerOf (context);

@@ -6,7 +6,8 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ namespace
 {
 constexpr int auditionChannel = 16;
 
-void postExpression (processor::WindowFacingProcessor& p, int channel, double pan, double slide, double pressure)
+void postExpression (processor::WindowFacingMidi& p, int channel, double pan, double slide, double pressure)
 {
     p.postEditorMidi (juce::MidiMessage::controllerEvent (channel, 10, sevenBits (pan)));
     p.postEditorMidi (juce::MidiMessage::controllerEvent (channel, 74, sevenBits (slide)));
@@ -33,7 +34,7 @@ int sevenBits (double value) noexcept
 
 void sendNoteAt (const RollContext& context, int noteId, double position)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     auto* sequence = context.model.model();
     if (processor == nullptr || sequence == nullptr)
         return;
@@ -47,7 +48,7 @@ void sendNoteAt (const RollContext& context, int noteId, double position)
 
 void sendDefaults (const RollContext& context, int channel)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (processor == nullptr)
         return;
     const auto& e = context.state.look.newNoteExpression;

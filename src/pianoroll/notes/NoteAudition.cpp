@@ -6,7 +6,9 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/notes/AuditionExpression.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -20,7 +22,7 @@ constexpr int rangeWithoutProcessor = 48;
 
 int bendFor (const RollContext& context, double semitones)
 {
-    const auto* processor = context.services.processor;
+    const auto* processor = processor::transportFacet (context.services.processor);
     const double units = bendUnitsPerSemitone (processor != nullptr ? processor->pitchBendRange() : rangeWithoutProcessor);
     const double r = std::isfinite (semitones) ? std::round (units * semitones) : 0.0;
     return (int) juce::jlimit (0.0, 16383.0, 8192.0 + r);
@@ -28,7 +30,7 @@ int bendFor (const RollContext& context, double semitones)
 
 void start (const RollContext& context, int key, int bendValue)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (processor == nullptr || key < 0 || key > 127)
         return;
     auto& audition = context.state.audition;
@@ -48,7 +50,7 @@ void startWithNoteExpression (const RollContext& context, const model::NoteData&
 
 void bend (const RollContext& context, int bendValue)
 {
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (processor == nullptr || context.state.audition.dragAuditionPitch < 0)
         return;
     processor->postEditorMidi (juce::MidiMessage::pitchWheel (channel, juce::jlimit (0, 16383, bendValue)));
@@ -65,7 +67,7 @@ void stop (const RollContext& context)
     const int key = audition.dragAuditionPitch;
     audition.dragAuditionPitch = -1;
     audition.dragAuditionBentPitch = -1;
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (key < 0 || processor == nullptr)
         return;
     processor->postEditorMidi (juce::MidiMessage::pitchWheel (channel, 8192));

@@ -18,7 +18,8 @@
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/NotesState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 #include <limits>
@@ -33,7 +34,7 @@ NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, b
     for (const int id : resized)
         if (const auto* note = notes.findById (id))
             origins[id] = { note->startBeat, note->lengthBeats };
-    if (const auto* processor = context.services.processor; processor != nullptr && processor->pitchBendRange() > 0)
+    if (const auto* processor = processor::transportFacet (context.services.processor); processor != nullptr && processor->pitchBendRange() > 0)
         bendRange = processor->pitchBendRange();
     if (const auto* note = notes.findById (grabbedId))
         origins[grabbedId] = { note->startBeat, note->lengthBeats };

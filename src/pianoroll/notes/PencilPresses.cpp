@@ -28,7 +28,8 @@
 #include "pianoroll/notes/SelectionStretchGesture.h"
 #include "pianoroll/scan/ScanBrushTrace.h"
 #include "prefs/ShortcutRegistry.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -116,7 +117,7 @@ int holdSegmentUnder (const RollContext& context, const model::NoteData& note, d
 
 int pressBendRange (const RollContext& context)
 {
-    const auto* processor = context.services.processor;
+    const auto* processor = processor::transportFacet (context.services.processor);
     return processor != nullptr ? processor->pitchBendRange() : bendRangeWithoutProcessor;
 }
 } // namespace

@@ -11,7 +11,9 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/notes/NotesState.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -29,15 +31,16 @@ void start (const RollContext& context, float x)
     // The previous audition's notes end first (note-off and a centred bend each).
     sendHeldNoteOffs (context);
     context.state.audition.heldNotes.clear();
-    auto* processor = context.services.processor;
+    auto* midi = processor::midiFacet (context.services.processor);
+    auto* transport = processor::transportFacet (context.services.processor);
     const auto& selection = context.state.selection;
-    if (processor == nullptr || selection.notes.size() < 2)
+    if (midi == nullptr || selection.notes.size() < 2)
         return;
 
     const double beat = context.surface.geometry().xToBeat (x);
     if (! std::isfinite (beat))
         return;
-    const int range = processor->pitchBendRange();
+    const int range = transport->pitchBendRange();
     const auto& expression = context.registries.folderStates.get<NotesState>().sendAuditionExpression;
     int channel = firstChannel;
     for (const auto& n : context.model.notes())
@@ -51,10 +54,10 @@ void start (const RollContext& context, float x)
             pitch += model::evaluatePitchCurve (n.pitchPoints, juce::jlimit (0.0, 1.0, (beat - n.startBeat) / juce::jmax (n.lengthBeats, 1.0e-9)));
         const int bend = bendFor (pitch, range);
         // A full ring drops the message: the audition is a courtesy, never worth waiting for.
-        processor->postEditorMidi (juce::MidiMessage::pitchWheel (channel, bend));
+        midi->postEditorMidi (juce::MidiMessage::pitchWheel (channel, bend));
         if (expression)
             expression (context, n, channel);
-        processor->postEditorMidi (juce::MidiMessage::noteOn (channel, n.noteNumber, (juce::uint8) 80));
+        midi->postEditorMidi (juce::MidiMessage::noteOn (channel, n.noteNumber, (juce::uint8) 80));
         context.state.audition.heldNotes.push_back ({ n.noteNumber, channel, bend });
         ++channel;
     }
@@ -62,11 +65,12 @@ void start (const RollContext& context, float x)
 
 void shift (const RollContext& context, double semitones)
 {
-    auto* processor = context.services.processor;
-    if (processor == nullptr)
+    auto* midi = processor::midiFacet (context.services.processor);
+    auto* transport = processor::transportFacet (context.services.processor);
+    if (midi == nullptr)
         return;
-    const int units = bendFor (semitones, processor->pitchBendRange()) - 8192;
+    const int units = bendFor (semitones, transport->pitchBendRange()) - 8192;
     for (const auto& held : context.state.audition.heldNotes)
-        processor->postEditorMidi (juce::MidiMessage::pitchWheel (held.channel, juce::jlimit (0, 16383, held.bend + units)));
+        midi->postEditorMidi (juce::MidiMessage::pitchWheel (held.channel, juce::jlimit (0, 16383, held.bend + units)));
 }
 } // namespace glimmerkey::pianoroll::selectionAudition

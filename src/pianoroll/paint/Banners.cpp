@@ -8,7 +8,9 @@
 #include "pianoroll/paint/PaintHelpers.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingSettings.h"
 #include "uikit/UiStyleKit.h"
 
 #include <cmath>
@@ -45,7 +47,7 @@ juce::Colour darkenedBy (juce::Colour c, float d) noexcept
 
 bool bypassed (const RollPaintContext& c)
 {
-    return c.processor != nullptr && c.processor->diagnostics().bypassed.load();
+    return c.processor != nullptr && processor::feedsFacet (c.processor)->diagnostics().bypassed.load();
 }
 } // namespace
 
@@ -251,7 +253,7 @@ juce::Rectangle<float> recArmedStripBounds (const RollState& state, const RollGe
 
 juce::Rectangle<int> drawRecArmedStrip (const RollPaintContext& c)
 {
-    if (c.processor == nullptr || ! c.processor->processorSettings().recordingArmed.load())
+    if (c.processor == nullptr || ! processor::settingsFacet (c.processor)->processorSettings().recordingArmed.load())
         return {};
     auto& g = c.g;
     const float s = c.geometry.uiScale();

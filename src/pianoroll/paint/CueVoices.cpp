@@ -1,7 +1,9 @@
 #include "pianoroll/paint/CueVoices.h"
 
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 #include "processor/triggers/TriggerPlayback.h"
 
 #include <cmath>
@@ -14,10 +16,10 @@ CuePlayback CuePlayback::read (processor::WindowFacingProcessor* p)
     if (p == nullptr)
         return out;
     auto& proc = *p;
-    const auto& settings = proc.processorSettings();
+    const auto& settings = processor::settingsFacet (proc).processorSettings();
     out.poly = settings.triggerPolyMode.load (std::memory_order_relaxed) == 1;
     out.loopWhileHeld = settings.triggerLoopWhileHeld.load (std::memory_order_relaxed);
-    const auto& playback = proc.triggerPlayback();
+    const auto& playback = processor::transportFacet (proc).triggerPlayback();
     out.startedByTrigger = playback.isTriggerActive();
     for (int i = 0; i < 8; ++i)
     {

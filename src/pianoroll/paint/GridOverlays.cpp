@@ -10,7 +10,8 @@
 #include "pianoroll/paint/PaintHelpers.h"
 #include "prefs/ThemeStore.h"
 #include "processor/OutputMonitors.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
 #include "spectral/ScanLayer.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/UiFonts.h"
@@ -220,7 +221,7 @@ juce::Rectangle<int> drawSoundingPitchMarkers (const RollPaintContext& c)
 {
     if (c.processor == nullptr)
         return {};
-    const auto& monitors = c.processor->monitors();
+    const auto& monitors = processor::feedsFacet (c.processor)->monitors();
     const auto mask = monitors.soundingChannelMask.load (std::memory_order_acquire);
     const auto& geo = c.geometry;
     if (mask == 0 || ! geo.hasGrid())

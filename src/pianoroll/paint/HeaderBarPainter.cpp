@@ -9,7 +9,8 @@
 #include "pianoroll/paint/PaintHelpers.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll
@@ -132,7 +133,7 @@ void drawWell (juce::Graphics& g, const juce::Path& path, juce::Rectangle<float>
 
 bool playbackEnabled (const RollPaintContext& c)
 {
-    return c.processor == nullptr || c.processor->processorSettings().outputEnabled.load();
+    return c.processor == nullptr || processor::settingsFacet (c.processor)->processorSettings().outputEnabled.load();
 }
 
 void drawSegments (const RollPaintContext& c)

@@ -9,7 +9,8 @@
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/RollPaintMemory.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "prefs/Preferences.h"
@@ -36,7 +37,7 @@ const std::vector<processor::TriggerCue>* shownCues (const RollPaintContext& c)
         return nullptr;
     const auto* cues = c.cues;
     if (cues == nullptr && c.processor != nullptr)
-        cues = &c.processor->triggers().cues();
+        cues = &processor::sketchFacet (c.processor)->triggers().cues();
     return cues != nullptr && ! cues->empty() ? cues : nullptr;
 }
 

@@ -15,7 +15,9 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "processor/LiveRecordDisplay.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +74,7 @@ void drawBaselines (const RollPaintContext& c, const std::vector<const Note*>& i
 
 bool inPitchWheelMode (const RollPaintContext& c)
 {
-    return c.processor != nullptr && c.processor->processorSettings().midiOutputMode.load() == 1;
+    return c.processor != nullptr && processor::settingsFacet (c.processor)->processorSettings().midiOutputMode.load() == 1;
 }
 
 void sortForDrawing (std::vector<const Note*>& list)
@@ -244,7 +246,7 @@ void drawLiveRecording (const RollPaintContext& c, RollPaintMemory& m)
     if (c.processor == nullptr)
         return;
     auto& views = m.liveViews;
-    if (! copyLiveRecording (c.processor->liveRecordDisplay(), views))
+    if (! copyLiveRecording (processor::midiFacet (c.processor)->liveRecordDisplay(), views))
         return;
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;

@@ -9,7 +9,9 @@
 #include "pianoroll/core/RollPaintContext.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "spectral/ScanLayerSet.h"
@@ -84,10 +86,10 @@ void PaintFrame::update (const RollPaintContext& c)
     noteShading = prefs.noteShading;
     bentNoteShading = prefs.bentNoteShading;
     shadingDepth = prefs.noteShadingDepth;
-    soloActive = c.processor != nullptr && c.processor->getSoloCount() > 0;
+    soloActive = c.processor != nullptr && processor::transportFacet (c.processor)->getSoloCount() > 0;
     linkTint = juce::Colour (0x00000000);
     if (c.processor != nullptr)
-        if (const auto source = c.processor->instanceLinks().getLinkSource())
+        if (const auto source = processor::sketchFacet (c.processor)->instanceLinks().getLinkSource())
             linkTint = juce::Colour (processor::InstanceRegistry::instance().getColour (source));
     physicalScale = physicalScaleOf (c.g);
     songEnd = (double) juce::jmax (1, state.view.contentBeats);

@@ -19,7 +19,7 @@ void paintUpkeep (const RollContext& context)
     // A slide still moving (or waiting to close) asks for the next frame itself.
     if (advanceQuickBarSlides (context.state, (double) context.nowMs()))
         context.host.repaintRoll();
-    clampHelpScroll (context.state, context.surface.geometry(), prefs::ShortcutRegistry::instance());
+    clampHelpScroll (context.state, context.surface.geometry(), *context.services.shortcuts);
     syncRepeatSpan (context.state, context.model.notes());
     noteDesign::trackPrimaryChannel (context);
     // A speed panel stays open only on the LFO whose envelope is being edited.

@@ -12,7 +12,8 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/TextPictures.h"
 #include "processor/OutputMonitors.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -88,7 +89,7 @@ struct LitKeys
 
         if (c.processor != nullptr)
         {
-            const auto& mask = c.processor->monitors().heldNoteMask;
+            const auto& mask = processor::feedsFacet (c.processor)->monitors().heldNoteMask;
             for (int word = 0; word < 2; ++word)
             {
                 const auto bits = mask[(std::size_t) word].load (std::memory_order_relaxed);

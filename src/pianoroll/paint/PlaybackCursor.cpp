@@ -9,7 +9,9 @@
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "processor/BlockTimeline.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "pianoroll/core/TimeSignatures.h"
@@ -39,14 +41,14 @@ double hostPositionBeat (const RollPaintContext& c)
 {
     if (c.processor == nullptr)
         return -1.0;
-    const auto& transport = c.processor->hostTransport();
+    const auto& transport = processor::transportFacet (c.processor)->hostTransport();
     return transport.hostPpq.load (std::memory_order_relaxed) - barOffsetBeats (c.state.time);
 }
 
 bool hostPlaying (const RollPaintContext& c)
 {
-    return c.processor != nullptr && ! c.processor->isStandalone()
-           && c.processor->hostTransport().hostPlaying.load (std::memory_order_relaxed);
+    return c.processor != nullptr && ! processor::settingsFacet (c.processor)->isStandalone()
+           && processor::transportFacet (c.processor)->hostTransport().hostPlaying.load (std::memory_order_relaxed);
 }
 
 juce::Colour cueColour (int colorIndex) noexcept
@@ -89,7 +91,7 @@ void drawPlaybackStartLine (const RollPaintContext& c, double playheadBeat, juce
 {
     if (c.processor == nullptr || ! c.preferences.showStartLine)
         return;
-    const double start = c.processor->timeline().playbackStartBeat.load (std::memory_order_relaxed);
+    const double start = processor::transportFacet (c.processor)->timeline().playbackStartBeat.load (std::memory_order_relaxed);
     if (! (start >= 0.0 && start <= c.geometry.contentBeats()))
         return;
     if (playheadBeat >= 0.0 && std::abs (start - playheadBeat) <= 1.0e-6)
@@ -120,7 +122,7 @@ juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& c, RollPaintMem
     {
         if (stopLine && hostPlaying (c))
             drawPositionLine (c, hostPositionBeat (c), C, T);
-        if (c.processor != nullptr && c.processor->isStandalone())
+        if (c.processor != nullptr && processor::settingsFacet (c.processor)->isStandalone())
         {
             if (memory.lastPlayingBeat >= 0.0)
             {

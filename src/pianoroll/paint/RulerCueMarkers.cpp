@@ -6,7 +6,8 @@
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "uikit/UiFonts.h"
@@ -111,7 +112,7 @@ juce::Rectangle<int> drawRulerCueMarkers (const RollPaintContext& c)
         selected = c.selectedCue;
     else if (c.processor != nullptr)
     {
-        cues = &c.processor->triggers().cues();
+        cues = &processor::sketchFacet (c.processor)->triggers().cues();
         dim = 0.35f;
     }
     if (cues == nullptr || cues->empty())

@@ -9,7 +9,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/state/ProcessorStateStore.h"
 
 namespace glimmerkey::pianoroll::customNoteSettings
@@ -40,7 +41,7 @@ void applyResult (const RollContext& context, int row, const CustomNoteSettingsD
     }
     updatePitchLabelWidth (context);
 
-    if (auto* p = context.services.processor)
+    if (auto* p = processor::sketchFacet (context.services.processor))
     {
         auto& store = p->stateStore();
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);

@@ -12,7 +12,6 @@
 #include "prefs/Preferences.h"
 #include "processor/PlaybackFeed.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
 
 #include <cmath>
 

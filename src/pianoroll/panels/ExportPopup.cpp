@@ -15,7 +15,8 @@
 #include "pianoroll/core/RollPress.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingInstruments.h"
 
 namespace glimmerkey::pianoroll::exportpopup
 {
@@ -258,7 +259,7 @@ void close (const RollContext& context)
 
 bool canRenderAudio (processor::WindowFacingProcessor* p)
 {
-    return p != nullptr && (p->synthHost().isLoaded() || p->instrumentMode() != 0);
+    return p != nullptr && (processor::instrumentsFacet (p)->synthHost().isLoaded() || processor::instrumentsFacet (p)->instrumentMode() != 0);
 }
 
 void registerModal (RollRegistries& r)

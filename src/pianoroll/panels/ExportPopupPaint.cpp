@@ -10,7 +10,8 @@
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll::exportpopup
@@ -199,7 +200,7 @@ void drawMidiTab (const RollPaintContext& c, const Ink& ink, const ExportPopupLa
     }
     if (! l.rotationNote.isEmpty() && c.processor != nullptr)
     {
-        const auto& settings = c.processor->processorSettings();
+        const auto& settings = processor::settingsFacet (c.processor)->processorSettings();
         g.setColour (ink.textSecondary);
         g.setFont (uikit::uiFont (9.5f));
         g.drawText ("Notes on Auto rotate over channels " + juce::String (settings.multiChLo.load()) + "-"

@@ -136,7 +136,7 @@ void open (const RollContext& context)
     panel.onOctave = [c] (int octave) { setOctave (*c, octave); };
     panel.onClose = [c] { closePanel (*c); };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const float scale = context.services.preferences->uiScaleFactor();
     const int w = (int) (380.0f * scale), h = (int) (420.0f * scale);
     const int x = juce::jmax (10, roll->getWidth() - w - 20);
     const int y = juce::jmax (30, roll->getHeight() - h - 70);

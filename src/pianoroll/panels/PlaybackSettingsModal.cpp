@@ -16,7 +16,9 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 
@@ -202,14 +204,14 @@ PlaybackSettingsLayout layOut (const RollGeometry& geometry, float scroll)
 
 double startBar (const RollContext& context)
 {
-    if (auto* p = context.services.processor)
+    if (auto* p = processor::settingsFacet (context.services.processor))
         return p->processorSettings().loopStartBar.load();
     return context.state.time.startBar;
 }
 
 double loopCount (const RollContext& context)
 {
-    if (auto* p = context.services.processor)
+    if (auto* p = processor::settingsFacet (context.services.processor))
         return p->processorSettings().loopCount.load();
     return stateOf (context).loopCount;
 }
@@ -254,18 +256,19 @@ void close (const RollContext& context, bool apply)
         const auto loopText = st.loopCountField->getText().trim();
         const double typedCount = numberfield::readNumber (loopText);
         const double count = loopText.isEmpty() || typedCount < 1.0 ? 0.0 : typedCount;
-        auto* p = context.services.processor;
+        auto* settings = processor::settingsFacet (context.services.processor);
+        auto* sketch = processor::sketchFacet (context.services.processor);
         if (bar >= 1.0)
         {
             context.state.time.startBar = bar;
-            if (p != nullptr)
-                p->processorSettings().loopStartBar.store (bar);
+            if (settings != nullptr)
+                settings->processorSettings().loopStartBar.store (bar);
         }
         st.loopCount = count;
-        if (p != nullptr)
+        if (settings != nullptr)
         {
-            p->processorSettings().loopCount.store (count);
-            p->markStateChanged();
+            settings->processorSettings().loopCount.store (count);
+            sketch->markStateChanged();
         }
         context.state.layoutStale = true;
     }

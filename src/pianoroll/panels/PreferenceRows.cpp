@@ -8,7 +8,8 @@
 #include "pianoroll/design/DesignActions.h"
 #include "pianoroll/panels/RollLinks.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -80,15 +81,15 @@ void general (prefrows::RowWriter& w, const PrefsInputs& in, const PrefsLayout& 
     w.toggle ("Compatibility renderer (GDI)", {}, "Leave OFF. Only enable if you see stutter or visual glitches.", p.useSoftwareRenderer,
               amber, [] (const RollContext& c) { rolllinks::setSoftwareRenderer (c, ! preferencesOf (c).useSoftwareRenderer); });
     auto* processor = in.processor;
-    if (processor != nullptr && processor->audioProcessor().wrapperType == juce::AudioProcessor::wrapperType_Undefined
-        && processor->hostIsBitwig())
-        w.toggle ("Bitwig devices: per-note", bitwigRowSuffix (p.clapNoteExpressions, processor->expressionNotesSent()),
+    if (processor != nullptr && processor::settingsFacet (processor)->audioProcessor().wrapperType == juce::AudioProcessor::wrapperType_Undefined
+        && processor::settingsFacet (processor)->hostIsBitwig())
+        w.toggle ("Bitwig devices: per-note", bitwigRowSuffix (p.clapNoteExpressions, processor::settingsFacet (processor)->expressionNotesSent()),
                   "Bends each note in Polymer and Bitwig's other devices. VST3 MPE synths then need Use MPE.", p.clapNoteExpressions,
                   accentColour, [] (const RollContext& c) {
                       const bool now = ! preferencesOf (c).clapNoteExpressions;
                       preferencesOf (c).setClapNoteExpressions (now);
                       if (auto* proc = c.services.processor)
-                          proc->updateNoteExpressionOutput (now);
+                          processor::settingsFacet (proc)->updateNoteExpressionOutput (now);
                   });
 
     w.heading ("Privacy");

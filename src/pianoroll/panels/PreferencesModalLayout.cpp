@@ -7,7 +7,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/panels/PreferenceRowKit.h"
 #include "pianoroll/panels/RollLinks.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -40,7 +41,7 @@ juce::String versionLine (processor::WindowFacingProcessor* processor)
     juce::String line = "Glimmerkey v0.9.10.1";
     if (processor != nullptr)
     {
-        switch (processor->audioProcessor().wrapperType)
+        switch (processor::settingsFacet (processor)->audioProcessor().wrapperType)
         {
             case juce::AudioProcessor::wrapperType_Undefined: line << dot << "CLAP"; break;
             case juce::AudioProcessor::wrapperType_VST3: line << dot << "VST3"; break;

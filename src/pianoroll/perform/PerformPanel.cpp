@@ -13,7 +13,8 @@
 #include "pianoroll/core/RollPress.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -185,7 +186,7 @@ bool press (const RollContext& context, const RollPress& press)
     else
         take.startRequested = true; // armed: recording starts when playback does, the button held
 
-    if (auto* p = context.services.processor)
+    if (auto* p = processor::midiFacet (context.services.processor))
     {
         // The note sounding before goes silent first, so a quick second press leaves none hanging.
         if (take.auditionNote >= 0)

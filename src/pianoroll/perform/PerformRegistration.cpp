@@ -10,7 +10,8 @@
 #include "pianoroll/perform/PerformPanel.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 #include <cmath>
 
@@ -67,7 +68,7 @@ bool cancelTake (const RollContext& context, const juce::KeyPress& key)
     take.samples.clear();
     if (take.auditionNote >= 0)
     {
-        if (auto* p = context.services.processor)
+        if (auto* p = processor::midiFacet (context.services.processor))
         {
             p->postEditorMidi (juce::MidiMessage::pitchWheel (16, 8192));
             p->postEditorMidi (juce::MidiMessage::noteOff (16, juce::jlimit (0, 127, take.auditionNote), (juce::uint8) 0));

@@ -15,7 +15,8 @@
 #include "pianoroll/tuning/ScaleHighlightPanel.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 
 #include <cstring>
 
@@ -89,7 +90,7 @@ bool pressSideButton (const RollContext& context, const RollPress& press)
 void choosePlaybackMode (const RollContext& context, int mode)
 {
     context.state.tool.playbackMode = mode;
-    if (auto* p = context.services.processor)
+    if (auto* p = processor::settingsFacet (context.services.processor))
     {
         auto& settings = p->processorSettings();
         settings.triggerEnabled.exchange (mode == 1);
@@ -146,7 +147,7 @@ bool pressPlaybackBarControl (const RollContext& context, const RollPress& press
     auto& state = context.state;
     const auto& layout = context.surface.layout();
     const auto at = press.point();
-    auto* processor = context.services.processor;
+    auto* processor = processor::settingsFacet (context.services.processor);
 
     if (hitsTarget (layout, "spaceToggle", at))
     {

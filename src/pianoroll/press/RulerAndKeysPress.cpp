@@ -13,7 +13,8 @@
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/press/RulerPress.h"
 #include "prefs/Preferences.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -49,7 +50,7 @@ bool pressKeys (const RollContext& context, const RollPress& press)
             context.hooks.openRowSettings (row, press.x, press.y);
         return true;
     }
-    auto* processor = context.services.processor;
+    auto* processor = processor::midiFacet (context.services.processor);
     if (processor == nullptr)
         return false;
     if (row < 0 || row > 127)

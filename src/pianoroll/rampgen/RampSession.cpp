@@ -117,7 +117,7 @@ dialogs::RampDialog* open (RollSessions& sessions, const RollContext& context)
     ramp.baseSize = { 448, 450 };
     ramp.place = nearBottomRight;
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
-                              prefs::Preferences::instance().uiScaleFactor(), std::move (ramp));
+                              context.services.preferences->uiScaleFactor(), std::move (ramp));
 }
 
 void quickApplyRamp (const RollContext& context)

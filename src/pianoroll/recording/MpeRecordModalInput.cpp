@@ -23,7 +23,10 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 #include "processor/midi/ExternalMidiInput.h"
 #include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
@@ -37,7 +40,7 @@ namespace
 /** The names of the open MIDI inputs: the port list is asked again only when the open ports change. */
 const juce::StringArray& openInputNames (processor::WindowFacingProcessor& p, RecordingState& recording)
 {
-    const auto ids = p.externalMidiInput().getEnabledInputIds();
+    const auto ids = processor::midiFacet (p).externalMidiInput().getEnabledInputIds();
     if (ids != recording.openInputIds)
     {
         recording.openInputIds = ids;
@@ -69,16 +72,16 @@ Inputs inputsFrom (const RollState& state, const RollGeometry& geo, processor::W
     in.recordPan = recording.flags.pan;
     if (p != nullptr)
     {
-        auto& settings = p->processorSettings();
+        auto& settings = processor::settingsFacet (p)->processorSettings();
         in.haveProcessor = true;
-        in.standalone = p->isStandalone();
+        in.standalone = processor::settingsFacet (p)->isStandalone();
         in.hostMidiIgnored = settings.midiInIgnoreHost.load();
         in.inputNames = openInputNames (*p, recording);
-        const auto last = p->inputLearn().getLastInputMs();
+        const auto last = processor::midiFacet (p)->inputLearn().getLastInputMs();
         in.receiving = last != 0 && platform::Clock::elapsedMs (last, nowMs) < 2000;
         in.armed = settings.recordingArmed.load();
         in.bendOverride = settings.bendRangeOverride.load();
-        in.bendRange = p->pitchBendRange();
+        in.bendRange = processor::transportFacet (p)->pitchBendRange();
     }
     if (prefs != nullptr)
     {
@@ -196,7 +199,7 @@ bool press (const RollContext& context, const RollPress& press)
         if (const int i = hitIn (l.bendOptions); i >= 0)
         {
             static constexpr int ranges[] = { 0, 24, 48, 96 };
-            processor->processorSettings().bendRangeOverride.exchange (ranges[i]);
+            processor::settingsFacet (processor)->processorSettings().bendRangeOverride.exchange (ranges[i]);
             repaint();
             return true;
         }
@@ -217,7 +220,7 @@ bool press (const RollContext& context, const RollPress& press)
     {
         editPreferences (context, [i] (prefs::PreferenceAccessors& a) { a.setMpeHighSampleRecording (i == 1); });
         if (processor != nullptr)
-            processor->midiRecorder().setRecordHighResolution (i == 1);
+            processor::midiFacet (processor)->midiRecorder().setRecordHighResolution (i == 1);
         repaint();
         return true;
     }
@@ -265,7 +268,7 @@ bool press (const RollContext& context, const RollPress& press)
         const int next = juce::jlimit (-150, 150, in.offsetMs + step);
         editPreferences (context, [next] (prefs::PreferenceAccessors& a) { a.setRecordOffsetMs (next); });
         if (processor != nullptr)
-            processor->processorSettings().recordOffsetMs.exchange (next);
+            processor::settingsFacet (processor)->processorSettings().recordOffsetMs.exchange (next);
         repaint();
         return true;
     }

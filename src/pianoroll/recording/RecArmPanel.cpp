@@ -20,7 +20,9 @@
 #include "pianoroll/core/RollPress.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
 #include "processor/recording/MidiRecorder.h"
 #include "uikit/UiFonts.h"
 
@@ -36,7 +38,7 @@ bool outputIsMpe (processor::WindowFacingProcessor* processor)
 {
     if (processor == nullptr)
         return true;
-    auto& settings = processor->processorSettings();
+    auto& settings = processor::settingsFacet (processor)->processorSettings();
     return settings.midiOutputMode.load() == 0 && ! settings.multiChannelOut.load();
 }
 
@@ -60,7 +62,7 @@ juce::String laneNameFor (int controller)
 
 juce::Rectangle<float> pillBounds (const RollState& state, const RollGeometry& geometry, processor::WindowFacingProcessor* processor)
 {
-    if (processor == nullptr || ! processor->processorSettings().recordingArmed.load())
+    if (processor == nullptr || ! processor::settingsFacet (processor)->processorSettings().recordingArmed.load())
         return {};
     return recArmedStripBounds (state, geometry);
 }
@@ -273,7 +275,7 @@ void storeFlags (const RollContext& context)
     if (processor == nullptr)
         return;
     const auto& f = context.registries.folderStates.get<RecordingState>().flags;
-    auto& recorder = processor->midiRecorder();
+    auto& recorder = processor::midiFacet (processor)->midiRecorder();
     recorder.setRecordNotes (f.notes);
     processor::RecordedCurveFlags curves;
     curves.pitch = f.pitchBend;
@@ -329,7 +331,7 @@ int addArmedLane (const RollContext& context, int controller)
 bool watchArmed (const RollContext& context)
 {
     auto* processor = context.services.processor;
-    const bool armed = processor != nullptr && processor->processorSettings().recordingArmed.load();
+    const bool armed = processor != nullptr && processor::settingsFacet (processor)->processorSettings().recordingArmed.load();
     auto& recording = context.registries.folderStates.get<RecordingState>();
     if (armed != recording.lastArmed)
     {

@@ -17,7 +17,8 @@
 #include "platform/CheckedAudioReader.h"
 #include "platform/CheckedNumbers.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/UiFonts.h"
 
@@ -29,7 +30,7 @@ namespace
 {
 bool runsStandalone (const RollContext& context)
 {
-    return context.services.processor != nullptr && context.services.processor->isStandalone();
+    return context.services.processor != nullptr && processor::settingsFacet (context.services.processor)->isStandalone();
 }
 
 double shortestSection (double duration) noexcept { return juce::jmin (0.1, duration); }
@@ -253,7 +254,7 @@ void close (const RollContext& context, bool confirm)
             projectTempo = 120.0;
         if (card.matchTempo && audioBpm > 0.0 && runsStandalone (context))
         {
-            processor->processorSettings().tempoBpm.store (audioBpm);
+            processor::settingsFacet (processor)->processorSettings().tempoBpm.store (audioBpm);
             projectTempo = audioBpm;
         }
 

@@ -5,7 +5,8 @@
 #include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanAudioCardText.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/UiFonts.h"
 
@@ -119,7 +120,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanAudioCardState& card
     auto& g = pc.g;
     const auto& modal = card.file;
     syncSection (card, modal);
-    const bool standalone = pc.processor != nullptr && pc.processor->isStandalone();
+    const bool standalone = pc.processor != nullptr && processor::settingsFacet (pc.processor)->isStandalone();
     const auto l = layOutCard (pc.geometry.width(), pc.geometry.height(), pc.geometry.uiScale(), standalone);
     const float s = l.scale;
     const auto accent = pc.themes.accent();

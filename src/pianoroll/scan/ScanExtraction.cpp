@@ -16,7 +16,8 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 #include "spectral/ScanLayerSet.h"
 #include "spectral/extract/ExtractJob.h"
 
@@ -34,7 +35,7 @@ namespace
 {
 int bendRangeOf (const RollContext& context)
 {
-    return context.services.processor != nullptr ? context.services.processor->pitchBendRange() : 48;
+    return context.services.processor != nullptr ? processor::transportFacet (context.services.processor)->pitchBendRange() : 48;
 }
 
 std::int64_t sketchIdentity (const model::NoteSequence* sequence)

@@ -8,7 +8,7 @@
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
 #include "spectral/ScanLayerSet.h"
 #include "spectral/ScanRenderFiles.h"
 

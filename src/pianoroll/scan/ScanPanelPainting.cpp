@@ -7,7 +7,8 @@
 #include "pianoroll/scan/ScanPanelState.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 #include "spectral/ColourCurves.h"
 #include "spectral/ScanLayerSet.h"
 #include "uikit/UiFonts.h"
@@ -260,7 +261,7 @@ void drawExtract (juce::Graphics& g, const ScanPanelLayout& l, const RollPaintCo
         range = "whole layer (classic)";
     else if (marks.selectionActive && marks.selectionEnd > marks.selectionStart + 1.0e-6)
     {
-        const auto sig = pc.processor != nullptr ? pc.processor->timeSignature() : std::pair<int, int> { 4, 4 };
+        const auto sig = pc.processor != nullptr ? processor::transportFacet (pc.processor)->timeSignature() : std::pair<int, int> { 4, 4 };
         const double perBar = juce::jmax (1.0, 4.0 * sig.first / juce::jmax (1, sig.second));
         range = "selection " + barBeat (marks.selectionStart, perBar) + " - " + barBeat (marks.selectionEnd, perBar);
     }

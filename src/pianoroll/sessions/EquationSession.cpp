@@ -19,7 +19,8 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "platform/CheckedNumbers.h"
 #include "processor/BlockTimeline.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ bool rollIsPlaying (const RollContext& context)
     if (context.state.transport.playing.load())
         return true;
     auto* p = context.services.processor;
-    return p != nullptr && p->hostTransport().hostPlaying.load();
+    return p != nullptr && processor::transportFacet (p)->hostTransport().hostPlaying.load();
 }
 
 void remember (State& st)
@@ -58,7 +59,7 @@ State::~State()
 {
     // The roll closes with the dialog open: the preview must not keep sounding.
     if (dialog != nullptr && processor != nullptr)
-        processor->clearPendingNotes();
+        processor::transportFacet (processor)->clearPendingNotes();
 }
 
 double pitchFromNoteName (const juce::String& typed)
@@ -149,7 +150,7 @@ void refreshEquationPreview (const RollContext& context)
     st.dialog->message = result.message;
     st.dialog->repaint();
     if (auto* p = context.services.processor)
-        p->setPendingNotes (context.state.overlays.equationPreview);
+        processor::transportFacet (p)->setPendingNotes (context.state.overlays.equationPreview);
     context.host.repaintRoll();
 }
 
@@ -237,7 +238,7 @@ void closeEquationDialog (const RollContext& context)
     if (st.dialog == nullptr)
         return;
     if (auto* p = context.services.processor)
-        p->clearPendingNotes();
+        processor::transportFacet (p)->clearPendingNotes();
     remember (st);
     // Deleted from a posted message: the dialog's own button may be what asked for the closing.
     // Until then it polls nothing.
@@ -263,7 +264,7 @@ std::vector<int> placeEquationNotes (const RollContext& context)
         return ids;
     }
     if (auto* p = context.services.processor)
-        p->clearPendingNotes();
+        processor::transportFacet (p)->clearPendingNotes();
     const auto formula = juce::String::fromUTF8 (st.dialog->settings.text.c_str());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         // The one transaction publishes once and is the placement's one undo step.

@@ -14,7 +14,9 @@
 #include "pianoroll/sessions/TriggerPopoutWindow.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "theory/KeySpelling.h"
 #include "uikit/KeepAbove.h"
@@ -52,21 +54,22 @@ void placeDocked (State& st)
 void setPlaybackMode (const RollContext& context, int mode)
 {
     context.state.tool.playbackMode = mode;
-    if (auto* p = context.services.processor)
+    if (auto* p = processor::settingsFacet (context.services.processor))
         p->processorSettings().playbackMode.store (mode);
 }
 
 /** The cues and the three settings into the processor; true when there is one to write to. */
 bool writeSetup (const RollContext& context, const dialogs::MidiTriggerDialog& d)
 {
-    auto* p = context.services.processor;
-    if (p == nullptr)
+    auto* plugin = processor::settingsFacet (context.services.processor);
+    auto* sketch = processor::sketchFacet (context.services.processor);
+    if (plugin == nullptr)
         return false;
     {
-        const auto lock = p->triggers().lockLists();
-        p->triggers().cues() = d.cues;
+        const auto lock = sketch->triggers().lockLists();
+        sketch->triggers().cues() = d.cues;
     }
-    auto& settings = p->processorSettings();
+    auto& settings = plugin->processorSettings();
     settings.triggerEnabled.exchange (d.triggerEnabled);
     settings.triggerLoopWhileHeld.exchange (d.loopWhileHeld);
     settings.triggerTieAtLoop.exchange (d.tieAtLoop);
@@ -134,13 +137,13 @@ void applyTriggerSetup (const RollContext& context)
         return;
     auto& d = *st.dialog;
     writeSetup (context, d);
-    auto& triggers = context.services.processor->triggers();
+    auto& triggers = processor::sketchFacet (context.services.processor)->triggers();
     // The learn index follows the dialog's; a learn the processor already finished stays finished.
     if (d.learnCue >= 0 && triggers.armedCueIndex() != d.learnCue)
         triggers.armCueLearn (d.learnCue);
     else if (d.learnCue < 0 && triggers.armedCueIndex() >= 0)
         triggers.cancelCueLearn();
-    context.services.processor->publishTriggerState();
+    processor::sketchFacet (context.services.processor)->publishTriggerState();
     setPlaybackMode (context, d.triggerEnabled || d.learnCue >= 0 ? 1 : 0);
     context.host.repaintRoll();
 }
@@ -154,8 +157,8 @@ void openTriggerPanel (const RollContext& context)
     auto& d = *st.dialog;
     if (auto* p = context.services.processor)
     {
-        d.cues = p->triggers().cues();
-        const auto& settings = p->processorSettings();
+        d.cues = processor::sketchFacet (p)->triggers().cues();
+        const auto& settings = processor::settingsFacet (p)->processorSettings();
         d.triggerEnabled = settings.triggerEnabled.load();
         d.loopWhileHeld = settings.triggerLoopWhileHeld.load();
         d.tieAtLoop = settings.triggerTieAtLoop.load();
@@ -211,7 +214,7 @@ void closeTriggerPanel (const RollContext& context)
     }
     if (writeSetup (context, d))
     {
-        auto* p = context.services.processor;
+        auto* p = processor::sketchFacet (context.services.processor);
         p->triggers().cancelCueLearn();
         p->publishTriggerState();
         setPlaybackMode (context, d.triggerEnabled ? 1 : 0);

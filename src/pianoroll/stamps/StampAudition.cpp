@@ -25,7 +25,10 @@
 #include "pianoroll/stamps/StampTuning.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +47,7 @@ StampAuditionState& auditionOf (const RollContext& context)
 
 bool songPlays (processor::WindowFacingProcessor& p)
 {
-    return p.hostTransport().hostPlaying.load() || p.localPlayback().playing.load();
+    return processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlayback().playing.load();
 }
 
 /** The root note a chord is built on, when the Stamp tool has one. */
@@ -85,7 +88,7 @@ void setShownPitches (const RollContext& context, const std::vector<model::NoteD
 /** Whether the processor still plays the roll's own preview. */
 bool previewPlaying (processor::WindowFacingProcessor& p)
 {
-    const auto& preview = p.previewState();
+    const auto& preview = processor::transportFacet (p).previewState();
     return preview.active.load() && preview.owner.load() == previewOwner;
 }
 
@@ -95,7 +98,7 @@ void showSoundingKeys (const RollContext& context, const StampAuditionState& a)
     auto* processor = context.services.processor;
     if (! a.previewActive || processor == nullptr)
         return;
-    const double position = processor->localPlayback().position.load();
+    const double position = processor::transportFacet (processor)->localPlayback().position.load();
     std::vector<int> keys;
     for (const auto& n : a.notes)
         if (n.startBeat <= position && position < n.startBeat + n.lengthBeats
@@ -186,7 +189,7 @@ void sendChordNoteOns (const RollContext& context, const std::vector<model::Note
     auto* processor = context.services.processor;
     if (processor == nullptr)
         return;
-    const int range = juce::jlimit (1, 96, processor->pitchBendRange());
+    const int range = juce::jlimit (1, 96, processor::transportFacet (processor)->pitchBendRange());
     const auto& expression = context.registries.folderStates.get<NotesState>().sendAuditionExpression;
     std::vector<int> sounded;
     for (const auto& n : notes)
@@ -199,10 +202,10 @@ void sendChordNoteOns (const RollContext& context, const std::vector<model::Note
         sounded.push_back (n.noteNumber);
         const double offset = model::evaluatePitchCurve (n.pitchPoints, 0.0) + n.microPitch;
         const int bend = juce::jlimit (0, 16383, (int) std::lround (8192.0 / range * offset) + 8192);
-        processor->postEditorMidi (juce::MidiMessage::pitchWheel (channel, bend));
+        processor::midiFacet (processor)->postEditorMidi (juce::MidiMessage::pitchWheel (channel, bend));
         if (expression)
             expression (context, n, channel);
-        processor->postEditorMidi (juce::MidiMessage::noteOn (channel, juce::jlimit (0, 127, n.noteNumber), (juce::uint8) 80));
+        processor::midiFacet (processor)->postEditorMidi (juce::MidiMessage::noteOn (channel, juce::jlimit (0, 127, n.noteNumber), (juce::uint8) 80));
         context.state.audition.heldNotes.push_back ({ n.noteNumber, channel, bend });
     }
 }
@@ -222,7 +225,7 @@ bool startChordPreview (const RollContext& context, bool byKey, bool force)
     const bool mouseDown = ! byKey && juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
     a.mouseHeld = mouseDown;
     model::NoteSequence::NoteList list (notes.begin(), notes.end());
-    if (! processor->startPreview (list, start, std::max (length, 0.25), byKey || mouseDown, previewOwner))
+    if (! processor::transportFacet (processor)->startPreview (list, start, std::max (length, 0.25), byKey || mouseDown, previewOwner))
         return false;
     a.previewActive = true;
     a.keyHeld = byKey;
@@ -239,7 +242,7 @@ void stopChordAudition (const RollContext& context)
 {
     auto& a = auditionOf (context);
     if (auto* processor = context.services.processor)
-        processor->stopPreview (previewOwner);
+        processor::transportFacet (processor)->stopPreview (previewOwner);
     if (a.localHeld)
         sendHeldNoteOffs (context);
     a.previewActive = a.localHeld = a.keyHeld = a.mouseHeld = false;
@@ -260,8 +263,8 @@ void auditionStampChord (const RollContext& context, bool force)
     if (startChordPreview (context, true, force))
         return;
     auto* processor = context.services.processor;
-    if (force && processor != nullptr && processor->localPlayback().playing.load())
-        processor->toggleLocalPlayback (0.0);
+    if (force && processor != nullptr && processor::transportFacet (processor)->localPlayback().playing.load())
+        processor::transportFacet (processor)->toggleLocalPlayback (0.0);
     stopChordAudition (context);
     if (processor == nullptr)
         return;
@@ -293,7 +296,7 @@ bool revoicePreviewInPlace (const RollContext& context)
     double start = 0.0, length = 0.0;
     if (! buildStampGhostNotes (context, notes, start, length))
         return false;
-    auto& preview = processor->previewState();
+    auto& preview = processor::transportFacet (processor)->previewState();
     const double from = preview.startBeat.load();
     model::NoteSequence::NoteList list;
     for (auto& n : notes)
@@ -305,7 +308,7 @@ bool revoicePreviewInPlace (const RollContext& context)
         copy.ghosted = copy.hasCustomColours = false;
         list.push_back (copy);
     }
-    processor->getPreviewSequence().setNotesWithNewIds (list);
+    processor::sketchFacet (processor)->getPreviewSequence().setNotesWithNewIds (list);
     preview.endBeat.store (from + std::max (length, 0.25));
     a.notes = std::move (notes);
     return true;
@@ -333,7 +336,7 @@ void reauditionStampChord (const RollContext& context)
     // instead of sounding on top of it.
     if (a.previewActive)
     {
-        context.services.processor->stopPreview (previewOwner);
+        processor::transportFacet (context.services.processor)->stopPreview (previewOwner);
         a.previewActive = a.mouseHeld = false;
     }
     sendHeldNoteOffs (context);
@@ -527,13 +530,13 @@ void registerStampAudition (RollRegistries& r)
         auto* processor = context.services.processor;
         if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! stampStateOf (context).chordPreviewOn || processor == nullptr)
             return TickResult {};
-        const bool ownPlayback = processor->localPlayback().playing.load() && ! processor->previewState().active.load();
-        if (! processor->hostTransport().hostPlaying.load() && ! ownPlayback)
+        const bool ownPlayback = processor::transportFacet (processor)->localPlayback().playing.load() && ! processor::transportFacet (processor)->previewState().active.load();
+        if (! processor::transportFacet (processor)->hostTransport().hostPlaying.load() && ! ownPlayback)
         {
             previews::releaseStampHoverNotes (context);
             return TickResult { true };
         }
-        const double beat = ownPlayback ? processor->localPlayback().position.load() : state.transport.playheadBeat.load();
+        const double beat = ownPlayback ? processor::transportFacet (processor)->localPlayback().position.load() : state.transport.playheadBeat.load();
         std::vector<model::NoteData> notes;
         if (const auto* root = stampRoot (context))
             notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), buildChordNotesForRoot (state, stampStateOf (context), *root), root);

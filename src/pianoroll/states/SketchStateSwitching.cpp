@@ -14,7 +14,10 @@
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -46,14 +49,14 @@ void showKeptNotesToast (const RollContext& context, model::NoteSequence& sequen
 /** While playback runs through the playlist or a preview, a click switches at once. */
 bool playsElsewhere (processor::WindowFacingProcessor& p)
 {
-    return p.processorSettings().playlistPlayback.load() || p.previewState().active.load();
+    return processor::settingsFacet (p).processorSettings().playlistPlayback.load() || processor::transportFacet (p).previewState().active.load();
 }
 } // namespace
 
 float stateParameterValue (const RollContext& context)
 {
     if (auto* p = context.services.processor)
-        return juce::jlimit (0.0f, 1.0f, p->parameters().stateSelect().get());
+        return juce::jlimit (0.0f, 1.0f, processor::settingsFacet (p)->parameters().stateSelect().get());
     return 0.0f;
 }
 
@@ -128,7 +131,7 @@ bool switchSketchState (const RollContext& context, int stateId, bool queueWhile
     auto* p = context.services.processor;
     if (queueWhilePlaying && context.state.transport.playing.load() && p != nullptr && ! playsElsewhere (*p))
     {
-        p->clearStateRequestTarget();
+        processor::sketchFacet (p)->clearStateRequestTarget();
         if (! sequence->queueState (stateId))
             return false;
         readStates (context, panelOf (context));
@@ -195,7 +198,7 @@ void pollStateSwitch (const RollContext& context)
 
     if (sequence != nullptr)
     {
-        if (p != nullptr && p->takeStateSwitchLanded())
+        if (p != nullptr && processor::sketchFacet (p)->takeStateSwitchLanded())
         {
             if (sequence->applyQueuedState())
             {

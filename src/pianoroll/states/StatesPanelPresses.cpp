@@ -17,7 +17,8 @@
 #include "pianoroll/states/StatesPanelState.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll::statesPanel
@@ -119,7 +120,7 @@ bool statesPanelMouseDown (const RollContext& context, const RollPress& press)
              }();
              pill >= 0)
     {
-        if (auto* p = context.services.processor)
+        if (auto* p = processor::settingsFacet (context.services.processor))
         {
             p->processorSettings().stateAutoTiming.exchange (pill);
             const char* const toasts[] = { "DAW switches land instantly (notes in progress are picked up)",

@@ -87,7 +87,7 @@ dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context)
     strum.baseSize = { 480, 430 };
     strum.place = nearBottomRight;
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
-                              prefs::Preferences::instance().uiScaleFactor(), std::move (strum));
+                              context.services.preferences->uiScaleFactor(), std::move (strum));
 }
 
 bool reapplyStrum (const RollContext& context)

@@ -180,7 +180,7 @@ PitchSimplifyDialog* open (RollSessions& sessions, const RollContext& context, s
     simplify.sizeAt = [] (float uiScale) { return juce::Point<int> ((int) (440.0f * uiScale), PitchSimplifyDialog::preferredHeight()); };
     simplify.place = nearBottomRight;
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
-                              prefs::Preferences::instance().uiScaleFactor(), std::move (simplify));
+                              context.services.preferences->uiScaleFactor(), std::move (simplify));
 }
 } // namespace
 

@@ -107,7 +107,7 @@ dialogs::SimplifyDialog* openWith (RollSessions& sessions, const RollContext& co
             all->cancel (*s);
     };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const float scale = context.services.preferences->uiScaleFactor();
     dialog->setBounds (placeIn (sessions.rollComponent().getLocalBounds(), { (int) (340.0f * scale), (int) (196.0f * scale) }));
     sessions.attachDialog (*session, std::move (owned));
     dialog->onChange (dialog->targetPoints);

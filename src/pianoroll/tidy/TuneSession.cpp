@@ -127,7 +127,7 @@ TuneDialogFace* open (RollSessions& sessions, const RollContext& context, NoteLi
             all->cancel (*s);
     };
 
-    const float scale = prefs::Preferences::instance().uiScaleFactor();
+    const float scale = context.services.preferences->uiScaleFactor();
     dialog->setBounds (placeIn (sessions.rollComponent().getLocalBounds(), { (int) (460.0f * scale), (int) (480.0f * scale) }));
     // The dialog does not take the keys: they stay with the roll (and a roll not on screen has
     // no focus to give).

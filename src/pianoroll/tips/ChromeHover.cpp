@@ -27,7 +27,8 @@
 #include "pianoroll/tips/ModifierTip.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/triggers/TriggerPublisher.h"
 
@@ -262,7 +263,7 @@ bool hoverTriggerCue (Ctx c, juce::Point<float> p)
     if (const auto* dialog = triggerPanel::triggerDialog (c))
         cues = &dialog->cues;
     else if (c.services.processor != nullptr)
-        cues = &c.services.processor->triggers().cues();
+        cues = &processor::sketchFacet (c.services.processor)->triggers().cues();
     if (cues == nullptr)
         return false;
     for (std::size_t i = 0; i < cues->size(); ++i)
@@ -315,7 +316,7 @@ bool linkPanelRows (Ctx c, Move m)
     if (registry.otherInstanceCount (self) == 0)
         return false;
     const auto list = registry.otherInstances (self);
-    auto& links = c.services.processor->instanceLinks();
+    auto& links = processor::sketchFacet (c.services.processor)->instanceLinks();
     const auto& st = c.registries.folderStates.get<LinkPanelState>();
     const auto l = linkPanelLayout (c.surface.geometry(), (int) list.size(), st.offset, links.getLinkSource() != nullptr);
     const auto p = m.point();

@@ -9,7 +9,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/BlockTimeline.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -19,8 +21,9 @@ namespace
 {
 bool hostIsPlaying (const RollContext& context)
 {
-    const auto* p = context.services.processor;
-    return p != nullptr && ! p->isStandalone() && p->hostTransport().hostPlaying.load();
+    const auto* plugin = processor::settingsFacet (context.services.processor);
+    const auto* transport = processor::transportFacet (context.services.processor);
+    return plugin != nullptr && ! plugin->isStandalone() && transport->hostTransport().hostPlaying.load();
 }
 
 juce::String loopFlagHint (const RollContext& context)

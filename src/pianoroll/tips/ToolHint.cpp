@@ -14,7 +14,9 @@
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 #include "processor/OutputMonitors.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingMidi.h"
 #include "processor/recording/MidiRecorder.h"
 
 namespace glimmerkey::pianoroll
@@ -70,7 +72,8 @@ ToolHintLine toolHint (const RollContext& context)
         const int tool = state.tool.tool;
         return { state.hover.gestureHint, tool == toolPoint ? toolPoint : (tool == toolBrush ? toolBrush : toolPencil) };
     }
-    if (auto* p = context.services.processor; p != nullptr && midiInputHeld (*p))
+    const auto* feeds = processor::feedsFacet (context.services.processor);
+    if (auto* p = processor::midiFacet (context.services.processor); p != nullptr && midiInputHeld (*feeds))
     {
         if (state.tool.playbackMode == 1)
             return { "MIDI in - TRIGGER mode: notes launch cues. Switch to AUTO to play and record them.", -1 };

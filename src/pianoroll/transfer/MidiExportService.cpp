@@ -13,7 +13,9 @@
 #include "prefs/Preferences.h"
 #include "processor/PlaybackFeed.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/state/ProcessorStateStore.h"
 
 namespace glimmerkey::pianoroll::midiexport
@@ -45,8 +47,8 @@ LoopSpan loopSpanOf (const RollContext& context)
 bool songAvailable (const RollContext& context)
 {
     auto* p = context.services.processor;
-    return p != nullptr && p->processorSettings().playlistPlayback.load()
-           && ! processor::isSingleClipArrangement (p->arrangement(), p->getMainSequence());
+    return p != nullptr && processor::settingsFacet (p)->processorSettings().playlistPlayback.load()
+           && ! processor::isSingleClipArrangement (processor::sketchFacet (p)->arrangement(), processor::sketchFacet (p)->getMainSequence());
 }
 } // namespace
 
@@ -57,7 +59,7 @@ int effectiveMidiExportFormat (int preference, processor::WindowFacingProcessor*
         return preference;
     if (processor == nullptr)
         return files::MidiExportOptions::mpe;
-    auto& settings = processor->processorSettings();
+    auto& settings = processor::settingsFacet (processor)->processorSettings();
     if (settings.midiOutputMode.load() == 1)
         return files::MidiExportOptions::bendLane;
     if (settings.multiChannelOut.load())
@@ -102,11 +104,11 @@ files::MidiExportOptions buildMidiExportOptions (const RollContext& context)
     options.oneTrackPerChannel = prefs.exportOneTrackPerChannel;
     if (auto* p = context.services.processor)
     {
-        auto& settings = p->processorSettings();
+        auto& settings = processor::settingsFacet (p)->processorSettings();
         options.tempo = processorTempo (*p);
         options.firstChannel = settings.multiChLo.load();
         options.lastChannel = settings.multiChHi.load();
-        auto& store = p->stateStore();
+        auto& store = processor::sketchFacet (p)->stateStore();
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
         options.trackName = trackNameFor (store.sketchFilePath);
     }
@@ -148,8 +150,8 @@ juce::File writeMidiExportFile (const RollContext& context, bool& writeFailed)
     auto* p = context.services.processor;
     if (context.services.preferences->exportMidiRange == songRange && songAvailable (context))
     {
-        p->collectPlaybackNotes (notes);
-        lanes = p->getMainSequence().copyCCLanes();
+        processor::sketchFacet (p)->collectPlaybackNotes (notes);
+        lanes = processor::sketchFacet (p)->getMainSequence().copyCCLanes();
     }
     else if (auto* sequence = keyedits::sequenceOf (context))
     {

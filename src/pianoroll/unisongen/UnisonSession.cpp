@@ -95,7 +95,7 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
     unison.baseSize = { 420, 352 };
     unison.place = nearBottomRight;
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
-                              prefs::Preferences::instance().uiScaleFactor(), std::move (unison));
+                              context.services.preferences->uiScaleFactor(), std::move (unison));
 }
 
 bool repeatUnison (const RollContext& context)

@@ -15,7 +15,6 @@
 #include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/stamps/StampChordOffer.h"
 #include "prefs/ShortcutRegistry.h"
-#include "processor/WindowFacingProcessor.h"
 
 #include <algorithm>
 #include <cmath>

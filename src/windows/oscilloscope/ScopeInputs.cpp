@@ -3,7 +3,10 @@
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/WindowFacingProcessor.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,57 +14,57 @@ namespace glimmerkey::windows
 {
 const processor::OscilloscopeFeed& ProcessorScopeInputs::feed() const
 {
-    return proc.oscilloscopeFeed();
+    return processor::feedsFacet (proc).oscilloscopeFeed();
 }
 
 processor::LockNotePitch::Frequencies ProcessorScopeInputs::pitches() const
 {
-    return proc.lockNotePitch().read();
+    return processor::feedsFacet (proc).lockNotePitch().read();
 }
 
 double ProcessorScopeInputs::sampleRate() const
 {
-    const double rate = proc.audioProcessor().getSampleRate();
+    const double rate = processor::settingsFacet (proc).audioProcessor().getSampleRate();
     return rate > 0.0 ? rate : 44100.0;
 }
 
 double ProcessorScopeInputs::tempo() const
 {
-    return proc.timeline().windowTempo.load();
+    return processor::transportFacet (proc).timeline().windowTempo.load();
 }
 
 bool ProcessorScopeInputs::hostPlaying() const
 {
-    return proc.hostTransport().hostPlaying.load();
+    return processor::transportFacet (proc).hostTransport().hostPlaying.load();
 }
 
 double ProcessorScopeInputs::hostBeat() const
 {
-    return proc.hostTransport().hostPpq.load();
+    return processor::transportFacet (proc).hostTransport().hostPpq.load();
 }
 
 bool ProcessorScopeInputs::ownPlaying() const
 {
-    return proc.localPlayback().playing.load();
+    return processor::transportFacet (proc).localPlayback().playing.load();
 }
 
 double ProcessorScopeInputs::ownBeat() const
 {
-    return proc.localPlayback().position.load();
+    return processor::transportFacet (proc).localPlayback().position.load();
 }
 
 std::pair<int, int> ProcessorScopeInputs::timeSignature() const
 {
-    return proc.timeSignature();
+    return processor::transportFacet (proc).timeSignature();
 }
 
 void ProcessorScopeInputs::setFeedEnabled (bool on)
 {
-    proc.processorSettings().oscilloscopeOpen.store (on);
+    processor::settingsFacet (proc).processorSettings().oscilloscopeOpen.store (on);
 }
 
 bool ProcessorScopeInputs::feedEnabled() const
 {
-    return proc.processorSettings().oscilloscopeOpen.load();
+    return processor::settingsFacet (proc).processorSettings().oscilloscopeOpen.load();
 }
 } // namespace glimmerkey::windows
