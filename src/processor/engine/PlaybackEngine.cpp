@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "processor/engine/EngineTraceLog.h"
+#include "processor/engine/ExpressionControllers.h"
 #include "processor/engine/MidiOut.h"
 #include "processor/engine/TraceLine.h"
 
@@ -12,8 +13,6 @@ namespace glimmerkey::processor
 {
 namespace
 {
-constexpr int ccSlide = 74;
-constexpr int ccPan = 10;
 
 double clampRange (int semitones) noexcept
 {

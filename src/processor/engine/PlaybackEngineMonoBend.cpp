@@ -1,4 +1,5 @@
 // The pitch-wheel output path: every note on channel 1, one pitch wheel following a lead note.
+#include "processor/engine/ExpressionControllers.h"
 #include "processor/engine/MidiOut.h"
 #include "processor/engine/PlaybackEngine.h"
 
@@ -9,8 +10,6 @@ namespace glimmerkey::processor
 {
 namespace
 {
-constexpr int ccSlide = 74;
-constexpr int ccPan = 10;
 constexpr int glideThreshold = 85;
 constexpr int maxGlideSteps = 8;
 } // namespace

@@ -2,6 +2,7 @@
 #include "processor/ShortMidiEntry.h"
 
 #include "processor/engine/EngineTraceLog.h"
+#include "processor/engine/ExpressionControllers.h"
 #include "processor/TransportState.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace glimmerkey::processor
 namespace
 {
 constexpr std::uint8_t noSlot = 255;
-constexpr int ccSlide = 74;
 
 bool isKey (int key) noexcept
 {
