@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -614,17 +615,12 @@ int brightestIn (Display* display, Window window, int top, int bottom)
     bottom = std::min (bottom, a.height);
     if (a.width < 1 || bottom <= top)
         return -1;
-    XImage* band = XGetImage (display, window, 0, top, (unsigned) a.width, (unsigned) (bottom - top), AllPlanes, ZPixmap);
-    if (band == nullptr)
+    const auto band = pixelsOf (display, window, 0, top, a.width, bottom - top);
+    if (band.empty())
         return -1;
     int brightest = 0;
-    for (int y = 0; y < bottom - top; ++y)
-        for (int x = 0; x < a.width; ++x)
-        {
-            const auto p = XGetPixel (band, x, y);
-            brightest = std::max ({ brightest, (int) ((p >> 16) & 0xff), (int) ((p >> 8) & 0xff), (int) (p & 0xff) });
-        }
-    XDestroyImage (band);
+    for (const auto p : band)
+        brightest = std::max ({ brightest, (int) ((p >> 16) & 0xff), (int) ((p >> 8) & 0xff), (int) (p & 0xff) });
     return brightest;
 }
 
@@ -700,10 +696,26 @@ std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int
     XImage* area = XGetImage (display, window, x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
     if (area == nullptr)
         return pixels;
-    pixels.reserve ((size_t) (width * height));
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
-            pixels.push_back (XGetPixel (area, column, row) & 0xffffff);
+    pixels.resize ((size_t) (width * height));
+    auto out = pixels.begin();
+    // The display's usual layout (32 bits a pixel, low byte first) is read straight from the image's
+    // rows: a window test polls areas like this many times a second, and a call per pixel was a
+    // good part of what the test program cost a loaded machine.
+    if (area->bits_per_pixel == 32 && area->byte_order == LSBFirst && area->data != nullptr)
+    {
+        for (int row = 0; row < height; ++row)
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*> (area->data + (std::ptrdiff_t) row * area->bytes_per_line);
+            for (int column = 0; column < width; ++column, bytes += 4)
+                *out++ = (unsigned long) bytes[0] | ((unsigned long) bytes[1] << 8) | ((unsigned long) bytes[2] << 16);
+        }
+    }
+    else
+    {
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                *out++ = XGetPixel (area, column, row) & 0xffffff;
+    }
     XDestroyImage (area);
     return pixels;
 }

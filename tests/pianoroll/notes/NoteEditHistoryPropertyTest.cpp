@@ -53,12 +53,23 @@ Sketch sketchOf (RollBench& bench)
     return notes;
 }
 
-bool sameSketch (Sketch a, Sketch b)
+/** The same notes, whatever their order. Compared through pointers sorted by id: sorting the notes
+    themselves copies every curve and lane several times per check, which was a third of this
+    test's time under the sanitizers. */
+bool sameSketch (const Sketch& a, const Sketch& b)
 {
-    const auto byId = [] (const NoteData& x, const NoteData& y) { return x.id < y.id; };
-    std::sort (a.begin(), a.end(), byId);
-    std::sort (b.begin(), b.end(), byId);
-    return a == b;
+    if (a.size() != b.size())
+        return false;
+    const auto sortedById = [] (const Sketch& sketch) {
+        std::vector<const NoteData*> notes;
+        notes.reserve (sketch.size());
+        for (const auto& n : sketch)
+            notes.push_back (&n);
+        std::sort (notes.begin(), notes.end(), [] (const NoteData* x, const NoteData* y) { return x->id < y->id; });
+        return notes;
+    };
+    const auto x = sortedById (a), y = sortedById (b);
+    return std::equal (x.begin(), x.end(), y.begin(), [] (const NoteData* p, const NoteData* q) { return *p == *q; });
 }
 
 std::string describe (const NoteData& n)
