@@ -1,7 +1,6 @@
 #include "pianoroll/PianoRollEditor.h"
 
 #include "model/NoteSequence.h"
-#include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/PlayheadStrips.h"
@@ -10,6 +9,8 @@
 #include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/tips/ToolHint.h"
 #include "pianoroll/press/PaintProbePress.h"
+#include "pianoroll/paint/NoteFlashRunner.h"
+#include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RunnerPass.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
@@ -30,29 +31,26 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     services = services.withDefaults();
     modelSync.setModel (sequence);
     modelSync.syncNotes();
-    loadPlayheadPicture();
+    followPlayheadPicture (paintMemory, services.preferences->playheadImageFile);
     setWantsKeyboardFocus (true);
-    addMouseListener (&foldReleaseWatcher, true);
     setOpaque (true);
     registerRollFolders (tables);
     state.panels.modals = &tables.modals;
     registerSessions (sessions, hooks);
     lfoAnchors::bindHooks (rollContext, hooks);
     notemenu::bindHooks (rollContext, hooks);
+    noteFlashes::bindHooks (rollContext, hooks);
     visualizerPanels.registerCommands (tables.commands);
     rollSurface.setSources (&modelSync, services.preferences);
-    flashTimer.tick = [this] { noteFlashes::tick (rollContext, paintMemory, flashTimer); };
     hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
-    hooks.flashNotes = [this] (const std::vector<int>& ids) { flashNotes (ids); };
-    hooks.clearNoteFlashes = [this] { clearNoteFlashes(); };
     hooks.loopRange = [this] (bool off) { return std::exchange (loopMarkerGhosted, loopMarkerGhosted || off) ? std::pair (0.0, 0.0) : std::pair (loopStartBeat, loopEndEffective()); };
     hooks.openRowSettings = [this] (int row, float, float y) {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y, spellNoteName (spelling.refresh (state.scale), row, 0));
     };
     loadOpeningState (state, *services.preferences);
-    applyTheme();
+    applyThemeGridLook (rollContext);
     setUiScale (services.preferences->uiScaleFactor()); // the header and the grid draw at the stored scale
     state.view.contentBeats = juce::jmax (1, timeline::songEndBeat (rollContext));
     rollcursors::showToolCursor (rollContext, surface().geometry().noteGridArea().getCentreY()); // before the first move
@@ -64,10 +62,9 @@ PianoRollEditor::~PianoRollEditor()
     gestures.cancel (rollContext);
     // No preview outlives the roll: every open session writes back what it saw, newest first.
     sessions.closeForRoll();
-    releaseAllSoundingNotes();
+    playkeys::stopAllAuditions (rollContext);
     if (services.processor != nullptr)
         services.processor->clearPendingNotes();
-    removeMouseListener (&foldReleaseWatcher);
     host.stopRollTimer();
     // Scan workers may still report: nothing they call may lead into this roll any more.
     scanLayers::unwatchScanLayers (rollContext);
@@ -75,26 +72,13 @@ PianoRollEditor::~PianoRollEditor()
 }
 
 //==============================================================================
-void PianoRollEditor::FoldReleaseWatcher::mouseUp (const juce::MouseEvent&)
-{
-    if (roll.foldUpkeep.update (roll.rollContext))
-        roll.repaint();
-}
-
 void PianoRollEditor::linkServices (const RollServices& given)
 {
     services = given.withDefaults();
     rollSurface.setSources (&modelSync, services.preferences);
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group
-    applyTheme();
-    repaint();
-}
-
-void PianoRollEditor::loadPlayheadPicture()
-{
-    paintMemory.playheadPictureFile = services.preferences->playheadImageFile;
-    paintMemory.playheadPicture.loadNamed (paintMemory.playheadPictureFile);
+    applyThemeGridLook (rollContext);
     repaint();
 }
 
@@ -108,7 +92,7 @@ void PianoRollEditor::setUiScale (float scale)
 //==============================================================================
 void PianoRollEditor::setCurrentModel (glimmerkey::model::NoteSequence* model, double originBeat)
 {
-    releaseAllSoundingNotes();
+    playkeys::stopAllAuditions (rollContext);
     origin = std::isfinite (originBeat) ? originBeat : 0.0;
     modelswitch::showModel (rollContext, foldUpkeep, model);
 }
@@ -148,12 +132,6 @@ void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
 void PianoRollEditor::applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror)
 {
     tables.viewKeys.apply (rollContext, mirror);
-    repaint();
-}
-
-void PianoRollEditor::applyTheme()
-{
-    applyThemeGridLook (rollContext);
     repaint();
 }
 
@@ -267,21 +245,10 @@ void PianoRollEditor::resized()
         onStatusArea (hintStripArea());
 }
 
-void PianoRollEditor::childBoundsChanged (juce::Component* child)
-{
-    if (child == nullptr || movingChild)
-        return;
-    if (const auto place = placeFloatingDialog (*child, { getWidth(), getHeight() }, state.header.headerHeight, rollSurface.uiScale()))
-    {
-        const juce::ScopedValueSetter<bool> moving (movingChild, true);
-        child->setTopLeftPosition (*place);
-    }
-}
-
 void PianoRollEditor::visibilityChanged()
 {
     if (isVisible())
-        host.startRollTimer (isPlaying() ? playingTickMs : idleTickMs);
+        host.startRollTimer (state.transport.playing.load() ? playingTickMs : idleTickMs);
     else
         tables.commands.focusLost (rollContext);
 }

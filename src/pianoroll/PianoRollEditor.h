@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/core/FloatingDialogPlacement.h"
 #include "pianoroll/core/FoldMaintenance.h"
+#include "pianoroll/core/FoldReleaseWatcher.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/RollComponentHost.h"
 #include "pianoroll/core/RollContext.h"
@@ -30,7 +32,6 @@
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/gestures/RollWheelSteps.h"
 #include "pianoroll/keys/PlayKeys.h"
-#include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/tips/HintStripCover.h"
 
@@ -56,7 +57,8 @@ class PaintReport;
 
 /** The piano roll: a thin component over the roll's state, surface (geometry and layout), note
     copy, timer steps and paint passes, which live in src/pianoroll's folders. The members here are
-    the ones the window and the roll's own parts call; each forwards to the part that does the work.
+    the ones code outside the roll calls (the window, tests, benchmarks); each forwards to the part
+    that does the work, and the parts reach each other through the RollContext.
 
     The window builds the roll with the processor's main sequence, then links the services
     (linkServices) and restores the saved view (applyViewState). Until linked, the roll uses the
@@ -114,7 +116,7 @@ public:
     bool selectionTimeRange (double& start, double& end) const { return glimmerkey::pianoroll::selectionTimeRange (state.selection, modelSync.notes(), start, end); }
 
     //==============================================================================
-    // The roll's state and surface, for its parts, the window's tests and benchmarks
+    // The roll's state and surface, for the window's tests and benchmarks
     glimmerkey::pianoroll::RollState state;
     const glimmerkey::pianoroll::RollContext& context() noexcept { return rollContext; }
     glimmerkey::pianoroll::RollSurface& surface() noexcept { return rollSurface; }
@@ -153,7 +155,6 @@ public:
     void setPlayheadBeat (double beat) noexcept { playheadBeat.store (beat); }
     /** Mirrors the transport; the timer runs at 16 ms while playing, 33 ms otherwise. */
     void setPlaying (bool shouldPlay) { glimmerkey::pianoroll::paceForPlayback (rollContext, state.transport.playing.exchange (shouldPlay), shouldPlay); }
-    bool isPlaying() const noexcept { return state.transport.playing.load(); }
     double& playheadMarkerBeat = state.tool.markerBeat;
     juce::Rectangle<float> playheadRepaintArea;
     int playheadMargin() const;
@@ -172,7 +173,6 @@ public:
     int& followMode = state.tool.followMode;
     bool& revealOn = state.tool.reveal;
     bool& triggerPattern = state.tool.triggerPattern;
-    int rowCount() const noexcept { return rollSurface.folded().isActive() ? rollSurface.folded().size() : 128; }
     float clampBeatScroll (double beats, double maximum) const;
     /** The timeline's length by the end-of-content rule (raises the remembered length). */
     int songEndBeat() { return glimmerkey::pianoroll::timeline::songEndBeat (rollContext); }
@@ -225,10 +225,8 @@ public:
     glimmerkey::pianoroll::RollVisualizers& visualizers() noexcept { return visualizerPanels; }
 
     //==============================================================================
-    // Note flashes: the notes an edit made or changed flash briefly (up to 64 per call)
-    void flashNotes (const std::vector<int>& ids) { glimmerkey::pianoroll::noteFlashes::flash (rollContext, paintMemory, flashTimer, ids); }
-    /** Drops pending flashes at once. */
-    void clearNoteFlashes() { glimmerkey::pianoroll::noteFlashes::clear (rollContext, paintMemory, flashTimer); }
+    /** Drops pending note flashes (the notes an edit made or changed flash briefly) at once. */
+    void clearNoteFlashes() { hooks.clearNoteFlashes(); }
 
     //==============================================================================
     // Live voice trace: what the voice tracker hears while a voice take records
@@ -292,21 +290,15 @@ public:
     void runBesideEditSessions (glimmerkey::model::NoteSequence& sequence, const std::function<void()>& change) { sessions.runBeside (sequence, change); }
 
 private:
-    void childBoundsChanged (juce::Component* child) override;
+    void childBoundsChanged (juce::Component* child) override { dialogKeeper.keep (child, { getWidth(), getHeight() }, state.header.headerHeight, rollSurface.uiScale()); }
     void visibilityChanged() override;
-    /** Takes the current theme's grid opacity and tone. */
-    void applyTheme();
-    /** Loads the playhead picture the settings name (`playheadImageFile`) from its folder. */
-    void loadPlayheadPicture();
-    juce::MouseCursor cursorFor (juce::MouseCursor::StandardCursorType cursor) { return glimmerkey::pianoroll::rollcursors::forStandard (rollContext, cursor); }
     void updateHeaderMetrics();
-    /** Held and keyboard notes, the scrub's and the stamp's previews. */
-    void releaseAllSoundingNotes() { glimmerkey::pianoroll::playkeys::stopAllAuditions (rollContext); }
 
     glimmerkey::model::NoteSequence* const mainSequence;
     double origin = 0.0;
     glimmerkey::pianoroll::RollServices services;
-    glimmerkey::pianoroll::RollComponentHost host { *this, [this] { tables.timerSteps.run (rollContext); }, [this] (auto cursor) { return cursorFor (cursor); } };
+    glimmerkey::pianoroll::RollComponentHost host { *this, [this] { tables.timerSteps.run (rollContext); },
+                                                    [this] (auto cursor) { return glimmerkey::pianoroll::rollcursors::forStandard (rollContext, cursor); } };
     glimmerkey::pianoroll::RollModelSync modelSync;
     glimmerkey::pianoroll::RollSurface rollSurface { state };
     glimmerkey::pianoroll::RollToast toast;
@@ -319,26 +311,13 @@ private:
     glimmerkey::pianoroll::RollPaintMemory& paintMemory = tables.folderStates.get<glimmerkey::pianoroll::RollPaintMemory>();
     glimmerkey::prefs::PaintReport* paintReport = nullptr;
     glimmerkey::pianoroll::RollPaintTimings* paintTimings = nullptr;
-    /** The note flashes' own (16 ms) timer. */
-    struct FlashTimer : juce::Timer
-    {
-        std::function<void()> tick;
-        void timerCallback() override { tick(); }
-    } flashTimer;
-    /** Hears releases anywhere in the roll, children included: a fold rebuild held back while a
-        button was down runs then. */
-    struct FoldReleaseWatcher : juce::MouseListener
-    {
-        PianoRollEditor& roll;
-        explicit FoldReleaseWatcher (PianoRollEditor& owner) : roll (owner) {}
-        void mouseUp (const juce::MouseEvent&) override;
-    } foldReleaseWatcher { *this };
+    glimmerkey::pianoroll::FoldReleaseWatcher foldReleaseWatcher { *this, foldUpkeep, rollContext };
+    glimmerkey::pianoroll::FloatingDialogKeeper dialogKeeper;
     glimmerkey::pianoroll::RollVisualizers visualizerPanels { rollContext, *this };
     // Dialogs last: they go first when the roll is destroyed, before the timers they may drive.
     std::unique_ptr<glimmerkey::pianoroll::CustomNoteSettingsDialog> rowSettingsDialog;
     glimmerkey::pianoroll::RollSessions sessions { rollContext, *this, [this] { syncModelSnapshot(); } };
     const std::atomic<bool>* outputEnabled = nullptr;
-    bool movingChild = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

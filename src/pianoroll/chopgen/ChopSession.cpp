@@ -8,12 +8,12 @@
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "prefs/Preferences.h"
 
 #include <algorithm>
@@ -54,9 +54,13 @@ struct Live
     /** The notes the dialog was opened on, sorted; the rest of the snapshot are the other notes
         of their groups, which take the chop from them. */
     std::vector<int> sources;
+    /** Every note of the snapshot, in its order: what a bake turns into plain notes. */
+    std::vector<int> snapshotIds;
     /** Until the user first changes a setting, notes that were chopped already keep their chop
         (when several notes were opened). */
     bool keepExisting = false;
+    /** Set once the dialog is made; it lives as long as the session. */
+    const dialogs::ChopDialog* dialog = nullptr;
 };
 
 /** The session range the selection gives one note: its first run of selected segments (a
@@ -197,12 +201,12 @@ void remember (const RollContext& context, const dialogs::ChopDialog& dialog)
     generator.hasLastChop = true;
 }
 
-/** Bakes each chopped note into plain notes and thins their dense curves; the new ids. */
-std::set<int> bakeAll (model::NoteSequence& sequence, const NoteList& snapshot)
+/** Bakes each chopped note of these into plain notes and thins their dense curves; the new ids. */
+std::set<int> bakeAll (model::NoteSequence& sequence, const std::vector<int>& ids)
 {
     std::set<int> made;
-    for (const auto& copy : snapshot)
-        for (const int id : sequence.bakeChoppedNote (copy.id))
+    for (const int source : ids)
+        for (const int id : sequence.bakeChoppedNote (source))
             made.insert (id);
     const auto keptOf = [] (const auto& points, auto valueOf, double tolerance) {
         std::vector<std::pair<double, double>> pairs;
@@ -325,133 +329,108 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
         return nullptr;
     context.model.syncNotes();
 
+    const auto ids = selection.notes.toVector();
+    const auto* c = &context;
+    auto live = std::make_shared<Live>();
+    DialogSessionKind<dialogs::ChopDialog, NoteData::ChopSettings> chop;
+    chop.name = kind;
     // The snapshot is taken once any open chop session has put its notes back. It holds the
     // other notes of the selected notes' groups too, wherever they lie: the preview chops them
     // with their group, so Cancel and undo must know them as they were.
-    const auto ids = selection.notes.toVector();
-    auto* session = sessions.open (
-        kind, *sequence,
-        [&context, ids] {
-            context.model.syncNotes();
-            std::set<int> groups;
-            for (const auto& n : context.model.notes())
-                if (n.groupId > 0 && std::binary_search (ids.begin(), ids.end(), n.id))
-                    groups.insert (n.groupId);
-            NoteList notes;
-            for (const auto& n : context.model.notes())
-                if (std::binary_search (ids.begin(), ids.end(), n.id) || groups.count (n.groupId) > 0)
-                    notes.push_back (n);
-            return notes;
-        },
-        {}, true);
-    if (session == nullptr)
-        return nullptr;
-    const auto& snapshot = session->edit.snapshot();
-
-    auto live = std::make_shared<Live>();
-    std::vector<const NoteData*> opened; // the selected notes, in snapshot order
-    for (const auto& n : snapshot)
-        if (std::binary_search (ids.begin(), ids.end(), n.id))
+    chop.takeSnapshot = [c, ids] {
+        c->model.syncNotes();
+        std::set<int> groups;
+        for (const auto& n : c->model.notes())
+            if (n.groupId > 0 && std::binary_search (ids.begin(), ids.end(), n.id))
+                groups.insert (n.groupId);
+        NoteList notes;
+        for (const auto& n : c->model.notes())
+            if (std::binary_search (ids.begin(), ids.end(), n.id) || groups.count (n.groupId) > 0)
+                notes.push_back (n);
+        return notes;
+    };
+    // A preview step rewrites every note: it writes over the last step's notes, and every note a
+    // preview changes is in every later result, so nothing is written back first.
+    chop.restoreBeforePreview = false;
+    chop.computeInto = [live] (const NoteList& notes, const NoteData::ChopSettings& block, NoteList& out) {
+        chopInto (notes, live->sources, block, live->keepExisting, out);
+    };
+    // Save keeps what the last preview showed, group members included.
+    chop.compute = [live] (const NoteList& notes, const NoteData::ChopSettings& block) {
+        return chopped (notes, live->sources, block, live->keepExisting);
+    };
+    chop.settingsOf = [live] (const dialogs::ChopDialog& dialog) { return blockFrom (dialog, live->range); };
+    chop.makeDialog = [c, live, ids, firstPoint, lastPoint] (const NoteList& snapshot) {
+        std::vector<const NoteData*> opened; // the selected notes, in snapshot order
+        for (const auto& n : snapshot)
         {
-            opened.push_back (&n);
-            live->sources.push_back (n.id);
-        }
-    std::sort (live->sources.begin(), live->sources.end());
-    bool rangeChosen = false;
-    if (ids.size() == 1)
-    {
-        const auto& note = *opened.front();
-        if (firstPoint >= 0 && firstPoint < lastPoint)
-        {
-            if (lastPoint < (int) note.pitchPoints.size())
+            live->snapshotIds.push_back (n.id);
+            if (std::binary_search (ids.begin(), ids.end(), n.id))
             {
-                live->range = { note.pitchPoints[(size_t) firstPoint].time, note.pitchPoints[(size_t) lastPoint].time, firstPoint, lastPoint };
-                rangeChosen = true;
+                opened.push_back (&n);
+                live->sources.push_back (n.id);
             }
         }
-        else
-            rangeChosen = rangeFromSelection (context, note, live->range);
-    }
+        std::sort (live->sources.begin(), live->sources.end());
+        bool rangeChosen = false;
+        if (ids.size() == 1)
+        {
+            const auto& note = *opened.front();
+            if (firstPoint >= 0 && firstPoint < lastPoint)
+            {
+                if (lastPoint < (int) note.pitchPoints.size())
+                {
+                    live->range = { note.pitchPoints[(size_t) firstPoint].time, note.pitchPoints[(size_t) lastPoint].time, firstPoint,
+                                    lastPoint };
+                    rangeChosen = true;
+                }
+            }
+            else
+                rangeChosen = rangeFromSelection (*c, note, live->range);
+        }
 
-    auto owned = std::make_unique<dialogs::ChopDialog>();
-    auto* dialog = owned.get();
-    const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });
-    if (firstChopped != opened.end())
-    {
-        const auto& chop = (*firstChopped)->chop;
-        loadChopInto (*dialog, chop);
-        if (opened.size() == 1 && ! rangeChosen)
-            live->range = { chop.rangeStart, chop.rangeEnd, chop.rangeStartAnchor, chop.rangeEndAnchor };
-    }
-    live->keepExisting = opened.size() > 1;
-
-    dialog->noteBeats = std::max (0.01, opened.front()->lengthBeats);
-    dialog->bpm = context.services.processor != nullptr ? std::max (1.0, processorTempo (*context.services.processor)) : 120.0;
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
+        auto dialog = std::make_unique<dialogs::ChopDialog>();
+        live->dialog = dialog.get();
+        const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });
+        if (firstChopped != opened.end())
+        {
+            const auto& existing = (*firstChopped)->chop;
+            loadChopInto (*dialog, existing);
+            if (opened.size() == 1 && ! rangeChosen)
+                live->range = { existing.rangeStart, existing.rangeEnd, existing.rangeStartAnchor, existing.rangeEndAnchor };
+        }
+        live->keepExisting = opened.size() > 1;
+        dialog->noteBeats = std::max (0.01, opened.front()->lengthBeats);
+        dialog->bpm = c->services.processor != nullptr ? std::max (1.0, processorTempo (*c->services.processor)) : 120.0;
+        return dialog;
     };
-    const auto compute = [live, dialog] {
-        const auto block = blockFrom (*dialog, live->range);
-        const bool keep = live->keepExisting;
-        return [block, keep, sources = live->sources] (const NoteList& notes) { return chopped (notes, sources, block, keep); };
-    };
-    // A preview step rewrites every note: it writes over the last step's notes.
-    const auto computeInto = [live, dialog] {
-        auto block = blockFrom (*dialog, live->range);
-        const bool keep = live->keepExisting;
-        return [block = std::move (block), keep, live] (const NoteList& notes, NoteList& out) {
-            chopInto (notes, live->sources, block, keep, out);
+    // Save and Bake remember the settings for the quick chop.
+    chop.rememberSettings = [c, live] (const NoteData::ChopSettings&) { remember (*c, *live->dialog); };
+    chop.connect = [c, sequence, live] (dialogs::ChopDialog& dialog, const DialogSessionControls<NoteData::ChopSettings>& controls) {
+        dialog.onPreview = [preview = controls.preview, live, &dialog] (std::vector<double>) {
+            live->keepExisting = false;
+            preview (blockFrom (dialog, live->range));
         };
+        dialog.onSave = controls.apply;
+        // Bake keeps the chop and turns the chopped notes into plain ones in the same step; they
+        // are the selection after.
+        dialog.onBake = [applyWith = controls.applyWith, c, sequence, live] {
+            auto made = std::make_shared<std::set<int>>();
+            applyWith ([sequence, live, made] { *made = bakeAll (*sequence, live->snapshotIds); },
+                       [c, made] {
+                           auto& sel = c->state.selection;
+                           sel.clear();
+                           for (const int id : *made)
+                               sel.notes.insert (id);
+                           if (! made->empty())
+                               sel.primaryId = *made->begin();
+                       });
+        };
+        dialog.onCancel = controls.cancel;
     };
-    dialog->onPreview = [all, sessionOf, live, computeInto] (std::vector<double>) {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        live->keepExisting = false;
-        // Every note a preview changes is in every later result: nothing to write back first.
-        all->previewInto (*s, computeInto(), false);
-    };
-    const auto* c = &context;
-    // Save keeps what the last preview showed, group members included.
-    dialog->onSave = [all, sessionOf, dialog, compute, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        remember (*c, *dialog);
-        all->apply (*s, compute());
-    };
-    dialog->onBake = [all, sessionOf, dialog, compute, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        remember (*c, *dialog);
-        auto* seq = &s->edit.sequence();
-        const auto snapshot = s->edit.snapshot();
-        std::set<int> made;
-        all->apply (*s, compute(), [seq, snapshot, &made] { made = bakeAll (*seq, snapshot); });
-        auto& sel = c->state.selection;
-        sel.clear();
-        for (const int id : made)
-            sel.notes.insert (id);
-        if (! made.empty())
-            sel.primaryId = *made.begin();
-        c->model.syncNotes();
-        c->host.repaintRoll();
-    };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
-    };
-
-    const float scale = context.services.preferences->uiScaleFactor();
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = (int) (520.0f * scale), h = (int) (734.0f * scale);
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (*session, std::move (owned));
-    all->previewInto (*session, computeInto(), false);
-    return dialog;
+    chop.baseSize = { 520, 734 };
+    chop.place = nearBottomRight;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              context.services.preferences->uiScaleFactor(), std::move (chop));
 }
 } // namespace glimmerkey::pianoroll::chopSession

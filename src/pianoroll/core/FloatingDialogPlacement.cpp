@@ -26,4 +26,15 @@ std::optional<juce::Point<int>> placeFloatingDialog (const juce::Component& chil
                                      juce::jmax (1, rollSize.y - headerHeight));
     return keepDialogInside (child.getBounds(), room);
 }
+
+void FloatingDialogKeeper::keep (juce::Component* child, juce::Point<int> rollSize, int headerHeight, float uiScale)
+{
+    if (child == nullptr || moving)
+        return;
+    if (const auto place = placeFloatingDialog (*child, rollSize, headerHeight, uiScale))
+    {
+        const juce::ScopedValueSetter<bool> guard (moving, true);
+        child->setTopLeftPosition (*place);
+    }
+}
 } // namespace glimmerkey::pianoroll

@@ -16,4 +16,15 @@ std::optional<juce::Point<int>> keepDialogInside (juce::Rectangle<int> dialog, j
     strip grows with `uiScale`; panels docked in the roll are left where they are. */
 std::optional<juce::Point<int>> placeFloatingDialog (const juce::Component& child, juce::Point<int> rollSize, int headerHeight,
                                                      float uiScale);
+
+/** Keeps the roll's floating dialogs inside it whenever a child's bounds change or the roll is
+    resized (see placeFloatingDialog); the move it makes itself does not come back to it. */
+class FloatingDialogKeeper
+{
+public:
+    void keep (juce::Component* child, juce::Point<int> rollSize, int headerHeight, float uiScale);
+
+private:
+    bool moving = false;
+};
 } // namespace glimmerkey::pianoroll

@@ -1,11 +1,15 @@
 #include "pianoroll/paint/NoteFlashRunner.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
+
+#include <functional>
 
 namespace glimmerkey::pianoroll::noteFlashes
 {
@@ -15,6 +19,13 @@ NoteFlashes::Repaint repainter (const RollContext& context)
 {
     return [&host = context.host] (juce::Rectangle<int> area) { host.repaintRollArea (area); };
 }
+
+/** The note flashes' own (16 ms) timer. */
+struct FlashTimer : juce::Timer
+{
+    std::function<void()> tick;
+    void timerCallback() override { tick(); }
+};
 } // namespace
 
 void flash (const RollContext& context, RollPaintMemory& memory, juce::Timer& timer, const std::vector<int>& ids)
@@ -40,5 +51,15 @@ void clear (const RollContext& context, RollPaintMemory& memory, juce::Timer& ti
 {
     memory.flashes.clear (repainter (context));
     timer.stopTimer();
+}
+
+void bindHooks (const RollContext& context, RollHooks& hooks)
+{
+    auto* c = &context;
+    auto* memory = &context.registries.folderStates.get<RollPaintMemory>();
+    auto* timer = &context.registries.folderStates.get<FlashTimer>();
+    timer->tick = [c, memory, timer] { tick (*c, *memory, *timer); };
+    hooks.flashNotes = [c, memory, timer] (const std::vector<int>& ids) { flash (*c, *memory, *timer, ids); };
+    hooks.clearNoteFlashes = [c, memory, timer] { clear (*c, *memory, *timer); };
 }
 } // namespace glimmerkey::pianoroll::noteFlashes

@@ -7,6 +7,7 @@
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
+struct RollHooks;
 struct RollPaintMemory;
 
 /** Drives the roll's note flashes from the message thread: captures the notes an edit asks to
@@ -17,5 +18,9 @@ namespace noteFlashes
 void flash (const RollContext& context, RollPaintMemory& memory, juce::Timer& timer, const std::vector<int>& ids);
 void tick (const RollContext& context, RollPaintMemory& memory, juce::Timer& timer);
 void clear (const RollContext& context, RollPaintMemory& memory, juce::Timer& timer);
+
+/** Points the roll's flash hooks (`flashNotes`, `clearNoteFlashes`) at the flashes of the roll's
+    paint memory, stepped by a flash timer of the folder's own (made with the roll, gone with it). */
+void bindHooks (const RollContext& context, RollHooks& hooks);
 } // namespace noteFlashes
 } // namespace glimmerkey::pianoroll

@@ -56,21 +56,23 @@ juce::Colour cueColour (int colorIndex) noexcept
     return uikit::cueColour (colorIndex);
 }
 
+void followPlayheadPicture (RollPaintMemory& memory, const juce::String& file)
+{
+    if (file == memory.playheadPictureFile)
+        return;
+    // Loaded once per chosen file.
+    memory.playheadPictureFile = file;
+    memory.playheadPicture.clear();
+    if (file.isNotEmpty())
+        memory.playheadPicture.loadNamed (file);
+}
+
 void drawPlayheadMarker (const RollPaintContext& c, RollPaintMemory& memory, float x, juce::Colour colour,
                          float halfWidth, float height, float alpha)
 {
     const float top = c.layout.grid.getY();
+    followPlayheadPicture (memory, c.preferences.playheadImageFile);
     auto& picture = memory.playheadPicture;
-    const auto& file = c.preferences.playheadImageFile;
-    if (file != memory.playheadPictureFile)
-    {
-        // Loaded once per chosen file, and only from the playhead picture folder; a file that
-        // cannot be read leaves the triangle.
-        memory.playheadPictureFile = file;
-        picture.clear();
-        if (file.isNotEmpty())
-            picture.loadNamed (file);
-    }
     if (picture.hasPicture())
     {
         // The size is set in unscaled pixels, as every other length of the roll.

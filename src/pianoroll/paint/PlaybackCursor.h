@@ -25,6 +25,10 @@ bool hostPlaying (const RollPaintContext& context);
 /** The colour of a trigger cue by its colour index (any integer, taken modulo 8). */
 juce::Colour cueColour (int colorIndex) noexcept;
 
+/** Loads the playhead picture the settings name (`file`) once it differs from the one `memory`
+    holds: only from the playhead picture folder; a file that cannot be read leaves the triangle. */
+void followPlayheadPicture (RollPaintMemory& memory, const juce::String& file);
+
 /** The head of a playhead at the top of the grid: the chosen playhead picture, or a triangle
     `halfWidth` wide each side and `height` high, pointing at the grid's top edge. */
 void drawPlayheadMarker (const RollPaintContext& context, RollPaintMemory& memory, float x, juce::Colour colour,

@@ -66,7 +66,15 @@ struct DialogSessionControls
 {
     std::function<void (const Settings&)> preview;
     std::function<void()> apply;
+    /** Apply by another of the dialog's buttons (Bake, Keep live): `alsoInStep` joins the kind's
+        changes in the undo step, `after` runs once the session has closed (then the roll is
+        synced and repainted). Either may be empty. */
+    std::function<void (std::function<void()> alsoInStep, std::function<void()> after)> applyWith;
     std::function<void()> cancel;
+    /** Writes the session's notes back as they were at opening (a note edited beside it keeps
+        the edit) without previewing, for a dialog that changes what its next preview works on (a
+        scope switch); false, doing nothing, once the session has closed. */
+    std::function<bool()> giveBack;
 };
 
 /** What one kind of edit dialog tells the shared launcher. By default `Dialog` is a component with
@@ -89,10 +97,17 @@ struct DialogSessionKind
     bool needsNotes = true;
     /** The result may leave snapshot notes out: each preview writes the snapshot back first. */
     bool restoreBeforePreview = true;
+    /** The same decided at each preview (a scope the dialog switches), in place of the above. */
+    std::function<bool()> restoreBeforeEachPreview;
     /** The notes the session works on, copied as they are when it opens. */
     std::function<NoteList()> takeSnapshot;
     /** The session's notes for the settings, from the snapshot (copies carrying their ids). */
     std::function<NoteList (const NoteList& snapshot, const Settings& settings)> compute;
+    /** A preview that rewrites every note: written over the last preview's result, whose storage
+        it keeps (EditSession::previewInto); Apply still keeps `compute`'s result. */
+    std::function<void (const NoteList& snapshot, const Settings& settings, NoteList& result)> computeInto;
+    /** A preview's changes beside the notes (the groove on the grid), made just before them. */
+    std::function<void (const Settings&)> beforePreview;
     /** A preview that is not a note list written over the snapshot (notes replaced by new ones,
         a join, simplified curves), which may show its figures in the dialog: run in place of
         `compute`'s preview, then the roll is synced and repainted. */
@@ -101,7 +116,8 @@ struct DialogSessionKind
     std::function<RollSessions::SideChanges()> side;
     /** Runs once the session is open with its snapshot, before the dialog is built. */
     std::function<void (const NoteList& snapshot)> opened;
-    /** Builds and fills the dialog for the snapshot (its settings from the remembered ones). */
+    /** Builds and fills the dialog for the snapshot (its settings from the remembered ones). A
+        null dialog closes the session again (as Cancel) and opens nothing. */
     std::function<std::unique_ptr<Dialog> (const NoteList& snapshot)> makeDialog;
     /** The settings the dialog shows now. Without it: its `settings` member, or for a dialog
         without one the settings of the last preview. */
@@ -112,10 +128,19 @@ struct DialogSessionKind
         A dialog that reports its own first change, or a kind that previews nothing until a
         control moves, says so here. */
     std::function<void (Dialog&)> firstPreview;
+    /** Apply does nothing, and the dialog stays, while this says so (a grid switched meanwhile). */
+    std::function<bool (const Settings&)> refuseApply;
     /** Apply: run first (remember the settings), and inside the undo step (the kind's other
         changes kept with the notes). */
     std::function<void (const Settings&)> rememberSettings;
     std::function<void (const Settings&)> alsoInApplyStep;
+    /** A session opened on no notes keeps no step: its Apply cancels it, then makes the apply's
+        other changes (a groove set up before drawing still goes on the grid). */
+    bool emptyApplyCancels = false;
+    /** A kind whose result records an undo step of its own (lane curves, which are not the
+        session's notes): Apply runs it in place of the session's step, then closes the session as
+        Cancel does, its side changes having nothing left to put back. */
+    std::function<void (const Settings&)> keepOwnResult;
     /** Cancel remembers the settings too (a panel whose choices stay however it closes). */
     bool rememberOnCancel = false;
     /** Run once the session has closed by Apply or Cancel (the selection the roll shows after),
@@ -127,6 +152,9 @@ struct DialogSessionKind
     /** The dialog's size at a UI scale, for one that is not its base size scaled throughout. */
     std::function<juce::Point<int> (float uiScale)> sizeAt;
     std::function<juce::Point<int> (juce::Rectangle<int> roll, juce::Point<int> size)> place;
+    /** False: the dialog leaves the keys to the roll, which takes the focus (a dialog without
+        keys of its own). */
+    bool takesFocus = true;
 };
 
 /** Where most generator panels go: near the roll's bottom-right corner, at least 10 from its left
@@ -136,10 +164,20 @@ inline juce::Point<int> nearBottomRight (juce::Rectangle<int> roll, juce::Point<
     return { std::max (10, roll.getWidth() - size.x - 20), std::max (30, roll.getHeight() - size.y - 70) };
 }
 
+/** Where the tidy panels go: centred across the roll, low, with its top at most 62 % down. */
+inline juce::Point<int> lowerMiddle (juce::Rectangle<int> roll, juce::Point<int> size)
+{
+    const int x = std::max ((roll.getWidth() - size.x) / 2, 0);
+    const int lower = (int) (roll.getHeight() * 0.62);
+    const int y = lower < 0 ? 0 : std::min (std::max (roll.getHeight() - size.y - 8, 0), lower);
+    return { x, y };
+}
+
 /** Opens a session of `kind` on `sequence` with its dialog: an open one of the same kind is
     cancelled first, the snapshot taken, the dialog built, wired, sized (base size x `uiScale`,
-    truncated), placed, shown in front with the focus, and its first preview runs.
-    Returns the dialog, or null when the kind needs notes and there were none. */
+    truncated), placed, shown in front with the focus (unless it leaves it to the roll), and its
+    first preview runs. Returns the dialog, or null when the kind needs notes and there were none
+    or its maker made no dialog. */
 template <typename Dialog, typename Settings>
 Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence, juce::Rectangle<int> rollBounds,
                            float uiScale, DialogSessionKind<Dialog, Settings> kindToOpen)
@@ -152,7 +190,16 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         return nullptr;
     if (kind->opened)
         kind->opened (session->edit.snapshot());
-    auto owned = kind->makeDialog != nullptr ? kind->makeDialog (session->edit.snapshot()) : std::make_unique<Dialog>();
+    std::unique_ptr<Dialog> owned;
+    if (kind->makeDialog != nullptr)
+        owned = kind->makeDialog (session->edit.snapshot());
+    else if constexpr (std::is_default_constructible_v<Dialog>)
+        owned = std::make_unique<Dialog>();
+    if (owned == nullptr)
+    {
+        sessions.cancel (*session);
+        return nullptr;
+    }
     auto* dialog = owned.get();
 
     auto computeFor = [kind] (const Settings& settings) -> EditSession::Compute {
@@ -183,31 +230,62 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
             return;
         if (keepsLastPreviewed)
             *lastPreviewed = settings;
+        if (kind->beforePreview)
+            kind->beforePreview (settings);
         if (kind->showPreview)
         {
             kind->showPreview (*dialog, settings);
             dialogSessionDetail::refreshRoll (*all);
+            return;
         }
+        const bool restoreFirst = kind->restoreBeforeEachPreview ? kind->restoreBeforeEachPreview() : kind->restoreBeforePreview;
+        if (kind->computeInto)
+            all->previewInto (
+                *s, [kind, settings] (const NoteList& snapshot, NoteList& result) { kind->computeInto (snapshot, settings, result); },
+                restoreFirst);
         else
-            all->preview (*s, computeFor (settings), kind->restoreBeforePreview);
+            all->preview (*s, computeFor (settings), restoreFirst);
     };
-    controls.apply = [all, sessionOf, kind, computeFor, settingsNow] {
+    controls.applyWith = [all, sessionOf, kind, computeFor, settingsNow] (std::function<void()> alsoInStep, std::function<void()> after) {
         auto* s = sessionOf();
         if (s == nullptr)
             return;
         const Settings settings = settingsNow();
+        if (kind->refuseApply && kind->refuseApply (settings))
+            return;
         if (kind->rememberSettings)
             kind->rememberSettings (settings);
         std::function<void()> inStep;
-        if (kind->alsoInApplyStep)
-            inStep = [kind, settings] { kind->alsoInApplyStep (settings); };
-        all->apply (*s, computeFor (settings), inStep);
-        if (kind->afterApply)
+        if (kind->alsoInApplyStep || alsoInStep)
+            inStep = [kind, settings, alsoInStep] {
+                if (kind->alsoInApplyStep)
+                    kind->alsoInApplyStep (settings);
+                if (alsoInStep)
+                    alsoInStep();
+            };
+        if (kind->keepOwnResult)
         {
-            kind->afterApply();
+            kind->keepOwnResult (settings);
+            all->cancel (*s);
+        }
+        else if (kind->emptyApplyCancels && s->edit.isEmpty())
+        {
+            all->cancel (*s);
+            if (inStep)
+                inStep();
+        }
+        else
+            all->apply (*s, computeFor (settings), inStep);
+        if (kind->afterApply || after)
+        {
+            if (kind->afterApply)
+                kind->afterApply();
+            if (after)
+                after();
             dialogSessionDetail::refreshRoll (*all);
         }
     };
+    controls.apply = [applyWith = controls.applyWith] { applyWith ({}, {}); };
     controls.cancel = [all, sessionOf, kind, settingsNow] {
         auto* s = sessionOf();
         if (s == nullptr)
@@ -220,6 +298,13 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
             kind->afterCancel();
             dialogSessionDetail::refreshRoll (*all);
         }
+    };
+    controls.giveBack = [sessionOf] {
+        auto* s = sessionOf();
+        if (s == nullptr)
+            return false;
+        s->edit.giveBack();
+        return true;
     };
     if (kind->connect)
         kind->connect (*dialog, controls);
@@ -238,7 +323,9 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
     const auto topLeft = kind->place != nullptr ? kind->place (rollBounds, size) : juce::Point<int>();
     dialog->setBounds (topLeft.x, topLeft.y, size.x, size.y);
 
-    sessions.attachDialog (*session, std::move (owned));
+    sessions.attachDialog (*session, std::move (owned), kind->takesFocus);
+    if (! kind->takesFocus && sessions.rollComponent().isShowing())
+        sessions.rollComponent().grabKeyboardFocus();
     if (kind->firstPreview)
         kind->firstPreview (*dialog);
     else

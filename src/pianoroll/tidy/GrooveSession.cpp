@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 
 #include <cmath>
@@ -83,96 +84,78 @@ GrooveDialog* openDialog (const RollSessions& sessions)
 
 GrooveDialog* open (RollSessions& sessions, const RollContext& context)
 {
-    auto* session = noteEditSessions::openGroove (sessions, context);
-    if (session == nullptr)
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
         return nullptr;
-
-    auto work = std::make_shared<GrooveSessionWork>();
-    // Opening an open session has put its groove back by now.
-    // The roll's groove may have come from a file: the dialog and the un-grooving start from it
-    // only within its ranges.
-    work->saved = sanitized (context.state.groove.current);
-    work->baseNotes = session->edit.snapshot();
-    dialogs::applyGrooveToNotes (work->baseNotes, work->saved, true);
-    context.model.syncNotes();
-    const auto& selection = context.state.selection;
-    for (const auto& n : context.model.notes())
-        if (selection.notes.contains (n.id))
-            work->targetIds.insert (n.id);
-    if (work->targetIds.empty() && selection.primaryId >= 0 && context.model.notes().findById (selection.primaryId) != nullptr)
-        work->targetIds.insert (selection.primaryId);
-
-    auto owned = std::make_unique<GrooveDialog>();
-    auto* dialog = owned.get();
-    dialog->settings = work->saved;
-    dialog->settings.enabled = true;
-    dialog->hasNotes = ! session->edit.snapshot().empty();
-    dialog->hasSelection = ! work->targetIds.empty();
-    dialog->selectionScope = false;
-    dialog->selectionLabel = selectionLabel ((int) work->targetIds.size()).toStdString();
-    for (const auto& n : session->edit.snapshot())
-        dialog->hasChops = dialog->hasChops || n.chopOn;
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
     const auto* c = &context;
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    auto work = std::make_shared<GrooveSessionWork>();
+
+    DialogSessionKind<GrooveDialog> groove;
+    groove.name = noteEditSessions::grooveKind;
+    // Every note of the sketch; it opens on an empty sketch too.
+    groove.needsNotes = false;
+    groove.takeSnapshot = [sequence] { return sequence->copyNotes(); };
+    groove.side = [c] { return noteEditSessions::grooveSideChanges (*c); };
+    groove.opened = [c, work] (const NoteList& snapshot) {
+        // Opening an open session has put its groove back by now.
+        // The roll's groove may have come from a file: the dialog and the un-grooving start from it
+        // only within its ranges.
+        work->saved = sanitized (c->state.groove.current);
+        work->baseNotes = snapshot;
+        dialogs::applyGrooveToNotes (work->baseNotes, work->saved, true);
+        c->model.syncNotes();
+        const auto& selection = c->state.selection;
+        for (const auto& n : c->model.notes())
+            if (selection.notes.contains (n.id))
+                work->targetIds.insert (n.id);
+        if (work->targetIds.empty() && selection.primaryId >= 0 && c->model.notes().findById (selection.primaryId) != nullptr)
+            work->targetIds.insert (selection.primaryId);
     };
-    const auto preview = [all, c, work] (RollSessions::Session& s, const GrooveSettings& settings) {
+    groove.makeDialog = [work] (const NoteList& snapshot) {
+        auto dialog = std::make_unique<GrooveDialog>();
+        dialog->settings = work->saved;
+        dialog->settings.enabled = true;
+        dialog->hasNotes = ! snapshot.empty();
+        dialog->hasSelection = ! work->targetIds.empty();
+        dialog->selectionScope = false;
+        dialog->selectionLabel = selectionLabel ((int) work->targetIds.size()).toStdString();
+        for (const auto& n : snapshot)
+            dialog->hasChops = dialog->hasChops || n.chopOn;
+        return dialog;
+    };
+    // Over every note the groove runs on the grid too; the selection scope leaves the grid's
+    // groove as it was and puts the notes outside the selection back first.
+    groove.beforePreview = [c, work] (const GrooveSettings& settings) {
         if (! work->selectionOnly)
             grooveLink::setGroove (*c, settings);
-        all->preview (s, [work, settings] (const NoteList&) { return groovedForSession (*work, settings); }, work->selectionOnly);
     };
-    dialog->onScopeChanged = [sessionOf, c, work, preview, dialog] (bool selectionOnly) {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        work->selectionOnly = selectionOnly;
-        s->edit.giveBack();
-        if (selectionOnly)
-            grooveLink::setGroove (*c, work->saved);
-        preview (*s, dialog->settings);
-    };
-    dialog->onChange = [sessionOf, preview] (const GrooveSettings& settings) {
-        if (auto* s = sessionOf())
-            preview (*s, settings);
-    };
-    const auto commit = [all, sessionOf, c, work, dialog] (bool keepGroove) {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        const auto settings = dialog->settings;
+    groove.restoreBeforeEachPreview = [work] { return work->selectionOnly; };
+    groove.compute = [work] (const NoteList&, const GrooveSettings& settings) { return groovedForSession (*work, settings); };
+    // No notes: nothing to keep in a step, but the groove still goes on the grid, so what is
+    // drawn next is born in it.
+    groove.emptyApplyCancels = true;
+    groove.connect = [c, work] (GrooveDialog& dialog, const DialogSessionControls<GrooveSettings>& controls) {
+        dialog.onScopeChanged = [giveBack = controls.giveBack, preview = controls.preview, c, work, &dialog] (bool selectionOnly) {
+            if (! giveBack())
+                return;
+            work->selectionOnly = selectionOnly;
+            if (selectionOnly)
+                grooveLink::setGroove (*c, work->saved);
+            preview (dialog.settings);
+        };
+        dialog.onChange = controls.preview;
         // The session steps aside before the step is taken, so the roll's groove is the saved one
         // there and the step's undo brings both the notes and the groove back.
-        const auto after = work->selectionOnly ? work->saved : keepGroove ? settings : GrooveSettings {};
-        if (s->edit.isEmpty())
-        {
-            // No notes: nothing to keep in a step, but the groove still goes on the grid, so what
-            // is drawn next is born in it.
-            all->cancel (*s);
-            grooveLink::setGroove (*c, after);
-            return;
-        }
-        all->apply (*s, [work, settings] (const NoteList&) { return groovedForSession (*work, settings); },
-                    [c, after] { grooveLink::setGroove (*c, after); });
+        const auto commit = [applyWith = controls.applyWith, c, work, &dialog] (bool keepGroove) {
+            const auto after = work->selectionOnly ? work->saved : keepGroove ? dialog.settings : GrooveSettings {};
+            applyWith ([c, after] { grooveLink::setGroove (*c, after); }, {});
+        };
+        dialog.onKeepLive = [commit] { commit (true); };
+        dialog.onBake = [commit] { commit (false); };
+        dialog.onCancel = controls.cancel;
     };
-    dialog->onKeepLive = [commit] { commit (true); };
-    dialog->onBake = [commit] { commit (false); };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
-    };
-
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const float scale = GrooveDialog::scale();
-    const int w = (int) (520.0f * scale), h = (int) (286.0f * scale);
-    const int x = std::max ((roll.getWidth() - w) / 2, 0);
-    const int lower = (int) (roll.getHeight() * 0.62);
-    const int y = lower < 0 ? 0 : std::min (std::max (roll.getHeight() - h - 8, 0), lower);
-    dialog->setBounds (x, y, w, h);
-    sessions.attachDialog (*session, std::move (owned));
-    preview (*session, dialog->settings);
-    return dialog;
+    groove.baseSize = { 520, 286 };
+    groove.place = lowerMiddle;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(), GrooveDialog::scale(), std::move (groove));
 }
 } // namespace glimmerkey::pianoroll::grooveSession

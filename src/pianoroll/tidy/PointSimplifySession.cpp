@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "engines/CurvePointReduction.h"
 #include "pianoroll/lanes/LaneSimplifySession.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "prefs/Preferences.h"
 
 #include <functional>
@@ -54,8 +55,9 @@ struct SimplifyCurves
 {
     int maximum = 2, notes = 0, total = 0;
     std::function<void (int)> preview;
-    /** Keeps the last preview as one undo step and closes the session. */
-    std::function<void (RollSessions&, RollSessions::Session&)> apply;
+    /** Keeps the last preview inside the session's undo step; or, for curves that keep their own
+        step, keeps it in place of the session's. */
+    std::function<void()> alsoInApplyStep, keepOwnResult;
     RollSessions::SideChanges side;
 };
 
@@ -70,48 +72,39 @@ dialogs::SimplifyDialog* openWith (RollSessions& sessions, const RollContext& co
     auto* sequence = context.model.model();
     if (sequence == nullptr)
         return nullptr;
-    auto* session = sessions.open (kind, *sequence, {}, [side = curves.side] { return side; });
-    if (session == nullptr)
-        return nullptr;
+    auto* memory = &context.registries.folderStates.get<PointSimplifyMemory>();
 
-    auto& memory = context.registries.folderStates.get<PointSimplifyMemory>();
-    auto owned = std::make_unique<dialogs::SimplifyDialog>();
-    auto* dialog = owned.get();
-    dialog->maxPoints = curves.maximum;
-    dialog->targetPoints = initialSimplifyTarget (dialog->maxPoints, memory.target);
-    dialog->noteCount = curves.notes;
-    dialog->totalPoints = curves.total;
-    dialog->removeBeziers = memory.removeBeziers;
-    dialog->roundToSemitone = memory.roundToSemitone;
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    // What a change reports is the target count.
+    DialogSessionKind<dialogs::SimplifyDialog, int> simplify;
+    simplify.name = kind;
+    simplify.needsNotes = false;
+    simplify.side = [side = curves.side] { return side; };
+    simplify.makeDialog = [memory, maximum = curves.maximum, notes = curves.notes, total = curves.total] (const RollSessions::NoteList&) {
+        auto dialog = std::make_unique<dialogs::SimplifyDialog>();
+        dialog->maxPoints = maximum;
+        dialog->targetPoints = initialSimplifyTarget (dialog->maxPoints, memory->target);
+        dialog->noteCount = notes;
+        dialog->totalPoints = total;
+        dialog->removeBeziers = memory->removeBeziers;
+        dialog->roundToSemitone = memory->roundToSemitone;
+        return dialog;
     };
-    auto* remembered = &memory;
-    dialog->onChange = [sessionOf, preview = curves.preview, dialog, remembered] (int target) {
-        if (sessionOf() == nullptr)
-            return;
-        remembered->target = target;
-        remembered->removeBeziers = dialog->removeBeziers;
-        remembered->roundToSemitone = dialog->roundToSemitone;
+    // The curves are written in place; the next dialog starts from this one's choices.
+    simplify.showPreview = [memory, preview = curves.preview] (dialogs::SimplifyDialog& dialog, const int& target) {
+        memory->target = target;
+        memory->removeBeziers = dialog.removeBeziers;
+        memory->roundToSemitone = dialog.roundToSemitone;
         preview (target);
     };
-    dialog->onApply = [all, sessionOf, apply = curves.apply] {
-        if (auto* s = sessionOf())
-            apply (*all, *s);
-    };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
-    };
-
-    const float scale = context.services.preferences->uiScaleFactor();
-    dialog->setBounds (placeIn (sessions.rollComponent().getLocalBounds(), { (int) (340.0f * scale), (int) (196.0f * scale) }));
-    sessions.attachDialog (*session, std::move (owned));
-    dialog->onChange (dialog->targetPoints);
-    return dialog;
+    simplify.firstPreview = [] (dialogs::SimplifyDialog& dialog) { dialog.onChange (dialog.targetPoints); };
+    if (curves.alsoInApplyStep)
+        simplify.alsoInApplyStep = [inStep = curves.alsoInApplyStep] (const int&) { inStep(); };
+    if (curves.keepOwnResult)
+        simplify.keepOwnResult = [keep = curves.keepOwnResult] (const int&) { keep(); };
+    simplify.baseSize = { 340, 196 };
+    simplify.place = [] (juce::Rectangle<int> roll, juce::Point<int> size) { return placeIn (roll, size).getPosition(); };
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              context.services.preferences->uiScaleFactor(), std::move (simplify));
 }
 
 /** A pitch-curve session: the note's points at opening and those its last preview wrote. */
@@ -141,10 +134,7 @@ dialogs::SimplifyDialog* openOnLanes (RollSessions& sessions, const RollContext&
         work->lastCount = target;
         work->lanes.preview (*c, target);
     };
-    curves.apply = [c, work] (RollSessions& all, RollSessions::Session& session) {
-        work->lanes.apply (*c);
-        all.cancel (session); // closes; the lanes session has nothing left to put back
-    };
+    curves.keepOwnResult = [c, work] { work->lanes.apply (*c); };
     // Stepping aside (an undo from outside, Cancel, the roll closing) writes the kept curves back;
     // stepping back keeps what is there now and previews the same count on it again.
     curves.side.takeBack = [c, work] { work->lanes.cancel (*c); };
@@ -192,9 +182,7 @@ dialogs::SimplifyDialog* openOnPitch (RollSessions& sessions, const RollContext&
         write (work->previewed);
         settle();
     };
-    curves.apply = [work, write] (RollSessions& all, RollSessions::Session& session) {
-        all.apply (session, {}, [work, write] { write (work->previewed); });
-    };
+    curves.alsoInApplyStep = [work, write] { write (work->previewed); };
     // Stepping aside (an undo from outside, Apply's step, Cancel, the roll closing) writes back
     // the points kept at opening, exactly; stepping back writes the preview again.
     curves.side.takeBack = [work, write] { write (work->original); };

@@ -132,12 +132,7 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
     };
     const float k = QuantizeDialog::scaleFactor();
     kind.baseSize = { 568, 300 };
-    kind.place = [] (juce::Rectangle<int> roll, juce::Point<int> size) {
-        const int x = std::max ((roll.getWidth() - size.x) / 2, 0);
-        const int lower = (int) (roll.getHeight() * 0.62);
-        const int y = lower < 0 ? 0 : std::min (std::max (roll.getHeight() - size.y - 8, 0), lower);
-        return juce::Point<int> (x, y);
-    };
+    kind.place = lowerMiddle;
     // The preview's grids reach the dialog after each preview, so its ring shows what Auto picked.
     kind.connect = [grids] (QuantizeDialog& dialog, const DialogSessionControls<QuantizeSettings>& controls) {
         dialog.onChange = [preview = controls.preview, grids, &dialog] (const QuantizeSettings& settings) {

@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "prefs/Preferences.h"
 #include "theory/BassIndex.h"
 #include "theory/CustomTunings.h"
@@ -77,64 +78,77 @@ void retunePoints (const RollContext& context, model::NoteSequence& sequence, co
     sequence.replaceNotes (copies);
 }
 
-void remember (const RollContext& context, const TuneDialogFace& dialog)
+/** What the dialog's Apply chose; no tuning when its choice is not one of its list. */
+struct TuneChoice
+{
+    std::optional<theory::TuningDefinition> tuning;
+    int index = 0;
+    int root = 0;
+    double referenceHz = 440.0;
+    bool automaticRoot = true;
+};
+
+TuneChoice choiceOf (const TuneDialogFace& dialog)
+{
+    TuneChoice choice;
+    choice.index = dialog.chosenTuning();
+    if (choice.index >= 0 && choice.index < (int) dialog.tunings().size())
+        choice.tuning = dialog.tunings()[(size_t) choice.index];
+    choice.root = dialog.chosenRoot();
+    choice.referenceHz = dialog.referenceHz();
+    choice.automaticRoot = dialog.automaticRoot();
+    return choice;
+}
+
+void remember (const RollContext& context, const TuneChoice& choice)
 {
     auto& last = context.registries.folderStates.get<LastTune>();
     last.has = true;
-    last.index = dialog.chosenTuning();
-    last.root = dialog.chosenRoot();
-    last.referenceHz = dialog.referenceHz();
-    last.fixedRoot = ! dialog.automaticRoot();
+    last.index = choice.index;
+    last.root = choice.root;
+    last.referenceHz = choice.referenceHz;
+    last.fixedRoot = ! choice.automaticRoot;
 }
 
 /** Opens the session's dialog with the notes to show and its Apply; null without a linked maker. */
 TuneDialogFace* open (RollSessions& sessions, const RollContext& context, NoteList shown,
-                      std::function<void (TuneDialogFace&)> applyChoice, std::function<bool()> refuseApply = {})
+                      std::function<void (const TuneChoice&)> applyChoice, std::function<bool()> refuseApply = {})
 {
     auto* sequence = context.model.model();
     const auto& make = context.registries.folderStates.get<TuneLinks>().makeDialog;
     if (sequence == nullptr || ! make)
         return nullptr;
-    // An open tune dialog goes at once, without its callbacks.
-    auto* session = sessions.open (kind, *sequence, {});
-    if (session == nullptr)
-        return nullptr;
-    auto owned = make();
-    if (owned == nullptr)
-    {
-        sessions.cancel (*session);
-        return nullptr;
-    }
-    auto* dialog = owned.get();
-    dialog->setNotes (std::move (shown));
+    const auto* c = &context;
 
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
+    // No preview: the notes change only at Apply. An open tune dialog goes at once, without its
+    // callbacks.
+    DialogSessionKind<TuneDialogFace, TuneChoice> tune;
+    tune.name = kind;
+    tune.needsNotes = false;
+    tune.makeDialog = [make, shown = std::make_shared<NoteList> (std::move (shown))] (const NoteList&) {
+        auto dialog = make();
+        if (dialog != nullptr)
+            dialog->setNotes (std::move (*shown));
+        return dialog;
     };
-    dialog->onApply = [all, sessionOf, dialog, applyChoice, refuseApply] {
-        auto* s = sessionOf();
-        if (s == nullptr || (refuseApply && refuseApply()))
-            return;
-        const int index = dialog->chosenTuning();
-        if (index < 0 || index >= (int) dialog->tunings().size())
-            return;
-        all->apply (*s, {}, [dialog, applyChoice] { applyChoice (*dialog); });
+    tune.settingsOf = choiceOf;
+    tune.connect = [] (TuneDialogFace& dialog, const DialogSessionControls<TuneChoice>& controls) {
+        dialog.onApply = controls.apply;
+        dialog.onCancel = controls.cancel;
     };
-    dialog->onCancel = [all, sessionOf] {
-        if (auto* s = sessionOf())
-            all->cancel (*s);
+    tune.firstPreview = [] (TuneDialogFace&) {};
+    tune.refuseApply = [refuseApply] (const TuneChoice& choice) { return (refuseApply && refuseApply()) || ! choice.tuning.has_value(); };
+    tune.alsoInApplyStep = [c, applyChoice] (const TuneChoice& choice) {
+        applyChoice (choice);
+        remember (*c, choice);
     };
-
-    const float scale = context.services.preferences->uiScaleFactor();
-    dialog->setBounds (placeIn (sessions.rollComponent().getLocalBounds(), { (int) (460.0f * scale), (int) (480.0f * scale) }));
+    tune.baseSize = { 460, 480 };
+    tune.place = [] (juce::Rectangle<int> roll, juce::Point<int> size) { return placeIn (roll, size).getPosition(); };
     // The dialog does not take the keys: they stay with the roll (and a roll not on screen has
     // no focus to give).
-    sessions.attachDialog (*session, std::move (owned), false);
-    if (sessions.rollComponent().isShowing())
-        sessions.rollComponent().grabKeyboardFocus();
-    return dialog;
+    tune.takesFocus = false;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              context.services.preferences->uiScaleFactor(), std::move (tune));
 }
 } // namespace
 
@@ -183,14 +197,13 @@ TuneDialogFace* openOnSelection (RollSessions& sessions, const RollContext& cont
     const auto* c = &context;
     // Selected points are retuned over the bass of the notes shown: a copy kept only for them.
     const auto shownNotes = std::make_shared<const NoteList> (points.empty() ? NoteList {} : shown);
-    return open (sessions, context, std::move (shown), [c, sequence, wholeNotes, points, shownNotes] (TuneDialogFace& dialog) {
-        const auto& tuning = dialog.tunings()[(size_t) dialog.chosenTuning()];
-        const bool automatic = dialog.automaticRoot();
+    return open (sessions, context, std::move (shown), [c, sequence, wholeNotes, points, shownNotes] (const TuneChoice& choice) {
+        const auto& tuning = *choice.tuning;
+        const bool automatic = choice.automaticRoot;
         if (! wholeNotes.empty())
-            theory::applyTuning (*sequence, wholeNotes, tuning, ! automatic, dialog.chosenRoot(), dialog.referenceHz());
+            theory::applyTuning (*sequence, wholeNotes, tuning, ! automatic, choice.root, choice.referenceHz);
         if (! points.empty())
-            retunePoints (*c, *sequence, points, tuning, automatic, dialog.chosenRoot(), dialog.referenceHz(), *shownNotes);
-        remember (*c, dialog);
+            retunePoints (*c, *sequence, points, tuning, automatic, choice.root, choice.referenceHz, *shownNotes);
     },
     // A grid switched to N-EDO meanwhile: nothing changes and the dialog stays.
     [c] { return onEdoGrid (*c); });
@@ -223,11 +236,9 @@ TuneDialogFace* openOnPoints (RollSessions& sessions, const RollContext& context
     for (const auto& [id, index] : selected)
         points.insert (id, index);
     const auto* c = &context;
-    return open (sessions, context, std::move (proxies), [c, sequence, points] (TuneDialogFace& dialog) {
-        const auto& tuning = dialog.tunings()[(size_t) dialog.chosenTuning()];
+    return open (sessions, context, std::move (proxies), [c, sequence, points] (const TuneChoice& choice) {
         // This form always uses the fixed root.
-        retunePoints (*c, *sequence, points, tuning, false, dialog.chosenRoot(), dialog.referenceHz(), {});
-        remember (*c, dialog);
+        retunePoints (*c, *sequence, points, *choice.tuning, false, choice.root, choice.referenceHz, {});
     });
 }
 

@@ -1,18 +1,27 @@
-// The note generators' dialogs open through the shared launcher: each comes up at its own size
-// and place for the UI scale, opening it again leaves one dialog, and backing out (Escape, or the
-// arpeggiator's Cancel) puts every note back as it was, with no undo step.
+// The note generators' and tidy tools' dialogs open through the shared launcher: each comes up at
+// its own size and place for the UI scale, opening it again leaves one dialog, and backing out
+// (Escape, or the arpeggiator's Cancel) puts every note back as it was, with no undo step.
 #include "dialogs/arp/ArpDialog.h"
+#include "dialogs/chop/ChopDialog.h"
 #include "dialogs/join/JoinSettingsDialog.h"
 #include "dialogs/ramp/RampDialog.h"
 #include "dialogs/strum/StrumDialog.h"
+#include "dialogs/tidy/GrooveDialog.h"
+#include "dialogs/tidy/SimplifyDialog.h"
+#include "dialogs/tidy/TuneDialogFace.h"
 #include "dialogs/unison/UnisonDialog.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/joingen/JoinSettingsSession.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/strumgen/StrumSession.h"
+#include "pianoroll/tidy/GrooveSession.h"
+#include "pianoroll/tidy/PointSimplifySession.h"
+#include "pianoroll/tidy/TuneSession.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 #include "prefs/Preferences.h"
 #include "support/MessagePump.h"
@@ -21,6 +30,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
@@ -40,7 +50,23 @@ struct GeneratorLaunch
     juce::Rectangle<int> atScale100, atScale150;
     /** How the user backs out: Escape unless given (the arpeggiator leaves Escape to the roll). */
     std::function<void (juce::Component& dialog)> cancel = {};
+    /** Makes the notes what the dialog works on, before they are noted as they were. */
+    std::function<void (model::NoteSequence&, const std::vector<int>& ids)> prepare = {};
 };
+
+/** The point-count simplify over the lane shown: the selected notes' pressure curves. */
+juce::Component* openPointSimplify (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context)
+{
+    context.state.panels.expression.laneKind = 1;
+    return pianoroll::pointSimplifySession::openOnLanes (sessions, context);
+}
+
+/** Pressure curves as the user draws them (marked as edited, which writing a curve back leaves). */
+void drawnPressure (model::NoteSequence& sequence, const std::vector<int>& ids)
+{
+    for (const int id : ids)
+        sequence.setPressurePoints (id, sequence.findNote (id)->pressurePoints);
+}
 
 std::ostream& operator<< (std::ostream& out, const GeneratorLaunch& c)
 {
@@ -78,10 +104,17 @@ struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
     RollBench bench;
     model::NoteSequence& sequence = bench.sequence();
     std::vector<int> ids = fillCurved (sequence, 3);
-    NoteList before = sequence.copyNotes();
+    NoteList before = preparedNotes();
     pianoroll::RollSessions& sessions = bench.roll().editSessions();
     const pianoroll::RollContext& context = bench.roll().context();
     UiScaleFor uiScale;
+
+    NoteList preparedNotes()
+    {
+        if (GetParam().prepare)
+            GetParam().prepare (sequence, ids);
+        return sequence.copyNotes();
+    }
 
     GeneratorDialogLaunch()
     {
@@ -152,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P (
         GeneratorLaunch { "Unison", opener (&pianoroll::unisonSession::open), true, { 560, 178, 420, 349 }, { 350, 30, 630, 522 } },
         GeneratorLaunch { "Ramp", opener (&pianoroll::rampSession::open), false, { 532, 80, 448, 443 }, { 308, 30, 672, 665 } },
         GeneratorLaunch { "Join", opener (&pianoroll::joinSettingsSession::open), false, { 560, 230, 420, 300 },
-                          { 350, 80, 630, 450 } }),
+                          { 350, 80, 630, 450 } },
+        GeneratorLaunch { "Chop",
+                          [] (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context) -> juce::Component* {
+                              return pianoroll::chopSession::open (sessions, context);
+                          },
+                          false, { 460, 30, 520, 438 }, { 200, 30, 780, 657 } },
+        GeneratorLaunch { "Groove", opener (&pianoroll::grooveSession::open), false, { 240, 306, 520, 286 }, { 110, 163, 780, 429 } },
+        GeneratorLaunch { "PointSimplify", openPointSimplify, false, { 330, 334, 340, 196 }, { 245, 285, 510, 294 }, {}, drawnPressure },
+        GeneratorLaunch { "Tune", opener (&pianoroll::tuneSession::openOnSelection), false, { 520, 60, 460, 480 },
+                          { 290, 30, 690, 720 } }),
     [] (const auto& info) { return std::string (info.param.name); });
 } // namespace
