@@ -173,6 +173,16 @@ add_library(gk_juce_tier_gui INTERFACE)
 target_include_directories(gk_juce_tier_gui INTERFACE $<TARGET_PROPERTY:Glimmerkey,INCLUDE_DIRECTORIES>)
 target_link_libraries(gk_juce_tier_gui INTERFACE gk_juce_config Glimmerkey)
 
+# In the sanitizer build (the tests' build) JUCE's graphics module is compiled with light
+# optimisation: its software renderer unoptimised (a call per pixel for every blend) was the larger
+# part of what the window tests' app cost the processor, and it is the one module where optimising
+# pays for its longer compile. Its assertions stay on (DEBUG is still defined). JUCE's recommended
+# flags put -O0 last on a target's line, so the option goes on the module's source (a source's
+# options come after its target's).
+if(GK_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties("${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp" PROPERTIES COMPILE_OPTIONS -O1)
+endif()
+
 # Everything compiled from here on is the project's own code: it gets the sanitizers (JUCE and the
 # format wrappers above do not, unless GK_SANITIZE_JUCE asks for them).
 if(GK_SANITIZE AND NOT GK_SANITIZE_JUCE)
