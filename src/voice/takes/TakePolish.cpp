@@ -20,6 +20,17 @@ bool hasHandles (const PitchPoint& p)
     return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
 }
 
+/** Whether clearFlatPitchCurve would remove the note's curve. */
+bool hasFlatPitchCurve (const model::NoteData& note)
+{
+    if (! note.pitchLfos.empty() || note.pitchPoints.empty())
+        return false;
+    for (const auto& p : note.pitchPoints)
+        if (! (std::abs (p.pitch) <= 0.02) || hasHandles (p))
+            return false;
+    return true;
+}
+
 bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>& b)
 {
     return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const PitchPoint& x, const PitchPoint& y) {
@@ -94,19 +105,20 @@ int nearestPointIndex (const std::vector<PitchPoint>& points, double time, int f
 
 bool clearFlatPitchCurve (model::NoteData& note)
 {
-    if (! note.pitchLfos.empty() || note.pitchPoints.empty())
+    if (! hasFlatPitchCurve (note))
         return false;
-    for (const auto& p : note.pitchPoints)
-        if (! (std::abs (p.pitch) <= 0.02) || hasHandles (p))
-            return false;
     note.pitchPoints.clear();
     return true;
 }
 
-bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& params)
+bool polishedPitchCurve (const model::NoteData& note, double grid, const TakePolishParams& params,
+                         std::vector<PitchPoint>& curve)
 {
-    if (clearFlatPitchCurve (note))
+    if (hasFlatPitchCurve (note))
+    {
+        curve.clear();
         return true;
+    }
     if (note.pitchPoints.size() < 3)
         return false;
 
@@ -247,14 +259,29 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
 
     if (samePoints (out, note.pitchPoints))
         return false;
+    curve = std::vector<PitchPoint> (out.begin(), out.end());
+    return true;
+}
 
-    note.pitchPoints = std::vector<PitchPoint> (out.begin(), out.end());
+void takePolishedCurve (model::NoteData& note, std::vector<PitchPoint>&& curve)
+{
+    note.pitchPoints = std::move (curve);
+    if (note.pitchPoints.empty())
+        return; // a flat curve removed: nothing hangs on it
     for (auto& lfo : note.pitchLfos)
     {
         lfo.startAnchor = nearestPointIndex (note.pitchPoints, lfo.startTime, lfo.startAnchor);
         lfo.endAnchor = nearestPointIndex (note.pitchPoints, lfo.endTime, lfo.endAnchor);
     }
     clearFlatPitchCurve (note);
+}
+
+bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& params)
+{
+    std::vector<PitchPoint> curve;
+    if (! polishedPitchCurve (note, grid, params, curve))
+        return false;
+    takePolishedCurve (note, std::move (curve));
     return true;
 }
 } // namespace glimmerkey::voice
