@@ -183,6 +183,32 @@ std::vector<Sketch> sketches()
           } },
         { "steps", [] { return rawNote (sampled (200, [] (double t) { return std::floor (t * 5.0) * 0.9 + 0.05 * std::sin (40.0 * t); }), 2.0, 0.5); } },
         { "dense and fast", [] { return wave (1200, 24, 0.3, [] (double t) { return -0.5 + t; }); } },
+        // Held levels (after the level snap) beside what the sampler reads at their ends.
+        { "held levels with bent neighbours",
+          [] {
+              auto points = sampled (120, [] (double t) { return std::floor (t * 6.0) + 0.1 * std::sin (3.0 * t); });
+              for (size_t i = 9; i < points.size(); i += 20)
+                  points[i].handleInX = -0.002, points[i].handleInY = 0.3;
+              for (size_t i = 30; i < points.size(); i += 20)
+                  points[i].handleOutX = 0.002, points[i].handleOutY = -0.2;
+              return rawNote (points);
+          } },
+        { "held levels to automatic end points",
+          [] {
+              auto note = rawNote (sampled (80, [] (double t) { return t < 0.5 ? 0.05 : 1.95; }));
+              note.pitchPoints.back().original = true;
+              note.pitchPoints[note.pitchPoints.size() - 2].original = true;
+              return note;
+          } },
+        { "held levels meeting at one time",
+          [] {
+              auto points = sampled (90, [] (double t) { return std::floor (t * 4.0) * 1.02; });
+              for (size_t i = 1; i + 1 < points.size(); ++i)
+                  if (points[i + 1].pitch != points[i].pitch)
+                      points[i + 1].time = points[i].time;
+              points[1].time = points[0].time;
+              return rawNote (points);
+          } },
     };
 }
 
@@ -225,6 +251,9 @@ const Expected expected[] = {
     { "repeated times", "7e601178ab8d926c", "7e601178ab8d926c", "1848b5ae7a025320" },
     { "steps", "a562cf4418f1fc05", "7f273130ba2358f5", "573355a55e8387f9" },
     { "dense and fast", "94baa3b5f1c1bbc1", "94baa3b5f1c1bbc1", "88ddfcd029953ded" },
+    { "held levels with bent neighbours", "351b5b8110791fb1", "351b5b8110791fb1", "1137841e830b5279" },
+    { "held levels to automatic end points", "deddb02ee4318eb0", "deddb02ee4318eb0", "94b7cf395570a2d2" },
+    { "held levels meeting at one time", "aac087c2ab7a2078", "aac087c2ab7a2078", "9b94f0f03fcff919" },
 };
 
 const Expected* expectedFor (const std::string& name)
