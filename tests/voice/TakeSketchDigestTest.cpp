@@ -11,8 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 #include <functional>
 #include <random>
 #include <string>
