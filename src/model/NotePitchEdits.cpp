@@ -22,9 +22,14 @@ void dropLfosOverlapping (NoteData& note, const PitchLfo& lfo)
 /** The new curve in time order, with what hangs on its points following them. */
 void settleCurve (NoteData& note, std::size_t previousCount)
 {
-    std::stable_sort (note.pitchPoints.begin(), note.pitchPoints.end(),
-                      [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
-    if (note.pitchPoints.size() != previousCount)
+    // Most new curves already rise (found or polished ones): the sort would only take and give back
+    // a buffer. Times that rise outright (no NaN among them) are what the stable sort leaves as is.
+    auto& points = note.pitchPoints;
+    if (std::adjacent_find (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) {
+            return ! (a.time <= b.time);
+        }) != points.end())
+        std::stable_sort (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
+    if (points.size() != previousCount)
         note.reanchorLfos();
     note.followLfoAnchors();
 }

@@ -89,14 +89,26 @@ void settleFound (model::NoteData& note, std::size_t previousCount)
         model::pitchedits::addPitchLfo (note, std::move (lfo));
 }
 
-/** Steady vibrato captured as LFOs on the note; the number captured. The search only runs on
-    notes without LFOs, so the found list is all new. */
-int captureVibrato (model::NoteData& note, voice::LFODetect::Stats* stats)
+/** The note takes the curve and LFOs a vibrato search found on it, as the sequence's own edits
+    leave it: the curve set and then each LFO added. The search only finds on notes without LFOs,
+    so the found list is all new. */
+void takeFound (model::NoteData& note, std::vector<model::PitchPoint>&& points, std::vector<model::PitchLfo>&& lfos)
 {
     const auto previousCount = note.pitchPoints.size();
-    const int captured = voice::LFODetect::run (note, voice::LFODetect::Options::standard(), stats);
+    note.pitchLfos.clear();
+    model::pitchedits::takePitchCurve (note, std::move (points), previousCount);
+    for (auto& lfo : lfos)
+        model::pitchedits::addPitchLfo (note, std::move (lfo));
+}
+
+/** Steady vibrato captured as LFOs on the note; the number captured. */
+int captureVibrato (model::NoteData& note, voice::LFODetect::Stats* stats)
+{
+    std::vector<model::PitchPoint> points;
+    std::vector<model::PitchLfo> lfos;
+    const int captured = voice::LFODetect::find (note, voice::LFODetect::Options::standard(), stats, points, lfos);
     if (captured > 0)
-        settleFound (note, previousCount);
+        takeFound (note, std::move (points), std::move (lfos));
     return captured;
 }
 
@@ -175,13 +187,18 @@ int convertVibratoToLfo (const RollContext& context, const std::vector<int>& ids
     context.model.syncNotes();
     const auto syncedVersion = versionOf (context);
     auto work = notesOf (context, ids);
-    // Each note's search reads its note and writes only its own copy: they run side by side.
+    // Each note's search reads its note and writes only its own copy: they run side by side. The
+    // search leaves the note as it is, so only a note it captured on is copied.
     model::ForkJoin::shared().run (work.size(), [&work] (std::size_t i) {
         auto& w = work[i];
+        std::vector<model::PitchPoint> points;
+        std::vector<model::PitchLfo> lfos;
+        w.captured = voice::LFODetect::find (*w.source, voice::LFODetect::Options::standard(), &w.stats, points, lfos);
+        if (w.captured <= 0)
+            return;
         w.result = *w.source;
-        w.captured = captureVibrato (w.result, &w.stats);
-        if (w.captured > 0)
-            w.cell = model::NoteStore::makeCell (w.result);
+        takeFound (w.result, std::move (points), std::move (lfos));
+        w.cell = model::NoteStore::makeCell (w.result);
     });
     int total = 0, notesCaptured = 0;
     voice::LFODetect::Stats clickedStats;
@@ -234,21 +251,27 @@ int polishTake (const RollContext& context, const std::vector<int>& ids)
     auto work = notesOf (context, ids);
     model::ForkJoin::shared().run (work.size(), [&work, &params] (std::size_t i) {
         auto& w = work[i];
-        // The polish reads the note's place and length and changes its curve and pitch LFOs; the
-        // LFOs' anchors only reach the expression LFOs and the chop range when it has those.
+        // The polish reads the note as it is; only a note it changes is copied, and then without
+        // the curve it replaces.
+        std::vector<model::PitchPoint> curve;
+        w.changed = voice::polishedPitchCurve (*w.source, gridBeats, params, curve);
+        if (! w.changed)
+            return;
+        // The polish changes the curve and pitch LFOs; the LFOs' anchors only reach the expression
+        // LFOs and the chop range when the note has those.
         w.curveOnly = w.source->expressionLfos.empty() && ! w.source->chopOn;
         if (w.curveOnly)
         {
             w.result.startBeat = w.source->startBeat;
             w.result.lengthBeats = w.source->lengthBeats;
-            w.result.pitchPoints = w.source->pitchPoints;
             w.result.pitchLfos = w.source->pitchLfos;
         }
         else
         {
             w.result = *w.source;
         }
-        w.changed = polishNote (w.result, gridBeats, params);
+        voice::takePolishedCurve (w.result, std::move (curve));
+        settleFound (w.result, w.source->pitchPoints.size());
     });
     std::vector<std::size_t> which;
     std::vector<int> withLfos;

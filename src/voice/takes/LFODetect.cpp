@@ -29,10 +29,32 @@ struct Extremum
     bool isMax;
 };
 
-double medianOf (std::vector<double> values)
+/** The lists one thread's searches reuse from note to note: a selection of thousands of notes is
+    searched without growing a dozen small lists for each. */
+struct SearchRoom
 {
-    std::sort (values.begin(), values.end());
-    return values[values.size() / 2];
+    std::vector<Extremum> extrema;
+    std::vector<std::pair<int, int>> runs, segments, ranges;
+    std::vector<double> halfPeriods, sorted, positions, speeds, amplitudes, amplitudePositions, deviations,
+        envelopePositions;
+    std::vector<char> keep;
+    std::vector<LFODetect::Candidate> candidates;
+    std::vector<PitchPoint> trial;
+    std::vector<bool> selected;
+};
+
+SearchRoom& searchRoom()
+{
+    thread_local SearchRoom room;
+    return room;
+}
+
+/** The median (the upper one of an even count), sorted in `room`. */
+double medianOf (const std::vector<double>& values, std::vector<double>& room)
+{
+    room.assign (values.begin(), values.end());
+    std::sort (room.begin(), room.end());
+    return room[room.size() / 2];
 }
 
 /** Time where the pitch curve between two point indexes first crosses `mid` in one direction. */
@@ -48,13 +70,13 @@ std::optional<double> findCrossing (const std::vector<PitchPoint>& pts, int from
             return pts[(size_t) p].time + (mid - a) / divisor * (pts[(size_t) p + 1].time - pts[(size_t) p].time);
         }
     }
-    return std::nullopt;
+    return false;
 }
 
-std::vector<Extremum> findExtrema (const std::vector<PitchPoint>& pts, double hysteresis)
+void findExtrema (const std::vector<PitchPoint>& pts, double hysteresis, std::vector<Extremum>& extrema)
 {
     enum class State { neutral, afterMax, afterMin };
-    std::vector<Extremum> extrema;
+    extrema.clear();
     double runMax = pts[0].pitch, runMin = pts[0].pitch;
     int maxIndex = 0, minIndex = 0;
     State state = State::neutral;
@@ -94,19 +116,20 @@ std::vector<Extremum> findExtrema (const std::vector<PitchPoint>& pts, double hy
     if (extrema.size() >= 3 && extrema[0].index == 0
         && std::abs (extrema[1].value - extrema[0].value) < 0.75 * std::abs (extrema[2].value - extrema[1].value))
         extrema.erase (extrema.begin());
-    return extrema;
 }
 
 /** Keeps the points of a centre line that deviate from their chord by more than the tolerance. */
-void reduceCentreLine (std::vector<PitchPoint>& line, double tolerance)
+void reduceCentreLine (std::vector<PitchPoint>& line, double tolerance, SearchRoom& room)
 {
     const int n = (int) line.size();
     if (n <= 2)
         return;
 
-    std::vector<bool> keep ((size_t) n, false);
-    keep.front() = keep.back() = true;
-    std::vector<std::pair<int, int>> ranges { { 0, n - 1 } };
+    auto& keep = room.keep;
+    keep.assign ((size_t) n, 0);
+    keep.front() = keep.back() = 1;
+    auto& ranges = room.ranges;
+    ranges.assign (1, { 0, n - 1 });
     while (! ranges.empty())
     {
         const auto [a, b] = ranges.back();
@@ -132,17 +155,18 @@ void reduceCentreLine (std::vector<PitchPoint>& line, double tolerance)
         }
         if (farthest > tolerance)
         {
-            keep[(size_t) index] = true;
+            keep[(size_t) index] = 1;
             ranges.emplace_back (index, b);
             ranges.emplace_back (a, index);
         }
     }
 
-    std::vector<PitchPoint> kept;
+    // The kept points move down in place, in order.
+    size_t kept = 0;
     for (int i = 0; i < n; ++i)
         if (keep[(size_t) i])
-            kept.push_back (line[(size_t) i]);
-    line = std::move (kept);
+            line[kept++] = line[(size_t) i];
+    line.resize (kept);
 }
 
 /** Replaces a centre line by one Bezier segment when it fits within 0.12 semitones RMS. */
@@ -180,41 +204,50 @@ void fitCentreLineBezier (std::vector<PitchPoint>& line)
     b.handleInY = (s11 * rv2 - s12 * rv1) / det - last.pitch;
     a.broken = b.broken = true;
 
-    const std::vector<PitchPoint> segment { a, b };
+    const PitchPoint segment[] { a, b };
     double sumSquares = 0.0;
     for (const auto& p : line)
     {
-        const double d = model::evaluatePitchCurve (segment, p.time) - p.pitch;
+        const double d = model::evaluatePitchCurve (segment, 2, p.time) - p.pitch;
         sumSquares += d * d;
     }
     if (std::sqrt (sumSquares / (double) line.size()) <= 0.12)
-        line = segment;
+        line.assign (segment, segment + 2);
 }
 
 class Detector
 {
 public:
-    Detector (const NoteData& note, const LFODetect::Options& o, LFODetect::Stats* s)
-        : pts (note.pitchPoints), options (o), stats (s)
+    Detector (const NoteData& note, const LFODetect::Options& o, LFODetect::Stats* s, SearchRoom& r)
+        : pts (note.pitchPoints), options (o), stats (s), room (r), extrema (r.extrema)
     {
     }
 
-    std::vector<LFODetect::Candidate> findCandidates()
+    /** The candidates into `candidates` (its entries' room reused). */
+    void findCandidates (std::vector<LFODetect::Candidate>& candidates)
     {
-        extrema = findExtrema (pts, options.minSwing / 2.0);
+        findExtrema (pts, options.minSwing / 2.0, extrema);
         if (stats != nullptr)
             stats->extremaCount = (int) extrema.size();
         if ((int) extrema.size() < 2 * options.minCycles + 1)
-            return {};
+        {
+            candidates.clear();
+            return;
+        }
 
-        std::vector<LFODetect::Candidate> candidates;
-        for (const auto& [first, last] : findSegments())
-            if (auto candidate = buildCandidate (first, last))
-                candidates.push_back (std::move (*candidate));
+        size_t found = 0;
+        findSegments();
+        for (const auto& [first, last] : room.segments)
+        {
+            if (found == candidates.size())
+                candidates.emplace_back();
+            if (buildCandidate (first, last, candidates[found]))
+                ++found;
+        }
+        candidates.resize (found);
 
         if (stats != nullptr)
             stats->candidateCount = (int) candidates.size();
-        return candidates;
     }
 
 private:
@@ -223,11 +256,13 @@ private:
         return std::abs (extrema[(size_t) k + 1].value - extrema[(size_t) k].value) >= options.minSwing;
     }
 
-    /** Runs of big half-cycles, then their steady streaks: each streak as (first, last) extremum. */
-    std::vector<std::pair<int, int>> findSegments()
+    /** Runs of big half-cycles, then their steady streaks: each streak as (first, last) extremum,
+        into room.segments. */
+    void findSegments()
     {
         const int halfCycles = (int) extrema.size() - 1;
-        std::vector<std::pair<int, int>> runs; // first and last half-cycle
+        auto& runs = room.runs; // first and last half-cycle
+        runs.clear();
         for (int l = 0; l < halfCycles;)
         {
             if (! bigHalfCycle (l))
@@ -260,7 +295,8 @@ private:
         }
 
         const int needed = 2 * options.minCycles;
-        std::vector<std::pair<int, int>> segments;
+        auto& segments = room.segments;
+        segments.clear();
         for (const auto& [l, last] : runs)
         {
             if (last - l + 1 < needed)
@@ -270,10 +306,11 @@ private:
                 continue;
             }
 
-            std::vector<double> halfPeriods;
+            auto& halfPeriods = room.halfPeriods;
+            halfPeriods.clear();
             for (int k = l; k <= last; ++k)
                 halfPeriods.push_back (extrema[(size_t) k + 1].time - extrema[(size_t) k].time);
-            const double median = medianOf (halfPeriods);
+            const double median = medianOf (halfPeriods, room.sorted);
             if (median <= 1e-9)
                 continue;
 
@@ -300,7 +337,6 @@ private:
             if (! found && stats != nullptr)
                 ++stats->irregularRuns;
         }
-        return segments;
     }
 
     double centreValueAt (const std::vector<PitchPoint>& crossings, double time) const
@@ -318,9 +354,14 @@ private:
         return crossings.front().pitch;
     }
 
-    std::optional<LFODetect::Candidate> buildCandidate (int m, int e) const
+    /** Builds the candidate of extrema m..e into `candidate` (its centre line's room reused);
+        false when the stretch gives none. */
+    bool buildCandidate (int m, int e, LFODetect::Candidate& candidate) const
     {
-        LFODetect::Candidate candidate;
+        candidate.centreLine.clear();
+        candidate.firstIndex = candidate.lastIndex = 0;
+        candidate.inverted = false;
+        candidate.lfo = {};
         auto& line = candidate.centreLine;
         auto& lfo = candidate.lfo;
 
@@ -336,7 +377,7 @@ private:
                 line.push_back (shapePoint (*time, mid));
         }
         if ((int) line.size() < options.minCycles + 1)
-            return std::nullopt;
+            return false;
         double cycles = (double) line.size() - 1.0;
 
         int first = extrema[(size_t) m].index;
@@ -346,11 +387,14 @@ private:
         while (last > 0 && pts[(size_t) last].time > line.back().time)
             --last;
         if (first >= last)
-            return std::nullopt;
+            return false;
 
         // Speed: how evenly the cycles are spaced.
         const double T0 = line.front().time, T1 = line.back().time, span = T1 - T0;
-        std::vector<double> positions, speeds;
+        auto& positions = room.positions;
+        auto& speeds = room.speeds;
+        positions.clear();
+        speeds.clear();
         for (size_t c = 0; c + 1 < line.size(); ++c)
         {
             const double duration = line[c + 1].time - line[c].time;
@@ -378,6 +422,7 @@ private:
         auto& envelope = lfo.speedPoints;
         if (largestResidual > 0.18 && cycles >= 3 && cycles <= 24)
         {
+            envelope.reserve (speeds.size() + 2);
             envelope.push_back (shapePoint (0.0, speeds.front()));
             for (size_t c = 0; c < speeds.size(); ++c)
                 envelope.push_back (shapePoint (positions[c], speeds[c]));
@@ -397,7 +442,10 @@ private:
         double lfoCycles = cycles / std::max (integral, 0.05);
 
         // Depth: a robust estimate of the swing around the centre line.
-        std::vector<double> amplitudes, amplitudePositions;
+        auto& amplitudes = room.amplitudes;
+        auto& amplitudePositions = room.amplitudePositions;
+        amplitudes.clear();
+        amplitudePositions.clear();
         for (int k = m; k <= e; ++k)
         {
             const auto& x = extrema[(size_t) k];
@@ -407,18 +455,19 @@ private:
             amplitudePositions.push_back ((x.time - T0) / std::max (span, 1e-9));
         }
         if (amplitudes.empty())
-            return std::nullopt;
+            return false;
         const double A = *std::max_element (amplitudes.begin(), amplitudes.end());
         if (A < options.minSwing / 2.0)
-            return std::nullopt;
-        const double med = medianOf (amplitudes);
-        std::vector<double> deviations;
+            return false;
+        const double med = medianOf (amplitudes, room.sorted);
+        auto& deviations = room.deviations;
+        deviations.clear();
         for (double a : amplitudes)
             deviations.push_back (std::abs (a - med));
-        const double mad = medianOf (deviations);
+        const double mad = medianOf (deviations, room.sorted);
         const double depth = std::max (med, std::min (A, med + 4.4478 * mad));
         if (depth < options.minSwing / 2.0)
-            return std::nullopt;
+            return false;
         lfo.depth = depth;
 
         const double smallest = *std::min_element (amplitudes.begin(), amplitudes.end());
@@ -432,7 +481,9 @@ private:
                 return best;
             };
             const size_t P = std::min<size_t> (amplitudes.size(), 4);
-            std::vector<double> envelopePositions;
+            lfo.depthPoints.reserve (P);
+            auto& envelopePositions = room.envelopePositions;
+            envelopePositions.clear();
             for (size_t j = 0; j < P; ++j)
             {
                 const double position = (double) j / (double) (P - 1);
@@ -509,7 +560,7 @@ private:
         // Centre line reduction.
         if (line.size() > 2)
         {
-            reduceCentreLine (line, 0.12);
+            reduceCentreLine (line, 0.12, room);
             if (line.size() > 2)
             {
                 double lo = line.front().pitch, hi = lo, sum = 0.0;
@@ -532,20 +583,21 @@ private:
                 }
             }
             for (double tolerance = 0.15; line.size() > 5 && tolerance <= 0.45; tolerance *= 1.5)
-                reduceCentreLine (line, tolerance);
+                reduceCentreLine (line, tolerance, room);
         }
 
         lfo.cycles = lfoCycles;
         lfo.tied = true;
         candidate.firstIndex = first;
         candidate.lastIndex = last;
-        return candidate;
+        return true;
     }
 
     const std::vector<PitchPoint>& pts;
     const LFODetect::Options& options;
     LFODetect::Stats* stats;
-    std::vector<Extremum> extrema;
+    SearchRoom& room;
+    std::vector<Extremum>& extrema;
 };
 
 /** First index within 1e-9 of t0 and last index within 1e-9 of t1, or -1. */
@@ -606,11 +658,13 @@ std::vector<PitchPoint> LFODetect::squareShape()
              shapePoint (1, 1) };
 }
 
-std::vector<PitchPoint> mergeCandidatePoints (const std::vector<PitchPoint>& points,
-                                              const std::vector<LFODetect::Candidate>& candidates,
-                                              const std::vector<bool>& selected)
+namespace
 {
-    std::vector<PitchPoint> merged;
+/** mergeCandidatePoints into `merged`, whose room is reused. */
+void mergeCandidatePointsInto (const std::vector<PitchPoint>& points, const std::vector<LFODetect::Candidate>& candidates,
+                               const std::vector<bool>& selected, std::vector<PitchPoint>& merged)
+{
+    merged.clear();
     merged.reserve (points.size());
     for (int i = 0; i < (int) points.size();)
     {
@@ -630,27 +684,55 @@ std::vector<PitchPoint> mergeCandidatePoints (const std::vector<PitchPoint>& poi
             ++i;
         }
     }
+}
+} // namespace
+
+std::vector<PitchPoint> mergeCandidatePoints (const std::vector<PitchPoint>& points,
+                                              const std::vector<LFODetect::Candidate>& candidates,
+                                              const std::vector<bool>& selected)
+{
+    std::vector<PitchPoint> merged;
+    mergeCandidatePointsInto (points, candidates, selected, merged);
     return merged;
 }
 
 int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
 {
+    std::vector<PitchPoint> points;
+    std::vector<PitchLfo> lfos;
+    const int found = find (note, options, stats, points, lfos);
+    if (found > 0)
+    {
+        note.pitchPoints = std::move (points);
+        note.pitchLfos = std::move (lfos);
+    }
+    return found;
+}
+
+int LFODetect::find (const NoteData& note, const Options& options, Stats* stats, std::vector<PitchPoint>& points,
+                     std::vector<PitchLfo>& lfos)
+{
     if (note.pitchPoints.size() < 16 || ! note.pitchLfos.empty())
         return 0;
 
-    auto candidates = Detector (note, options, stats).findCandidates();
+    // The searches and trial renderings of every note a thread searches share these rooms.
+    auto& search = searchRoom();
+    auto& candidates = search.candidates;
+    Detector (note, options, stats, search).findCandidates (candidates);
     if (candidates.empty())
         return 0;
 
     const auto& original = note.pitchPoints;
-    const auto trial = mergeCandidatePoints (original, candidates, std::vector<bool> (candidates.size(), true));
+    auto& trial = search.trial;
+    search.selected.assign (candidates.size(), true);
+    mergeCandidatePointsInto (original, candidates, search.selected, trial);
 
-    // The trial renderings of every note a thread searches share this room.
     thread_local TrialRoom room;
     static const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
     const double factors[] = { 1.0, 0.85, 0.8 };
 
-    std::vector<bool> captured (candidates.size(), false);
+    auto& captured = search.selected;
+    captured.assign (candidates.size(), false);
     int capturedTotal = 0;
     for (size_t c = 0; c < candidates.size(); ++c)
     {
@@ -746,8 +828,12 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
     // With every candidate captured the curve is the trial one, which each best rendering was
     // made on: rendering again would give the same points.
     const bool allCaptured = capturedTotal == (int) candidates.size();
-    auto points = allCaptured ? trial : mergeCandidatePoints (original, candidates, captured);
-    std::vector<PitchLfo> lfos;
+    if (allCaptured)
+        points.assign (trial.begin(), trial.end());
+    else
+        mergeCandidatePointsInto (original, candidates, captured, points);
+    lfos.clear();
+    lfos.reserve ((size_t) capturedTotal);
     for (size_t c = 0; c < candidates.size(); ++c)
     {
         if (! captured[c])
@@ -765,10 +851,8 @@ int LFODetect::run (NoteData& note, const Options& options, Stats* stats)
     if (lfos.empty())
         return 0;
 
-    note.pitchPoints = std::move (points);
-    note.pitchLfos = std::move (lfos);
     if (stats != nullptr)
-        stats->capturedCount = (int) note.pitchLfos.size();
-    return (int) note.pitchLfos.size();
+        stats->capturedCount = (int) lfos.size();
+    return (int) lfos.size();
 }
 } // namespace glimmerkey::voice

@@ -56,6 +56,12 @@ struct LFODetect
         are written only when that number is above 0. `stats` may be null. */
     static int run (model::NoteData& note, const Options& options, Stats* stats = nullptr);
 
+    /** The same search on a note left as it is: the pitch points and pitch LFOs `run` would give
+        it go into `points` and `lfos`, which hold them only when the number returned is above 0.
+        Lists the search needs on the way are the calling thread's own, kept from note to note. */
+    static int find (const model::NoteData& note, const Options& options, Stats* stats,
+                     std::vector<model::PitchPoint>& points, std::vector<model::PitchLfo>& lfos);
+
     /** The sine and square shapes the detector tries (the triangle is `triangleLfoShape`). */
     static std::vector<model::PitchPoint> sineShape();
     static std::vector<model::PitchPoint> squareShape();

@@ -20,6 +20,17 @@ bool hasHandles (const PitchPoint& p)
     return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
 }
 
+/** Whether clearFlatPitchCurve would remove the note's curve. */
+bool hasFlatPitchCurve (const model::NoteData& note)
+{
+    if (! note.pitchLfos.empty() || note.pitchPoints.empty())
+        return false;
+    for (const auto& p : note.pitchPoints)
+        if (! (std::abs (p.pitch) <= 0.02) || hasHandles (p))
+            return false;
+    return true;
+}
+
 bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>& b)
 {
     return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const PitchPoint& x, const PitchPoint& y) {
@@ -75,6 +86,62 @@ SegmentFitResult fitSpan (const PitchSpanSampler& sampler, int from, double t0, 
     return fitSegmentToSamples (t0, y0, t1, y1, times, samples, tolerances);
 }
 
+/** What a span's fit needs to know of the whole curve to answer for a held level without
+    sampling it: the points the sampler reads (trailing automatic end points left out) and
+    whether their times rise. */
+struct CurveReach
+{
+    std::size_t counted = 0;
+    bool rises = true;
+
+    explicit CurveReach (const std::vector<PitchPoint>& pts) noexcept : counted (pts.size())
+    {
+        while (counted > 1 && pts[counted - 1].original)
+            --counted;
+        for (std::size_t i = 1; i < counted && rises; ++i)
+            rises = pts[i - 1].time <= pts[i].time;
+    }
+};
+
+bool flatPoint (const PitchPoint& p, double level) noexcept { return p.pitch == level && ! hasHandles (p); }
+
+/** Whether the span from kept point `from` to kept point `to` holds one level without handles,
+    where the fit's answer is known without running it: every sample the sampler takes there
+    reads a segment between two of the span's points (or starts the one after it, at its own
+    time), so each gives the level, and so does the straight line, making every error exactly 0.
+    The straight fit then passes for limits that are not below 0. `times` are the fit's sample
+    times. */
+bool holdsLevel (const std::vector<PitchPoint>& pts, const CurveReach& reach, int from, int to,
+                 const SegmentSamples& times, const SegmentTolerances& tolerances) noexcept
+{
+    if (! (tolerances.straightThreshold > 0.0 && tolerances.maxTolerance >= 0.0 && tolerances.rmsTolerance >= 0.0))
+        return false;
+    const auto a = (std::size_t) from, b = (std::size_t) to;
+    if (! reach.rises || reach.counted < 2 || b >= reach.counted)
+        return false;
+    const double level = pts[a].pitch;
+    if (! std::isfinite (level))
+        return false;
+    // A sample at the first point's time would read the curve's lead-in, which starts at 0.
+    if (a > 0 && ! (pts[a].time > pts[0].time))
+        return false;
+    for (std::size_t i = a; i <= b; ++i)
+        if (! flatPoint (pts[i], level))
+            return false;
+    // The last sample starts the segment after the span: it must start at the span's last point
+    // and leave it straight.
+    if (b + 1 < reach.counted)
+    {
+        const auto& next = pts[b + 1];
+        if (! (next.time > pts[b].time) || next.handleInX != 0.0 || next.handleInY != 0.0 || ! std::isfinite (next.pitch))
+            return false;
+    }
+    for (const double t : times)
+        if (! (t >= pts[a].time && t <= pts[b].time))
+            return false;
+    return true;
+}
+
 int nearestPointIndex (const std::vector<PitchPoint>& points, double time, int fallback)
 {
     int best = -1;
@@ -94,19 +161,20 @@ int nearestPointIndex (const std::vector<PitchPoint>& points, double time, int f
 
 bool clearFlatPitchCurve (model::NoteData& note)
 {
-    if (! note.pitchLfos.empty() || note.pitchPoints.empty())
+    if (! hasFlatPitchCurve (note))
         return false;
-    for (const auto& p : note.pitchPoints)
-        if (! (std::abs (p.pitch) <= 0.02) || hasHandles (p))
-            return false;
     note.pitchPoints.clear();
     return true;
 }
 
-bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& params)
+bool polishedPitchCurve (const model::NoteData& note, double grid, const TakePolishParams& params,
+                         std::vector<PitchPoint>& curve)
 {
-    if (clearFlatPitchCurve (note))
+    if (hasFlatPitchCurve (note))
+    {
+        curve.clear();
         return true;
+    }
     if (note.pitchPoints.size() < 3)
         return false;
 
@@ -190,6 +258,7 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
                                          params.relativeTolerance };
     // The fits run left to right: each span's samples start at its left kept point.
     const PitchSpanSampler sampler (pts);
+    const CurveReach reach (pts);
     SegmentSamples samples {};
     auto& out = scratch.out;
     out.clear();
@@ -204,7 +273,10 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
         {
             out.insert (out.end(), pts.begin() + M + 1, pts.begin() + k + 1);
         }
-        else if (const auto fit = fitSpan (sampler, M, t (M), v (M), t (k), v (k), samples, tolerances); fit.passed)
+        else if (const auto fit = holdsLevel (pts, reach, M, k, segmentSampleTimes (t (M), t (k)), tolerances)
+                                      ? SegmentFitResult { true }
+                                      : fitSpan (sampler, M, t (M), v (M), t (k), v (k), samples, tolerances);
+                 fit.passed)
         {
             auto& left = out.back();
             left.handleOutX = fit.outX;
@@ -247,14 +319,29 @@ bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& par
 
     if (samePoints (out, note.pitchPoints))
         return false;
+    curve = std::vector<PitchPoint> (out.begin(), out.end());
+    return true;
+}
 
-    note.pitchPoints = std::vector<PitchPoint> (out.begin(), out.end());
+void takePolishedCurve (model::NoteData& note, std::vector<PitchPoint>&& curve)
+{
+    note.pitchPoints = std::move (curve);
+    if (note.pitchPoints.empty())
+        return; // a flat curve removed: nothing hangs on it
     for (auto& lfo : note.pitchLfos)
     {
         lfo.startAnchor = nearestPointIndex (note.pitchPoints, lfo.startTime, lfo.startAnchor);
         lfo.endAnchor = nearestPointIndex (note.pitchPoints, lfo.endTime, lfo.endAnchor);
     }
     clearFlatPitchCurve (note);
+}
+
+bool TakePolish (model::NoteData& note, double grid, const TakePolishParams& params)
+{
+    std::vector<PitchPoint> curve;
+    if (! polishedPitchCurve (note, grid, params, curve))
+        return false;
+    takePolishedCurve (note, std::move (curve));
     return true;
 }
 } // namespace glimmerkey::voice

@@ -2,6 +2,8 @@
 
 #include "model/NoteData.h"
 
+#include <vector>
+
 namespace glimmerkey::voice
 {
 /** Thresholds of the take polish; the default constructor gives the values full-strength takes use. */
@@ -29,4 +31,11 @@ bool clearFlatPitchCurve (model::NoteData& note);
     through short stalls, joins points into single segments and moves inner points onto the beat grid
     when close. Points that belong to a pitch LFO are never touched. True when the note changed. */
 bool TakePolish (model::NoteData& note, double gridBeats, const TakePolishParams& params = {});
+
+/** TakePolish in two steps, for a note that must stay as it is while it is worked on: the curve
+    the polish gives it into `curve` (false when the note would not change; `curve` is then left
+    alone), and then the note taking that curve, its pitch LFOs' anchors following. */
+bool polishedPitchCurve (const model::NoteData& note, double gridBeats, const TakePolishParams& params,
+                         std::vector<model::PitchPoint>& curve);
+void takePolishedCurve (model::NoteData& note, std::vector<model::PitchPoint>&& curve);
 } // namespace glimmerkey::voice

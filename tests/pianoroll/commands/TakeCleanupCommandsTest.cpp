@@ -14,6 +14,7 @@
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/support/RollBench.h"
+#include "voice/takes/LFODetect.h"
 #include "voice/takes/TakePolish.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,95 @@ TEST (TakeCleanup, PolishFromTheMenuLeavesEachNoteAsPolishingItAloneDoesAndUndoe
     EXPECT_EQ (xmlOf (roll.seq().copyNotes()), xmlOf (before));
     roll.bench.typeKey ("Ctrl+Shift+Z");
     EXPECT_EQ (xmlOf (roll.seq().copyNotes()), xmlOf (polished));
+}
+
+// The menu searches the notes side by side without copying them and copies only those it
+// captured on: each note must come out as the search on the whole note alone leaves it, what
+// hangs on its points included (expression LFOs, the chop range), and notes it finds nothing on
+// or may not search must stay as they were.
+TEST (TakeCleanup, VibratoFromTheMenuLeavesEachNoteAsTheSearchOnItAloneDoesAndUndoes)
+{
+    TakeRoll roll;
+    std::vector<model::PitchPoint> risingTake, bend, shallow;
+    for (int i = 0; i <= 96; ++i)
+    {
+        const double t = i / 96.0;
+        risingTake.push_back ({ t, 0.9 * t + 0.4 * std::sin (2.0 * M_PI * 6.0 * t) });
+        bend.push_back ({ t, 2.0 * std::sin (M_PI * t) });
+        shallow.push_back ({ t, 0.03 * std::sin (2.0 * M_PI * 8.0 * t) });
+    }
+    const int steady = roll.bent (60, 0.0, vibratoCurve (8.0, 0.5));
+    const int rising = roll.bent (62, 0.3, risingTake);
+    const int bent = roll.bent (63, 0.6, bend);
+    const int flat = roll.bent (64, 0.9, shallow);
+    const int withExpressionLfo = roll.bent (65, 1.2, vibratoCurve (6.0, 0.4));
+    const int chopped = roll.bent (67, 1.5, risingTake);
+    const int withPitchLfo = roll.bent (69, 1.8, vibratoCurve (8.0, 0.5));
+    auto notes = roll.seq().copyNotes();
+    for (auto& n : notes)
+    {
+        if (n.id == withExpressionLfo)
+        {
+            model::ExpressionLfo lfo;
+            lfo.startTime = 0.2;
+            lfo.endTime = 0.7;
+            n.expressionLfos.push_back (lfo);
+        }
+        if (n.id == chopped)
+        {
+            n.chopOn = true;
+            n.chop.rangeStart = risingTake[13].time;
+            n.chop.rangeEnd = risingTake[77].time;
+            n.chop.rangeStartAnchor = 13;
+            n.chop.rangeEndAnchor = 77;
+        }
+        if (n.id == withPitchLfo)
+        {
+            model::PitchLfo lfo;
+            lfo.startTime = 0.4;
+            lfo.endTime = 0.6;
+            n.pitchLfos.push_back (lfo);
+        }
+    }
+    roll.seq().replaceNotes (notes);
+    roll.context().model.syncNotes();
+    const auto before = roll.seq().copyNotes();
+
+    const std::vector<int> all { steady, rising, bent, flat, withExpressionLfo, chopped, withPitchLfo };
+    roll.select (all);
+    roll.choose (steady, pr::notemenu::vibratoToLfo);
+
+    // The search on each whole note by itself, as the sequence's own edits take what it found.
+    int lfos = 0, notesCaptured = 0;
+    std::set<int> expectCaptured;
+    for (auto expected : before)
+    {
+        SCOPED_TRACE (expected.id);
+        const auto previousCount = expected.pitchPoints.size();
+        if (const int found = voice::LFODetect::run (expected, voice::LFODetect::Options::standard()); found > 0)
+        {
+            lfos += found;
+            ++notesCaptured;
+            expectCaptured.insert (expected.id);
+            auto points = std::move (expected.pitchPoints);
+            auto foundLfos = std::move (expected.pitchLfos);
+            expected.pitchLfos.clear();
+            model::pitchedits::takePitchCurve (expected, std::move (points), previousCount);
+            for (auto& lfo : foundLfos)
+                model::pitchedits::addPitchLfo (expected, std::move (lfo));
+        }
+        EXPECT_EQ (model::writeNoteXml (roll.note (expected.id))->toString(), model::writeNoteXml (expected)->toString());
+    }
+    EXPECT_EQ (expectCaptured, (std::set<int> { steady, rising, withExpressionLfo, chopped }))
+        << "the table holds notes the search captures on, finds nothing on and may not search";
+    EXPECT_EQ (roll.bench.toast(), juce::String (lfos) + " LFOs captured on " + juce::String (notesCaptured) + " of "
+                                       + juce::String ((int) all.size()) + " notes");
+
+    // One undo step brings every note back as it was.
+    const auto xmlOf = [] (const std::vector<model::NoteData>& list) { return model::writeNotesXml (list)->toString(); };
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+    roll.bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (xmlOf (roll.seq().copyNotes()), xmlOf (before));
 }
 
 TEST (TakeCleanup, TheItemsAreOfferedForBentNotesAndTheirHandOversOpenTheirDialogs)
