@@ -126,12 +126,20 @@ void EditSession::writeOver (const std::unordered_set<int>& leftAlone, bool rest
                 kept.push_back (n);
         return kept;
     };
+    // Not `leftAlone.empty() ? list : without (list)`: a conditional with a copy on one side is
+    // a copy on both, and a preview step would copy every note it writes once more.
+    const auto write = [this, &leftAlone, &without] (const NoteList& list) {
+        if (leftAlone.empty())
+            target->replaceNotes (list);
+        else
+            target->replaceNotes (without (list));
+    };
     const auto versionBefore = target->version();
     {
         model::NoteSequence::BatchScope batch (*target);
         if (restoreFirst)
-            target->replaceNotes (leftAlone.empty() ? notes : without (notes));
-        target->replaceNotes (leftAlone.empty() ? result : without (result));
+            write (notes);
+        write (result);
     }
     rememberWrite (leftAlone, restoreFirst, result, target->version() != versionBefore);
 }

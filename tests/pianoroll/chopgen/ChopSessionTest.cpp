@@ -2,6 +2,8 @@
 // back to exactly what was, Save and Bake as one undo step each, and the quick chop repeating the
 // last saved chop.
 #include "dialogs/chop/ChopDialog.h"
+#include "model/NoteExpansion.h"
+#include "model/sequence/NoteSnapshotReader.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/chopgen/QuickChop.h"
@@ -112,6 +114,77 @@ TEST_F (ChopSessionFixture, PreviewChopsThePlayedNotesWithoutAnUndoStepAndCancel
     EXPECT_EQ (chop::openDialog (sessions), nullptr);
     EXPECT_EQ (sequence.copyNotes(), before);
     EXPECT_EQ (bench.undoDepth(), depth);
+}
+
+namespace
+{
+/** Playback lists compared without their ids: expanded parts take ids from the publisher's own
+    range, a fresh expansion from another. */
+NoteList withoutIds (NoteList notes)
+{
+    for (auto& n : notes)
+        n.id = 0;
+    return notes;
+}
+
+struct ChopRow
+{
+    int slices;
+    int gapPercent;
+    int mode; ///< 0 cuts, 1 rhythm
+    bool followCurve;
+};
+} // namespace
+
+TEST_F (ChopSessionFixture, EveryPreviewStepPlaysAndHoldsExactlyWhatSaveKeepsAndUndoTakesItBack)
+{
+    // Slices up and down past the row (a setting met twice), gap, rhythm mode and the curve
+    // switch, over curved and plain notes, a group member that is not selected and a note
+    // outside the session that must stay as it is.
+    const ChopRow rows[] = { { 2, 0, 0, true }, { 7, 25, 0, true }, { 16, 10, 0, false }, { 64, 50, 0, true },
+                             { 5, 10, 1, true }, { 33, 90, 0, true } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ("slices " + std::to_string (row.slices) + ", gap " + std::to_string (row.gapPercent) + "%, mode "
+                      + std::to_string (row.mode) + (row.followCurve ? "" : ", straight"));
+        auto member = curvedNote (67, 6.0);
+        member.groupId = 1;
+        auto grouped = plainNote (62, 4.0, 2.0);
+        grouped.groupId = 1;
+        load ({ curvedNote (60, 0.0), plainNote (64, 2.0, 4.0), grouped, member, plainNote (48, 9.0, 1.0) });
+        const auto before = sequence.copyNotes();
+        const int depth = bench.undoDepth();
+        auto* dialog = openOn ({ 0, 1, 2 });
+        ASSERT_NE (dialog, nullptr);
+        dialog->followCurve = row.followCurve;
+        dialog->gapSlider.setValue (row.gapPercent, juce::sendNotificationSync);
+        for (const int slices : { row.slices + 3, row.slices, row.slices + 1, row.slices })
+            dialog->slicesSlider.setValue (slices, juce::sendNotificationSync);
+        if (row.mode != 0)
+        {
+            dialog->mode = row.mode;
+            dialog->applyMode();
+            dialog->notifyChanged();
+        }
+        const auto previewed = sequence.copyNotes();
+        ASSERT_EQ (previewed.size(), before.size());
+        EXPECT_TRUE (noteIn (previewed, ids[3]).chopOn) << "the group member takes the chop";
+        EXPECT_EQ (noteIn (previewed, ids[4]), noteIn (before, ids[4])) << "a note outside the session";
+
+        model::NoteSnapshotReader reader;
+        sequence.readSnapshotForAudio (reader);
+        ASSERT_NE (reader.get(), nullptr);
+        EXPECT_EQ (withoutIds (reader.get()->playing.toVector()), withoutIds (model::expandNotesForExport (previewed)))
+            << "the engine plays the previewed notes' slices";
+        reader.release();
+
+        dialog->saveButton.onClick();
+        test::runPostedMessages();
+        EXPECT_EQ (bench.undoDepth(), depth + 1);
+        EXPECT_EQ (sequence.copyNotes(), previewed) << "the preview showed what Save keeps";
+        bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (sequence.copyNotes(), before) << "undo takes the chop back exactly";
+    }
 }
 
 TEST_F (ChopSessionFixture, SaveKeepsTheChopAsOneStepAndTheQuickChopRepeatsIt)
