@@ -61,13 +61,6 @@ juce::Component* openPointSimplify (pianoroll::RollSessions& sessions, const pia
     return pianoroll::pointSimplifySession::openOnLanes (sessions, context);
 }
 
-/** Pressure curves as the user draws them (marked as edited, which writing a curve back leaves). */
-void drawnPressure (model::NoteSequence& sequence, const std::vector<int>& ids)
-{
-    for (const int id : ids)
-        sequence.setPressurePoints (id, sequence.findNote (id)->pressurePoints);
-}
-
 std::ostream& operator<< (std::ostream& out, const GeneratorLaunch& c)
 {
     return out << c.name;
@@ -192,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P (
                           },
                           false, { 460, 30, 520, 438 }, { 200, 30, 780, 657 } },
         GeneratorLaunch { "Groove", opener (&pianoroll::grooveSession::open), false, { 240, 306, 520, 286 }, { 110, 163, 780, 429 } },
-        GeneratorLaunch { "PointSimplify", openPointSimplify, false, { 330, 334, 340, 196 }, { 245, 285, 510, 294 }, {}, drawnPressure },
+        GeneratorLaunch { "PointSimplify", openPointSimplify, false, { 330, 334, 340, 196 }, { 245, 285, 510, 294 } },
         GeneratorLaunch { "Tune", opener (&pianoroll::tuneSession::openOnSelection), false, { 520, 60, 460, 480 },
                           { 290, 30, 690, 720 } }),
     [] (const auto& info) { return std::string (info.param.name); });
