@@ -4,6 +4,7 @@
 #include "dialogs/arp/ArpDialog.h"
 #include "dialogs/chop/ChopDialog.h"
 #include "dialogs/join/JoinSettingsDialog.h"
+#include "dialogs/lfo/LFODialog.h"
 #include "dialogs/ramp/RampDialog.h"
 #include "dialogs/strum/StrumDialog.h"
 #include "dialogs/tidy/GrooveDialog.h"
@@ -16,6 +17,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/joingen/JoinSettingsSession.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/strumgen/StrumSession.h"
@@ -186,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P (
                           false, { 460, 30, 520, 438 }, { 200, 30, 780, 657 } },
         GeneratorLaunch { "Groove", opener (&pianoroll::grooveSession::open), false, { 240, 306, 520, 286 }, { 110, 163, 780, 429 } },
         GeneratorLaunch { "PointSimplify", openPointSimplify, false, { 330, 334, 340, 196 }, { 245, 285, 510, 294 } },
+        GeneratorLaunch { "LfoSpan", opener (&pianoroll::lfoSpanSession::openForSelection), false, { 500, 100, 480, 430 },
+                          { 260, 30, 720, 645 } },
         GeneratorLaunch { "Tune", opener (&pianoroll::tuneSession::openOnSelection), false, { 520, 60, 460, 480 },
                           { 290, 30, 690, 720 } }),
     [] (const auto& info) { return std::string (info.param.name); });
