@@ -669,6 +669,9 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
 
 dialogs::LFODialog* openForSelection (RollSessions& sessions, const RollContext& context)
 {
+    // The spans are counted on the note without an open generator's preview, whose points go
+    // when it is cancelled.
+    lfoLaneSession::cancelOpenGenerators (sessions);
     context.model.syncNotes();
     const auto& selection = context.state.selection;
     const model::NoteData* note = context.model.notes().findById (selection.primaryId);
