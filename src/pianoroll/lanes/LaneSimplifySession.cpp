@@ -24,6 +24,19 @@ int initialSimplifyTarget (int largestCount, int remembered) noexcept
     return r < 2.0 ? 2 : juce::jmin (c, (int) r);
 }
 
+namespace
+{
+/** A note's "edited" mark of its pressure (0), slide (1) or pan (2) curve. */
+bool editedMark (const model::NoteData& note, int curve) noexcept
+{
+    return curve == 0 ? note.pressureEdited : (curve == 1 ? note.slideEdited : note.panEdited);
+}
+void setEditedMark (model::NoteData& note, int curve, bool edited) noexcept
+{
+    (curve == 0 ? note.pressureEdited : (curve == 1 ? note.slideEdited : note.panEdited)) = edited;
+}
+} // namespace
+
 LaneSimplifySession LaneSimplifySession::open (const RollContext& context)
 {
     LaneSimplifySession session;
@@ -38,6 +51,7 @@ LaneSimplifySession LaneSimplifySession::open (const RollContext& context)
                 session.kind = 4;
                 session.laneId = lane.laneId;
                 session.originals[lane.laneId] = lane.points;
+                session.laneLfosAtOpening = lane.lfos;
             }
         return session;
     }
@@ -46,7 +60,10 @@ LaneSimplifySession LaneSimplifySession::open (const RollContext& context)
     const auto& selection = context.state.selection;
     for (const auto& note : context.model.notes())
         if (selection.isSelected (note.id) && note.expressionCurve (target - 1).size() >= 3)
+        {
             session.originals[note.id] = note.expressionCurve (target - 1);
+            session.editedAtOpening[note.id] = editedMark (note, target - 1);
+        }
     if (! session.originals.empty())
         session.kind = target;
     return session;
@@ -87,6 +104,35 @@ void LaneSimplifySession::write (const RollContext& context, int pointCount) con
     context.host.repaintRoll();
 }
 
+void LaneSimplifySession::giveBack (const RollContext& context) const
+{
+    auto* seq = context.model.model();
+    if (seq == nullptr)
+        return;
+    if (kind == 4)
+    {
+        // Under the lane's lock: a host saving the state copies the lane under it.
+        seq->changeCCLane (laneId, [this] (model::CCAutomationLane& lane) {
+            lane.points = originals.begin()->second;
+            lane.lfos = laneLfosAtOpening;
+        });
+        seq->publishDirtyCCLanes();
+    }
+    else
+        // Written as a whole note: the setters of a curve mark it edited, which a curve the user
+        // never touched must not become by a dialog that kept nothing.
+        for (const auto& [id, points] : originals)
+            if (auto note = seq->findNote (id))
+            {
+                note->expressionCurve (kind - 1) = points;
+                setEditedMark (*note, kind - 1, editedAtOpening.at (id));
+                seq->replaceNote (id, *note);
+            }
+    context.model.syncNotes();
+    context.model.syncLanes();
+    context.host.repaintRoll();
+}
+
 void LaneSimplifySession::preview (const RollContext& context, int pointCount)
 {
     if (! isOpen())
@@ -100,7 +146,7 @@ void LaneSimplifySession::apply (const RollContext& context)
     if (! isOpen())
         return;
     // The opening state goes back first, so the one undo step holds the whole change.
-    write (context, -1);
+    giveBack (context);
     const int count = lastCount;
     keyedits::asOneStep (context, [this, &context, count] (model::NoteSequence&) {
         write (context, count);
@@ -108,14 +154,18 @@ void LaneSimplifySession::apply (const RollContext& context)
     });
     kind = 0;
     originals.clear();
+    editedAtOpening.clear();
+    laneLfosAtOpening.clear();
 }
 
 void LaneSimplifySession::cancel (const RollContext& context)
 {
     if (! isOpen())
         return;
-    write (context, -1);
+    giveBack (context);
     kind = 0;
     originals.clear();
+    editedAtOpening.clear();
+    laneLfosAtOpening.clear();
 }
 } // namespace glimmerkey::pianoroll

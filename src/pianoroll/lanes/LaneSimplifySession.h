@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CCAutomationLane.h"
 #include "model/CurvePoints.h"
 
 #include <map>
@@ -17,8 +18,9 @@ int initialSimplifyTarget (int largestCount, int remembered) noexcept;
 /** A live simplify of lane points: the pressure, slide or pan curve of the selected notes, or one
     CC lane. It keeps the curves as they were when it opened; every preview reduces those copies
     to a point count and writes them (playback hears the preview, no undo step); apply keeps the
-    last preview as one undo step whose "before" is the opening state; cancel writes the copies
-    back. Message thread. */
+    last preview as one undo step whose "before" is the opening state; cancel gives that state
+    back exactly: a note's curve with its "edited" mark as it was, a CC lane's points with the
+    LFOs a preview re-anchored or dropped. Message thread. */
 class LaneSimplifySession
 {
 public:
@@ -38,10 +40,14 @@ public:
 
 private:
     void write (const RollContext& context, int pointCount) const;
+    /** Writes the curves as they were at opening, and what a preview changes beside them. */
+    void giveBack (const RollContext& context) const;
 
     int kind = 0;    ///< 1..3 a note curve, 4 a CC lane, 0 nothing open
     int laneId = -1;
     int lastCount = -1;
     std::map<int, std::vector<model::AutomationPoint>> originals; ///< by note id, or the lane under its id
+    std::map<int, bool> editedAtOpening;                           ///< by note id: the curve's "edited" mark
+    std::vector<model::CCLaneLfo> laneLfosAtOpening;
 };
 } // namespace glimmerkey::pianoroll

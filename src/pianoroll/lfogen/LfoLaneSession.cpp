@@ -13,11 +13,15 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
+#include "prefs/Preferences.h"
 #include "voice/takes/LfoRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace glimmerkey::pianoroll::lfoLaneSession
 {
@@ -199,65 +203,89 @@ bool followLaneEdits (const RollContext& context, RollSessions::Session& session
     return pointsChanged || snapshotChanged;
 }
 
-void placeAndAttach (RollSessions& sessions, RollSessions::Session& session, std::unique_ptr<dialogs::LFODialog> owned)
+/** What differs between the two lane generators: the kind, what the session keeps, how a preview
+    is written (a compute over the note, or the lane written beside it and no compute), what Apply
+    adds inside its one undo step, and the dialog. */
+struct LaneGenerator
 {
-    auto* dialog = owned.get();
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
-    sessions.attachDialog (session, std::move (owned), false); // no keys of its own
-}
+    const std::string* kind = nullptr;
+    bool onNote = true;
+    std::function<NoteList()> takeSnapshot;
+    RollSessions::SideChanges side;
+    std::function<EditSession::Compute()> previewCompute;
+    std::function<void (const LaneSpan&, const dialogs::LFODialog&)> inApply;
+    std::function<std::unique_ptr<dialogs::LFODialog>()> makeDialog;
+};
 
-/** Wires the three callbacks of a lane dialog (no Bake, no Delete). `preview` writes a render,
-    `inApply` adds the record inside Apply's one undo step. */
-void wire (RollSessions& sessions, const RollContext& context, dialogs::LFODialog& dialog, std::shared_ptr<LaneSpan> span,
-           std::function<EditSession::Compute()> previewCompute, std::function<void (const LaneSpan&, const dialogs::LFODialog&)> inApply)
+/** Opens a lane generator through the launcher: no Bake, no Delete, no keys of its own. */
+dialogs::LFODialog* openGenerator (RollSessions& sessions, const RollContext& context, model::NoteSequence& sequence,
+                                   std::shared_ptr<LaneSpan> span, LaneGenerator parts)
 {
     auto* all = &sessions;
-    auto* d = &dialog;
     const auto* c = &context;
     const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, d]() -> RollSessions::Session* { return alive.expired() ? nullptr : all->findByDialog (d); };
-    dialog.onPreview = [all, sessionOf, span, previewCompute, c, d] (std::vector<PitchPoint> rendered) {
-        auto* s = sessionOf();
+    // What a change reports is the LFO rendered into points, in the dialog's units.
+    DialogSessionKind<dialogs::LFODialog, std::vector<PitchPoint>> generator;
+    generator.name = *parts.kind;
+    generator.needsNotes = parts.onNote;
+    generator.takeSnapshot = std::move (parts.takeSnapshot);
+    generator.side = [side = std::move (parts.side)] { return side; };
+    generator.makeDialog = [make = std::move (parts.makeDialog)] (const NoteList&) { return make(); };
+    generator.settingsOf = [span] (const dialogs::LFODialog&) { return span->rendered; };
+    generator.showPreview = [all, alive, span, c, previewCompute = std::move (parts.previewCompute)] (dialogs::LFODialog& dialog,
+                                                                                                        const std::vector<PitchPoint>& rendered) {
+        auto* s = alive.expired() ? nullptr : all->findByDialog (&dialog);
         if (s == nullptr)
             return;
         // Edits made in the roll since the last preview come first, or this one would undo them;
         // the generator then renders once more against the curve as it is now.
-        if (! span->following && followLaneEdits (*c, *s, *span, *d))
+        if (! span->following && followLaneEdits (*c, *s, *span, dialog))
         {
             span->following = true;
-            d->updateCyclesLabel();
+            dialog.updateCyclesLabel();
             span->following = false;
             return;
         }
-        span->rendered = std::move (rendered);
+        span->rendered = rendered;
         all->preview (*s, previewCompute(), true);
     };
-    auto& follow = context.registries.folderStates.get<LfoGeneratorState>().followEdits;
-    follow = [sessionOf, span, c, d] {
-        if (auto* s = sessionOf(); s != nullptr && followLaneEdits (*c, *s, *span, *d))
-            d->updateCyclesLabel();
+    generator.connect = [all, alive, span, c, inApply = std::move (parts.inApply)] (
+                            dialogs::LFODialog& dialog, const DialogSessionControls<std::vector<PitchPoint>>& controls) {
+        auto* d = &dialog;
+        const auto sessionOf = [all, alive, d]() -> RollSessions::Session* { return alive.expired() ? nullptr : all->findByDialog (d); };
+        dialog.onPreview = controls.preview;
+        auto& follow = c->registries.folderStates.get<LfoGeneratorState>().followEdits;
+        follow = [sessionOf, span, c, d] {
+            if (auto* s = sessionOf(); s != nullptr && followLaneEdits (*c, *s, *span, *d))
+                d->updateCyclesLabel();
+        };
+        dialog.onApply = [sessionOf, span, d, inApply, c, applyWith = controls.applyWith] {
+            auto* s = sessionOf();
+            if (s == nullptr)
+                return;
+            if (followLaneEdits (*c, *s, *span, *d))
+                d->updateCyclesLabel();
+            const auto snapshotSpan = *span;
+            // The record and its render are made now, from the dialog as the user left it.
+            auto record = std::make_shared<LaneSpan> (snapshotSpan);
+            record->rendered = voice::renderLfoToPitchPoints (pitchLfoOf (*record, *d), d->baseCurve);
+            // The session keeps its snapshot; the record goes in beside it, in the same step.
+            applyWith ([record, inApply, d] { inApply (*record, *d); }, {});
+        };
+        dialog.onCancel = [sessionOf, span, c, d, cancel = controls.cancel] {
+            if (auto* s = sessionOf())
+            {
+                followLaneEdits (*c, *s, *span, *d);
+                cancel();
+            }
+        };
     };
-    dialog.onApply = [all, sessionOf, span, d, inApply, c] {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        if (followLaneEdits (*c, *s, *span, *d))
-            d->updateCyclesLabel();
-        const auto snapshotSpan = *span;
-        // The record and its render are made now, from the dialog as the user left it.
-        auto record = std::make_shared<LaneSpan> (snapshotSpan);
-        record->rendered = voice::renderLfoToPitchPoints (pitchLfoOf (*record, *d), d->baseCurve);
-        all->apply (*s, [] (const NoteList& snapshot) { return snapshot; }, [record, inApply, d] { inApply (*record, *d); });
-    };
-    dialog.onCancel = [all, sessionOf, span, c, d] {
-        if (auto* s = sessionOf())
-        {
-            followLaneEdits (*c, *s, *span, *d);
-            all->cancel (*s);
-        }
-    };
+    generator.firstPreview = [] (dialogs::LFODialog& dialog) { dialog.updateCyclesLabel(); };
+    generator.sizeOf = [] (const dialogs::LFODialog& dialog) { return juce::Point<int> { dialog.preferredWidth(), dialog.preferredHeight() }; };
+    generator.place = nearBottomRight;
+    generator.takesFocus = false; // no keys of its own
+    return openDialogSession (sessions, sequence, sessions.rollComponent().getLocalBounds(),
+                              context.services.preferences->uiScaleFactor(), std::move (generator));
 }
 
 std::unique_ptr<dialogs::LFODialog> makeDialog (const RollContext& context, const LaneSpan& span, double noteBeats)
@@ -352,24 +380,22 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
     span->endValue = points[(size_t) last].value;
 
     const auto* c = &context;
-    RollSessions::SideChanges side;
-    side.closed = [c] { c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr; };
-    auto* session = sessions.open (expressionKind, *sequence, [sequence, noteId] {
+    LaneGenerator parts;
+    parts.kind = &expressionKind;
+    parts.takeSnapshot = [sequence, noteId] {
         NoteList notes;
         if (auto n = sequence->findNote (noteId))
             notes.push_back (*n);
         return notes;
-    }, [side] { return side; }, true);
-    if (session == nullptr)
-        return nullptr;
-
-    auto owned = makeDialog (context, *span, note.lengthBeats);
-    auto* dialog = owned.get();
-    dialog->setBaseCurve ([copy = points] (double x) { return model::evaluateExpressionCurve (copy, x) * 12.0 - 6.0; });
+    };
+    parts.side.closed = [c] { c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr; };
+    parts.makeDialog = [c, span, points, beats = note.lengthBeats] {
+        auto dialog = makeDialog (*c, *span, beats);
+        dialog->setBaseCurve ([copy = points] (double x) { return model::evaluateExpressionCurve (copy, x) * 12.0 - 6.0; });
+        return dialog;
+    };
     auto* sequencePtr = sequence;
-    wire (
-        sessions, context, *dialog, span,
-        [span] () -> EditSession::Compute {
+    parts.previewCompute = [span] () -> EditSession::Compute {
             return [span] (const NoteList& snapshot) -> NoteList {
                 for (auto n : snapshot)
                     if (n.id == span->noteId)
@@ -384,8 +410,8 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
                     }
                 return {};
             };
-        },
-        [sequencePtr] (const LaneSpan& s, const dialogs::LFODialog& d) {
+        };
+    parts.inApply = [sequencePtr] (const LaneSpan& s, const dialogs::LFODialog& d) {
             model::ExpressionLfo lfo;
             lfo.type = s.laneType == 1 ? 0 : s.laneType == 2 ? 1 : 2;
             lfo.startTime = s.spanStart;
@@ -406,10 +432,8 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
                 sequencePtr->removeExpressionLfo (s.noteId, s.editIndex);
             sequencePtr->addExpressionLfo (s.noteId, lfo);
             sequencePtr->propagateToGroup (s.noteId);
-        });
-    placeAndAttach (sessions, *session, std::move (owned));
-    dialog->updateCyclesLabel();
-    return dialog;
+        };
+    return openGenerator (sessions, context, *sequence, span, std::move (parts));
 }
 
 dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& context, int laneId, int first, int last, int editIndex)
@@ -456,29 +480,28 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
     };
     // The lane is no note: its preview is the session's side change, stepped aside and put back
     // with the notes' previews, so no undo step ever holds it.
-    RollSessions::SideChanges side;
-    side.takeBack = [span, writeLane] { writeLane (span->original, false); };
-    side.putBack = [span, writeLane] { writeLane (span->lastPreview); };
-    side.closed = [c] { c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr; };
-    auto* session = sessions.open (ccLaneKind, *sequence, [] { return NoteList {}; }, [side] { return side; }, false);
-    if (session == nullptr)
-        return nullptr;
-
-    auto owned = makeDialog (context, *span, span->spanEnd - span->spanStart);
-    auto* dialog = owned.get();
-    const double a = span->spanStart, d = span->spanEnd - span->spanStart;
-    dialog->setBaseCurve ([copy = P, a, d] (double x) {
-        return model::evaluateExpressionCurve (copy, a + d * juce::jlimit (0.0, 1.0, x)) * 12.0 - 6.0;
-    });
-    wire (
-        sessions, context, *dialog, span,
-        [span, writeLane] () -> EditSession::Compute {
-            span->lastPreview = splice (span->original, span->first, span->last, span->rendered, span->spanStart,
-                                        span->spanEnd - span->spanStart);
-            writeLane (span->lastPreview);
-            return {};
-        },
-        [sequence, laneId, c] (const LaneSpan& s, const dialogs::LFODialog& dlg) {
+    LaneGenerator parts;
+    parts.kind = &ccLaneKind;
+    parts.onNote = false;
+    parts.takeSnapshot = [] { return NoteList {}; };
+    parts.side.takeBack = [span, writeLane] { writeLane (span->original, false); };
+    parts.side.putBack = [span, writeLane] { writeLane (span->lastPreview); };
+    parts.side.closed = [c] { c->registries.folderStates.get<LfoGeneratorState>().followEdits = nullptr; };
+    parts.makeDialog = [c, span, P] {
+        auto dialog = makeDialog (*c, *span, span->spanEnd - span->spanStart);
+        const double a = span->spanStart, d = span->spanEnd - span->spanStart;
+        dialog->setBaseCurve ([copy = P, a, d] (double x) {
+            return model::evaluateExpressionCurve (copy, a + d * juce::jlimit (0.0, 1.0, x)) * 12.0 - 6.0;
+        });
+        return dialog;
+    };
+    parts.previewCompute = [span, writeLane] () -> EditSession::Compute {
+        span->lastPreview = splice (span->original, span->first, span->last, span->rendered, span->spanStart,
+                                    span->spanEnd - span->spanStart);
+        writeLane (span->lastPreview);
+        return {};
+    };
+    parts.inApply = [sequence, laneId, c] (const LaneSpan& s, const dialogs::LFODialog& dlg) {
             model::CCLaneLfo lfo;
             lfo.startTime = s.spanStart;
             lfo.endTime = s.spanEnd;
@@ -500,9 +523,7 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
                 lane.lfos.push_back (std::move (lfo));
             });
             c->model.syncLanes();
-        });
-    placeAndAttach (sessions, *session, std::move (owned));
-    dialog->updateCyclesLabel();
-    return dialog;
+        };
+    return openGenerator (sessions, context, *sequence, span, std::move (parts));
 }
 } // namespace glimmerkey::pianoroll::lfoLaneSession

@@ -17,6 +17,7 @@
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoTemplates.h"
+#include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "prefs/Preferences.h"
 #include "voice/takes/LfoRenderer.h"
 
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace glimmerkey::pianoroll::lfoSpanSession
@@ -472,80 +474,83 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
         generator.followEdits = nullptr;
         generator.editRange = nullptr;
     };
-    auto* session = sessions.open (
-        kind, *sequence,
-        [sequence, snapshotIds] {
-            NoteList notes;
-            for (const int id : snapshotIds)
-                if (auto n = sequence->findNote (id))
-                    notes.push_back (*n);
-            return notes;
-        },
-        [side] { return side; }, true);
-    if (session == nullptr)
-        return nullptr;
 
-    auto& edit = context.state.curveEdit;
-    edit.lfoRange.open = true;
-    edit.lfoRange.noteId = noteId;
-    edit.lfoRange.first = first;
-    edit.lfoRange.last = last;
-    edit.lfoRange.startTime = span->startTime;
-    edit.lfoRange.endTime = span->endTime;
-    edit.lfoRange.originalPoints = P;
-    edit.lfoDialogNoteId = noteId;
-    edit.lfoDialogIndex = span->editIndex;
-    context.state.panels.lfoGeneratorOpen = true;
-
-    auto owned = std::make_unique<dialogs::LFODialog>();
-    auto* dialog = owned.get();
-    dialog->spanStart = span->startTime;
-    dialog->startPitch = span->startValue;
-    dialog->spanEnd = span->endTime;
-    dialog->endPitch = span->endValue;
-    dialog->noteCount = (int) span->otherNotes.size() + 1;
-    dialog->noteBeats = shown->lengthBeats;
-    if (auto* processor = context.services.processor)
-    {
-        dialog->tempoBpm = processorTempo (*processor);
-        // How fast an LFO the engine reproduces depends on its block rate: the readout warns above it.
-        const auto& audio = processor::settingsFacet (processor)->audioProcessor();
-        if (audio.getSampleRate() > 0.0 && audio.getBlockSize() > 0)
-            dialog->engineCapHz = audio.getSampleRate() * 16.0 / audio.getBlockSize() / 6.0;
-    }
-    dialog->updateRateLabel (1.0);
-    dialog->setBaseCurve ([points = P] (double x) { return model::evaluatePitchCurve (points, x); });
-    if (span->editIndex >= 0)
-    {
-        dialog->loadSettings (shown->pitchLfos[(size_t) span->editIndex]);
-        // The LFO is edited over the span it opened on, so its render and its record agree.
+    auto* all = &sessions;
+    const auto alive = sessions.lifetime();
+    // What a change reports is the LFO rendered into pitch points.
+    DialogSessionKind<dialogs::LFODialog, std::vector<PitchPoint>> generator;
+    generator.name = kind;
+    generator.takeSnapshot = [sequence, snapshotIds] {
+        NoteList notes;
+        for (const int id : snapshotIds)
+            if (auto n = sequence->findNote (id))
+                notes.push_back (*n);
+        return notes;
+    };
+    generator.side = [side] { return side; };
+    generator.opened = [c, span, noteId, first, last] (const NoteList&) {
+        auto& edit = c->state.curveEdit;
+        edit.lfoRange.open = true;
+        edit.lfoRange.noteId = noteId;
+        edit.lfoRange.first = first;
+        edit.lfoRange.last = last;
+        edit.lfoRange.startTime = span->startTime;
+        edit.lfoRange.endTime = span->endTime;
+        edit.lfoRange.originalPoints = span->basePoints;
+        edit.lfoDialogNoteId = noteId;
+        edit.lfoDialogIndex = span->editIndex;
+        c->state.panels.lfoGeneratorOpen = true;
+    };
+    generator.makeDialog = [c, span, shownNote] (const NoteList&) {
+        const auto* shown = &shownNote;
+        const auto& P = span->basePoints;
+        auto dialog = std::make_unique<dialogs::LFODialog>();
         dialog->spanStart = span->startTime;
         dialog->startPitch = span->startValue;
         dialog->spanEnd = span->endTime;
         dialog->endPitch = span->endValue;
-    }
-    dialog->setEditingExisting (span->editIndex >= 0);
-
-    auto* all = &sessions;
-    const auto alive = sessions.lifetime();
-    const auto sessionOf = [all, alive, dialog]() -> RollSessions::Session* {
-        return alive.expired() ? nullptr : all->findByDialog (dialog);
+        dialog->noteCount = (int) span->otherNotes.size() + 1;
+        dialog->noteBeats = shown->lengthBeats;
+        if (auto* processor = c->services.processor)
+        {
+            dialog->tempoBpm = processorTempo (*processor);
+            // How fast an LFO the engine reproduces depends on its block rate: the readout warns above it.
+            const auto& audio = processor::settingsFacet (processor)->audioProcessor();
+            if (audio.getSampleRate() > 0.0 && audio.getBlockSize() > 0)
+                dialog->engineCapHz = audio.getSampleRate() * 16.0 / audio.getBlockSize() / 6.0;
+        }
+        dialog->updateRateLabel (1.0);
+        dialog->setBaseCurve ([points = P] (double x) { return model::evaluatePitchCurve (points, x); });
+        if (span->editIndex >= 0)
+        {
+            dialog->loadSettings (shown->pitchLfos[(size_t) span->editIndex]);
+            // The LFO is edited over the span it opened on, so its render and its record agree.
+            dialog->spanStart = span->startTime;
+            dialog->startPitch = span->startValue;
+            dialog->spanEnd = span->endTime;
+            dialog->endPitch = span->endValue;
+        }
+        dialog->setEditingExisting (span->editIndex >= 0);
+        return dialog;
     };
-    dialog->onPreview = [all, sessionOf, span, dialog, c] (std::vector<PitchPoint> rendered) {
-        auto* s = sessionOf();
+    generator.settingsOf = [span] (const dialogs::LFODialog&) { return span->rendered; };
+    // The preview splices the render into the note's points; Apply keeps the snapshot and makes
+    // the LFO's record, its bake or its removal inside the step.
+    generator.showPreview = [all, alive, span, c] (dialogs::LFODialog& dialog, const std::vector<PitchPoint>& rendered) {
+        auto* s = alive.expired() ? nullptr : all->findByDialog (&dialog);
         if (s == nullptr)
             return;
         // Edits made in the roll since the last preview come first, or this one would undo them;
         // the generator then renders once more against the curve as it is now.
-        if (! span->following && followNoteEdits (*c, *s, *span, *dialog))
+        if (! span->following && followNoteEdits (*c, *s, *span, dialog))
         {
             span->following = true;
-            dialog->updateCyclesLabel();
+            dialog.updateCyclesLabel();
             span->following = false;
             return;
         }
-        span->rendered = std::move (rendered);
-        const bool tied = dialog->shapeCanvas.linkEnds;
+        span->rendered = rendered;
+        const bool tied = dialog.shapeCanvas.linkEnds;
         all->preview (
             *s,
             [span, tied] (const NoteList& snapshot) -> NoteList {
@@ -579,92 +584,94 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
             },
             true);
     };
-    const auto finish = [all, sessionOf, span, dialog, c] (Ending ending) {
-        auto* s = sessionOf();
-        if (s == nullptr)
-            return;
-        if (followNoteEdits (*c, *s, *span, *dialog))
-            dialog->updateCyclesLabel(); // the record is rendered over the curve as it is
-        const auto record = recordOf (*span, *dialog);
-        if (ending != Ending::remove)
-        {
-            auto& generator = c->registries.folderStates.get<LfoGeneratorState>();
-            generator.lastLfo = record;
-            generator.hasLastLfo = true;
-            if (const auto* note = findIn (s->edit.snapshot(), span->noteId); note != nullptr && record.shapePoints.size() > 1)
-                LfoDefaults::instance().remember (record, note->lengthBeats);
-        }
-        auto* sequence = &s->edit.sequence();
-        all->apply (*s, [] (const NoteList& snapshot) { return snapshot; }, [sequence, span, record, ending] {
-            endIn (*sequence, *span, record, ending);
-        });
-        if (ending != Ending::remove)
-        {
-            c->state.selection.clear();
-            c->model.syncNotes();
+    generator.connect = [all, alive, span, c] (dialogs::LFODialog& dialog, const DialogSessionControls<std::vector<PitchPoint>>& controls) {
+        auto* d = &dialog;
+        const auto sessionOf = [all, alive, d]() -> RollSessions::Session* { return alive.expired() ? nullptr : all->findByDialog (d); };
+        dialog.onPreview = controls.preview;
+        const auto finish = [sessionOf, span, d, c, applyWith = controls.applyWith] (Ending ending) {
+            auto* s = sessionOf();
+            if (s == nullptr)
+                return;
+            if (followNoteEdits (*c, *s, *span, *d))
+                d->updateCyclesLabel(); // the record is rendered over the curve as it is
+            const auto record = recordOf (*span, *d);
+            if (ending != Ending::remove)
+            {
+                auto& state = c->registries.folderStates.get<LfoGeneratorState>();
+                state.lastLfo = record;
+                state.hasLastLfo = true;
+                if (const auto* note = findIn (s->edit.snapshot(), span->noteId); note != nullptr && record.shapePoints.size() > 1)
+                    LfoDefaults::instance().remember (record, note->lengthBeats);
+            }
+            auto* sequence = &s->edit.sequence();
+            std::function<void()> after;
+            if (ending != Ending::remove)
+                after = [c] { c->state.selection.clear(); };
+            applyWith ([sequence, span, record, ending] { endIn (*sequence, *span, record, ending); }, after);
+        };
+        dialog.onApply = [finish] { finish (Ending::apply); };
+        dialog.onBake = [finish] { finish (Ending::bake); };
+        dialog.onDelete = [finish, span] {
+            if (span->editIndex >= 0)
+                finish (Ending::remove);
+        };
+        dialog.onCancel = [sessionOf, span, d, c, cancel = controls.cancel] {
+            if (auto* s = sessionOf())
+            {
+                followNoteEdits (*c, *s, *span, *d);
+                cancel();
+            }
+        };
+
+        auto& state = c->registries.folderStates.get<LfoGeneratorState>();
+        state.followEdits = [sessionOf, span, d, c] {
+            if (auto* s = sessionOf(); s != nullptr && followNoteEdits (*c, *s, *span, *d))
+                d->updateCyclesLabel();
+        };
+        state.editRange = [sessionOf, span, d, c] (const std::vector<PitchPoint>& points, int at, int delta) {
+            const int last = span->last + delta;
+            if (sessionOf() == nullptr || span->first < 0 || last <= span->first || last >= (int) points.size())
+                return;
+            span->basePoints = points;
+            span->last = last;
+            span->rangeEdited = true;
+            // Further spans of the note keep naming the same points.
+            for (auto& extra : span->extraSpans)
+                for (int* index : { &extra.first, &extra.second })
+                    if (delta > 0 ? *index >= at : (delta < 0 && *index > at))
+                        *index += delta;
+            span->startTime = points[(size_t) span->first].time;
+            span->endTime = points[(size_t) last].time;
+            span->startValue = points[(size_t) span->first].pitch;
+            span->endValue = points[(size_t) last].pitch;
+            auto& range = c->state.curveEdit.lfoRange;
+            range.last = last;
+            range.startTime = span->startTime;
+            range.endTime = span->endTime;
+            range.originalPoints = points;
+            d->setBaseCurve ([copy = points] (double x) { return model::evaluatePitchCurve (copy, x); });
+            d->spanStart = span->startTime;
+            d->startPitch = span->startValue;
+            d->spanEnd = span->endTime;
+            d->endPitch = span->endValue;
+            d->updateCyclesLabel();
             c->host.repaintRoll();
-        }
+        };
     };
-    dialog->onApply = [finish] { finish (Ending::apply); };
-    dialog->onBake = [finish] { finish (Ending::bake); };
-    dialog->onDelete = [finish, span] {
-        if (span->editIndex >= 0)
-            finish (Ending::remove);
-    };
-    dialog->onCancel = [all, sessionOf, span, dialog, c] {
-        if (auto* s = sessionOf())
-        {
-            followNoteEdits (*c, *s, *span, *dialog);
-            all->cancel (*s);
-        }
-    };
-
-    auto& generator = c->registries.folderStates.get<LfoGeneratorState>();
-    generator.followEdits = [sessionOf, span, dialog, c] {
-        if (auto* s = sessionOf(); s != nullptr && followNoteEdits (*c, *s, *span, *dialog))
-            dialog->updateCyclesLabel();
-    };
-    generator.editRange = [sessionOf, span, dialog, c] (const std::vector<PitchPoint>& points, int at, int delta) {
-        const int last = span->last + delta;
-        if (sessionOf() == nullptr || span->first < 0 || last <= span->first || last >= (int) points.size())
-            return;
-        span->basePoints = points;
-        span->last = last;
-        span->rangeEdited = true;
-        // Further spans of the note keep naming the same points.
-        for (auto& extra : span->extraSpans)
-            for (int* index : { &extra.first, &extra.second })
-                if (delta > 0 ? *index >= at : (delta < 0 && *index > at))
-                    *index += delta;
-        span->startTime = points[(size_t) span->first].time;
-        span->endTime = points[(size_t) last].time;
-        span->startValue = points[(size_t) span->first].pitch;
-        span->endValue = points[(size_t) last].pitch;
-        auto& range = c->state.curveEdit.lfoRange;
-        range.last = last;
-        range.startTime = span->startTime;
-        range.endTime = span->endTime;
-        range.originalPoints = points;
-        dialog->setBaseCurve ([copy = points] (double x) { return model::evaluatePitchCurve (copy, x); });
-        dialog->spanStart = span->startTime;
-        dialog->startPitch = span->startValue;
-        dialog->spanEnd = span->endTime;
-        dialog->endPitch = span->endValue;
-        dialog->updateCyclesLabel();
-        c->host.repaintRoll();
-    };
-
-    const auto roll = sessions.rollComponent().getLocalBounds();
-    const int w = dialog->preferredWidth(), h = dialog->preferredHeight();
-    dialog->setBounds (std::max (10, roll.getWidth() - w - 20), std::max (30, roll.getHeight() - h - 70), w, h);
+    generator.firstPreview = [] (dialogs::LFODialog& dialog) { dialog.updateCyclesLabel(); };
+    generator.sizeOf = [] (const dialogs::LFODialog& dialog) { return juce::Point<int> { dialog.preferredWidth(), dialog.preferredHeight() }; };
+    generator.place = nearBottomRight;
     // The generator has no keys: Escape and the roll's own keys stay with the roll.
-    sessions.attachDialog (*session, std::move (owned), false);
-    dialog->updateCyclesLabel();
-    return dialog;
+    generator.takesFocus = false;
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
+                              context.services.preferences->uiScaleFactor(), std::move (generator));
 }
 
 dialogs::LFODialog* openForSelection (RollSessions& sessions, const RollContext& context)
 {
+    // The spans are counted on the note without an open generator's preview, whose points go
+    // when it is cancelled.
+    lfoLaneSession::cancelOpenGenerators (sessions);
     context.model.syncNotes();
     const auto& selection = context.state.selection;
     const model::NoteData* note = context.model.notes().findById (selection.primaryId);

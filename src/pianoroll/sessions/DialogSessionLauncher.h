@@ -151,6 +151,9 @@ struct DialogSessionKind
     juce::Point<int> baseSize { 400, 240 };
     /** The dialog's size at a UI scale, for one that is not its base size scaled throughout. */
     std::function<juce::Point<int> (float uiScale)> sizeAt;
+    /** The size the dialog asks for itself once filled (one that fits itself to its rows and
+        the UI scale), in place of both. */
+    std::function<juce::Point<int> (const Dialog&)> sizeOf;
     std::function<juce::Point<int> (juce::Rectangle<int> roll, juce::Point<int> size)> place;
     /** False: the dialog leaves the keys to the roll, which takes the focus (a dialog without
         keys of its own). */
@@ -317,9 +320,9 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
     else
         jassertfalse; // a dialog of another shape says how it connects
 
-    const auto size = kind->sizeAt != nullptr
-                          ? kind->sizeAt (uiScale)
-                          : juce::Point<int> { (int) ((float) kind->baseSize.x * uiScale), (int) ((float) kind->baseSize.y * uiScale) };
+    const auto size = kind->sizeOf != nullptr  ? kind->sizeOf (*dialog)
+                      : kind->sizeAt != nullptr ? kind->sizeAt (uiScale)
+                                                : juce::Point<int> { (int) ((float) kind->baseSize.x * uiScale), (int) ((float) kind->baseSize.y * uiScale) };
     const auto topLeft = kind->place != nullptr ? kind->place (rollBounds, size) : juce::Point<int>();
     dialog->setBounds (topLeft.x, topLeft.y, size.x, size.y);
 

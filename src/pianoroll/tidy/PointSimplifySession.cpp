@@ -107,12 +107,30 @@ dialogs::SimplifyDialog* openWith (RollSessions& sessions, const RollContext& co
                               context.services.preferences->uiScaleFactor(), std::move (simplify));
 }
 
-/** A pitch-curve session: the note's points at opening and those its last preview wrote. */
+/** A pitch-curve session: the note as it was at opening and the points its last preview wrote. */
 struct PitchCurveWork
 {
     int noteId = -1;
-    std::vector<model::PitchPoint> original, previewed;
+    model::NoteData opened;
+    std::vector<model::PitchPoint> previewed;
 };
+
+/** Gives the note its curve back as it was at opening, with what hangs on the points: writing the
+    points alone would re-anchor the pitch LFOs and the chop range to the nearest points, changing
+    an LFO that was anchored to none. Whatever else was edited beside the dialog stays. */
+void giveBackCurve (model::NoteSequence& sequence, const model::NoteData& opened)
+{
+    auto note = sequence.findNote (opened.id);
+    if (! note)
+        return;
+    note->pitchPoints = opened.pitchPoints;
+    note->pitchLfos = opened.pitchLfos;
+    note->chop.rangeStart = opened.chop.rangeStart;
+    note->chop.rangeEnd = opened.chop.rangeEnd;
+    note->chop.rangeStartAnchor = opened.chop.rangeStartAnchor;
+    note->chop.rangeEndAnchor = opened.chop.rangeEndAnchor;
+    sequence.replaceNote (opened.id, *note);
+}
 } // namespace
 
 dialogs::SimplifyDialog* openOnLanes (RollSessions& sessions, const RollContext& context)
@@ -159,35 +177,39 @@ dialogs::SimplifyDialog* openOnPitch (RollSessions& sessions, const RollContext&
 
     auto work = std::make_shared<PitchCurveWork>();
     work->noteId = noteId;
-    work->original = work->previewed = note->pitchPoints;
-    const auto write = [sequence, work] (const std::vector<model::PitchPoint>& points) {
-        if (sequence->findNote (work->noteId).has_value())
-            sequence->setPitchPoints (work->noteId, points);
-    };
+    work->opened = *note;
+    work->previewed = note->pitchPoints;
     const auto* c = &context;
-    // The note's pitch LFOs follow the points they are anchored to.
-    const auto settle = [c, work] {
-        c->model.syncNotes();
-        if (const auto* n = c->model.notes().findById (work->noteId); n != nullptr && ! n->pitchLfos.empty())
+    // The previewed points, with the note's pitch LFOs following the points they are anchored to.
+    const auto showPreviewed = [sequence, c, work] {
+        const auto current = sequence->findNote (work->noteId);
+        if (! current.has_value())
+            return;
+        sequence->setPitchPoints (work->noteId, work->previewed);
+        if (! current->pitchLfos.empty())
             c->hooks.reanchorNoteLfos (work->noteId);
-        c->host.repaintRoll();
     };
 
     SimplifyCurves curves;
-    curves.maximum = juce::jmin (64, (int) work->original.size());
+    const int count = (int) work->opened.pitchPoints.size();
+    curves.maximum = juce::jmin (64, count);
     curves.notes = 1;
-    curves.total = (int) work->original.size();
-    curves.preview = [work, write, settle] (int target) {
-        work->previewed = reducePitchPoints (work->original, target);
-        write (work->previewed);
-        settle();
+    curves.total = count;
+    curves.preview = [c, work, showPreviewed] (int target) {
+        work->previewed = reducePitchPoints (work->opened.pitchPoints, target);
+        showPreviewed();
+        c->host.repaintRoll();
     };
-    curves.alsoInApplyStep = [work, write] { write (work->previewed); };
-    // Stepping aside (an undo from outside, Apply's step, Cancel, the roll closing) writes back
-    // the points kept at opening, exactly; stepping back writes the preview again.
-    curves.side.takeBack = [work, write] { write (work->original); };
-    curves.side.putBack = [work, write] { write (work->previewed); };
-    curves.side.closed = settle;
+    // Apply's step holds the LFOs' refit too, so its undo gives back the note as it was.
+    curves.alsoInApplyStep = showPreviewed;
+    // Stepping aside (an undo from outside, Apply's step, Cancel, the roll closing) gives back
+    // the note as it was at opening, exactly; stepping back shows the preview again.
+    curves.side.takeBack = [sequence, work] { giveBackCurve (*sequence, work->opened); };
+    curves.side.putBack = showPreviewed;
+    curves.side.closed = [c] {
+        c->model.syncNotes();
+        c->host.repaintRoll();
+    };
     return openWith (sessions, context, std::move (curves));
 }
 } // namespace glimmerkey::pianoroll::pointSimplifySession

@@ -1,21 +1,26 @@
-// The note generators' and tidy tools' dialogs open through the shared launcher: each comes up at
-// its own size and place for the UI scale, opening it again leaves one dialog, and backing out
-// (Escape, or the arpeggiator's Cancel) puts every note back as it was, with no undo step.
+// The note generators', LFO generators' and tidy tools' dialogs open through the shared launcher:
+// each comes up at its own size and place for the UI scale, opening it again leaves one dialog,
+// and backing out (Escape, or the arpeggiator's Cancel) puts every note and CC lane back as it
+// was, with no undo step.
 #include "dialogs/arp/ArpDialog.h"
 #include "dialogs/chop/ChopDialog.h"
 #include "dialogs/join/JoinSettingsDialog.h"
+#include "dialogs/lfo/LFODialog.h"
 #include "dialogs/ramp/RampDialog.h"
 #include "dialogs/strum/StrumDialog.h"
 #include "dialogs/tidy/GrooveDialog.h"
 #include "dialogs/tidy/SimplifyDialog.h"
 #include "dialogs/tidy/TuneDialogFace.h"
 #include "dialogs/unison/UnisonDialog.h"
+#include "model/CCAutomationLane.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/arpgen/ArpeggioSession.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/joingen/JoinSettingsSession.h"
+#include "pianoroll/lfogen/LfoLaneSession.h"
+#include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/strumgen/StrumSession.h"
@@ -61,11 +66,31 @@ juce::Component* openPointSimplify (pianoroll::RollSessions& sessions, const pia
     return pianoroll::pointSimplifySession::openOnLanes (sessions, context);
 }
 
-/** Pressure curves as the user draws them (marked as edited, which writing a curve back leaves). */
-void drawnPressure (model::NoteSequence& sequence, const std::vector<int>& ids)
+/** The LFO generator over the primary note's pressure curve, from its first point to its last
+    (counted without an open generator's preview, as the lane's menu counts them). */
+juce::Component* openExpressionLfo (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context)
 {
-    for (const int id : ids)
-        sequence.setPressurePoints (id, sequence.findNote (id)->pressurePoints);
+    pianoroll::lfoLaneSession::cancelOpenGenerators (sessions);
+    const int id = context.state.selection.primaryId;
+    const auto note = context.model.model()->findNote (id);
+    return pianoroll::lfoLaneSession::openOnExpression (sessions, context, id, 1, 0, (int) note->pressurePoints.size() - 1);
+}
+
+/** A CC lane with a wave of points over the notes, for the LFO generator on a CC lane. */
+void addWavyLane (model::NoteSequence& sequence, const std::vector<int>&)
+{
+    const int lane = sequence.addCCLane (1, "Mod");
+    std::vector<model::AutomationPoint> points;
+    for (int i = 0; i < 6; ++i)
+        points.push_back ({ 0.5 * i, (i % 2) * 0.8 });
+    sequence.setCCLanePoints (lane, points);
+}
+
+/** The LFO generator over the first lane's second to fifth points. */
+juce::Component* openCcLaneLfo (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context)
+{
+    const auto lanes = context.model.model()->copyCCLanes();
+    return pianoroll::lfoLaneSession::openOnCcLane (sessions, context, lanes.front().laneId, 1, 4);
 }
 
 std::ostream& operator<< (std::ostream& out, const GeneratorLaunch& c)
@@ -105,6 +130,7 @@ struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
     model::NoteSequence& sequence = bench.sequence();
     std::vector<int> ids = fillCurved (sequence, 3);
     NoteList before = preparedNotes();
+    std::vector<model::CCAutomationLane> lanesBefore = sequence.copyCCLanes();
     pianoroll::RollSessions& sessions = bench.roll().editSessions();
     const pianoroll::RollContext& context = bench.roll().context();
     UiScaleFor uiScale;
@@ -129,6 +155,17 @@ struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
         for (const int id : ids)
             selection.notes.insert (id);
         selection.primaryId = ids.front();
+    }
+
+    void expectLanesAsBefore()
+    {
+        const auto lanes = sequence.copyCCLanes();
+        ASSERT_EQ (lanes.size(), lanesBefore.size());
+        for (size_t i = 0; i < lanes.size(); ++i)
+        {
+            EXPECT_EQ (lanes[i].points, lanesBefore[i].points) << "lane " << lanes[i].laneId;
+            EXPECT_EQ (lanes[i].lfos.size(), lanesBefore[i].lfos.size());
+        }
     }
 
     /** Escape as the window delivers it (the focused dialog first, the roll when the dialog
@@ -157,6 +194,7 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTh
     backOut (*dialog);
     EXPECT_EQ (sessions.openCount(), 0u) << "backing out closes the dialog";
     EXPECT_EQ (sequence.copyNotes(), before) << "and every note is as it was";
+    expectLanesAsBefore();
     EXPECT_EQ (bench.undoDepth(), depth);
 
     selectAll();
@@ -173,6 +211,7 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTh
     backOut (*second);
     EXPECT_EQ (sessions.openCount(), 0u);
     EXPECT_EQ (sequence.copyNotes(), before) << "opened twice, cancelled once: every note as it was";
+    expectLanesAsBefore();
     EXPECT_EQ (bench.undoDepth(), depth);
 }
 
@@ -192,7 +231,11 @@ INSTANTIATE_TEST_SUITE_P (
                           },
                           false, { 460, 30, 520, 438 }, { 200, 30, 780, 657 } },
         GeneratorLaunch { "Groove", opener (&pianoroll::grooveSession::open), false, { 240, 306, 520, 286 }, { 110, 163, 780, 429 } },
-        GeneratorLaunch { "PointSimplify", openPointSimplify, false, { 330, 334, 340, 196 }, { 245, 285, 510, 294 }, {}, drawnPressure },
+        GeneratorLaunch { "PointSimplify", openPointSimplify, false, { 330, 334, 340, 196 }, { 245, 285, 510, 294 } },
+        GeneratorLaunch { "LfoSpan", opener (&pianoroll::lfoSpanSession::openForSelection), false, { 500, 100, 480, 430 },
+                          { 260, 30, 720, 645 } },
+        GeneratorLaunch { "LfoExpression", openExpressionLfo, false, { 500, 100, 480, 430 }, { 260, 30, 720, 645 } },
+        GeneratorLaunch { "LfoCcLane", openCcLaneLfo, false, { 500, 100, 480, 430 }, { 260, 30, 720, 645 }, {}, addWavyLane },
         GeneratorLaunch { "Tune", opener (&pianoroll::tuneSession::openOnSelection), false, { 520, 60, 460, 480 },
                           { 290, 30, 690, 720 } }),
     [] (const auto& info) { return std::string (info.param.name); });

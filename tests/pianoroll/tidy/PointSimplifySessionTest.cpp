@@ -2,6 +2,8 @@
 // over one note's pitch curve (opened from the note menu): previewed live, Apply as one undo step,
 // Cancel, and the remembered target.
 #include "dialogs/tidy/SimplifyDialog.h"
+#include "model/CCAutomationLane.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
@@ -89,6 +93,83 @@ TEST_F (PointSimplifyFixture, ApplyIsOneUndoStepAndTheTargetIsRemembered)
     EXPECT_EQ (dialog->targetPoints, 4);
     EXPECT_TRUE (dialog->removeBeziers);
     EXPECT_TRUE (dialog->roundToSemitone);
+}
+
+/** How the user backs out of the dialog: Escape, or its Cancel. */
+struct BackOut
+{
+    const char* name;
+    std::function<void (dialogs::SimplifyDialog&)> press;
+};
+const BackOut backOuts[] = {
+    { "Escape", [] (dialogs::SimplifyDialog& d) { d.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+    { "Cancel", [] (dialogs::SimplifyDialog& d) { d.onCancel(); } },
+};
+
+// A curve drawn as a plain list (never touched in the roll) is not marked edited, and a note
+// whose curve is not edited has it reset when the note is resized: backing out of a dialog that
+// kept nothing must leave the mark as it was, not as a setter of the curve leaves it.
+TEST_F (PointSimplifyFixture, BackingOutLeavesTheNoteAsItWasItsEditedMarkIncluded)
+{
+    ASSERT_FALSE (before[0].pressureEdited);
+    for (const auto& way : backOuts)
+    {
+        SCOPED_TRACE (way.name);
+        auto* dialog = open();
+        ASSERT_NE (dialog, nullptr);
+        dialog->onChange (2);
+        ASSERT_EQ (sequence.findNote (a)->pressurePoints.size(), 2u);
+        way.press (*dialog);
+        EXPECT_EQ (pss::openDialog (bench.roll().editSessions()), nullptr);
+        EXPECT_EQ (sequence.copyNotes(), before);
+        EXPECT_EQ (sequence.undoDepth(), 0);
+        test::runPostedMessages();
+    }
+}
+
+// A preview of fewer points re-anchors the lane's LFOs to the points left, and drops one whose
+// anchor point has gone: backing out gives the LFOs back with the points.
+TEST_F (PointSimplifyFixture, BackingOutOfALaneGivesBackItsPointsAndItsLfos)
+{
+    const int lane = sequence.addCCLane (1, "Mod");
+    std::vector<model::AutomationPoint> points;
+    for (int i = 0; i < 10; ++i)
+        points.push_back ({ (double) i, (i % 2) * 0.8 });
+    sequence.setCCLanePoints (lane, points);
+    model::CCLaneLfo lfo;
+    lfo.startTime = 3.0;
+    lfo.endTime = 6.0;
+    lfo.startValue = 0.8;
+    lfo.endValue = 0.0;
+    lfo.startAnchor = 3;
+    lfo.endAnchor = 6;
+    lfo.generatedPoints = { { 3.0, 0.8 }, { 4.5, 0.2 }, { 6.0, 0.0 } };
+    sequence.changeCCLane (lane, [&lfo] (model::CCAutomationLane& l) { l.lfos = { lfo }; });
+    sequence.clearHistory();
+    auto& panel = bench.state().panels.expression;
+    panel.laneKind = 4;
+    panel.laneId = lane;
+    bench.tick();
+
+    for (const auto& way : backOuts)
+    {
+        SCOPED_TRACE (way.name);
+        auto* dialog = open();
+        ASSERT_NE (dialog, nullptr);
+        dialog->onChange (2);
+        ASSERT_EQ (sequence.findCCLane (lane)->points.size(), 2u);
+        way.press (*dialog);
+        const auto after = *sequence.findCCLane (lane);
+        EXPECT_EQ (after.points, points);
+        ASSERT_EQ (after.lfos.size(), 1u) << "the LFO the preview dropped is back";
+        EXPECT_EQ (after.lfos[0].startAnchor, 3);
+        EXPECT_EQ (after.lfos[0].endAnchor, 6);
+        EXPECT_EQ (after.lfos[0].startTime, 3.0);
+        EXPECT_EQ (after.lfos[0].endTime, 6.0);
+        EXPECT_EQ (after.lfos[0].generatedPoints, lfo.generatedPoints);
+        EXPECT_EQ (sequence.undoDepth(), 0);
+        test::runPostedMessages();
+    }
 }
 
 TEST_F (PointSimplifyFixture, PlacedCentredWithItsMiddleAtSeventyTwoPercent)
@@ -219,6 +300,55 @@ TEST_F (PitchPointCountFixture, ItPreviewsOnTheClickedNoteAloneAndCancelPutsItsP
     EXPECT_EQ (pointsOf (a), pointsBefore (a)) << "handles and all";
     EXPECT_EQ (sequence.undoDepth(), 0);
     test::runPostedMessages();
+}
+
+// An LFO tied to no point keeps its own span: backing out, or undoing Apply, must not leave it
+// anchored to the points nearest its ends, nor with a wobble refitted to the thinned curve.
+TEST_F (PitchPointCountFixture, BackingOutOrUndoingApplyGivesBackThePitchLfosAndTheirAnchoring)
+{
+    auto n = *sequence.findNote (a);
+    model::PitchLfo loose;
+    loose.startTime = 3.0 / 11.0;
+    loose.endTime = 6.0 / 11.0;
+    loose.startPitch = n.pitchPoints[3].pitch;
+    loose.endPitch = n.pitchPoints[6].pitch;
+    loose.generatedPoints = { { loose.startTime, loose.startPitch }, { 0.4, 1.0 }, { loose.endTime, loose.endPitch } };
+    n.pitchLfos = { loose };
+    sequence.replaceNote (a, n);
+    sequence.clearHistory();
+    before = sequence.copyNotes();
+    bench.tick();
+    ASSERT_EQ (before[0].pitchLfos[0].startAnchor, -1);
+
+    for (const auto& way : backOuts)
+    {
+        SCOPED_TRACE (way.name);
+        auto* dialog = openOn (a);
+        ASSERT_NE (dialog, nullptr);
+        dialog->onChange (2);
+        ASSERT_EQ (pointsOf (a).size(), 2u);
+        way.press (*dialog);
+        EXPECT_EQ (pss::openDialog (bench.roll().editSessions()), nullptr);
+        const auto lfos = sequence.findNote (a)->pitchLfos;
+        ASSERT_EQ (lfos.size(), 1u);
+        EXPECT_EQ (lfos[0].startAnchor, -1) << "not anchored to the point nearest its start";
+        EXPECT_EQ (lfos[0].endAnchor, -1);
+        EXPECT_EQ (sequence.copyNotes(), before) << "the note exactly as it was";
+        EXPECT_EQ (sequence.undoDepth(), 0);
+        test::runPostedMessages();
+    }
+
+    // Apply's one step goes back to the same note.
+    auto* dialog = openOn (a);
+    ASSERT_NE (dialog, nullptr);
+    dialog->onChange (2);
+    const auto previewed = sequence.copyNotes();
+    dialog->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.copyNotes(), previewed) << "Apply keeps what the preview showed";
+    EXPECT_EQ (sequence.undoDepth(), 1);
+    sequence.undo();
+    EXPECT_EQ (sequence.copyNotes(), before);
 }
 
 TEST_F (PitchPointCountFixture, ApplyIsOneUndoStepAndTheCountIsSharedWithTheLaneDialog)
