@@ -10,6 +10,7 @@
 #include "processor/SketchDocument.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ParamMappingsXml.h"
+#include "processor/state/SavedNotes.h"
 #include "processor/state/SketchListsXml.h"
 #include "processor/state/TriggerCuesXml.h"
 #include "platform/UsableCpus.h"
@@ -64,24 +65,34 @@ std::size_t placeholderPosition (std::string_view rootStartTag)
     return at == std::string_view::npos ? at : at + attribute.size() - fingerprintPlaceholderLength - 1;
 }
 
-/** The "Note" elements of the state's text, and of the hashed notes document when there is one.
-    Tens of megabytes: once a part of the notes is written, the room for the rest is foreseen
-    from it, so the host's block is not copied again and again while it doubles. */
-void writeNotesInOrder (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
+/** How many of `count` notes are written before the room for the rest is foreseen from them. */
+std::size_t sampleSize (std::size_t count) noexcept
+{
+    return std::max ((std::size_t) 1, count / 32);
+}
+
+/** Room for `restCount` more notes like the `sampleCount` written since `from`, with an eighth
+    more, and the smaller elements after the notes: tens of megabytes of text then grow in one
+    step instead of being copied again and again (into memory new to the process) while they
+    double. */
+void reserveLikeSample (model::xml::XmlTextWriter& out, std::size_t from, std::size_t sampleCount, std::size_t restCount)
+{
+    const auto bytesPerNote = (out.text().size() - from) / sampleCount;
+    out.reserveMore (bytesPerNote * restCount / 8 * 9 + (1 << 16));
+}
+
+/** The "Note" elements of the state's text, and of the hashed notes document when there is one. */
+void writeNotesInOrder (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher)
 {
     const auto notesStart = out.text().size();
-    const auto sampleCount = std::max ((std::size_t) 1, notes.size() / 32);
+    const auto sampleCount = sampleSize (notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
     {
         model::writeNoteXml (out, notes[i]);
         if (hasher != nullptr)
             hasher->hashWritten();
         if (i + 1 == sampleCount && sampleCount < notes.size())
-        {
-            // The rest like these with an eighth more, and the smaller elements after the notes.
-            const auto bytesPerNote = (out.text().size() - notesStart) / sampleCount;
-            out.reserveMore (bytesPerNote * (notes.size() - sampleCount) / 8 * 9 + (1 << 16));
-        }
+            reserveLikeSample (out, notesStart, sampleCount, notes.size() - sampleCount);
     }
 }
 
@@ -89,7 +100,7 @@ void writeNotesInOrder (model::xml::XmlTextWriter& out, const model::NoteSequenc
     after the note before the run; what comes out is appended to them as it stands. */
 struct NotesPart
 {
-    NotesPart (const model::NoteSequence::NoteList& notes, std::size_t first, std::size_t last, bool forDocument)
+    NotesPart (const SavedNotes& notes, std::size_t first, std::size_t last, bool forDocument)
     {
         // Two open elements stand for the root and its "Notes" (the notes document nests its
         // notes as deep), and the note before the run makes the state after it the same.
@@ -104,8 +115,17 @@ struct NotesPart
         model::writeNoteXml (state, notes[first - 1]);
         stateFrom = state.text().size();
         documentFrom = document.text().size();
+        const auto sampleCount = sampleSize (last - first);
         for (auto i = first; i < last; ++i)
+        {
             model::writeNoteXml (state, notes[i]);
+            if (i + 1 - first == sampleCount && first + sampleCount < last)
+            {
+                reserveLikeSample (state, stateFrom, sampleCount, last - first - sampleCount);
+                if (forDocument)
+                    reserveLikeSample (document, documentFrom, sampleCount, last - first - sampleCount);
+            }
+        }
         state.mirrorTo (nullptr);
     }
 
@@ -120,7 +140,7 @@ struct NotesPart
 /** The notes as writeNotesInOrder writes them, byte for byte; a long list is written in parts on
     several threads at once (formatting the numbers is most of a big save's time), the first part
     straight into the writers, the others then appended in order and hashed. */
-void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
+void writeNotes (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher)
 {
     constexpr std::size_t minNotesPerPart = 1024;
     constexpr unsigned maxThreads = 4;
@@ -161,12 +181,17 @@ void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::Note
 
     try
     {
-        const model::NoteSequence::NoteList::const_iterator firstEnd = notes.begin() + (std::ptrdiff_t) partEnd (1);
-        for (auto note = notes.begin(); note != firstEnd; ++note)
+        // The room foreseen here is for every part: they are appended to this text.
+        const auto notesStart = out.text().size();
+        const auto firstEnd = partEnd (1);
+        const auto sampleCount = sampleSize (firstEnd);
+        for (std::size_t i = 0; i < firstEnd; ++i)
         {
-            model::writeNoteXml (out, *note);
+            model::writeNoteXml (out, notes[i]);
             if (hasher != nullptr)
                 hasher->hashWritten();
+            if (i + 1 == sampleCount)
+                reserveLikeSample (out, notesStart, sampleCount, notes.size() - sampleCount);
         }
     }
     catch (...)
@@ -189,11 +214,8 @@ void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::Note
     for (std::size_t part = 1; part < partCount; ++part)
     {
         out.appendChildrenText (parts[part]->stateText());
-        if (mirror != nullptr)
-        {
-            mirror->appendChildrenText (parts[part]->documentText());
-            hasher->hashWritten();
-        }
+        if (hasher != nullptr)
+            hasher->hashChildrenText (parts[part]->documentText());
         parts[part].reset();
     }
     out.mirrorTo (mirror);
@@ -212,7 +234,7 @@ struct StateWriter::Document
 {
     std::unique_ptr<juce::XmlElement> root;
     const juce::XmlElement* notesPlaceholder = nullptr;
-    model::NoteSequence::NoteList notes;
+    SavedNotes notes;
 
     /** A fingerprint of exactly these notes that was not cached: it is made while they are
         written, and "nativeSha256" holds a placeholder of its length until then. */
@@ -283,7 +305,7 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
     }
     out.close();
     if (fingerprintAt != std::string_view::npos && fingerprint.isEmpty()) // no notes element to write them with
-        fingerprint = model::notesDocumentHash (document.notes, document.pendingFingerprint->info);
+        fingerprint = model::notesDocumentHash (document.notes.asList(), document.pendingFingerprint->info);
 
     const auto textLength = out.text().size();
     const auto size = sizeof (header) + textLength + 1;
@@ -346,11 +368,20 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     const auto fingerprintVersion = fingerprintModel.version();
     Document document;
     if (! forComparison)
-        document.notes = p.sketch.links().notesForLinks();
+    {
+        // Written as text, the main sequence's notes are shared as it holds them; an element tree
+        // copies them anyway.
+        auto own = p.sketch.links().ownNotesWhileLinked();
+        if (own.has_value())
+            document.notes = SavedNotes (std::move (*own));
+        else if (notesAsElements)
+            document.notes = SavedNotes (mainSequence.copyNotes());
+        else
+            document.notes = SavedNotes (mainSequence.shareNoteCells());
+    }
     const auto& savedNotes = document.notes;
     const auto patternNotes = fingerprintsMain || forComparison ? model::NoteSequence::NoteList {} : fingerprintModel.copyNotes();
-    const auto& fingerprintNotes = fingerprintsMain ? savedNotes : patternNotes;
-    a.noteCount = ! forComparison ? (int) fingerprintNotes.size()
+    a.noteCount = ! forComparison ? (int) (fingerprintsMain ? savedNotes.size() : patternNotes.size())
                   : fingerprintsMain ? p.sketch.links().noteCountForLinks() : fingerprintModel.noteCount();
 
     model::NotesDocumentInfo info;
@@ -375,7 +406,17 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     }
     else
     {
-        a.nativeSha256 = store.fingerprint.fingerprint (fingerprintNotes, fingerprintVersion, a.boundPattern, info).value_or (juce::String());
+        // Shared main notes become a list of their own only when they are hashed here.
+        std::optional<juce::String> cached;
+        if (fingerprintsMain && a.noteCount <= model::maxHashedNotes)
+            cached = store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern);
+        if (fingerprintsMain && a.noteCount > model::maxHashedNotes)
+            a.nativeSha256 = juce::String();
+        else if (cached.has_value())
+            a.nativeSha256 = *cached;
+        else
+            a.nativeSha256 = store.fingerprint.fingerprint (fingerprintsMain ? savedNotes.asList() : patternNotes, fingerprintVersion,
+                                                            a.boundPattern, info).value_or (juce::String());
     }
 
 
@@ -397,7 +438,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     addChild (*root, p.feeds.voiceRoutes().writeVoiceRoutes());
     if (notesAsElements)
     {
-        addChild (*root, model::writeNotesXml (savedNotes));
+        addChild (*root, model::writeNotesXml (savedNotes.asList()));
     }
     else
     {

@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
