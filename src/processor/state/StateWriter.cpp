@@ -12,18 +12,13 @@
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/SavedNotes.h"
 #include "processor/state/SketchListsXml.h"
+#include "processor/state/StateNotesWriter.h"
 #include "processor/state/TriggerCuesXml.h"
-#include "platform/UsableCpus.h"
 
-#include <algorithm>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace glimmerkey::processor::state
 {
@@ -63,162 +58,6 @@ std::size_t placeholderPosition (std::string_view rootStartTag)
     static const std::string attribute = " nativeSha256=\"" + std::string (fingerprintPlaceholderLength, '0') + "\"";
     const auto at = rootStartTag.find (attribute);
     return at == std::string_view::npos ? at : at + attribute.size() - fingerprintPlaceholderLength - 1;
-}
-
-/** How many of `count` notes are written before the room for the rest is foreseen from them. */
-std::size_t sampleSize (std::size_t count) noexcept
-{
-    return std::max ((std::size_t) 1, count / 32);
-}
-
-/** Room for `restCount` more notes like the `sampleCount` written since `from`, with an eighth
-    more, and the smaller elements after the notes: tens of megabytes of text then grow in one
-    step instead of being copied again and again (into memory new to the process) while they
-    double. */
-void reserveLikeSample (model::xml::XmlTextWriter& out, std::size_t from, std::size_t sampleCount, std::size_t restCount)
-{
-    const auto bytesPerNote = (out.text().size() - from) / sampleCount;
-    out.reserveMore (bytesPerNote * restCount / 8 * 9 + (1 << 16));
-}
-
-/** The "Note" elements of the state's text, and of the hashed notes document when there is one. */
-void writeNotesInOrder (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher)
-{
-    const auto notesStart = out.text().size();
-    const auto sampleCount = sampleSize (notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i)
-    {
-        model::writeNoteXml (out, notes[i]);
-        if (hasher != nullptr)
-            hasher->hashWritten();
-        if (i + 1 == sampleCount && sampleCount < notes.size())
-            reserveLikeSample (out, notesStart, sampleCount, notes.size() - sampleCount);
-    }
-}
-
-/** A run of notes written apart from the main writers, as they write them at the notes' depth
-    after the note before the run; what comes out is appended to them as it stands. */
-struct NotesPart
-{
-    NotesPart (const SavedNotes& notes, std::size_t first, std::size_t last, bool forDocument)
-    {
-        // Two open elements stand for the root and its "Notes" (the notes document nests its
-        // notes as deep), and the note before the run makes the state after it the same.
-        static const model::xml::XmlName outerTag ("Outer"), innerTag ("Inner");
-        for (auto* writer : { &state, &document })
-        {
-            writer->open (outerTag);
-            writer->open (innerTag);
-        }
-        if (forDocument)
-            state.mirrorTo (&document);
-        model::writeNoteXml (state, notes[first - 1]);
-        stateFrom = state.text().size();
-        documentFrom = document.text().size();
-        const auto sampleCount = sampleSize (last - first);
-        for (auto i = first; i < last; ++i)
-        {
-            model::writeNoteXml (state, notes[i]);
-            if (i + 1 - first == sampleCount && first + sampleCount < last)
-            {
-                reserveLikeSample (state, stateFrom, sampleCount, last - first - sampleCount);
-                if (forDocument)
-                    reserveLikeSample (document, documentFrom, sampleCount, last - first - sampleCount);
-            }
-        }
-        state.mirrorTo (nullptr);
-    }
-
-    std::string_view stateText() const noexcept { return state.text().substr (stateFrom); }
-    std::string_view documentText() const noexcept { return document.text().substr (documentFrom); }
-
-    model::xml::XmlTextWriter state { model::xml::XmlTextWriter::Layout::singleLine };
-    model::xml::XmlTextWriter document { model::xml::XmlTextWriter::Layout::indented };
-    std::size_t stateFrom = 0, documentFrom = 0;
-};
-
-/** The notes as writeNotesInOrder writes them, byte for byte; a long list is written in parts on
-    several threads at once (formatting the numbers is most of a big save's time), the first part
-    straight into the writers, the others then appended in order and hashed. */
-void writeNotes (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher)
-{
-    constexpr std::size_t minNotesPerPart = 1024;
-    constexpr unsigned maxThreads = 4;
-    const auto threads = (std::size_t) std::min (maxThreads, (unsigned) platform::usableCpuCount());
-    const auto partCount = std::min (threads, notes.size() / minNotesPerPart);
-    if (partCount < 2)
-    {
-        writeNotesInOrder (out, notes, hasher);
-        return;
-    }
-
-    const auto partEnd = [&] (std::size_t part) { return notes.size() * part / partCount; };
-    std::vector<std::optional<NotesPart>> parts (partCount);
-    std::vector<std::exception_ptr> failures (partCount);
-    std::vector<std::thread> helpers;
-    helpers.reserve (partCount - 1);
-    for (std::size_t part = 1; part < partCount; ++part)
-    {
-        const auto write = [&, part] {
-            try
-            {
-                parts[part].emplace (notes, partEnd (part), partEnd (part + 1), hasher != nullptr);
-            }
-            catch (...)
-            {
-                failures[part] = std::current_exception();
-            }
-        };
-        try
-        {
-            helpers.emplace_back (write);
-        }
-        catch (const std::system_error&)
-        {
-            write(); // no thread to be had: this part is written here, before the first
-        }
-    }
-
-    try
-    {
-        // The room foreseen here is for every part: they are appended to this text.
-        const auto notesStart = out.text().size();
-        const auto firstEnd = partEnd (1);
-        const auto sampleCount = sampleSize (firstEnd);
-        for (std::size_t i = 0; i < firstEnd; ++i)
-        {
-            model::writeNoteXml (out, notes[i]);
-            if (hasher != nullptr)
-                hasher->hashWritten();
-            if (i + 1 == sampleCount)
-                reserveLikeSample (out, notesStart, sampleCount, notes.size() - sampleCount);
-        }
-    }
-    catch (...)
-    {
-        failures[0] = std::current_exception();
-    }
-    for (auto& helper : helpers)
-        helper.join();
-    for (const auto& failure : failures)
-        if (failure != nullptr)
-            std::rethrow_exception (failure);
-
-    std::size_t rest = 1 << 16; // and the smaller elements after the notes
-    for (std::size_t part = 1; part < partCount; ++part)
-        rest += parts[part]->stateText().size();
-    out.reserveMore (rest);
-
-    auto* const mirror = hasher != nullptr ? &hasher->notesWriter() : nullptr;
-    out.mirrorTo (nullptr);
-    for (std::size_t part = 1; part < partCount; ++part)
-    {
-        out.appendChildrenText (parts[part]->stateText());
-        if (hasher != nullptr)
-            hasher->hashChildrenText (parts[part]->documentText());
-        parts[part].reset();
-    }
-    out.mirrorTo (mirror);
 }
 
 void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)
@@ -293,13 +132,13 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
             // The notes document is written alongside, each number formatted once for both.
             model::NotesDocumentHasher hasher (document.pendingFingerprint->info, (int) document.notes.size());
             out.mirrorTo (&hasher.notesWriter());
-            writeNotes (out, document.notes, &hasher);
+            writeStateNotes (out, document.notes, &hasher);
             out.mirrorTo (nullptr);
             fingerprint = hasher.finish();
         }
         else
         {
-            writeNotes (out, document.notes, nullptr);
+            writeStateNotes (out, document.notes, nullptr);
         }
         out.close();
     }
