@@ -93,6 +93,14 @@ void NotesDocumentHasher::hashWritten()
     }
 }
 
+void NotesDocumentHasher::hashChildrenText (std::string_view childrenText)
+{
+    const auto text = out.text();
+    hash.update (text.data(), text.size());
+    out.clearText();
+    hash.update (childrenText.data(), childrenText.size());
+}
+
 juce::String NotesDocumentHasher::finish()
 {
     closeDocument (out);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace glimmerkey::model
@@ -49,6 +50,11 @@ public:
 
     /** Hashes the text written so far once enough of it has gathered. */
     void hashWritten();
+
+    /** Hashes what notesWriter().appendChildrenText (childrenText) would append, after the text
+        written so far, without copying it there: a part of the notes written apart (tens of
+        megabytes of document) is hashed where it lies. */
+    void hashChildrenText (std::string_view childrenText);
 
     /** Closes the document and returns sha256Hex of its bytes; the object is spent afterwards. */
     juce::String finish();

@@ -143,7 +143,12 @@ std::optional<std::vector<NoteData>> readSideBySide (const std::vector<const cha
                     refused = true;
                     return;
                 }
+                // Room for the piece's notes at once: growing the list moves every note again.
                 auto& notes = read[i];
+                std::size_t children = 0;
+                for (auto element = document.first_child(); element; element = element.next_sibling())
+                    ++children;
+                notes.reserve (std::min (children, (std::size_t) std::max (0, maxNotes)));
                 for (auto element = document.first_child(); element; element = element.next_sibling())
                 {
                     if (element.type() != pugi::node_element || notesRead.fetch_add (1, std::memory_order_relaxed) >= maxNotes

@@ -197,14 +197,34 @@ std::unique_ptr<juce::XmlElement> XmlInput::toElement (pugi::xml_node element, p
     return root;
 }
 
+namespace
+{
+/** The length of a tag or attribute name, mostly a few characters: counted here, which beats a
+    call to strlen for each of the millions of names in a big state. */
+int pugiNameLength (const char* name) noexcept
+{
+    for (int n = 0;; n += 2)
+    {
+        if (name[n] == 0)
+            return n;
+        if (name[n + 1] == 0)
+            return n + 1;
+    }
+}
+} // namespace
+
 int XmlInput::readInto (pugi::xml_node element, XmlTextTree& tree)
 {
     tree.clear();
     const auto add = [&tree] (pugi::xml_node node, int parent) {
         const char* name = node.name();
-        const int index = tree.addElement (name, (int) std::strlen (name), parent);
+        const int index = tree.addElement (name, pugiNameLength (name), parent);
         for (auto a = node.first_attribute(); a; a = a.next_attribute())
-            tree.addAttribute (a.name(), (int) std::strlen (a.name()), a.value(), (int) std::strlen (a.value()));
+        {
+            const char* attributeName = a.name();
+            const char* value = a.value();
+            tree.addAttribute (attributeName, pugiNameLength (attributeName), value, (int) std::strlen (value));
+        }
         return index;
     };
 

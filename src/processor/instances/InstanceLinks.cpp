@@ -139,6 +139,14 @@ model::NoteSequence::NoteList InstanceLinks::notesForLinks() const
     return main.copyNotes();
 }
 
+std::optional<model::NoteSequence::NoteList> InstanceLinks::ownNotesWhileLinked() const
+{
+    std::lock_guard<std::mutex> lock (linkMutex);
+    if (linkSource != nullptr && share != nullptr)
+        return share->savedNotes;
+    return std::nullopt;
+}
+
 int InstanceLinks::noteCountForLinks() const
 {
     {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace glimmerkey::processor
@@ -72,6 +73,10 @@ public:
     model::NoteSequence::NoteList notesForLinks() const;
     /** How many notes notesForLinks() holds, without copying them. */
     int noteCountForLinks() const;
+    /** notesForLinks() while this instance follows another (its own notes, kept aside); nothing
+        while it does not, when they are the main sequence's, which a reader may share instead of
+        copying. */
+    std::optional<model::NoteSequence::NoteList> ownNotesWhileLinked() const;
 
     /** Keeps this instance's instrument set-up while `source`'s copied one is in use. */
     void saveSynthSnapshot (InstanceRegistry::Instance source, std::unique_ptr<juce::XmlElement> hostedState,

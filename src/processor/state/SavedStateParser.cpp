@@ -75,9 +75,11 @@ std::optional<ParsedState> parseWithNotesAhead (const char* const text, std::siz
     // The content ends at the first end tag of the element's name: where that is not the real
     // end (a comment, a value, an element of the same name inside), the parses below fail.
     const auto contentBegin = (std::size_t) (finder.position() - text);
+    // The C library's search passes over the tens of megabytes of notes many bytes at a step;
+    // one that stopped at every '<' took a twentieth of a big restore.
     const auto endTag = "</" + std::string (notesName, (size_t) notesNameLength) + ">";
-    const auto* const endTagAt = std::search (text + contentBegin, text + size, endTag.begin(), endTag.end());
-    if (endTagAt == text + size)
+    const auto* const endTagAt = static_cast<const char*> (::memmem (text + contentBegin, size - contentBegin, endTag.data(), endTag.size()));
+    if (endTagAt == nullptr)
         return std::nullopt;
     const auto contentEnd = (std::size_t) (endTagAt - text);
     const auto elementEnd = contentEnd + endTag.size();

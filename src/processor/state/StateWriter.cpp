@@ -10,19 +10,15 @@
 #include "processor/SketchDocument.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ParamMappingsXml.h"
+#include "processor/state/SavedNotes.h"
 #include "processor/state/SketchListsXml.h"
+#include "processor/state/StateNotesWriter.h"
 #include "processor/state/TriggerCuesXml.h"
-#include "platform/UsableCpus.h"
 
-#include <algorithm>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace glimmerkey::processor::state
 {
@@ -64,141 +60,6 @@ std::size_t placeholderPosition (std::string_view rootStartTag)
     return at == std::string_view::npos ? at : at + attribute.size() - fingerprintPlaceholderLength - 1;
 }
 
-/** The "Note" elements of the state's text, and of the hashed notes document when there is one.
-    Tens of megabytes: once a part of the notes is written, the room for the rest is foreseen
-    from it, so the host's block is not copied again and again while it doubles. */
-void writeNotesInOrder (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
-{
-    const auto notesStart = out.text().size();
-    const auto sampleCount = std::max ((std::size_t) 1, notes.size() / 32);
-    for (std::size_t i = 0; i < notes.size(); ++i)
-    {
-        model::writeNoteXml (out, notes[i]);
-        if (hasher != nullptr)
-            hasher->hashWritten();
-        if (i + 1 == sampleCount && sampleCount < notes.size())
-        {
-            // The rest like these with an eighth more, and the smaller elements after the notes.
-            const auto bytesPerNote = (out.text().size() - notesStart) / sampleCount;
-            out.reserveMore (bytesPerNote * (notes.size() - sampleCount) / 8 * 9 + (1 << 16));
-        }
-    }
-}
-
-/** A run of notes written apart from the main writers, as they write them at the notes' depth
-    after the note before the run; what comes out is appended to them as it stands. */
-struct NotesPart
-{
-    NotesPart (const model::NoteSequence::NoteList& notes, std::size_t first, std::size_t last, bool forDocument)
-    {
-        // Two open elements stand for the root and its "Notes" (the notes document nests its
-        // notes as deep), and the note before the run makes the state after it the same.
-        static const model::xml::XmlName outerTag ("Outer"), innerTag ("Inner");
-        for (auto* writer : { &state, &document })
-        {
-            writer->open (outerTag);
-            writer->open (innerTag);
-        }
-        if (forDocument)
-            state.mirrorTo (&document);
-        model::writeNoteXml (state, notes[first - 1]);
-        stateFrom = state.text().size();
-        documentFrom = document.text().size();
-        for (auto i = first; i < last; ++i)
-            model::writeNoteXml (state, notes[i]);
-        state.mirrorTo (nullptr);
-    }
-
-    std::string_view stateText() const noexcept { return state.text().substr (stateFrom); }
-    std::string_view documentText() const noexcept { return document.text().substr (documentFrom); }
-
-    model::xml::XmlTextWriter state { model::xml::XmlTextWriter::Layout::singleLine };
-    model::xml::XmlTextWriter document { model::xml::XmlTextWriter::Layout::indented };
-    std::size_t stateFrom = 0, documentFrom = 0;
-};
-
-/** The notes as writeNotesInOrder writes them, byte for byte; a long list is written in parts on
-    several threads at once (formatting the numbers is most of a big save's time), the first part
-    straight into the writers, the others then appended in order and hashed. */
-void writeNotes (model::xml::XmlTextWriter& out, const model::NoteSequence::NoteList& notes, model::NotesDocumentHasher* hasher)
-{
-    constexpr std::size_t minNotesPerPart = 1024;
-    constexpr unsigned maxThreads = 4;
-    const auto threads = (std::size_t) std::min (maxThreads, (unsigned) platform::usableCpuCount());
-    const auto partCount = std::min (threads, notes.size() / minNotesPerPart);
-    if (partCount < 2)
-    {
-        writeNotesInOrder (out, notes, hasher);
-        return;
-    }
-
-    const auto partEnd = [&] (std::size_t part) { return notes.size() * part / partCount; };
-    std::vector<std::optional<NotesPart>> parts (partCount);
-    std::vector<std::exception_ptr> failures (partCount);
-    std::vector<std::thread> helpers;
-    helpers.reserve (partCount - 1);
-    for (std::size_t part = 1; part < partCount; ++part)
-    {
-        const auto write = [&, part] {
-            try
-            {
-                parts[part].emplace (notes, partEnd (part), partEnd (part + 1), hasher != nullptr);
-            }
-            catch (...)
-            {
-                failures[part] = std::current_exception();
-            }
-        };
-        try
-        {
-            helpers.emplace_back (write);
-        }
-        catch (const std::system_error&)
-        {
-            write(); // no thread to be had: this part is written here, before the first
-        }
-    }
-
-    try
-    {
-        const model::NoteSequence::NoteList::const_iterator firstEnd = notes.begin() + (std::ptrdiff_t) partEnd (1);
-        for (auto note = notes.begin(); note != firstEnd; ++note)
-        {
-            model::writeNoteXml (out, *note);
-            if (hasher != nullptr)
-                hasher->hashWritten();
-        }
-    }
-    catch (...)
-    {
-        failures[0] = std::current_exception();
-    }
-    for (auto& helper : helpers)
-        helper.join();
-    for (const auto& failure : failures)
-        if (failure != nullptr)
-            std::rethrow_exception (failure);
-
-    std::size_t rest = 1 << 16; // and the smaller elements after the notes
-    for (std::size_t part = 1; part < partCount; ++part)
-        rest += parts[part]->stateText().size();
-    out.reserveMore (rest);
-
-    auto* const mirror = hasher != nullptr ? &hasher->notesWriter() : nullptr;
-    out.mirrorTo (nullptr);
-    for (std::size_t part = 1; part < partCount; ++part)
-    {
-        out.appendChildrenText (parts[part]->stateText());
-        if (mirror != nullptr)
-        {
-            mirror->appendChildrenText (parts[part]->documentText());
-            hasher->hashWritten();
-        }
-        parts[part].reset();
-    }
-    out.mirrorTo (mirror);
-}
-
 void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)
 {
     if (child != nullptr)
@@ -212,7 +73,7 @@ struct StateWriter::Document
 {
     std::unique_ptr<juce::XmlElement> root;
     const juce::XmlElement* notesPlaceholder = nullptr;
-    model::NoteSequence::NoteList notes;
+    SavedNotes notes;
 
     /** A fingerprint of exactly these notes that was not cached: it is made while they are
         written, and "nativeSha256" holds a placeholder of its length until then. */
@@ -271,19 +132,19 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
             // The notes document is written alongside, each number formatted once for both.
             model::NotesDocumentHasher hasher (document.pendingFingerprint->info, (int) document.notes.size());
             out.mirrorTo (&hasher.notesWriter());
-            writeNotes (out, document.notes, &hasher);
+            writeStateNotes (out, document.notes, &hasher);
             out.mirrorTo (nullptr);
             fingerprint = hasher.finish();
         }
         else
         {
-            writeNotes (out, document.notes, nullptr);
+            writeStateNotes (out, document.notes, nullptr);
         }
         out.close();
     }
     out.close();
     if (fingerprintAt != std::string_view::npos && fingerprint.isEmpty()) // no notes element to write them with
-        fingerprint = model::notesDocumentHash (document.notes, document.pendingFingerprint->info);
+        fingerprint = model::notesDocumentHash (document.notes.asList(), document.pendingFingerprint->info);
 
     const auto textLength = out.text().size();
     const auto size = sizeof (header) + textLength + 1;
@@ -346,11 +207,20 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     const auto fingerprintVersion = fingerprintModel.version();
     Document document;
     if (! forComparison)
-        document.notes = p.sketch.links().notesForLinks();
+    {
+        // Written as text, the main sequence's notes are shared as it holds them; an element tree
+        // copies them anyway.
+        auto own = p.sketch.links().ownNotesWhileLinked();
+        if (own.has_value())
+            document.notes = SavedNotes (std::move (*own));
+        else if (notesAsElements)
+            document.notes = SavedNotes (mainSequence.copyNotes());
+        else
+            document.notes = SavedNotes (mainSequence.shareNoteCells());
+    }
     const auto& savedNotes = document.notes;
     const auto patternNotes = fingerprintsMain || forComparison ? model::NoteSequence::NoteList {} : fingerprintModel.copyNotes();
-    const auto& fingerprintNotes = fingerprintsMain ? savedNotes : patternNotes;
-    a.noteCount = ! forComparison ? (int) fingerprintNotes.size()
+    a.noteCount = ! forComparison ? (int) (fingerprintsMain ? savedNotes.size() : patternNotes.size())
                   : fingerprintsMain ? p.sketch.links().noteCountForLinks() : fingerprintModel.noteCount();
 
     model::NotesDocumentInfo info;
@@ -375,7 +245,17 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     }
     else
     {
-        a.nativeSha256 = store.fingerprint.fingerprint (fingerprintNotes, fingerprintVersion, a.boundPattern, info).value_or (juce::String());
+        // Shared main notes become a list of their own only when they are hashed here.
+        std::optional<juce::String> cached;
+        if (fingerprintsMain && a.noteCount <= model::maxHashedNotes)
+            cached = store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern);
+        if (fingerprintsMain && a.noteCount > model::maxHashedNotes)
+            a.nativeSha256 = juce::String();
+        else if (cached.has_value())
+            a.nativeSha256 = *cached;
+        else
+            a.nativeSha256 = store.fingerprint.fingerprint (fingerprintsMain ? savedNotes.asList() : patternNotes, fingerprintVersion,
+                                                            a.boundPattern, info).value_or (juce::String());
     }
 
 
@@ -397,7 +277,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     addChild (*root, p.feeds.voiceRoutes().writeVoiceRoutes());
     if (notesAsElements)
     {
-        addChild (*root, model::writeNotesXml (savedNotes));
+        addChild (*root, model::writeNotesXml (savedNotes.asList()));
     }
     else
     {
