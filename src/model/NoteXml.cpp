@@ -477,7 +477,11 @@ NoteData readNote (const Element& e)
     note.startBeat = juce::jmax (0.0, readReal (e, startA, 0.0));
     note.lengthBeats = juce::jmax (NoteData::minimumLength, readReal (e, lenA, 1.0));
     note.velocity = juce::jlimit (1, 127, e.getIntAttribute (velA, 100));
-    note.groupId = e.getIntAttribute (sgrpA, 0);
+    // A sketch numbers its groups from 1 up; a saved number near the top of int would make the
+    // store's next group number overflow, so a file's number is kept below a bound no sketch nears
+    // (0 and below mean ungrouped, as they always did).
+    constexpr int largestGroupId = 1 << 30;
+    note.groupId = juce::jlimit (0, largestGroupId, e.getIntAttribute (sgrpA, 0));
     note.outputChannel = juce::jlimit (0, 15, e.getIntAttribute (ochA, 0));
     note.releaseVelocity = juce::jlimit (0, 127, e.getIntAttribute (relVelA, 64));
 
