@@ -17,6 +17,10 @@ class Preferences : public SettingsValues
 public:
     /** The store, created (defaults, then the file, then a session id) on the first call. */
     static Preferences& instance();
+    /** A store of its own holding the defaults (nothing is read), for a part under test; the
+        window's parts use the process's one through their services. Its save() still writes the
+        one settings file. */
+    Preferences() = default;
 
     /** Writes every persisted member and the shortcut overrides to settings.json, then tells the
         listeners. */
@@ -74,7 +78,6 @@ public:
     static juce::File appDataFolder();
 
 private:
-    Preferences() = default;
     static Preferences& storage();
     static std::once_flag& startUpFlag();
 

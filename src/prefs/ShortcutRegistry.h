@@ -106,6 +106,9 @@ public:
 
     /** The registry, created with the default bindings on the first call. */
     static ShortcutRegistry& instance();
+    /** A registry of its own with the default bindings, for a part under test; the window's parts
+        use the process's one through their services. */
+    ShortcutRegistry();
 
     void addDefaults();
     void addDefault (int action, int key, int altKey, bool blockedByCtrl, const juce::String& label, const juce::String& category);
@@ -220,7 +223,6 @@ public:
     void resetForTesting();
 
 private:
-    ShortcutRegistry();
     void build();
     void unbindCharacterElsewhere (int action, int character);
     void applyStoredBinding (juce::DynamicObject& stored, int action, Entry& entry) const;

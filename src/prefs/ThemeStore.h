@@ -15,6 +15,9 @@ class ThemeStore
 {
 public:
     static ThemeStore& instance();
+    /** A store of its own with the built-in skins, for a part under test; the window's parts use
+        the process's one, handed to them by their services. */
+    ThemeStore();
 
     static constexpr int numThemes = 13;
     static constexpr int customThemeIndex = numThemes - 1;
@@ -93,7 +96,6 @@ public:
     void resetForTesting();
 
 private:
-    ThemeStore();
 
     float tone = 0.0f;
     std::vector<Theme> skins;
