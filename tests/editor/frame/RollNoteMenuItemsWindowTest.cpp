@@ -554,6 +554,12 @@ protected:
             waitForApp (std::chrono::milliseconds (100));
         }
         appwindow::screenshot (display, window(), (std::string (tag) + "-drawn").c_str());
+        // What the last step showed and then closed with its presses, and where: a dialog that
+        // opens at the same spot must be looked at only once the one before it has gone, or on a
+        // slow machine the picture taken "before" still holds the old dialog and the new one
+        // seems to change nothing.
+        std::optional<juce::Rectangle<int>> closedArea;
+        std::vector<unsigned long> closedLook;
         for (size_t i = 0; i < steps.size(); ++i)
         {
             const auto& step = steps[i];
@@ -562,6 +568,9 @@ protected:
             prepareInApp (step, p, found[i]);
             const auto before = popups();
             const auto lookArea = found[i].look ? juce::Rectangle<int> (found[i].look->x - 12, found[i].look->y - 6, 24, 12) : juce::Rectangle<int>();
+            if (found[i].look && closedArea == lookArea)
+                ASSERT_TRUE (waitForChange (lookArea, closedLook)) << "the last step's dialog did not close at " << found[i].look->toString();
+            closedArea.reset();
             const auto notShown = found[i].look ? pixels (lookArea) : std::vector<unsigned long>();
             const Point menuAt = found[i].menuAt.value_or (p);
             rightClick (menuAt);
@@ -570,6 +579,11 @@ protected:
             {
                 ASSERT_TRUE (waitForChange (lookArea, notShown)) << "what the item opens did not show at " << found[i].look->toString();
                 appwindow::screenshot (display, window(), (std::string (tag) + "-" + std::to_string (i) + "-shown").c_str());
+                if (! found[i].presses.empty())
+                {
+                    closedArea = lookArea;
+                    closedLook = pixels (lookArea);
+                }
             }
             for (const auto& at : found[i].presses)
                 click (at);
