@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    using namespace glimmerkey::dialogs;
+    using namespace glimmerkey::engines;
     EquationGen::Settings settings;
     settings.text.assign (reinterpret_cast<const char*> (data), size);
 

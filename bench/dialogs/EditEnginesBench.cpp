@@ -26,9 +26,9 @@ model::NoteData voiceNote (double start, int points)
     return note;
 }
 
-dialogs::GrooveSettings swing()
+engines::GrooveSettings swing()
 {
-    dialogs::GrooveSettings g;
+    engines::GrooveSettings g;
     g.enabled = true;
     g.swing = 1.0f;
     g.tighten = 0.5f;
@@ -42,15 +42,15 @@ static void BM_QuantizeNotes (benchmark::State& state)
     std::vector<model::NoteData> notes;
     for (int i = 0; i < 2000; ++i)
         notes.push_back (voiceNote (i * 0.52 + 0.03 * std::sin (i), (int) state.range (0)));
-    const dialogs::QuantizeSettings settings;
-    dialogs::QuantizeResult result;
+    const engines::QuantizeSettings settings;
+    engines::QuantizeResult result;
     for (auto _ : state)
     {
         state.PauseTiming(); // the roll hands over the copy it keeps for the dialog
         auto copy = notes;
         result = {};
         state.ResumeTiming();
-        result = dialogs::quantizeNotes (std::move (copy), settings, 120.0, 1);
+        result = engines::quantizeNotes (std::move (copy), settings, 120.0, 1);
         benchmark::DoNotOptimize (result.notes.data());
     }
 }
@@ -63,7 +63,7 @@ static void BM_ApplyGroove (benchmark::State& state)
     double beat = 0.0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize (dialogs::applyGroove (beat, groove));
+        benchmark::DoNotOptimize (engines::applyGroove (beat, groove));
         beat += 0.013;
     }
 }
@@ -75,7 +75,7 @@ static void BM_RemoveGroove (benchmark::State& state)
     double beat = 0.0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize (dialogs::removeGroove (beat, groove));
+        benchmark::DoNotOptimize (engines::removeGroove (beat, groove));
         beat += 0.013;
     }
 }
@@ -85,10 +85,10 @@ static void BM_SimplifyPitchCurveOneNote (benchmark::State& state)
 {
     auto note = voiceNote (0.0, 5000);
     note.lengthBeats = 8.0;
-    dialogs::PitchSimplifySettings settings;
+    engines::PitchSimplifySettings settings;
     settings.mode = (int) state.range (0);
     for (auto _ : state)
-        benchmark::DoNotOptimize (dialogs::simplifyPitchCurve (note, settings));
+        benchmark::DoNotOptimize (engines::simplifyPitchCurve (note, settings));
 }
 BENCHMARK (BM_SimplifyPitchCurveOneNote)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 
@@ -97,10 +97,10 @@ static void BM_SimplifyPitchCurveSelection (benchmark::State& state)
     std::vector<model::NoteData> notes;
     for (int i = 0; i < 200; ++i)
         notes.push_back (voiceNote (i, 300));
-    const dialogs::PitchSimplifySettings settings;
+    const engines::PitchSimplifySettings settings;
     for (auto _ : state)
         for (const auto& note : notes)
-            benchmark::DoNotOptimize (dialogs::simplifyPitchCurve (note, settings));
+            benchmark::DoNotOptimize (engines::simplifyPitchCurve (note, settings));
 }
 BENCHMARK (BM_SimplifyPitchCurveSelection)->Unit (benchmark::kMillisecond);
 
@@ -116,12 +116,12 @@ static void BM_Arpeggiate (benchmark::State& state)
         n.lengthBeats = 24.0;
         notes.push_back (n);
     }
-    dialogs::ArpSettings settings;
+    engines::ArpSettings settings;
     settings.rateBeats = 1.0 / 16.0;
     settings.tuplet = 2;
     settings.octaves = 2;
     for (auto _ : state)
-        benchmark::DoNotOptimize (dialogs::arpeggiate (notes, settings));
+        benchmark::DoNotOptimize (engines::arpeggiate (notes, settings));
 }
 BENCHMARK (BM_Arpeggiate)->Unit (benchmark::kMillisecond);
 
@@ -135,6 +135,6 @@ static void BM_ReduceCurvePoints (benchmark::State& state)
         curve.push_back ({ t, 0.5 + 0.4 * std::sin (t * 20.0) + 0.01 * std::sin (t * 7000.0), 0, 0, 0, 0, false });
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize (pianoroll::reduceCurvePoints (curve, 64));
+        benchmark::DoNotOptimize (engines::reduceCurvePoints (curve, 64));
 }
 BENCHMARK (BM_ReduceCurvePoints)->Unit (benchmark::kMillisecond);

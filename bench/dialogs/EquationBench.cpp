@@ -25,9 +25,9 @@ std::string thousandCharacterEquation()
     return text;
 }
 
-dialogs::EquationGen::Settings equationSettingsFor (const std::string& text)
+engines::EquationGen::Settings equationSettingsFor (const std::string& text)
 {
-    dialogs::EquationGen::Settings s;
+    engines::EquationGen::Settings s;
     s.text = text;
     return s;
 }
@@ -39,7 +39,7 @@ static void BM_EquationCompile1000Characters (benchmark::State& state)
     const auto s = equationSettingsFor (thousandCharacterEquation());
     for (auto _ : state)
     {
-        auto eq = dialogs::equationCompile (s);
+        auto eq = engines::equationCompile (s);
         benchmark::DoNotOptimize (eq.yRoot);
     }
 }
@@ -49,12 +49,12 @@ BENCHMARK (BM_EquationCompile1000Characters)->Unit (benchmark::kMicrosecond);
 static void BM_EquationEvaluate10000Steps (benchmark::State& state)
 {
     const auto s = equationSettingsFor (thousandCharacterEquation());
-    auto eq = dialogs::equationCompile (s);
+    auto eq = engines::equationCompile (s);
     for (auto _ : state)
     {
         double sum = 0.0;
         for (int i = 0; i < 10000; ++i)
-            sum += dialogs::equationSampleAt (eq, s, i * (16.0 / 10000));
+            sum += engines::equationSampleAt (eq, s, i * (16.0 / 10000));
         benchmark::DoNotOptimize (sum);
     }
 }
@@ -63,16 +63,16 @@ BENCHMARK (BM_EquationEvaluate10000Steps)->Unit (benchmark::kMicrosecond);
 // 10,000 samples of each built-in preset's formula, the texts people start from.
 static void BM_EquationEvaluatePreset10000Steps (benchmark::State& state)
 {
-    const auto& preset = dialogs::equationPresets()[(std::size_t) state.range (0)];
+    const auto& preset = engines::equationPresets()[(std::size_t) state.range (0)];
     auto s = equationSettingsFor (preset.formula);
     s.beatsMode = preset.beats;
-    auto eq = dialogs::equationCompile (s);
+    auto eq = engines::equationCompile (s);
     state.SetLabel (preset.name);
     for (auto _ : state)
     {
         double sum = 0.0;
         for (int i = 0; i < 10000; ++i)
-            sum += dialogs::equationSampleAt (eq, s, i * (16.0 / 10000));
+            sum += engines::equationSampleAt (eq, s, i * (16.0 / 10000));
         benchmark::DoNotOptimize (sum);
     }
 }
@@ -81,9 +81,9 @@ BENCHMARK (BM_EquationEvaluatePreset10000Steps)->DenseRange (0, 13)->Unit (bench
 // The preview after each keystroke at the defaults (769 samples, one bending note).
 static void BM_EquationToNotesDefaults (benchmark::State& state)
 {
-    const dialogs::EquationGen::Settings s;
+    const engines::EquationGen::Settings s;
     for (auto _ : state)
-        benchmark::DoNotOptimize (dialogs::equationToNotes (s, {}).notes.size());
+        benchmark::DoNotOptimize (engines::equationToNotes (s, {}).notes.size());
 }
 BENCHMARK (BM_EquationToNotesDefaults)->Unit (benchmark::kMicrosecond);
 
@@ -96,16 +96,16 @@ static void BM_EquationToNotesCostliestRun (benchmark::State& state)
     auto s = equationSettingsFor (text + "v15 = 1");
     s.lengthBeats = 4096;
     for (auto _ : state)
-        benchmark::DoNotOptimize (dialogs::equationToNotes (s, {}).message.size());
+        benchmark::DoNotOptimize (engines::equationToNotes (s, {}).message.size());
 }
 BENCHMARK (BM_EquationToNotesCostliestRun)->Unit (benchmark::kMillisecond);
 
 // sin(x) over the longest range, bending: 196,609 samples.
 static void BM_EquationToNotesLongestRange (benchmark::State& state)
 {
-    dialogs::EquationGen::Settings s;
+    engines::EquationGen::Settings s;
     s.lengthBeats = 4096;
     for (auto _ : state)
-        benchmark::DoNotOptimize (dialogs::equationToNotes (s, {}).notes.size());
+        benchmark::DoNotOptimize (engines::equationToNotes (s, {}).notes.size());
 }
 BENCHMARK (BM_EquationToNotesLongestRange)->Unit (benchmark::kMillisecond);

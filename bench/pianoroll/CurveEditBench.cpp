@@ -79,7 +79,7 @@ void BM_LfoReanchorAfterMovingNotes (benchmark::State& state)
     lfo.endAnchor = 2;
     lfo.cycles = 2.0;
     lfo.depth = 0.5;
-    lfo.shapePoints = dialogs::lfoShapeSine();
+    lfo.shapePoints = engines::lfoShapeSine();
     model::NoteSequence::NoteList notes;
     for (int i = 0; i < count; ++i)
     {

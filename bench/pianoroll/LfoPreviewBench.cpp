@@ -53,7 +53,7 @@ void BM_LfoTemplateOver2000Notes (benchmark::State& state)
     model::PitchLfo lfo;
     lfo.cycles = 16.0;
     lfo.depth = 2.0;
-    lfo.shapePoints = dialogs::lfoShapeSine();
+    lfo.shapePoints = engines::lfoShapeSine();
     for (auto _ : state)
     {
         size_t points = 0;

@@ -88,9 +88,9 @@ void BM_QuantizeEngineOnly (benchmark::State& state)
 {
     PlayedSketch sketch ((int) state.range (0));
     const auto notes = sketch.sequence.copyNotes();
-    dialogs::QuantizeSettings settings;
+    engines::QuantizeSettings settings;
     for (auto _ : state)
-        benchmark::DoNotOptimize (dialogs::quantizeNotes (notes, settings, 120.0, 1u));
+        benchmark::DoNotOptimize (engines::quantizeNotes (notes, settings, 120.0, 1u));
 }
 BENCHMARK (BM_QuantizeEngineOnly)->Arg (5000)->Unit (benchmark::kMillisecond);
 } // namespace

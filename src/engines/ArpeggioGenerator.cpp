@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 using model::AutomationPoint;
 using model::NoteData;
@@ -291,4 +291,4 @@ std::vector<NoteData> arpeggiate (const std::vector<NoteData>& notes, const ArpS
     }
     return output;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** Settings of one arpeggio. */
 struct ArpSettings
@@ -36,4 +36,4 @@ model::NoteData arpNoteFrom (const model::NoteData& source);
     contour replayed (Hold). */
 void sampleStepExpression (const model::NoteData& source, double start, double length, bool hold,
                            model::NoteData& target);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

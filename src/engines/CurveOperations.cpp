@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 using model::PitchPoint;
 
@@ -159,4 +159,4 @@ std::vector<PitchPoint> shiftCurvePhase (const std::vector<PitchPoint>& input, d
     rotated.push_back (end);
     return rotated;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

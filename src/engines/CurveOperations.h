@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** Inserts a point at time x without changing the curve's shape; returns its index, the index of a
     point already within 1e-6 of x, or -1 when x is not strictly inside the curve. This is the model's
@@ -21,4 +21,4 @@ std::vector<model::PitchPoint> reverseCurve (const std::vector<model::PitchPoint
 /** Rotates a one-cycle 0..1 curve to the right by a fraction of the cycle (negative: to the left). The old
     end points join in the middle at their mean value. Returns the curve unchanged when nothing moves. */
 std::vector<model::PitchPoint> shiftCurvePhase (const std::vector<model::PitchPoint>& points, double fraction);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::pianoroll
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -164,4 +164,4 @@ std::vector<model::PitchPoint> reducePitchPoints (const std::vector<model::Pitch
     }
     return reduced;
 }
-} // namespace glimmerkey::pianoroll
+} // namespace glimmerkey::engines

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace glimmerkey::pianoroll
+namespace glimmerkey::engines
 {
 /** (time, value) pairs of a curve, in the curve's own units. */
 using CurvePairs = std::vector<std::pair<double, double>>;
@@ -36,4 +36,4 @@ std::vector<int> keptPointIndices (const CurvePairs& pairs, double tolerance);
     tolerance from the segment between their range's ends (distance to the segment, not the line).
     Ranges are walked with an explicit stack, so long curves are safe. */
 void markFarthestPoints (const CurvePairs& pairs, int first, int last, double tolerance, std::vector<std::uint32_t>& mask);
-} // namespace glimmerkey::pianoroll
+} // namespace glimmerkey::engines

@@ -2,7 +2,7 @@
 
 #include "voice/takes/LFODetect.h"
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 using model::PitchPoint;
 
@@ -64,4 +64,4 @@ std::vector<PitchPoint> lfoShapeArch()
 std::vector<PitchPoint> lfoEnvelopeFadeIn() { return { p (0, 0, 0, 0, 0.45, 0.08), p (1, 1, -0.22, -0.6, 0, 0) }; }
 
 std::vector<PitchPoint> lfoEnvelopeFadeOut() { return { p (0, 1, 0, 0, 0.12, -0.8), p (1, 0, -0.45, 0, 0, 0) }; }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

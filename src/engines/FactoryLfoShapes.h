@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 // The curves behind the LFO dialog's shape and envelope buttons: one cycle (or one envelope) over
 // time 0..1, rebuilt on every call.
@@ -27,4 +27,4 @@ std::vector<model::PitchPoint> lfoShapeArch();
 /** The fade-in and fade-out envelopes of the envelope buttons. */
 std::vector<model::PitchPoint> lfoEnvelopeFadeIn();
 std::vector<model::PitchPoint> lfoEnvelopeFadeOut();
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -144,4 +144,4 @@ void applyGrooveToNotes (std::vector<model::NoteData>& notes, const GrooveSettin
         note.startBeat = std::max (remove ? straight : grooved, 0.0);
     }
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

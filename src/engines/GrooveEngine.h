@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** A groove: a time warp of the beat axis that pushes the offbeat steps of a fine grid, optionally
     with a velocity accent. The roll draws and snaps its grid through it. */
@@ -40,4 +40,4 @@ double removeGroove (double beat, const GrooveSettings& settings) noexcept;
 
 /** Grooves (or, with `remove`, straightens) the starts, lengths and velocities of notes in place. */
 void applyGrooveToNotes (std::vector<model::NoteData>& notes, const GrooveSettings& settings, bool remove);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 int modCurveValueDivisions (bool pitchTarget, double outMin, double outMax) noexcept
 {
@@ -52,4 +52,4 @@ std::vector<model::AutomationPoint> modCurvePresetPoints (ModCurvePreset preset,
     }
     return {};
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** The shapes the modulation-curve editor's preset buttons put on a route's transfer curve. */
 enum class ModCurvePreset
@@ -22,4 +22,4 @@ int modCurveValueDivisions (bool pitchTarget, double outMin, double outMax) noex
 /** A preset's points, input 0..1 to output 0..1. Steps makes one flat step per value division,
     each rising to the next level over the last 0.001 of its span (2n + 1 points). */
 std::vector<model::AutomationPoint> modCurvePresetPoints (ModCurvePreset preset, bool pitchTarget, double outMin, double outMax);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

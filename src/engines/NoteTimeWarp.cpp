@@ -1,6 +1,6 @@
 #include "engines/NoteTimeWarp.h"
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 void warpNoteTimes (model::NoteData& note, const std::vector<std::pair<double, double>>& knots)
 {
@@ -53,4 +53,4 @@ void warpNoteTimes (model::NoteData& note, const std::vector<std::pair<double, d
         }
     }
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 using model::NoteData;
 using model::PitchPoint;
@@ -304,4 +304,4 @@ std::vector<PitchPoint> simplifyPitchCurve (const NoteData& note, const PitchSim
     }
     return result;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

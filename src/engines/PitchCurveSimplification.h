@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** Settings of the pitch-point simplification. */
 struct PitchSimplifySettings
@@ -31,4 +31,4 @@ struct PitchSimplifyReport
     anchored to survive. Pure: the note is not changed; `report` may be null. */
 std::vector<model::PitchPoint> simplifyPitchCurve (const model::NoteData& note, const PitchSimplifySettings& settings,
                                                    PitchSimplifyReport* report = nullptr);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 void PitchSimplifyTimeSnap::applyTo (PitchSimplifySettings& settings) const noexcept
 {
@@ -32,4 +32,4 @@ PitchSimplifyTimeSnap PitchSimplifyTimeSnap::syncFromSettings (PitchSimplifySett
     snap.applyTo (settings);
     return snap;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -2,7 +2,7 @@
 
 #include "engines/PitchCurveSimplification.h"
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** The pitch-simplify dialog's time snap as the user sees it: a grid choice and a reach fraction. */
 struct PitchSimplifyTimeSnap
@@ -36,4 +36,4 @@ private:
     PitchSimplifySettings last;
     bool hasLast = false;
 };
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

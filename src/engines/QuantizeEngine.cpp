@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 using model::NoteData;
 
@@ -199,4 +199,4 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
     result.notes = std::move (notes);
     return result;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

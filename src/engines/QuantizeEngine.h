@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** How notes are pulled towards a time grid. */
 struct QuantizeSettings
@@ -50,4 +50,4 @@ int inferQuantizeGrid (const std::vector<model::NoteData>& notes, const Quantize
 /** Where a note that scoops into its pitch arrives, as a fraction of the note; 0 when it does not scoop.
     `searchLimit` bounds the search (a fraction of the note). */
 double findScoopArrival (const model::NoteData& note, double searchLimit);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 std::vector<model::PitchPoint> buildRampPoints (const RampSettings& ramp, double L, double base)
 {
@@ -27,4 +27,4 @@ std::vector<model::PitchPoint> buildRampPoints (const RampSettings& ramp, double
     }
     return points;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** A pitch ramp at the start or end of notes, as the ramp dialog holds it. */
 struct RampSettings
@@ -20,4 +20,4 @@ struct RampSettings
     scaled to the ramp's share of the note (placed at the end when `atEnd`) and to half the depth.
     Empty when the ramp or the note is shorter than 0.001 beats. */
 std::vector<model::PitchPoint> buildRampPoints (const RampSettings& ramp, double noteLengthBeats, double basePitch);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

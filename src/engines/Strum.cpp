@@ -10,7 +10,7 @@
 #include <random>
 #include <unordered_map>
 
-namespace glimmerkey::pianoroll
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -111,4 +111,4 @@ std::vector<model::NoteData> strumNotes (const std::vector<model::NoteData>& not
         }
     return out;
 }
-} // namespace glimmerkey::pianoroll
+} // namespace glimmerkey::engines

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-namespace glimmerkey::pianoroll
+namespace glimmerkey::engines
 {
 /** One strum: how far and in which order the notes of each chord are spread. */
 struct StrumSettings
@@ -34,4 +34,4 @@ std::vector<StrumMove> strumMoves (const std::vector<model::NoteData>& notes, co
     re-expressed for their new spans. */
 std::vector<model::NoteData> strumNotes (const std::vector<model::NoteData>& notes, const std::set<int>& ids,
                                          const StrumSettings& settings);
-} // namespace glimmerkey::pianoroll
+} // namespace glimmerkey::engines

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 using model::NoteData;
 using model::PitchPoint;
@@ -176,4 +176,4 @@ std::vector<NoteData> buildUnisonVoices (const NoteData& note, int voiceCount, d
     }
     return voices;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

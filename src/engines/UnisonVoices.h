@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** Pitch offsets of `voiceCount` voices spread evenly from -detune to +detune, lowest first; empty
     below two voices. */
@@ -15,4 +15,4 @@ std::vector<double> unisonVoiceOffsets (int voiceCount, double detuneSemitones);
     than two voices or no detune, the note alone. */
 std::vector<model::NoteData> buildUnisonVoices (const model::NoteData& note, int voiceCount, double detuneSemitones,
                                                 const std::vector<model::PitchPoint>& depthEnvelope);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

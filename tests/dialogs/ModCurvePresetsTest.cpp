@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace glimmerkey;
-using dialogs::ModCurvePreset;
+using engines::ModCurvePreset;
 
 TEST (ModCurvePresets, ValueGridFollowsThePitchRange)
 {
@@ -20,13 +20,13 @@ TEST (ModCurvePresets, ValueGridFollowsThePitchRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::to_string (c.lo) + ".." + std::to_string (c.hi));
-        EXPECT_EQ (dialogs::modCurveValueDivisions (c.pitch, c.lo, c.hi), c.divisions);
+        EXPECT_EQ (engines::modCurveValueDivisions (c.pitch, c.lo, c.hi), c.divisions);
     }
 }
 
 TEST (ModCurvePresets, StepsMakeOneFlatStepPerDivision)
 {
-    const auto steps = dialogs::modCurvePresetPoints (ModCurvePreset::steps, true, -12, 12);
+    const auto steps = engines::modCurvePresetPoints (engines::ModCurvePreset::steps, true, -12, 12);
     ASSERT_EQ (steps.size(), 49u);
     EXPECT_DOUBLE_EQ (steps[1].time, 1.0 / 24 - 0.001);
     EXPECT_DOUBLE_EQ (steps[1].value, 0.0);
@@ -34,17 +34,17 @@ TEST (ModCurvePresets, StepsMakeOneFlatStepPerDivision)
     EXPECT_DOUBLE_EQ (steps[2].value, 1.0 / 24);
     EXPECT_DOUBLE_EQ (steps.back().time, 1.0);
     EXPECT_DOUBLE_EQ (steps.back().value, 1.0);
-    EXPECT_EQ (dialogs::modCurvePresetPoints (ModCurvePreset::steps, false, 0, 127).size(), 17u);
-    EXPECT_EQ (dialogs::modCurvePresetPoints (ModCurvePreset::steps, true, -0.5, 0.5).size(), 5u);
+    EXPECT_EQ (engines::modCurvePresetPoints (engines::ModCurvePreset::steps, false, 0, 127).size(), 17u);
+    EXPECT_EQ (engines::modCurvePresetPoints (engines::ModCurvePreset::steps, true, -0.5, 0.5).size(), 5u);
 }
 
 TEST (ModCurvePresets, ShapesAndTheirHandles)
 {
-    const auto invert = dialogs::modCurvePresetPoints (ModCurvePreset::invert, false, 0, 127);
+    const auto invert = engines::modCurvePresetPoints (engines::ModCurvePreset::invert, false, 0, 127);
     ASSERT_EQ (invert.size(), 2u);
     EXPECT_EQ (invert[0].value, 1.0);
     EXPECT_EQ (invert[1].value, 0.0);
-    const auto s = dialogs::modCurvePresetPoints (ModCurvePreset::sCurve, false, 0, 1);
+    const auto s = engines::modCurvePresetPoints (engines::ModCurvePreset::sCurve, false, 0, 1);
     ASSERT_EQ (s.size(), 2u);
     EXPECT_EQ (s[0].handleOutX, 0.25);
     EXPECT_EQ (s[1].handleInX, -0.25);

@@ -9,7 +9,7 @@
 #include <cmath>
 
 using namespace glimmerkey;
-using glimmerkey::pianoroll::reduceCurvePoints;
+using glimmerkey::engines::reduceCurvePoints;
 using model::AutomationPoint;
 
 namespace
@@ -106,7 +106,7 @@ TEST (ReducePitchPoints, AWideBendThinsToItsTargetKeepingItsOwnPoints)
             curve.back().broken = true;
         }
         curve.back().original = true;
-        const auto out = pianoroll::reducePitchPoints (curve, c.target);
+        const auto out = engines::reducePitchPoints (curve, c.target);
         ASSERT_GE (out.size(), 2u);
         EXPECT_LE ((int) out.size(), c.target);
         EXPECT_EQ (out.front().time, 0.0);
@@ -130,10 +130,10 @@ TEST (ReducePitchPoints, FittingAndFlatCurves)
 {
     std::vector<model::PitchPoint> curve { pp (0, 0), pp (0.5, 2), pp (1, 0) };
     curve[1].handleInX = -0.1;
-    EXPECT_EQ (pianoroll::reducePitchPoints (curve, 3), curve) << "a curve that fits keeps its handles";
+    EXPECT_EQ (engines::reducePitchPoints (curve, 3), curve) << "a curve that fits keeps its handles";
 
     const std::vector<model::PitchPoint> flat { pp (0, 0.3), pp (0.3, 0.3), pp (0.6, 0.3), pp (1, 0.3) };
-    const auto out = pianoroll::reducePitchPoints (flat, 3);
+    const auto out = engines::reducePitchPoints (flat, 3);
     ASSERT_EQ (out.size(), 2u) << "no span: only the ends matter";
     EXPECT_EQ (out.back().time, 1.0);
 }

@@ -10,7 +10,7 @@
 #include <functional>
 
 using namespace glimmerkey;
-using namespace glimmerkey::dialogs;
+using namespace glimmerkey::engines;
 using model::evaluatePitchCurve;
 using fixtures::pp;
 

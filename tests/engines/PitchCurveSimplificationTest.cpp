@@ -8,7 +8,7 @@
 #include <cmath>
 
 using namespace glimmerkey;
-using namespace glimmerkey::dialogs;
+using namespace glimmerkey::engines;
 using fixtures::noteAt;
 using fixtures::pp;
 

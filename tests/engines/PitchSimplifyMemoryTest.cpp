@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace glimmerkey::dialogs;
+using namespace glimmerkey::engines;
 
 TEST (PitchSimplifyMemory, remembersAcrossOpeningsFromTheFirstPreview)
 {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace glimmerkey;
-using namespace glimmerkey::dialogs;
+using namespace glimmerkey::engines;
 using fixtures::noteAt;
 using fixtures::pp;
 

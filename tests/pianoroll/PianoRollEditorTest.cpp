@@ -311,7 +311,7 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
         auto* quantize = kinds::openQuantize (roll.editSessions(), roll.context());
         ASSERT_NE (quantize, nullptr);
         ASSERT_NE (kinds::openGroove (roll.editSessions(), roll.context()), nullptr);
-        glimmerkey::dialogs::GrooveSettings preview;
+        glimmerkey::engines::GrooveSettings preview;
         preview.enabled = true;
         preview.amount = 1.0f;
         preview.swing = 0.4f;

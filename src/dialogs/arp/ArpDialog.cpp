@@ -104,9 +104,9 @@ juce::String ArpDialog::rateName (int position)
     return names[juce::jlimit (0, 6, position)];
 }
 
-ArpSettings ArpDialog::settings() const
+engines::ArpSettings ArpDialog::settings() const
 {
-    ArpSettings s;
+    engines::ArpSettings s;
     s.rateBeats = rateBeatsFor ((int) rateKnob.getValue(), barBeats);
     s.tuplet = tuplet;
     s.gate = gateKnob.getValue() / 100.0;

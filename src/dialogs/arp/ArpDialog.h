@@ -34,7 +34,7 @@ public:
     int seed = 42;
 
     /** The settings the controls describe. */
-    ArpSettings settings() const;
+    engines::ArpSettings settings() const;
     /** Refreshes the value labels, runs the generator and hands the notes to onPreview. */
     void updatePreview();
     static double rateBeatsFor (int position, double barBeats);

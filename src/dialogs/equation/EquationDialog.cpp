@@ -88,7 +88,7 @@ void EquationDialog::NumberEditor::insertTextAtCaret (const juce::String& text)
     juce::TextEditor::insertTextAtCaret (text.removeCharacters (" "));
 }
 
-EquationDialog::EquationDialog (const EquationGen::Settings& initial) : settings (initial)
+EquationDialog::EquationDialog (const engines::EquationGen::Settings& initial) : settings (initial)
 {
     s = prefs::currentUiScale();
 
@@ -212,7 +212,7 @@ int EquationDialog::presetRowsHeight() const
     int rows = 1;
     float x = 0.0f;
     bool rowHasChip = false;
-    for (const auto& preset : equationPresets())
+    for (const auto& preset : engines::equationPresets())
     {
         const float w = font.getStringWidthFloat (preset.name) / s + 16.0f;
         if (rowHasChip && x + w > available)
@@ -228,7 +228,7 @@ int EquationDialog::presetRowsHeight() const
 
 int EquationDialog::usedSliderCount() const
 {
-    const auto eq = equationCompile (settings);
+    const auto eq = engines::equationCompile (settings);
     return (eq.usesA ? 1 : 0) + (eq.usesB ? 1 : 0) + (eq.usesC ? 1 : 0) + (eq.usesD ? 1 : 0);
 }
 
@@ -240,7 +240,7 @@ int EquationDialog::preferredHeight() const
 
 std::array<bool, 4> EquationDialog::shownSliders() const
 {
-    const auto eq = equationCompile (settings);
+    const auto eq = engines::equationCompile (settings);
     const bool ok = eq.error.empty() && eq.yRoot >= 0;
     return { ok && eq.usesA, ok && eq.usesB, ok && eq.usesC, ok && eq.usesD };
 }
@@ -250,7 +250,7 @@ void EquationDialog::computePresetChips()
     presetChips.clear();
     const auto font = uikit::uiFont (10.5f);
     float x = presetArea.getX(), y = presetArea.getY();
-    for (const auto& preset : equationPresets())
+    for (const auto& preset : engines::equationPresets())
     {
         const float w = font.getStringWidthFloat (preset.name) + 16.0f * s;
         if (x > presetArea.getX() && x + w > presetArea.getRight())
@@ -343,7 +343,7 @@ juce::String EquationDialog::statusText() const
 
 void EquationDialog::applyPreset (int index)
 {
-    const auto& presets = equationPresets();
+    const auto& presets = engines::equationPresets();
     if (index < 0 || index >= (int) presets.size())
         return;
     const auto& p = presets[(std::size_t) index];
@@ -393,7 +393,7 @@ void EquationDialog::mouseDown (const juce::MouseEvent& e)
         draggingDialog = true;
         return;
     }
-    for (std::size_t i = 0; i < presetChips.size() && i < equationPresets().size(); ++i)
+    for (std::size_t i = 0; i < presetChips.size() && i < engines::equationPresets().size(); ++i)
         if (presetChips[i].contains (p))
         {
             applyPreset ((int) i);
@@ -686,7 +686,7 @@ void EquationDialog::paint (juce::Graphics& g)
     g.setColour (juce::Colour (statusIsFailure() ? 0xfff87171u : 0xff94a3b8u));
     g.drawText (statusText(), statusLine, juce::Justification::centredLeft, true);
 
-    const auto& presets = equationPresets();
+    const auto& presets = engines::equationPresets();
     for (std::size_t i = 0; i < presetChips.size() && i < presets.size(); ++i)
         drawToggleChip (g, presetChips[i], presets[i].name, settings.text == presets[i].formula);
 

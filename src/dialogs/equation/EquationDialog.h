@@ -30,10 +30,10 @@ public:
         void insertTextAtCaret (const juce::String& text) override;
     };
 
-    explicit EquationDialog (const EquationGen::Settings& initial);
+    explicit EquationDialog (const engines::EquationGen::Settings& initial);
     ~EquationDialog() override;
 
-    std::function<void (const EquationGen::Settings&)> onSettingsChanged;
+    std::function<void (const engines::EquationGen::Settings&)> onSettingsChanged;
     std::function<void()> onPlace;
     std::function<void()> onClose;
     std::function<void()> onPlay;
@@ -45,7 +45,7 @@ public:
     std::function<void()> onReturnFocus;
     std::function<void()> onSpaceKey;
 
-    EquationGen::Settings settings;
+    engines::EquationGen::Settings settings;
     std::vector<model::NoteData> previewNotes;
     std::string message;
     bool moreOpen = false;

@@ -96,7 +96,7 @@ LFODialog::LFODialog() : libraryRoot (documentsRoot())
     depthCanvas.topLabel = juce::String (juce::CharPointer_UTF8 ("\xc3\x97")) + "1  (full depth)";
     depthCanvas.bottomLabel = juce::String (juce::CharPointer_UTF8 ("\xc3\x97")) + "0";
     depthCanvas.curveColour = juce::Colour (0xfffbbf24);
-    depthCanvas.points = lfoShapeFlat();
+    depthCanvas.points = engines::lfoShapeFlat();
     speedCanvas.rangeMin = 0.0;
     speedCanvas.rangeMax = 1.0;
     speedCanvas.topLabel = "1x rate";
@@ -107,15 +107,15 @@ LFODialog::LFODialog() : libraryRoot (documentsRoot())
         addChildComponent (c);
     attachCanvasCallbacks();
 
-    const std::vector<model::PitchPoint> shapes[] = { lfoShapeSine(),  lfoShapeBipolarTriangle(), lfoShapeSaw(),   lfoShapeSquare(),
-                                                      lfoShapeDecay(), lfoShapeBump(),            lfoShapePulse(), lfoShapeSwell() };
+    const std::vector<model::PitchPoint> shapes[] = { engines::lfoShapeSine(),  engines::lfoShapeBipolarTriangle(), engines::lfoShapeSaw(),   engines::lfoShapeSquare(),
+                                                      engines::lfoShapeDecay(), engines::lfoShapeBump(),            engines::lfoShapePulse(), engines::lfoShapeSwell() };
     for (int i = 0; i < 8; ++i)
     {
         shapeButtons[(size_t) i].setCurve (shapes[i], false);
         shapeButtons[(size_t) i].onClick = [this, i] {
-            shapeCanvas.setPoints (i == 0 ? lfoShapeSine() : i == 1 ? lfoShapeBipolarTriangle() : i == 2 ? lfoShapeSaw()
-                                   : i == 3 ? lfoShapeSquare() : i == 4 ? lfoShapeDecay() : i == 5 ? lfoShapeBump()
-                                   : i == 6 ? lfoShapePulse() : lfoShapeSwell());
+            shapeCanvas.setPoints (i == 0 ? engines::lfoShapeSine() : i == 1 ? engines::lfoShapeBipolarTriangle() : i == 2 ? engines::lfoShapeSaw()
+                                   : i == 3 ? engines::lfoShapeSquare() : i == 4 ? engines::lfoShapeDecay() : i == 5 ? engines::lfoShapeBump()
+                                   : i == 6 ? engines::lfoShapePulse() : engines::lfoShapeSwell());
             selectShapeButton (i);
         };
         addChildComponent (shapeButtons[(size_t) i]);
@@ -136,14 +136,14 @@ LFODialog::LFODialog() : libraryRoot (documentsRoot())
     for (auto* b : { &flipValuesButton, &flipTimeButton, &nudgeLeftButton, &nudgeRightButton })
         addChildComponent (b);
 
-    const std::vector<model::PitchPoint> envelopes[] = { lfoShapeFlat(), lfoEnvelopeFadeIn(), lfoEnvelopeFadeOut(), lfoShapeTriangle(),
-                                                         lfoShapeArch() };
+    const std::vector<model::PitchPoint> envelopes[] = { engines::lfoShapeFlat(), engines::lfoEnvelopeFadeIn(), engines::lfoEnvelopeFadeOut(), engines::lfoShapeTriangle(),
+                                                         engines::lfoShapeArch() };
     for (int i = 0; i < 5; ++i)
     {
         envelopeButtons[(size_t) i].setCurve (envelopes[i], true);
         envelopeButtons[(size_t) i].onClick = [this, i] {
-            activeCanvas().setPoints (i == 0 ? lfoShapeFlat() : i == 1 ? lfoEnvelopeFadeIn() : i == 2 ? lfoEnvelopeFadeOut()
-                                      : i == 3 ? lfoShapeTriangle() : lfoShapeArch());
+            activeCanvas().setPoints (i == 0 ? engines::lfoShapeFlat() : i == 1 ? engines::lfoEnvelopeFadeIn() : i == 2 ? engines::lfoEnvelopeFadeOut()
+                                      : i == 3 ? engines::lfoShapeTriangle() : engines::lfoShapeArch());
         };
         addChildComponent (envelopeButtons[(size_t) i]);
     }
@@ -313,7 +313,7 @@ void LFODialog::loadSettings (const model::PitchLfo& lfo)
         c->onChange = nullptr;
         c->onPointDrag = nullptr;
     }
-    shapeCanvas.points = lfo.shapePoints.empty() ? lfoShapeSine() : lfo.shapePoints;
+    shapeCanvas.points = lfo.shapePoints.empty() ? engines::lfoShapeSine() : lfo.shapePoints;
     shapeCanvas.selectedIndex = -1;
     shapeCanvas.linkEnds = lfo.tied;
     shapeCanvas.repaint();

@@ -185,8 +185,8 @@ void LFODialog::applyPresetSettings (const LfoPreset& preset)
     speedAnchor = speedAnchorEnabled ? juce::jlimit (0, 2, preset.speedAnchor) : 0;
     if (! preset.shape.empty())
         shapeCanvas.setPoints (preset.shape);
-    depthCanvas.setPoints (preset.depthEnv.empty() ? lfoShapeFlat() : preset.depthEnv);
-    speedCanvas.setPoints (preset.speedEnv.empty() ? lfoShapeFlat() : preset.speedEnv);
+    depthCanvas.setPoints (preset.depthEnv.empty() ? engines::lfoShapeFlat() : preset.depthEnv);
+    speedCanvas.setPoints (preset.speedEnv.empty() ? engines::lfoShapeFlat() : preset.speedEnv);
 }
 
 bool LFODialog::loadPresetFile (int id)

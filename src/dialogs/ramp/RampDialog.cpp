@@ -152,9 +152,9 @@ RampDialog::~RampDialog()
     timeSlider.setLookAndFeel (nullptr);
 }
 
-RampSettings RampDialog::settings() const
+engines::RampSettings RampDialog::settings() const
 {
-    RampSettings r;
+    engines::RampSettings r;
     r.curve = curveCanvas.points;
     r.depthSemitones = depth();
     r.timeBeats = timeBeats;
@@ -164,7 +164,7 @@ RampSettings RampDialog::settings() const
 
 std::vector<model::PitchPoint> RampDialog::buildRampPoints (double L, double base) const
 {
-    return dialogs::buildRampPoints (settings(), L, base);
+    return engines::buildRampPoints (settings(), L, base);
 }
 
 void RampDialog::notifyChanged()

@@ -35,7 +35,7 @@ public:
 
     double depth() const { return depthSlider.getValue(); }
     /** The ramp as the engine takes it (shape, depth, time, side). */
-    RampSettings settings() const;
+    engines::RampSettings settings() const;
     std::vector<model::PitchPoint> buildRampPoints (double noteLengthBeats, double base) const;
     void notifyChanged();
     void updateTimeLabel();

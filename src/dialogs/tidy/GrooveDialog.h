@@ -22,7 +22,7 @@ public:
     GrooveDialog();
     ~GrooveDialog() override;
 
-    std::function<void (const GrooveSettings&)> onChange;
+    std::function<void (const engines::GrooveSettings&)> onChange;
     std::function<void()> onKeepLive;
     std::function<void()> onBake;
     std::function<void()> onCancel;
@@ -33,7 +33,7 @@ public:
     bool selectionScope = false;
     std::string selectionLabel;
     std::array<juce::Rectangle<float>, 2> scopeChipBounds {};
-    GrooveSettings settings;
+    engines::GrooveSettings settings;
     int dragMode = 0; ///< 0 none, 1 SWING, 2 TIGHTEN, 3 ACCENT, 4 TAIL
     float dragStartY = 0.0f;
     float dragStartValue = 0.0f;

@@ -56,7 +56,7 @@ PitchSimplifyDialog::~PitchSimplifyDialog() = default;
 
 void PitchSimplifyDialog::updateReach()
 {
-    PitchSimplifyTimeSnap snap;
+    engines::PitchSimplifyTimeSnap snap;
     snap.choice = juce::jlimit (0, 5, timeSnapIndex);
     snap.reachFraction = reachFraction;
     snap.applyTo (settings);
@@ -64,7 +64,7 @@ void PitchSimplifyDialog::updateReach()
 
 void PitchSimplifyDialog::syncTimeSnapFromSettings()
 {
-    const auto snap = PitchSimplifyTimeSnap::syncFromSettings (settings, reachFraction);
+    const auto snap = engines::PitchSimplifyTimeSnap::syncFromSettings (settings, reachFraction);
     timeSnapIndex = snap.choice;
     reachFraction = snap.reachFraction;
     updateReach();

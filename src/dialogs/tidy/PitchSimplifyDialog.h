@@ -19,7 +19,7 @@ public:
     PitchSimplifyDialog();
     ~PitchSimplifyDialog() override;
 
-    PitchSimplifySettings settings;
+    engines::PitchSimplifySettings settings;
     std::function<void()> onChange;
     std::function<void()> onApply;
     std::function<void()> onCancel;

@@ -28,7 +28,7 @@ float quantizePillWidth (const juce::StringArray& labels)
     return std::ceil (widest) + 20.0f;
 }
 
-int quantizeSelectedAnchor (const QuantizeSettings& s) noexcept
+int quantizeSelectedAnchor (const engines::QuantizeSettings& s) noexcept
 {
     return s.anchorMid ? 1 : s.anchorEnd ? 2 : 0;
 }

@@ -21,11 +21,11 @@ public:
     QuantizeDialog();
     ~QuantizeDialog() override;
 
-    std::function<void (const QuantizeSettings&)> onChange;
+    std::function<void (const engines::QuantizeSettings&)> onChange;
     std::function<void()> onApply;
     std::function<void()> onCancel;
 
-    QuantizeSettings settings;
+    engines::QuantizeSettings settings;
     /** The grids the last preview used; ringed while a row is on Auto. */
     int inferredStartGrid = 4;
     int inferredEndGrid = 4;

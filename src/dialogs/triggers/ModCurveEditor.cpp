@@ -90,7 +90,7 @@ void ModCurveEditor::rangeEdited()
 
 void ModCurveEditor::updateCanvasGrid()
 {
-    canvas.gridRows = modCurveValueDivisions (targetKind == 1, outMin, outMax);
+    canvas.gridRows = engines::modCurveValueDivisions (targetKind == 1, outMin, outMax);
     canvas.repaint();
 }
 
@@ -183,7 +183,7 @@ void ModCurveEditor::mouseDown (const juce::MouseEvent& e)
     {
         if (presetRects[(std::size_t) i].contains (p))
         {
-            showCurve (modCurvePresetPoints ((ModCurvePreset) i, targetKind == 1, outMin, outMax));
+            showCurve (modCurvePresetPoints ((engines::ModCurvePreset) i, targetKind == 1, outMin, outMax));
             repaint();
             return;
         }

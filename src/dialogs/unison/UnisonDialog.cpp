@@ -123,7 +123,7 @@ UnisonDialog::~UnisonDialog()
 
 void UnisonDialog::notifyChanged()
 {
-    auto voicesBuilt = buildUnisonVoices (note, voices(), detuneSemitones(), curveCanvas.points);
+    auto voicesBuilt = engines::buildUnisonVoices (note, voices(), detuneSemitones(), curveCanvas.points);
     if (onChange)
         onChange (std::move (voicesBuilt));
     repaint();
@@ -306,7 +306,7 @@ void UnisonDialog::paintPreview (juce::Graphics& g) const
     g.setColour (juce::Colour (0xff252535));
     g.drawRoundedRectangle (px, py, pw, ph, 3.0f * s, 0.8f);
     const double B = detuneSemitones();
-    const auto offsets = unisonVoiceOffsets (voices(), B);
+    const auto offsets = engines::unisonVoiceOffsets (voices(), B);
     const float cx = px + pw / 2.0f, yb = py + ph - 20.0f * s, hw = 0.42f * pw;
     const double G = std::max (0.1, B) * 1.08, ratio = B / G;
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x18));

@@ -98,7 +98,7 @@ bool WaveformCanvas::hasHandles (const PitchPoint& p) noexcept
 
 WaveformCanvas::WaveformCanvas() : curveColour (prefs::ThemeStore::instance().accent())
 {
-    setPoints (lfoShapeSine());
+    setPoints (engines::lfoShapeSine());
 }
 
 WaveformCanvas::~WaveformCanvas() = default;

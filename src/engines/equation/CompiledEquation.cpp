@@ -20,7 +20,7 @@
 #include <limits>
 #include <string_view>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -908,4 +908,4 @@ bool CompiledEquation::isBuiltinName (const std::string& name)
 {
     return findEquationBuiltin (name) != nullptr;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

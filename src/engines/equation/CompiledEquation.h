@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** One operation of a compiled equation; operands refer to other nodes by index (-1 = none). */
 struct EquationNode
@@ -192,4 +192,4 @@ struct CompiledEquation
     was found ("expected ')' (at the end of \"(x\")", "unexpected '#' (at character 3: \"#+1\")").
     Statement errors, which have no place in a text, stay as they are; no error gives "". */
 std::string equationErrorWithPosition (const CompiledEquation& eq);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

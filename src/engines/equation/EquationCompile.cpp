@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -458,4 +458,4 @@ CompiledEquation equationCompile (const std::string& text)
     equationBuildPrograms (eq);
     return eq;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

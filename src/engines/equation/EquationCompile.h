@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace EquationGen
 {
@@ -30,4 +30,4 @@ std::vector<std::string> splitTopLevel (const std::string& text, const std::stri
 /** Replaces typographic characters with the ASCII the parser reads; line breaks inside "{ }"
     become commas. */
 std::string normaliseEquationText (const std::string& text);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -489,4 +489,4 @@ double equationSampleAt (CompiledEquation& eq, const EquationGen::Settings& s, d
         return equationNaN;
     return evaluator.run (eq.yRoot, nullptr, 0);
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -2,7 +2,7 @@
 
 #include "engines/equation/CompiledEquation.h"
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace EquationGen
 {
@@ -36,4 +36,4 @@ double equationRemainder (double a, double b) noexcept;
 /** The item a list index picks: floored, wrapped into `count` items (count >= 1); the index must
     be finite. */
 std::size_t equationListItem (double at, double count) noexcept;
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

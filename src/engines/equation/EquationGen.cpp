@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -368,4 +368,4 @@ const std::vector<EquationGen::Preset>& equationPresets()
     }();
     return presets;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmerkey::dialogs::EquationGen
+namespace glimmerkey::engines::EquationGen
 {
 /** The settings of equation notes; the roll keeps one between uses, the dialog edits a copy. */
 struct Settings
@@ -57,9 +57,9 @@ constexpr std::size_t maxNotes = 4096;
     minutes. Past either, the run stops with a message. */
 constexpr std::int64_t maxRunVisits = 20000000;
 constexpr std::int64_t maxRunSamples = 1000000;
-} // namespace glimmerkey::dialogs::EquationGen
+} // namespace glimmerkey::engines::EquationGen
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 /** The notes an equation makes over its range; every failure is the result's message, no notes. */
 EquationGen::Result equationToNotes (const EquationGen::Settings& settings, const EquationGen::PitchSnap& snap);
@@ -74,4 +74,4 @@ struct PiecePoint
 
 /** Ramer-Douglas-Peucker on vertical distance; the first and last points always stay. */
 std::vector<PiecePoint> simplifyPiecePoints (const std::vector<PiecePoint>& points, double tolerance);
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

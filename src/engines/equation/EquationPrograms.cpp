@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace glimmerkey::dialogs
+namespace glimmerkey::engines
 {
 namespace
 {
@@ -607,4 +607,4 @@ void equationBuildPrograms (CompiledEquation& eq)
     builder.rewrite();
     eq.visits = 0;
 }
-} // namespace glimmerkey::dialogs
+} // namespace glimmerkey::engines

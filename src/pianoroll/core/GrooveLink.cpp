@@ -7,7 +7,7 @@
 
 namespace glimmerkey::pianoroll::grooveLink
 {
-void setGroove (const RollContext& context, const dialogs::GrooveSettings& settings)
+void setGroove (const RollContext& context, const engines::GrooveSettings& settings)
 {
     context.state.groove.current = settings;
     context.state.layoutStale = true;

@@ -8,7 +8,7 @@ namespace glimmerkey::pianoroll
     lines stronger (the session keeps the groove it opened with). */
 struct RollGrooveState
 {
-    dialogs::GrooveSettings current;
+    engines::GrooveSettings current;
     bool dialogOpen = false;
 };
 } // namespace glimmerkey::pianoroll

@@ -7,7 +7,7 @@
 namespace glimmerkey::pianoroll
 {
 TimeGrid::TimeGrid (const RollGridState& grid, float pixelsPerBeat, int autoGridDensity, double beatsPerBar,
-                    const dialogs::GrooveSettings* grooveSettings) noexcept
+                    const engines::GrooveSettings* grooveSettings) noexcept
     : setting (validSetting (grid.gridSetting)),
       triplet (grid.triplet),
       dotted (grid.dotted),
@@ -83,7 +83,7 @@ double TimeGrid::snap (double b, bool bypass) const noexcept
     if (bypass || ! timeSnap)
         return b;
     if (groove != nullptr && groove->isActive())
-        return dialogs::applyGroove (quantize (dialogs::removeGroove (b, *groove)), *groove);
+        return engines::applyGroove (quantize (engines::removeGroove (b, *groove)), *groove);
     return quantize (b);
 }
 

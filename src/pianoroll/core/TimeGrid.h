@@ -13,7 +13,7 @@ class TimeGrid
 public:
     /** `autoGridDensity` is the preference (0..2); `groove` may be null. */
     TimeGrid (const RollGridState& grid, float pixelsPerBeat, int autoGridDensity, double beatsPerBar,
-              const dialogs::GrooveSettings* groove) noexcept;
+              const engines::GrooveSettings* groove) noexcept;
 
     /** Divisions per beat; 0 snaps to whole bars. */
     int divisionsPerBeat() const noexcept;
@@ -38,6 +38,6 @@ private:
     float ppb;
     int density;
     double bpb;
-    const dialogs::GrooveSettings* groove;
+    const engines::GrooveSettings* groove;
 };
 } // namespace glimmerkey::pianoroll

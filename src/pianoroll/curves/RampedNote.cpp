@@ -20,18 +20,18 @@ model::PitchPoint plainPoint (double time, double value)
 }
 
 /** The ramp's points over a stretch of `stretch` beats, hung from `base`, scaled by `factor`. */
-std::vector<model::PitchPoint> rampOver (const dialogs::RampSettings& ramp, double stretch, double base, double factor)
+std::vector<model::PitchPoint> rampOver (const engines::RampSettings& ramp, double stretch, double base, double factor)
 {
     auto scaled = ramp;
     scaled.depthSemitones = ramp.depthSemitones * factor;
-    auto points = dialogs::buildRampPoints (scaled, stretch, base);
+    auto points = engines::buildRampPoints (scaled, stretch, base);
     for (auto& p : points)
         p.original = false;
     return points;
 }
 } // namespace
 
-Result build (const std::vector<model::PitchPoint>& P, double S, double g, const dialogs::RampSettings& ramp, bool extend,
+Result build (const std::vector<model::PitchPoint>& P, double S, double g, const engines::RampSettings& ramp, bool extend,
               double factor)
 {
     Result r { P, S, g, false };

@@ -23,7 +23,7 @@ struct Result
 
 /** `points` sorted by time; `ramp` the shape, depth, time and side; `extend` lengthens the note
     by the ramp time; `factor` (0..1) scales the depth. */
-Result build (const std::vector<model::PitchPoint>& points, double start, double length, const dialogs::RampSettings& ramp,
+Result build (const std::vector<model::PitchPoint>& points, double start, double length, const engines::RampSettings& ramp,
               bool extend, double factor);
 
 /** The random depth factor 0..1 of a note from a number (the note's index or id) and an optional seed. */

@@ -93,7 +93,7 @@ void LaneSimplifySession::write (const RollContext& context, int pointCount) con
     for (const auto& [id, points] : originals)
     {
         // A curve that already fits comes back unchanged, handles included.
-        const auto reduced = pointCount >= 2 && pointCount < (int) points.size() ? reduceCurvePoints (points, pointCount) : points;
+        const auto reduced = pointCount >= 2 && pointCount < (int) points.size() ? engines::reduceCurvePoints (points, pointCount) : points;
         if (kind == 4)
             seq->setCCLanePoints (id, reduced);
         else if (seq->findNote (id))

@@ -72,7 +72,7 @@ bool LfoDrawGesture::create (const RollContext& context, int first, int last)
     lfo.depth = 0.001;
     lfo.tied = true;
     lfo.perpendicular = defaults.remembered && defaults.perpendicular;
-    lfo.shapePoints = defaults.remembered && defaults.shape.size() >= 2 ? defaults.shape : dialogs::lfoShapeSine();
+    lfo.shapePoints = defaults.remembered && defaults.shape.size() >= 2 ? defaults.shape : engines::lfoShapeSine();
     lfo.depthPoints = flatEnvelope();
     lfo.speedPoints = flatEnvelope();
     const auto points = note->pitchPoints;

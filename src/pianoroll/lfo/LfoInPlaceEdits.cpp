@@ -84,7 +84,7 @@ void toggleSpeedLock (const RollContext& context, int lockButton)
 void flipShape (const RollContext& context)
 {
     editOpenLfo (context, [] (model::PitchLfo& lfo) {
-        auto shape = lfo.shapePoints.empty() ? dialogs::lfoShapeSine() : lfo.shapePoints;
+        auto shape = lfo.shapePoints.empty() ? engines::lfoShapeSine() : lfo.shapePoints;
         for (auto& p : shape)
         {
             p.pitch = juce::jlimit (-1.0, 1.0, -p.pitch);

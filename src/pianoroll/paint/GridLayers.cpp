@@ -116,7 +116,7 @@ std::pair<double, double> GridLayers::beatRange() const
 float GridLayers::groovedX (double beat) const
 {
     const auto& groove = c.state.groove.current;
-    return c.geometry.beatToX (f.grooveActive ? dialogs::applyGroove (beat, groove) : beat);
+    return c.geometry.beatToX (f.grooveActive ? engines::applyGroove (beat, groove) : beat);
 }
 
 std::uint64_t GridLayers::cacheKey() const
@@ -507,7 +507,7 @@ void GridLayers::paintVerticalLines (juce::Graphics& g) const
                     const double stepPos = b * steps;
                     const bool onStep = std::abs (stepPos - std::round (stepPos)) <= 1.0e-6;
                     const bool odd = onStep && (((long long) std::llround (stepPos)) % 2) != 0;
-                    if (dialogOpen && odd && std::abs (dialogs::applyGroove (b, groove) - b) > 1.0e-9)
+                    if (dialogOpen && odd && std::abs (engines::applyGroove (b, groove) - b) > 1.0e-9)
                     {
                         colour = accent;
                         a = juce::jlimit (0.35f, 0.9f, a * 3.0f + 0.25f);
@@ -569,7 +569,7 @@ void GridLayers::paintDottedAndGroove (juce::Graphics& g) const
                 for (int k = 1; k < steps; k += 2)
                 {
                     const double b = beat + (double) k / steps;
-                    if (std::abs (dialogs::applyGroove (b, groove) - b) < 1.0e-9)
+                    if (std::abs (engines::applyGroove (b, groove) - b) < 1.0e-9)
                         continue;
                     const float x = groovedX (b);
                     if (inside (x))

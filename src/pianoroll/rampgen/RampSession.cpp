@@ -31,7 +31,7 @@ using NoteList = RollSessions::NoteList;
 /** One ramp over the notes: each copy retimed and given its ramped points. */
 struct RampRun
 {
-    dialogs::RampSettings ramp;
+    engines::RampSettings ramp;
     bool extend = false, randomDepth = false;
     std::optional<std::uint32_t> seed; ///< with a seed the factor counts the note's place, without it its id
 };

@@ -113,7 +113,7 @@ double snapEquationPitch (const RollContext& context, double p)
     return b;
 }
 
-dialogs::EquationGen::Settings defaultEquationSettings (const RollContext& context)
+engines::EquationGen::Settings defaultEquationSettings (const RollContext& context)
 {
     auto& st = stateOf (context);
     auto settings = st.remembered;
@@ -143,7 +143,7 @@ void refreshEquationPreview (const RollContext& context)
     auto& st = stateOf (context);
     if (st.dialog == nullptr)
         return;
-    auto result = dialogs::equationToNotes (st.dialog->settings, [&context] (double p) { return snapEquationPitch (context, p); });
+    auto result = engines::equationToNotes (st.dialog->settings, [&context] (double p) { return snapEquationPitch (context, p); });
     context.state.overlays.equationPreview = result.notes;
     st.status = result.message;
     st.dialog->previewNotes = std::move (result.notes);
@@ -213,7 +213,7 @@ bool openEquationDialog (const RollContext& context)
         return spellNoteName (c.spelling.refresh (c.state.scale), juce::jlimit (0, 127, (int) std::round (pitch)), 0);
     });
     d.pitchFromText = [] (const juce::String& text) { return pitchFromNoteName (text); };
-    d.onSettingsChanged = guarded ([] (const RollContext& c, const dialogs::EquationGen::Settings&) { refreshEquationPreview (c); });
+    d.onSettingsChanged = guarded ([] (const RollContext& c, const engines::EquationGen::Settings&) { refreshEquationPreview (c); });
     d.onPlace = guarded ([] (const RollContext& c) { placeEquationNotes (c); });
     d.onClose = guarded ([] (const RollContext& c) { closeEquationDialog (c); });
     const auto space = guarded ([] (const RollContext& c) { c.registries.commands.dispatch (c, juce::KeyPress (juce::KeyPress::spaceKey)); });

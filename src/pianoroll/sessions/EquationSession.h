@@ -42,7 +42,7 @@ struct State
     /** Lives as long as the roll: a closed dialog waiting for its posted deletion may outlive the
         roll, so its callbacks hold this weakly and do nothing once it has gone. */
     std::shared_ptr<int> alive = std::make_shared<int> (0);
-    dialogs::EquationGen::Settings remembered;
+    engines::EquationGen::Settings remembered;
     bool settingsRemembered = false;
 };
 
@@ -57,7 +57,7 @@ bool isEquationDialogOpen (const RollContext& context);
 
 /** Settings for a new dialog: the remembered ones placed at the time range or the snapped cursor,
     four bars around the grid's middle row the first time. */
-dialogs::EquationGen::Settings defaultEquationSettings (const RollContext& context);
+engines::EquationGen::Settings defaultEquationSettings (const RollContext& context);
 /** Samples the dialog's settings into the preview. */
 void refreshEquationPreview (const RollContext& context);
 /** Sizes the dialog for its formula and keeps it inside the roll. */

@@ -28,7 +28,7 @@ RollSessions::SideChanges grooveSideChanges (const RollContext& context)
 {
     struct Grooves
     {
-        dialogs::GrooveSettings atOpening, live;
+        engines::GrooveSettings atOpening, live;
     };
     auto grooves = std::make_shared<Grooves>();
     grooves->atOpening = context.state.groove.current;

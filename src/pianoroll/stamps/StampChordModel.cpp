@@ -267,7 +267,7 @@ std::vector<model::NoteData> buildChordNotesForRoot (const RollState& state, con
 std::vector<model::NoteData> arpeggiateStampNotes (const StampState& stamp, const std::vector<model::NoteData>& notes,
                                                    bool copyCurves)
 {
-    dialogs::ArpSettings settings;
+    engines::ArpSettings settings;
     settings.rateBeats = arpSteps[juce::jlimit (0, 6, stamp.arpRate)];
     settings.tuplet = juce::jlimit (0, 2, stamp.arpTiming);
     settings.gate = stamp.arpGate;
@@ -278,7 +278,7 @@ std::vector<model::NoteData> arpeggiateStampNotes (const StampState& stamp, cons
     settings.velocityMode = 0;
     settings.swing = 0.0;
     settings.seed = 42;
-    auto out = dialogs::arpeggiate (notes, settings);
+    auto out = engines::arpeggiate (notes, settings);
     if ((int) out.size() > maxArpNotes)
         out.resize ((size_t) maxArpNotes);
     return out;

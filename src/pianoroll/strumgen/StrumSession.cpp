@@ -32,9 +32,9 @@ std::set<int> idsOf (const NoteList& notes)
 }
 } // namespace
 
-StrumSettings settingsOf (const dialogs::StrumDialog& dialog)
+engines::StrumSettings settingsOf (const dialogs::StrumDialog& dialog)
 {
-    StrumSettings s;
+    engines::StrumSettings s;
     s.amountBeats = dialog.amountBeats;
     s.direction = dialog.direction == 0 ? 0 : dialog.direction == 1 ? 1 : 2;
     s.maintainEnds = dialog.endMode == 0;
@@ -56,10 +56,10 @@ dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context)
     context.state.panels.helpShown = false;
     const auto* c = &context;
 
-    DialogSessionKind<dialogs::StrumDialog, StrumSettings> strum;
+    DialogSessionKind<dialogs::StrumDialog, engines::StrumSettings> strum;
     strum.name = kind;
     strum.takeSnapshot = [c] { return noteEditSessions::selectedNotes (*c); };
-    strum.compute = [] (const NoteList& snapshot, const StrumSettings& settings) {
+    strum.compute = [] (const NoteList& snapshot, const engines::StrumSettings& settings) {
         return strumNotes (snapshot, idsOf (snapshot), settings);
     };
     strum.makeDialog = [c] (const NoteList&) {
@@ -72,14 +72,14 @@ dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context)
         return dialog;
     };
     strum.settingsOf = [] (const dialogs::StrumDialog& dialog) { return settingsOf (dialog); };
-    strum.connect = [] (dialogs::StrumDialog& dialog, const DialogSessionControls<StrumSettings>& controls) {
+    strum.connect = [] (dialogs::StrumDialog& dialog, const DialogSessionControls<engines::StrumSettings>& controls) {
         dialog.onChange = [preview = controls.preview, &dialog] { preview (settingsOf (dialog)); };
         dialog.onApply = controls.apply;
         dialog.onCancel = controls.cancel;
     };
     // The notes stay as they are until a control moves.
     strum.firstPreview = [] (dialogs::StrumDialog&) {};
-    strum.rememberSettings = [c] (const StrumSettings& settings) {
+    strum.rememberSettings = [c] (const engines::StrumSettings& settings) {
         auto& state = c->registries.folderStates.get<StrumGeneratorState>();
         state.last = settings;
         state.hasLastStrum = true;

@@ -18,7 +18,7 @@ struct RollContext;
     repeats. */
 struct StrumGeneratorState
 {
-    StrumSettings last;
+    engines::StrumSettings last;
     bool hasLastStrum = false;
 };
 
@@ -30,7 +30,7 @@ namespace strumSession
 inline const std::string kind = "strum";
 
 /** The settings the dialog shows. */
-StrumSettings settingsOf (const dialogs::StrumDialog& dialog);
+engines::StrumSettings settingsOf (const dialogs::StrumDialog& dialog);
 
 dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context);
 dialogs::StrumDialog* openDialog (RollSessions& sessions);

@@ -18,7 +18,7 @@ namespace glimmerkey::pianoroll::grooveSession
 namespace
 {
 using dialogs::GrooveDialog;
-using dialogs::GrooveSettings;
+using engines::GrooveSettings;
 using NoteList = RollSessions::NoteList;
 
 /** What one groove session works from. */
@@ -60,7 +60,7 @@ namespace
 NoteList groovedForSession (const GrooveSessionWork& work, const GrooveSettings& settings)
 {
     auto notes = work.baseNotes;
-    dialogs::applyGrooveToNotes (notes, settings, false);
+    engines::applyGrooveToNotes (notes, settings, false);
     if (! work.selectionOnly)
         return notes;
     NoteList targets;
@@ -102,7 +102,7 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
         // only within its ranges.
         work->saved = sanitized (c->state.groove.current);
         work->baseNotes = snapshot;
-        dialogs::applyGrooveToNotes (work->baseNotes, work->saved, true);
+        engines::applyGrooveToNotes (work->baseNotes, work->saved, true);
         c->model.syncNotes();
         const auto& selection = c->state.selection;
         for (const auto& n : c->model.notes())

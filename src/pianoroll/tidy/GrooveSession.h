@@ -30,7 +30,7 @@ inline constexpr std::size_t maxGrooveSteps = 256;
 
 /** A groove within its documented ranges: non-finite values become their fresh ones, the rest
     is clamped, and a pattern is cut to maxGrooveSteps. */
-dialogs::GrooveSettings sanitized (dialogs::GrooveSettings groove);
+engines::GrooveSettings sanitized (engines::GrooveSettings groove);
 
 /** "Selection - N note(s)". */
 juce::String selectionLabel (int count);

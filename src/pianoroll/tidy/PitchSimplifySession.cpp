@@ -37,9 +37,9 @@ struct SimplifyWork
     int spanNote = -1, first = 0, last = 0;
 };
 
-dialogs::PitchSimplifyMemory& memoryOf (const RollContext& context)
+engines::PitchSimplifyMemory& memoryOf (const RollContext& context)
 {
-    return context.registries.folderStates.get<dialogs::PitchSimplifyMemory>();
+    return context.registries.folderStates.get<engines::PitchSimplifyMemory>();
 }
 
 void writePoints (model::NoteSequence& sequence, const std::map<int, Points>& points)
@@ -90,14 +90,14 @@ std::map<int, Points> simplified (const RollContext& context, const SimplifyWork
         const auto* current = context.model.notes().findById (id);
         if (current == nullptr)
             continue;
-        dialogs::PitchSimplifyReport report {};
+        engines::PitchSimplifyReport report {};
         if (work.spanNote == id)
         {
             if (work.last >= (int) stored.size())
                 continue;
             double e = 0.0, span = 1.0;
             const auto temp = spanNote (*current, stored, work.first, work.last, e, span);
-            auto result = dialogs::simplifyPitchCurve (temp, dialog.settings, &report);
+            auto result = engines::simplifyPitchCurve (temp, dialog.settings, &report);
             Points merged (stored.begin(), stored.begin() + work.first);
             for (auto p : result)
             {
@@ -113,7 +113,7 @@ std::map<int, Points> simplified (const RollContext& context, const SimplifyWork
         {
             auto copy = *current;
             copy.pitchPoints = stored;
-            out[id] = dialogs::simplifyPitchCurve (copy, dialog.settings, &report);
+            out[id] = engines::simplifyPitchCurve (copy, dialog.settings, &report);
         }
         before += report.pointsBefore;
         after += report.pointsAfter;
@@ -162,20 +162,20 @@ PitchSimplifyDialog* open (RollSessions& sessions, const RollContext& context, s
         dialog->gridStep = dialog->gridAvailable ? 12.0 / edo : 1.0;
         return dialog;
     };
-    simplify.connect = [] (PitchSimplifyDialog& dialog, const DialogSessionControls<dialogs::PitchSimplifySettings>& controls) {
+    simplify.connect = [] (PitchSimplifyDialog& dialog, const DialogSessionControls<engines::PitchSimplifySettings>& controls) {
         dialog.onChange = [preview = controls.preview, &dialog] { preview (dialog.settings); };
         dialog.onApply = controls.apply;
         dialog.onCancel = controls.cancel;
     };
     // The points are written in place, and the dialog shows the figures of each preview.
-    simplify.showPreview = [c, sequence, work] (PitchSimplifyDialog& dialog, const dialogs::PitchSimplifySettings& settings) {
+    simplify.showPreview = [c, sequence, work] (PitchSimplifyDialog& dialog, const engines::PitchSimplifySettings& settings) {
         memoryOf (*c).remember (settings);
         work->previewed = simplified (*c, *work, dialog);
         writePoints (*sequence, work->previewed);
         c->model.syncNotes();
         reanchor (*c, *work);
     };
-    simplify.alsoInApplyStep = [sequence, work] (const dialogs::PitchSimplifySettings&) { writePoints (*sequence, work->previewed); };
+    simplify.alsoInApplyStep = [sequence, work] (const engines::PitchSimplifySettings&) { writePoints (*sequence, work->previewed); };
     // The height holds the dialog's rows at every scale.
     simplify.sizeAt = [] (float uiScale) { return juce::Point<int> ((int) (440.0f * uiScale), PitchSimplifyDialog::preferredHeight()); };
     simplify.place = nearBottomRight;

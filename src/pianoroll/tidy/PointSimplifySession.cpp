@@ -196,7 +196,7 @@ dialogs::SimplifyDialog* openOnPitch (RollSessions& sessions, const RollContext&
     curves.notes = 1;
     curves.total = count;
     curves.preview = [c, work, showPreviewed] (int target) {
-        work->previewed = reducePitchPoints (work->opened.pitchPoints, target);
+        work->previewed = engines::reducePitchPoints (work->opened.pitchPoints, target);
         showPreviewed();
         c->host.repaintRoll();
     };

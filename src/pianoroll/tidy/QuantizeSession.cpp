@@ -22,18 +22,18 @@ namespace glimmerkey::pianoroll::quantizeSession
 namespace
 {
 using dialogs::QuantizeDialog;
-using dialogs::QuantizeSettings;
+using engines::QuantizeSettings;
 using NoteList = RollSessions::NoteList;
 
-dialogs::QuantizeResult quantizeForSession (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)
+engines::QuantizeResult quantizeForSession (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)
 {
-    return dialogs::quantizeNotes (notes, settings, tempoOf (context), seedOf (notes));
+    return engines::quantizeNotes (notes, settings, tempoOf (context), seedOf (notes));
 }
 
 /** The points of the shown CC lane inside each moved note's span (as it was before), moved by
     that note's start shift; a point inside several spans goes with the first note of the result. */
 void carryLockedLanePoints (const RollContext& context, model::NoteSequence& sequence, const NoteList& input,
-                            const dialogs::QuantizeResult& result)
+                            const engines::QuantizeResult& result)
 {
     const auto& lanes = context.registries.folderStates.get<LanesState>();
     const auto& panel = context.state.panels.expression;

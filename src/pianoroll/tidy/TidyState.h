@@ -8,7 +8,7 @@ namespace glimmerkey::pianoroll
     the settings of the last quantize Apply, which seed the next dialog and the repeat command. */
 struct TidyState
 {
-    dialogs::QuantizeSettings lastQuantize;
+    engines::QuantizeSettings lastQuantize;
     bool hasLastQuantize = false;
 };
 } // namespace glimmerkey::pianoroll

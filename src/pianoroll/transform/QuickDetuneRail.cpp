@@ -231,7 +231,7 @@ void rebuildQuickDetuneVoices (const RollContext& context)
     rail.voiceIds.clear();
     std::vector<model::NoteData> voices;
     if (rail.spread > 1e-4)
-        voices = dialogs::buildUnisonVoices (rail.sourceNote, rail.voices, rail.spread, rail.depthEnvelope);
+        voices = engines::buildUnisonVoices (rail.sourceNote, rail.voices, rail.spread, rail.depthEnvelope);
     if (voices.empty())
     {
         voices.push_back (rail.sourceNote);

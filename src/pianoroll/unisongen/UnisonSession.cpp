@@ -76,7 +76,7 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
         return dialog;
     };
     unison.settingsOf = [] (const dialogs::UnisonDialog& dialog) {
-        return choiceOf (dialog, dialogs::buildUnisonVoices (dialog.note, dialog.voices(), dialog.detuneSemitones(),
+        return choiceOf (dialog, engines::buildUnisonVoices (dialog.note, dialog.voices(), dialog.detuneSemitones(),
                                                              dialog.curveCanvas.points));
     };
     unison.connect = [] (dialogs::UnisonDialog& dialog, const DialogSessionControls<UnisonChoice>& controls) {
@@ -111,7 +111,7 @@ bool repeatUnison (const RollContext& context)
     for (const auto& n : selected)
     {
         sources.insert (n.id);
-        for (auto& v : dialogs::buildUnisonVoices (n, state.voices, state.detuneSemitones, state.depth))
+        for (auto& v : engines::buildUnisonVoices (n, state.voices, state.detuneSemitones, state.depth))
             voices.push_back (std::move (v));
     }
     std::set<int> made;

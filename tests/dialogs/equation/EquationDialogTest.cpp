@@ -12,7 +12,7 @@ namespace
 {
 struct EquationDialogFixture : ::testing::Test
 {
-    EquationDialog dialog { dialogs::EquationGen::Settings {} };
+    EquationDialog dialog { engines::EquationGen::Settings {} };
     ComponentBench bench { dialog };
     int changes = 0, places = 0, closes = 0, spaces = 0, sizeChanges = 0;
 
@@ -210,9 +210,9 @@ TEST_F (EquationDialogFixture, PresetChipIsLitOnlyWhileTheFormulaMatches)
 {
     ASSERT_EQ (dialog.presetChips.size(), 14u);
     click (dialog.presetChips[5]);
-    EXPECT_EQ (dialog.settings.text, dialogs::equationPresets()[5].formula);
+    EXPECT_EQ (dialog.settings.text, engines::equationPresets()[5].formula);
     EXPECT_DOUBLE_EQ (dialog.settings.lengthBeats, 8);
-    EXPECT_EQ (dialog.equationEditor.getText().toStdString(), dialogs::equationPresets()[5].formula);
+    EXPECT_EQ (dialog.equationEditor.getText().toStdString(), engines::equationPresets()[5].formula);
     const auto lit = greenPixels (dialog.presetChips[5]);
     EXPECT_GT (lit, 10);
     type (dialog.equationEditor, dialog.equationEditor.getText() + " ");
@@ -249,7 +249,7 @@ TEST_F (EquationDialogFixture, GraphDrawsThePreviewNotes)
 {
     const auto empty = greenPixels (dialog.graphArea);
     EXPECT_EQ (empty, 0);
-    const auto result = dialogs::equationToNotes (dialog.settings, {});
+    const auto result = engines::equationToNotes (dialog.settings, {});
     dialog.previewNotes = result.notes;
     EXPECT_GT (greenPixels (dialog.graphArea), 200);
 

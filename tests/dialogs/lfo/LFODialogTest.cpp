@@ -132,7 +132,7 @@ TEST_F (LFODialogFixture, LoadSettingsAppliesTheRowsRuleAndTheAnchorLimits)
         lfo.depth = c.depth;
         lfo.cycles = 6.0;
         lfo.syncMode = c.anchorIn;
-        lfo.shapePoints = dialogs::lfoShapeSaw();
+        lfo.shapePoints = engines::lfoShapeSaw();
         dialog.loadSettings (lfo);
         EXPECT_EQ (dialog.shapeCanvas.gridRows, c.rows);
         EXPECT_EQ (dialog.speedAnchor, c.anchorOut);
@@ -140,7 +140,7 @@ TEST_F (LFODialogFixture, LoadSettingsAppliesTheRowsRuleAndTheAnchorLimits)
     }
     model::PitchLfo empty;
     dialog.loadSettings (empty);
-    EXPECT_EQ (dialog.shapeCanvas.points.size(), dialogs::lfoShapeSine().size()) << "an LFO without shape loads as the sine";
+    EXPECT_EQ (dialog.shapeCanvas.points.size(), engines::lfoShapeSine().size()) << "an LFO without shape loads as the sine";
     dialog.disableSpeedAnchor();
     model::PitchLfo both;
     both.syncMode = 2;
@@ -162,7 +162,7 @@ TEST_F (LFODialogFixture, ButtonsReachTheOwnerAndToolsEditTheShape)
 
     click (dialog.shapeButtons[3]);
     EXPECT_EQ (dialog.selectedShape, 3);
-    EXPECT_EQ (dialog.shapeCanvas.points.size(), dialogs::lfoShapeSquare().size());
+    EXPECT_EQ (dialog.shapeCanvas.points.size(), engines::lfoShapeSquare().size());
     previews.clear();
     click (dialog.flipValuesButton);
     EXPECT_EQ (dialog.shapeCanvas.points.front().pitch, -1.0);
@@ -244,7 +244,7 @@ TEST_F (LFODialogFixture, PresetsSaveListLoadAndBrokenOnesChangeNothing)
     bench.click ({ panel.getX() + 8 + (1 - brokenIndex) * G + 20, panel.getY() + 30 });
     test::runPostedMessages();
     EXPECT_EQ (dialog.cycles(), 9.0);
-    EXPECT_EQ (dialog.shapeCanvas.points.size(), dialogs::lfoShapeSaw().size());
+    EXPECT_EQ (dialog.shapeCanvas.points.size(), engines::lfoShapeSaw().size());
     EXPECT_TRUE (dialog.fileMessage.isEmpty());
     EXPECT_FALSE (dialog.presetPanelOpen);
 }
@@ -261,7 +261,7 @@ TEST_F (LFODialogFixture, WaveImportReplacesTheActiveCurveOrSaysWhyNot)
 
     dialog.setActiveTab (1);
     EXPECT_FALSE (dialog.importWaveFile (bad));
-    EXPECT_EQ (dialog.depthCanvas.points.size(), dialogs::lfoShapeFlat().size());
+    EXPECT_EQ (dialog.depthCanvas.points.size(), engines::lfoShapeFlat().size());
     EXPECT_TRUE (dialog.fileMessage.contains ("no waveform points"));
     EXPECT_TRUE (dialog.importWaveFile (good));
     EXPECT_EQ (dialog.depthCanvas.points.size(), 2u);
@@ -401,15 +401,15 @@ TEST_F (LFODialogFixture, EnvelopeButtonsFillTheActiveEnvelopeOnly)
     ASSERT_TRUE (dialog.envelopeButtons[1].isVisible());
     EXPECT_FALSE (dialog.shapeButtons[0].isVisible());
     click (dialog.envelopeButtons[1]);
-    EXPECT_TRUE (sameCurve (dialog.depthCanvas.points, dialogs::lfoEnvelopeFadeIn()));
-    EXPECT_TRUE (sameCurve (dialog.speedCanvas.points, dialogs::lfoShapeFlat()));
+    EXPECT_TRUE (sameCurve (dialog.depthCanvas.points, engines::lfoEnvelopeFadeIn()));
+    EXPECT_TRUE (sameCurve (dialog.speedCanvas.points, engines::lfoShapeFlat()));
     dialog.setActiveTab (2);
     click (dialog.envelopeButtons[4]);
-    EXPECT_TRUE (sameCurve (dialog.speedCanvas.points, dialogs::lfoShapeArch()));
-    EXPECT_TRUE (sameCurve (dialog.depthCanvas.points, dialogs::lfoEnvelopeFadeIn()));
+    EXPECT_TRUE (sameCurve (dialog.speedCanvas.points, engines::lfoShapeArch()));
+    EXPECT_TRUE (sameCurve (dialog.depthCanvas.points, engines::lfoEnvelopeFadeIn()));
     EXPECT_EQ (dialog.selectedShape, 0) << "the shape buttons' highlight stays";
     const auto lfo = dialog.currentLfo();
-    EXPECT_TRUE (sameCurve (lfo.speedPoints, dialogs::lfoShapeArch())) << "the render uses the envelopes";
+    EXPECT_TRUE (sameCurve (lfo.speedPoints, engines::lfoShapeArch())) << "the render uses the envelopes";
 }
 
 TEST_F (LFODialogFixture, DepthEntryTakesZeroToFortyEightAndIgnoresTheRest)
@@ -507,8 +507,8 @@ TEST_F (LFODialogFixture, TheSavedMenuListsTheShapesThenTheFileItems)
     ASSERT_TRUE (first.next());
     EXPECT_FALSE (first.getItem().isEnabled);
 
-    const std::vector<dialogs::SavedShapeEntry> entries { { root / "Depth 01.gkshape", "Depth 01", dialogs::lfoShapeTriangle(), true },
-                                                          { root / "Shape 01.gkshape", "Shape 01", dialogs::lfoShapeSine(), false } };
+    const std::vector<dialogs::SavedShapeEntry> entries { { root / "Depth 01.gkshape", "Depth 01", engines::lfoShapeTriangle(), true },
+                                                          { root / "Shape 01.gkshape", "Shape 01", engines::lfoShapeSine(), false } };
     menu = dialog.buildShapeLibraryMenu (entries, reopen);
     EXPECT_EQ (menuTexts (menu), juce::StringArray ({ "Depth 01", "Shape 01", "--", "Import shape from file...", "Export current shape..." }));
     juce::PopupMenu::MenuItemIterator it (menu);
@@ -549,7 +549,7 @@ TEST_F (LFODialogFixture, SavingOverAnotherExistingFileAsksFirst)
     EXPECT_EQ (dialog.presetBox.getNumItems(), 2) << "the list shows the new preset";
 
     const auto wave = root / "Curve.gkwav";
-    ASSERT_TRUE (dialogs::writeWaveFile (wave, dialogs::lfoShapeSaw()));
+    ASSERT_TRUE (dialogs::writeWaveFile (wave, engines::lfoShapeSaw()));
     dialog.exportWaveTo (root / "Curve");
     EXPECT_EQ (asked, wave) << "wave files are asked about the same way";
 }
@@ -617,7 +617,7 @@ TEST_F (LFODialogFixture, TheCrossOfASavedShapeRowTrashesItsFileAndTheMenuComesB
     ::setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
     const auto folder = dialogs::shapeLibraryFolder (root.get());
     const auto file = folder.getChildFile ("Shape 01.gkshape");
-    ASSERT_TRUE (dialogs::writeShapeFile (file, dialogs::lfoShapeSaw(), false));
+    ASSERT_TRUE (dialogs::writeShapeFile (file, engines::lfoShapeSaw(), false));
     auto reopen = std::make_shared<bool> (false);
     auto menu = dialog.buildShapeLibraryMenu (dialogs::listSavedShapes (folder), reopen);
     juce::PopupMenu::MenuItemIterator it (menu);

@@ -46,10 +46,10 @@ TEST (LfoPresetFile, RoundTripsEverySettingExactly)
     p.tiedEndpoints = false;
     p.perpMode = true;
     p.speedAnchor = 1;
-    p.shape = lfoShapeDecay();
+    p.shape = engines::lfoShapeDecay();
     p.shape[1].broken = true;
-    p.depthEnv = lfoEnvelopeFadeIn();
-    p.speedEnv = lfoShapeArch();
+    p.depthEnv = engines::lfoEnvelopeFadeIn();
+    p.speedEnv = engines::lfoShapeArch();
     const auto file = folder.getChildFile ("Wobble.txt");
     ASSERT_TRUE (writeLfoPresetFile (file, p));
     const auto written = folder.getChildFile ("Wobble.gklfop");
@@ -161,13 +161,13 @@ TEST (LfoShapeFiles, NumbersFillGapsAndTheListIgnoresCaseAndBadFiles)
     test::TempFolder root;
     const auto folder = shapeLibraryFolder (root.get());
     ASSERT_TRUE (folder.isDirectory());
-    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Shape 01.gkshape"), lfoShapeSine(), false));
-    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Shape 03.gkshape"), lfoShapeSaw(), false));
+    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Shape 01.gkshape"), engines::lfoShapeSine(), false));
+    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Shape 03.gkshape"), engines::lfoShapeSaw(), false));
     EXPECT_EQ (nextShapeFile (folder, 0).getFileName(), "Shape 02.gkshape");
 
-    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Depth 01.gkshape"), lfoShapeTriangle(), true));
-    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("speed 01.gkshape"), lfoShapeFlat(), true));
-    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Speed 02.gkshape"), lfoShapeFlat(), true));
+    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Depth 01.gkshape"), engines::lfoShapeTriangle(), true));
+    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("speed 01.gkshape"), engines::lfoShapeFlat(), true));
+    ASSERT_TRUE (writeShapeFile (folder.getChildFile ("Speed 02.gkshape"), engines::lfoShapeFlat(), true));
     (folder.getChildFile ("One point.gkshape")).replaceWithText ("{\"points\": [{\"t\": 0, \"v\": 0}]}");
     (folder.getChildFile ("Garbage.gkshape")).replaceWithText ("{{{{");
     (folder.getChildFile ("No range.gkshape")).replaceWithText ("{\"points\": [{\"t\": 0, \"v\": -1}, {\"t\": 1, \"v\": 1}]}");
@@ -179,7 +179,7 @@ TEST (LfoShapeFiles, NumbersFillGapsAndTheListIgnoresCaseAndBadFiles)
     EXPECT_EQ (names.joinIntoString ("|"), "Depth 01|No range|Shape 01|Shape 03|speed 01|Speed 02");
     EXPECT_TRUE (entries[0].range01);
     EXPECT_FALSE (entries[1].range01) << "no \"range01\": a -1..1 shape";
-    EXPECT_TRUE (samePoints (entries[2].points, lfoShapeSine()));
+    EXPECT_TRUE (samePoints (entries[2].points, engines::lfoShapeSine()));
 }
 
 TEST (LfoShapeFiles, SavedShapesConvertBetweenRangesAndWaveFilesRoundTrip)
@@ -197,7 +197,7 @@ TEST (LfoShapeFiles, SavedShapesConvertBetweenRangesAndWaveFilesRoundTrip)
     EXPECT_EQ (asShape[2].pitch, 1.0);
     const auto back = convertSavedShape (asShape, false, true, 0.0, 1.0);
     EXPECT_TRUE (samePoints (back, envelope));
-    auto overshoot = lfoShapeSine();
+    auto overshoot = engines::lfoShapeSine();
     overshoot[1].pitch = 1.7;
     overshoot[1].handleOutY = 3.0;
     const auto held = convertSavedShape (overshoot, false, false, -1.0, 1.0);
@@ -223,7 +223,7 @@ TEST (LfoShapeFiles, ADeletedShapeGoesToTheTrashWhereItCanBeRestored)
     ::setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
     const auto folder = shapeLibraryFolder (temp.get());
     const auto file = folder.getChildFile ("Shape 01.gkshape");
-    ASSERT_TRUE (writeShapeFile (file, lfoShapeSine(), false));
+    ASSERT_TRUE (writeShapeFile (file, engines::lfoShapeSine(), false));
 
     EXPECT_TRUE (trashSavedShape (file)) << "the trash folders are made when missing";
     EXPECT_FALSE (file.exists());
@@ -232,7 +232,7 @@ TEST (LfoShapeFiles, ADeletedShapeGoesToTheTrashWhereItCanBeRestored)
     EXPECT_TRUE (listSavedShapes (folder).empty());
 
     // A trash that cannot be written keeps the shape where it was.
-    ASSERT_TRUE (writeShapeFile (file, lfoShapeSine(), false));
+    ASSERT_TRUE (writeShapeFile (file, engines::lfoShapeSine(), false));
     const auto blocked = temp.get().getChildFile ("blocked");
     blocked.replaceWithText ("a file where the trash folder would be");
     ::setenv ("XDG_DATA_HOME", blocked.getFullPathName().toRawUTF8(), 1);

@@ -7,7 +7,7 @@
 
 using namespace glimmerkey;
 using dialogs::GrooveDialog;
-using dialogs::GrooveSettings;
+using engines::GrooveSettings;
 using test::ComponentBench;
 
 namespace

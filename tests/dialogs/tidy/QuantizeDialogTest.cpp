@@ -7,7 +7,7 @@
 
 using namespace glimmerkey;
 using dialogs::QuantizeDialog;
-using dialogs::QuantizeSettings;
+using engines::QuantizeSettings;
 using test::ComponentBench;
 
 namespace

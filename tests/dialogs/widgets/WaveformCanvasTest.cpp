@@ -32,7 +32,7 @@ struct CanvasFixture : ::testing::Test
 
 TEST_F (CanvasFixture, PressesAddDragAndDeletePoints)
 {
-    canvas.setPoints (dialogs::lfoShapeFlat());
+    canvas.setPoints (engines::lfoShapeFlat());
     changes = 0;
     bench.click ({ 0, 100 });
     ASSERT_EQ (canvas.points.size(), 3u);
@@ -51,7 +51,7 @@ TEST_F (CanvasFixture, PressesAddDragAndDeletePoints)
 
 TEST_F (CanvasFixture, LinkedEndsMoveTogether)
 {
-    canvas.setPoints (dialogs::lfoShapeSaw());
+    canvas.setPoints (engines::lfoShapeSaw());
     canvas.points.back().pitch = 0.5;
     const auto link = canvas.linkButtonBounds().getCentre().roundToInt();
     bench.click (link);
@@ -65,21 +65,21 @@ TEST_F (CanvasFixture, LinkedEndsMoveTogether)
 
 TEST_F (CanvasFixture, PhaseShiftAndReverseKeepTheCycle)
 {
-    canvas.setPoints (dialogs::lfoShapeSine());
+    canvas.setPoints (engines::lfoShapeSine());
     canvas.shiftPhase (0.25);
     EXPECT_NEAR (model::evaluateLfoEnvelope (canvas.points, 0.5), 1.0, 1e-6) << "the peak moves from 0.25 to 0.5";
     EXPECT_EQ (canvas.points.front().time, 0.0);
     EXPECT_EQ (canvas.points.back().time, 1.0);
     for (double x = 0.0; x <= 1.0; x += 0.05)
         EXPECT_NEAR (model::evaluateLfoEnvelope (canvas.points, x),
-                     model::evaluateLfoEnvelope (dialogs::lfoShapeSine(), std::fmod (x + 0.75, 1.0)), 0.02)
+                     model::evaluateLfoEnvelope (engines::lfoShapeSine(), std::fmod (x + 0.75, 1.0)), 0.02)
             << x;
 
-    canvas.setPoints (dialogs::lfoShapeSaw());
+    canvas.setPoints (engines::lfoShapeSaw());
     canvas.reverse();
-    EXPECT_NEAR (model::evaluateLfoEnvelope (canvas.points, 0.25), model::evaluateLfoEnvelope (dialogs::lfoShapeSaw(), 0.75), 1e-9);
+    EXPECT_NEAR (model::evaluateLfoEnvelope (canvas.points, 0.25), model::evaluateLfoEnvelope (engines::lfoShapeSaw(), 0.75), 1e-9);
 
-    std::vector<model::PitchPoint> curve = dialogs::lfoShapeSine();
+    std::vector<model::PitchPoint> curve = engines::lfoShapeSine();
     const auto size = curve.size();
     EXPECT_EQ (dialogs::splitCurveAt (curve, 0.25), 1) << "an existing point's time";
     EXPECT_EQ (curve.size(), size);
@@ -108,7 +108,7 @@ struct HandleFixture : CanvasFixture
     {
         canvas.timeSource = &clock;
         canvas.curveColour = juce::Colours::red;
-        canvas.setPoints (dialogs::lfoShapeSine());
+        canvas.setPoints (engines::lfoShapeSine());
         bench.click (point());
         changes = 0;
     }
@@ -153,7 +153,7 @@ TEST_F (HandleFixture, HandleEndsDragWithSnapsLimitsAndAltBreaks)
     };
     for (const auto& c : cases)
     {
-        canvas.setPoints (dialogs::lfoShapeSine());
+        canvas.setPoints (engines::lfoShapeSine());
         bench.click (point());
         const auto inBefore = juce::Point<double> (mid().handleInX, mid().handleInY);
         const auto rowY = point().y, columnX = point().x;

@@ -39,7 +39,7 @@ TEST (EquationCompile, StatementErrors)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text.substr (0, 40));
-        const auto eq = dialogs::equationCompile (c.text);
+        const auto eq = engines::equationCompile (c.text);
         EXPECT_EQ (eq.error, c.message);
         EXPECT_EQ (eq.yRoot, -1);
     }
@@ -105,31 +105,31 @@ TEST (EquationCompile, FormsOfTheYLineAndDefinitions)
 
 TEST (EquationCompile, StatementsSplitOutsideBracketsOnly)
 {
-    EXPECT_EQ (dialogs::splitTopLevel ("a,b(c,d),[e,f],{g,h}", ","),
+    EXPECT_EQ (engines::splitTopLevel ("a,b(c,d),[e,f],{g,h}", ","),
                (std::vector<std::string> { "a", "b(c,d)", "[e,f]", "{g,h}" }));
-    EXPECT_EQ (dialogs::splitTopLevel ("a;b", ";"), (std::vector<std::string> { "a", "b" }));
-    EXPECT_EQ (dialogs::splitTopLevel ("a,", ","), (std::vector<std::string> { "a", "" }));
-    EXPECT_EQ (dialogs::splitTopLevel ("", ","), (std::vector<std::string> { "" }));
-    EXPECT_EQ (dialogs::splitTopLevel ("),a,b", ","), (std::vector<std::string> { ")", "a", "b" }));
+    EXPECT_EQ (engines::splitTopLevel ("a;b", ";"), (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ (engines::splitTopLevel ("a,", ","), (std::vector<std::string> { "a", "" }));
+    EXPECT_EQ (engines::splitTopLevel ("", ","), (std::vector<std::string> { "" }));
+    EXPECT_EQ (engines::splitTopLevel ("),a,b", ","), (std::vector<std::string> { ")", "a", "b" }));
 
-    const auto eq = dialogs::equationCompile ("y = x, defined for x > 0");
+    const auto eq = engines::equationCompile ("y = x, defined for x > 0");
     EXPECT_EQ (eq.error, "");
     EXPECT_GE (eq.conditionRoot, 0);
 }
 
 TEST (EquationCompile, NormalisationReplacesTypographyAndUnknownCharacters)
 {
-    EXPECT_EQ (dialogs::normaliseEquationText ("2\xCF\x80x"), "2 pi x");
-    EXPECT_EQ (dialogs::normaliseEquationText ("x\xE2\x82\x96"), "x_k");
-    EXPECT_EQ (dialogs::normaliseEquationText ("a\xE2\x98\x83" "b"), "a b");
-    EXPECT_EQ (dialogs::normaliseEquationText ("a\x80\x80" "b"), "a b");
-    EXPECT_EQ (dialogs::normaliseEquationText ("{1\n2}\n3"), "{1,2}\n3");
-    EXPECT_EQ (dialogs::normaliseEquationText ("}}\n"), "}}\n");
+    EXPECT_EQ (engines::normaliseEquationText ("2\xCF\x80x"), "2 pi x");
+    EXPECT_EQ (engines::normaliseEquationText ("x\xE2\x82\x96"), "x_k");
+    EXPECT_EQ (engines::normaliseEquationText ("a\xE2\x98\x83" "b"), "a b");
+    EXPECT_EQ (engines::normaliseEquationText ("a\x80\x80" "b"), "a b");
+    EXPECT_EQ (engines::normaliseEquationText ("{1\n2}\n3"), "{1,2}\n3");
+    EXPECT_EQ (engines::normaliseEquationText ("}}\n"), "}}\n");
 }
 
 TEST (EquationCompile, EveryPresetCompilesAndHasAValue)
 {
-    const auto& presets = dialogs::equationPresets();
+    const auto& presets = engines::equationPresets();
     ASSERT_EQ (presets.size(), 14u);
     const char* names[] = { "Sine", "Tan storm", "Broken saw", "Staircase", "Spiral", "808 Kicks", "Jersey Club",
                             "Hardtekk", "Phonk 808", "Psy Bass", "Acid Line", "Trance Arp", "Build-Up", "Phonk Melody" };

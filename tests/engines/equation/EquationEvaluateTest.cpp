@@ -66,8 +66,8 @@ TEST (EquationEvaluate, FlooredModulo)
         { "y = -7 % 4", 0, 1 },
         { "y = 6 mod 3", 0, 0 },
     });
-    EXPECT_TRUE (std::isnan (dialogs::flooredMod (1, 0)));
-    EXPECT_EQ (dialogs::flooredMod (-4.5, 2), 1.5);
+    EXPECT_TRUE (std::isnan (engines::flooredMod (1, 0)));
+    EXPECT_EQ (engines::flooredMod (-4.5, 2), 1.5);
 }
 
 TEST (EquationEvaluate, RemainderIsTheLibrarysToTheLastBit)
@@ -86,7 +86,7 @@ TEST (EquationEvaluate, RemainderIsTheLibrarysToTheLastBit)
                               undefinedValue };
     for (const auto a : values)
         for (const auto b : values)
-            EXPECT_TRUE (sameBits (dialogs::equationRemainder (a, b), std::fmod (a, b))) << a << " rem " << b;
+            EXPECT_TRUE (sameBits (engines::equationRemainder (a, b), std::fmod (a, b))) << a << " rem " << b;
     std::mt19937 random (47);
     std::uniform_real_distribution<double> spread (-1.0, 1.0);
     std::uniform_int_distribution<int> scale (-60, 60), whole (-1000, 1000);
@@ -95,9 +95,9 @@ TEST (EquationEvaluate, RemainderIsTheLibrarysToTheLastBit)
         const auto a = std::ldexp (spread (random), scale (random));
         const auto twoPower = std::ldexp (i % 2 == 0 ? 1.0 : -1.0, scale (random));
         const double w = whole (random), v = whole (random);
-        EXPECT_TRUE (sameBits (dialogs::equationRemainder (a, twoPower), std::fmod (a, twoPower))) << a << " rem " << twoPower;
-        EXPECT_TRUE (sameBits (dialogs::equationRemainder (w, v), std::fmod (w, v))) << w << " rem " << v;
-        EXPECT_TRUE (sameBits (dialogs::equationRemainder (a, v), std::fmod (a, v))) << a << " rem " << v;
+        EXPECT_TRUE (sameBits (engines::equationRemainder (a, twoPower), std::fmod (a, twoPower))) << a << " rem " << twoPower;
+        EXPECT_TRUE (sameBits (engines::equationRemainder (w, v), std::fmod (w, v))) << w << " rem " << v;
+        EXPECT_TRUE (sameBits (engines::equationRemainder (a, v), std::fmod (a, v))) << a << " rem " << v;
         if (HasFailure())
             break;
     }
@@ -172,19 +172,19 @@ TEST (EquationEvaluate, EachSampleStartsWithAFreshVisitBudget)
     for (int i = 0; i < 20; ++i)
         text += "v" + std::to_string (i) + " = v" + std::to_string (i + 1) + " + v" + std::to_string (i + 1) + "\n";
     text += "v20 = 1";
-    dialogs::EquationGen::Settings s;
+    engines::EquationGen::Settings s;
     s.text = text;
     s.beatsMode = true;
-    auto eq = dialogs::equationCompile (s);
+    auto eq = engines::equationCompile (s);
     ASSERT_EQ (eq.error, "");
-    EXPECT_TRUE (std::isnan (dialogs::equationSampleAt (eq, s, 0)));
-    EXPECT_GT (eq.visits, dialogs::maxEquationVisitsPerSample);
+    EXPECT_TRUE (std::isnan (engines::equationSampleAt (eq, s, 0)));
+    EXPECT_GT (eq.visits, engines::maxEquationVisitsPerSample);
 
-    dialogs::EquationGen::Settings small = s;
+    engines::EquationGen::Settings small = s;
     small.text = "y = x + 1";
-    auto cheap = dialogs::equationCompile (small);
-    EXPECT_TRUE (std::isnan (dialogs::equationSampleAt (eq, s, 1)));
-    EXPECT_EQ (dialogs::equationSampleAt (cheap, small, 1), small.xFrom + 1 + 1);
+    auto cheap = engines::equationCompile (small);
+    EXPECT_TRUE (std::isnan (engines::equationSampleAt (eq, s, 1)));
+    EXPECT_EQ (engines::equationSampleAt (cheap, small, 1), small.xFrom + 1 + 1);
 
     // A text just under the budget gives its value on every sample, not only the first.
     std::string fits = "y = v0\n";
@@ -192,7 +192,7 @@ TEST (EquationEvaluate, EachSampleStartsWithAFreshVisitBudget)
         fits += "v" + std::to_string (i) + " = v" + std::to_string (i + 1) + " + v" + std::to_string (i + 1) + "\n";
     fits += "v15 = 1";
     s.text = fits;
-    auto fitting = dialogs::equationCompile (s);
-    EXPECT_EQ (dialogs::equationSampleAt (fitting, s, 0), 32768);
-    EXPECT_EQ (dialogs::equationSampleAt (fitting, s, 1), 32768);
+    auto fitting = engines::equationCompile (s);
+    EXPECT_EQ (engines::equationSampleAt (fitting, s, 0), 32768);
+    EXPECT_EQ (engines::equationSampleAt (fitting, s, 1), 32768);
 }

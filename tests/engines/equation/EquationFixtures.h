@@ -11,7 +11,7 @@ namespace glimmerkey::fixtures
 /** y of a text at one x (sliders a..d as given), through the same path the notes take. */
 inline double equationY (const std::string& text, double x, double a = 1, double b = 1, double c = 1, double d = 1)
 {
-    dialogs::EquationGen::Settings s;
+    engines::EquationGen::Settings s;
     s.text = text;
     s.beatsMode = true;
     s.xFrom = x;
@@ -20,13 +20,13 @@ inline double equationY (const std::string& text, double x, double a = 1, double
     s.b = b;
     s.c = c;
     s.d = d;
-    auto eq = dialogs::equationCompile (s);
-    return dialogs::equationSampleAt (eq, s, 0.0);
+    auto eq = engines::equationCompile (s);
+    return engines::equationSampleAt (eq, s, 0.0);
 }
 
 inline std::string equationError (const std::string& text)
 {
-    return dialogs::equationCompile (text).error;
+    return engines::equationCompile (text).error;
 }
 
 inline std::string repeated (const std::string& piece, int times)

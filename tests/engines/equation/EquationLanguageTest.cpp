@@ -156,7 +156,7 @@ TEST (EquationLanguage, ErrorsGiveTheMessageAndWhere)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        const auto eq = dialogs::equationCompile (c.text);
+        const auto eq = engines::equationCompile (c.text);
         EXPECT_EQ (eq.error, c.message);
         EXPECT_EQ (eq.yRoot, -1);
         if (c.offset >= 0)
@@ -199,7 +199,7 @@ TEST (EquationLanguage, UsesFlagsNameTheSlidersRead)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        const auto eq = dialogs::equationCompile (c.text);
+        const auto eq = engines::equationCompile (c.text);
         ASSERT_EQ (eq.error, "");
         EXPECT_EQ (eq.usesA, c.a);
         EXPECT_EQ (eq.usesB, c.b);
@@ -245,7 +245,7 @@ TEST (EquationLanguage, LongRecursiveTextsFailWithoutOverflowingTheStack)
     for (const auto& t : texts)
     {
         SCOPED_TRACE (t.substr (0, 20));
-        const auto eq = dialogs::equationCompile (t);
+        const auto eq = engines::equationCompile (t);
         EXPECT_EQ (eq.error, "the equation is nested too deeply");
         EXPECT_EQ (eq.yRoot, -1);
     }
@@ -274,10 +274,10 @@ TEST (EquationLanguage, TheShownErrorSaysWhereInTheTextItWasFound)
     for (const auto& [text, shown] : cases)
     {
         SCOPED_TRACE (text);
-        EXPECT_EQ (dialogs::equationErrorWithPosition (dialogs::equationCompile (text)), shown);
+        EXPECT_EQ (engines::equationErrorWithPosition (engines::equationCompile (text)), shown);
     }
     // An error of the statements themselves has no place in a text: it is shown as it is.
-    const auto statement = dialogs::equationCompile ("");
+    const auto statement = engines::equationCompile ("");
     EXPECT_FALSE (statement.error.empty());
-    EXPECT_EQ (dialogs::equationErrorWithPosition (statement), statement.error);
+    EXPECT_EQ (engines::equationErrorWithPosition (statement), statement.error);
 }

@@ -23,22 +23,22 @@ bool sameValue (double a, double b)
 bool expectProgramsMatchTheWalk (const std::string& text, double a = 1.5, double b = -0.5)
 {
     SCOPED_TRACE (text);
-    dialogs::EquationGen::Settings s;
+    engines::EquationGen::Settings s;
     s.text = text;
     s.beatsMode = true;
     s.xFrom = -8.0;
     s.a = a;
     s.b = b;
-    auto fast = dialogs::equationCompile (s);
-    auto walk = dialogs::equationCompileTree (text);
+    auto fast = engines::equationCompile (s);
+    auto walk = engines::equationCompileTree (text);
     EXPECT_EQ (fast.error, walk.error);
     if (! walk.ok() || ! fast.ok())
         return false;
     for (int i = 0; i <= 160; ++i)
     {
         const auto beat = i * 0.1;
-        const auto expected = dialogs::equationSampleAt (walk, s, beat);
-        const auto got = dialogs::equationSampleAt (fast, s, beat);
+        const auto expected = engines::equationSampleAt (walk, s, beat);
+        const auto got = engines::equationSampleAt (fast, s, beat);
         EXPECT_TRUE (sameValue (expected, got)) << "beat " << beat << ": walk " << expected << ", programs " << got;
         EXPECT_EQ (walk.visits, fast.visits) << "beat " << beat;
         if (! sameValue (expected, got) || walk.visits != fast.visits)
@@ -89,7 +89,7 @@ struct RandomEquation
 
 TEST (EquationPrograms, PresetsGiveTheWalksValuesAndVisits)
 {
-    for (const auto& preset : dialogs::equationPresets())
+    for (const auto& preset : engines::equationPresets())
     {
         SCOPED_TRACE (preset.name);
         EXPECT_TRUE (expectProgramsMatchTheWalk (preset.formula, preset.a, preset.b));
@@ -147,7 +147,7 @@ TEST (EquationPrograms, InlinedReferencesListsAndCallsKeepTheWalksLimits)
              "y = { s if x mod 2 < 1, c[x] otherwise } + if(x > 0, s, -s)\ns = { x if x > 1, 0 }\nc = (s, 2 s)",
              // Parameters inside an argument and a variable read from a function.
              "y = f(x, x / (x - 1))\nf(p, q) = p * s + q / p\ns = x ^ 2 + 1" })
-        EXPECT_TRUE (expectProgramsMatchTheWalk (text)) << dialogs::equationCompileTree (text).error;
+        EXPECT_TRUE (expectProgramsMatchTheWalk (text)) << engines::equationCompileTree (text).error;
 }
 
 TEST (EquationPrograms, OneStepFormsOfCommonOperationsGiveTheWalksValues)
@@ -160,5 +160,5 @@ TEST (EquationPrograms, OneStepFormsOfCommonOperationsGiveTheWalksValues)
              "y = (x < 1) + (x <= -2) + (x > 0.5) + (x >= 3) + (x / (x - x) < 1) + (1 < x) + (2 >= x)",
              "y = sin(x) * cos(2x) - abs(x - 1) + floor(x) + frac(-x) + sin(x / (x - x)) + floor(1e300 x)",
              "y = { 0.2 if x mod 2 < 1, -0.1 otherwise } + c[floor(4x) mod 8] / 12\nc = (0, 3, 7, 10, 12, 10, 7, 3)" })
-        EXPECT_TRUE (expectProgramsMatchTheWalk (text)) << dialogs::equationCompileTree (text).error;
+        EXPECT_TRUE (expectProgramsMatchTheWalk (text)) << engines::equationCompileTree (text).error;
 }

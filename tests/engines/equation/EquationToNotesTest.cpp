@@ -6,7 +6,7 @@
 #include <cmath>
 
 using namespace glimmerkey;
-using dialogs::EquationGen::Settings;
+using engines::EquationGen::Settings;
 
 namespace
 {
@@ -18,9 +18,9 @@ Settings flat (const char* text)
     return s;
 }
 
-dialogs::EquationGen::Result notesOf (const Settings& s, dialogs::EquationGen::PitchSnap snap = {})
+engines::EquationGen::Result notesOf (const Settings& s, engines::EquationGen::PitchSnap snap = {})
 {
-    return dialogs::equationToNotes (s, snap);
+    return engines::equationToNotes (s, snap);
 }
 
 double lowestPoint (const model::NoteData& n)
@@ -248,7 +248,7 @@ TEST (EquationToNotes, PolesAndConditionsLeaveGaps)
 
 TEST (EquationToNotes, PresetsMakeNotesOverTheirOwnRanges)
 {
-    for (const auto& p : dialogs::equationPresets())
+    for (const auto& p : engines::equationPresets())
     {
         SCOPED_TRACE (p.name);
         Settings s;
@@ -285,12 +285,12 @@ TEST (EquationToNotes, CostlyFormulaOverALongRangeStopsWithAMessage)
 
 TEST (EquationToNotes, SimplifyKeepsOnlyPointsThatBend)
 {
-    using P = dialogs::PiecePoint;
-    EXPECT_EQ (dialogs::simplifyPiecePoints ({ { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0.02).size(), 2u);
-    const auto peak = dialogs::simplifyPiecePoints ({ { 0, 0 }, { 1, 0.5 }, { 2, 1 }, { 3, 0.5 }, { 4, 0 } }, 0.02);
+    using P = engines::PiecePoint;
+    EXPECT_EQ (engines::simplifyPiecePoints ({ { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } }, 0.02).size(), 2u);
+    const auto peak = engines::simplifyPiecePoints ({ { 0, 0 }, { 1, 0.5 }, { 2, 1 }, { 3, 0.5 }, { 4, 0 } }, 0.02);
     ASSERT_EQ (peak.size(), 3u);
     EXPECT_EQ (peak[1].beat, 2);
-    const auto ties = dialogs::simplifyPiecePoints ({ P { 0, 0 }, P { 1, 1 }, P { 2, -1 }, P { 3, 0 } }, 0.5);
+    const auto ties = engines::simplifyPiecePoints ({ P { 0, 0 }, P { 1, 1 }, P { 2, -1 }, P { 3, 0 } }, 0.5);
     EXPECT_EQ (ties.size(), 4u);
-    EXPECT_EQ (dialogs::simplifyPiecePoints ({ P { 1, 0 }, P { 1, 5 }, P { 1, 0 } }, 0.02).size(), 3u);
+    EXPECT_EQ (engines::simplifyPiecePoints ({ P { 1, 0 }, P { 1, 5 }, P { 1, 0 } }, 0.02).size(), 3u);
 }

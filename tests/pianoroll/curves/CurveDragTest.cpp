@@ -362,7 +362,7 @@ TEST (CurveDrags, APitchLfoFollowsItsAnchorPointWhenItIsDragged)
     lfo.endAnchor = 2;
     lfo.cycles = 2;
     lfo.depth = 1;
-    lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
     roll.bench.sequence().addPitchLfo (roll.id, lfo);
     roll.bench.tick();
     roll.bench.pressAt (roll.pointOnScreen (2));

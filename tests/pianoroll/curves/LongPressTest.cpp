@@ -143,7 +143,7 @@ TEST (LongPress, HeldOnAPressureHandleItRefitsTheNotesPressureLfo)
     lfo.startAnchor = 0;
     lfo.endAnchor = 2;
     lfo.depth = 0.1;
-    lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
     note.expressionLfos = { lfo };
     bench.sequence().replaceNotes ({ note });
     bench.sequence().clearHistory();

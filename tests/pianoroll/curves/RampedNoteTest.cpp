@@ -19,9 +19,9 @@ PitchPoint at (double time, double pitch)
     return p;
 }
 
-glimmerkey::dialogs::RampSettings rampOf (double beats, bool atEnd)
+glimmerkey::engines::RampSettings rampOf (double beats, bool atEnd)
 {
-    glimmerkey::dialogs::RampSettings r;
+    glimmerkey::engines::RampSettings r;
     r.timeBeats = beats;
     r.atEnd = atEnd;
     return r;

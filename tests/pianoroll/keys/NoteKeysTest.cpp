@@ -124,7 +124,7 @@ TEST (NoteKeys, UndoBringsBackTheGrooveOfTheStepItRestores)
     auto& bench = r.bench;
     const auto& context = bench.roll().context();
     const auto groove = [] (float swing) {
-        glimmerkey::dialogs::GrooveSettings g;
+        glimmerkey::engines::GrooveSettings g;
         g.enabled = true;
         g.amount = 1.0f;
         g.swing = swing;

@@ -35,7 +35,7 @@ struct OpenLfoOnSelectedNote
     {
         bench.showAround (1.0, 64.0);
         auto note = glimmerkey::test::vibratoNote();
-        note.pitchLfos[0].shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        note.pitchLfos[0].shapePoints = glimmerkey::engines::lfoShapeSine();
         id = bench.addNote (64, 2.0, 4.0);
         note.id = id;
         bench.sequence().replaceNote (id, note);

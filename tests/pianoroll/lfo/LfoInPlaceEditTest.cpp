@@ -46,7 +46,7 @@ struct OpenLfoRoll
         auto note = glimmerkey::test::vibratoNote();
         note.pitchLfos[0].depthPoints = { envelopePoint (0, 1), envelopePoint (0.5, 1), envelopePoint (1, 1) };
         note.pitchLfos[0].speedPoints = { envelopePoint (0, 0.5), envelopePoint (1, 0.5) };
-        note.pitchLfos[0].shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        note.pitchLfos[0].shapePoints = glimmerkey::engines::lfoShapeSine();
         id = bench.addNote (64, 2.0, 4.0);
         note.id = id;
         bench.sequence().replaceNote (id, note);

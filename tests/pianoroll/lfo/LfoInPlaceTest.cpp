@@ -124,7 +124,7 @@ TEST (LfoInPlace, CyclesFollowTheSpanAndTheRememberedRate)
             auto& defaults = glimmerkey::pianoroll::LfoDefaults::instance();
             defaults.remembered = true;
             defaults.rate = c.rememberedRate;
-            defaults.shape = glimmerkey::dialogs::lfoShapeSine();
+            defaults.shape = glimmerkey::engines::lfoShapeSine();
         }
         roll.bench.state().view.zoomX = 40.0f; // a tenth of a beat wide enough for its tab
         roll.bench.showAround (3.9, 60.0);
@@ -232,7 +232,7 @@ TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)
         lfo.endAnchor = 1;
         lfo.cycles = 4.0;
         lfo.depth = 1.0;
-        lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
         roll.bench.sequence().addPitchLfo (roll.id, lfo);
         glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
         roll.bench.tick();
@@ -315,7 +315,7 @@ TEST (LfoAnchors, LfosFollowResizesSplitsAndMovesOfTheirNotes)
     lfo.endAnchor = 2;
     lfo.depth = 0.5;
     lfo.cycles = 3.0;
-    lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
     note.pitchLfos = { lfo };
     const int id = sequence.addNote (note);
 
@@ -355,7 +355,7 @@ TEST (LfoAnchors, BatchedRefitMatchesOneNoteRefitsAndWritesOnlyChangedNotes)
     anchored.endAnchor = 2;
     anchored.depth = 0.5;
     anchored.cycles = 3.0;
-    anchored.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+    anchored.shapePoints = glimmerkey::engines::lfoShapeSine();
     PitchLfo loose = anchored; // found by its nearest points, with a speed envelope
     loose.startAnchor = loose.endAnchor = -1;
     loose.startTime = 0.27;
@@ -446,7 +446,7 @@ TEST (LfoAnchors, AfterASplitOrAPointJoinTheLfoFollowsItsOwnPoints)
         lfo.endAnchor = a1;
         lfo.depth = 0.5;
         lfo.cycles = 2.0;
-        lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
         return lfo;
     };
     {
@@ -534,7 +534,7 @@ TEST (LfoAnchors, TheLfoOpenInTheGeneratorIsLeftOutOfTheRefit)
         lfo.endAnchor = 2 * k + 1;
         lfo.depth = 0.5;
         lfo.cycles = 2.0;
-        lfo.shapePoints = glimmerkey::dialogs::lfoShapeSine();
+        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
         note.pitchLfos.push_back (lfo);
     }
     bench.sequence().replaceNotes ({ note });

@@ -358,7 +358,7 @@ TEST (LfoTemplates, QuickTemplateRoundsCyclesAndSpansFollowTheSelection)
     EXPECT_EQ (pianoroll::lfoTemplates::spansFor (note, selection), (Spans { { 0, 2 }, { 3, 4 } })) << "runs of segments first";
 
     model::PitchLfo lfo;
-    lfo.shapePoints = dialogs::lfoShapeSine();
+    lfo.shapePoints = engines::lfoShapeSine();
     EXPECT_EQ (pianoroll::lfoTemplates::recordsFor (note, lfo, { { 0, 2 }, { 3, 4 }, { 4, 9 } }).size(), 2u) << "a span past the points is skipped";
     model::PitchLfo existing;
     existing.startTime = 0.1;
@@ -372,7 +372,7 @@ TEST_F (LfoSessionFixture, QuickLfoCompletesACurveWithoutPointsFirst)
     const int id = sequence.createNote (50, 12.0, 1.0);
     bench.tick();
     auto& generator = context.registries.folderStates.get<pianoroll::LfoGeneratorState>();
-    generator.lastLfo.shapePoints = dialogs::lfoShapeSine();
+    generator.lastLfo.shapePoints = engines::lfoShapeSine();
     generator.lastLfo.cycles = 2.0;
     generator.lastLfo.depth = 1.0;
     generator.hasLastLfo = true;

@@ -282,7 +282,7 @@ TEST_F (RollSessionsFixture, ReopeningAKindStartsFromTheRestoredNotes)
 TEST_F (RollSessionsFixture, GrooveSessionsPutTheGrooveOfTheOpeningBack)
 {
     auto& groove = bench.state().groove;
-    dialogs::GrooveSettings swung;
+    engines::GrooveSettings swung;
     swung.enabled = true;
     swung.swing = 0.4f;
     swung.amount = 1.0f;
@@ -344,7 +344,7 @@ TEST (RollSessionsClosing, ClosingTheRollPutsEverySessionBackNewestFirstAndKeeps
             };
             const auto openGroove = [&] {
                 auto* g = kinds::openGroove (sessions, context);
-                dialogs::GrooveSettings swung;
+                engines::GrooveSettings swung;
                 swung.enabled = true;
                 swung.swing = 0.4f;
                 pianoroll::grooveLink::setGroove (context, swung);

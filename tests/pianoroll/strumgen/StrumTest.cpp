@@ -15,7 +15,7 @@
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
 using glimmerkey::test::RollBench;
-using glimmerkey::pianoroll::StrumSettings;
+using glimmerkey::engines::StrumSettings;
 
 namespace
 {
@@ -35,7 +35,7 @@ std::map<int, std::pair<double, double>> movesOf (const NoteList& notes, const S
     for (const auto& n : notes)
         ids.insert (n.id);
     std::map<int, std::pair<double, double>> out;
-    for (const auto& m : pianoroll::strumMoves (notes, ids, s))
+    for (const auto& m : engines::strumMoves (notes, ids, s))
         out[m.id] = { m.start, m.length };
     return out;
 }

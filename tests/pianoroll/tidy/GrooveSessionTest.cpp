@@ -20,7 +20,7 @@
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 using dialogs::GrooveDialog;
-using dialogs::GrooveSettings;
+using engines::GrooveSettings;
 namespace gs = glimmerkey::pianoroll::grooveSession;
 
 namespace
@@ -195,7 +195,7 @@ TEST_F (GrooveSessionFixture, ApplyingAnUntouchedActiveGrooveLeavesTheNotesWhere
     pianoroll::grooveLink::setGroove (bench.roll().context(), old);
     // The notes already sit in that groove.
     auto inGroove = sequence.copyNotes();
-    dialogs::applyGrooveToNotes (inGroove, old, false);
+    engines::applyGrooveToNotes (inGroove, old, false);
     sequence.replaceNotes (inGroove);
     const auto grooved = sequence.copyNotes();
     bench.typeKey ("Shift+G");

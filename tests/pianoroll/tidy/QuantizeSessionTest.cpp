@@ -15,7 +15,7 @@
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 using dialogs::QuantizeDialog;
-using dialogs::QuantizeSettings;
+using engines::QuantizeSettings;
 namespace qs = glimmerkey::pianoroll::quantizeSession;
 
 namespace
