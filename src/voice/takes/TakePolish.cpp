@@ -77,11 +77,12 @@ PolishScratch& polishScratch()
     return scratch;
 }
 
-/** The fit of the span from point `from` of the sampled curve, at (t0, y0), to (t1, y1). */
+/** The fit of the span from point `from` of the sampled curve, at (t0, y0), to (t1, y1), seen at
+    `times`, which segmentSampleTimes (t0, t1) gave. */
 SegmentFitResult fitSpan (const PitchSpanSampler& sampler, int from, double t0, double y0, double t1, double y1,
-                          SegmentSamples& samples, const SegmentTolerances& tolerances) noexcept
+                          const SegmentSamples& times, SegmentSamples& samples,
+                          const SegmentTolerances& tolerances) noexcept
 {
-    const auto times = segmentSampleTimes (t0, t1);
     sampler.sample (times, (std::size_t) from, samples);
     return fitSegmentToSamples (t0, y0, t1, y1, times, samples, tolerances);
 }
@@ -260,6 +261,13 @@ bool polishedPitchCurve (const model::NoteData& note, double grid, const TakePol
     const PitchSpanSampler sampler (pts);
     const CurveReach reach (pts);
     SegmentSamples samples {};
+    // One set of sample times per span serves both the held-level test and the fit.
+    const auto fitOf = [&] (int from, int to) {
+        const auto times = segmentSampleTimes (t (from), t (to));
+        return holdsLevel (pts, reach, from, to, times, tolerances)
+                   ? SegmentFitResult { true }
+                   : fitSpan (sampler, from, t (from), v (from), t (to), v (to), times, samples, tolerances);
+    };
     auto& out = scratch.out;
     out.clear();
     out.push_back (pts.front());
@@ -273,10 +281,7 @@ bool polishedPitchCurve (const model::NoteData& note, double grid, const TakePol
         {
             out.insert (out.end(), pts.begin() + M + 1, pts.begin() + k + 1);
         }
-        else if (const auto fit = holdsLevel (pts, reach, M, k, segmentSampleTimes (t (M), t (k)), tolerances)
-                                      ? SegmentFitResult { true }
-                                      : fitSpan (sampler, M, t (M), v (M), t (k), v (k), samples, tolerances);
-                 fit.passed)
+        else if (const auto fit = fitOf (M, k); fit.passed)
         {
             auto& left = out.back();
             left.handleOutX = fit.outX;
