@@ -112,3 +112,59 @@ TEST (SegmentFit, PassingSegmentsStayWithinTheirLimitsAsPlayed)
     EXPECT_GT (passed, 5);
     EXPECT_GT (failed, 5);
 }
+
+// A straight segment is kept exactly when the line, as the evaluator plays it, stays within both
+// limits of the samples: the RMS and the largest error. The table puts errors on either side of
+// each limit, where an error is large but rare, small but everywhere, or not a number.
+TEST (SegmentFit, StraightSegmentsAreKeptExactlyWhenWithinBothLimitsAsPlayed)
+{
+    const voice::SegmentTolerances tolerances; // RMS 0.2, largest 0.28
+    struct Case
+    {
+        const char* name;
+        double everywhere; ///< offset of every sample from the line
+        double spike;      ///< and of the middle one on top
+        bool notANumber;   ///< the middle sample is not a number
+    };
+    const Case cases[] = {
+        { "on the line", 0.0, 0.0, false },
+        { "a spike under the largest error", 0.05, 0.2, false },
+        { "a spike over the largest error", 0.05, 0.24, false },
+        { "under the RMS everywhere", 0.19, 0.0, false },
+        { "just under the RMS everywhere", 0.1999, 0.0, false },
+        { "just over the RMS everywhere", 0.2001, 0.0, false },
+        { "over the RMS but under the largest everywhere", 0.25, 0.0, false },
+        { "a sample that is not a number", 0.1, 0.0, true },
+    };
+    int kept = 0, dropped = 0;
+    for (const auto& c : cases)
+    {
+        const double t0 = 0.25, t1 = 0.75, y0 = 0.5, y1 = 0.6;
+        const std::vector<PitchPoint> line { pp (t0, y0), pp (t1, y1) };
+        const auto times = voice::segmentSampleTimes (t0, t1);
+        SegmentSamples samples {};
+        for (std::size_t j = 0; j < times.size(); ++j)
+            samples[j] = model::evaluatePitchCurve (line, times[j]) + c.everywhere;
+        samples[times.size() / 2] += c.spike;
+        if (c.notANumber)
+            samples[times.size() / 2] = std::nan ("");
+
+        double sumSquares = 0.0, largest = 0.0;
+        bool numbers = true;
+        for (std::size_t j = 0; j < times.size(); ++j)
+        {
+            const double e = std::abs (model::evaluatePitchCurve (line, times[j]) - samples[j]);
+            numbers = numbers && ! std::isnan (e);
+            sumSquares += e * e;
+            largest = std::max (largest, e);
+        }
+        const bool within = numbers && std::sqrt (sumSquares / (double) times.size()) <= tolerances.rmsTolerance
+                            && largest <= tolerances.maxTolerance;
+
+        const auto fit = voice::fitSegmentToSamples (t0, y0, t1, y1, times, samples, tolerances);
+        EXPECT_EQ (fit.passed && ! fit.curved, within) << c.name;
+        (within ? kept : dropped)++;
+    }
+    EXPECT_GT (kept, 2);
+    EXPECT_GT (dropped, 2);
+}

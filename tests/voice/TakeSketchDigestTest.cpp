@@ -208,6 +208,12 @@ std::vector<Sketch> sketches()
               points[1].time = points[0].time;
               return rawNote (points);
           } },
+        // A held level whose span is too long for its sample times to stay finite.
+        { "a held level across the whole range of times",
+          [] {
+              return rawNote ({ pp (-1.7e308, 0.0), pp (-1.0e308, 1.0), pp (-2.0e307, 1.0), pp (0.5, 1.0), pp (1.0e308, 1.0),
+                                pp (1.7e308, 0.3) });
+          } },
     };
 }
 
@@ -253,6 +259,7 @@ const Expected expected[] = {
     { "held levels with bent neighbours", "351b5b8110791fb1", "351b5b8110791fb1", "1137841e830b5279" },
     { "held levels to automatic end points", "deddb02ee4318eb0", "deddb02ee4318eb0", "94b7cf395570a2d2" },
     { "held levels meeting at one time", "aac087c2ab7a2078", "aac087c2ab7a2078", "9b94f0f03fcff919" },
+    { "a held level across the whole range of times", "d5f6709bd919cf14", "d5f6709bd919cf14", "7df348110c7a36ec" },
 };
 
 const Expected* expectedFor (const std::string& name)

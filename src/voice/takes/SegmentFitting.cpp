@@ -93,32 +93,50 @@ bool segmentWithin (double t0, double y0, double t1, double y1, double outX, dou
         {
             const double x1 = model::clampOrLow (outX / d, 0.0, 1.0), x2 = model::clampOrLow (1.0 + inX / d, 0.0, 1.0);
             const double c1 = y0 + outY, c2 = y1 + inY;
-            // The time mapping's first Newton guess is the place itself; it usually stands.
-            SegmentSamples s, residual;
-            for (std::size_t j = 1; j < last; ++j)
+            if (std::abs (x1 - 1.0 / 3.0) <= 1e-9 && std::abs (x2 - 2.0 / 3.0) <= 1e-9)
             {
-                s[j] = u[j];
-                residual[j] = model::cubicBezier (u[j], 0.0, x1, x2, 1.0) - u[j];
+                // Control times at a third and two thirds, as the fit places them, make the time
+                // mapping the identity: it departs from the place by at most 3e-9 u (1 - u) plus
+                // its rounding, far inside the Newton step's 0.0001, so the first guess stands
+                // for every place in 0..1, and the inner places lie there.
+                for (std::size_t j = 1; j < last; ++j)
+                    values[j] = model::cubicBezier (u[j], y0, c1, c2, y1);
             }
-            for (std::size_t j = 1; j < last; ++j)
-                if (! (std::abs (residual[j]) < 0.0001))
-                    s[j] = model::solveBezierParameter (x1, x2, u[j]);
-            for (std::size_t j = 1; j < last; ++j)
-                values[j] = model::cubicBezier (s[j], y0, c1, c2, y1);
+            else
+            {
+                // The time mapping's first Newton guess is the place itself; it usually stands.
+                SegmentSamples s, residual;
+                for (std::size_t j = 1; j < last; ++j)
+                {
+                    s[j] = u[j];
+                    residual[j] = model::cubicBezier (u[j], 0.0, x1, x2, 1.0) - u[j];
+                }
+                for (std::size_t j = 1; j < last; ++j)
+                    if (! (std::abs (residual[j]) < 0.0001))
+                        s[j] = model::solveBezierParameter (x1, x2, u[j]);
+                for (std::size_t j = 1; j < last; ++j)
+                    values[j] = model::cubicBezier (s[j], y0, c1, c2, y1);
+            }
         }
     }
 
-    // The largest error first: it rejects most segments that fail, and its order does not matter
-    // (an error that is not a number fails the RMS below). The RMS sums in sample order.
+    // An error above the largest allowed, or one that is not a number (which would make the RMS
+    // below fail), rejects the segment: most segments that fail stop here, whatever the order.
+    // The RMS sums in sample order.
     SegmentSamples errors;
     double largest = 0.0;
     for (std::size_t j = 0; j <= last; ++j)
     {
         errors[j] = std::abs (values[j] - samples[j]);
+        if (! (errors[j] <= maxLimit))
+            return false;
         largest = errors[j] > largest ? errors[j] : largest;
     }
-    if (! (largest <= maxLimit))
-        return false;
+    // The RMS is no larger than the largest error, give or take a few parts in 1e14 of rounding
+    // (and 1e-161 where the squares run below the normal range): a largest error this far under
+    // the limit passes without summing the squares.
+    if (rmsLimit >= 1e-100 && largest <= rmsLimit * (1.0 - 1e-9))
+        return true;
     double sumSquares = 0.0;
     for (std::size_t j = 0; j <= last; ++j)
         sumSquares += errors[j] * errors[j];

@@ -77,11 +77,12 @@ PolishScratch& polishScratch()
     return scratch;
 }
 
-/** The fit of the span from point `from` of the sampled curve, at (t0, y0), to (t1, y1). */
+/** The fit of the span from point `from` of the sampled curve, at (t0, y0), to (t1, y1), seen at
+    `times`, which segmentSampleTimes (t0, t1) gave. */
 SegmentFitResult fitSpan (const PitchSpanSampler& sampler, int from, double t0, double y0, double t1, double y1,
-                          SegmentSamples& samples, const SegmentTolerances& tolerances) noexcept
+                          const SegmentSamples& times, SegmentSamples& samples,
+                          const SegmentTolerances& tolerances) noexcept
 {
-    const auto times = segmentSampleTimes (t0, t1);
     sampler.sample (times, (std::size_t) from, samples);
     return fitSegmentToSamples (t0, y0, t1, y1, times, samples, tolerances);
 }
@@ -109,10 +110,9 @@ bool flatPoint (const PitchPoint& p, double level) noexcept { return p.pitch == 
     where the fit's answer is known without running it: every sample the sampler takes there
     reads a segment between two of the span's points (or starts the one after it, at its own
     time), so each gives the level, and so does the straight line, making every error exactly 0.
-    The straight fit then passes for limits that are not below 0. `times` are the fit's sample
-    times. */
+    The straight fit then passes for limits that are not below 0. */
 bool holdsLevel (const std::vector<PitchPoint>& pts, const CurveReach& reach, int from, int to,
-                 const SegmentSamples& times, const SegmentTolerances& tolerances) noexcept
+                 const SegmentTolerances& tolerances) noexcept
 {
     if (! (tolerances.straightThreshold > 0.0 && tolerances.maxTolerance >= 0.0 && tolerances.rmsTolerance >= 0.0))
         return false;
@@ -136,10 +136,13 @@ bool holdsLevel (const std::vector<PitchPoint>& pts, const CurveReach& reach, in
         if (! (next.time > pts[b].time) || next.handleInX != 0.0 || next.handleInY != 0.0 || ! std::isfinite (next.pitch))
             return false;
     }
-    for (const double t : times)
-        if (! (t >= pts[a].time && t <= pts[b].time))
-            return false;
-    return true;
+    // Every sample time lies in the span, without working them out: they are t0 + (d j) / 48 for
+    // j below 48, where d = t1 - t0 is at least 1e-9 and rounds up by at most one part in 2^53,
+    // so each sum is at least t0 and, before rounding, short of t1 by nearly d / 48 (rounding to
+    // the nearest then cannot pass t1), and t1 itself. Times this far from 1e308 keep every step
+    // finite.
+    const double t0 = pts[a].time, t1 = pts[b].time;
+    return std::abs (t0) <= 1e300 && std::abs (t1) <= 1e300 && t1 - t0 >= 1e-9;
 }
 
 int nearestPointIndex (const std::vector<PitchPoint>& points, double time, int fallback)
@@ -260,6 +263,12 @@ bool polishedPitchCurve (const model::NoteData& note, double grid, const TakePol
     const PitchSpanSampler sampler (pts);
     const CurveReach reach (pts);
     SegmentSamples samples {};
+    const auto fitOf = [&] (int from, int to) {
+        if (holdsLevel (pts, reach, from, to, tolerances))
+            return SegmentFitResult { true };
+        return fitSpan (sampler, from, t (from), v (from), t (to), v (to), segmentSampleTimes (t (from), t (to)), samples,
+                        tolerances);
+    };
     auto& out = scratch.out;
     out.clear();
     out.push_back (pts.front());
@@ -273,10 +282,7 @@ bool polishedPitchCurve (const model::NoteData& note, double grid, const TakePol
         {
             out.insert (out.end(), pts.begin() + M + 1, pts.begin() + k + 1);
         }
-        else if (const auto fit = holdsLevel (pts, reach, M, k, segmentSampleTimes (t (M), t (k)), tolerances)
-                                      ? SegmentFitResult { true }
-                                      : fitSpan (sampler, M, t (M), v (M), t (k), v (k), samples, tolerances);
-                 fit.passed)
+        else if (const auto fit = fitOf (M, k); fit.passed)
         {
             auto& left = out.back();
             left.handleOutX = fit.outX;
