@@ -1,9 +1,15 @@
 #include "editor/core/EditorViews.h"
 
+#include "editor/EditorServices.h"
+
 namespace glimmerkey::editor
 {
-EditorViews::EditorViews (model::NoteSequence& mainSequence)
-    : roll (&mainSequence)
+EditorViews::EditorViews (model::NoteSequence& mainSequence, const EditorServices& services)
+    : fxMixer (services.preferences, services.themes),
+      automationPanel (services.preferences, services.themes),
+      roll (&mainSequence),
+      synthView (services.preferences, services.themes),
+      paramStrip (services.preferences, services.themes)
 {
 }
 

@@ -148,7 +148,7 @@ void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<
     }
     else
     {
-        uikit::drawCard (g, box, stage == hoverSetupStage, false, juce::Colour());
+        uikit::drawCard (g, box, stage == hoverSetupStage, false, prefs::ThemeStore::instance().accent());
     }
     const float progress = setup.setupStepProgress (stage);
     const bool complete = progress >= 1.0f;

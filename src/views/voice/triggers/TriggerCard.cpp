@@ -159,7 +159,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
     {
         const auto& pad = teacher.pads[(size_t) i];
         auto box = pads[(size_t) i].toFloat();
-        uikit::drawCard (g, box, i == sel, false, pad.isReject() ? cardRed : juce::Colour());
+        uikit::drawCard (g, box, i == sel, false, pad.isReject() ? cardRed : prefs::ThemeStore::instance().accent());
         if (pad.isReject())
         {
             g.setColour (cardRed.withAlpha (i == sel ? 0.22f : 0.12f));
