@@ -9,6 +9,10 @@ EditorViews::EditorViews (model::NoteSequence& mainSequence, const EditorService
       automationPanel (services.preferences, services.themes),
       roll (&mainSequence),
       synthView (services.preferences, services.themes),
+      synthPanel (services.preferences),
+      samplerPanel (services.preferences, services.themes),
+      soundFontPanel (services.themes),
+      instrumentShell (synthPanel, samplerPanel, soundFontPanel, services.preferences, services.themes),
       paramStrip (services.preferences, services.themes)
 {
 }

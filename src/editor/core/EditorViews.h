@@ -73,7 +73,7 @@ struct EditorViews
     BuiltInSynthPanel synthPanel;
     BuiltInSamplerPanel samplerPanel;
     BuiltInSoundFontPanel soundFontPanel;
-    BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
+    BuiltInSynthShell instrumentShell;
     ParamMappingStrip paramStrip;
     glimmerkey::views::VoiceEditorState voicePanel;
     UpdateBanner updateBanner;

@@ -1,6 +1,5 @@
 #include "views/mixer/FxMixerPainter.h"
 
-#include "prefs/ThemeStore.h"
 #include "processor/OutputMonitors.h"
 #include "uikit/UiFonts.h"
 

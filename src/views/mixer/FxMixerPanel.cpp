@@ -5,6 +5,7 @@
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "processor/OutputMonitors.h"
 #include "views/mixer/FxEditorFrame.h"
 #include "views/mixer/FxEditorWindow.h"

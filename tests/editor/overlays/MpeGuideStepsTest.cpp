@@ -50,7 +50,7 @@ TEST (MpeGuideSteps, ReturnAndEscapeCloseButNotReturnWithCtrl)
 TEST (MpeGuideCard, CardGrowsWithItsStepsAndKeepsItsFloor)
 {
     glimmerkey::prefs::Preferences::resetForTesting();
-    MpeGuideDialog shortGuide ("Synth", "One");
+    MpeGuideDialog shortGuide (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Synth", "One");
     shortGuide.setSize (1000, 800);
     auto card = shortGuide.layout();
     // One short step: the card keeps its 200-unit floor, centred, 540 wide.
@@ -61,7 +61,7 @@ TEST (MpeGuideCard, CardGrowsWithItsStepsAndKeepsItsFloor)
 
     const juce::String longStep = "Open the synth's global settings page and find the MPE section near the bottom of the list, then "
                                   "switch it on, set the pitch bend range of its member channels to forty-eight semitones and save";
-    MpeGuideDialog longGuide ("Synth", "One" + juce::String::charToString (0x1f) + longStep);
+    MpeGuideDialog longGuide (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Synth", "One" + juce::String::charToString (0x1f) + longStep);
     longGuide.setSize (1000, 800);
     card = longGuide.layout();
     ASSERT_EQ (card.rows.size(), 2u);
