@@ -149,7 +149,7 @@ glimmerkey::hosting::PluginScanner& GlimmerkeyAudioProcessor::pluginScanner()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     if (scanner == nullptr)
-        scanner = std::make_unique<glimmerkey::hosting::PluginScanner>();
+        scanner = std::make_unique<glimmerkey::hosting::PluginScanner> (glimmerkey::prefs::Preferences::instance());
     return *scanner;
 }
 

@@ -16,11 +16,6 @@ constexpr float messageLine = 17.0f;
 constexpr int mostMessageLines = 6;
 const juce::Colour dangerRed (0xffd92626);
 
-bool lightSkin()
-{
-    return prefs::ThemeStore::instance().isLight();
-}
-
 bool noModifiers (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
@@ -28,9 +23,9 @@ bool noModifiers (const juce::KeyPress& key)
 }
 } // namespace
 
-ConfirmDialog::ConfirmDialog (const juce::String& titleText, const juce::String& messageText,
+ConfirmDialog::ConfirmDialog (const prefs::ThemeStore& themeStore, const juce::String& titleText, const juce::String& messageText,
                               const juce::String& confirmLabel, int dialogStyle, const juce::String& cancelLabel)
-    : title (titleText), message (messageText), confirmText (confirmLabel), cancelText (cancelLabel), style (dialogStyle)
+    : themes (themeStore), title (titleText), message (messageText), confirmText (confirmLabel), cancelText (cancelLabel), style (dialogStyle)
 {
     setWantsKeyboardFocus (true);
 }
@@ -113,8 +108,7 @@ void ConfirmDialog::resized()
 void ConfirmDialog::paint (juce::Graphics& g)
 {
     const auto s = scale();
-    const bool light = lightSkin();
-    const auto& themes = prefs::ThemeStore::instance();
+    const bool light = themes.isLight();
     const auto card = cardBounds();
     const auto innerWidth = cardWidth * s - 2.0f * padding * s;
 

@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::uikit
 {
 /** The shared modal confirmation: a dimmed backdrop over the guarded view with a centred card
@@ -13,8 +18,9 @@ namespace glimmerkey::uikit
 class ConfirmDialog : public juce::Component
 {
 public:
-    /** Style 0 colours the confirm button with the skin's accent; any other style makes it red. */
-    ConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& confirmText,
+    /** Style 0 colours the confirm button with the accent of `themes`' skin; any other style makes it red.
+        The card follows that store's skin, so it must outlive the dialog. */
+    ConfirmDialog (const prefs::ThemeStore& themes, const juce::String& title, const juce::String& message, const juce::String& confirmText,
                    int style = 0, const juce::String& cancelText = "Cancel");
     ~ConfirmDialog() override;
 
@@ -52,6 +58,7 @@ private:
     /** The height the lines past the second add to the card. */
     float extraHeight() const;
 
+    const prefs::ThemeStore& themes;
     juce::String title, message, confirmText, cancelText;
     int style = 0;
     std::unique_ptr<juce::TextEditor> textInput;

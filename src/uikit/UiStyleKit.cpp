@@ -1,7 +1,6 @@
 #include "uikit/UiStyleKit.h"
 
 #include "prefs/Preferences.h"
-#include "prefs/ThemeStore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -150,7 +149,7 @@ void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bo
 
     if (accented)
     {
-        g.setColour (accent.getAlpha() == 0 ? prefs::ThemeStore::instance().accent() : accent);
+        g.setColour (accent);
         g.drawRoundedRectangle (box, 2.0f, 1.5f);
     }
     else

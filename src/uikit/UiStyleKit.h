@@ -38,7 +38,7 @@ juce::Path roundedTabPath (juce::Rectangle<float> box, float radius, float chamf
 juce::Path diamondPath (juce::Point<float> centre, float radius);
 
 /** A dark card; `box` becomes the rectangle actually drawn (half a unit in, one unit smaller).
-    An accent colour with alpha 0 stands for the selected skin's accent. */
+    An accented card is outlined in `accent` (the caller's skin accent, as a rule). */
 void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bool raised, juce::Colour accent);
 
 /** A near-black inset well outlined in `outline` (faded), or in the card border colour when

@@ -1,4 +1,5 @@
 #include "ImageProbe.h"
+#include "OwnThemeStore.h"
 #include "prefs/PrefsTestFixture.h"
 
 #include "uikit/ConfirmDialog.h"
@@ -46,7 +47,7 @@ protected:
         return image;
     }
 
-    ConfirmDialog dialog { "Switch synth?", "The current synth will be unloaded.", "Switch" };
+    ConfirmDialog dialog { ThemeStore::instance(), "Switch synth?", "The current synth will be unloaded.", "Switch" };
     std::vector<bool> answers;
 };
 
@@ -101,7 +102,7 @@ TEST_F (ConfirmDialogTest, ClicksOnTheCardTheButtonsAndTheBackdrop)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.where);
-        ConfirmDialog fresh ("T", "M", "OK");
+        ConfirmDialog fresh (ThemeStore::instance(), "T", "M", "OK");
         fresh.setSize (800, 600);
         std::vector<bool> got;
         fresh.onResult = [&got] (bool b) { got.push_back (b); };
@@ -142,7 +143,7 @@ TEST_F (ConfirmDialogTest, ColoursFollowTheSkinAndTheStyle)
     const auto probe = dialog.confirmButtonBounds().getBottomLeft().translated (3, -3).toInt();
     EXPECT_TRUE (ImageProbe::near (dark.getPixelAt (probe.x, probe.y), ThemeStore::instance().accent().darker (0.5f), 24));
 
-    ConfirmDialog danger ("Delete?", "Gone for good.", "Delete", 1);
+    ConfirmDialog danger (ThemeStore::instance(), "Delete?", "Gone for good.", "Delete", 1);
     danger.setSize (800, 600);
     auto red = ImageProbe::blank (800, 600);
     {
@@ -150,6 +151,26 @@ TEST_F (ConfirmDialogTest, ColoursFollowTheSkinAndTheStyle)
         danger.paintEntireComponent (g, false);
     }
     EXPECT_TRUE (ImageProbe::near (red.getPixelAt (probe.x, probe.y), juce::Colour (0xffd92626).darker (0.5f), 24));
+}
+
+TEST_F (ConfirmDialogTest, PaintsTheSkinOfTheStoreItIsGiven)
+{
+    // The process's store stays on its dark green skin; the dialog's own store is light with a
+    // magenta accent, and the dialog must paint that one: light card text and a magenta button.
+    OwnThemeStore own (juce::Colour (0xffff00ff));
+    auto custom = own.themes.customTheme();
+    custom.background = 0xfff5f5f0;
+    own.themes.setCustomTheme (custom);
+    ConfirmDialog mine (own.themes, "Switch synth?", "The current synth will be unloaded.", "Switch");
+    mine.setSize (800, 600);
+    auto image = ImageProbe::blank (800, 600);
+    {
+        juce::Graphics g (image);
+        mine.paintEntireComponent (g, false);
+    }
+    const auto probe = mine.confirmButtonBounds().getBottomLeft().translated (3, -3).toInt();
+    EXPECT_TRUE (ImageProbe::near (image.getPixelAt (probe.x, probe.y), juce::Colour (0xffff00ff).darker (0.5f), 24));
+    EXPECT_EQ (image.getPixelAt (5, 5), juce::Colour (0x66000000)); // the light skin's backdrop
 }
 
 TEST_F (ConfirmDialogTest, TextInputIsSelectedAndAnswersFromTheField)
@@ -172,7 +193,7 @@ TEST_F (ConfirmDialogTest, InputCaptionIsUpperCase)
 {
     const auto renderWithCaption = [] (const juce::String& caption)
     {
-        ConfirmDialog d ("Save rhythm", "Give it a name.", "Save");
+        ConfirmDialog d (ThemeStore::instance(), "Save rhythm", "Give it a name.", "Save");
         d.setSize (600, 400);
         d.addTextInput (caption);
         auto image = ImageProbe::blank (600, 400);

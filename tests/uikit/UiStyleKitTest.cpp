@@ -169,7 +169,7 @@ TEST_F (UiStyleKitTest, CardsAndInsetBoxes)
     juce::Rectangle<float> box (0, 0, 100, 60);
     {
         juce::Graphics g (image);
-        drawCard (g, box, true, false, juce::Colours::transparentBlack);
+        drawCard (g, box, true, false, ThemeStore::instance().accent());
     }
     EXPECT_EQ (box, juce::Rectangle<float> (0.5f, 0.5f, 99.0f, 59.0f));
     EXPECT_TRUE (ImageProbe::near (image.getPixelAt (0, 30), ThemeStore::instance().accent(), 40));

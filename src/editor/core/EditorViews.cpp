@@ -1,9 +1,19 @@
 #include "editor/core/EditorViews.h"
 
+#include "editor/EditorServices.h"
+
 namespace glimmerkey::editor
 {
-EditorViews::EditorViews (model::NoteSequence& mainSequence)
-    : roll (&mainSequence)
+EditorViews::EditorViews (model::NoteSequence& mainSequence, const EditorServices& services)
+    : fxMixer (services.preferences, services.themes),
+      automationPanel (services.preferences, services.themes),
+      roll (&mainSequence),
+      synthView (services.preferences, services.themes),
+      synthPanel (services.preferences),
+      samplerPanel (services.preferences, services.themes),
+      soundFontPanel (services.themes),
+      instrumentShell (synthPanel, samplerPanel, soundFontPanel, services.preferences, services.themes),
+      paramStrip (services.preferences, services.themes)
 {
 }
 

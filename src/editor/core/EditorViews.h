@@ -29,13 +29,16 @@
 
 namespace glimmerkey::editor
 {
+struct EditorServices;
+
 /** Every view of the window, built in the order the window's members are built (and destroyed in
     the reverse order). Views that are not built yet are stand-ins in their own folders with the
     members the shell uses; each is replaced by its own work without a change here. Views added
     later come from the ViewRegistry and live in `added`. */
 struct EditorViews
 {
-    explicit EditorViews (model::NoteSequence& mainSequence);
+    /** The views take the stores they use from `services`, which outlive them. */
+    EditorViews (model::NoteSequence& mainSequence, const EditorServices& services);
     ~EditorViews();
 
     PillCalloutHit pillCalloutHit;
@@ -70,7 +73,7 @@ struct EditorViews
     BuiltInSynthPanel synthPanel;
     BuiltInSamplerPanel samplerPanel;
     BuiltInSoundFontPanel soundFontPanel;
-    BuiltInSynthShell instrumentShell { synthPanel, samplerPanel, soundFontPanel };
+    BuiltInSynthShell instrumentShell;
     ParamMappingStrip paramStrip;
     glimmerkey::views::VoiceEditorState voicePanel;
     UpdateBanner updateBanner;

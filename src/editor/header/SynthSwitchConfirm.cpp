@@ -16,7 +16,7 @@ namespace glimmerkey::editor
 {
 void HeaderMenus::confirmSynthSwitch()
 {
-    showConfirm (std::make_unique<uikit::ConfirmDialog> ("Switch Synth?", "Your current synth settings will be lost.", "Switch", 1, "Cancel"),
+    showConfirm (std::make_unique<uikit::ConfirmDialog> (ctx.services.themes, "Switch Synth?", "Your current synth settings will be lost.", "Switch", 1, "Cancel"),
                  [] (HeaderMenus& menus, bool yes) { menus.applySynthSwitch (yes); });
 }
 
@@ -48,7 +48,7 @@ void HeaderMenus::showGuide (const juce::String& title, const juce::String& text
     ctx.views.synthView.hidePluginView();
     if (guide != nullptr)
         uikit::removeAndDeleteLater (ctx.window, guide);
-    guide = std::make_unique<MpeGuideDialog> (title, text);
+    guide = std::make_unique<MpeGuideDialog> (ctx.services.preferences, ctx.services.themes, title, text);
     std::weak_ptr<HeaderMenus*> weak = alive;
     // The close comes from inside the dialog: it goes on a later message.
     guide->onClose = [weak] {

@@ -31,7 +31,7 @@ void MidiSettingsSession::showMidiSettings (int page)
     ctx.views.synthView.hidePluginView();
     if (window == nullptr)
     {
-        window = std::make_unique<RoutingDialog>();
+        window = std::make_unique<RoutingDialog> (ctx.services.preferences, ctx.services.themes);
         auto* context = &ctx;
         window->onClose = [context] { context->parts.midiSettings.closeMidiSettings(); };
         window->onInputToggled = [this] (const juce::String& name, bool enable) { toggleInput (name, enable); };

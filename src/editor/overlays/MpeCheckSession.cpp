@@ -94,7 +94,7 @@ void MpeCheckSession::ensureMpeCheckDialog()
     if (checkDialog != nullptr)
         return;
     ctx.views.synthView.hidePluginView();
-    checkDialog = std::make_unique<MpeCheckDialog>();
+    checkDialog = std::make_unique<MpeCheckDialog> (ctx.services.preferences, ctx.services.themes);
     auto* context = &ctx;
     checkDialog->onClose = [context] { context->parts.mpeCheck.closeMpeCheckDialog(); };
     ctx.window.addAndMakeVisible (*checkDialog);

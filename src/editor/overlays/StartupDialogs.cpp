@@ -37,7 +37,7 @@ void StartupDialogs::showModeOnboarding()
     auto& store = processor::sketchFacet (ctx.processor()).stateStore();
     if (onboarding != nullptr || store.stateRestored.load() || store.onboardingChoiceReceived.load())
         return;
-    onboarding = std::make_unique<ModeOnboardingDialog>();
+    onboarding = std::make_unique<ModeOnboardingDialog> (ctx.services.preferences, ctx.services.themes);
     auto* editor = &ctx.window;
     auto* context = &ctx;
     onboarding->onChoose = [editor = juce::Component::SafePointer<juce::Component> (editor), context] (int mode) {

@@ -346,7 +346,7 @@ void PanelToggles::detachBuiltInPanel()
     if (floatWindow != nullptr)
         return;
     auto& shell = ctx.views.instrumentShell;
-    floatHost = makeFloatContentHost();
+    floatHost = makeFloatContentHost (ctx.services.preferences, ctx.services.themes);
     // The close button would delete its own window inside its callback: the dock comes next message.
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
     floatWindow = std::make_unique<DetachedSynthWindow> (BuiltInSynthShell::tabTitle (shell.currentTab), [this, window] {
@@ -354,7 +354,7 @@ void PanelToggles::detachBuiltInPanel()
             if (window != nullptr)
                 dockBuiltInPanel();
         });
-    });
+    }, ctx.services.preferences.detachedSynthOnTop);
     floatHost->onRedock = [this] { dockBuiltInPanel(); };
     floatHost->onPinToggle = [this] {
         auto& prefs = ctx.services.preferences;

@@ -72,7 +72,8 @@ public:
 VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
 {
     auto& p = ctx.processor();
-    panelCtx = std::make_unique<views::VoicePanelContext> (processor::voiceFacet (p).inputRecorder(), processor::voiceFacet (p).voiceEngine(), ctx.views.voicePanel);
+    panelCtx = std::make_unique<views::VoicePanelContext> (processor::voiceFacet (p).inputRecorder(), processor::voiceFacet (p).voiceEngine(), ctx.views.voicePanel,
+                                                          ctx.services.preferences, ctx.services.themes);
     auto& pc = *panelCtx;
     pc.standalone = processor::settingsFacet (p).isStandalone();
     if (pc.standalone)

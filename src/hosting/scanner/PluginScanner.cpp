@@ -57,12 +57,13 @@ void joinIfJoinable (std::thread& worker)
 }
 } // namespace
 
-PluginScanner::PluginScanner (FolderSource folders, std::optional<juce::String> address)
-    : folderSource (folders ? std::move (folders) : FolderSource (ScanFolders::fromPreferences)),
-      guideAddress (address ? *address : prefs::Preferences::instance().synthGuideAddress)
+PluginScanner::PluginScanner (const prefs::Preferences& preferenceStore, FolderSource folders, std::optional<juce::String> address)
+    : folderSource (folders ? std::move (folders) : FolderSource ([&preferenceStore] { return ScanFolders::fromPreferences (preferenceStore); })),
+      guideAddress (address ? *address : preferenceStore.synthGuideAddress),
+      preferences (preferenceStore)
 {
     callbackState->scanner = this;
-    overrides = prefs::Preferences::instance().synthTierOverrides;
+    overrides = preferences.synthTierOverrides;
 }
 
 PluginScanner::~PluginScanner()
@@ -135,7 +136,7 @@ juce::String PluginScanner::guideTextFor (const juce::String& synthName) const
 void PluginScanner::reloadTierOverrides()
 {
     const std::lock_guard<std::recursive_mutex> lock (data);
-    overrides = prefs::Preferences::instance().synthTierOverrides;
+    overrides = preferences.synthTierOverrides;
     SynthCatalogue::classify (list, remote, overrides);
 }
 

@@ -12,6 +12,11 @@
 #include <optional>
 #include <thread>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+
 namespace glimmerkey::hosting
 {
 /** Finds the VST3 instruments installed on the computer and sorts each into one of the synth
@@ -40,9 +45,11 @@ public:
         juce::WebInputStream* download = nullptr;
     };
 
-    /** `folders` gives the scan folders (the system's VST3 folders and the user's by default);
-        `guideAddress` is where the synth guides are fetched from (the preference by default). */
-    explicit PluginScanner (FolderSource folders = {}, std::optional<juce::String> guideAddress = {});
+    /** `folders` gives the scan folders (the system's VST3 folders and the user's in `preferences`
+        by default); `guideAddress` is where the synth guides are fetched from (the preference by
+        default). The column choices are read from `preferences`, which outlives the scanner. */
+    explicit PluginScanner (const prefs::Preferences& preferences, FolderSource folders = {},
+                            std::optional<juce::String> guideAddress = {});
     ~PluginScanner();
 
     bool hasEntries() const;
@@ -113,6 +120,7 @@ private:
     PluginEntryList list;
     std::function<void()> onChange;
     bool deepResults = false;
+    const prefs::Preferences& preferences;
     TierOverrideMap overrides;
     RemoteGuideMap remote;
     std::atomic<bool> guidesStarted { false };

@@ -17,10 +17,10 @@ juce::Array<juce::File> ScanFolders::defaults()
     return folders;
 }
 
-juce::Array<juce::File> ScanFolders::fromPreferences()
+juce::Array<juce::File> ScanFolders::fromPreferences (const prefs::Preferences& preferences)
 {
     auto folders = defaults();
-    for (const auto& path : prefs::Preferences::instance().customScanPaths)
+    for (const auto& path : preferences.customScanPaths)
         if (juce::File::isAbsolutePath (path))
             folders.add (juce::File (path));
     return folders;

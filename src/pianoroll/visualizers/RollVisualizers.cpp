@@ -151,7 +151,7 @@ void RollVisualizers::addVisualizer (bool fromShortcut)
     if (inputs == nullptr)
         inputs = std::make_unique<windows::ProcessorScopeInputs> (*processor);
 
-    auto panel = std::make_unique<windows::Oscilloscope> (inputs.get());
+    auto panel = std::make_unique<windows::Oscilloscope> (*ctx.services.preferences, *ctx.services.themes, inputs.get());
     installSources (*panel);
 
     const float s = ctx.surface.uiScale();

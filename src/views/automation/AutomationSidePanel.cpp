@@ -4,20 +4,8 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
-namespace
-{
-float sidePanelScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
-bool panelOpen()
-{
-    return glimmerkey::prefs::Preferences::instance().automationPanelOpen;
-}
-} // namespace
-
-AutomationSidePanel::AutomationSidePanel()
+AutomationSidePanel::AutomationSidePanel (glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
 {
     startTimer (33);
 }
@@ -25,6 +13,11 @@ AutomationSidePanel::AutomationSidePanel()
 AutomationSidePanel::~AutomationSidePanel()
 {
     stopTimer();
+}
+
+bool AutomationSidePanel::panelOpen() const
+{
+    return preferences.automationPanelOpen;
 }
 
 int AutomationSidePanel::widthFor (bool open, float s)
@@ -53,7 +46,7 @@ void AutomationSidePanel::clearBorrowedControls()
 
 juce::Rectangle<float> AutomationSidePanel::toggleArea() const
 {
-    const float s = sidePanelScale();
+    const float s = preferences.uiScaleFactor();
     if (panelOpen())
         return { (float) getWidth() - 36.0f * s, 5.0f * s, 30.0f * s, 28.0f * s };
     return getLocalBounds().toFloat();
@@ -71,7 +64,7 @@ void AutomationSidePanel::resized()
                 c->setBounds ({});
         return;
     }
-    const float s = sidePanelScale();
+    const float s = preferences.uiScaleFactor();
     const int w = getWidth(), h = getHeight();
     const int pad = juce::roundToInt (12.0f * s), top = juce::jmin (h, juce::roundToInt (66.0f * s));
     int free = juce::jmax (0, w - 2 * pad);
@@ -102,9 +95,9 @@ void AutomationSidePanel::resized()
 
 void AutomationSidePanel::paint (juce::Graphics& g)
 {
-    const float s = sidePanelScale();
+    const float s = preferences.uiScaleFactor();
     const float w = (float) getWidth(), h = (float) getHeight();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff121824), 0.0f, 0.0f, juce::Colour (0xff0a0e16), 0.0f, h, false));
     g.fillRect (getLocalBounds());
     g.setColour (juce::Colour (0xff263243));
@@ -169,7 +162,7 @@ void AutomationSidePanel::mouseDown (const juce::MouseEvent& e)
 {
     if (! toggleArea().contains (e.position))
         return;
-    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    auto& prefs = preferences;
     prefs.automationPanelOpen = ! prefs.automationPanelOpen;
     prefs.save();
     resized();

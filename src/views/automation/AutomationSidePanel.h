@@ -4,6 +4,12 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** The narrow "AUTOMATION" panel at the synth view's left edge. It shows the mapping strip's four
     learn-row controls (selector, "Learn", "×", "?") while the window lends them, lays them out and
     draws the learn glow around "Learn"; it never owns them. Collapsed (the "automationPanelOpen"
@@ -12,7 +18,9 @@
 class AutomationSidePanel : public juce::Component, private juce::Timer
 {
 public:
-    AutomationSidePanel();
+    /** The panel scales by `preferences` and keeps its open state there, and paints in the skin
+        `themes` holds; both outlive it. */
+    AutomationSidePanel (glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~AutomationSidePanel() override;
 
     /** Lends the strip's controls (any may be null) and makes them children of the panel. */
@@ -43,7 +51,10 @@ public:
 
 private:
     void timerCallback() override;
+    bool panelOpen() const;
 
+    glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     bool hoverToggle = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutomationSidePanel)

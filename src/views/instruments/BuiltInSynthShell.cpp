@@ -1,14 +1,16 @@
 #include "views/instruments/BuiltInSynthShell.h"
 
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "views/instruments/shell/ShellCardPainter.h"
 
 using glimmerkey::views::ShellCardLayout;
 using glimmerkey::views::ShellCardPainter;
 using Drag = glimmerkey::views::ShellCardState::Drag;
 
-BuiltInSynthShell::BuiltInSynthShell (juce::Component& synth, juce::Component& sampler, juce::Component& soundFont)
-    : panels { &synth, &sampler, &soundFont }
+BuiltInSynthShell::BuiltInSynthShell (juce::Component& synth, juce::Component& sampler, juce::Component& soundFont,
+                                      const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : panels { &synth, &sampler, &soundFont }, preferences (preferenceStore), themes (themeStore)
 {
     for (auto* panel : panels)
         addChildComponent (panel);
@@ -33,7 +35,7 @@ juce::Component& BuiltInSynthShell::currentPanel() noexcept
 
 float BuiltInSynthShell::scale() const
 {
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 ShellCardLayout BuiltInSynthShell::layout() const
@@ -100,7 +102,8 @@ void BuiltInSynthShell::paint (juce::Graphics& g)
     const float s = scale();
     if (isFloating)
         ShellCardPainter::paintFloating (g, (float) getWidth(), (float) getHeight(), s, tabTitle (currentTab),
-                                         ShellCardLayout::redockButton ((float) getWidth(), (float) getHeight(), s).contains (card.mouse));
+                                         ShellCardLayout::redockButton ((float) getWidth(), (float) getHeight(), s).contains (card.mouse),
+                                         themes.accent());
     else
         ShellCardPainter::paintDocked (g, layout(), card, s, tabTitle (currentTab));
 }

@@ -8,6 +8,12 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** The page of the built-in instruments: the panel of the current tab (synthesiser, sampler,
     SoundFont player) inside a card that moves by its title bar, resizes by its corner grip and
     offers pop-out and close buttons; while the panel floats in a window of its own, a placeholder
@@ -16,7 +22,10 @@
 class BuiltInSynthShell : public juce::Component
 {
 public:
-    BuiltInSynthShell (juce::Component& synth, juce::Component& sampler, juce::Component& soundFont);
+    /** The card scales by `preferences` and lights its buttons in the accent of the skin `themes`
+        holds; both outlive it. */
+    BuiltInSynthShell (juce::Component& synth, juce::Component& sampler, juce::Component& soundFont, const glimmerkey::prefs::Preferences& preferences,
+                       const glimmerkey::prefs::ThemeStore& themes);
     ~BuiltInSynthShell() override;
 
     void showSynthTab() { showTab (0); }
@@ -53,6 +62,8 @@ private:
     glimmerkey::views::ShellCardLayout layout() const;
 
     std::array<juce::Component*, 3> panels;
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     glimmerkey::views::ShellCardState card;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BuiltInSynthShell)

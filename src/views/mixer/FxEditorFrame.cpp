@@ -10,18 +10,14 @@ using glimmerkey::uikit::uiFontSemiBold;
 
 namespace
 {
-float frameScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
 /** The drop shadow reaches this far beyond the frame. */
 constexpr int frameShadowReach = 24;
 } // namespace
 
-FxMixerPanel::FxEditorFrame::FxEditorFrame (const juce::String& name, std::unique_ptr<juce::Component> editor,
+FxMixerPanel::FxEditorFrame::FxEditorFrame (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore, const juce::String& name, std::unique_ptr<juce::Component> editor,
                                             std::function<void()> closeCallback, std::function<void()> popOutCallback)
-    : onClose (std::move (closeCallback)), onPopOut (std::move (popOutCallback)), title (name), content (std::move (editor))
+    : onClose (std::move (closeCallback)), onPopOut (std::move (popOutCallback)), preferences (preferenceStore), themes (themeStore),
+      title (name), content (std::move (editor))
 {
     if (content != nullptr)
     {
@@ -55,7 +51,7 @@ std::unique_ptr<juce::Component> FxMixerPanel::FxEditorFrame::releaseContent()
 
 void FxMixerPanel::FxEditorFrame::layoutToContent()
 {
-    const float s = frameScale();
+    const float s = preferences.uiScaleFactor();
     const int border = (int) (5.0f * s), bar = (int) (30.0f * s);
     int cw = 200, ch = 120;
     if (content != nullptr)
@@ -76,7 +72,7 @@ void FxMixerPanel::FxEditorFrame::componentMovedOrResized (juce::Component& c, b
 
 void FxMixerPanel::FxEditorFrame::layOutButtons()
 {
-    const float s = frameScale(), W = (float) getWidth();
+    const float s = preferences.uiScaleFactor(), W = (float) getWidth();
     const float h = 19.0f * s, y = (30.0f * s - h) / 2.0f;
     closeButton = { W - 35.0f * s, y, 28.0f * s, h };
     popOutButton = { closeButton.getX() - 3.0f * s - 28.0f * s, y, 28.0f * s, h };
@@ -110,10 +106,10 @@ void FxMixerPanel::FxEditorFrame::moved()
 
 void FxMixerPanel::FxEditorFrame::paint (juce::Graphics& g)
 {
-    const float s = frameScale(), W = (float) getWidth(), H = (float) getHeight();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const float s = preferences.uiScaleFactor(), W = (float) getWidth(), H = (float) getHeight();
+    const auto accent = themes.accent();
     layOutButtons();
-    if (glimmerkey::prefs::Preferences::instance().useSoftwareRenderer)
+    if (preferences.useSoftwareRenderer)
     {
         g.setColour (juce::Colour (0x60000000));
         g.fillRoundedRectangle (0.0f, 4.0f * s, W, H, 6.0f * s);
@@ -195,7 +191,7 @@ void FxMixerPanel::FxEditorFrame::mouseDown (const juce::MouseEvent& e)
         if (onClose)
             onClose();
     }
-    else if (p.y < 30.0f * frameScale())
+    else if (p.y < 30.0f * preferences.uiScaleFactor())
     {
         dragging = true;
         dragStart = e.getPosition();
@@ -211,7 +207,7 @@ void FxMixerPanel::FxEditorFrame::mouseDrag (const juce::MouseEvent& e)
     const int x = juce::jlimit (0, juce::jmax (0, parent->getWidth() - getWidth()), getX() + e.getPosition().x - dragStart.x);
     int y = getY() + e.getPosition().y - dragStart.y;
     // The title bar stays reachable at the bottom.
-    y = y < 0 ? 0 : juce::jmin (y, juce::jmax (0, parent->getHeight() - (int) (30.0f * frameScale())));
+    y = y < 0 ? 0 : juce::jmin (y, juce::jmax (0, parent->getHeight() - (int) (30.0f * preferences.uiScaleFactor())));
     setTopLeftPosition (x, y);
     parent->repaint (before.getUnion (getBounds()).expanded (frameShadowReach));
 }

@@ -14,7 +14,7 @@
 class FxMixerPanel::FxEditorFrame : public juce::Component, private juce::ComponentListener, private juce::Timer
 {
 public:
-    FxEditorFrame (const juce::String& title, std::unique_ptr<juce::Component> content, std::function<void()> onClose,
+    FxEditorFrame (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes, const juce::String& title, std::unique_ptr<juce::Component> content, std::function<void()> onClose,
                    std::function<void()> onPopOut);
     ~FxEditorFrame() override;
 
@@ -51,6 +51,8 @@ private:
     void layOutButtons();
     void repaintShadowArea();
 
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     juce::String title;
     std::unique_ptr<juce::Component> content;
     juce::Rectangle<float> midiButton, popOutButton, closeButton;

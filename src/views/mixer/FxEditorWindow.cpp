@@ -12,14 +12,9 @@ using glimmerkey::uikit::uiFontSemiBold;
 
 namespace
 {
-float floatHostScale()
+int floatStripHeight (float s)
 {
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
-int floatStripHeight()
-{
-    return (int) (30.0f * floatHostScale());
+    return (int) (30.0f * s);
 }
 
 /** Windows go on the desktop only where there is one (tests may run without a display). */
@@ -36,23 +31,26 @@ juce::Colour scaledAccent (juce::Colour accent, float factor)
 }
 } // namespace
 
-FxMixerPanel::FxFloatHost::FxFloatHost() = default;
+FxMixerPanel::FxFloatHost::FxFloatHost (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
+{
+}
 
 juce::Rectangle<float> FxMixerPanel::FxFloatHost::redockButtonArea() const
 {
-    const float s = floatHostScale();
+    const float s = preferences.uiScaleFactor();
     return { 6.0f * s, 5.0f * s, 58.0f * s, 20.0f * s };
 }
 
 juce::Rectangle<float> FxMixerPanel::FxFloatHost::pinButtonArea() const
 {
-    const float s = floatHostScale();
+    const float s = preferences.uiScaleFactor();
     return { 68.0f * s, 5.0f * s, (pinned ? 58.0f : 50.0f) * s, 20.0f * s };
 }
 
 juce::Rectangle<float> FxMixerPanel::FxFloatHost::midiButtonArea() const
 {
-    const float s = floatHostScale();
+    const float s = preferences.uiScaleFactor();
     return { pinButtonArea().getRight() + 4.0f * s, 5.0f * s, 44.0f * s, 20.0f * s };
 }
 
@@ -60,7 +58,7 @@ void FxMixerPanel::FxFloatHost::resized()
 {
     if (content == nullptr)
         return;
-    const int S = floatStripHeight();
+    const int S = floatStripHeight (preferences.uiScaleFactor());
     const int x = juce::jmax (0, (getWidth() - content->getWidth()) / 2);
     const int a = (juce::jmax (0, getHeight() - S) - content->getHeight()) / 2;
     content->setTopLeftPosition (x, a <= 0 ? S : S + a);
@@ -69,8 +67,8 @@ void FxMixerPanel::FxFloatHost::resized()
 void FxMixerPanel::FxFloatHost::drawStripButton (juce::Graphics& g, juce::Rectangle<float> r, const juce::String& label, bool hovered,
                                                  bool active) const
 {
-    const float s = floatHostScale();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const float s = preferences.uiScaleFactor();
+    const auto accent = themes.accent();
     const auto top = active ? scaledAccent (accent, 2.0f / 3.0f) : juce::Colour (0xf0040810);
     const auto bottom = active ? scaledAccent (accent, 20.0f / 23.0f) : juce::Colour (hovered ? 0xe8101820 : 0xe0080c14);
     g.setGradientFill (juce::ColourGradient (top, 0.0f, r.getY(), bottom, 0.0f, r.getBottom(), false));
@@ -85,8 +83,8 @@ void FxMixerPanel::FxFloatHost::drawStripButton (juce::Graphics& g, juce::Rectan
 
 void FxMixerPanel::FxFloatHost::paint (juce::Graphics& g)
 {
-    const float s = floatHostScale();
-    const int W = getWidth(), S = floatStripHeight();
+    const float s = preferences.uiScaleFactor();
+    const int W = getWidth(), S = floatStripHeight (preferences.uiScaleFactor());
     g.fillAll (juce::Colour (0xff0a0e18));
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff161d2b), 0.0f, 0.0f, juce::Colour (0xff0a0e18), 0.0f, (float) S, false));
     g.fillRect (0, 0, W, S);
@@ -151,14 +149,15 @@ void FxMixerPanel::FxFloatHost::mouseExit (const juce::MouseEvent&)
 }
 
 //==============================================================================
-FxMixerPanel::FxEditorWindow::FxEditorWindow (const juce::String& title, std::unique_ptr<juce::Component> ownedEditor)
+FxMixerPanel::FxEditorWindow::FxEditorWindow (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes, const juce::String& title,
+                                              std::unique_ptr<juce::Component> ownedEditor)
     : juce::DocumentWindow (title, juce::Colour (0xff0a0e18), juce::DocumentWindow::closeButton, false),
-      editor (std::move (ownedEditor)), floatHost (std::make_unique<FxFloatHost>())
+      editor (std::move (ownedEditor)), floatHost (std::make_unique<FxFloatHost> (preferences, themes))
 {
     setUsingNativeTitleBar (true);
-    const float s = floatHostScale();
+    const float s = preferences.uiScaleFactor();
     const int w = editor != nullptr ? editor->getWidth() : 0, h = editor != nullptr ? editor->getHeight() : 0;
-    floatHost->setSize (juce::jmax ((int) (220.0f * s), w), h + floatStripHeight());
+    floatHost->setSize (juce::jmax ((int) (220.0f * s), w), h + floatStripHeight (s));
     if (editor != nullptr)
     {
         floatHost->content = editor.get();

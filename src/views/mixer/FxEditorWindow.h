@@ -13,7 +13,7 @@
 class FxMixerPanel::FxFloatHost : public juce::Component
 {
 public:
-    FxFloatHost();
+    FxFloatHost (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
 
     std::function<void()> onRedock;
     std::function<void (bool pinned)> onPinChanged;
@@ -35,6 +35,8 @@ public:
 private:
     void drawStripButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, bool hovered, bool active) const;
     int hoveredButton = 0;
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxFloatHost)
 };
@@ -45,7 +47,7 @@ private:
 class FxMixerPanel::FxEditorWindow : public juce::DocumentWindow
 {
 public:
-    FxEditorWindow (const juce::String& title, std::unique_ptr<juce::Component> editor);
+    FxEditorWindow (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes, const juce::String& title, std::unique_ptr<juce::Component> editor);
     ~FxEditorWindow() override;
 
     std::function<void()> onClose;

@@ -16,11 +16,6 @@
 
 namespace
 {
-float editorsScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
 /** A new editor of the plug-in, or null when it has one already (a plug-in shows one editor at
     a time) or makes none. A plug-in that crashes making it is caught and shows nothing. */
 std::unique_ptr<juce::Component> createEditorIfNoneActive (juce::AudioPluginInstance* instance)
@@ -84,7 +79,7 @@ void FxMixerPanel::showEditorInFrame (int slot, std::unique_ptr<juce::Component>
         return; // the editor goes with `editor`
     const auto name = sources.chain != nullptr ? sources.chain->slot (slot).name : juce::String();
     juce::Component::SafePointer<FxMixerPanel> self (this);
-    auto frame = std::make_unique<FxEditorFrame> (
+    auto frame = std::make_unique<FxEditorFrame> (preferences, themes, 
         name, std::move (editor),
         [self, slot] {
             // The frame must not be deleted inside its own mouse handler.
@@ -110,7 +105,7 @@ void FxMixerPanel::showEditorInFrame (int slot, std::unique_ptr<juce::Component>
         if (child != frame.get() && child->isVisible() && child->getWidth() >= 160 && child->getHeight() >= 120)
             obstacles.add (child->getBounds());
     frame->setTopLeftPosition (placeEffectFrame (slot, { frame->getWidth(), frame->getHeight() }, { parent->getWidth(), parent->getHeight() },
-                                                 obstacles, editorsScale()));
+                                                 obstacles, preferences.uiScaleFactor()));
     editorFrames[(size_t) slot] = std::move (frame);
     auto& placed = *editorFrames[(size_t) slot];
     parent->addAndMakeVisible (placed);
@@ -133,7 +128,7 @@ void FxMixerPanel::popOutEditor (int slot)
     if (editor == nullptr)
         return;
     const auto name = sources.chain->slot (slot).name;
-    auto window = std::make_unique<FxEditorWindow> (name, std::move (editor));
+    auto window = std::make_unique<FxEditorWindow> (preferences, themes, name, std::move (editor));
     auto* w = window.get();
     juce::Component::SafePointer<FxMixerPanel> self (this);
     // The window's close handling allows deleting it right there.
@@ -243,7 +238,7 @@ std::unique_ptr<FxMixerPanel::FxPickerPopup> FxMixerPanel::makeEffectPicker (int
                     items.push_back ({ e.name, e.path, column == 2 });
         scanned = scanner->hasDeepScanResults();
     }
-    auto popup = std::make_unique<FxPickerPopup> (std::move (items), scanned);
+    auto popup = std::make_unique<FxPickerPopup> (preferences, themes, std::move (items), scanned);
     juce::Component::SafePointer<FxMixerPanel> self (this);
     popup->onPick = [self, slot] (const juce::File& file) {
         if (self != nullptr)
@@ -286,7 +281,7 @@ std::unique_ptr<FxMixerPanel::FxPickerPopup> FxMixerPanel::makeMidiGeneratorPick
     for (const auto& c : midiGeneratorCandidates())
         items.push_back ({ c.first, c.second, true });
     auto* scanner = sources.scanner ? sources.scanner() : nullptr;
-    auto popup = std::make_unique<FxPickerPopup> (std::move (items), scanner != nullptr && scanner->hasDeepScanResults());
+    auto popup = std::make_unique<FxPickerPopup> (preferences, themes, std::move (items), scanner != nullptr && scanner->hasDeepScanResults());
     popup->noun = "MIDI generators";
     juce::Component::SafePointer<FxMixerPanel> self (this);
     popup->onPick = [self] (const juce::File& file) {

@@ -1,6 +1,5 @@
 #include "views/mixer/FxMixerPainter.h"
 
-#include "prefs/ThemeStore.h"
 #include "processor/OutputMonitors.h"
 #include "uikit/UiFonts.h"
 
@@ -183,7 +182,7 @@ void paint (juce::Graphics& g, const FxMixerLayout& l, const FxMixerView& v)
 {
     const float s = l.scale;
     const float w = l.titleBar.getWidth();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto accent = v.accent;
 
     // Frame and title bar.
     const float h = l.meterArea.getBottom() + 24.0f * s;

@@ -26,6 +26,8 @@ struct FxMixerView
     int lentState = 0;
     juce::Rectangle<float> learnButtonBounds;
     float glow = -1.0f;
+    /** The skin's accent the mixer is painted in. */
+    juce::Colour accent;
 };
 
 /** Paints the mixer from its layout and view. */

@@ -5,6 +5,7 @@
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "processor/OutputMonitors.h"
 #include "views/mixer/FxEditorFrame.h"
 #include "views/mixer/FxEditorWindow.h"
@@ -14,15 +15,11 @@
 
 namespace
 {
-float mixerScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
 constexpr juce::uint32 noticeMs = 12000;
 } // namespace
 
-FxMixerPanel::FxMixerPanel()
+FxMixerPanel::FxMixerPanel (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
 {
     startTimer (33);
 }
@@ -102,12 +99,12 @@ int FxMixerPanel::visibleStripCount() const
 
 int FxMixerPanel::preferredHeight() const
 {
-    return fx_mixer_scales::preferredHeight (visibleStripCount(), mixerScale());
+    return fx_mixer_scales::preferredHeight (visibleStripCount(), preferences.uiScaleFactor());
 }
 
 const FxMixerLayout& FxMixerPanel::updateLayout()
 {
-    areas = FxMixerLayout::compute ((float) getWidth(), mixerScale(), visibleStripCount());
+    areas = FxMixerLayout::compute ((float) getWidth(), preferences.uiScaleFactor(), visibleStripCount());
     return areas;
 }
 
@@ -141,7 +138,7 @@ void FxMixerPanel::layoutAutomationWidgets()
 {
     if (paramSelector == nullptr)
         return;
-    const float s = areas.scale > 0.0f ? areas.scale : mixerScale();
+    const float s = areas.scale > 0.0f ? areas.scale : preferences.uiScaleFactor();
     const auto row = areas.automationRowArea.toNearestInt();
     int x = row.getX(), w = row.getWidth();
     const int y = row.getY(), h = row.getHeight(), gap = (int) (4.0f * s);
@@ -250,6 +247,7 @@ void FxMixerPanel::windowClosing()
 FxMixerView FxMixerPanel::readView() const
 {
     FxMixerView v;
+    v.accent = themes.accent();
     if (auto* chain = sources.chain)
     {
         for (int i = 0; i < 4; ++i)
@@ -301,7 +299,7 @@ void FxMixerPanel::paint (juce::Graphics& g)
 
 void FxMixerPanel::tick()
 {
-    const float s = mixerScale();
+    const float s = preferences.uiScaleFactor();
     if (glowStrength && glowStrength() >= 0.0f)
         repaint (areas.automationRowArea.toNearestInt().expanded ((int) (8.0f * s)));
 

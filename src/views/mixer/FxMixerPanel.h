@@ -17,6 +17,11 @@ namespace glimmerkey::hosting
 {
 class PluginScanner;
 }
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
 class SynthHost;
 class GenFloatWindow;
 struct FxMixerView;
@@ -64,7 +69,9 @@ public:
     class FxFloatHost;
     class FxPickerPopup;
 
-    FxMixerPanel();
+    /** The mixer and its editors and pickers scale by `preferences` and paint in the skin `themes`
+        holds; both outlive the panel. */
+    FxMixerPanel (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~FxMixerPanel() override;
 
     /** Connects the mixer to what it shows and installs its callbacks on the chain and the
@@ -179,6 +186,8 @@ private:
     void launchPicker (std::unique_ptr<FxPickerPopup> popup, juce::Rectangle<float> area);
     void browseForPlugin (const juce::String& title, std::function<void (const juce::File&)> then);
 
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     FxMixerSources sources;
     FxMixerLayout areas;
     juce::Component* learnHelpButton = nullptr;

@@ -6,22 +6,10 @@
 
 using glimmerkey::uikit::uiFont;
 
-namespace
+FxMixerPanel::FxPickerPopup::FxPickerPopup (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore, std::vector<Item> list, bool scanned)
+    : preferences (preferenceStore), themes (themeStore), items (std::move (list)), deepScanDone (scanned)
 {
-float pickerScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
-juce::Colour pickerAccent()
-{
-    return glimmerkey::prefs::ThemeStore::instance().accent();
-}
-} // namespace
-
-FxMixerPanel::FxPickerPopup::FxPickerPopup (std::vector<Item> list, bool scanned) : items (std::move (list)), deepScanDone (scanned)
-{
-    const float s = pickerScale();
+    const float s = preferences.uiScaleFactor();
     searchBox.setMultiLine (false);
     searchBox.setReturnKeyStartsNewLine (false);
     searchBox.setPasswordCharacter (0);
@@ -29,7 +17,7 @@ FxMixerPanel::FxPickerPopup::FxPickerPopup (std::vector<Item> list, bool scanned
     searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff060a12));
     searchBox.setColour (juce::TextEditor::textColourId, juce::Colour (0xffe2e8f0));
     searchBox.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff334155));
-    searchBox.setColour (juce::TextEditor::focusedOutlineColourId, pickerAccent().withAlpha ((juce::uint8) 0xb2));
+    searchBox.setColour (juce::TextEditor::focusedOutlineColourId, themes.accent().withAlpha ((juce::uint8) 0xb2));
     searchBox.setFont (uiFont (13.0f));
     searchBox.applyFontToAllText (uiFont (13.0f));
     searchBox.addListener (this);
@@ -45,18 +33,18 @@ FxMixerPanel::FxPickerPopup::~FxPickerPopup()
 
 float FxMixerPanel::FxPickerPopup::rowHeight() const
 {
-    return (float) (int) (24.0f * pickerScale());
+    return (float) (int) (24.0f * preferences.uiScaleFactor());
 }
 
 float FxMixerPanel::FxPickerPopup::listBottom() const
 {
-    const float s = pickerScale();
+    const float s = preferences.uiScaleFactor();
     return listTop + juce::jmax (0.0f, (float) getHeight() - 40.0f * s - 6.0f * s - listTop);
 }
 
 juce::Rectangle<float> FxMixerPanel::FxPickerPopup::browseRow() const
 {
-    const float s = pickerScale();
+    const float s = preferences.uiScaleFactor();
     return { 0.0f, (float) getHeight() - 40.0f * s, (float) getWidth(), 22.0f * s };
 }
 
@@ -67,7 +55,7 @@ juce::Rectangle<float> FxMixerPanel::FxPickerPopup::rowRect (int row) const
 
 void FxMixerPanel::FxPickerPopup::resized()
 {
-    const float s = pickerScale();
+    const float s = preferences.uiScaleFactor();
     searchBox.setBounds ((int) (8.0f * s), (int) (8.0f * s), getWidth() - (int) (16.0f * s), (int) (26.0f * s));
     listTop = 40.0f * s;
     layOutRows();
@@ -88,7 +76,7 @@ void FxMixerPanel::FxPickerPopup::refilter()
 
 void FxMixerPanel::FxPickerPopup::layOutRows()
 {
-    const float s = pickerScale(), r = rowHeight(), bottom = listBottom();
+    const float s = preferences.uiScaleFactor(), r = rowHeight(), bottom = listBottom();
     const float w = (float) getWidth();
     rowRects.clear();
     for (int i = 0; i < (int) filtered.size(); ++i)
@@ -102,9 +90,9 @@ void FxMixerPanel::FxPickerPopup::layOutRows()
 
 void FxMixerPanel::FxPickerPopup::paint (juce::Graphics& g)
 {
-    const float s = pickerScale(), r = rowHeight(), bottom = listBottom();
+    const float s = preferences.uiScaleFactor(), r = rowHeight(), bottom = listBottom();
     const float W = (float) getWidth(), H = (float) getHeight();
-    const auto accent = pickerAccent();
+    const auto accent = themes.accent();
     const auto whole = [] (float v) { return (int) v; };
     g.fillAll (juce::Colour (0xff0d1220));
     layOutRows();
@@ -159,7 +147,7 @@ void FxMixerPanel::FxPickerPopup::paint (juce::Graphics& g)
 
 void FxMixerPanel::FxPickerPopup::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const float s = pickerScale();
+    const float s = preferences.uiScaleFactor();
     const float visible = juce::jmax (0.0f, (float) getHeight() - 40.0f * s - 6.0f * s - listTop);
     const int most = juce::jmax (0, (int) (rowHeight() * (float) filtered.size() - visible));
     scrollOffset = juce::jlimit (0, most, scrollOffset - (int) (wheel.deltaY * 90.0f));
@@ -169,7 +157,7 @@ void FxMixerPanel::FxPickerPopup::mouseWheelMove (const juce::MouseEvent&, const
 
 void FxMixerPanel::FxPickerPopup::mouseMove (const juce::MouseEvent& e)
 {
-    const float s = pickerScale();
+    const float s = preferences.uiScaleFactor();
     int row = -1;
     for (int i = 0; i < (int) rowRects.size(); ++i)
         if (rowRects[(size_t) i].contains (e.position))
@@ -186,7 +174,7 @@ void FxMixerPanel::FxPickerPopup::mouseMove (const juce::MouseEvent& e)
 
 void FxMixerPanel::FxPickerPopup::mouseDown (const juce::MouseEvent& e)
 {
-    const float s = pickerScale();
+    const float s = preferences.uiScaleFactor();
     if (e.position.x >= 0.0f && e.position.x < (float) getWidth() && e.position.y >= (float) getHeight() - 40.0f * s
         && e.position.y < (float) getHeight() - 18.0f * s)
     {

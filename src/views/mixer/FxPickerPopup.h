@@ -21,7 +21,7 @@ public:
         bool categorised = false;
     };
 
-    FxPickerPopup (std::vector<Item> items, bool deepScanDone);
+    FxPickerPopup (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes, std::vector<Item> items, bool deepScanDone);
     ~FxPickerPopup() override;
 
     std::function<void (const juce::File&)> onPick;
@@ -60,6 +60,8 @@ private:
     float listBottom() const;
     void layOutRows();
 
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     std::vector<Item> items;
     bool deepScanDone = false;
     std::vector<int> filtered;

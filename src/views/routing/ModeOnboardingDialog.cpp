@@ -34,14 +34,15 @@ juce::Colour times (juce::Colour c, float f)
 }
 } // namespace
 
-ModeOnboardingDialog::ModeOnboardingDialog()
+ModeOnboardingDialog::ModeOnboardingDialog (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
 {
     setWantsKeyboardFocus (false);
 }
 
 float ModeOnboardingDialog::scale() const
 {
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 juce::Rectangle<float> ModeOnboardingDialog::panelFor (juce::Rectangle<int> window, float u)
@@ -87,7 +88,7 @@ void ModeOnboardingDialog::paint (juce::Graphics& g)
 {
     layoutCards();
     const float u = scale();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.fillAll (juce::Colour (0xb8060a12));
     const auto panel = panelFor (getLocalBounds(), u);
     juce::Path shape;
@@ -121,7 +122,7 @@ void ModeOnboardingDialog::paint (juce::Graphics& g)
 void ModeOnboardingDialog::paintCard (juce::Graphics& g, bool mpe)
 {
     const float u = scale();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto& text = mpe ? mpeText : pitchWheelText;
     const auto card = mpe ? mpeCard : pitchWheelCard;
     const bool hovered = mpe ? mpeHovered : pitchWheelHovered;

@@ -4,13 +4,20 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** Asks a new plug-in instance how to send MIDI to the synth: two large cards, "MPE (Polyphonic)"
     (0) and "Pitch Wheel" (1). A press on a card chooses; there is no way out without a choice
     (no close button, presses elsewhere and keys do nothing). */
 class ModeOnboardingDialog : public juce::Component
 {
 public:
-    ModeOnboardingDialog();
+    /** Scaled by `preferences` and painted in the skin `themes` holds; both outlive the dialog. */
+    ModeOnboardingDialog (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
 
     /** Called with 0 (MPE) or 1 (pitch wheel). */
     std::function<void (int mode)> onChoose;
@@ -31,6 +38,9 @@ public:
 private:
     void paintCard (juce::Graphics& g, bool mpe);
     float scale() const;
+
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeOnboardingDialog)
 };

@@ -10,7 +10,8 @@
 using glimmerkey::uikit::uiFont;
 using glimmerkey::uikit::uiFontSemiBold;
 
-MpeCheckDialog::MpeCheckDialog()
+MpeCheckDialog::MpeCheckDialog (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
 {
     setWantsKeyboardFocus (true);
 }
@@ -72,9 +73,9 @@ int MpeCheckDialog::rowLines (const juce::String& text, float cardWidth, float s
 //==============================================================================
 void MpeCheckDialog::paint (juce::Graphics& g)
 {
-    const auto& theme = glimmerkey::prefs::ThemeStore::instance();
+    const auto& theme = themes;
     const bool light = theme.isLight();
-    const float s = glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+    const float s = preferences.uiScaleFactor();
     const float W = (float) getWidth(), H = (float) getHeight();
     g.fillAll (juce::Colour (light ? 0x66000000 : 0xb8060a12));
 

@@ -7,6 +7,12 @@
 #include <functional>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** The MPE check's card over the whole editor: a title, rows marked good (tick), warning (amber
     dot), note (grey dot, dimmed) or working (turning spinner), and a row of buttons with "Close"
     left of them. It draws and hit-tests everything itself. While a working row shows, a 33 ms
@@ -19,7 +25,8 @@ public:
     /** The hit id of "Close"; the other buttons are hit by their index. */
     static constexpr int closeId = 100;
 
-    MpeCheckDialog();
+    /** Scaled by `preferences` and painted in the skin `themes` holds; both outlive the dialog. */
+    MpeCheckDialog (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~MpeCheckDialog() override;
 
     /** Replaces the title, the rows and the button labels; the spinner's timer runs only while a
@@ -60,6 +67,8 @@ private:
     void timerCallback() override;
     int hitAt (juce::Point<float> point) const;
 
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     juce::String title;
     std::vector<Line> lines;
     juce::StringArray labels;

@@ -7,11 +7,6 @@
 
 namespace
 {
-float uiScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
 /** A step's text as it wraps at `width`. */
 juce::TextLayout wrappedStep (const juce::String& text, float width)
 {
@@ -29,7 +24,9 @@ float stepTextWidth (float s)
 }
 } // namespace
 
-MpeGuideDialog::MpeGuideDialog (const juce::String& guideTitle, const juce::String& text) : title (guideTitle)
+MpeGuideDialog::MpeGuideDialog (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore, const juce::String& guideTitle,
+                                const juce::String& text)
+    : preferences (preferenceStore), themes (themeStore), title (guideTitle)
 {
     steps = stepsFor (text);
     noMpe = text.contains ("No MPE");
@@ -58,7 +55,7 @@ juce::String MpeGuideDialog::subtitle() const
 
 MpeGuideDialog::Layout MpeGuideDialog::layout() const
 {
-    const float s = uiScale();
+    const float s = preferences.uiScaleFactor();
     const float t = stepTextWidth (s);
     std::vector<float> rowHeights;
     float rowsTotal = 0.0f;
@@ -90,9 +87,9 @@ MpeGuideDialog::Layout MpeGuideDialog::layout() const
 void MpeGuideDialog::paint (juce::Graphics& g)
 {
     using namespace glimmerkey;
-    const float s = uiScale();
+    const float s = preferences.uiScaleFactor();
     const auto at = layout();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
 
     g.fillAll (juce::Colour (0xcc000000));
 

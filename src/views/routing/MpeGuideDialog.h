@@ -5,6 +5,12 @@
 #include <functional>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** The modal card that tells, in numbered steps, how to set a hosted synth up: how to switch it to
     MPE or, for a synth without MPE, how to use the pitch-wheel output instead. It fills its parent
     (a dark veil with the card centred on it); the card's close cross, its OK button, a click
@@ -13,7 +19,8 @@
 class MpeGuideDialog : public juce::Component
 {
 public:
-    MpeGuideDialog (const juce::String& title, const juce::String& text);
+    /** Scaled by `preferences` and painted in the skin `themes` holds; both outlive the dialog. */
+    MpeGuideDialog (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes, const juce::String& title, const juce::String& text);
 
     /** The numbered steps of a guide text: two fixed pitch-wheel steps for a synth that has only
         basic MIDI; else the parts between U+001F (or, without one, between commas), trimmed, empty
@@ -48,6 +55,8 @@ public:
 private:
     void close();
 
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     juce::String title;
     juce::StringArray steps;
     bool noMpe = false;

@@ -10,7 +10,8 @@ using namespace glimmerkey::views::routing;
 using glimmerkey::uikit::uiCondensedFontSemiBold;
 using glimmerkey::uikit::uiFontSemiBold;
 
-RoutingDialog::RoutingDialog() : alive (std::make_shared<RoutingDialog*> (this))
+RoutingDialog::RoutingDialog (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore), alive (std::make_shared<RoutingDialog*> (this))
 {
     setWantsKeyboardFocus (true);
     startTimer (100);
@@ -44,12 +45,12 @@ void RoutingDialog::timerCallback()
 
 float RoutingDialog::scale() const
 {
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 juce::Colour RoutingDialog::accent() const
 {
-    return glimmerkey::prefs::ThemeStore::instance().accent();
+    return themes.accent();
 }
 
 juce::String RoutingDialog::pageName (int index)

@@ -7,6 +7,12 @@
 #include <memory>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** The "MIDI Settings" window over the whole editor: a dimmed backdrop and a centred panel with
     three tabs ("MPE & PITCH", "MIDI IN", "MIDI OUT") that it draws and hit-tests itself.
 
@@ -28,7 +34,8 @@ public:
         globalWheelRow = 2
     };
 
-    RoutingDialog();
+    /** Scaled by `preferences` and painted in the skin `themes` holds; both outlive the dialog. */
+    RoutingDialog (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~RoutingDialog() override;
 
     /** Shows a tab (clamped to 0..2) without calling `onTabChanged`. */
@@ -164,6 +171,8 @@ private:
     void showPortMenu();
     bool isOverAnyHitArea (juce::Point<float> at) const;
 
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     int currentTab = 0;
     HitAreas hits;
     juce::Point<float> mouse { -1.0f, -1.0f };

@@ -13,25 +13,21 @@ using glimmerkey::uikit::uiFontSemiBold;
 
 namespace
 {
-float stripScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
 const char* const noKnobMoveText = "No knob move seen";
 const char* const loadSynthFirstText = "Load a synth first";
 const char* const countdownWidestText = "Move a knob  12s";
 } // namespace
 
-ParamMappingStrip::ParamMappingStrip()
+ParamMappingStrip::ParamMappingStrip (glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
 {
     paramSelector.setLookAndFeel (&comboLook);
     paramSelector.setTextWhenNothingSelected ("Select Parameter");
     for (int n = 1; n <= 128; ++n)
         paramSelector.addItem ("Param " + juce::String (n), n);
-    paramSelector.setColour (juce::ComboBox::backgroundColourId, glimmerkey::prefs::ThemeStore::instance().surface());
+    paramSelector.setColour (juce::ComboBox::backgroundColourId, themes.surface());
     paramSelector.setColour (juce::ComboBox::textColourId, juce::Colour (0xffe2e8f0));
-    paramSelector.setColour (juce::ComboBox::outlineColourId, glimmerkey::prefs::ThemeStore::instance().surfaceRaised());
+    paramSelector.setColour (juce::ComboBox::outlineColourId, themes.surfaceRaised());
     paramSelector.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffb0bec5));
     paramSelector.setScrollWheelEnabled (true);
     paramSelector.onChange = [this] { refreshParamList(); };
@@ -79,10 +75,10 @@ ParamMappingStrip::ParamMappingStrip()
     spaceButton.setLookAndFeel (&mintLook);
     spaceButton.setClickingTogglesState (true);
     spaceButton.setTooltip ("Space Lock: spacebar toggles Glimmerkey playback while the synth window has focus (the synth still sees the key)");
-    spaceButton.setToggleState (glimmerkey::prefs::Preferences::instance().synthSpaceLock, juce::dontSendNotification);
+    spaceButton.setToggleState (preferences.synthSpaceLock, juce::dontSendNotification);
     spaceButton.setButtonText (spaceButton.getToggleState() ? "Space: Roll" : "Space: Synth");
     spaceButton.onClick = [this] {
-        auto& prefs = glimmerkey::prefs::Preferences::instance();
+        auto& prefs = preferences;
         const bool locked = spaceButton.getToggleState();
         prefs.synthSpaceLock = locked;
         prefs.save();
@@ -163,7 +159,7 @@ int ParamMappingStrip::buttonTextWidth (juce::TextButton& button, const juce::St
 
 void ParamMappingStrip::resized()
 {
-    const float s = stripScale();
+    const float s = preferences.uiScaleFactor();
     const int W = getWidth(), H = getHeight();
     const int padX = juce::roundToInt (6.0f * s), padY = juce::roundToInt (4.0f * s);
     int free = juce::jmax (0, W - 2 * padX);
@@ -236,9 +232,9 @@ void ParamMappingStrip::takeBackLearnRow()
 
 void ParamMappingStrip::paint (juce::Graphics& g)
 {
-    const float s = stripScale();
+    const float s = preferences.uiScaleFactor();
     const int W = getWidth(), H = getHeight();
-    const auto& theme = glimmerkey::prefs::ThemeStore::instance();
+    const auto& theme = themes;
     if (name.isEmpty())
     {
         g.fillAll (theme.panelShadeDeep());
@@ -294,8 +290,8 @@ void ParamMappingStrip::paint (juce::Graphics& g)
 //==============================================================================
 void ParamMappingStrip::GlassComboLF::drawComboBox (juce::Graphics& g, int w, int h, bool, int, int, int, int, juce::ComboBox& box)
 {
-    const float s = stripScale();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const float s = preferences.uiScaleFactor();
+    const auto accent = themes.accent();
     const bool over = box.isMouseOver (true);
     const auto shape = glimmerkey::uikit::roundedTabPath ({ 0.5f, 0.5f, (float) juce::jmax (0, w - 1), (float) juce::jmax (0, h - 1) }, 4.0f, 7.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colour (over ? 0xe8101820 : 0xe0080c14), 0.0f, 0.0f, juce::Colour (0xf0040810), 0.0f,
@@ -321,7 +317,7 @@ juce::Font ParamMappingStrip::GlassComboLF::getComboBoxFont (juce::ComboBox&)
 
 void ParamMappingStrip::GlassComboLF::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    const float s = stripScale();
+    const float s = preferences.uiScaleFactor();
     label.setBounds (juce::roundToInt (8.0f * s), 0, box.getWidth() - juce::roundToInt (24.0f * s), box.getHeight());
     label.setFont (getComboBoxFont (box));
     label.setColour (juce::Label::textColourId, juce::Colour (0xffcbd5e1));
@@ -339,8 +335,8 @@ void ParamMappingStrip::GlassComboLF::drawPopupMenuItem (juce::Graphics& g, cons
                                                        bool isHighlighted, bool isTicked, bool, const juce::String& text, const juce::String&,
                                                        const juce::Drawable*, const juce::Colour*)
 {
-    const float s = stripScale();
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const float s = preferences.uiScaleFactor();
+    const auto accent = themes.accent();
     const int six = juce::roundToInt (6.0f * s), two = juce::roundToInt (2.0f * s), one = juce::roundToInt (s), ten = juce::roundToInt (10.0f * s);
     if (isSeparator)
     {
@@ -361,5 +357,5 @@ void ParamMappingStrip::GlassComboLF::drawPopupMenuItem (juce::Graphics& g, cons
 
 int ParamMappingStrip::GlassComboLF::getPopupMenuBorderSize()
 {
-    return juce::roundToInt (4.0f * stripScale());
+    return juce::roundToInt (4.0f * preferences.uiScaleFactor());
 }

@@ -9,6 +9,11 @@
 
 class SynthHost;
 class FxChain;
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
 
 /** The bar across the top of the synth view. With a hosted synth it shows the synth's name, the
     MPE guide "?" (coloured by how well the synth does MPE), "Check MPE", the learn row in the
@@ -23,7 +28,9 @@ class FxChain;
 class ParamMappingStrip : public juce::Component, private juce::Timer
 {
 public:
-    ParamMappingStrip();
+    /** The strip scales by `preferences` (where the space lock is saved) and paints in the skin
+        `themes` holds; both outlive it. */
+    ParamMappingStrip (glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~ParamMappingStrip() override;
 
     /** What learn watches and binds into. Without `assign` (no processor) Learn, "×" and the
@@ -98,6 +105,10 @@ public:
     class GlassComboLF : public juce::LookAndFeel_V4
     {
     public:
+        GlassComboLF (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+            : preferences (preferenceStore), themes (themeStore)
+        {
+        }
         void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
                            int buttonH, juce::ComboBox&) override;
         juce::Font getComboBoxFont (juce::ComboBox&) override;
@@ -107,6 +118,10 @@ public:
                                 bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
                                 const juce::Drawable* icon, const juce::Colour* textColour) override;
         int getPopupMenuBorderSize() override;
+
+    private:
+        const glimmerkey::prefs::Preferences& preferences;
+        const glimmerkey::prefs::ThemeStore& themes;
     };
 
 private:
@@ -118,13 +133,15 @@ private:
     int buttonTextWidth (juce::TextButton& button, const juce::String& text, int height) const;
     bool effectValueTarget (int& slotOut, int& parameterOut, juce::String& nameOut);
 
+    glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     Mappings mappings;
     juce::String name, guide;
     int kind = 0;
     int paramListRefreshes = 0;
     int messageTicks = 0, learnTicks = 0, effectSettleTicks = 0;
 
-    GlassComboLF comboLook;
+    GlassComboLF comboLook { preferences, themes };
     ModalBtnLF greyLook { juce::Colour (0xff94a3b8), false }, skyLook { juce::Colour (0xff38bdf8), true },
         greenLook { juce::Colour (0xff22c55e), true }, mintLook { juce::Colour (0xff4ade80), true },
         amberLook { juce::Colour (0xfff59e0b), false }, redLook { juce::Colour (0xffef4444), true },

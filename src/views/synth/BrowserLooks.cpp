@@ -15,7 +15,7 @@ void HostedPluginEditor::BevelLF::drawButtonBackground (juce::Graphics& g, juce:
     g.fillPath (shape);
     g.setColour (juce::Colour (0x15ffffff));
     g.fillRect (5.0f, 1.5f, w - 11.0f, 1.0f);
-    g.setColour (highlighted ? glimmerkey::prefs::ThemeStore::instance().accent().withAlpha ((juce::uint8) 0xcc) : juce::Colour (0xff475569));
+    g.setColour (highlighted ? themes.accent().withAlpha ((juce::uint8) 0xcc) : juce::Colour (0xff475569));
     g.strokePath (shape, juce::PathStrokeType (0.8f));
 }
 

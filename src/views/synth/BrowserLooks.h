@@ -9,14 +9,21 @@
 class HostedPluginEditor::BevelLF : public juce::LookAndFeel_V4
 {
 public:
+    /** Lights the outline in the accent of the skin `themes` holds (it outlives the look). */
+    explicit BevelLF (const glimmerkey::prefs::ThemeStore& themeStore) : themes (themeStore) {}
+
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool highlighted, bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
+
+private:
+    const glimmerkey::prefs::ThemeStore& themes;
 };
 
 /** The browser's settings button: the bevelled shape with a gear instead of text. */
 class HostedPluginEditor::GearBtnLF : public HostedPluginEditor::BevelLF
 {
 public:
+    using BevelLF::BevelLF;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
 };
 

@@ -1,6 +1,5 @@
 #include "views/synth/DetachedSynthWindow.h"
 
-#include "prefs/Preferences.h"
 
 #include <cstdlib>
 
@@ -23,13 +22,13 @@ void setUpFloatingWindow (juce::DocumentWindow& window, bool onTop)
 }
 } // namespace
 
-DetachedSynthWindow::DetachedSynthWindow (const juce::String& name, std::function<void()> closeCallback)
+DetachedSynthWindow::DetachedSynthWindow (const juce::String& name, std::function<void()> closeCallback, bool onTop)
     : juce::DocumentWindow (name + " - Glimmerkey", juce::Colour (0xff0a0e1a),
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
       onClose (std::move (closeCallback))
 {
     setResizable (true, false);
-    setUpFloatingWindow (*this, glimmerkey::prefs::Preferences::instance().detachedSynthOnTop);
+    setUpFloatingWindow (*this, onTop);
 }
 
 void DetachedSynthWindow::closeButtonPressed()

@@ -5,13 +5,14 @@
 #include <functional>
 
 /** The floating window of an instrument's editor or panel: titled name + " - Glimmerkey",
-    resizable by its border, on top while the pin ("detachedSynthOnTop") was on when it was made,
+    resizable by its border, on top when `onTop` (the pin, "detachedSynthOnTop", as it stood when the
+    window was made),
     never taking the keyboard focus (keys go to the hosted editor). Its close button only calls
     back: the owner decides whether and when the window goes. */
 class DetachedSynthWindow : public juce::DocumentWindow
 {
 public:
-    DetachedSynthWindow (const juce::String& name, std::function<void()> onClose);
+    DetachedSynthWindow (const juce::String& name, std::function<void()> onClose, bool onTop);
 
     std::function<void()> onClose;
     void closeButtonPressed() override;

@@ -6,36 +6,33 @@
 
 namespace
 {
-float hostScale()
-{
-    return glimmerkey::prefs::Preferences::instance().uiScaleFactor();
-}
-
 juce::Colour scaled (juce::Colour c, float f)
 {
     return juce::Colour ((juce::uint8) (c.getRed() * f), (juce::uint8) (c.getGreen() * f), (juce::uint8) (c.getBlue() * f), c.getAlpha());
 }
 } // namespace
 
-int floatToolbarHeight()
+int floatToolbarHeight (float s)
 {
-    return juce::roundToInt (32.0f * hostScale());
+    return juce::roundToInt (32.0f * s);
 }
 
-int floatWindowMinWidth()
+int floatWindowMinWidth (float s)
 {
-    return juce::roundToInt (220.0f * hostScale());
+    return juce::roundToInt (220.0f * s);
 }
 
-std::unique_ptr<FloatContentHost> makeFloatContentHost()
+std::unique_ptr<FloatContentHost> makeFloatContentHost (glimmerkey::prefs::Preferences& preferences,
+                                                        const glimmerkey::prefs::ThemeStore& themes)
 {
-    auto host = std::make_unique<FloatContentHost>();
-    host->scalePercent = glimmerkey::prefs::Preferences::instance().uiScalePercent();
+    auto host = std::make_unique<FloatContentHost> (preferences, themes);
+    host->scalePercent = preferences.uiScalePercent();
     host->followUiScale (250);
     return host;
 }
 
-FloatContentHost::FloatContentHost()
+FloatContentHost::FloatContentHost (glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
 {
     layOutToolbar();
 }
@@ -67,8 +64,8 @@ void FloatContentHost::setContent (juce::Component* newContent, bool fill)
 
 void FloatContentHost::layOutToolbar()
 {
-    const float s = hostScale();
-    const auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const float s = preferences.uiScaleFactor();
+    const auto& prefs = preferences;
     areas.redock = { 6.0f * s, 6.0f * s, 58.0f * s, 20.0f * s };
     areas.pin = { 6.0f * s + 62.0f * s, 6.0f * s, (prefs.detachedSynthOnTop ? 58.0f : 50.0f) * s, 20.0f * s };
     areas.space = { areas.pin.getRight() + 4.0f * s, 6.0f * s, 92.0f * s, 20.0f * s };
@@ -80,7 +77,7 @@ void FloatContentHost::resized()
     auto* c = content.getComponent();
     if (c == nullptr)
         return;
-    const int t = floatToolbarHeight();
+    const int t = floatToolbarHeight (preferences.uiScaleFactor());
     const int a = juce::jmax (0, getHeight() - t);
     if (fillContent)
         c->setBounds (0, t, getWidth(), a);
@@ -91,10 +88,10 @@ void FloatContentHost::resized()
 void FloatContentHost::drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, bool hovered,
                                    bool pressed, bool active) const
 {
-    const float s = hostScale();
+    const float s = preferences.uiScaleFactor();
     if (pressed)
         area = area.translated (0.0f, s);
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     juce::ColourGradient fill (active ? scaled (accent, 20.0f / 23.0f) : juce::Colour (hovered ? 0xe8101820 : 0xe0080c14), 0.0f,
                                area.getY(), active ? scaled (accent, 2.0f / 3.0f) : juce::Colour (0xf0040810), 0.0f,
                                area.getBottom(), false);
@@ -110,9 +107,9 @@ void FloatContentHost::drawButton (juce::Graphics& g, juce::Rectangle<float> are
 void FloatContentHost::paint (juce::Graphics& g)
 {
     layOutToolbar();
-    const float s = hostScale();
-    const int w = getWidth(), t = floatToolbarHeight();
-    const auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const float s = preferences.uiScaleFactor();
+    const int w = getWidth(), t = floatToolbarHeight (preferences.uiScaleFactor());
+    const auto& prefs = preferences;
     g.fillAll (juce::Colour (0xff0a0e18));
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff161d2b), 0.0f, 0.0f, juce::Colour (0xff0a0e18), 0.0f, (float) t, false));
     g.fillRect (0, 0, w, juce::jmin (getHeight(), t));
@@ -173,7 +170,7 @@ void FloatContentHost::mouseUp (const juce::MouseEvent& e)
     if (pressSpace && areas.space.contains (p))
     {
         pressSpace = false;
-        auto& prefs = glimmerkey::prefs::Preferences::instance();
+        auto& prefs = preferences;
         prefs.synthSpaceLock = ! prefs.synthSpaceLock;
         prefs.save();
         if (onSpaceToggle)
@@ -207,7 +204,7 @@ void FloatContentHost::mouseUp (const juce::MouseEvent& e)
 
 void FloatContentHost::timerCallback()
 {
-    const int p = glimmerkey::prefs::Preferences::instance().uiScalePercent();
+    const int p = preferences.uiScalePercent();
     if (p == scalePercent)
         return;
     const int old = scalePercent;
@@ -217,8 +214,8 @@ void FloatContentHost::timerCallback()
     {
         auto* peer = top->getPeer();
         if (peer == nullptr || ! peer->isFullScreen())
-            top->setBounds (top->getX(), top->getY(), juce::jmax (top->getWidth(), floatWindowMinWidth()),
-                            juce::jmax (1, top->getHeight() - juce::roundToInt (old * 32 / 100.0) + floatToolbarHeight()));
+            top->setBounds (top->getX(), top->getY(), juce::jmax (top->getWidth(), floatWindowMinWidth (preferences.uiScaleFactor())),
+                            juce::jmax (1, top->getHeight() - juce::roundToInt (old * 32 / 100.0) + floatToolbarHeight (preferences.uiScaleFactor())));
     }
     resized();
     repaint();

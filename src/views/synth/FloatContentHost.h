@@ -5,10 +5,16 @@
 #include <functional>
 #include <memory>
 
-/** The floating toolbar's height, [32·s]. */
-int floatToolbarHeight();
-/** The smallest floating window width, [220·s]. */
-int floatWindowMinWidth();
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
+/** The floating toolbar's height at UI scale `s`, [32·s]. */
+int floatToolbarHeight (float s);
+/** The smallest floating window width at UI scale `s`, [220·s]. */
+int floatWindowMinWidth (float s);
 
 /** The content of a floating instrument window: a painted toolbar with "RE-DOCK", the pin
     ("PINNED" / "AUTO") and the space lock ("SPACE: ROLL" / "SPACE: SYNTH") and a hint, above one
@@ -19,7 +25,9 @@ int floatWindowMinWidth();
 class FloatContentHost : public juce::Component, private juce::Timer
 {
 public:
-    FloatContentHost();
+    /** Lays itself out at the UI scale of `preferences` (where the space lock is saved too) and
+        paints in the skin `themes` holds; both outlive the host. */
+    FloatContentHost (glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~FloatContentHost() override;
 
     /** Shows `content` (not owned; may be null) below the toolbar, stretched when `fill`. */
@@ -57,6 +65,8 @@ private:
     void drawButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& label, bool hovered, bool pressed,
                      bool active) const;
 
+    glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     juce::Component::SafePointer<juce::Component> content;
     bool fillContent = false;
     Areas areas;
@@ -68,4 +78,5 @@ private:
 
 /** A host at the preferences' UI scale, following it every 250 ms; the caller owns it and sets
     its callbacks. */
-std::unique_ptr<FloatContentHost> makeFloatContentHost();
+std::unique_ptr<FloatContentHost> makeFloatContentHost (glimmerkey::prefs::Preferences& preferences,
+                                                        const glimmerkey::prefs::ThemeStore& themes);

@@ -1,14 +1,12 @@
 #include "views/synth/FloatEditorConstrainer.h"
 
-#include "views/synth/FloatContentHost.h"
-
 void FloatEditorConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
                                           const juce::Rectangle<int>& limits, bool top, bool left, bool bottom, bool right)
 {
     juce::ComponentBoundsConstrainer::checkBounds (bounds, previous, limits, top, left, bottom, right);
     if (editorConstrainer == nullptr)
         return;
-    const int t = toolbarHeight ? toolbarHeight() : floatToolbarHeight();
+    const int t = toolbarHeight ? toolbarHeight() : 0;
     juce::Rectangle<int> inner (0, 0, bounds.getWidth(), juce::jmax (1, bounds.getHeight() - t));
     const juce::Rectangle<int> previousInner (0, 0, previous.getWidth(), juce::jmax (1, previous.getHeight() - t));
     editorConstrainer->checkBounds (inner, previousInner, limits, top, left, bottom, right);

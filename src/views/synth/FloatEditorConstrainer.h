@@ -12,7 +12,7 @@ class FloatEditorConstrainer : public juce::ComponentBoundsConstrainer
 public:
     /** The hosted editor's own rule (not owned; null: the window's limits only). */
     juce::ComponentBoundsConstrainer* editorConstrainer = nullptr;
-    /** The toolbar's height in pixels (the floating host's at the current scale). */
+    /** The toolbar's height in pixels (the floating host's at the current scale); none when unset. */
     std::function<int()> toolbarHeight;
     /** Where the corrections are logged (the load breadcrumb log in the product). */
     std::function<void (const juce::String&)> log;

@@ -15,7 +15,8 @@
 #include "views/synth/PluginWindowAccess.h"
 #include "views/synth/SynthViewScreens.h"
 
-HostedPluginEditor::HostedPluginEditor()
+HostedPluginEditor::HostedPluginEditor (glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore), actions (preferenceStore)
 {
     // Construction of the browser's widgets lives with the browser.
     constructBrowser();
@@ -38,7 +39,7 @@ std::uint32_t HostedPluginEditor::now() const
 
 int HostedPluginEditor::wantsNativeHosting() const
 {
-    return plugin_window::wantsNativeChildHosting (pluginName, glimmerkey::prefs::Preferences::instance().pluginHostingMode) ? 1 : 0;
+    return plugin_window::wantsNativeChildHosting (pluginName, preferences.pluginHostingMode) ? 1 : 0;
 }
 
 //==============================================================================
@@ -314,7 +315,7 @@ void HostedPluginEditor::layOutScreens()
         in.name = pluginName;
         in.hasResetSize = onResetSize != nullptr;
         in.hasWindowDrag = onWindowDrag != nullptr;
-        in.scale = glimmerkey::prefs::Preferences::instance().uiScaleFactor();
+        in.scale = preferences.uiScaleFactor();
         editor_frame::layOut (frameState, in);
     }
     if (detached)
@@ -337,11 +338,11 @@ void HostedPluginEditor::resized()
 
 void HostedPluginEditor::paint (juce::Graphics& g)
 {
-    const auto& prefs = glimmerkey::prefs::Preferences::instance();
-    synth_screens::paintBackground (g, getLocalBounds(), pluginEditor != nullptr || detached || loading);
+    const auto& prefs = preferences;
+    synth_screens::paintBackground (g, themes, getLocalBounds(), pluginEditor != nullptr || detached || loading);
     layOutScreens();
     if (detached)
-        synth_screens::paintDetached (g, screenState, getLocalBounds(), pluginName, prefs.detachedSynthOnTop);
+        synth_screens::paintDetached (g, themes, screenState, getLocalBounds(), pluginName, prefs.detachedSynthOnTop);
     else if (pluginEditor != nullptr)
     {
         editor_frame::Input in;
@@ -353,7 +354,7 @@ void HostedPluginEditor::paint (juce::Graphics& g)
         editor_frame::paint (g, frameState, in, badgeKind, prefs.synthSpaceLock);
     }
     else if (loading)
-        synth_screens::paintLoading (g, getLocalBounds(), loadText);
+        synth_screens::paintLoading (g, themes, getLocalBounds(), loadText);
     else
         paintBrowserHeader (g);
 }

@@ -19,6 +19,11 @@ namespace glimmerkey::uikit
 {
 class ConfirmDialog;
 }
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
 
 /** The Synth tab: the hosted instrument's editor docked in a frame (with its title bar, pills,
     detach, grip and close), or the detached screen while the editor lives in a floating window,
@@ -35,7 +40,9 @@ public:
     class BevelLF;
     class GearBtnLF;
 
-    HostedPluginEditor();
+    /** The view saves its choices (pin, detach, space lock, column moves) in `preferences` and
+        paints in the skin `themes` holds; both outlive it. */
+    HostedPluginEditor (glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~HostedPluginEditor() override;
 
     /** Takes the plug-in's editor (may be null: the browser stays) and its name. */
@@ -189,6 +196,8 @@ private:
     int wantsNativeHosting() const;
     std::uint32_t now() const;
 
+    glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     std::unique_ptr<juce::Component> pluginEditor;
     juce::String pluginName, loadText;
     juce::StringArray recentPaths;

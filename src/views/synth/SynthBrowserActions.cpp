@@ -126,7 +126,6 @@ void SynthBrowserActions::applyColumnChoice (const juce::String& entryName, int 
     const auto key = entryName.toLowerCase().trim();
     if (key.isNotEmpty())
     {
-        auto& preferences = glimmerkey::prefs::Preferences::instance();
         if (item == 3)
             preferences.synthTierOverrides.erase (key);
         else

@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+
 /** What the synth browser's controls do: starting and finishing the scans, choosing an entry,
     and the column menu with which the user moves a synth to another column. The synth view owns
     one and binds its buttons, lists and callbacks to it; worker completions reach it through a
@@ -32,7 +37,8 @@ public:
         bool enabled = true, ticked = false;
     };
 
-    SynthBrowserActions() = default;
+    /** Column moves are saved in `preferences`, which outlives the actions. */
+    explicit SynthBrowserActions (glimmerkey::prefs::Preferences& preferenceStore) : preferences (preferenceStore) {}
 
     void setScanner (PluginScanner* scannerToUse) noexcept { scanner = scannerToUse; }
     PluginScanner* getScanner() const noexcept { return scanner; }
@@ -68,6 +74,7 @@ public:
     std::function<void (const juce::File&)> onPluginFileChosen;
 
 private:
+    glimmerkey::prefs::Preferences& preferences;
     PluginScanner* scanner = nullptr;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SynthBrowserActions)

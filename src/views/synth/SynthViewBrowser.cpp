@@ -82,10 +82,10 @@ void HostedPluginEditor::constructBrowser()
         if (onScanPaths)
             onScanPaths();
     };
-    quickLook = std::make_unique<BevelLF>();
-    deepLook = std::make_unique<BevelLF>();
-    browseLook = std::make_unique<BevelLF>();
-    gearLook = std::make_unique<GearBtnLF>();
+    quickLook = std::make_unique<BevelLF> (themes);
+    deepLook = std::make_unique<BevelLF> (themes);
+    browseLook = std::make_unique<BevelLF> (themes);
+    gearLook = std::make_unique<GearBtnLF> (themes);
     quickScanButton.setLookAndFeel (quickLook.get());
     deepScanButton.setLookAndFeel (quickLook.get());
     helpButton.setLookAndFeel (deepLook.get());
@@ -101,7 +101,7 @@ void HostedPluginEditor::constructBrowser()
     for (size_t i = 0; i < panels.size(); ++i)
     {
         const auto& look = shownColumns[i];
-        auto panel = std::make_unique<TierPanel> (look.title, look.warning, juce::Colour (look.accent), look.rowHeight, look.nameSize);
+        auto panel = std::make_unique<TierPanel> (themes, look.title, look.warning, juce::Colour (look.accent), look.rowHeight, look.nameSize);
         auto& list = panel->list();
         list.onEntryClicked = [this] (const juce::File& file) { actions.chooseBrowserEntry (file.getFullPathName()); };
         list.onGuideRequested = [this] (const juce::String& name, const juce::String& text) {
@@ -159,7 +159,7 @@ void HostedPluginEditor::confirmDeepScan()
     if (actions.getScanner() == nullptr || actions.deepScanRunning)
         return;
     glimmerkey::uikit::removeAndDeleteLater (*this, confirmDialog);
-    confirmDialog = std::make_unique<glimmerkey::uikit::ConfirmDialog> (
+    confirmDialog = std::make_unique<glimmerkey::uikit::ConfirmDialog> (themes,
         "Deep Scan?", "Searches every VST3 directory for installed plugins. On a large collection this can take a few minutes.",
         "Scan", 0, "Cancel");
     juce::Component::SafePointer<HostedPluginEditor> self (this);
@@ -225,7 +225,7 @@ void HostedPluginEditor::refreshSynthList()
 void HostedPluginEditor::showSynthGuide (const juce::String& name, const juce::String& guideText)
 {
     glimmerkey::uikit::removeAndDeleteLater (*this, guideDialog);
-    guideDialog = std::make_unique<MpeGuideDialog> (name, guideText);
+    guideDialog = std::make_unique<MpeGuideDialog> (preferences, themes, name, guideText);
     juce::Component::SafePointer<HostedPluginEditor> self (this);
     guideDialog->onClose = [self] {
         if (self != nullptr)
@@ -341,7 +341,7 @@ void HostedPluginEditor::paintBrowserHeader (juce::Graphics& g)
     const float x = (float) c.x + ((float) c.width - (a + b)) / 2.0f;
     const float rowH = (float) (int) (26.0f * s);
     g.setFont (titleFont);
-    g.setColour (glimmerkey::prefs::ThemeStore::instance().accent());
+    g.setColour (themes.accent());
     g.drawText ("//", juce::Rectangle<float> (x, (float) c.top, a + 2.0f, rowH), juce::Justification::centredLeft);
     g.setColour (juce::Colour (0xfff1f5f9));
     g.drawText ("SYNTH BROWSER", juce::Rectangle<float> (x + a, (float) c.top, b + 4.0f, rowH), juce::Justification::centredLeft);

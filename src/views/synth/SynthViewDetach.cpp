@@ -60,7 +60,7 @@ void HostedPluginEditor::dockLater()
 
 void HostedPluginEditor::togglePin()
 {
-    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    auto& prefs = preferences;
     prefs.detachedSynthOnTop = ! prefs.detachedSynthOnTop;
     prefs.save();
     if (floatingWindow != nullptr)
@@ -75,7 +75,7 @@ void HostedPluginEditor::setDetached (bool shouldDetach)
     if (detached == shouldDetach)
         return;
     detached = shouldDetach;
-    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    auto& prefs = preferences;
     prefs.synthOpensDetached = detached;
     prefs.save();
     if (detached)
@@ -89,7 +89,7 @@ void HostedPluginEditor::setDetached (bool shouldDetach)
 
 void HostedPluginEditor::detachEditor()
 {
-    const int t = floatToolbarHeight(), m = floatWindowMinWidth();
+    const int t = floatToolbarHeight (preferences.uiScaleFactor()), m = floatWindowMinWidth (preferences.uiScaleFactor());
     size_follow::startDetach (follow);
     const auto wanted = detach_placement::wantedWindowSize (pluginEditor != nullptr, pluginEditor != nullptr ? pluginEditor->getWidth() : 0,
                                                             pluginEditor != nullptr ? pluginEditor->getHeight() : 0,
@@ -98,12 +98,12 @@ void HostedPluginEditor::detachEditor()
     removePluginEditor(); // the docked editor goes: the window gets a new one
     pluginName = name;
 
-    floatingWindow = std::make_unique<DetachedSynthWindow> (pluginName, [this] { dockLater(); });
+    floatingWindow = std::make_unique<DetachedSynthWindow> (pluginName, [this] { dockLater(); }, preferences.detachedSynthOnTop);
     const auto viewOnScreen = isShowing() ? getScreenBounds() : getBounds();
     floatingWindow->setBounds (detach_placement::floatingBounds (wanted, viewOnScreen, floatBounds, userAreas()));
     if (floatingWindow->isOnDesktop())
         floatingWindow->setVisible (true);
-    if (auto* peer = floatingWindow->getPeer(); glimmerkey::prefs::Preferences::instance().useSoftwareRenderer && peer != nullptr)
+    if (auto* peer = floatingWindow->getPeer(); preferences.useSoftwareRenderer && peer != nullptr)
         peer->setCurrentRenderingEngine (0);
     breadcrumb ("detach: float window shown, peer=" + yesNo (floatingWindow->getPeer() != nullptr));
 
@@ -116,7 +116,7 @@ void HostedPluginEditor::detachEditor()
 
 void HostedPluginEditor::hostFloatingEditor (std::unique_ptr<juce::Component> editor)
 {
-    const int t = floatToolbarHeight(), m = floatWindowMinWidth();
+    const int t = floatToolbarHeight (preferences.uiScaleFactor()), m = floatWindowMinWidth (preferences.uiScaleFactor());
     auto* windowPeer = floatingWindow->getPeer();
     if (editor != nullptr)
     {
@@ -124,7 +124,7 @@ void HostedPluginEditor::hostFloatingEditor (std::unique_ptr<juce::Component> ed
         pluginEditor->addComponentListener (this);
         onDesktop = false;
         const bool resizable = isResizable (pluginEditor.get());
-        floatHost = makeFloatContentHost();
+        floatHost = makeFloatContentHost (preferences, themes);
         floatHost->onRedock = [this] { dockLater(); };
         floatHost->onPinToggle = [this] { togglePin(); };
         floatHost->onSpaceToggle = [this] {
@@ -156,6 +156,7 @@ void HostedPluginEditor::hostFloatingEditor (std::unique_ptr<juce::Component> ed
                         + juce::String (floatingWindow->getWidth()) + "x" + juce::String (floatingWindow->getHeight()));
             pluginEditor->addMouseListener (this, true);
             constrainer = std::make_unique<FloatEditorConstrainer>();
+            constrainer->toolbarHeight = [this] { return floatToolbarHeight (preferences.uiScaleFactor()); };
             const int minWidth = juce::jmax (m, 300), minHeight = juce::jmax (0, t + 200);
             constrainer->setSizeLimits (minWidth, minHeight, juce::jmax (3840, minWidth), juce::jmax (minHeight, t + 2160));
             constrainer->editorConstrainer = constrainerOf (pluginEditor.get());
@@ -168,7 +169,7 @@ void HostedPluginEditor::hostFloatingEditor (std::unique_ptr<juce::Component> ed
     else
     {
         // Without an editor the window shows an empty host that can still dock back.
-        floatHost = makeFloatContentHost();
+        floatHost = makeFloatContentHost (preferences, themes);
         floatHost->onRedock = [this] { dockLater(); };
         floatHost->onPinToggle = [this] { togglePin(); };
         floatingWindow->setContentNonOwned (floatHost.get(), false);
@@ -293,8 +294,8 @@ void HostedPluginEditor::componentMovedOrResized (juce::Component& component, bo
             sizes.hostHeight = floatHost->getHeight();
             sizes.windowWidth = floatingWindow->getWidth();
             sizes.windowHeight = floatingWindow->getHeight();
-            sizes.toolbarHeight = floatToolbarHeight();
-            sizes.minWindowWidth = floatWindowMinWidth();
+            sizes.toolbarHeight = floatToolbarHeight (preferences.uiScaleFactor());
+            sizes.minWindowWidth = floatWindowMinWidth (preferences.uiScaleFactor());
             if (const auto size = size_follow::follow (follow, sizes, now(), breadcrumb))
             {
                 follow.inProgress = true;

@@ -106,7 +106,7 @@ bool HostedPluginEditor::handleFramePress (const juce::MouseEvent& e)
         case EditorFrameState::checkMpeItem: fire (onCheckMpe); return true;
         case EditorFrameState::spaceItem:
         {
-            auto& prefs = glimmerkey::prefs::Preferences::instance();
+            auto& prefs = preferences;
             prefs.synthSpaceLock = ! prefs.synthSpaceLock;
             prefs.save();
             fire (onSpaceToggled);

@@ -12,19 +12,19 @@ juce::Colour channels (juce::Colour c, const std::function<float (float)>& f)
     return juce::Colour ((juce::uint8) f (c.getRed()), (juce::uint8) f (c.getGreen()), (juce::uint8) f (c.getBlue()), c.getAlpha());
 }
 
-bool lightTheme()
+bool lightTheme (const glimmerkey::prefs::ThemeStore& themes)
 {
-    return glimmerkey::prefs::ThemeStore::instance().background().getBrightness() > 0.5f;
+    return themes.background().getBrightness() > 0.5f;
 }
 
-juce::Colour primaryText()
+juce::Colour primaryText (const glimmerkey::prefs::ThemeStore& themes)
 {
-    return juce::Colour (lightTheme() ? 0xff111111 : 0xfff1f5f9);
+    return juce::Colour (lightTheme (themes) ? 0xff111111 : 0xfff1f5f9);
 }
 
-juce::Colour secondaryText()
+juce::Colour secondaryText (const glimmerkey::prefs::ThemeStore& themes)
 {
-    return juce::Colour (lightTheme() ? 0xff555555 : 0xffb0bec5);
+    return juce::Colour (lightTheme (themes) ? 0xff555555 : 0xffb0bec5);
 }
 
 void paintButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, juce::Colour colour, bool hovered)
@@ -39,9 +39,8 @@ void paintButton (juce::Graphics& g, juce::Rectangle<float> area, const juce::St
 }
 } // namespace
 
-void paintBackground (juce::Graphics& g, juce::Rectangle<int> view, bool editorGradient)
+void paintBackground (juce::Graphics& g, const glimmerkey::prefs::ThemeStore& theme, juce::Rectangle<int> view, bool editorGradient)
 {
-    const auto& theme = glimmerkey::prefs::ThemeStore::instance();
     const auto bg = theme.background();
     const float h = (float) view.getHeight();
     if (editorGradient)
@@ -61,7 +60,7 @@ void paintBackground (juce::Graphics& g, juce::Rectangle<int> view, bool editorG
     g.fillRect (view);
 }
 
-void paintLoading (juce::Graphics& g, juce::Rectangle<int> view, const juce::String& loadingText)
+void paintLoading (juce::Graphics& g, const glimmerkey::prefs::ThemeStore& themes, juce::Rectangle<int> view, const juce::String& loadingText)
 {
     const float cx = (float) view.getWidth() / 2.0f, cy = 0.42f * (float) view.getHeight();
     const float alphas[] = { 0.06f, 0.09f, 0.12f, 0.15f };
@@ -75,11 +74,11 @@ void paintLoading (juce::Graphics& g, juce::Rectangle<int> view, const juce::Str
     g.fillEllipse (cx - 8.0f, cy - 8.0f, 16.0f, 16.0f);
     g.setColour (juce::Colour (0xff22c55e));
     g.fillEllipse (cx - 4.0f, cy - 4.0f, 8.0f, 8.0f);
-    g.setColour (primaryText());
+    g.setColour (primaryText (themes));
     g.setFont (glimmerkey::uikit::uiFontSemiBold (20.0f));
     g.drawText (loadingText.isNotEmpty() ? "Loading " + loadingText + "..." : juce::String ("Loading plugin..."),
                 juce::Rectangle<float> (0.0f, cy + 60.0f, (float) view.getWidth(), 30.0f), juce::Justification::centred, false);
-    g.setColour (secondaryText());
+    g.setColour (secondaryText (themes));
     g.setFont (glimmerkey::uikit::uiFont (12.0f));
     g.drawText ("First load after an update is the slowest - cached after that",
                 juce::Rectangle<float> (0.0f, cy + 88.0f, (float) view.getWidth(), 20.0f), juce::Justification::centred, false);
@@ -93,17 +92,17 @@ void layOutDetached (DetachedScreenState& s, juce::Rectangle<int> view)
     s.pin = { u - 69.0f, o + 146.0f, 140.0f, 22.0f };
 }
 
-void paintDetached (juce::Graphics& g, const DetachedScreenState& s, juce::Rectangle<int> view, const juce::String& name, bool pinned)
+void paintDetached (juce::Graphics& g, const glimmerkey::prefs::ThemeStore& themes, const DetachedScreenState& s, juce::Rectangle<int> view, const juce::String& name, bool pinned)
 {
     const float u = (float) view.getWidth() / 2.0f, o = 0.42f * (float) view.getHeight();
     g.setColour (juce::Colour (0x2638bdf8));
     g.drawEllipse (u - 30.0f, o - 30.0f, 60.0f, 60.0f, 2.0f);
     g.setColour (juce::Colour (0x6638bdf8));
     g.fillEllipse (u - 6.0f, o - 6.0f, 12.0f, 12.0f);
-    g.setColour (primaryText());
+    g.setColour (primaryText (themes));
     g.setFont (glimmerkey::uikit::uiFontSemiBold (18.0f));
     g.drawText ("Synth Detached", juce::Rectangle<float> (0.0f, o + 45.0f, (float) view.getWidth(), 30.0f), juce::Justification::centred, false);
-    g.setColour (secondaryText());
+    g.setColour (secondaryText (themes));
     g.setFont (glimmerkey::uikit::uiFont (13.0f));
     g.drawText ((name.isNotEmpty() ? name : juce::String ("Synth")) + " is in a separate window",
                 juce::Rectangle<float> (0.0f, o + 70.0f, (float) view.getWidth(), 24.0f), juce::Justification::centred, false);

@@ -7,9 +7,9 @@
 using glimmerkey::uikit::uiCondensedFontSemiBold;
 using glimmerkey::uikit::uiFont;
 
-TierPanel::TierPanel (const juce::String& columnTitle, const juce::String& columnWarning, juce::Colour columnAccent, float rowHeight,
+TierPanel::TierPanel (const glimmerkey::prefs::ThemeStore& themeStore, const juce::String& columnTitle, const juce::String& columnWarning, juce::Colour columnAccent, float rowHeight,
                       float nameFontSize)
-    : title (columnTitle), warning (columnWarning), accent (columnAccent)
+    : themes (themeStore), title (columnTitle), warning (columnWarning), accent (columnAccent)
 {
     listBox.accent = accent;
     listBox.unscaledRowHeight = rowHeight;
@@ -42,7 +42,7 @@ void TierPanel::paint (juce::Graphics& g)
 {
     const float s = glimmerkey::prefs::currentUiScale();
     const float W = (float) getWidth(), H = (float) getHeight();
-    if (const auto themeAccent = glimmerkey::prefs::ThemeStore::instance().accent(); themeAccent != lastThemeAccent)
+    if (const auto themeAccent = themes.accent(); themeAccent != lastThemeAccent)
     {
         lastThemeAccent = themeAccent;
         auto& bar = view.getVerticalScrollBar();

@@ -4,12 +4,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 /** One column of the synth browser: a header with "//", the tier's title, an optional warning
     and a count pill, over a scrolling list of its synths. */
 class TierPanel : public juce::Component
 {
 public:
-    TierPanel (const juce::String& title, const juce::String& warning, juce::Colour accent, float rowHeight, float nameFontSize);
+    /** The scroll bar follows the accent of the skin `themes` holds (it outlives the panel). */
+    TierPanel (const glimmerkey::prefs::ThemeStore& themes, const juce::String& title, const juce::String& warning, juce::Colour accent, float rowHeight, float nameFontSize);
 
     void setEntries (glimmerkey::hosting::PluginEntryList entries);
     SynthListBox& list() noexcept { return listBox; }
@@ -22,6 +28,7 @@ public:
 
 private:
     juce::String title, warning;
+    const glimmerkey::prefs::ThemeStore& themes;
     juce::Colour accent;
     juce::Viewport view;
     SynthListBox listBox;

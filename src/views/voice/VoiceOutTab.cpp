@@ -207,13 +207,13 @@ void VoiceOutTab::build (VoiceTabBuild& b)
         if (ctx->setVoiceTraceVisible)
             ctx->setVoiceTraceVisible (st.voiceTrace);
     };
-    b.toggle (polish, "Polish printed notes", prefs::Preferences::instance().voicePolishPass,
+    b.toggle (polish, "Polish printed notes", ctx->preferences.voicePolishPass,
               "Final pass over notes printed from a voice take - the same chain an MPE controller recording gets: "
              "LFO Capture (steady vibrato becomes a real LFO), then the Record modal's Simplify mode and strength "
              "sliders, and at 100% Musical the full polish (snapped levels, easy glides, light time quantize). "
              "OFF keeps the raw traced curve.");
     polish.onClick = [this] {
-        auto& p = prefs::Preferences::instance();
+        auto& p = ctx->preferences;
         p.voicePolishPass = polish.getToggleState();
         p.save();
     };

@@ -15,6 +15,12 @@ struct VoiceProfile;
 class VoiceProfileService;
 } // namespace glimmerkey::voice
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::views
 {
 /** Everything the voice panel reaches outside itself, made by the window (or a test): the live
@@ -22,11 +28,18 @@ namespace glimmerkey::views
     Empty callbacks do nothing, so a test passes only what it watches. */
 struct VoicePanelContext
 {
-    VoicePanelContext (voice::InputRecorder& r, voice::VoiceEngine& e, VoiceEditorState& s) : recorder (r), engine (e), state (s) {}
+    VoicePanelContext (voice::InputRecorder& r, voice::VoiceEngine& e, VoiceEditorState& s, prefs::Preferences& p,
+                       const prefs::ThemeStore& t)
+        : recorder (r), engine (e), state (s), preferences (p), themes (t)
+    {
+    }
 
     voice::InputRecorder& recorder;
     voice::VoiceEngine& engine;
     VoiceEditorState& state;
+    /** The window's preferences (the UI scale, the polish pass) and the skin the panel paints in. */
+    prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
 
     bool standalone = false;
     /** The window's voice profile (null: the CAL tab offers no profiles). */

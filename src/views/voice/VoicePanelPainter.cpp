@@ -1,6 +1,5 @@
 #include "views/voice/VoicePanelPainter.h"
 
-#include "prefs/ThemeStore.h"
 #include "views/voice/cards/LevelMeterPaint.h"
 #include "views/voice/cards/SpectrumFilterOverlay.h"
 #include "uikit/UiFonts.h"
@@ -68,7 +67,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         else
         {
             auto card = l.content.toFloat();
-            uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+            uikit::drawCard (g, card, true, false, view.accent.withMultipliedAlpha (0.45f));
         }
     }
 
@@ -82,7 +81,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         const float inset = (float) VoicePanelLayout::s (view.layoutScale, 4);
         g.setColour (juce::Colour (hot ? 0xff3a3a48 : 0xff1c1c26));
         g.fillRect (r.getX() + r.getWidth() * 0.5f - 0.5f, r.getY() + inset, 1.0f, std::max (r.getHeight() - 2.0f * inset, 0.0f));
-        g.setColour (hot ? prefs::ThemeStore::instance().accent() : juce::Colour (0xff555568));
+        g.setColour (hot ? view.accent : juce::Colour (0xff555568));
         for (int j = -1; j <= 1; ++j)
             g.fillRect (std::floor (r.getX() + r.getWidth() * 0.5f) - 1.5f, std::floor (r.getY() + r.getHeight() * 0.5f) - 1.5f + 6.0f * (float) j, 3.0f, 3.0f);
     }
@@ -93,7 +92,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         const float midY = grip.getY() + grip.getHeight() * 0.5f;
         g.setColour (juce::Colour (view.gripActive ? 0xff3a3a48 : 0xff1c1c26));
         g.fillRect (grip.getX(), midY - 0.5f, grip.getWidth(), 1.0f);
-        g.setColour (view.gripActive ? prefs::ThemeStore::instance().accent() : uikit::cardMutedColour());
+        g.setColour (view.gripActive ? view.accent : uikit::cardMutedColour());
         for (int i = -1; i <= 1; ++i)
             g.fillRect (std::floor (grip.getX() + grip.getWidth() * 0.5f) - 1.5f + 6.0f * (float) i, std::floor (midY) - 1.5f, 3.0f, 3.0f);
     }
@@ -108,6 +107,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         meter.dragged = view.draggedThreshold;
         meter.pointer = view.meterPointer;
         meter.scale = view.layoutScale;
+        meter.accent = view.accent;
         levelmeter::paint (g, l.meter, meter);
     }
 
@@ -115,7 +115,7 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         uikit::drawSpacedCaption (g, r.toFloat(), text, 1.0f);
 }
 
-juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, float scale)
+juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, float scale, juce::Colour accent)
 {
     if (content.isEmpty() || scale <= 0.0f)
         return {};
@@ -125,7 +125,7 @@ juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, 
     g.fillAll (juce::Colour (0xff050508));
     g.addTransform (juce::AffineTransform::scale (scale));
     auto card = content.withZeroOrigin().toFloat();
-    uikit::drawCard (g, card, true, false, prefs::ThemeStore::instance().accent().withMultipliedAlpha (0.45f));
+    uikit::drawCard (g, card, true, false, accent.withMultipliedAlpha (0.45f));
     return image;
 }
 
@@ -172,7 +172,7 @@ void VoicePanelPainter::paintHeaderControls (juce::Graphics& g, const VoicePanel
 {
     if (l.micFileSwitch.getWidth() <= 0 || l.micFileSwitch.getHeight() <= 0)
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = view.accent;
     drawSegmentedSwitch (g, l.micFileSwitch, { "MIC", "FILE" }, view.fileMode ? 1 : 0, accent);
     headerPill (g, l.monitorPill, "MONITOR", in.monitorOn, accent, view.layoutScale);
     headerPill (g, l.recordPill, "RECORD", in.recordOn, juce::Colour (0xffef4444), view.layoutScale);
@@ -311,7 +311,7 @@ waveform::Inputs VoiceDisplayCards::waveInputs (const VoicePanelView& view, floa
     in.gateOpenNow = view.gateOpenNow;
     in.gateOn = gateOn;
     in.gateOff = gateOff;
-    in.accent = prefs::ThemeStore::instance().accent();
+    in.accent = view.accent;
     in.scale = view.layoutScale;
     return in;
 }
@@ -329,12 +329,11 @@ void VoiceDisplayCards::paintWaveform (juce::Graphics& g, juce::Rectangle<float>
 }
 
 void VoiceDisplayCards::drawCardHeader (juce::Graphics& g, juce::Rectangle<float> card, const juce::String& title, const juce::String& value,
-                                        bool active, bool live, float scale)
+                                        bool active, bool live, float scale, juce::Colour accent)
 {
     if (card.isEmpty())
         return;
     const auto S = [scale] (float n) { return (float) VoicePanelLayout::s (scale, n); };
-    const auto accent = prefs::ThemeStore::instance().accent();
     auto box = card;
     uikit::drawCard (g, box, false, false, juce::Colour());
     const float x = card.getX(), y = card.getY(), w = card.getWidth(), hh = S (17);
@@ -425,16 +424,16 @@ pitchroll::Columns VoiceDisplayCards::rollColumns (const VoicePanelView& view)
 
 void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = view.accent;
     {
         const float level = view.level > 0.00001f ? std::max (20.0f * std::log10 (view.level), -100.0f) : -100.0f;
         const bool heard = level > -99.0f;
         const float p = view.currentPitch;
         drawCardHeader (g, l.cardRects[0].toFloat(), "Audio", heard ? juce::String (juce::roundToInt (level)) + " dB" : juce::String ("--"),
-                        view.activeTab == 1, heard, view.layoutScale);
-        drawCardHeader (g, l.cardRects[1].toFloat(), "Vowel", {}, view.activeTab == 4, false, view.layoutScale);
+                        view.activeTab == 1, heard, view.layoutScale, accent);
+        drawCardHeader (g, l.cardRects[1].toFloat(), "Vowel", {}, view.activeTab == 4, false, view.layoutScale, accent);
         drawCardHeader (g, l.cardRects[2].toFloat(), "Pitch", p > 0.0f ? noteAndCents (p) : juce::String ("--"),
-                        view.activeTab == 3 || view.activeTab == 6, p > 0.0f, view.layoutScale);
+                        view.activeTab == 3 || view.activeTab == 6, p > 0.0f, view.layoutScale, accent);
     }
 
     // Audio: the newest input as a min/max waveform, or the spectrum's bands.

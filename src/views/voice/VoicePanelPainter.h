@@ -32,7 +32,7 @@ struct VoicePanelPainter
 {
     /** The tab's content card over the panel's background, as the pass draws it, at `scale`
         physical pixels per unit (an opaque image the size of `content` x scale). */
-    static juce::Image renderContentCard (juce::Rectangle<int> content, float scale);
+    static juce::Image renderContentCard (juce::Rectangle<int> content, float scale, juce::Colour accent);
 
     static void paint (juce::Graphics& g, const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in);
     /** The MIC/FILE switch and the MONITOR and RECORD pills. */
@@ -71,9 +71,9 @@ struct VoiceDisplayCards
     /** TRACK's waveform box: an inset well around the live waveform. */
     static void paintWaveform (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, float gateOn, float gateOff);
     /** A card's frame and header band: a dot lit while the card's tab is shown, the title and,
-        after it, the value (in the accent while live). */
+        after it, the value (in `accent` while live). */
     static void drawCardHeader (juce::Graphics& g, juce::Rectangle<float> card, const juce::String& title, const juce::String& value,
-                                bool active, bool live, float scale);
+                                bool active, bool live, float scale, juce::Colour accent);
     /** "A4 +12c" for a MIDI pitch (middle C is C4; empty for none). */
     static juce::String noteAndCents (float pitch);
 };

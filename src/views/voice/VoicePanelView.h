@@ -96,5 +96,7 @@ struct VoicePanelView
     juce::Range<double> fileLoop;                 ///< the loop, as fractions of the file (empty: none)
     std::vector<float> filePeaks;                 ///< the drop zone's overview
     int ticks = 0;
+    /** The skin's accent the panel is painted in. */
+    juce::Colour accent;
 };
 } // namespace glimmerkey::views

@@ -22,7 +22,8 @@ const char* VoiceSettingsComponent::tabName (int tab) { return tabNames[juce::jl
 VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voice::VoiceCalibrator* calibrator) : ctx (context)
 {
     setLookAndFeel (&lnf);
-    view.layoutScale = juce::jlimit (0.75f, 2.5f, prefs::Preferences::instance().uiScaleFactor());
+    view.layoutScale = juce::jlimit (0.75f, 2.5f, ctx.preferences.uiScaleFactor());
+    view.accent = ctx.themes.accent();
     view.fileMode = ctx.recorder.isFileSource();
 
     for (int i = 0; i < tabCount; ++i)
@@ -444,10 +445,11 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     {
         // The content card is redrawn only when its size, the screen's pixel scale or the accent changes.
         const float physical = g.getInternalContext().getPhysicalPixelScaleFactor();
-        const auto accent = prefs::ThemeStore::instance().accent().getARGB();
+        view.accent = ctx.themes.accent();
+        const auto accent = view.accent.getARGB();
         if (contentCard.size != layout.content.withZeroOrigin() || contentCard.physical != physical || contentCard.accent != accent)
         {
-            contentCard.image = VoicePanelPainter::renderContentCard (layout.content, physical);
+            contentCard.image = VoicePanelPainter::renderContentCard (layout.content, physical, view.accent);
             contentCard.size = layout.content.withZeroOrigin();
             contentCard.physical = physical;
             contentCard.accent = accent;

@@ -7,10 +7,11 @@
 
 namespace glimmerkey::windows
 {
-Oscilloscope::Oscilloscope (ScopeInputs* scopeInputs) : inputs (scopeInputs)
+Oscilloscope::Oscilloscope (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, ScopeInputs* scopeInputs)
+    : inputs (scopeInputs)
 {
-    uiScale = [] { return prefs::Preferences::instance().uiScaleFactor(); };
-    accent = [] { return prefs::ThemeStore::instance().accent(); };
+    uiScale = [&preferences] { return preferences.uiScaleFactor(); };
+    accent = [&themes] { return themes.accent(); };
     clockMs = [] { return juce::Time::getMillisecondCounterHiRes(); };
     onScreen = [this] { return isVisible() && getParentComponent() != nullptr && getParentComponent()->isShowing(); };
     setOpaque (true);

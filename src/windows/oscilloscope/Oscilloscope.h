@@ -16,6 +16,12 @@
 #include <utility>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::windows
 {
 /** A visualizer: a floating scope panel inside the piano roll that shows the plug-in's output
@@ -28,8 +34,9 @@ class Oscilloscope : public juce::Component, public juce::TooltipClient, public 
 public:
     using View = OscilloscopeLayout::View;
 
-    /** A panel over `inputs` (not owned; null: no processor data). */
-    explicit Oscilloscope (ScopeInputs* inputs);
+    /** A panel over `inputs` (not owned; null: no processor data) that scales and colours itself
+        from the given stores, which outlive it. */
+    Oscilloscope (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, ScopeInputs* inputs);
     ~Oscilloscope() override;
 
     //==============================================================================
@@ -44,7 +51,7 @@ public:
     std::function<juce::String (int noteNumber)> noteName;
 
     /** The UI scale, the theme's accent, the millisecond clock and whether the panel is on screen:
-        the real ones unless a test sets its own. */
+        the given stores' and the real ones unless a test sets its own. */
     std::function<float()> uiScale;
     std::function<juce::Colour()> accent;
     std::function<double()> clockMs;

@@ -1,4 +1,6 @@
 #include "editor/bench/EditorBench.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "editor/core/EditorViews.h"
 #include "processor/ProcessorSettings.h"
 #include "views/routing/ModeOnboardingDialog.h"
@@ -57,7 +59,7 @@ TEST (ModeOnboarding, ThePanelShrinksWithASmallWindowAndTheCardsWithIt)
         const auto panel = ModeOnboardingDialog::panelFor ({ 0, 0, c.width, c.height }, 1.0f);
         EXPECT_FLOAT_EQ (panel.getWidth(), c.panelWidth);
         EXPECT_FLOAT_EQ (panel.getHeight(), c.panelHeight);
-        ModeOnboardingDialog dialog;
+        ModeOnboardingDialog dialog { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
         dialog.setSize (c.width, c.height);
         EXPECT_FLOAT_EQ (dialog.mpeCard.getWidth(), (c.panelWidth - 76.0f) / 2.0f);
         EXPECT_TRUE (panel.contains (dialog.pitchWheelCard));

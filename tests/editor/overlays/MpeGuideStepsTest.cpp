@@ -1,4 +1,5 @@
 #include "views/routing/MpeGuideDialog.h"
+#include "prefs/ThemeStore.h"
 
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
@@ -28,7 +29,7 @@ TEST (MpeGuideSteps, GuideTextsBecomeNumberedSteps)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text);
-        MpeGuideDialog dialog ("Synth", c.text);
+        MpeGuideDialog dialog (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Synth", c.text);
         EXPECT_EQ (dialog.getSteps(), c.steps);
         EXPECT_EQ (dialog.isNoMpeGuide(), c.noMpe);
     }
@@ -36,7 +37,7 @@ TEST (MpeGuideSteps, GuideTextsBecomeNumberedSteps)
 
 TEST (MpeGuideSteps, ReturnAndEscapeCloseButNotReturnWithCtrl)
 {
-    MpeGuideDialog dialog ("Synth", "One, Two");
+    MpeGuideDialog dialog (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Synth", "One, Two");
     int closes = 0;
     dialog.onClose = [&closes] { ++closes; };
     EXPECT_TRUE (dialog.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
@@ -49,7 +50,7 @@ TEST (MpeGuideSteps, ReturnAndEscapeCloseButNotReturnWithCtrl)
 TEST (MpeGuideCard, CardGrowsWithItsStepsAndKeepsItsFloor)
 {
     glimmerkey::prefs::Preferences::resetForTesting();
-    MpeGuideDialog shortGuide ("Synth", "One");
+    MpeGuideDialog shortGuide (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Synth", "One");
     shortGuide.setSize (1000, 800);
     auto card = shortGuide.layout();
     // One short step: the card keeps its 200-unit floor, centred, 540 wide.
@@ -60,7 +61,7 @@ TEST (MpeGuideCard, CardGrowsWithItsStepsAndKeepsItsFloor)
 
     const juce::String longStep = "Open the synth's global settings page and find the MPE section near the bottom of the list, then "
                                   "switch it on, set the pitch bend range of its member channels to forty-eight semitones and save";
-    MpeGuideDialog longGuide ("Synth", "One" + juce::String::charToString (0x1f) + longStep);
+    MpeGuideDialog longGuide (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Synth", "One" + juce::String::charToString (0x1f) + longStep);
     longGuide.setSize (1000, 800);
     card = longGuide.layout();
     ASSERT_EQ (card.rows.size(), 2u);
@@ -74,7 +75,7 @@ TEST (MpeGuideCard, CardGrowsWithItsStepsAndKeepsItsFloor)
 TEST (MpeGuideCard, CrossOkAndOutsideCloseButTheCardDoesNot)
 {
     glimmerkey::prefs::Preferences::resetForTesting();
-    MpeGuideDialog dialog ("Synth", "No MPE -- use Pitch Wheel mode, then match the range");
+    MpeGuideDialog dialog (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Synth", "No MPE -- use Pitch Wheel mode, then match the range");
     dialog.setSize (900, 700);
     EXPECT_EQ (dialog.subtitle(), "PITCH WHEEL SETUP");
     int closes = 0;

@@ -42,7 +42,7 @@ TEST (SynthPicker, OffersTheBuiltInsTheScannedSynthsAndTheUnload)
     test::HostingSandbox sandbox;
     sandbox.install ("GkSine");
     hosting::PluginScanner::resetSharedQuickResultForTesting();
-    hosting::PluginScanner scanner ([dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
+    hosting::PluginScanner scanner (glimmerkey::prefs::Preferences::instance(), [dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
 
     EXPECT_EQ (rows (picker::build (1, {}, scanner)).joinIntoString ("|"),
                juce::String::fromUTF8 ("50 \xe2\x9c\x93 Glimmerkey Synth|51 Glimmerkey Sampler|52 Glimmerkey SF Loader|1 Browse for VST3...|3 Scan for all VSTs..."));

@@ -1,7 +1,9 @@
 #include "ScannerSandbox.h"
 
 #include "hosting/scanner/ScanFiles.h"
+#include "hosting/scanner/ScanFolders.h"
 #include "hosting/scanner/ScanResultsCache.h"
+#include "prefs/Preferences.h"
 
 #include <unistd.h>
 
@@ -192,4 +194,23 @@ TEST (PluginScanner, AColumnChoiceReclassifiesTheListAtOnce)
     overrides.clear();
     scanner->reloadTierOverrides();
     EXPECT_EQ (test::ScannerSandbox::names (scanner->entriesInColumn (0)), juce::StringArray ({ "Homebrew", "Vital" }));
+}
+
+TEST (PluginScanner, ColumnChoicesAndScanFoldersComeFromThePreferencesItIsGiven)
+{
+    // A store apart from the process's: its column choice classifies the list, its scan path is
+    // searched, and the process's store (holding neither) is never read.
+    test::ScannerSandbox box;
+    prefs::Preferences own;
+    own.synthTierOverrides["vital"] = 1;
+    own.customScanPaths = { box.folder ("mine").getFullPathName(), "relative/not/searched" };
+    hosting::PluginScanner scanner (own);
+    scanner.mergeEntries (test::ScannerSandbox::list ({ { "Vital", "/opt/Vital.vst3", 3, "", false } }));
+    scanner.reloadTierOverrides();
+    EXPECT_EQ (test::ScannerSandbox::names (scanner.entriesInColumn (1)), juce::StringArray ({ "Vital" }));
+    EXPECT_TRUE (prefs::Preferences::instance().synthTierOverrides.empty());
+
+    auto expected = hosting::ScanFolders::defaults();
+    expected.add (box.folder ("mine"));
+    EXPECT_EQ (hosting::ScanFolders::fromPreferences (own), expected);
 }

@@ -14,7 +14,7 @@ const char* guideJson = R"({"entries": [{"name": "Homebrew", "tier": "verified",
 
 std::unique_ptr<PluginScanner> scannerFetching (const juce::String& address)
 {
-    return std::make_unique<PluginScanner> ([] { return juce::Array<juce::File>(); }, address);
+    return std::make_unique<PluginScanner> (glimmerkey::prefs::Preferences::instance(), [] { return juce::Array<juce::File>(); }, address);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // A scanner closed while its workers run, and the cache load that must not wait for a scan.
 #include "ScannerSandbox.h"
+#include "prefs/Preferences.h"
 
 #include "hosting/scanner/QuickScanCache.h"
 #include "hosting/scanner/ScanFiles.h"
@@ -79,7 +80,7 @@ TEST (PluginScanner, ClosingMidScanEndsTheWorkerAndKeepsTheCaches)
         box.bundle ("vst3/Diva.vst3");
         hosting::PluginScanner::resetSharedQuickResultForTesting();
         SlowFolders folders { box.root.get() };
-        auto scanner = std::make_unique<hosting::PluginScanner> (folders.source());
+        auto scanner = std::make_unique<hosting::PluginScanner> (glimmerkey::prefs::Preferences::instance(), folders.source());
         if (c.deep)
             scanner->startDeepScanWorker ({});
         else
@@ -106,7 +107,7 @@ TEST (PluginScanner, CacheLoadDuringAScanGivesUpAtOnceAndLoadsAfterIt)
 
     SlowFolders folders { box.root.get() };
     folders.holdMs = 5000;
-    hosting::PluginScanner scanner (folders.source());
+    hosting::PluginScanner scanner (glimmerkey::prefs::Preferences::instance(), folders.source());
     bool finished = false;
     scanner.startDeepScanWorker ([&finished] { finished = true; });
     ASSERT_TRUE (folders.awaitEntered());

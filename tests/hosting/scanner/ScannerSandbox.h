@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../HostingSandbox.h"
+#include "prefs/Preferences.h"
 
 #include "hosting/scanner/PluginScanner.h"
 
@@ -39,7 +40,7 @@ struct ScannerSandbox : HostingSandbox
     std::unique_ptr<hosting::PluginScanner> scanner (juce::StringArray folders = { "vst3" })
     {
         const auto base = root.get();
-        return std::make_unique<hosting::PluginScanner> ([base, folders] {
+        return std::make_unique<hosting::PluginScanner> (glimmerkey::prefs::Preferences::instance(), [base, folders] {
             juce::Array<juce::File> list;
             for (const auto& f : folders)
                 list.add (base.getChildFile (f));

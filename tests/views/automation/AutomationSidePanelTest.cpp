@@ -1,6 +1,7 @@
 // The automation side panel as a user meets it: collapsed it is one button, open it shows the
 // mapping strip's learn controls laid out under its title.
 #include "views/automation/AutomationSidePanel.h"
+#include "prefs/ThemeStore.h"
 
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -27,7 +28,7 @@ struct SidePanel : ::testing::Test
     test::TempFolder root;
     juce::TextButton help { "?" }, clear { "x" }, learn { "Learn" };
     juce::ComboBox selector;
-    AutomationSidePanel panel;
+    AutomationSidePanel panel { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench bench { panel };
     int toggles = 0;
 };
@@ -83,4 +84,23 @@ TEST_F (SidePanel, TheLearnGlowIsDrawnAroundLearnWhileTheStripLearns)
     level = 0.9f;
     EXPECT_GT (greenAround(), 20);
     panel.clearBorrowedControls();
+}
+
+TEST_F (SidePanel, APanelGivenItsOwnPreferencesOpensAndScalesByThem)
+{
+    // Open at 150 % in a store apart from the process's (collapsed at 100 %): the lent controls
+    // are laid out open and half as large again, and collapsing changes that store alone.
+    prefs::Preferences own;
+    own.uiScale = 150;
+    own.automationPanelOpen = true;
+    AutomationSidePanel mine { own, prefs::ThemeStore::instance() };
+    mine.setSize (294, 750);
+    test::ComponentBench ownBench { mine };
+    mine.lendControls (&help, &selector, &clear, &learn);
+    EXPECT_EQ (selector.getBounds(), juce::Rectangle<int> (18, 99, 258, 42));
+    ownBench.click (mine.toggleArea().getCentre().toInt());
+    EXPECT_FALSE (own.automationPanelOpen);
+    EXPECT_TRUE (learn.getBounds().isEmpty());
+    EXPECT_FALSE (prefs::Preferences::instance().automationPanelOpen);
+    mine.clearBorrowedControls();
 }

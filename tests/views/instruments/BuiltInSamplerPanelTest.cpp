@@ -1,10 +1,12 @@
 #include "views/instruments/sampler/BuiltInSamplerPanel.h"
+#include "prefs/ThemeStore.h"
 
 #include "instruments/BuiltInSampler.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
 #include "support/TempFolder.h"
+#include "uikit/OwnThemeStore.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -56,7 +58,7 @@ struct SamplerPanelFixture : ::testing::Test
 
     test::TempFolder root;
     BuiltInSampler sampler;
-    BuiltInSamplerPanel panel;
+    BuiltInSamplerPanel panel { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     ComponentBench bench { panel };
     std::vector<int> tabs;
 };
@@ -268,4 +270,19 @@ TEST_F (SamplerPanelFixture, TheDrawingFollowsTheSampler)
     // Without a sampler only the background.
     panel.setSampler (nullptr);
     EXPECT_EQ (ComponentBench::countPixels (bench.render(), { 0, 0, 960, 600 }, isGreen), 0);
+}
+
+TEST_F (SamplerPanelFixture, APanelGivenItsOwnThemeStorePaintsItsAccent)
+{
+    // The same sampler under a panel whose store selects a magenta Custom skin; the process's
+    // store keeps its green one, which the panel must not paint in.
+    test::OwnThemeStore own (juce::Colour (0xffff00ff));
+    BuiltInSamplerPanel mine { prefs::Preferences::instance(), own.themes };
+    mine.setSize (960, 600);
+    mine.setSampler (&sampler);
+    ComponentBench ownBench { mine };
+    const auto isMagenta = [] (juce::Colour c) { return c.getRed() > 150 && c.getBlue() > 150 && c.getGreen() < 90; };
+    EXPECT_GT (ComponentBench::countPixels (ownBench.render(), { 0, 0, 960, 600 }, isMagenta), 50);
+    EXPECT_EQ (ComponentBench::countPixels (bench.render(), { 0, 0, 960, 600 }, isMagenta), 0);
+    mine.setSampler (nullptr);
 }

@@ -44,7 +44,7 @@ struct SoundFontPanelFixture : ::testing::Test
     test::TempFolder root;
     juce::File fontFile = root / "Thirty Sines.sf2";
     SoundFontPlayer player;
-    BuiltInSoundFontPanel panel;
+    BuiltInSoundFontPanel panel { glimmerkey::prefs::ThemeStore::instance() };
     ComponentBench bench { panel };
     std::vector<int> tabs;
 };

@@ -1,4 +1,5 @@
 #include "views/instruments/synth/BuiltInSynthPanel.h"
+#include "prefs/ThemeStore.h"
 
 #include "instruments/BuiltInSynth.h"
 #include "platform/AppFolders.h"
@@ -104,7 +105,7 @@ struct SynthPanelFixture : ::testing::Test
 
     test::TempFolder root;
     BuiltInSynth synth;
-    BuiltInSynthPanel panel;
+    BuiltInSynthPanel panel { glimmerkey::prefs::Preferences::instance() };
     ComponentBench bench { panel };
     juce::Image image;
     std::vector<int> tabs;
@@ -456,7 +457,7 @@ TEST_F (SynthPanelFixture, MenusReachTheirActions)
 
 TEST_F (SynthPanelFixture, AChoiceAfterThePanelIsGoneDoesNothing)
 {
-    auto other = std::make_unique<BuiltInSynthPanel>();
+    auto other = std::make_unique<BuiltInSynthPanel> (glimmerkey::prefs::Preferences::instance());
     other->setSize (960, 756);
     other->setEngine (&synth);
     ShownMenu late;
@@ -575,7 +576,7 @@ TEST_F (SynthPanelFixture, TheKeptLayersMatchAFreshDrawingAfterEveryChange)
     juce::Point<int> pointer;
     panel.clock = [] { return juce::uint32 (1000); }; // the hover help waits on both alike
     const auto freshRender = [&] (float scale = 1.0f) {
-        BuiltInSynthPanel fresh;
+        BuiltInSynthPanel fresh { glimmerkey::prefs::Preferences::instance() };
         fresh.setSettledLayerKept (false);
         fresh.clock = panel.clock;
         fresh.setSize (panel.getWidth(), panel.getHeight());
@@ -675,4 +676,20 @@ TEST_F (SynthPanelFixture, ARepaintWithOnlyTheNotesMovingReusesTheSettledLayer)
     redraw();
     redraw();
     EXPECT_EQ (panel.settledLayerRenders(), renders + 1);
+}
+
+TEST (SynthPanelStores, TheSpaceKeyFollowsTheLockOfThePreferencesItIsGiven)
+{
+    // The process's store has the lock off (the key would stay in the panel); the panel's own has
+    // it on, so the key goes on towards the window (none here: not taken).
+    test::TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    prefs::Preferences::resetForTesting();
+    prefs::Preferences own;
+    own.synthSpaceLock = true;
+    BuiltInSynthPanel panel { own };
+    EXPECT_FALSE (panel.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    own.synthSpaceLock = false;
+    EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    platform::AppFolders::overrideRootForTesting ({});
 }

@@ -1,4 +1,5 @@
 #include "views/instruments/BuiltInSynthShell.h"
+#include "prefs/ThemeStore.h"
 
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -29,7 +30,7 @@ struct ShellFixture : ::testing::Test
 
     test::TempFolder root;
     juce::Component synth, sampler, soundFont;
-    BuiltInSynthShell shell { synth, sampler, soundFont };
+    BuiltInSynthShell shell { synth, sampler, soundFont, glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     ComponentBench bench { shell };
     int floats = 0, closes = 0, redocks = 0;
 };

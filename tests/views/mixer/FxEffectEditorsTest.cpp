@@ -3,6 +3,8 @@
 // and opened again, gone with the effect, also right after its window reported a resize; the
 // frame's placement and drag; the generator's window.
 #include "views/mixer/FxEditorFrame.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "views/mixer/FxEditorWindow.h"
 #include "views/mixer/FxMixerPanel.h"
 
@@ -67,7 +69,7 @@ struct RealEffectEditors : ::testing::Test
     FxChain chain;
     MidiGeneratorSlot generator;
     juce::Component window, frameHost;
-    FxMixerPanel panel;
+    FxMixerPanel panel { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
 };
 } // namespace
 
@@ -266,7 +268,7 @@ TEST (FxEditorFrame, PlacedWhereItCoversLeastSizedToItsContentAndDraggedWithinIt
     juce::Component host;
     host.setSize (800, 600);
     host.setVisible (true);
-    FxMixerPanel::FxEditorFrame frame ("Echo", std::move (content), [&] { ++closes; }, [&] { ++popOuts; });
+    FxMixerPanel::FxEditorFrame frame (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Echo", std::move (content), [&] { ++closes; }, [&] { ++popOuts; });
     EXPECT_EQ (frame.getWidth(), 80 + 10);
     EXPECT_EQ (frame.getHeight(), 60 + 35);
     c->setSize (300, 200);
@@ -294,7 +296,7 @@ TEST (FxFloatHost, CentresItsEditorBelowTheStrip)
         auto editor = std::make_unique<juce::Component>();
         editor->setSize (c.w, c.h);
         auto* e = editor.get();
-        FxMixerPanel::FxEditorWindow window ("Echo", std::move (editor));
+        FxMixerPanel::FxEditorWindow window (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), "Echo", std::move (editor));
         EXPECT_EQ (window.host().getWidth(), c.hostW);
         EXPECT_EQ (window.host().getHeight(), c.hostH);
         EXPECT_EQ (e->getPosition(), juce::Point<int> (c.x, c.y));

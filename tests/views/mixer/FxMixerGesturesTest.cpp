@@ -2,6 +2,8 @@
 // their resets, bypass, reordering by drag, wheel and menu, the slot menu, mix automation, the
 // MIDI generator row and its picker, and the effect picker's list.
 #include "views/mixer/FxMixerPanel.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "views/mixer/FxPickerPopup.h"
 
 #include "hosting/FxChain.h"
@@ -52,7 +54,7 @@ struct MixerGestures : ::testing::Test
     FxMixerSources sources;
     int latencyRefreshes = 0;
     juce::Component parent;
-    FxMixerPanel panel;
+    FxMixerPanel panel { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench bench { panel };
 };
 } // namespace
@@ -187,7 +189,7 @@ TEST_F (MixerGestures, TheGeneratorRowOffersKnownGeneratorsBypassesAndRemoves)
     sandbox.install ("GkTranspose", "GkScalerTranspose");
     sandbox.install ("GkTranspose", "GkPlainTranspose"); // no generator keyword in its name
     hosting::PluginScanner::resetSharedQuickResultForTesting();
-    hosting::PluginScanner scanner ([dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
+    hosting::PluginScanner scanner (glimmerkey::prefs::Preferences::instance(), [dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
     scanner.runDeepScan();
     sources.scanner = [&scanner] { return &scanner; };
     panel.setSources (sources);
@@ -210,7 +212,7 @@ TEST_F (MixerGestures, TheGeneratorRowOffersKnownGeneratorsBypassesAndRemoves)
 TEST (FxPickerPopup, SortedEffectsComeFirstAndTheSearchFiltersByName)
 {
     using Popup = FxMixerPanel::FxPickerPopup;
-    Popup popup ({ { "Chorus C", "/c", false }, { "Delay A", "/a", true }, { "Reverb B", "/b", true } }, true);
+    Popup popup (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), { { "Chorus C", "/c", false }, { "Delay A", "/a", true }, { "Reverb B", "/b", true } }, true);
     const auto shown = [&] {
         juce::StringArray names;
         for (int i : popup.filteredItems())
@@ -245,7 +247,7 @@ TEST (FxPickerPopup, SortedEffectsComeFirstAndTheSearchFiltersByName)
     std::vector<Popup::Item> many;
     for (int i = 0; i < 40; ++i)
         many.push_back ({ "Fx " + juce::String (i), "/fx" + juce::String (i), true });
-    Popup longList (std::move (many), true);
+    Popup longList (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), std::move (many), true);
     test::ComponentBench longBench (longList);
     for (int i = 0; i < 20; ++i)
         longBench.wheel ({ 100, 100 }, 0.0f, -1.0f);

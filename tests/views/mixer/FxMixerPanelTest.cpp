@@ -1,6 +1,8 @@
 // The effect mixer over a real effect chain with the fixture effects: strips, size, meter, the
 // notice of a missing plug-in, and the scales its readouts use.
 #include "views/mixer/FxMixerPanel.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "views/mixer/FxPickerPopup.h"
 
 #include "hosting/FxChain.h"
@@ -11,6 +13,8 @@
 #include "processor/OutputMonitors.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
+#include "uikit/ImageProbe.h"
+#include "uikit/OwnThemeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +104,7 @@ struct MixerOverChain : ::testing::Test
     int latencyRefreshes = 0;
     std::atomic<float> left { 0.0f }, right { 0.0f };
     juce::Component parent;
-    FxMixerPanel panel;
+    FxMixerPanel panel { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench bench { panel };
 };
 } // namespace
@@ -229,7 +233,7 @@ TEST_F (MixerOverChain, ThePickerOffersTheCatalogueAndBrowseLoadsAFile)
 {
     sandbox.install ("GkFxGain");
     hosting::PluginScanner::resetSharedQuickResultForTesting();
-    hosting::PluginScanner scanner ([dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
+    hosting::PluginScanner scanner (glimmerkey::prefs::Preferences::instance(), [dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
     scanner.runDeepScan();
     FxMixerSources sources;
     sources.chain = &chain;
@@ -261,4 +265,23 @@ TEST_F (MixerOverChain, ThePickerOffersTheCatalogueAndBrowseLoadsAFile)
     ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (0).plugin != nullptr; }));
     EXPECT_EQ (chain.slot (1).plugin, nullptr);
     hosting::PluginScanner::resetSharedQuickResultForTesting();
+}
+
+TEST (FxMixerStores, TheMixerScalesAndPaintsFromTheStoresItIsGiven)
+{
+    // Stores apart from the process's (at 100 % with its green skin): the mixer must be sized by
+    // this 150 % and paint this magenta.
+    prefs::Preferences preferences;
+    preferences.uiScale = 150;
+    test::OwnThemeStore own (juce::Colour (0xffff00ff));
+    FxMixerPanel panel { preferences, own.themes };
+    EXPECT_EQ (panel.preferredHeight(), scales::preferredHeight (1, 1.5f));
+    panel.setSize (420, panel.preferredHeight());
+    auto image = test::ImageProbe::blank (panel.getWidth(), panel.getHeight());
+    {
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, false);
+    }
+    EXPECT_GT (test::ImageProbe::countColour (image, image.getBounds(), juce::Colour (0xffff00ff), 40), 0);
+    EXPECT_EQ (test::ImageProbe::countColour (image, image.getBounds(), prefs::ThemeStore::instance().accent(), 8), 0);
 }

@@ -1,5 +1,6 @@
 // The MPE check's card: its rows, its buttons in label order, and how it closes (once).
 #include "views/routing/MpeCheckDialog.h"
+#include "prefs/ThemeStore.h"
 
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
@@ -12,7 +13,7 @@ namespace
 {
 struct CheckCard : ::testing::Test
 {
-    MpeCheckDialog card;
+    MpeCheckDialog card { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench input { card };
     std::vector<int> actions;
     int closes = 0;

@@ -14,7 +14,7 @@ namespace
 {
 struct RoutingWindow : ::testing::Test
 {
-    RoutingDialog window;
+    RoutingDialog window { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench input { window };
     int applies = 0, closes = 0;
 
@@ -368,7 +368,7 @@ TEST_F (RoutingWindow, TheOutputTabsControlsReportTheirNewValues)
 
 TEST_F (RoutingWindow, ThePortMenuListsTheNamesAsTheyWereAndForgetsAGoneWindow)
 {
-    auto owned = std::make_unique<RoutingDialog>();
+    auto owned = std::make_unique<RoutingDialog> (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance());
     auto& w = *owned;
     w.setSize (900, 700);
     w.setPage (2);

@@ -2,6 +2,8 @@
 // over a real hosted synth and real fixture effects: a gesture binds at once, a moved value after
 // the settling ticks, the countdown, the time-out, cancelling, "×" and the macro names.
 #include "views/strip/ParamMappingStrip.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include "hosting/FxChain.h"
 #include "hosting/HostingSandbox.h"
@@ -74,7 +76,7 @@ struct StripOverPlugins : ::testing::Test
     std::array<juce::String, 128> names;
     std::vector<Binding> bindings;
     std::vector<int> cleared;
-    ParamMappingStrip strip;
+    ParamMappingStrip strip { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench bench { strip };
 };
 } // namespace

@@ -1,5 +1,6 @@
 // The frame around a docked synth editor and the floating window's toolbar, as a user clicks them.
 #include "views/synth/EditorFrame.h"
+#include "prefs/ThemeStore.h"
 #include "views/synth/FloatContentHost.h"
 #include "views/synth/HostedPluginEditor.h"
 
@@ -46,7 +47,7 @@ struct DockedFrame : ::testing::Test
     static juce::Point<int> centre (juce::Rectangle<float> r) { return r.getCentre().toInt(); }
 
     test::TempFolder root;
-    HostedPluginEditor view;
+    HostedPluginEditor view { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench bench { view };
 };
 } // namespace
@@ -124,6 +125,41 @@ TEST_F (DockedFrame, ButtonsFireTheirHooksAndTheTitleBarMovesTheEditor)
     EXPECT_FALSE (view.isDetached());
 }
 
+TEST (DockedFrameStores, TheFrameScalesAndSavesThroughThePreferencesItIsGiven)
+{
+    // A store apart from the process's, at 150 %: the frame's pills are laid out at its scale (their
+    // text shrinks by it) and the SPACE pill flips its lock, while the process's store keeps its own.
+    test::TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    prefs::Preferences::resetForTesting();
+    prefs::Preferences own;
+    own.uiScale = 150;
+    const auto checkMpeWidth = [] (prefs::Preferences& preferences, bool pressSpace)
+    {
+        HostedPluginEditor view { preferences, prefs::ThemeStore::instance() };
+        view.setSize (1000, 700);
+        test::ComponentBench bench { view };
+        auto editor = std::make_unique<juce::Component>();
+        editor->setSize (500, 300);
+        view.setEditor (std::move (editor), "Fixture Synth");
+        view.layOutScreens();
+        const auto& f = view.frame();
+        const float width = f.items[EditorFrameState::checkMpeItem].getWidth();
+        if (pressSpace)
+            bench.click (f.items[EditorFrameState::spaceItem].getCentre().toInt());
+        view.removePluginEditor();
+        return width;
+    };
+    const float atProcessScale = checkMpeWidth (prefs::Preferences::instance(), false);
+    const float atOwnScale = checkMpeWidth (own, true);
+    EXPECT_GT (atOwnScale, 0.0f);
+    EXPECT_LT (atOwnScale, atProcessScale - 5.0f);
+    EXPECT_TRUE (own.synthSpaceLock);
+    EXPECT_FALSE (prefs::Preferences::instance().synthSpaceLock);
+    test::runPostedMessages();
+    platform::AppFolders::overrideRootForTesting ({});
+}
+
 TEST (FloatToolbar, ButtonsAtScaleOneAndTheirPressAndRelease)
 {
     test::TempFolder root;
@@ -131,9 +167,9 @@ TEST (FloatToolbar, ButtonsAtScaleOneAndTheirPressAndRelease)
     prefs::Preferences::resetForTesting();
     auto& prefs = prefs::Preferences::instance();
     prefs.detachedSynthOnTop = false;
-    auto host = makeFloatContentHost();
+    auto host = makeFloatContentHost (prefs, prefs::ThemeStore::instance());
     host->setSize (500, 400);
-    EXPECT_EQ (floatToolbarHeight(), 32);
+    EXPECT_EQ (floatToolbarHeight (prefs.uiScaleFactor()), 32);
     EXPECT_EQ (host->redockArea(), juce::Rectangle<float> (6, 6, 58, 20));
     EXPECT_EQ (host->pinArea(), juce::Rectangle<float> (68, 6, 50, 20));
     EXPECT_EQ (host->spaceArea(), juce::Rectangle<float> (122, 6, 92, 20));

@@ -3,6 +3,8 @@
 // itself for ever; editors that never come; the synth unloaded while a call of the window system
 // waits for its editor.
 #include "views/synth/HostedPluginEditor.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include "hosting/HostingSandbox.h"
 #include "hosting/PluginDisposal.h"
@@ -56,7 +58,7 @@ struct RealSynthEditor : ::testing::Test
 
     test::HostingSandbox sandbox;
     SynthHost host;
-    HostedPluginEditor view;
+    HostedPluginEditor view { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
 };
 } // namespace
 
@@ -101,14 +103,14 @@ TEST_F (RealSynthEditor, AttachDetachFollowTheZoomAndDockAgain)
     zoomTo (800);
     ASSERT_TRUE (test::runMessagesUntil ([&] { return view.getPluginEditor()->getWidth() == 800; }, 1000));
     ASSERT_TRUE (test::runMessagesUntil ([&] { return window->getWidth() == 800; }, 400));
-    EXPECT_EQ (window->getHeight(), 600 + floatToolbarHeight());
+    EXPECT_EQ (window->getHeight(), 600 + floatToolbarHeight (glimmerkey::prefs::Preferences::instance().uiScaleFactor()));
     EXPECT_TRUE (sandbox.breadcrumbs().contains ("float hug: editor 800x600"));
 
     // Zooming out again: the window shrinks with it.
     zoomTo (500);
     ASSERT_TRUE (test::runMessagesUntil ([&] { return window->getWidth() == 500; }, 1000));
     EXPECT_EQ (view.getPluginEditor()->getHeight(), 375);
-    EXPECT_EQ (window->getHeight(), 375 + floatToolbarHeight());
+    EXPECT_EQ (window->getHeight(), 375 + floatToolbarHeight (glimmerkey::prefs::Preferences::instance().uiScaleFactor()));
 
     const auto moved = window->getBounds();
     view.setDetached (false);

@@ -1,6 +1,7 @@
 // The synth view as a user meets it: the browser's buttons, search box, columns and dialogs over
 // a real scanner, and the floating window's controls.
 #include "views/synth/HostedPluginEditor.h"
+#include "prefs/ThemeStore.h"
 
 #include "hosting/scanner/ScanResultsCache.h"
 #include "platform/AppFolders.h"
@@ -67,9 +68,9 @@ struct SynthViewSetup : ::testing::Test
     bool waitFor (const std::function<bool()>& done) { return test::runMessagesUntil (done, 2000); }
 
     test::TempFolder root;
-    std::unique_ptr<hosting::PluginScanner> scanner = std::make_unique<hosting::PluginScanner> (
+    std::unique_ptr<hosting::PluginScanner> scanner = std::make_unique<hosting::PluginScanner> (glimmerkey::prefs::Preferences::instance(),
         [dir = root.get().getChildFile ("vst3")] { return juce::Array<juce::File> { dir }; });
-    HostedPluginEditor view;
+    HostedPluginEditor view { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     test::ComponentBench bench { view };
 };
 

@@ -31,9 +31,9 @@ struct SynthBrowser : ::testing::Test
     }
 
     test::TempFolder root;
-    std::unique_ptr<hosting::PluginScanner> scanner = std::make_unique<hosting::PluginScanner> (
+    std::unique_ptr<hosting::PluginScanner> scanner = std::make_unique<hosting::PluginScanner> (glimmerkey::prefs::Preferences::instance(),
         [dir = root.get().getChildFile ("vst3")] { return juce::Array<juce::File> { dir }; });
-    SynthBrowserActions actions;
+    SynthBrowserActions actions { glimmerkey::prefs::Preferences::instance() };
     int refreshes = 0;
 };
 
@@ -70,7 +70,7 @@ TEST_F (SynthBrowser, EachScanButtonIsOneShotUntilItsWorkerReportsBack)
 
 TEST_F (SynthBrowser, AViewClosedDuringADeepScanMissesOnlyTheFinish)
 {
-    auto closing = std::make_unique<SynthBrowserActions>();
+    auto closing = std::make_unique<SynthBrowserActions> (glimmerkey::prefs::Preferences::instance());
     closing->setScanner (scanner.get());
     closing->finishDeepScanConfirm (true);
     closing.reset();

@@ -1,6 +1,7 @@
 // The synth browser's own rules, apart from the scans: the first column's order, the search, the
 // four columns' place and looks, a row's badge and its guide, and the gear's arcs.
 #include "views/synth/BrowserLooks.h"
+#include "prefs/ThemeStore.h"
 #include "views/synth/HostedPluginEditor.h"
 #include "views/synth/TierPanel.h"
 
@@ -44,7 +45,7 @@ TEST (SynthBrowserView, TheFirstColumnPutsTheBuiltInThenReadyThenOthersAndTheSea
 TEST (SynthBrowserView, TheCardHoldsTheToolbarAndTheFourColumnsInTheirOrder)
 {
     prefs::Preferences::resetForTesting();
-    HostedPluginEditor view;
+    HostedPluginEditor view { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     view.setSize (1200, 900);
     const auto c = view.browserCard();
     EXPECT_EQ (c.width, 1040);
@@ -123,7 +124,7 @@ TEST (SynthBrowserView, ArcsEndWhereAskedAndTheGearDrawsInsideItsButton)
     EXPECT_GT (up.getBounds().getHeight(), 4.0f);
     EXPECT_LT (up.getBounds().getCentreY() * down.getBounds().getCentreY(), 0.0f);
 
-    HostedPluginEditor::GearBtnLF gear;
+    HostedPluginEditor::GearBtnLF gear { glimmerkey::prefs::ThemeStore::instance() };
     juce::TextButton button;
     button.setSize (30, 26);
     juce::Image image (juce::Image::ARGB, 30, 26, true);

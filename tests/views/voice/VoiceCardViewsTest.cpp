@@ -5,6 +5,7 @@
 #include "support/ComponentBench.h"
 #include "views/voice/VoicePanelTimer.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/OwnThemeStore.h"
 
 using namespace glimmerkey;
 
@@ -143,4 +144,22 @@ TEST_F (VoiceCardViews, EachCardsHeaderDotLightsOnTheTabItServes)
         EXPECT_EQ (dotOf (1), c.vowel ? accent : idle) << c.tab;
         EXPECT_EQ (dotOf (2), c.pitch ? accent : idle) << c.tab;
     }
+}
+
+TEST_F (VoiceCardViews, APanelOverItsOwnStoresLightsTheirAccentAtTheirScale)
+{
+    // The window's stores handed through the context, apart from the process's (green, 100 %):
+    // the header dot of the shown card lights in this magenta and the panel lays out at 125 %.
+    prefs::Preferences own;
+    own.uiScale = 125;
+    test::OwnThemeStore skin (juce::Colour (0xffff00ff));
+    views::VoicePanelContext mine { recorder, engine, state, own, skin.themes };
+    views::VoiceSettingsComponent p (mine);
+    p.setSize (480, 850);
+    test::ComponentBench bench (p);
+    p.selectTab (views::VoiceSettingsComponent::tabInput);
+    const auto r = p.lastLayout().cardRects[0];
+    const auto dot = test::ComponentBench::pixel (bench.render(), { r.getX() + 10, r.getY() + 10 });
+    EXPECT_TRUE (dot.getRed() > 150 && dot.getBlue() > 150 && dot.getGreen() < 60) << dot.toDisplayString (true);
+    EXPECT_FLOAT_EQ (p.viewState().layoutScale, 1.25f);
 }

@@ -53,7 +53,7 @@ TEST (VoiceStageHelp, EachCollapsedStageHeaderSaysWhatItMeasuresAndTheOpenOneDoe
     voice::GuidedSetup::Services services;
     services.profile = [&]() -> voice::VoiceProfile& { return profile; };
     voice::GuidedSetup setup { services };
-    GuidedSetupView view (setup);
+    GuidedSetupView view (setup, prefs::ThemeStore::instance());
     view.setSize (460, 400);
     test::ComponentBench bench (view);
     const char* texts[] = {

@@ -55,6 +55,7 @@ TEST (VoiceLevelMeter, TheLevelFillsItsZonesAndAThresholdAtTheFloorHasNoFlag)
     in.peak = linear (-27.0f);
     in.gateOn = linear (-50.0f);
     in.gateOff = 0.0f; // silence: the floor
+    in.accent = prefs::ThemeStore::instance().accent();
     const auto image = render (in);
     const int y = 8;
     const auto filled = test::ComponentBench::pixel (image, { (int) levelmeter::xOf (b, -35.0f), y });

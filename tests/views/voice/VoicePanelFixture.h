@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/TempFolder.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/engine/VoiceEngine.h"
@@ -21,7 +22,7 @@ struct VoicePanelFixture : ::testing::Test
     voice::InputRecorder recorder;
     voice::VoiceEngine engine;
     views::VoiceEditorState state;
-    views::VoicePanelContext ctx { recorder, engine, state };
+    views::VoicePanelContext ctx { recorder, engine, state, prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     std::vector<std::pair<juce::String, juce::String>> warnings;
     int busChosen = -1;
     std::unique_ptr<views::VoiceSettingsComponent> panel;

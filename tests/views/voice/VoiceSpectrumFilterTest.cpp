@@ -1,6 +1,7 @@
 // The input chain's cuts over the audio card's spectrum: the response the curve draws, which
 // filters show, where their handles sit, and a handle dragged on the card moving its cut-off.
 #include "VoicePanelFixture.h"
+#include "prefs/ThemeStore.h"
 
 #include "support/ComponentBench.h"
 #include "views/voice/VoicePanelPainter.h"
@@ -217,6 +218,7 @@ TEST_F (VoiceSpectrumCuts, TheBarsStandAsHighAsTheirDecibels)
     view.audioSpectrum = true;
     view.spectrumNow[10] = -35.0f; // half height
     view.spectrum[10] = -12.34f;   // the readout's value, not the bar's
+    view.accent = prefs::ThemeStore::instance().accent(); // the panel hands its painter the skin's accent
     juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
     {
         juce::Graphics g (image);

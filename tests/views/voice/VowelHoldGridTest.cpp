@@ -61,6 +61,7 @@ TEST (VowelHoldGrid, TakenArmedAndRecordingHoldsLookApart)
         return image;
     };
     vowelgrid::State st;
+    st.accent = accent;
     st.taken[2] = true;
     st.armed = 5;
     auto image = render (st);

@@ -1,5 +1,8 @@
 #include "windows/support/FakeScopeInputs.h"
 #include "windows/oscilloscope/Oscilloscope.h"
+#include "uikit/OwnThemeStore.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include "support/ComponentBench.h"
 
@@ -31,7 +34,7 @@ struct PanelBench
 {
     FakeScopeInputs inputs;
     Parent parent;
-    Oscilloscope panel { &inputs };
+    Oscilloscope panel { prefs::Preferences::instance(), prefs::ThemeStore::instance(), &inputs };
     double ms = 1000.0;
     const juce::Colour accent { 0xff3b82f6 };
 
@@ -55,6 +58,19 @@ struct PanelBench
     }
 };
 } // namespace
+
+TEST (OscilloscopePanel, ScalesAndColoursFromTheStoresItIsGiven)
+{
+    // Stores apart from the process's, set away from its defaults: the panel must follow these.
+    prefs::Preferences preferences;
+    preferences.uiScale = 175;
+    glimmerkey::test::OwnThemeStore own (juce::Colour (0xffff00ff));
+    FakeScopeInputs inputs;
+    Oscilloscope panel { preferences, own.themes, &inputs };
+    EXPECT_FLOAT_EQ (panel.uiScale(), preferences.uiScaleFactor());
+    EXPECT_NE (panel.uiScale(), prefs::Preferences::instance().uiScaleFactor());
+    EXPECT_EQ (panel.accent(), juce::Colour (0xffff00ff));
+}
 
 TEST (OscilloscopePanel, KeepInsideAndMinimumSize)
 {

@@ -31,7 +31,8 @@ juce::AffineTransform InstrumentCanvas::transform() const noexcept
 
 juce::Font scaleFontForUi (const juce::Font& font)
 {
-    const float factor = juce::jmax (prefs::Preferences::instance().uiScaleFactor(), 0.5f);
+    // Undoes exactly the scale the UI fonts were given: the one currentUiScale() reports.
+    const float factor = juce::jmax (prefs::currentUiScale(), 0.5f);
     return font.withHeight (font.getHeight() / factor);
 }
 

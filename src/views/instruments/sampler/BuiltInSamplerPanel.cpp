@@ -13,7 +13,8 @@ using glimmerkey::views::SamplerControls;
 using glimmerkey::views::SamplerPanelInput;
 using glimmerkey::views::SamplerPanelLayout;
 
-BuiltInSamplerPanel::BuiltInSamplerPanel()
+BuiltInSamplerPanel::BuiltInSamplerPanel (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)
+    : preferences (preferenceStore), themes (themeStore)
 {
     setWantsKeyboardFocus (true);
     startTimer (50);
@@ -56,7 +57,7 @@ void BuiltInSamplerPanel::paint (juce::Graphics& g)
         return;
     g.addTransform (InstrumentCanvas::fit ((float) getWidth(), (float) getHeight(), SamplerPanelLayout::designWidth, SamplerPanelLayout::designHeight)
                         .transform());
-    glimmerkey::views::SamplerPanelPainter::paint (g, *sampler, currentLayout(), state);
+    glimmerkey::views::SamplerPanelPainter::paint (g, themes, *sampler, currentLayout(), state);
 }
 
 void BuiltInSamplerPanel::mouseMove (const juce::MouseEvent& e)
@@ -97,7 +98,7 @@ bool BuiltInSamplerPanel::keyPressed (const juce::KeyPress& key)
         return false;
     // The space key plays the roll from the plug-in window while the space lock says so;
     // otherwise it stays here.
-    if (glimmerkey::prefs::Preferences::instance().synthSpaceLock)
+    if (preferences.synthSpaceLock)
         if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
             return editor->keyPressed (key);
     return true;

@@ -5,6 +5,12 @@
 #include <functional>
 #include <memory>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** The page of the built-in sampler: the sample's waveform with its play range, loop and
     crossfade markers, the root note, loop mode, transposition, level, interpolation, envelope and
     filter, samples loaded by drag and drop or a chooser, and a menu that re-initialises the sound.
@@ -16,7 +22,9 @@ class BuiltInSamplerPanel : public juce::Component,
                             private glimmerkey::views::SamplerPanelActions
 {
 public:
-    BuiltInSamplerPanel();
+    /** The space key follows the lock saved in `preferences`; the panel paints in the skin `themes`
+        holds. Both outlive it. */
+    BuiltInSamplerPanel (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes);
     ~BuiltInSamplerPanel() override;
 
     /** The processor's sampler (not owned; the panel does nothing without one). */
@@ -59,6 +67,8 @@ private:
     void showRootMenu() override;
     juce::Point<float> toDesign (juce::Point<float> position) const;
 
+    const glimmerkey::prefs::Preferences& preferences;
+    const glimmerkey::prefs::ThemeStore& themes;
     BuiltInSampler* sampler = nullptr;
     glimmerkey::views::SamplerPanelState state;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -1,7 +1,6 @@
 #include "views/instruments/sampler/SampleWaveformView.h"
 
 #include "instruments/BuiltInSampler.h"
-#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/sampler/SamplerControls.h"
@@ -65,12 +64,11 @@ SampleWaveformView::Markers SampleWaveformView::markers (const Zone& zone, Rect 
     return m;
 }
 
-void SampleWaveformView::draw (juce::Graphics& g, Rect a, const Zone& zone, const SamplerPanelState& st)
+void SampleWaveformView::draw (juce::Graphics& g, Rect a, const Zone& zone, const SamplerPanelState& st, juce::Colour accent)
 {
     const int v = visibleLength (zone, st);
     if (v <= 0 || zone.left == nullptr || zone.length <= 0)
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
     const float x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight(), mid = y + h / 2.0f;
 
     // Min/max outline of the first channel, one column a unit.

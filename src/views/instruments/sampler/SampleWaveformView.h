@@ -25,7 +25,8 @@ struct SampleWaveformView
 
     /** Where the markers of `zone` lie in `area` for the state's view (the ones a paint draws). */
     static Markers markers (const Zone& zone, juce::Rectangle<float> area, const SamplerPanelState& state);
-    static void draw (juce::Graphics& g, juce::Rectangle<float> area, const Zone& zone, const SamplerPanelState& state);
+    static void draw (juce::Graphics& g, juce::Rectangle<float> area, const Zone& zone, const SamplerPanelState& state,
+                      juce::Colour accent);
 
     /** A press: a marker starts its drag, the background starts panning; false when neither. */
     static bool press (const Zone* zone, juce::Rectangle<float> area, SamplerPanelState& state, juce::Point<float> p);

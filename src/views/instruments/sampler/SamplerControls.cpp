@@ -1,7 +1,6 @@
 #include "views/instruments/sampler/SamplerControls.h"
 
 #include "instruments/BuiltInSampler.h"
-#include "prefs/ThemeStore.h"
 
 #include <cmath>
 
@@ -44,14 +43,14 @@ const std::vector<SamplerControls::Control>& SamplerControls::table()
     return controls;
 }
 
-juce::Colour SamplerControls::colour (const BuiltInSampler& s, int id)
+juce::Colour SamplerControls::colour (const BuiltInSampler& s, int id, juce::Colour dim)
 {
     if (id <= interpolation)
         return juce::Colour (id == interpolation ? 0xfff59e0b : 0xff22c55e);
     if (id <= release)
         return juce::Colour (0xff38bdf8);
     if (id == filterPower && ! s.isFilterEnabled())
-        return prefs::ThemeStore::instance().textDim();
+        return dim;
     return juce::Colour (0xffa78bfa);
 }
 

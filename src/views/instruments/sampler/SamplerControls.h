@@ -42,7 +42,8 @@ struct SamplerControls
 
     /** Every control in drawing order. */
     static const std::vector<Control>& table();
-    static juce::Colour colour (const BuiltInSampler& sampler, int id);
+    /** `dim` is the colour of a control that is switched off (the skin's dim text). */
+    static juce::Colour colour (const BuiltInSampler& sampler, int id, juce::Colour dim);
     static juce::String valueText (const BuiltInSampler& sampler, int id);
     /** The knob's arc 0..1. */
     static float arc (const BuiltInSampler& sampler, int id);

@@ -147,9 +147,9 @@ void drawFilterToggle (juce::Graphics& g, Rect box, bool on)
 }
 } // namespace
 
-void SamplerPanelPainter::paint (juce::Graphics& g, const BuiltInSampler& s, const SamplerPanelLayout& l, const SamplerPanelState& st)
+void SamplerPanelPainter::paint (juce::Graphics& g, const prefs::ThemeStore& themes, const BuiltInSampler& s, const SamplerPanelLayout& l, const SamplerPanelState& st)
 {
-    const auto& theme = prefs::ThemeStore::instance();
+    const auto& theme = themes;
     const auto accent = theme.accent();
     g.setColour (accent.withAlpha ((juce::uint8) 0x33));
     g.fillRoundedRectangle (l.load, 4.0f);
@@ -185,7 +185,7 @@ void SamplerPanelPainter::paint (juce::Graphics& g, const BuiltInSampler& s, con
     g.drawRoundedRectangle (l.waveform, 6.0f, 1.0f);
     if (zone != nullptr && zone->length > 0 && zone->left != nullptr)
     {
-        SampleWaveformView::draw (g, l.waveform, *zone, st);
+        SampleWaveformView::draw (g, l.waveform, *zone, st, accent);
     }
     else
     {
@@ -247,7 +247,7 @@ void SamplerPanelPainter::paint (juce::Graphics& g, const BuiltInSampler& s, con
             drawFilterResponse (g, s);
             filterDrawn = true;
         }
-        const auto colour = SamplerControls::colour (s, c.id);
+        const auto colour = SamplerControls::colour (s, c.id, theme.textDim());
         if (c.knob)
             drawInstrumentKnob (g, c.centreX, c.top, c.caption, SamplerControls::valueText (s, c.id), SamplerControls::arc (s, c.id), colour,
                                 st.hover.getDistanceFrom ({ c.centreX, c.top + 22.0f }) < 22.0f, { { -32.0f, 22.0f, 64.0f, 13.0f }, captionGrey });

@@ -1,6 +1,5 @@
 #include "views/instruments/shell/ShellCardPainter.h"
 
-#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 
@@ -66,7 +65,8 @@ void ShellCardPainter::paintDocked (juce::Graphics& g, const ShellCardLayout& l,
         g.drawLine (R - d, B - 4.0f * s, R - 4.0f * s, B - d, 1.2f * s);
 }
 
-void ShellCardPainter::paintFloating (juce::Graphics& g, float W, float H, float s, const juce::String& title, bool redockHovered)
+void ShellCardPainter::paintFloating (juce::Graphics& g, float W, float H, float s, const juce::String& title, bool redockHovered,
+                                      juce::Colour accent)
 {
     g.fillAll (juce::Colour (0xff080b14));
     const juce::Rectangle<float> box ((W - 320.0f * s) / 2.0f, (H - 110.0f * s) / 2.0f, 320.0f * s, 110.0f * s);
@@ -80,7 +80,6 @@ void ShellCardPainter::paintFloating (juce::Graphics& g, float W, float H, float
                 true);
 
     const auto button = ShellCardLayout::redockButton (W, H, s);
-    const auto accent = prefs::ThemeStore::instance().accent();
     g.setColour (redockHovered ? accent.withAlpha ((juce::uint8) 0x40) : juce::Colour (0x14ffffffu));
     g.fillRoundedRectangle (button, 6.0f * s);
     g.setColour (redockHovered ? accent : juce::Colour (0x2effffffu));

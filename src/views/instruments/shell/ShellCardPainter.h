@@ -10,6 +10,7 @@ struct ShellCardPainter
 {
     static void paintDocked (juce::Graphics& g, const ShellCardLayout& layout, const ShellCardState& state, float s,
                              const juce::String& title);
-    static void paintFloating (juce::Graphics& g, float width, float height, float s, const juce::String& title, bool redockHovered);
+    static void paintFloating (juce::Graphics& g, float width, float height, float s, const juce::String& title, bool redockHovered,
+                               juce::Colour accent);
 };
 } // namespace glimmerkey::views

@@ -10,7 +10,7 @@ using glimmerkey::views::SoundFontPanelInput;
 using glimmerkey::views::SoundFontPanelLayout;
 using glimmerkey::views::SoundFontPanelPainter;
 
-BuiltInSoundFontPanel::BuiltInSoundFontPanel()
+BuiltInSoundFontPanel::BuiltInSoundFontPanel (const glimmerkey::prefs::ThemeStore& themeStore) : themes (themeStore)
 {
     setWantsKeyboardFocus (true);
     startTimer (66);
@@ -54,7 +54,7 @@ void BuiltInSoundFontPanel::paint (juce::Graphics& g)
     const auto canvas = InstrumentCanvas::fit ((float) getWidth(), (float) getHeight(), SoundFontPanelLayout::designWidth,
                                                SoundFontPanelLayout::designHeight);
     g.addTransform (canvas.transform());
-    SoundFontPanelPainter::paint (g, *player, currentLayout(), state);
+    SoundFontPanelPainter::paint (g, themes, *player, currentLayout(), state);
 }
 
 void BuiltInSoundFontPanel::mouseMove (const juce::MouseEvent& e)

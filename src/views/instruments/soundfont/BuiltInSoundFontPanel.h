@@ -5,6 +5,11 @@
 #include <functional>
 #include <memory>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 /** The page of the built-in SoundFont player: the loaded font and its presets, the player's level,
     pressure response, bend range, pitch mode, smoothness and bend style, fonts loaded by drag and
     drop or a chooser, and a menu to reset the controls or unload the font. One painted component:
@@ -15,7 +20,8 @@ class BuiltInSoundFontPanel : public juce::Component,
                               private glimmerkey::views::SoundFontPanelActions
 {
 public:
-    BuiltInSoundFontPanel();
+    /** Paints in the skin `themes` holds, which outlives the panel. */
+    explicit BuiltInSoundFontPanel (const glimmerkey::prefs::ThemeStore& themes);
     ~BuiltInSoundFontPanel() override;
 
     /** The processor's player (not owned; the panel does nothing without one). */
@@ -53,6 +59,7 @@ private:
     void showGearMenu() override;
     juce::Point<float> toDesign (juce::Point<float> position) const;
 
+    const glimmerkey::prefs::ThemeStore& themes;
     SoundFontPlayer* player = nullptr;
     glimmerkey::views::SoundFontPanelState state;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -106,10 +106,10 @@ juce::String SoundFontPanelPainter::knobText (const SoundFontPlayer& player, int
     }
 }
 
-void SoundFontPanelPainter::paint (juce::Graphics& g, const SoundFontPlayer& player, const SoundFontPanelLayout& l,
+void SoundFontPanelPainter::paint (juce::Graphics& g, const prefs::ThemeStore& themes, const SoundFontPlayer& player, const SoundFontPanelLayout& l,
                                    const SoundFontPanelState& s)
 {
-    const auto& theme = prefs::ThemeStore::instance();
+    const auto& theme = themes;
     const auto accent = theme.accent();
     const bool loaded = player.isLoaded();
 

@@ -2,13 +2,18 @@
 
 #include "views/instruments/soundfont/SoundFontPanelLayout.h"
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::views
 {
 /** Draws the SoundFont panel in design units (the caller applies the canvas transform): header,
     preset list, SOUND knobs, PITCH and BENDS choices, notes and status, all from the player. */
 struct SoundFontPanelPainter
 {
-    static void paint (juce::Graphics& g, const SoundFontPlayer& player, const SoundFontPanelLayout& layout,
+    static void paint (juce::Graphics& g, const prefs::ThemeStore& themes, const SoundFontPlayer& player, const SoundFontPanelLayout& layout,
                        const SoundFontPanelState& state);
 
     /** The value 0..1 each knob shows (-1: no value arc, the bend being automatic). */

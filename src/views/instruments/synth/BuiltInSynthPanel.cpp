@@ -13,7 +13,7 @@ using glimmerkey::views::SynthPanelInput;
 using glimmerkey::views::SynthPanelState;
 namespace menus = glimmerkey::views::SynthPanelMenus;
 
-BuiltInSynthPanel::BuiltInSynthPanel()
+BuiltInSynthPanel::BuiltInSynthPanel (const glimmerkey::prefs::Preferences& preferenceStore) : preferences (preferenceStore)
 {
     setWantsKeyboardFocus (true);
     startTimer (33);
@@ -107,7 +107,7 @@ bool BuiltInSynthPanel::keyPressed (const juce::KeyPress& key)
         return false;
     // The space key plays the roll from the plug-in window while the space lock says so;
     // otherwise it stays here.
-    if (! glimmerkey::prefs::Preferences::instance().synthSpaceLock)
+    if (! preferences.synthSpaceLock)
         return true;
     if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
         return editor->keyPressed (key);

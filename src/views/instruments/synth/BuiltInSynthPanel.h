@@ -7,6 +7,12 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 /** The page of the built-in synthesiser: oscillator, unison, envelope and filter cards with their
     displays, the MODULATION card (macros, expression pads, glide), route rings around the knobs
     they modulate, drag-to-map grips, and the patch, knob, source and route menus. One painted
@@ -17,7 +23,8 @@ class BuiltInSynthPanel : public juce::Component,
                           private glimmerkey::views::SynthPanelActions
 {
 public:
-    BuiltInSynthPanel();
+    /** The space key follows the lock saved in `preferences`, which outlives the panel. */
+    explicit BuiltInSynthPanel (const glimmerkey::prefs::Preferences& preferences);
     ~BuiltInSynthPanel() override;
 
     /** The processor's synthesiser (not owned; without one only the background is drawn). */
@@ -75,6 +82,7 @@ private:
 
     BuiltInSynth* engine = nullptr;
     glimmerkey::views::SynthPanelState state;
+    const glimmerkey::prefs::Preferences& preferences;
     glimmerkey::views::SynthSettledLayer settledLayer;
     bool settledLayerKept = true;
 

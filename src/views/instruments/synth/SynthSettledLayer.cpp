@@ -24,7 +24,8 @@ SynthSettledLayer::Key SynthSettledLayer::keyFor (int width, int height, float p
     k.width = width;
     k.height = height;
     k.pixelScale = pixelScale;
-    k.uiScale = prefs::Preferences::instance().uiScaleFactor();
+    // The layer's text comes from the UI fonts, sized by currentUiScale(): when it moves, redraw.
+    k.uiScale = prefs::currentUiScale();
     k.table = synth.layerTable (0);
 
     const auto& p = synth.settings();

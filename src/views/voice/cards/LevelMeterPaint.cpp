@@ -1,6 +1,5 @@
 #include "views/voice/cards/LevelMeterPaint.h"
 
-#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 #include "views/voice/VoicePanelPainter.h"
@@ -129,7 +128,7 @@ void paint (juce::Graphics& g, juce::Rectangle<int> m, const Inputs& in)
         g.fillPath (flag);
     };
     mark (in.gateOff, meterYellow, false);
-    mark (in.gateOn, prefs::ThemeStore::instance().accent(), true);
+    mark (in.gateOn, in.accent, true);
 
     g.setColour (juce::Colours::white.withAlpha (0.85f));
     g.fillRect (xOf (b, toDb (in.peak)) - 0.5f, b.getY(), 1.0f, b.getHeight());

@@ -36,6 +36,7 @@ struct Inputs
     int dragged = 0;                    ///< 1 gate on, 2 gate off
     juce::Point<int> pointer { -1000, -1000 };
     float scale = 1.0f;
+    juce::Colour accent; ///< gate on's mark: the skin's accent
 };
 void paint (juce::Graphics& g, juce::Rectangle<int> m, const Inputs& in);
 } // namespace levelmeter

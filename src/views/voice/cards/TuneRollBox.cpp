@@ -22,7 +22,7 @@ pitchroll::Style voiceRollStyle (const VoicePanelContext& ctx)
     s.trustedLow = set.pitchRangeLow.load() + shift;
     s.trustedHigh = set.pitchRangeHigh.load() + shift;
     s.rangeDirection = ctx.engine.rangeDirection.load();
-    s.accent = prefs::ThemeStore::instance().accent();
+    s.accent = ctx.themes.accent();
     return s;
 }
 
@@ -55,7 +55,7 @@ void TuneRollBox::paint (juce::Graphics& g)
         return;
     const auto r = getLocalBounds().toFloat();
     const bool pulling = voiceAutoTuneActive (*ctx);
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = ctx->themes.accent();
     uikit::drawInsetBox (g, r, pulling ? accent : juce::Colour());
     auto style = voiceRollStyle (*ctx);
     style.span = span;

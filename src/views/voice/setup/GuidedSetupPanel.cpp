@@ -101,7 +101,7 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     l.banner = [c] (const juce::String& t, const juce::String& d) { c->warn (t, d); };
     latencyTest = std::make_unique<voice::LatencyTest> (std::move (l));
 
-    setupView = std::make_unique<GuidedSetupView> (*guided);
+    setupView = std::make_unique<GuidedSetupView> (*guided, ctx.themes);
     setupView->scale = b.scale;
     setupView->inputLevel = [c] { return c->recorder.inputPeak(); };
     setupView->sourceNote = [this]() -> std::pair<juce::String, juce::Colour> {

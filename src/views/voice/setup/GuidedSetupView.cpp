@@ -15,7 +15,7 @@ namespace
 const juce::Colour setupGreen (0xff22c55e), setupAmber (0xffeab308), setupRed (0xffef4444);
 } // namespace
 
-GuidedSetupView::GuidedSetupView (voice::GuidedSetup& s) : setup (s) {}
+GuidedSetupView::GuidedSetupView (voice::GuidedSetup& s, const prefs::ThemeStore& t) : setup (s), themes (t) {}
 
 CalTabGeometry::Inputs GuidedSetupView::setupInputs() const
 {
@@ -64,7 +64,7 @@ GuidedSetupView::Areas GuidedSetupView::layoutAreas() const
 void GuidedSetupView::paint (juce::Graphics& g)
 {
     const auto a = layoutAreas();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     if (setup.isRunning() && ! a.header.isEmpty())
     {
         int done = 0;
@@ -106,6 +106,7 @@ void GuidedSetupView::paint (juce::Graphics& g)
         grid.taken = setup.holdShownDone;
         grid.armed = setup.selectedHold;
         grid.capturing = setup.holdCaptureArmed;
+        grid.accent = themes.accent();
         vowelgrid::paint (g, a.holdGrid, scale, grid);
     }
     const int steps = voice::GuidedSetup::stageSteps (open);
@@ -148,7 +149,7 @@ void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<
     }
     else
     {
-        uikit::drawCard (g, box, stage == hoverSetupStage, false, juce::Colour());
+        uikit::drawCard (g, box, stage == hoverSetupStage, false, themes.accent());
     }
     const float progress = setup.setupStepProgress (stage);
     const bool complete = progress >= 1.0f;
@@ -194,7 +195,7 @@ void GuidedSetupView::paintStage (juce::Graphics& g, int stage, juce::Rectangle<
 
 void GuidedSetupView::paintCurrentStep (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r, const Areas& a)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.setColour (juce::Colour (0xff07070c));
     g.fillRoundedRectangle (r.toFloat(), 2.0f);
     g.setColour (setupGreen.withAlpha (0x73 / 255.0f));

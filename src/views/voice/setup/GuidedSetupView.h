@@ -7,6 +7,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::views
 {
 /** Paints the guided setup: a header while it runs, a note about what is being measured, one row
@@ -16,7 +21,8 @@ namespace glimmerkey::views
 class GuidedSetupView : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    explicit GuidedSetupView (voice::GuidedSetup& setup);
+    /** Paints in the skin `themes` holds, which outlives the view. */
+    GuidedSetupView (voice::GuidedSetup& setup, const prefs::ThemeStore& themes);
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -66,6 +72,7 @@ private:
     int px (float v) const { return juce::roundToInt (v * scale); }
 
     voice::GuidedSetup& setup;
+    const prefs::ThemeStore& themes;
     int hoverSetupStage = -1;
 };
 } // namespace glimmerkey::views

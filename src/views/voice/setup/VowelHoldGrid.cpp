@@ -1,6 +1,5 @@
 #include "views/voice/setup/VowelHoldGrid.h"
 
-#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "voice/profile/VoiceProfile.h"
 
@@ -68,7 +67,7 @@ void paint (juce::Graphics& g, juce::Rectangle<int> a, float scale, const State&
 {
     if (a.getWidth() <= 0 || a.getHeight() <= 0)
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = st.accent;
     const auto red = juce::Colour (0xffef4444);
     const auto cols = gridColumns (a);
     const int rowH = std::min (a.getHeight(), scaled (scale, 24));

@@ -28,6 +28,7 @@ struct State
     std::array<bool, holdCount> taken {};
     int armed = -1;
     bool capturing = false;
+    juce::Colour accent; ///< taken holds and the armed ring: the skin's accent
 };
 void paint (juce::Graphics& g, juce::Rectangle<int> area, float scale, const State& state);
 } // namespace vowelgrid

@@ -31,7 +31,7 @@ void dashedBorder (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour col
 }
 } // namespace
 
-TriggerCard::TriggerCard (voice::TriggerTeacher& t) : teacher (t)
+TriggerCard::TriggerCard (voice::TriggerTeacher& t, const prefs::ThemeStore& themeStore) : teacher (t), themes (themeStore)
 {
     // The record symbol, drawn large in red.
     capture.getProperties().set ("vsGlyph", true);
@@ -75,7 +75,7 @@ void TriggerCard::flashPad (int pad)
 
 void TriggerCard::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     if (! triggersOn)
     {
         capture.setVisible (false);
@@ -159,7 +159,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
     {
         const auto& pad = teacher.pads[(size_t) i];
         auto box = pads[(size_t) i].toFloat();
-        uikit::drawCard (g, box, i == sel, false, pad.isReject() ? cardRed : juce::Colour());
+        uikit::drawCard (g, box, i == sel, false, pad.isReject() ? cardRed : themes.accent());
         if (pad.isReject())
         {
             g.setColour (cardRed.withAlpha (i == sel ? 0.22f : 0.12f));
@@ -189,7 +189,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
                     juce::Justification::centredLeft);
         if (pad.takeCount > 0)
         {
-            g.setColour (prefs::ThemeStore::instance().accent().withAlpha (0.5f));
+            g.setColour (themes.accent().withAlpha (0.5f));
             g.fillRect (box.getX() + 2.0f, box.getBottom() - 3.0f, (box.getWidth() - 4.0f) * (float) pad.takeCount / 12.0f, 2.0f);
         }
     }
@@ -239,7 +239,7 @@ void TriggerCard::paintTakes (juce::Graphics& g)
         hi = std::max (hi, self[(size_t) i]);
     }
     const double spread = hi - lo;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     for (int i = 0; i < 12; ++i)
     {
         const auto r = takes[(size_t) i].toFloat();

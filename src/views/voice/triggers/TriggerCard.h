@@ -7,6 +7,11 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::views
 {
 /** The trigger tab's card: the teaching header or the last live decision, the eight pad slots
@@ -16,7 +21,8 @@ namespace glimmerkey::views
 class TriggerCard : public juce::Component
 {
 public:
-    explicit TriggerCard (voice::TriggerTeacher& teacher);
+    /** Paints in the skin `themes` holds, which outlives the card. */
+    TriggerCard (voice::TriggerTeacher& teacher, const prefs::ThemeStore& themes);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -59,6 +65,7 @@ private:
     void paintTakes (juce::Graphics& g);
 
     voice::TriggerTeacher& teacher;
+    const prefs::ThemeStore& themes;
     Areas areas;
     std::array<juce::Rectangle<int>, 12> takes {};
     juce::Rectangle<int> addSlot, addRejectSlot;

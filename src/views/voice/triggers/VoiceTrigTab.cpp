@@ -82,7 +82,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     configureCaption (b.panel, notice, "Triggers are off.");
     notice.setColour (juce::Label::textColourId, juce::Colour (0xff64748b));
 
-    card = std::make_unique<TriggerCard> (*teaching);
+    card = std::make_unique<TriggerCard> (*teaching, ctx->themes);
     card->triggersOn = state.triggersOn;
     card->onPadsChanged = [this] { updateSampleSlot(); };
     card->onAuditionTake = [this] (int take) {
