@@ -42,6 +42,27 @@ struct GeneratorRoll
     }
 };
 
+/** The slice counts a chop run steps through, over and over: 5 up to `most`, then back to 4 (the
+    dialog opens on 4, so every step is a change). */
+constexpr int chopCycleLength (int most)
+{
+    return most - 3;
+}
+
+int chopSlicesAt (int step, int most)
+{
+    return 4 + (step + 1) % chopCycleLength (most);
+}
+
+/** A chop run times whole cycles of slice counts, at least 60 steps: the steps it times are the
+    same however fast a build is (left to itself, the benchmark runs more steps on a faster build,
+    which reach the bigger chops). */
+void chopIterations (benchmark::internal::Benchmark* b, int most)
+{
+    const int cycle = chopCycleLength (most);
+    b->Arg (most)->Iterations ((60 + cycle - 1) / cycle * cycle);
+}
+
 /** Slice-count changes (4 up to the argument) in the chop dialog opened on the roll's selection. */
 void runChopPreview (benchmark::State& state, GeneratorRoll& g)
 {
@@ -51,11 +72,11 @@ void runChopPreview (benchmark::State& state, GeneratorRoll& g)
         state.SkipWithError ("no dialog");
         return;
     }
-    int slices = 4;
+    const int most = (int) state.range (0);
+    int step = 0;
     for (auto _ : state)
     {
-        slices = slices >= state.range (0) ? 4 : slices + 1;
-        dialog->slicesSlider.setValue (slices, juce::sendNotificationSync);
+        dialog->slicesSlider.setValue (chopSlicesAt (step++, most), juce::sendNotificationSync);
         g.sequence.releaseRetiredNotes();
     }
     dialog->onCancel();
@@ -69,7 +90,10 @@ void BM_ChopPreviewStep (benchmark::State& state)
     GeneratorRoll g;
     runChopPreview (state, g);
 }
-BENCHMARK (BM_ChopPreviewStep)->Arg (5)->Arg (16)->Arg (64)->Unit (benchmark::kMillisecond);
+// One registration per argument: a fixed iteration count holds for every argument of one.
+BENCHMARK (BM_ChopPreviewStep)->Apply ([] (benchmark::internal::Benchmark* b) { chopIterations (b, 5); })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ChopPreviewStep)->Apply ([] (benchmark::internal::Benchmark* b) { chopIterations (b, 16); })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ChopPreviewStep)->Apply ([] (benchmark::internal::Benchmark* b) { chopIterations (b, 64); })->Unit (benchmark::kMillisecond);
 
 /** The same over 1,000 selected notes, each with a linked copy that is not selected: every step
     chops the copies with their sources. */
@@ -89,7 +113,9 @@ void BM_ChopPreviewStepLinkedCopies (benchmark::State& state)
     g.sequence.replaceAllNotes (notes);
     runChopPreview (state, g);
 }
-BENCHMARK (BM_ChopPreviewStepLinkedCopies)->Arg (16)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ChopPreviewStepLinkedCopies)
+    ->Apply ([] (benchmark::internal::Benchmark* b) { chopIterations (b, 16); })
+    ->Unit (benchmark::kMillisecond);
 
 /** One live-preview step of the strum generator over 2,000 selected notes (chords of four). */
 void BM_StrumPreviewStep (benchmark::State& state)

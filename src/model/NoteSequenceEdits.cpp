@@ -3,10 +3,12 @@
 #include "model/NotePitchEdits.h"
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/BlockRun.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace glimmerkey::model
 {
@@ -63,19 +65,52 @@ void NoteSequence::replaceNotes (const NoteList& copies)
     for (std::size_t i = 0; i < notes.size(); ++i)
         byId.emplace_back (notes[i].id, i);
     std::stable_sort (byId.begin(), byId.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    // The compares stop at the first difference (an edit step changes a field or two of each
+    // note); the copies that follow read and write whole notes, and go to the helpers. A note
+    // written twice (the same id twice in the list) is compared with what the first copy left,
+    // as when each note is written in turn: the copies waiting are made first.
+    struct Write
+    {
+        NoteData* target;
+        const NoteData* copy;
+    };
+    std::vector<Write> writes;
+    writes.reserve (copies.size());
+    std::vector<char> waiting (notes.size(), 0);
+    const auto writeWaiting = [&writes, &waiting, this] {
+        constexpr std::size_t notesPerBlock = 64, worthSharing = 512;
+        runInBlocks (writes.size(), notesPerBlock, worthSharing, [&writes] (std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k)
+            {
+                if (k + 2 < to)
+                {
+                    prefetchNoteCurves (*writes[k + 2].copy);
+                    prefetchNoteCurves<true> (*writes[k + 2].target);
+                }
+                assignNoteWithRoom (*writes[k].target, *writes[k].copy);
+            }
+        });
+        for (const auto& w : writes)
+            waiting[(std::size_t) (w.target - store.notes().data())] = 0;
+        writes.clear();
+    };
     bool changed = false;
     for (std::size_t k = 0; k < copies.size(); ++k)
     {
         const auto& copy = copies[k];
-        if (k + 2 < copies.size())
-            prefetchNoteCurves (copies[k + 2]);
         const auto at = std::lower_bound (byId.begin(), byId.end(), copy.id,
                                           [] (const auto& entry, int id) { return entry.first < id; });
-        if (at == byId.end() || at->first != copy.id || store.notes()[at->second] == copy)
+        if (at == byId.end() || at->first != copy.id)
             continue;
-        assignNoteWithRoom (store.editAt (at->second), copy);
+        if (waiting[at->second] != 0)
+            writeWaiting();
+        if (store.notes()[at->second] == copy)
+            continue;
+        writes.push_back ({ &store.editAt (at->second), &copy });
+        waiting[at->second] = 1;
         changed = true;
     }
+    writeWaiting();
     if (changed)
         publishNotes();
 }

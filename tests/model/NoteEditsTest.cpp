@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace glimmerkey::model;
 
@@ -85,6 +86,54 @@ TEST (NoteSequenceReplaceNotes, WritesCopiesByIdInOnePublishSkippingMissingAndUn
     seq.replaceNotes ({});
     EXPECT_EQ (seq.version(), version + 1) << "nothing changed: nothing published";
     EXPECT_EQ (seq.undoDepth(), 0);
+}
+
+TEST (NoteSequenceReplaceNotes, ALongListIsWrittenAsInListOrderWhenAnIdComesTwice)
+{
+    // Long enough for the copies to be shared out: a note listed twice is compared with, and
+    // written over, what its first copy left, so the second copy always wins; every other note
+    // takes its own copy.
+    struct Case
+    {
+        std::size_t gap;       ///< how far down the list the id comes again
+        bool secondIsAsStored; ///< the second copy is the note as it is now
+    };
+    for (const auto& c : { Case { 1, true }, Case { 700, true }, Case { 700, false } })
+    {
+        SCOPED_TRACE (std::to_string (c.gap) + (c.secondIsAsStored ? ", back as stored" : ", changed again"));
+        NoteSequence seq;
+        NoteSequence::NoteList notes (1000);
+        for (std::size_t i = 0; i < notes.size(); ++i)
+        {
+            notes[i].noteNumber = 30 + (int) (i % 60);
+            notes[i].startBeat = (double) i;
+            notes[i].pitchPoints = { { 0.0, 0.0 }, { 1.0, (double) i * 0.01 } };
+        }
+        seq.replaceAllNotesWithNewIds (std::move (notes));
+        const auto stored = seq.copyNotes();
+        auto copies = stored;
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            copies[i].velocity = 1 + (int) (i % 120);
+        const std::size_t twice = 10;
+        auto second = c.secondIsAsStored ? stored[twice] : copies[twice];
+        if (! c.secondIsAsStored)
+            second.startBeat += 0.5;
+        copies.insert (copies.begin() + (std::ptrdiff_t) (twice + c.gap), second);
+        const auto version = seq.version();
+
+        seq.replaceNotes (copies);
+        EXPECT_EQ (seq.version(), version + 1);
+        const auto after = seq.copyNotes();
+        ASSERT_EQ (after.size(), stored.size());
+        EXPECT_EQ (after[twice], second) << "the later copy of the note is the one kept";
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (i != twice)
+                EXPECT_EQ (after[i].velocity, 1 + (int) (i % 120)) << i;
+        const auto cells = seq.shareNoteCells();
+        ASSERT_EQ (cells->size(), after.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_TRUE (*(*cells)[i] == after[i]) << "the published note is the stored one: " << i;
+    }
 }
 
 TEST_F (SequenceWithNote, MoveKeepsTheCurveInsideTheMidiRange)

@@ -2,14 +2,35 @@
 
 #include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
+#include "model/sequence/BlockRun.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace glimmerkey::model
 {
+namespace
+{
+/** A cell to fill, from the store's reusable ones: one nobody else holds, or a new blank one
+    (made as a mutable note, as every cell is). */
+NoteStore::Cell blankOrReusableCell (NoteStore::Cells& reusable)
+{
+    while (! reusable.empty())
+    {
+        auto cell = std::move (reusable.back());
+        reusable.pop_back();
+        // Held by this store alone: no snapshot, undo step or window can see it, and cells are
+        // made as mutable notes, so refilling it in place is sound.
+        if (cell.use_count() == 1)
+            return cell;
+        // Still shared (an undo step, a window's copy): it stays theirs.
+    }
+    return std::make_shared<NoteData>();
+}
+} // namespace
 
 NoteStore::NoteStore()
     : frozen (std::make_shared<const NoteCellList>())
@@ -36,14 +57,44 @@ const NoteStore::Cells& NoteStore::currentCells()
             ++from;
         return from;
     };
-    for (std::size_t i = firstEmptyFrom (0); i < list.size();)
+    std::vector<std::size_t> empty;
+    for (std::size_t i = firstEmptyFrom (0); i < list.size(); i = firstEmptyFrom (i + 1))
     {
-        const std::size_t next = firstEmptyFrom (i + 1);
-        if (next < list.size())
-            prefetchNoteCurves (list[next]);
-        working[i] = cellFor (list[i]);
+        empty.push_back (i);
         chopped[i] = list[i].chopOn ? 1 : 0;
-        i = next;
+    }
+    constexpr std::size_t notesPerBlock = 64, worthSharing = 512;
+    if (empty.size() < worthSharing || ForkJoin::shared().helpers() == 0)
+    {
+        for (std::size_t k = 0; k < empty.size(); ++k)
+        {
+            if (k + 1 < empty.size())
+                prefetchNoteCurves (list[empty[k + 1]]);
+            working[empty[k]] = cellFor (list[empty[k]]);
+        }
+    }
+    else
+    {
+        // The cells are picked here (the reusable ones are this store's alone); the copies into
+        // them read and write whole notes, and a step that rewrote thousands shares them out.
+        std::vector<NoteData*> cells (empty.size());
+        for (std::size_t k = 0; k < empty.size(); ++k)
+        {
+            auto cell = blankOrReusableCell (reusable);
+            cells[k] = std::const_pointer_cast<NoteData> (cell).get();
+            working[empty[k]] = std::move (cell);
+        }
+        runInBlocks (empty.size(), notesPerBlock, worthSharing, [this, &empty, &cells] (std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k)
+            {
+                if (k + 2 < to)
+                {
+                    prefetchNoteCurves (list[empty[k + 2]]);
+                    prefetchNoteCurves<true> (*cells[k + 2]);
+                }
+                assignNoteWithRoom (*cells[k], list[empty[k]]);
+            }
+        });
     }
     complete = true;
     return working;
@@ -86,20 +137,9 @@ void NoteStore::keepForReuse (Cells&& cells)
 
 NoteStore::Cell NoteStore::cellFor (const NoteData& note)
 {
-    while (! reusable.empty())
-    {
-        auto cell = std::move (reusable.back());
-        reusable.pop_back();
-        // Held by this store alone: no snapshot, undo step or window can see it, and cells are
-        // made as mutable notes (below), so refilling it in place is sound.
-        if (cell.use_count() == 1)
-        {
-            assignNoteWithRoom (*std::const_pointer_cast<NoteData> (cell), note);
-            return cell;
-        }
-        // Still shared (an undo step, a window's copy): it stays theirs.
-    }
-    return std::make_shared<NoteData> (note);
+    auto cell = blankOrReusableCell (reusable);
+    assignNoteWithRoom (*std::const_pointer_cast<NoteData> (cell), note);
+    return cell;
 }
 
 NoteStore::Cell NoteStore::makeCell (const NoteData& note)

@@ -5,6 +5,7 @@
 #include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/BlockRun.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
@@ -157,26 +158,35 @@ void chopInto (const NoteList& snapshot, const std::vector<int>& sources, const 
                NoteList& out)
 {
     out.reserve (snapshot.size());
-    size_t count = 0;
+    std::vector<size_t> taking; // the snapshot notes that take the block, in order
+    taking.reserve (snapshot.size());
     bool grouped = false;
     for (size_t i = 0; i < snapshot.size(); ++i)
     {
-        const auto& copy = snapshot[i];
-        if (i + 2 < snapshot.size())
-            model::prefetchNoteCurves (snapshot[i + 2]);
-        if (count + 2 < out.size())
-            model::prefetchNoteCurves<true> (out[count + 2]);
-        grouped = grouped || copy.groupId > 0;
-        if (! takesBlock (copy, sources, keepExisting))
-            continue;
-        if (count == out.size())
-            out.push_back (copy);
-        else
-            out[count] = copy;
-        auto& n = out[count++];
-        n.chopOn = true;
-        model::assignChopWithRoom (n.chop, block);
+        grouped = grouped || snapshot[i].groupId > 0;
+        if (takesBlock (snapshot[i], sources, keepExisting))
+            taking.push_back (i);
     }
+    const size_t count = taking.size();
+    if (out.size() < count)
+        out.resize (count);
+    // Each copy reads one snapshot note and writes one record of its own: thousands of them are
+    // shared with the helpers.
+    constexpr size_t notesPerBlock = 64, worthSharing = 512;
+    model::runInBlocks (count, notesPerBlock, worthSharing, [&] (size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+        {
+            if (k + 2 < to)
+            {
+                model::prefetchNoteCurves (snapshot[taking[k + 2]]);
+                model::prefetchNoteCurves<true> (out[k + 2]);
+            }
+            auto& n = out[k];
+            n = snapshot[taking[k]];
+            n.chopOn = true;
+            model::assignChopWithRoom (n.chop, block);
+        }
+    });
     if (grouped)
         spreadToGroups (snapshot, sources, keepExisting, count, out);
     else

@@ -187,6 +187,55 @@ TEST_F (ChopSessionFixture, EveryPreviewStepPlaysAndHoldsExactlyWhatSaveKeepsAnd
     }
 }
 
+TEST_F (ChopSessionFixture, APreviewOverHundredsOfNotesChopsEachAsItWasAndLeavesTheUnselectedAlone)
+{
+    // Enough notes that a preview step copies them on several threads at once: each previewed
+    // note must be its own note with the chop, at its own place; Cancel puts every one back.
+    NoteList notes;
+    for (int i = 0; i < 700; ++i)
+        notes.push_back (i % 3 == 0 ? curvedNote (36 + i % 60, i * 0.5) : plainNote (36 + i % 60, i * 0.5, 0.25 + (i % 7) * 0.125));
+    load (std::move (notes));
+    const auto before = sequence.copyNotes();
+    const auto isSelected = [] (size_t i) { return i % 10 != 9; };
+    auto& sel = context.state.selection;
+    sel.clear();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (isSelected (i))
+            sel.notes.insert (ids[i]);
+    sel.primaryId = ids.front();
+    ASSERT_TRUE (context.registries.commands.perform (context, "chopDialog"));
+    auto* dialog = chop::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    for (const int slices : { 6, 9, 5 })
+    {
+        SCOPED_TRACE (slices);
+        dialog->slicesSlider.setValue (slices, juce::sendNotificationSync);
+        const auto previewed = sequence.copyNotes();
+        ASSERT_EQ (previewed.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            auto unchopped = previewed[i];
+            EXPECT_EQ (unchopped.chopOn, isSelected (i)) << i;
+            if (isSelected (i))
+            {
+                EXPECT_EQ (unchopped.chop.slices, slices) << i;
+                unchopped.chopOn = before[i].chopOn;
+                unchopped.chop = before[i].chop;
+            }
+            EXPECT_EQ (unchopped, before[i]) << i;
+        }
+        model::NoteSnapshotReader reader;
+        sequence.readSnapshotForAudio (reader);
+        ASSERT_NE (reader.get(), nullptr);
+        EXPECT_EQ (withoutIds (reader.get()->playing.toVector()), withoutIds (model::expandNotesForExport (previewed)))
+            << "the engine plays the previewed notes' slices";
+        reader.release();
+    }
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
 TEST_F (ChopSessionFixture, SaveKeepsTheChopAsOneStepAndTheQuickChopRepeatsIt)
 {
     load ({ plainNote (60, 0.0, 4.0), plainNote (64, 8.0, 4.0) });
