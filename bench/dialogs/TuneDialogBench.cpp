@@ -2,6 +2,8 @@
 // will become, and then its first picture at the size the roll gives it. Goal: 20,000 notes in
 // under 50 ms (they took 22 s at 16,000).
 #include "dialogs/tune/TuneDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ChordNotes.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +17,7 @@ void BM_TuneDialogOpensOnTheSelection (benchmark::State& st)
     const auto notes = test::chordNotes ((int) st.range (0));
     for (auto _ : st)
     {
-        dialogs::TuneDialog dialog;
+        dialogs::TuneDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
         dialog.setNotes (notes);
         benchmark::DoNotOptimize (&dialog);
     }
@@ -28,7 +30,7 @@ void BM_TuneDialogShowsOnTheSelection (benchmark::State& st)
     juce::Image picture (juce::Image::ARGB, 460, 480, true, juce::SoftwareImageType());
     for (auto _ : st)
     {
-        dialogs::TuneDialog dialog;
+        dialogs::TuneDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
         dialog.setBounds (0, 0, 460, 480);
         dialog.setNotes (notes);
         juce::Graphics g (picture);

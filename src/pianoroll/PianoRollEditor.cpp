@@ -41,7 +41,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     notemenu::bindHooks (rollContext, hooks);
     noteFlashes::bindHooks (rollContext, hooks);
     visualizerPanels.registerCommands (tables.commands);
-    rollSurface.setSources (&modelSync, services.preferences);
+    rollSurface.setSources (&modelSync, services.preferences, services.shortcuts);
     hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
@@ -75,7 +75,7 @@ PianoRollEditor::~PianoRollEditor()
 void PianoRollEditor::linkServices (const RollServices& given)
 {
     services = given.withDefaults();
-    rollSurface.setSources (&modelSync, services.preferences);
+    rollSurface.setSources (&modelSync, services.preferences, services.shortcuts);
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group
     applyThemeGridLook (rollContext);

@@ -7,22 +7,22 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-float arpScale()
+float arpScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-int arpScaled (float v)
+int arpScaled (const prefs::Preferences& preferences, float v)
 {
-    return (int) (v * arpScale());
+    return (int) (v * arpScale (preferences));
 }
 
 /** A row of n chips from x0 to x1 after its caption. */
-void layoutChipRow (float x0, float x1, float y, int n, float captionWidth, float rowHeight, juce::Rectangle<float>& caption,
+void layoutChipRow (float scale, float x0, float x1, float y, int n, float captionWidth, float rowHeight, juce::Rectangle<float>& caption,
                     std::vector<juce::Rectangle<float>>& chips)
 {
     caption = { x0, y, captionWidth, rowHeight };
-    const float cx = x0 + captionWidth + 4.0f * arpScale();
+    const float cx = x0 + captionWidth + 4.0f * scale;
     const float w = std::max (10.0f, (x1 - cx) / (float) n);
     chips.clear();
     for (int k = 0; k < n; ++k)
@@ -38,7 +38,8 @@ int chipAt (const std::vector<juce::Rectangle<float>>& chips, juce::Point<float>
 }
 } // namespace
 
-ArpDialog::ArpDialog()
+ArpDialog::ArpDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse)
+    : preferences (preferencesToUse), themes (themesToUse)
 {
     struct Knob
     {
@@ -134,7 +135,7 @@ void ArpDialog::updatePreview()
 void ArpDialog::resized()
 {
     const int W = getWidth();
-    const int c = arpScaled (68.0f), e = arpScaled (54.0f);
+    const int c = arpScaled (preferences, 68.0f), e = arpScaled (preferences, 54.0f);
     juce::Slider* knobs[] = { &rateKnob, &gateKnob, &glideKnob, &swingKnob };
     juce::Label* names[] = { &rateLabel, &gateLabel, &glideLabel, &swingLabel };
     juce::Label* values[] = { &rateValueLabel, &gateValueLabel, &glideValueLabel, &swingValueLabel };
@@ -142,28 +143,28 @@ void ArpDialog::resized()
     {
         const int x = W / 8 + (W / 4) * i - c / 2;
         knobs[i]->setBounds (x, e, c, c);
-        names[i]->setBounds (x - 10, e + c + 2, c + 20, arpScaled (16.0f));
-        values[i]->setBounds (x - 10, e + c + arpScaled (16.0f), c + 20, arpScaled (14.0f));
+        names[i]->setBounds (x - 10, e + c + 2, c + 20, arpScaled (preferences, 16.0f));
+        values[i]->setBounds (x - 10, e + c + arpScaled (preferences, 16.0f), c + 20, arpScaled (preferences, 14.0f));
     }
-    const float m = (float) arpScaled (12.0f), lw = (float) arpScaled (55.0f), rh = (float) arpScaled (26.0f);
-    const float g = (float) arpScaled (10.0f) / 2.0f, half = (float) W / 2.0f, right = (float) W - m;
-    ruleY1 = e + c + arpScaled (36.0f);
-    float y = (float) (ruleY1 + arpScaled (8.0f));
-    layoutChipRow (m, half - g, y, 3, lw, rh, typeCaptionRect, typeChipRects);
-    layoutChipRow (half + g, right, y, 3, lw, rh, velCaptionRect, velChipRects);
-    ruleY2 = (int) y + (int) rh + arpScaled (8.0f);
-    y = (float) (ruleY2 + arpScaled (8.0f));
-    layoutChipRow (m, right, y, 6, lw, rh, patternCaptionRect, patternChipRects);
-    ruleY3 = (int) y + (int) rh + arpScaled (8.0f);
-    y = (float) (ruleY3 + arpScaled (8.0f));
-    layoutChipRow (m, half - g, y, 4, lw, rh, exprCaptionRect, exprChipRects);
-    layoutChipRow (half + g, right, y, 4, lw, rh, octCaptionRect, octChipRects);
-    ruleY4 = (int) y + (int) rh + arpScaled (10.0f);
-    const int by = ruleY4 + arpScaled (10.0f);
-    const int bw = arpScaled (100.0f), bh = arpScaled (34.0f), mi = (int) m;
-    applyButton.setBounds (W - arpScaled (6.0f) - 2 * bw - mi, by, bw, bh);
+    const float m = (float) arpScaled (preferences, 12.0f), lw = (float) arpScaled (preferences, 55.0f), rh = (float) arpScaled (preferences, 26.0f);
+    const float g = (float) arpScaled (preferences, 10.0f) / 2.0f, half = (float) W / 2.0f, right = (float) W - m;
+    ruleY1 = e + c + arpScaled (preferences, 36.0f);
+    float y = (float) (ruleY1 + arpScaled (preferences, 8.0f));
+    layoutChipRow (arpScale (preferences), m, half - g, y, 3, lw, rh, typeCaptionRect, typeChipRects);
+    layoutChipRow (arpScale (preferences), half + g, right, y, 3, lw, rh, velCaptionRect, velChipRects);
+    ruleY2 = (int) y + (int) rh + arpScaled (preferences, 8.0f);
+    y = (float) (ruleY2 + arpScaled (preferences, 8.0f));
+    layoutChipRow (arpScale (preferences), m, right, y, 6, lw, rh, patternCaptionRect, patternChipRects);
+    ruleY3 = (int) y + (int) rh + arpScaled (preferences, 8.0f);
+    y = (float) (ruleY3 + arpScaled (preferences, 8.0f));
+    layoutChipRow (arpScale (preferences), m, half - g, y, 4, lw, rh, exprCaptionRect, exprChipRects);
+    layoutChipRow (arpScale (preferences), half + g, right, y, 4, lw, rh, octCaptionRect, octChipRects);
+    ruleY4 = (int) y + (int) rh + arpScaled (preferences, 10.0f);
+    const int by = ruleY4 + arpScaled (preferences, 10.0f);
+    const int bw = arpScaled (preferences, 100.0f), bh = arpScaled (preferences, 34.0f), mi = (int) m;
+    applyButton.setBounds (W - arpScaled (preferences, 6.0f) - 2 * bw - mi, by, bw, bh);
     cancelButton.setBounds (W - bw - mi, by, bw, bh);
-    const int H = by + bh + arpScaled (12.0f);
+    const int H = by + bh + arpScaled (preferences, 12.0f);
     if (getHeight() != H)
         setBounds (getX(), getY(), W, H);
 }

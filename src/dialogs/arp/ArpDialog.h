@@ -9,6 +9,12 @@
 #include <functional>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The arpeggiator: a floating panel titled "Arpeggiate" in which the user shapes an arpeggio of
@@ -18,8 +24,12 @@ namespace glimmerkey::dialogs
     (it never closes itself). Message thread only. */
 class ArpDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+
 public:
-    ArpDialog();
+    ArpDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~ArpDialog() override;
 
     std::function<void (std::vector<model::NoteData>)> onPreview;
@@ -44,8 +54,13 @@ public:
     class ArpKnobLookAndFeel : public juce::LookAndFeel_V4
     {
     public:
+        explicit ArpKnobLookAndFeel (const prefs::ThemeStore& themesToDrawWith) : themes (themesToDrawWith) {}
+
         void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float startAngle,
                                float endAngle, juce::Slider&) override;
+
+    private:
+        const prefs::ThemeStore& themes;
     };
 
     void mouseMove (const juce::MouseEvent&) override;
@@ -62,7 +77,7 @@ public:
     int ruleY1 = -1, ruleY2 = -1, ruleY3 = 0, ruleY4 = -1;
     bool dragging = false;
 
-    ArpKnobLookAndFeel knobLookAndFeel;
+    ArpKnobLookAndFeel knobLookAndFeel { themes };
     juce::Slider rateKnob, gateKnob, glideKnob, swingKnob;
     juce::Label rateLabel { {}, "Rate" }, gateLabel { {}, "Gate" }, glideLabel { {}, "Glide" }, swingLabel { {}, "Swing" };
     juce::Label rateValueLabel, gateValueLabel, glideValueLabel, swingValueLabel;

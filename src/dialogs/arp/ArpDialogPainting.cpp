@@ -49,9 +49,9 @@ void divider (juce::Graphics& g, juce::Rectangle<float> r)
 
 void ArpDialog::paint (juce::Graphics& g)
 {
-    const float s = prefs::Preferences::instance().uiScaleFactor();
+    const float s = preferences.uiScaleFactor();
     const int W = getWidth(), m = (int) (12.0f * s);
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto b = getLocalBounds().toFloat();
     g.setGradientFill (downwards (juce::Colour (0xf20e1220), juce::Colour (0xf2060a12), b));
     g.fillRoundedRectangle (b, 5.0f);
@@ -116,7 +116,7 @@ void ArpDialog::paintLargeChips (juce::Graphics& g, const std::vector<juce::Rect
 {
     if (chips.empty())
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     // Rows: a new one starts where a chip's top moves by more than 2 pixels.
     size_t rowStart = 0;
     for (size_t i = 0; i <= chips.size(); ++i)
@@ -165,7 +165,7 @@ void ArpDialog::paintLargeChips (juce::Graphics& g, const std::vector<juce::Rect
 void ArpDialog::paintSmallChips (juce::Graphics& g, const std::vector<juce::Rectangle<float>>& chips, const char* const* labels,
                                  int selected, int hovered) const
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     for (size_t k = 0; k < chips.size(); ++k)
     {
         const auto& r = chips[k];
@@ -195,7 +195,7 @@ void ArpDialog::paintSmallChips (juce::Graphics& g, const std::vector<juce::Rect
 void ArpDialog::ArpKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                       float startAngle, float endAngle, juce::Slider&)
 {
-    const auto A = prefs::ThemeStore::instance().accent();
+    const auto A = themes.accent();
     const float cx = (float) x + (float) width * 0.5f, cy = (float) y + (float) height * 0.5f;
     const float r = 0.42f * (float) std::min (width, height);
     g.setColour (A.withAlpha ((juce::uint8) 0x0f));

@@ -12,14 +12,14 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-float chopScale()
+float chopScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-int scaled (float v)
+int scaled (const prefs::Preferences& preferences, float v)
 {
-    return (int) (v * chopScale());
+    return (int) (v * chopScale (preferences));
 }
 
 void styleCaptionLabel (juce::Label& label, float size)
@@ -74,11 +74,11 @@ juce::String rateText (double r)
 }
 } // namespace
 
-ChopDialog::ChopDialog()
-    : presetsFolder (platform::AppFolders::documents().getChildFile ("Chop Presets")),
+ChopDialog::ChopDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse, const prefs::ShortcutRegistry& shortcutsToUse)
+    : preferences (preferencesToUse), themes (themesToUse), shortcuts (shortcutsToUse), presetsFolder (platform::AppFolders::documents().getChildFile ("Chop Presets")),
       userRhythmsFolder (platform::AppFolders::userData().getChildFile ("Rhythms"))
 {
-    auto& theme = prefs::ThemeStore::instance();
+    auto& theme = themes;
     const auto accent = theme.accent();
 
     styleSlider (slicesSlider, sliderLookAndFeel, 2.0, 256.0, 1.0, 4.0);
@@ -284,32 +284,32 @@ int ChopDialog::selectedDivision() const
 
 void ChopDialog::resized()
 {
-    const int W = getWidth(), p = scaled (12.0f), d = scaled (4.0f);
-    presetBoxBounds = { p, scaled (54.0f), W - 2 * p - d - scaled (52.0f), scaled (24.0f) };
-    presetSaveButton.setBounds (W - scaled (52.0f) - p, scaled (54.0f), scaled (52.0f), scaled (24.0f));
-    modeRowY = scaled (54.0f) + d + scaled (24.0f);
-    scanButton.setBounds (W - 2 * scaled (48.0f) - d - p, modeRowY + scaled (16.0f), scaled (48.0f), scaled (22.0f));
-    openButton.setBounds (W - scaled (48.0f) - p, modeRowY + scaled (16.0f), scaled (48.0f), scaled (22.0f));
+    const int W = getWidth(), p = scaled (preferences, 12.0f), d = scaled (preferences, 4.0f);
+    presetBoxBounds = { p, scaled (preferences, 54.0f), W - 2 * p - d - scaled (preferences, 52.0f), scaled (preferences, 24.0f) };
+    presetSaveButton.setBounds (W - scaled (preferences, 52.0f) - p, scaled (preferences, 54.0f), scaled (preferences, 52.0f), scaled (preferences, 24.0f));
+    modeRowY = scaled (preferences, 54.0f) + d + scaled (preferences, 24.0f);
+    scanButton.setBounds (W - 2 * scaled (preferences, 48.0f) - d - p, modeRowY + scaled (preferences, 16.0f), scaled (preferences, 48.0f), scaled (preferences, 22.0f));
+    openButton.setBounds (W - scaled (preferences, 48.0f) - p, modeRowY + scaled (preferences, 16.0f), scaled (preferences, 48.0f), scaled (preferences, 22.0f));
     // The mode toggle keeps its size at every scale.
     modeToggleBounds[0] = { (float) p, (float) modeRowY + 2.0f, 80.0f, 28.0f };
     modeToggleBounds[1] = { (float) p + 80.0f, (float) modeRowY + 2.0f, 80.0f, 28.0f };
 
-    separatorY[0] = modeRowY + scaled (42.0f);
-    const int y = separatorY[0] + scaled (6.0f);
+    separatorY[0] = modeRowY + scaled (preferences, 42.0f);
+    const int y = separatorY[0] + scaled (preferences, 6.0f);
     int r = 0;
     if (mode == 1)
     {
-        rhythmViewport.setBounds (p, y, W - 2 * p, scaled (90.0f));
+        rhythmViewport.setBounds (p, y, W - 2 * p, scaled (preferences, 90.0f));
         layoutRhythmList();
-        r = y + d + scaled (90.0f);
-        separatorY[1] = scaled (32.0f) + scaled (90.0f) + 2 * d + y;
+        r = y + d + scaled (preferences, 90.0f);
+        separatorY[1] = scaled (preferences, 32.0f) + scaled (preferences, 90.0f) + 2 * d + y;
     }
     else
     {
         divisionRowY = y;
-        r = y + scaled (48.0f);
-        separatorY[1] = scaled (32.0f) + d + r;
-        const float s = chopScale();
+        r = y + scaled (preferences, 48.0f);
+        separatorY[1] = scaled (preferences, 32.0f) + d + r;
+        const float s = chopScale (preferences);
         const float v = 92.0f * s + (float) p, gap = 10.0f * s, fw = 132.0f * s;
         const float dw = (float) W - (float) p - v - gap - fw, h = 22.0f * s;
         for (int k = 0; k < 4; ++k)
@@ -318,39 +318,39 @@ void ChopDialog::resized()
             feelChipBounds[(size_t) k] = { v + dw + gap + (float) k * fw / 3.0f, (float) y, fw / 3.0f, h };
     }
 
-    const int h = scaled (32.0f);
-    const int sw = W - (p + scaled (80.0f) + p + scaled (50.0f) + d);
+    const int h = scaled (preferences, 32.0f);
+    const int sw = W - (p + scaled (preferences, 80.0f) + p + scaled (preferences, 50.0f) + d);
     auto& label = mode == 1 ? (juce::Label&) rateLabel : slicesLabel;
     auto& slider = mode == 1 ? rateSlider : slicesSlider;
     auto& value = mode == 1 ? rateValueLabel : slicesValueLabel;
-    label.setBounds (p, r, scaled (80.0f), h);
-    slider.setBounds (p + scaled (80.0f), r, sw, h);
-    value.setBounds (W - scaled (50.0f) - p, r, scaled (50.0f), h);
+    label.setBounds (p, r, scaled (preferences, 80.0f), h);
+    slider.setBounds (p + scaled (preferences, 80.0f), r, sw, h);
+    value.setBounds (W - scaled (preferences, 50.0f) - p, r, scaled (preferences, 50.0f), h);
 
-    const int g = separatorY[1] + scaled (6.0f);
-    gapLabel.setBounds (p, g, scaled (80.0f), h);
-    gapSlider.setBounds (p + scaled (80.0f), g, sw, h);
-    gapValueLabel.setBounds (W - scaled (50.0f) - p, g, scaled (50.0f), h);
+    const int g = separatorY[1] + scaled (preferences, 6.0f);
+    gapLabel.setBounds (p, g, scaled (preferences, 80.0f), h);
+    gapSlider.setBounds (p + scaled (preferences, 80.0f), g, sw, h);
+    gapValueLabel.setBounds (W - scaled (preferences, 50.0f) - p, g, scaled (preferences, 50.0f), h);
 
-    const int t = scaled (32.0f) + d + g + scaled (2.0f);
+    const int t = scaled (preferences, 32.0f) + d + g + scaled (preferences, 2.0f);
     const int A = W - 2 * p, B = A / 3;
-    tabBounds[0] = { p, t, B, scaled (24.0f) };
-    tabBounds[1] = { p + B, t, B, scaled (24.0f) };
-    tabBounds[2] = { p + std::min (A, 2 * B), t, A - std::min (A, 2 * B), scaled (24.0f) };
-    const juce::Rectangle<int> canvas (p, t + scaled (24.0f), A, (int) ((float) scaled (60.0f) * 1.6f));
+    tabBounds[0] = { p, t, B, scaled (preferences, 24.0f) };
+    tabBounds[1] = { p + B, t, B, scaled (preferences, 24.0f) };
+    tabBounds[2] = { p + std::min (A, 2 * B), t, A - std::min (A, 2 * B), scaled (preferences, 24.0f) };
+    const juce::Rectangle<int> canvas (p, t + scaled (preferences, 24.0f), A, (int) ((float) scaled (preferences, 60.0f) * 1.6f));
     for (auto* c : { &speedCanvas, &gapCanvas, &velocityCanvas })
         c->setBounds (canvas);
     showCurveTab();
 
-    separatorY[2] = canvas.getBottom() + scaled (6.0f);
-    const int b = separatorY[2] + scaled (6.0f), bh = scaled (36.0f);
-    const int G = scaled (100.0f), q = scaled (6.0f);
-    followCurveButton.setBounds (p, b, scaled (120.0f), bh);
+    separatorY[2] = canvas.getBottom() + scaled (preferences, 6.0f);
+    const int b = separatorY[2] + scaled (preferences, 6.0f), bh = scaled (preferences, 36.0f);
+    const int G = scaled (preferences, 100.0f), q = scaled (preferences, 6.0f);
+    followCurveButton.setBounds (p, b, scaled (preferences, 120.0f), bh);
     saveButton.setBounds (W - 2 * q - 3 * G - p, b, G, bh);
     bakeButton.setBounds (W - p - q - 2 * G, b, G, bh);
     cancelButton.setBounds (W - p - G, b, G, bh);
 
-    const int H = b + bh + scaled (12.0f);
+    const int H = b + bh + scaled (preferences, 12.0f);
     if (getHeight() != H)
         setBounds (getX(), getY(), W, H);
 }

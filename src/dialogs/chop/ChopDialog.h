@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ShortcutRegistry;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The chop generator: a floating panel in which the user cuts notes into slices - evenly spaced
@@ -25,8 +32,13 @@ namespace glimmerkey::dialogs
     Message thread only. */
 class ChopDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+    const prefs::ShortcutRegistry& shortcuts;
+
 public:
-    ChopDialog();
+    ChopDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, const prefs::ShortcutRegistry& shortcuts);
     ~ChopDialog() override;
 
     std::function<void (std::vector<double>)> onPreview;
@@ -130,12 +142,12 @@ public:
     bool dragging = false;
 
     // Children.
-    PitchPointSliderLookAndFeel sliderLookAndFeel;
+    PitchPointSliderLookAndFeel sliderLookAndFeel { themes };
     juce::Slider slicesSlider, gapSlider, rateSlider;
     juce::Label slicesLabel { {}, "Slices" }, slicesValueLabel { {}, "4" };
     juce::Label gapLabel { {}, "Gap" }, gapValueLabel { {}, "10%" };
     juce::Label rateLabel { {}, "Rate" }, rateValueLabel { {}, "1.0x" };
-    WaveformCanvas speedCanvas, gapCanvas, velocityCanvas;
+    WaveformCanvas speedCanvas { preferences, themes }, gapCanvas { preferences, themes }, velocityCanvas { preferences, themes };
     GlowButton followCurveButton, saveButton, bakeButton, cancelButton, scanButton, openButton, presetSaveButton;
     juce::Viewport rhythmViewport;
     RhythmListContent rhythmList;

@@ -126,7 +126,7 @@ void ChopDialog::RhythmListContent::paint (juce::Graphics& g)
 {
     if (owner == nullptr)
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = owner->themes.accent();
     const float W = (float) getWidth();
     g.setFont (uikit::uiFont (12.0f));
     const bool user = owner->builtInRhythmCount > 0 && owner->builtInRhythmCount < (int) owner->rhythms.size();

@@ -11,9 +11,9 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-float paintScale()
+float paintScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 juce::Colour times (juce::Colour c, float k)
@@ -44,7 +44,7 @@ void shadowedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 
 void ChopDialog::paint (juce::Graphics& g)
 {
-    const float s = paintScale();
+    const float s = paintScale (preferences);
     const int W = getWidth(), p = (int) (12.0f * s);
     const auto bounds = getLocalBounds().toFloat();
     g.setGradientFill (vertical (juce::Colour (0xf20e1220), juce::Colour (0xf2060a12), bounds));
@@ -57,7 +57,7 @@ void ChopDialog::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.drawText ("Chop Generator", 12, (int) (3.0f * s), W - 24, (int) (26.0f * s), juce::Justification::centredLeft, true);
     const float tw = titleFont.getStringWidthFloat ("Chop Generator");
-    const auto key = prefs::ShortcutRegistry::instance().keyLetter ((int) prefs::ShortcutAction::chop);
+    const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::chop);
     const int hx = (int) (tw + 24.0f);
     g.setFont (uikit::uiFont (11.0f));
     g.setColour (juce::Colour (0xff64748b));
@@ -78,7 +78,7 @@ void ChopDialog::paint (juce::Graphics& g)
     paintPresetBox (g);
     if (mode == 0 && divisionRowY > 0)
         paintDivisionRow (g);
-    drawModeToggle (g, modeToggleBounds[0], modeToggleBounds[1], mode == 0, prefs::ThemeStore::instance().accent());
+    drawModeToggle (g, modeToggleBounds[0], modeToggleBounds[1], mode == 0, themes.accent());
     for (const int y : separatorY)
         drawSeparator (g, y);
     paintTabs (g);
@@ -89,7 +89,7 @@ void ChopDialog::paintPresetBox (juce::Graphics& g) const
 {
     if (presetBoxBounds.isEmpty())
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto r = presetBoxBounds.toFloat().reduced (0.5f);
     g.setGradientFill (vertical (juce::Colour (0xe0080c14), juce::Colour (0xf0040810), r));
     g.fillRoundedRectangle (r, 2.5f);
@@ -111,9 +111,9 @@ void ChopDialog::paintPresetBox (juce::Graphics& g) const
 
 void ChopDialog::paintDivisionRow (juce::Graphics& g) const
 {
-    const float s = paintScale();
+    const float s = paintScale (preferences);
     const int W = getWidth(), p = (int) (12.0f * s), y = divisionRowY, rowH = (int) (22.0f * s);
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.setColour (juce::Colour (0xff64748b));
     g.setFont (uikit::uiFont (11.0f));
     g.drawText ("DIVIDE INTO", p, y, (int) (88.0f * s), rowH, juce::Justification::centredLeft, true);
@@ -222,7 +222,7 @@ void ChopDialog::drawModeToggle (juce::Graphics& g, juce::Rectangle<float> L, ju
 
 void ChopDialog::drawSeparator (juce::Graphics& g, int y) const
 {
-    const int p = (int) (12.0f * paintScale()), W = getWidth();
+    const int p = (int) (12.0f * paintScale (preferences)), W = getWidth();
     if (W - p <= p)
         return;
     g.setColour (juce::Colour (0xff252530));
@@ -231,7 +231,7 @@ void ChopDialog::drawSeparator (juce::Graphics& g, int y) const
 
 void ChopDialog::paintTabs (juce::Graphics& g) const
 {
-    auto& theme = prefs::ThemeStore::instance();
+    auto& theme = themes;
     const juce::Colour colours[] = { theme.accent(), theme.accent2(), theme.playColour() };
     static const char* const labels[] = { "SPEED", "GAP", "VELOCITY" };
     for (int j = 0; j < 3; ++j)

@@ -16,9 +16,9 @@ namespace
 constexpr std::array<double, 8> lengths { 0.01, 0.0625, 0.125, 0.25, 0.5, 1.0, 2.0, 4.0 };
 const char* const lengthLabels[] = { "Inst", "1/16", "1/8", "1/4", "1/2", "1", "2", "4" };
 
-float joinScale()
+float joinScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 juce::Colour rgbScaled (juce::Colour c, float k)
@@ -48,7 +48,8 @@ void shadowedLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle
 }
 } // namespace
 
-JoinSettingsDialog::JoinSettingsDialog()
+JoinSettingsDialog::JoinSettingsDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse, const prefs::ShortcutRegistry& shortcutsToUse)
+    : preferences (preferencesToUse), themes (themesToUse), shortcuts (shortcutsToUse)
 {
     applyButton.setLabel ("Apply");
     applyButton.setAccentColour (juce::Colour (0xff22c55e));
@@ -101,7 +102,7 @@ bool JoinSettingsDialog::keyPressed (const juce::KeyPress& key)
 
 void JoinSettingsDialog::resized()
 {
-    const float s = joinScale(), m = 14.0f * s;
+    const float s = joinScale (preferences), m = 14.0f * s;
     const float W = (float) getWidth();
     transitionRowY = (int) (46.0f * s);
     if (randomize)
@@ -137,7 +138,7 @@ void JoinSettingsDialog::resized()
 
 juce::Rectangle<float> JoinSettingsDialog::chipBox (int i, float rowY) const
 {
-    const float s = joinScale(), m = 14.0f * s, W = (float) getWidth();
+    const float s = joinScale (preferences), m = 14.0f * s, W = (float) getWidth();
     if (! randomize)
     {
         const float w = (W - 2.0f * m) / 4.0f;
@@ -158,7 +159,7 @@ int JoinSettingsDialog::lengthChipAt (juce::Point<float> p, float rowY) const
 void JoinSettingsDialog::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.position;
-    const float s = joinScale();
+    const float s = joinScale (preferences);
     if (p.y < 44.0f * s)
     {
         dragger.startDraggingComponent (this, e);
@@ -233,9 +234,9 @@ void JoinSettingsDialog::mouseUp (const juce::MouseEvent&)
 
 void JoinSettingsDialog::paint (juce::Graphics& g)
 {
-    const float s = joinScale(), m = 14.0f * s;
+    const float s = joinScale (preferences), m = 14.0f * s;
     const float W = (float) getWidth();
-    const auto& theme = prefs::ThemeStore::instance();
+    const auto& theme = themes;
     const auto accent = theme.accent(), accent2 = theme.accent2();
     const auto b = getLocalBounds().toFloat();
 
@@ -250,7 +251,7 @@ void JoinSettingsDialog::paint (juce::Graphics& g)
     g.setFont (titleFont);
     g.setColour (juce::Colours::white);
     g.drawText ("Join Settings", juce::Rectangle<float> (16.0f * s, 10.0f * s, W - 32.0f * s, 28.0f * s), juce::Justification::centredLeft, true);
-    const auto key = prefs::ShortcutRegistry::instance().keyLetter ((int) prefs::ShortcutAction::quickJoin).toUpperCase();
+    const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::quickJoin).toUpperCase();
     const float hintX = 16.0f * s + titleFont.getStringWidthFloat ("Join Settings") + 12.0f * s;
     g.setFont (uikit::uiFont (11.0f));
     g.setColour (juce::Colour (0xff64748b));
@@ -323,8 +324,8 @@ void JoinSettingsDialog::paint (juce::Graphics& g)
 
 void JoinSettingsDialog::drawLengthChips (juce::Graphics& g, float rowY, int litMin, int litMax) const
 {
-    const float s = joinScale(), m = 14.0f * s, W = (float) getWidth();
-    const auto& theme = prefs::ThemeStore::instance();
+    const float s = joinScale (preferences), m = 14.0f * s, W = (float) getWidth();
+    const auto& theme = themes;
     if (! randomize)
     {
         // The fixed-length grid: two rows of four, the chip of the current length lit.
@@ -417,8 +418,8 @@ void JoinSettingsDialog::drawSegments (juce::Graphics& g, const juce::Rectangle<
 {
     if (count <= 0 || seg[0].isEmpty())
         return;
-    const float s = joinScale();
-    const auto accent2 = prefs::ThemeStore::instance().accent2();
+    const float s = joinScale (preferences);
+    const auto accent2 = themes.accent2();
     g.setColour (juce::Colour (0x40000000));
     g.fillRoundedRectangle (seg[0].getX(), seg[0].getY() + 2.0f * s, seg[count - 1].getRight() - seg[0].getX(), seg[0].getHeight(), 4.0f * s);
     for (int i = 0; i < count; ++i)

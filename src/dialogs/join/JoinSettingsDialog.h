@@ -6,6 +6,13 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ShortcutRegistry;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The in-roll panel of how the Join command merges notes into bending notes: the length of the
@@ -16,8 +23,13 @@ namespace glimmerkey::dialogs
     length is the roll's own, edited in place through `transitionLength`. Message thread only. */
 class JoinSettingsDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+    const prefs::ShortcutRegistry& shortcuts;
+
 public:
-    JoinSettingsDialog();
+    JoinSettingsDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, const prefs::ShortcutRegistry& shortcuts);
     ~JoinSettingsDialog() override;
 
     std::function<void()> onApply, onCancel, onChange, onReseed;

@@ -12,14 +12,14 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-float uiScale()
+float uiScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-int si (float v)
+int si (const prefs::Preferences& preferences, float v)
 {
-    return (int) (v * uiScale());
+    return (int) (v * uiScale (preferences));
 }
 
 void styleValueBox (juce::Label& box)
@@ -61,11 +61,11 @@ double lfoSliderSkew (double min, double max, double mid)
     return std::log (0.5) / std::log ((mid - min) / (max - min));
 }
 
-LFODialog::HouseComboLnF::HouseComboLnF()
+LFODialog::HouseComboLnF::HouseComboLnF (const prefs::ThemeStore& themes)
 {
     setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff0a0f1a));
     setColour (juce::PopupMenu::textColourId, juce::Colour (0xffcbd5e1));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, prefs::ThemeStore::instance().accent().withAlpha ((juce::uint8) 0x40));
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, themes.accent().withAlpha ((juce::uint8) 0x40));
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
 }
 
@@ -85,9 +85,10 @@ void LFODialog::HouseComboLnF::drawComboBox (juce::Graphics& g, int width, int h
     g.drawRoundedRectangle (r, 2.5f, 0.8f);
 }
 
-LFODialog::LFODialog() : libraryRoot (documentsRoot())
+LFODialog::LFODialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse, const prefs::ShortcutRegistry& shortcutsToUse)
+    : preferences (preferencesToUse), themes (themesToUse), shortcuts (shortcutsToUse), libraryRoot (documentsRoot())
 {
-    const auto accent2 = prefs::ThemeStore::instance().accent2();
+    const auto accent2 = themes.accent2();
 
     shapeCanvas.linkEnds = true;
     shapeCanvas.gridRows = 4;
@@ -246,12 +247,12 @@ LFODialog::~LFODialog()
 
 int LFODialog::preferredWidth() const
 {
-    return si (480.0f);
+    return si (preferences, 480.0f);
 }
 
 int LFODialog::preferredHeight() const
 {
-    return si (430.0f);
+    return si (preferences, 430.0f);
 }
 
 void LFODialog::attachCanvasCallbacks()
@@ -375,46 +376,46 @@ void LFODialog::setActiveTab (int tab)
 
 void LFODialog::resized()
 {
-    const float s = uiScale();
+    const float s = uiScale (preferences);
     const int W = getWidth(), H = getHeight();
-    const int pad = si (4), margin = si (10), row = si (22);
-    const int L = juce::jmax (si (72), (int) (uikit::uiFontSemiBold (16.0f).getStringWidthFloat ("Depth (st)") + 8.0f * s));
+    const int pad = si (preferences, 4), margin = si (preferences, 10), row = si (preferences, 22);
+    const int L = juce::jmax (si (preferences, 72), (int) (uikit::uiFontSemiBold (16.0f).getStringWidthFloat ("Depth (st)") + 8.0f * s));
 
-    presetBox.setBounds (margin, si (48), W - 2 * margin - si (52) - pad, row);
+    presetBox.setBounds (margin, si (preferences, 48), W - 2 * margin - si (preferences, 52) - pad, row);
     presetButtonBounds = presetBox.getBounds();
-    saveButton.setBounds (presetBox.getRight() + pad, si (48), si (52), row);
+    saveButton.setBounds (presetBox.getRight() + pad, si (preferences, 48), si (preferences, 52), row);
 
-    const int tabY = pad + si (48) + row, tabH = si (24);
-    const int A = W - 2 * (si (58) + pad) - margin;
+    const int tabY = pad + si (preferences, 48) + row, tabH = si (preferences, 24);
+    const int A = W - 2 * (si (preferences, 58) + pad) - margin;
     const int T = (A - margin) / 3;
     tabRects[0] = { margin, tabY, T, tabH };
     tabRects[1] = { margin + T, tabY, T, tabH };
     const int x2 = juce::jmin (A, margin + 2 * T);
     tabRects[2] = { x2, tabY, A - x2, tabH };
-    rowsSpinner = { A + pad, tabY, si (58), tabH };
-    columnsSpinner = { W - margin - si (58), tabY, si (58), tabH };
+    rowsSpinner = { A + pad, tabY, si (preferences, 58), tabH };
+    columnsSpinner = { W - margin - si (preferences, 58), tabY, si (preferences, 58), tabH };
 
-    const int y0 = si (24) + si (48) + 2 * pad + row;
-    const int C = juce::jmax (si (120), H - y0 - margin - 4 * pad - 3 * row - si (34) - si (8));
+    const int y0 = si (preferences, 24) + si (preferences, 48) + 2 * pad + row;
+    const int C = juce::jmax (si (preferences, 120), H - y0 - margin - 4 * pad - 3 * row - si (preferences, 34) - si (preferences, 8));
     for (auto* c : { &shapeCanvas, &depthCanvas, &speedCanvas })
         c->setBounds (margin, y0, W - 2 * margin, C);
 
-    const int y1 = y0 + C + pad, M = si (26);
+    const int y1 = y0 + C + pad, M = si (preferences, 26);
     flipValuesButton.setBounds (W - margin - M, y1, M, row);
     flipTimeButton.setBounds (W - margin - 2 * M - pad, y1, M, row);
-    flipLabel.setBounds (flipTimeButton.getX() - pad - si (30), y1, si (30), row);
+    flipLabel.setBounds (flipTimeButton.getX() - pad - si (preferences, 30), y1, si (preferences, 30), row);
     nudgeRightButton.setBounds (flipLabel.getX() - 2 * pad - M, y1, M, row);
     nudgeLeftButton.setBounds (nudgeRightButton.getX() - pad - M, y1, M, row);
-    nudgeLabel.setBounds (nudgeLeftButton.getX() - pad - si (38), y1, si (38), row);
-    const int B = (nudgeLabel.getX() - 10 * pad - si (56) - row - margin) / 8;
+    nudgeLabel.setBounds (nudgeLeftButton.getX() - pad - si (preferences, 38), y1, si (preferences, 38), row);
+    const int B = (nudgeLabel.getX() - 10 * pad - si (preferences, 56) - row - margin) / 8;
     for (int i = 0; i < 8; ++i)
         shapeButtons[(size_t) i].setBounds (margin + i * (B + pad), y1, B, row);
     for (int i = 0; i < 5; ++i)
-        envelopeButtons[(size_t) i].setBounds (margin + i * (si (48) + pad), y1, si (48), row);
-    const int savedX = activeTab == 0 ? margin + 8 * (B + pad) : margin + 5 * (si (48) + pad);
-    savedButton.setBounds (savedX, y1, si (56), row);
+        envelopeButtons[(size_t) i].setBounds (margin + i * (si (preferences, 48) + pad), y1, si (preferences, 48), row);
+    const int savedX = activeTab == 0 ? margin + 8 * (B + pad) : margin + 5 * (si (preferences, 48) + pad);
+    savedButton.setBounds (savedX, y1, si (preferences, 56), row);
     addShapeButton.setBounds (savedButton.getRight() + pad, y1, row, row);
-    const int x3 = margin + row + 5 * si (48) + 9 * pad + si (56);
+    const int x3 = margin + row + 5 * si (preferences, 48) + 9 * pad + si (preferences, 56);
     int Z = (W - x3 - margin) / 3;
     if (Z < 1)
         Z = 0;
@@ -423,7 +424,7 @@ void LFODialog::resized()
     const int bothX = juce::jmin (W - margin, x3 + 2 * Z);
     anchorRects[2] = { bothX, y1, W - margin - bothX, row };
 
-    rateLabel.setBounds (speedCanvas.getRight() - margin - si (240), speedCanvas.getBottom() - si (6) - si (16), si (240), si (16));
+    rateLabel.setBounds (speedCanvas.getRight() - margin - si (preferences, 240), speedCanvas.getBottom() - si (preferences, 6) - si (preferences, 16), si (preferences, 240), si (preferences, 16));
     rateLabel.toFront (false);
 
     const int cyclesY = y0 + C + row + 2 * pad, depthY = y0 + C + 2 * row + 3 * pad;
@@ -431,14 +432,14 @@ void LFODialog::resized()
                                                    std::tuple { &depthCaption, &depthSlider, &depthBox, depthY } })
     {
         caption->setBounds (margin, y, L, row);
-        slider->setBounds (margin + L, y, W - si (48) - 2 * margin - L - pad, row);
-        box->setBounds (W - si (48) - margin, y, si (48), row);
+        slider->setBounds (margin + L, y, W - si (preferences, 48) - 2 * margin - L - pad, row);
+        box->setBounds (W - si (preferences, 48) - margin, y, si (preferences, 48), row);
     }
     separatorY = y0 + C + 3 * row + 4 * pad;
 
-    const int n = editingExisting ? 4 : 3, bw = si (96), bh = si (34), gap = si (6);
+    const int n = editingExisting ? 4 : 3, bw = si (preferences, 96), bh = si (preferences, 34), gap = si (preferences, 6);
     int x = (W - (n - 1) * gap - n * bw) / 2;
-    const int by = separatorY + si (8);
+    const int by = separatorY + si (preferences, 8);
     for (auto* b : { &applyButton, &bakeButton, &deleteButton, &cancelButton })
     {
         if (b == &deleteButton && ! editingExisting)

@@ -16,6 +16,13 @@
 #include <memory>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ShortcutRegistry;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The LFO generator: a floating panel in which the user designs an LFO over a span of a curve -
@@ -25,8 +32,13 @@ namespace glimmerkey::dialogs
     (the dialog never closes itself). Message thread only. */
 class LFODialog : public juce::Component, private juce::Timer
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+    const prefs::ShortcutRegistry& shortcuts;
+
 public:
-    LFODialog();
+    LFODialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, const prefs::ShortcutRegistry& shortcuts);
     ~LFODialog() override;
 
     // Span and context, written by the owner (then updateCyclesLabel / updateRateLabel).
@@ -115,7 +127,7 @@ public:
     class HouseComboLnF : public juce::LookAndFeel_V4
     {
     public:
-        HouseComboLnF();
+        explicit HouseComboLnF (const prefs::ThemeStore& themes);
         void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
                            int buttonH, juce::ComboBox&) override;
         juce::Font getComboBoxFont (juce::ComboBox&) override;
@@ -150,12 +162,12 @@ public:
     juce::String fileMessage;
 
     // Children, in the order of construction.
-    HouseComboLnF houseLook;
-    PitchPointSliderLookAndFeel sliderLook;
-    WaveformCanvas shapeCanvas, depthCanvas, speedCanvas;
-    std::array<WaveformIconButton, 8> shapeButtons;
-    WaveformIconButton flipValuesButton, flipTimeButton, nudgeLeftButton, nudgeRightButton;
-    std::array<WaveformIconButton, 5> envelopeButtons;
+    HouseComboLnF houseLook { themes };
+    PitchPointSliderLookAndFeel sliderLook { themes };
+    WaveformCanvas shapeCanvas { preferences, themes }, depthCanvas { preferences, themes }, speedCanvas { preferences, themes };
+    std::array<WaveformIconButton, 8> shapeButtons = makeIconButtons<8> (themes);
+    WaveformIconButton flipValuesButton { themes }, flipTimeButton { themes }, nudgeLeftButton { themes }, nudgeRightButton { themes };
+    std::array<WaveformIconButton, 5> envelopeButtons = makeIconButtons<5> (themes);
     juce::Label nudgeLabel { "nudgeLabel", "Nudge:" }, flipLabel { "flipLabel", "Flip:" };
     juce::Label cyclesCaption { {}, "Cycles" }, cyclesBox;
     juce::Slider cyclesSlider;
@@ -165,7 +177,7 @@ public:
     GlowButton applyButton, bakeButton, cancelButton, deleteButton, saveButton, savedButton, addShapeButton;
     juce::ComboBox presetBox;
     /** The value boxes' and tool labels' tips, shown inside the dialog in the dialogs' tip look. */
-    VoridAzuze::TipLnF tipLook;
+    VoridAzuze::TipLnF tipLook { preferences };
     juce::TooltipWindow tooltips { this, 700 };
 
 private:

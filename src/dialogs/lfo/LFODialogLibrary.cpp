@@ -5,6 +5,7 @@
 
 #include "engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LfoCurveJson.h"
+#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::dialogs
@@ -321,7 +322,7 @@ juce::PopupMenu LFODialog::buildShapeLibraryMenu (const std::vector<SavedShapeEn
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto file = entries[i].file;
-        auto row = std::make_unique<SavedShapeRow> (entries[i].name, makeShapeThumbnail (entries[i].points, entries[i].range01),
+        auto row = std::make_unique<SavedShapeRow> (entries[i].name, makeShapeThumbnail (entries[i].points, entries[i].range01, themes.accent()),
                                                     [self, file, reopen] {
                                                         *reopen = true;
                                                         // A shape that cannot go to the trash stays: nothing is

@@ -91,8 +91,8 @@ void LFODialog::drawGridSpinner (juce::Graphics& g, juce::Rectangle<float> r, bo
 
 void LFODialog::paint (juce::Graphics& g)
 {
-    const auto& theme = prefs::ThemeStore::instance();
-    const float s = prefs::Preferences::instance().uiScaleFactor();
+    const auto& theme = themes;
+    const float s = preferences.uiScaleFactor();
     const int W = getWidth();
     const auto bounds = getLocalBounds().toFloat();
 
@@ -109,7 +109,7 @@ void LFODialog::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.drawText (title, 12, (int) (3 * s), W - 24, (int) (26 * s), juce::Justification::centredLeft, true);
 
-    const auto key = prefs::ShortcutRegistry::instance().keyLetter ((int) prefs::ShortcutAction::quickLFO);
+    const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::quickLFO);
     const int hintX = (int) (titleFont.getStringWidthFloat (title) + 24.0f);
     g.setFont (uikit::uiFont (11.0f));
     g.setColour (juce::Colour (0xff64748b));
@@ -187,7 +187,7 @@ void LFODialog::paint (juce::Graphics& g)
 
 void LFODialog::paintPresetPanel (juce::Graphics& g)
 {
-    const auto& theme = prefs::ThemeStore::instance();
+    const auto& theme = themes;
     presetPanelBounds = shapeCanvas.getBounds().getUnion (tabRects[0]).withTop (tabRects[0].getY());
     const auto panel = presetPanelBounds.toFloat();
     g.setColour (juce::Colour (0xf6060a12));

@@ -4,7 +4,6 @@
 #include "model/CurveEvaluation.h"
 #include "platform/Utf8Text.h"
 #include "platform/FileTrash.h"
-#include "prefs/ThemeStore.h"
 
 namespace glimmerkey::dialogs
 {
@@ -124,7 +123,7 @@ std::vector<model::PitchPoint> convertSavedShape (std::vector<model::PitchPoint>
     return points;
 }
 
-juce::Image makeShapeThumbnail (const std::vector<model::PitchPoint>& points, bool range01)
+juce::Image makeShapeThumbnail (const std::vector<model::PitchPoint>& points, bool range01, juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, 56, 22, true);
     juce::Path path;
@@ -141,7 +140,7 @@ juce::Image makeShapeThumbnail (const std::vector<model::PitchPoint>& points, bo
             path.lineTo (p);
     }
     juce::Graphics g (image);
-    g.setColour (prefs::ThemeStore::instance().accent());
+    g.setColour (colour);
     g.strokePath (path, juce::PathStrokeType (1.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     return image;
 }

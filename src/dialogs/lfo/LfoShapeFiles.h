@@ -51,6 +51,6 @@ bool writeWaveFile (const juce::File& file, const std::vector<model::PitchPoint>
 std::vector<model::PitchPoint> convertSavedShape (std::vector<model::PitchPoint> points, bool fromRange01, bool toRange01,
                                                   double rangeMin, double rangeMax);
 
-/** A 56 x 22 miniature of the curve in the theme accent. */
-juce::Image makeShapeThumbnail (const std::vector<model::PitchPoint>& points, bool range01);
+/** A 56 x 22 miniature of the curve, stroked in `colour` (the theme accent). */
+juce::Image makeShapeThumbnail (const std::vector<model::PitchPoint>& points, bool range01, juce::Colour colour);
 } // namespace glimmerkey::dialogs

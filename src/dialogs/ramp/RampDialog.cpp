@@ -13,9 +13,9 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-float rampScale()
+float rampScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 model::PitchPoint rampPoint (double t, double v, double inX = 0, double inY = 0, double outX = 0, double outY = 0)
@@ -59,12 +59,13 @@ const std::array<double, 7>& RampDialog::chipBeats()
     return beats;
 }
 
-RampDialog::RampDialog() : randomSeed (juce::Random::getSystemRandom().nextInt())
+RampDialog::RampDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse, const prefs::ShortcutRegistry& shortcutsToUse)
+    : preferences (preferencesToUse), themes (themesToUse), shortcuts (shortcutsToUse), randomSeed (juce::Random::getSystemRandom().nextInt())
 {
     curveCanvas.linkEnds = false;
     curveCanvas.gridColumns = 8;
     curveCanvas.gridRows = 4;
-    curveCanvas.curveColour = prefs::ThemeStore::instance().accent();
+    curveCanvas.curveColour = themes.accent();
     curveCanvas.points = shapePreset (0);
     curveCanvas.onChange = [this] { notifyChanged(); };
     addAndMakeVisible (curveCanvas);
@@ -208,14 +209,14 @@ void RampDialog::setSide (bool end)
 
 void RampDialog::resized()
 {
-    const float s = rampScale();
+    const float s = rampScale (preferences);
     const float W = std::max (2.0f, (float) getWidth());
     // Header: the title line, the hint beside it when it fits, then the subtitle.
     const auto titleFont = uikit::uiFontSemiBold (20.0f), hintFont = uikit::uiFont (11.0f);
     const float p = 14.0f * s, th = titleFont.getHeight(), hh = hintFont.getHeight();
     const float u = titleFont.getStringWidthFloat ("Ramp Generator") + p + 12.0f * s;
     const float room = W - u - 44.0f * s;
-    const auto key = prefs::ShortcutRegistry::instance().keyLetter ((int) prefs::ShortcutAction::quickRamp).toUpperCase();
+    const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::quickRamp).toUpperCase();
     const float hint = hintFont.getStringWidthFloat ("Quick Apply: " + key + "   Settings: Ctrl+" + key);
     const float v = hint <= room && room > 0.0f ? th + 8.0f * s : th + 12.0f * s + hh;
     titleStripHeight = v + 4.0f * s + hh + 2.0f * s;
@@ -327,8 +328,8 @@ void RampDialog::mouseUp (const juce::MouseEvent&)
 
 void RampDialog::paintSegment (juce::Graphics& g, juce::Rectangle<float> r, bool left, bool right, bool lit, const juce::String& text) const
 {
-    const float s = rampScale();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const float s = rampScale (preferences);
+    const auto accent = themes.accent();
     const float corner = std::min ({ 2.5f * s, r.getWidth() / 2.0f, r.getHeight() / 2.0f });
     juce::Path path;
     path.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner, left, right, left, right);
@@ -361,8 +362,8 @@ void RampDialog::paintCheck (juce::Graphics& g, juce::Rectangle<float> r, bool t
 {
     if (r.isEmpty())
         return;
-    const float s = rampScale();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const float s = rampScale (preferences);
+    const auto accent = themes.accent();
     g.setColour (juce::Colour (ticked ? 0xff0f1a14 : 0xff0a0e16));
     g.fillRoundedRectangle (r, 3.0f * s);
     g.setColour (ticked ? accent.withAlpha ((juce::uint8) 0x8c) : juce::Colour (0xff334155));
@@ -387,8 +388,8 @@ void RampDialog::paintCheck (juce::Graphics& g, juce::Rectangle<float> r, bool t
 
 void RampDialog::paint (juce::Graphics& g)
 {
-    const float s = rampScale(), W = (float) getWidth();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const float s = rampScale (preferences), W = (float) getWidth();
+    const auto accent = themes.accent();
     const auto b = getLocalBounds().toFloat();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), 0.0f, 0.0f, juce::Colour (0xf2060a12), 0.0f, b.getBottom(), false));
     g.fillRoundedRectangle (b, 5.0f * s);
@@ -399,7 +400,7 @@ void RampDialog::paint (juce::Graphics& g)
     g.setFont (titleFont);
     g.setColour (juce::Colours::white);
     g.drawText ("Ramp Generator", juce::Rectangle<float> (p, 8.0f * s, m, titleFont.getHeight()), juce::Justification::centredLeft, true);
-    const auto key = prefs::ShortcutRegistry::instance().keyLetter ((int) prefs::ShortcutAction::quickRamp).toUpperCase();
+    const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::quickRamp).toUpperCase();
     const auto hintFont = uikit::uiFont (11.0f);
     const float u = titleFont.getStringWidthFloat ("Ramp Generator") + p + 12.0f * s;
     g.setFont (hintFont);

@@ -12,6 +12,13 @@
 #include <functional>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ShortcutRegistry;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The ramp generator: a small panel that holds a pitch ramp at the start or end of notes - its
@@ -21,8 +28,13 @@ namespace glimmerkey::dialogs
     closing the dialog from those callbacks (it never closes itself). Message thread only. */
 class RampDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+    const prefs::ShortcutRegistry& shortcuts;
+
 public:
-    RampDialog();
+    RampDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, const prefs::ShortcutRegistry& shortcuts);
     ~RampDialog() override;
 
     std::function<void (std::vector<model::PitchPoint>)> onChange;
@@ -55,12 +67,12 @@ public:
     float titleStripHeight = 40.0f;
     bool dragging = false;
 
-    WaveformCanvas curveCanvas;
-    std::array<WaveformIconButton, 5> shapeButtons;
+    WaveformCanvas curveCanvas { preferences, themes };
+    std::array<WaveformIconButton, 5> shapeButtons = makeIconButtons<5> (themes);
     juce::Label depthLabel { {}, "DEPTH" }, depthValueLabel, timeLabel { {}, "TIME" }, timeValueLabel;
     juce::Slider depthSlider, timeSlider;
     GlowButton applyButton, cancelButton;
-    PitchPointSliderLookAndFeel sliderLookAndFeel;
+    PitchPointSliderLookAndFeel sliderLookAndFeel { themes };
 
 private:
     void setSide (bool end);

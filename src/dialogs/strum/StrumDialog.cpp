@@ -12,9 +12,9 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-float strumScale()
+float strumScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 std::vector<model::PitchPoint> polyline (std::initializer_list<std::pair<double, double>> points)
@@ -55,12 +55,13 @@ const std::array<double, 6>& StrumDialog::chipBeats()
     return beats;
 }
 
-StrumDialog::StrumDialog()
+StrumDialog::StrumDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse, const prefs::ShortcutRegistry& shortcutsToUse)
+    : preferences (preferencesToUse), themes (themesToUse), shortcuts (shortcutsToUse)
 {
     curveCanvas.linkEnds = false;
     curveCanvas.gridColumns = 8;
     curveCanvas.gridRows = 4;
-    curveCanvas.curveColour = prefs::ThemeStore::instance().accent();
+    curveCanvas.curveColour = themes.accent();
     curveCanvas.setPoints (presetCurve (0));
     curveCanvas.onChange = [this] { changed(); };
     addAndMakeVisible (curveCanvas);
@@ -82,7 +83,7 @@ StrumDialog::StrumDialog()
     amountLabel.setFont (uikit::uiFont (15.0f));
     amountLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     timeLabel.setFont (uikit::uiFont (15.0f));
-    timeLabel.setColour (juce::Label::textColourId, prefs::ThemeStore::instance().accent());
+    timeLabel.setColour (juce::Label::textColourId, themes.accent());
     timeLabel.setJustificationType (juce::Justification::centredRight);
     amountSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     amountSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -132,7 +133,7 @@ void StrumDialog::updateTimeLabel()
 
 void StrumDialog::resized()
 {
-    const float s = strumScale(), W = (float) getWidth();
+    const float s = strumScale (preferences), W = (float) getWidth();
     const float m = 12.0f * s, r = 32.0f * s, y0 = 64.0f * s;
     directionRowY = (int) y0;
     upRect = { m + 92.0f * s, y0 + s, 58.0f * s, r - 2.0f * s };
@@ -165,7 +166,7 @@ void StrumDialog::resized()
 void StrumDialog::mouseDown (const juce::MouseEvent& e)
 {
     const auto p = e.position;
-    if (p.y < 40.0f * strumScale())
+    if (p.y < 40.0f * strumScale (preferences))
     {
         dragger.startDraggingComponent (this, e);
         dragging = true;
@@ -214,9 +215,9 @@ void StrumDialog::mouseUp (const juce::MouseEvent&)
 
 void StrumDialog::paint (juce::Graphics& g)
 {
-    const float s = strumScale();
+    const float s = strumScale (preferences);
     const int W = getWidth();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto b = getLocalBounds().toFloat();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), 0.0f, 0.0f, juce::Colour (0xf2060a12), 0.0f, b.getBottom(), false));
     g.fillRoundedRectangle (b, 5.0f);
@@ -229,7 +230,7 @@ void StrumDialog::paint (juce::Graphics& g)
     g.setFont (titleFont);
     g.setColour (juce::Colours::white);
     g.drawText ("Strum Generator", 14, (int) (6.0f * s), W - 28, (int) (26.0f * s), juce::Justification::centredLeft, true);
-    const auto key = prefs::ShortcutRegistry::instance().keyLetter ((int) prefs::ShortcutAction::strum).toUpperCase();
+    const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::strum).toUpperCase();
     const int hx = (int) (titleFont.getStringWidthFloat ("Strum Generator") + 26.0f);
     g.setFont (uikit::uiFont (11.0f));
     g.setColour (juce::Colour (0xff64748b));
@@ -283,7 +284,7 @@ void StrumDialog::drawSegments (juce::Graphics& g, const juce::Rectangle<float>*
 {
     if (count <= 0 || seg[0].isEmpty())
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.setColour (juce::Colour (0x40000000));
     g.fillRoundedRectangle (seg[0].getX() + 0.5f, seg[0].getY() + 2.0f, seg[count - 1].getRight() - seg[0].getX() - 1.0f,
                             seg[0].getHeight(), 4.0f);

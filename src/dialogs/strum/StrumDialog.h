@@ -10,6 +10,13 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ShortcutRegistry;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The strum generator: a small panel that holds how the notes of each chord are spread in time -
@@ -19,8 +26,13 @@ namespace glimmerkey::dialogs
     itself). Message thread only. */
 class StrumDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+    const prefs::ShortcutRegistry& shortcuts;
+
 public:
-    StrumDialog();
+    StrumDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, const prefs::ShortcutRegistry& shortcuts);
     ~StrumDialog() override;
 
     std::function<void()> onChange, onApply, onCancel;
@@ -50,12 +62,12 @@ public:
     std::array<int, 3> separatorY {};
     bool dragging = false;
 
-    WaveformCanvas curveCanvas;
-    std::array<WaveformIconButton, 3> curvePresetButtons;
+    WaveformCanvas curveCanvas { preferences, themes };
+    std::array<WaveformIconButton, 3> curvePresetButtons = makeIconButtons<3> (themes);
     juce::Label amountLabel { {}, "Amount" }, timeLabel;
     juce::Slider amountSlider;
     GlowButton applyButton, cancelButton;
-    PitchPointSliderLookAndFeel sliderLookAndFeel;
+    PitchPointSliderLookAndFeel sliderLookAndFeel { themes };
 
 private:
     void changed();

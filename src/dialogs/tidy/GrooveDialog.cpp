@@ -2,6 +2,7 @@
 
 #include "dialogs/tidy/TidyDialogKit.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <cmath>
 
@@ -38,12 +39,13 @@ const GrooveKnobTip grooveKnobTips[] = {
 const char* const grooveKnobNames[] = { "SWING", "TIGHTEN", "ACCENT", "TAIL" };
 } // namespace
 
-float GrooveDialog::scale()
+float GrooveDialog::scale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-GrooveDialog::GrooveDialog()
+GrooveDialog::GrooveDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse)
+    : preferences (preferencesToUse), themes (themesToUse)
 {
     setLookAndFeel (&tipLookAndFeel);
     tooltipWindow.setLookAndFeel (&tipLookAndFeel);
@@ -260,7 +262,7 @@ void GrooveDialog::paint (juce::Graphics& g)
     layOut();
     const float s = scale();
     const float W = (float) getWidth(), H = (float) getHeight();
-    const tidykit::Units u { s, 1.0f };
+    const tidykit::Units u { s, 1.0f, themes.accent() };
     const auto mouse = isMouseOver (true) ? getMouseXYRelative().toFloat() : juce::Point<float> (-1.0e6f, -1.0e6f);
     const auto hovered = [&mouse] (const std::array<juce::Rectangle<float>, 2>& chips) {
         return chips[0].contains (mouse) ? 0 : chips[1].contains (mouse) ? 1 : -1;
@@ -280,7 +282,7 @@ void GrooveDialog::paint (juce::Graphics& g)
     else
     {
         g.setFont (u.plain (11.0f));
-        g.setColour (tidykit::accent());
+        g.setColour (u.accent);
         g.drawText ("Applies to every note on this track  |  Bake writes it in", box (14.0f, 40.0f, 0.0f, 14.0f).withWidth (W - 28.0f * s),
                     juce::Justification::centredLeft, false);
     }
@@ -301,7 +303,7 @@ void GrooveDialog::paint (juce::Graphics& g)
         g.setColour (juce::Colours::white);
         g.drawText (readout (i + 1), juce::Rectangle<float> (knob.getX(), 148.0f * s, 58.0f * s, 14.0f * s), juce::Justification::centred, false);
         g.setFont (u.plain (11.5f));
-        g.setColour (tidykit::accent());
+        g.setColour (u.accent);
         g.drawText (grooveKnobNames[i], juce::Rectangle<float> (knob.getX() - 12.0f * s, 188.0f * s, 82.0f * s, 14.0f * s),
                     juce::Justification::centred, false);
     }

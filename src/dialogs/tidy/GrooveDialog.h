@@ -9,6 +9,12 @@
 #include <functional>
 #include <string>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The modeless panel in which the user dials the roll's groove while the roll previews it: the
@@ -18,8 +24,12 @@ namespace glimmerkey::dialogs
     step. */
 class GrooveDialog : public juce::Component, public juce::TooltipClient
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+
 public:
-    GrooveDialog();
+    GrooveDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~GrooveDialog() override;
 
     std::function<void (const engines::GrooveSettings&)> onChange;
@@ -41,7 +51,7 @@ public:
     juce::ComponentDragger dragger;
     juce::ComponentBoundsConstrainer constrainer;
     bool hasNotes = true;
-    VoridAzuze::TipLnF tipLookAndFeel;
+    VoridAzuze::TipLnF tipLookAndFeel { preferences };
     juce::TooltipWindow tooltipWindow { this, 450 };
     juce::Rectangle<float> closeBounds, cancelBounds, bakeBounds, keepLiveBounds;
     std::array<juce::Rectangle<float>, 4> knobBounds {};
@@ -56,7 +66,8 @@ public:
     juce::String getTooltip() override;
 
     /** The UI scale the dialog draws at. */
-    static float scale();
+    static float scale (const prefs::Preferences& preferences);
+    float scale() const { return scale (preferences); }
     /** The tip at a point (pixels); empty where there is none. */
     juce::String tooltipAt (juce::Point<float> point);
     /** Lays the hit rectangles out for the current size and scope (paint does it too). */

@@ -41,12 +41,13 @@ bool simplifyOnTrack (juce::Rectangle<float> track, juce::Point<float> p)
 
 bool PitchSimplifyDialog::advancedShown = false;
 
-float PitchSimplifyDialog::scale()
+float PitchSimplifyDialog::scale() const
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-PitchSimplifyDialog::PitchSimplifyDialog()
+PitchSimplifyDialog::PitchSimplifyDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse)
+    : preferences (preferencesToUse), themes (themesToUse)
 {
     setWantsKeyboardFocus (true);
     updateReach();
@@ -80,9 +81,9 @@ int PitchSimplifyDialog::quantizeIndex() const noexcept
     return 5;
 }
 
-int PitchSimplifyDialog::preferredHeight()
+int PitchSimplifyDialog::preferredHeight (float uiScale)
 {
-    return (int) std::ceil (scale() * (advancedShown ? 308.0f : 216.0f));
+    return (int) std::ceil (uiScale * (advancedShown ? 308.0f : 216.0f));
 }
 
 void PitchSimplifyDialog::notifyChanged()
@@ -234,7 +235,7 @@ void PitchSimplifyDialog::mouseDown (const juce::MouseEvent& e)
     if (advancedRect.contains (p))
     {
         advancedShown = ! advancedShown;
-        const int newHeight = preferredHeight();
+        const int newHeight = preferredHeight (scale());
         int y = getY();
         if (auto* parent = getParentComponent())
             y = std::min (y, std::max (0, parent->getHeight() - newHeight - 10));

@@ -7,6 +7,12 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The in-roll panel "SIMPLIFY PITCH": mode, curve fit, presets and strength, and behind
@@ -15,8 +21,12 @@ namespace glimmerkey::dialogs
     result line. Lays its hit rectangles out at every paint and press. */
 class PitchSimplifyDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+
 public:
-    PitchSimplifyDialog();
+    PitchSimplifyDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~PitchSimplifyDialog() override;
 
     engines::PitchSimplifySettings settings;
@@ -49,7 +59,7 @@ public:
     void updateReach();
     void syncTimeSnapFromSettings();
     int quantizeIndex() const noexcept;
-    static int preferredHeight();
+    static int preferredHeight (float uiScale);
     void notifyChanged();
 
     /** The texts of the result line and the ADVANCED summary, as drawn. */
@@ -73,7 +83,7 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
 
 private:
-    static float scale();
+    float scale() const;
     void settingChanged();
     void setSliderFromX (int which, float x);
     float buttonsY = 0.0f;

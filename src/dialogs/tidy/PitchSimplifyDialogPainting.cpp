@@ -141,7 +141,7 @@ void PitchSimplifyDialog::paint (juce::Graphics& g)
     const float s = scale();
     const float W = (float) getWidth(), H = (float) getHeight();
     const float IW = W - 36.0f * s, CX = 96.0f * s, CW = IW - 78.0f * s, rowH = 24.0f * s;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto mouse = isMouseOver (true) ? getMouseXYRelative().toFloat() : juce::Point<float> (-1.0e6f, -1.0e6f);
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf4141c2c), 0.0f, 0.0f, juce::Colour (0xf40b111c), 0.0f, H, false));

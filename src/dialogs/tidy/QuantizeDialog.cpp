@@ -2,6 +2,7 @@
 
 #include "dialogs/tidy/TidyDialogKit.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <cmath>
 
@@ -14,14 +15,13 @@ const juce::StringArray quantizeTupletLabels { "Str", "Trip", "Auto" };
 const juce::StringArray quantizeAnchorLabels { "None", "Middle", "End" };
 constexpr int quantizeGridForPill[] = { 0, 1, 2, 4, 8 };
 
-tidykit::Units quantizeUnits()
+tidykit::Units quantizeUnits (float scale, juce::Colour accent)
 {
-    return { 1.0f, QuantizeDialog::scaleFactor() };
+    return { 1.0f, scale, accent };
 }
 
-float quantizePillWidth (const juce::StringArray& labels)
+float quantizePillWidth (const tidykit::Units& u, const juce::StringArray& labels)
 {
-    const auto u = quantizeUnits();
     float widest = 0.0f;
     for (const auto& label : labels)
         widest = std::max ({ widest, u.plain (12.5f).getStringWidthFloat (label), u.semiBold (12.5f).getStringWidthFloat (label) });
@@ -42,9 +42,14 @@ juce::String quantizeGridTip (int pill, bool ends)
 }
 } // namespace
 
-float QuantizeDialog::scaleFactor()
+float QuantizeDialog::scaleFactor (const prefs::Preferences& preferences)
 {
-    return std::max (prefs::Preferences::instance().uiScaleFactor(), 0.5f);
+    return std::max (preferences.uiScaleFactor(), 0.5f);
+}
+
+float QuantizeDialog::scaleFactor() const
+{
+    return scaleFactor (preferences);
 }
 
 int QuantizeDialog::pillForGrid (int grid) noexcept
@@ -52,7 +57,8 @@ int QuantizeDialog::pillForGrid (int grid) noexcept
     return grid == 1 ? 1 : grid == 2 ? 2 : grid == 4 ? 3 : 4;
 }
 
-QuantizeDialog::QuantizeDialog()
+QuantizeDialog::QuantizeDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse)
+    : preferences (preferencesToUse), themes (themesToUse)
 {
     setLookAndFeel (&tipLookAndFeel);
     tooltipWindow.setLookAndFeel (&tipLookAndFeel);
@@ -76,9 +82,9 @@ void QuantizeDialog::layOut()
 {
     const float k = scaleFactor();
     const float W = (float) getWidth() / k, H = (float) getHeight() / k;
-    gridPillWidth = quantizePillWidth (quantizeGridLabels);
-    tupletPillWidth = quantizePillWidth (quantizeTupletLabels);
-    anchorPillWidth = quantizePillWidth (quantizeAnchorLabels);
+    gridPillWidth = quantizePillWidth (quantizeUnits (k, themes.accent()), quantizeGridLabels);
+    tupletPillWidth = quantizePillWidth (quantizeUnits (k, themes.accent()), quantizeTupletLabels);
+    anchorPillWidth = quantizePillWidth (quantizeUnits (k, themes.accent()), quantizeAnchorLabels);
     tupletX = std::max (W - 16.0f - 3.0f * tupletPillWidth, 5.0f * gridPillWidth + 182.0f);
 
     closeBounds = { W - 38.0f, 10.0f, 22.0f, 22.0f };
@@ -248,7 +254,7 @@ void QuantizeDialog::paint (juce::Graphics& g)
     layOut();
     const float k = scaleFactor();
     const float W = (float) getWidth() / k, H = (float) getHeight() / k;
-    const auto u = quantizeUnits();
+    const auto u = quantizeUnits (k, themes.accent());
     const auto mouse = isMouseOver (true) ? unscaled (getMouseXYRelative().toFloat()) : juce::Point<float> (-1.0e6f, -1.0e6f);
     const auto hoveredIn = [&mouse] (const auto& boxes) {
         for (int i = 0; i < (int) boxes.size(); ++i)
@@ -262,7 +268,7 @@ void QuantizeDialog::paint (juce::Graphics& g)
     tidykit::drawTitleBar (g, u, { 16.0f, 10.0f, 200.0f, 24.0f }, "Quantize", { W / 2.0f - 11.0f, 7.0f }, closeBounds,
                            closeBounds.contains (mouse));
     g.setFont (u.plain (11.0f));
-    g.setColour (tidykit::accent());
+    g.setColour (u.accent);
     g.drawText ("Live preview on selection  |  Shift+Q opens this  |  Q repeats it", juce::Rectangle<float> (16.0f, 36.0f, W - 32.0f, 14.0f),
                 juce::Justification::centredLeft, false);
     tidykit::drawDoubleRule (g, u, 16.0f, W - 16.0f, 58.0f);
@@ -293,7 +299,7 @@ void QuantizeDialog::paint (juce::Graphics& g)
         g.drawText (tidykit::percentText (values[i], false), juce::Rectangle<float> (box.getX(), 162.0f, 54.0f, 14.0f),
                     juce::Justification::centred, false);
         g.setFont (u.plain (11.5f));
-        g.setColour (tidykit::accent());
+        g.setColour (u.accent);
         g.drawText (names[i], juce::Rectangle<float> (box.getX() - 12.0f, 199.0f, 78.0f, 14.0f), juce::Justification::centred, false);
     }
 

@@ -8,6 +8,12 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The modeless panel that sets up a quantize of the selected notes while the roll previews it:
@@ -17,8 +23,12 @@ namespace glimmerkey::dialogs
     roll owns the notes, the preview and the undo step; the dialog only reports. */
 class QuantizeDialog : public juce::Component, public juce::TooltipClient
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+
 public:
-    QuantizeDialog();
+    QuantizeDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~QuantizeDialog() override;
 
     std::function<void (const engines::QuantizeSettings&)> onChange;
@@ -36,7 +46,7 @@ public:
     bool draggingDialog = false;
     juce::ComponentDragger dragger;
     juce::ComponentBoundsConstrainer constrainer;
-    VoridAzuze::TipLnF tipLookAndFeel;
+    VoridAzuze::TipLnF tipLookAndFeel { preferences };
     juce::TooltipWindow tooltipWindow { this, 450 };
 
     juce::Rectangle<float> closeBounds, cancelBounds, applyBounds;
@@ -53,7 +63,8 @@ public:
     juce::String getTooltip() override;
 
     /** The transform's scale: the UI scale, not below 0.5. */
-    static float scaleFactor();
+    static float scaleFactor (const prefs::Preferences& preferences);
+    float scaleFactor() const;
     /** The pill of a grid row for a grid (divisions per beat): 1 "1/4", 2 "1/8", 4 "1/16", else "1/32". */
     static int pillForGrid (int grid) noexcept;
     /** The tip at a point in unscaled units; empty where there is none. */

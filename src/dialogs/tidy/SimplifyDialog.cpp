@@ -30,12 +30,13 @@ void pointCountButton (juce::Graphics& g, juce::Rectangle<float> r, const juce::
 }
 } // namespace
 
-float SimplifyDialog::scale()
+float SimplifyDialog::scale() const
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-SimplifyDialog::SimplifyDialog()
+SimplifyDialog::SimplifyDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse)
+    : preferences (preferencesToUse), themes (themesToUse)
 {
     setWantsKeyboardFocus (true);
 }
@@ -165,7 +166,7 @@ void SimplifyDialog::paint (juce::Graphics& g)
 {
     layOut();
     const float s = scale(), W = (float) getWidth(), H = (float) getHeight();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto mouse = isMouseOver (true) ? getMouseXYRelative().toFloat() : juce::Point<float> (-1.0e6f, -1.0e6f);
     const juce::Colour label (0xffb0bec5);
 

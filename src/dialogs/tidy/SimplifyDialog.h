@@ -4,6 +4,12 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The small in-roll panel "Simplify Pitch Points" that asks how many points a curve may keep:
@@ -12,8 +18,12 @@ namespace glimmerkey::dialogs
     paint and press. */
 class SimplifyDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+
 public:
-    SimplifyDialog();
+    SimplifyDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~SimplifyDialog() override;
 
     std::function<void (int)> onChange;
@@ -45,6 +55,6 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
 
 private:
-    static float scale();
+    float scale() const;
 };
 } // namespace glimmerkey::dialogs

@@ -1,6 +1,5 @@
 #include "dialogs/tidy/TidyDialogKit.h"
 
-#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -41,11 +40,6 @@ juce::Font Units::semiBold (float size) const
     return f.withHeight (f.getHeight() / fontDivisor);
 }
 
-juce::Colour accent()
-{
-    return prefs::ThemeStore::instance().accent();
-}
-
 void drawBackground (juce::Graphics& g, juce::Rectangle<float> whole)
 {
     juce::Path body;
@@ -62,7 +56,7 @@ void drawBackground (juce::Graphics& g, juce::Rectangle<float> whole)
 void drawSectionLabel (juce::Graphics& g, const Units& u, juce::Rectangle<float> box, const juce::String& text)
 {
     g.setFont (u.plain (13.0f));
-    g.setColour (accent());
+    g.setColour (u.accent);
     g.drawText (text, box, juce::Justification::centredLeft, false);
 }
 
@@ -70,7 +64,7 @@ void drawDoubleRule (juce::Graphics& g, const Units& u, float left, float right,
 {
     if (right <= left)
         return;
-    g.setColour (accent().withAlpha ((juce::uint8) 0x33));
+    g.setColour (u.accent.withAlpha ((juce::uint8) 0x33));
     g.fillRect (left, y, right - left, 1.0f);
     g.fillRect (left, y + 2.0f * u.unit, right - left, 1.0f);
 }
@@ -143,7 +137,7 @@ void drawSegmentRow (juce::Graphics& g, const Units& u, juce::Point<float> origi
     if (n <= 0)
         return;
     const float h = 24.0f * u.unit;
-    const auto colourAccent = accent();
+    const auto colourAccent = u.accent;
     g.setColour (juce::Colour (0x40000000));
     g.fillRoundedRectangle (origin.x + 0.5f, origin.y + 2.0f * u.unit, (float) n * width - 1.0f, h, 4.0f);
 
@@ -198,7 +192,7 @@ void drawSegmentRow (juce::Graphics& g, const Units& u, juce::Point<float> origi
 
 void drawKnob (juce::Graphics& g, const Units& u, juce::Rectangle<float> box, float value, float centre)
 {
-    const auto colourAccent = accent();
+    const auto colourAccent = u.accent;
     const float d = box.getWidth();
     const auto mid = box.getCentre();
     const float i = juce::jlimit (0.0f, 1.0f, std::abs (value - centre) / std::max (1.0f - centre, 0.05f));
@@ -257,7 +251,7 @@ void drawButton (juce::Graphics& g, const Units& u, juce::Rectangle<float> box, 
 {
     if (box.isEmpty())
         return;
-    const auto colourAccent = accent();
+    const auto colourAccent = u.accent;
     juce::Path shape;
     shape.addRoundedRectangle (box, 2.5f);
     if (kind == ButtonKind::primary)

@@ -15,13 +15,12 @@ struct Units
 {
     float unit = 1.0f;
     float fontDivisor = 1.0f;
+    /** The theme's accent colour, read by the dialog from its theme store. */
+    juce::Colour accent;
 
     juce::Font plain (float size) const;
     juce::Font semiBold (float size) const;
 };
-
-/** The theme's accent colour. */
-juce::Colour accent();
 
 /** The panel's body: rounded, shaded top to bottom, outlined, with a highlight along its top. */
 void drawBackground (juce::Graphics&, juce::Rectangle<float> whole);

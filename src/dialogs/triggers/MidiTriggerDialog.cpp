@@ -27,11 +27,6 @@ const char* const syncNames[] = { "Off", "2 beat", "1 bar", "2 bar", "4 bar", "8
 const char* const popOutPath = "M21 13v6a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h6 M21 3 12 12 M15 3h6v6";
 const char* const dockPath = "M21 13v6a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h6 M21 3 12 12 M12 6v6h6";
 
-juce::Colour triggerAccent()
-{
-    return prefs::ThemeStore::instance().accent();
-}
-
 void drawDialogText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> r, const juce::Font& font,
                juce::Colour colour, juce::Justification j = juce::Justification::centred)
 {
@@ -41,9 +36,10 @@ void drawDialogText (juce::Graphics& g, const juce::String& text, juce::Rectangl
 }
 } // namespace
 
-MidiTriggerDialog::MidiTriggerDialog()
+MidiTriggerDialog::MidiTriggerDialog (const prefs::Preferences& preferencesToFollow, const prefs::ThemeStore& themesToPaintWith)
+    : preferences (preferencesToFollow), themes (themesToPaintWith)
 {
-    s = prefs::currentUiScale();
+    s = preferences.uiScaleFactor();
     setSize ((int) (492.0f * s), (int) (374.0f * s));
     setWantsKeyboardFocus (true);
     tooltipWindow.setLookAndFeel (&tipLook);
@@ -151,7 +147,7 @@ void MidiTriggerDialog::drawIconButton (juce::Graphics& g, const juce::String& p
 
 void MidiTriggerDialog::paint (juce::Graphics& g)
 {
-    const auto accent = triggerAccent();
+    const auto accent = themes.accent();
     const float W = (float) getWidth(), H = (float) getHeight();
     const auto all = getLocalBounds().toFloat();
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff11161f), 0.0f, juce::Colour (0xff0a0d15), H));

@@ -17,6 +17,12 @@ namespace glimmerkey::processor
 class WindowFacingProcessor;
 }
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 class ModCurveEditor;
@@ -37,7 +43,7 @@ public:
     static constexpr int maxCues = 16;
     static constexpr int maxRoutes = 16;
 
-    MidiTriggerDialog();
+    MidiTriggerDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~MidiTriggerDialog() override;
 
     std::function<void()> onClose;
@@ -188,9 +194,11 @@ private:
         bool enabled = false, loopWhileHeld = true, tieAtLoop = false;
     };
     SeenState seen;
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
     float s = 1.0f;
     juce::Point<float> mouse { -1000.0f, -1000.0f };
-    VoridAzuze::TipLnF tipLook;
+    VoridAzuze::TipLnF tipLook { preferences };
     juce::TooltipWindow tooltipWindow { this, 600 };
     juce::ComponentDragger dragger;
     std::shared_ptr<int> alive = std::make_shared<int> (0);

@@ -26,9 +26,9 @@ juce::Colour lightenedLabel (juce::Colour c)
 }
 } // namespace
 
-ModCurveEditor::ModCurveEditor()
+ModCurveEditor::ModCurveEditor (const prefs::Preferences& preferences, const prefs::ThemeStore& themes) : canvas (preferences, themes)
 {
-    s = prefs::currentUiScale();
+    s = preferences.uiScaleFactor();
     canvas.rangeMin = 0.0;
     canvas.rangeMax = 1.0;
     canvas.linkEnds = false;

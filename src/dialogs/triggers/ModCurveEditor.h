@@ -18,7 +18,7 @@ class ModCurveEditor : public juce::Component,
                        public juce::Timer
 {
 public:
-    ModCurveEditor();
+    ModCurveEditor (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~ModCurveEditor() override;
 
     std::function<void()> onApply;

@@ -652,7 +652,7 @@ void MidiTriggerDialog::openCurveEditor (int i)
     auto& list = routes();
     if (i < 0 || i >= (int) list.size())
         return;
-    curveEditor = std::make_unique<ModCurveEditor>();
+    curveEditor = std::make_unique<ModCurveEditor> (preferences, themes);
     curveEditorRoute = i;
     auto& route = list[(std::size_t) i];
     {

@@ -25,21 +25,23 @@ int truncated (float value)
     return (int) value;
 }
 
-void styleField (juce::TextEditor& field)
+void styleField (juce::TextEditor& field, juce::Colour accent)
 {
     field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff1e293b));
     field.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff475569));
-    field.setColour (juce::TextEditor::focusedOutlineColourId, prefs::ThemeStore::instance().accent());
+    field.setColour (juce::TextEditor::focusedOutlineColourId, accent);
 }
 } // namespace
 
-float TuneDialog::scale()
+float TuneDialog::scale() const
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-TuneDialog::TuneDialog (platform::FileChooserPresenter* presenter) : choosers (presenter)
+TuneDialog::TuneDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse,
+                        platform::FileChooserPresenter* presenter)
+    : preferences (preferencesToUse), themes (themesToUse), choosers (presenter)
 {
     builtInList = theory::builtInTunings();
     customList = theory::loadCustomTunings();
@@ -72,7 +74,7 @@ TuneDialog::TuneDialog (platform::FileChooserPresenter* presenter) : choosers (p
     refField.setText ("440.0", false);
     refField.setFont (uikit::uiFont (13.0f));
     refField.setJustification (juce::Justification::centred);
-    styleField (refField);
+    styleField (refField, themes.accent());
     refField.setInputRestrictions (6, "0123456789.");
     refField.onReturnKey = [this] {
         commitReference();
@@ -81,7 +83,7 @@ TuneDialog::TuneDialog (platform::FileChooserPresenter* presenter) : choosers (p
     refField.onFocusLost = [this] { commitReference(); };
 
     applyButton.setLabel ("Apply Tuning");
-    applyButton.setAccentColour (prefs::ThemeStore::instance().accent());
+    applyButton.setAccentColour (themes.accent());
     applyButton.onClick = [this] {
         if (onApply)
             onApply();

@@ -15,6 +15,12 @@ namespace glimmerkey::platform
 class FileChooserPresenter;
 }
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The floating "Tune Points" panel: the built-in and custom tunings in tabs by category, a fixed
@@ -24,9 +30,13 @@ namespace glimmerkey::dialogs
     runs on the message thread. */
 class TuneDialog : public TuneDialogFace
 {
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+
 public:
     /** Imports ask `choosers` for the file; without one the dialog shows the system's chooser. */
-    explicit TuneDialog (platform::FileChooserPresenter* choosers = nullptr);
+    TuneDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes,
+                platform::FileChooserPresenter* choosers = nullptr);
     ~TuneDialog() override;
 
     /** Told why an import was refused ("Not a readable Scala file: ..."); the roll shows it. */
@@ -82,7 +92,7 @@ public:
     void resized() override;
 
 private:
-    static float scale();
+    float scale() const;
     bool chosenIsRootDependent() const;
     bool customTabShown() const;
     int categoryIndexOf (const juce::String& name) const;

@@ -38,7 +38,7 @@ void TuneDialog::paint (juce::Graphics& g)
     const float s = scale();
     const float W = (float) getWidth(), H = (float) getHeight();
     const int p = (int) (12.0f * s);
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto listFont = uikit::uiFont (12.0f);
 
     g.setColour (juce::Colour (0xf0101828));
@@ -108,7 +108,7 @@ void TuneDialog::paint (juce::Graphics& g)
 void TuneDialog::drawRows (juce::Graphics& g) const
 {
     const float s = scale();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const bool custom = customTabShown();
     const auto& entries = currentEntries();
     juce::Graphics::ScopedSaveState clip (g);
@@ -144,7 +144,7 @@ void TuneDialog::drawDivider (juce::Graphics& g, int y) const
         return;
     const float s = scale();
     const int p = (int) (12.0f * s);
-    g.setColour (withAlphaByte (prefs::ThemeStore::instance().accent(), 0x33));
+    g.setColour (withAlphaByte (themes.accent(), 0x33));
     const float width = (float) (getWidth() - 2 * p);
     g.fillRect ((float) p, (float) y, width, 1.0f);
     g.fillRect ((float) p, (float) (y + (int) (2.0f * s)), width, 1.0f);

@@ -14,14 +14,14 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-float unisonScale()
+float unisonScale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
-int unisonScaled (float v)
+int unisonScaled (const prefs::Preferences& preferences, float v)
 {
-    return (int) (v * unisonScale());
+    return (int) (v * unisonScale (preferences));
 }
 
 void styleReadout (juce::Label& label, juce::Colour colour)
@@ -46,9 +46,10 @@ double UnisonDialog::SemitoneDetentSlider::snapValue (double v, juce::Slider::Dr
     return std::abs (v - r) <= detentWidth ? juce::jlimit (getMinimum(), getMaximum(), r) : v;
 }
 
-UnisonDialog::UnisonDialog()
+UnisonDialog::UnisonDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse, const prefs::ShortcutRegistry& shortcutsToUse)
+    : preferences (preferencesToUse), themes (themesToUse), shortcuts (shortcutsToUse)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     for (juce::Slider* s : { (juce::Slider*) &voicesSlider, (juce::Slider*) &detuneSlider })
     {
         s->setLookAndFeel (&sliderLookAndFeel);
@@ -162,8 +163,8 @@ void UnisonDialog::updateDetuneLabel()
 void UnisonDialog::resized()
 {
     const int W = getWidth();
-    const int a = unisonScaled (12.0f), b = unisonScaled (48.0f), c = unisonScaled (72.0f), d = unisonScaled (28.0f);
-    const int f = unisonScaled (3.0f), g = unisonScaled (58.0f);
+    const int a = unisonScaled (preferences, 12.0f), b = unisonScaled (preferences, 48.0f), c = unisonScaled (preferences, 72.0f), d = unisonScaled (preferences, 28.0f);
+    const int f = unisonScaled (preferences, 3.0f), g = unisonScaled (preferences, 58.0f);
     const int sliderWidth = W - f - g - (a + c) - a;
     voicesLabel.setBounds (a, b, c, d);
     voicesSlider.setBounds (a + c, b, sliderWidth, d);
@@ -173,20 +174,20 @@ void UnisonDialog::resized()
     detuneSlider.setBounds (a + c, r2, sliderWidth, d);
     detuneValueLabel.setBounds (W - g - a, r2, g, d);
     toggleTop = b + 2 * f + 2 * d;
-    separatorY[0] = toggleTop + unisonScaled (26.0f);
+    separatorY[0] = toggleTop + unisonScaled (preferences, 26.0f);
     const int y1 = separatorY[0];
-    depthLabel.setBounds (a, y1 + unisonScaled (8.0f), W - 2 * a, unisonScaled (14.0f));
-    const int canvasTop = y1 + unisonScaled (8.0f) + unisonScaled (16.0f);
-    curveCanvas.setBounds (a, canvasTop, W - 2 * a, unisonScaled (64.0f));
-    separatorY[1] = canvasTop + unisonScaled (64.0f) + f;
-    previewTop = separatorY[1] + unisonScaled (8.0f);
-    previewHeight = unisonScaled (64.0f);
-    const int by = previewTop + unisonScaled (64.0f) + unisonScaled (6.0f);
-    const int bw = unisonScaled (110.0f), bh = unisonScaled (34.0f);
-    applyButton.setBounds (W - 2 * bw - unisonScaled (6.0f) - a, by, bw, bh);
+    depthLabel.setBounds (a, y1 + unisonScaled (preferences, 8.0f), W - 2 * a, unisonScaled (preferences, 14.0f));
+    const int canvasTop = y1 + unisonScaled (preferences, 8.0f) + unisonScaled (preferences, 16.0f);
+    curveCanvas.setBounds (a, canvasTop, W - 2 * a, unisonScaled (preferences, 64.0f));
+    separatorY[1] = canvasTop + unisonScaled (preferences, 64.0f) + f;
+    previewTop = separatorY[1] + unisonScaled (preferences, 8.0f);
+    previewHeight = unisonScaled (preferences, 64.0f);
+    const int by = previewTop + unisonScaled (preferences, 64.0f) + unisonScaled (preferences, 6.0f);
+    const int bw = unisonScaled (preferences, 110.0f), bh = unisonScaled (preferences, 34.0f);
+    applyButton.setBounds (W - 2 * bw - unisonScaled (preferences, 6.0f) - a, by, bw, bh);
     cancelButton.setBounds (W - a - bw, by, bw, bh);
     layoutToggles();
-    const int H = by + bh + unisonScaled (10.0f);
+    const int H = by + bh + unisonScaled (preferences, 10.0f);
     if (getHeight() != H)
         setBounds (getX(), getY(), W, H);
 }
@@ -194,7 +195,7 @@ void UnisonDialog::resized()
 void UnisonDialog::layoutToggles()
 {
     // Laid out with the rest (not only when painted), so a press finds them at once.
-    const float s = unisonScale();
+    const float s = unisonScale (preferences);
     const auto font = uikit::uiFontSemiBold (10.0f);
     const float m = 24.0f * s + std::max (font.getStringWidthFloat ("Cents"), font.getStringWidthFloat ("Semitones"));
     semitonesToggleBounds = { ((float) getWidth() - 2.0f * m) / 2.0f, (float) toggleTop, m, 20.0f * s };
@@ -203,7 +204,7 @@ void UnisonDialog::layoutToggles()
 
 void UnisonDialog::mouseDown (const juce::MouseEvent& e)
 {
-    if ((float) e.y < 44.0f * unisonScale())
+    if ((float) e.y < 44.0f * unisonScale (preferences))
     {
         dragger.startDraggingComponent (this, e);
         dragging = true;
@@ -228,7 +229,7 @@ void UnisonDialog::mouseUp (const juce::MouseEvent&)
 
 void UnisonDialog::paint (juce::Graphics& g)
 {
-    const float s = unisonScale(), W = (float) getWidth(), H = (float) getHeight();
+    const float s = unisonScale (preferences), W = (float) getWidth(), H = (float) getHeight();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff0e1220), 0.0f, 0.0f, juce::Colour (0xff060a12), 0.0f, H, false));
     g.fillRoundedRectangle (0.0f, 0.0f, W, H, 5.0f);
     g.setColour (juce::Colour (0xff334155));
@@ -237,7 +238,7 @@ void UnisonDialog::paint (juce::Graphics& g)
     g.setFont (titleFont);
     g.setColour (juce::Colours::white);
     g.drawText ("Detuned Unison", juce::Rectangle<float> (12.0f * s, 8.0f * s, W - 24.0f * s, 20.0f * s), juce::Justification::centredLeft, true);
-    const auto key = prefs::ShortcutRegistry::instance().keyLetter ((int) prefs::ShortcutAction::unison).toUpperCase();
+    const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::unison).toUpperCase();
     const float hx = 12.0f * s + titleFont.getStringWidthFloat ("Detuned Unison") + 10.0f * s;
     g.setFont (uikit::uiFont (10.0f));
     g.setColour (juce::Colour (0xff64748b));
@@ -263,8 +264,8 @@ void UnisonDialog::paintToggle (juce::Graphics& g, juce::Rectangle<float> r, boo
 {
     if (r.isEmpty())
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
-    const float corner = std::min ({ 2.5f * unisonScale(), r.getWidth() / 2.0f, r.getHeight() / 2.0f });
+    const auto accent = themes.accent();
+    const float corner = std::min ({ 2.5f * unisonScale (preferences), r.getWidth() / 2.0f, r.getHeight() / 2.0f });
     juce::Path path;
     path.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner, left, ! left, left, ! left);
     if (selected)
@@ -272,7 +273,7 @@ void UnisonDialog::paintToggle (juce::Graphics& g, juce::Rectangle<float> r, boo
         g.setGradientFill (juce::ColourGradient (accent.darker (0.1f), 0.0f, r.getY(), accent.darker (0.4f), 0.0f, r.getBottom(), false));
         g.fillPath (path);
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x2e));
-        g.fillRect (left ? r.getX() + corner : r.getX(), r.getY(), r.getWidth() - corner, 1.5f * unisonScale());
+        g.fillRect (left ? r.getX() + corner : r.getX(), r.getY(), r.getWidth() - corner, 1.5f * unisonScale (preferences));
         g.setColour (accent.darker (0.5f));
     }
     else
@@ -296,11 +297,11 @@ void UnisonDialog::paintToggle (juce::Graphics& g, juce::Rectangle<float> r, boo
 
 void UnisonDialog::paintPreview (juce::Graphics& g) const
 {
-    const float s = unisonScale();
+    const float s = unisonScale (preferences);
     const float px = 12.0f * s, py = (float) previewTop, pw = (float) getWidth() - 24.0f * s, ph = (float) previewHeight;
     if (pw <= 0.0f || ph <= 0.0f)
         return;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.setColour (juce::Colour (0xff0d1119));
     g.fillRoundedRectangle (px, py, pw, ph, 3.0f * s);
     g.setColour (juce::Colour (0xff252535));

@@ -11,6 +11,13 @@
 #include <functional>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ShortcutRegistry;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The detuned-unison panel: the voice count, the detune (in semitones or cents) and a depth
@@ -19,6 +26,11 @@ namespace glimmerkey::dialogs
     closes the dialog from those callbacks (it never closes itself). Message thread only. */
 class UnisonDialog : public juce::Component
 {
+    // First: the widgets below are made with them.
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
+    const prefs::ShortcutRegistry& shortcuts;
+
 public:
     /** A slider that, while dragged, snaps to whole steps (semitones or hundreds of cents) near
         them; Alt drags freely. */
@@ -29,7 +41,7 @@ public:
         double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
     };
 
-    UnisonDialog();
+    UnisonDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, const prefs::ShortcutRegistry& shortcuts);
     ~UnisonDialog() override;
 
     std::function<void (std::vector<model::NoteData>)> onChange;
@@ -58,12 +70,12 @@ public:
     juce::Rectangle<float> semitonesToggleBounds, centsToggleBounds;
     bool dragging = false;
 
-    PitchPointSliderLookAndFeel sliderLookAndFeel;
+    PitchPointSliderLookAndFeel sliderLookAndFeel { themes };
     juce::Slider voicesSlider;
     SemitoneDetentSlider detuneSlider;
     juce::Label voicesLabel { {}, "Voices" }, detuneLabel { {}, "Detune" };
     juce::Label voicesValueLabel { {}, "3" }, detuneValueLabel { {}, "2.00 st" };
-    WaveformCanvas curveCanvas;
+    WaveformCanvas curveCanvas { preferences, themes };
     juce::Label depthLabel { {}, "Depth Env" };
     GlowButton applyButton, cancelButton;
 

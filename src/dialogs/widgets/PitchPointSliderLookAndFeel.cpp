@@ -22,7 +22,7 @@ juce::Colour darkened (juce::Colour c)
 void PitchPointSliderLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                     float, float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const float cy = (float) y + (float) height / 2.0f;
     const bool pressed = slider.isMouseButtonDown();
 

@@ -2,6 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::dialogs
 {
 /** The dialogs' thin horizontal slider: a hairline track, the value part in the theme accent and a
@@ -9,7 +14,12 @@ namespace glimmerkey::dialogs
 class PitchPointSliderLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
+    explicit PitchPointSliderLookAndFeel (const prefs::ThemeStore& themesToDrawWith) : themes (themesToDrawWith) {}
+
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+
+private:
+    const prefs::ThemeStore& themes;
 };
 } // namespace glimmerkey::dialogs

@@ -35,7 +35,7 @@ int lineHeight (const juce::String& line, float layoutWidth, float s)
 
 float TipLnF::scale() const
 {
-    return scaleOverride > 0.0f ? scaleOverride : prefs::Preferences::instance().uiScaleFactor();
+    return scaleOverride > 0.0f ? scaleOverride : preferences.uiScaleFactor();
 }
 
 TipLnF::LineKind TipLnF::kindOf (const juce::String& line)

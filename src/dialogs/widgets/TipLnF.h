@@ -2,6 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+
 namespace glimmerkey::dialogs::VoridAzuze
 {
 /** The look of the dialogs' tooltip windows. The tip text is read line by line: "TIP: ..." lines
@@ -11,6 +16,8 @@ namespace glimmerkey::dialogs::VoridAzuze
 class TipLnF : public juce::LookAndFeel_V4
 {
 public:
+    explicit TipLnF (const prefs::Preferences& preferencesToFollow) : preferences (preferencesToFollow) {}
+
     enum class LineKind
     {
         plain,
@@ -31,6 +38,7 @@ public:
     float scaleOverride = 0.0f;
 
 private:
+    const prefs::Preferences& preferences;
     float scale() const;
 };
 } // namespace glimmerkey::dialogs::VoridAzuze

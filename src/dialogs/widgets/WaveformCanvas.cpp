@@ -96,7 +96,8 @@ bool WaveformCanvas::hasHandles (const PitchPoint& p) noexcept
     return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
 }
 
-WaveformCanvas::WaveformCanvas() : curveColour (prefs::ThemeStore::instance().accent())
+WaveformCanvas::WaveformCanvas (const prefs::Preferences& preferencesToFollow, const prefs::ThemeStore& themes)
+    : curveColour (themes.accent()), preferences (preferencesToFollow)
 {
     setPoints (engines::lfoShapeSine());
 }
@@ -105,7 +106,7 @@ WaveformCanvas::~WaveformCanvas() = default;
 
 float WaveformCanvas::scale() const
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 void WaveformCanvas::setPoints (std::vector<PitchPoint> newPoints)

@@ -8,6 +8,12 @@
 #include <functional>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::dialogs
 {
 /** The small curve editor of the generator dialogs: one curve over time 0..1 with its value range
@@ -22,7 +28,8 @@ namespace glimmerkey::dialogs
 class WaveformCanvas : public juce::Component, private juce::Timer
 {
 public:
-    WaveformCanvas();
+    /** Drawn at the UI scale of `preferences`; the curve starts in the accent of `themes`. */
+    WaveformCanvas (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~WaveformCanvas() override;
 
     std::function<void()> onChange;
@@ -61,6 +68,7 @@ public:
     const platform::TimeSource* timeSource = &realTime;
 
 private:
+    const prefs::Preferences& preferences;
     float scale() const;
     static bool hasHandles (const model::PitchPoint& p) noexcept;
     float valueScale() const noexcept;

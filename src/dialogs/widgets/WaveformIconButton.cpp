@@ -5,7 +5,7 @@
 
 namespace glimmerkey::dialogs
 {
-WaveformIconButton::WaveformIconButton()
+WaveformIconButton::WaveformIconButton (const prefs::ThemeStore& themesToPaintWith) : themes (themesToPaintWith)
 {
     setRepaintsOnMouseActivity (true);
     setWantsKeyboardFocus (false);
@@ -49,7 +49,7 @@ void WaveformIconButton::mouseUp (const juce::MouseEvent& e)
 
 void WaveformIconButton::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const float X = juce::jmax (0.0f, (float) getWidth() - 1.0f), Y = juce::jmax (0.0f, (float) getHeight() - 1.0f);
     const juce::Rectangle<float> r (0.5f, 0.5f, X, Y);
 

@@ -4,8 +4,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
+
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
 
 namespace glimmerkey::dialogs
 {
@@ -14,7 +22,7 @@ namespace glimmerkey::dialogs
 class WaveformIconButton : public juce::Component
 {
 public:
-    WaveformIconButton();
+    explicit WaveformIconButton (const prefs::ThemeStore& themes);
     ~WaveformIconButton() override;
 
     std::function<void()> onClick;
@@ -35,6 +43,23 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
 
 private:
+    const prefs::ThemeStore& themes;
     bool hover = false;
 };
+
+namespace iconButtonsDetail
+{
+template <std::size_t... I>
+std::array<WaveformIconButton, sizeof...(I)> make (const prefs::ThemeStore& themes, std::index_sequence<I...>)
+{
+    return { { ((void) I, WaveformIconButton (themes))... } };
+}
+} // namespace iconButtonsDetail
+
+/** A row of `N` buttons painted in the accent of `themes` (a component cannot be copied into an array). */
+template <std::size_t N>
+std::array<WaveformIconButton, N> makeIconButtons (const prefs::ThemeStore& themes)
+{
+    return iconButtonsDetail::make (themes, std::make_index_sequence<N>());
+}
 } // namespace glimmerkey::dialogs

@@ -48,7 +48,7 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
     replaceNotesByMade<dialogs::ArpDialog, NoteList> (arp, context, *sequence, context.state.selection.notes,
                                                       [] (const NoteList& made) -> const NoteList& { return made; });
     arp.makeDialog = [c] (const NoteList& snapshot) {
-        auto dialog = std::make_unique<dialogs::ArpDialog>();
+        auto dialog = std::make_unique<dialogs::ArpDialog> (*c->services.preferences, *c->services.themes);
         const double bar = c->state.time.beatsPerBar();
         dialog->barBeats = bar > 0.0 ? bar : 4.0;
         dialog->sourceNotes = snapshot;

@@ -399,7 +399,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 rangeChosen = rangeFromSelection (*c, note, live->range);
         }
 
-        auto dialog = std::make_unique<dialogs::ChopDialog>();
+        auto dialog = std::make_unique<dialogs::ChopDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         live->dialog = dialog.get();
         const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });
         if (firstChopped != opened.end())

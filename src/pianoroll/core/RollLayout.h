@@ -11,7 +11,8 @@
 namespace glimmerkey::prefs
 {
 class Preferences;
-}
+class ShortcutRegistry;
+} // namespace glimmerkey::prefs
 
 namespace glimmerkey::pianoroll
 {
@@ -95,6 +96,8 @@ struct RollLayoutContext
     /** The model version the notes were copied at. */
     std::uint64_t notesVersion = 0;
     const prefs::Preferences* preferences = nullptr;
+    /** The key bindings the help lists; null: no help targets. */
+    const prefs::ShortcutRegistry* shortcuts = nullptr;
 };
 
 /** A 64-bit FNV-1a digest of what a layout step reads beyond the surface's own key. */

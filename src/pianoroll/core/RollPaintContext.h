@@ -13,6 +13,7 @@ struct TriggerCue;
 namespace glimmerkey::prefs
 {
 class Preferences;
+class ShortcutRegistry;
 class ThemeStore;
 } // namespace glimmerkey::prefs
 namespace glimmerkey::theory
@@ -48,6 +49,8 @@ struct RollPaintContext
     const RollNotes& notes;
     const prefs::Preferences& preferences;
     const prefs::ThemeStore& themes;
+    /** The keys the help and the preferences list. */
+    const prefs::ShortcutRegistry& shortcuts;
     /** Read only (atomics the audio thread writes, settings); null when the roll has none. */
     processor::WindowFacingProcessor* processor = nullptr;
 
@@ -78,7 +81,7 @@ struct RollPaintContext
     /** The same context drawing into another graphics context (a flash capture, a picture). */
     RollPaintContext withGraphics (juce::Graphics& other) const
     {
-        RollPaintContext c { other, state, geometry, layout, notes, preferences, themes, processor };
+        RollPaintContext c { other, state, geometry, layout, notes, preferences, themes, shortcuts, processor };
         c.notesVersion = notesVersion;
         c.spelling = spelling;
         c.lanes = lanes;

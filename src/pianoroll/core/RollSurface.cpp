@@ -34,10 +34,11 @@ RollGeometry RollSurface::geometry() const noexcept
     return RollGeometry (state, foldedRows, inputs);
 }
 
-void RollSurface::setSources (const RollModelSync* sync, const prefs::Preferences* prefs) noexcept
+void RollSurface::setSources (const RollModelSync* sync, const prefs::Preferences* prefs, const prefs::ShortcutRegistry* keys) noexcept
 {
     model = sync;
     preferences = prefs;
+    shortcuts = keys;
     state.layoutStale = true;
 }
 
@@ -51,6 +52,7 @@ const RollLayout& RollSurface::layout()
         context.notesVersion = model->copiedVersion();
     }
     context.preferences = preferences;
+    context.shortcuts = shortcuts;
     auto key = keyNow();
     key.inputs = steps.inputsDigest (context);
     if (state.layoutStale || ! (key == builtKey))

@@ -7,6 +7,7 @@
 namespace glimmerkey::prefs
 {
 class Preferences;
+class ShortcutRegistry;
 }
 
 namespace glimmerkey::pianoroll
@@ -37,8 +38,9 @@ public:
 
     RollGeometry geometry() const noexcept;
 
-    /** Where the layout steps read the notes and the preferences from (either may be null). */
-    void setSources (const RollModelSync* model, const prefs::Preferences* preferences) noexcept;
+    /** Where the layout steps read the notes, the preferences and the key bindings from (any may be null). */
+    void setSources (const RollModelSync* model, const prefs::Preferences* preferences,
+                     const prefs::ShortcutRegistry* shortcuts) noexcept;
 
     /** The layout, rebuilt first when stale. */
     const RollLayout& layout();
@@ -58,6 +60,7 @@ private:
     RollState& state;
     const RollModelSync* model = nullptr;
     const prefs::Preferences* preferences = nullptr;
+    const prefs::ShortcutRegistry* shortcuts = nullptr;
     RollGeometry::Inputs inputs;
     FoldedRows foldedRows;
     RollLayout built;

@@ -140,7 +140,7 @@ dialogs::JoinSettingsDialog* open (RollSessions& sessions, const RollContext& co
     };
     joinKind.makeDialog = [c] (const std::vector<model::NoteData>&) {
         auto& settings = settingsOf (*c);
-        auto dialog = std::make_unique<dialogs::JoinSettingsDialog>();
+        auto dialog = std::make_unique<dialogs::JoinSettingsDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         dialog->canApply = c->state.selection.notes.size() > 1;
         dialog->smartVoices = settings.splitVoices;
         dialog->randomize = settings.randomize;

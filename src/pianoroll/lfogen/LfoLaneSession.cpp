@@ -290,7 +290,7 @@ dialogs::LFODialog* openGenerator (RollSessions& sessions, const RollContext& co
 
 std::unique_ptr<dialogs::LFODialog> makeDialog (const RollContext& context, const LaneSpan& span, double noteBeats)
 {
-    auto dialog = std::make_unique<dialogs::LFODialog>();
+    auto dialog = std::make_unique<dialogs::LFODialog> (*context.services.preferences, *context.services.themes, *context.services.shortcuts);
     dialog->disableSpeedAnchor();
     dialog->spanStart = span.ccLane ? 0.0 : span.spanStart;
     dialog->spanEnd = span.ccLane ? 1.0 : span.spanEnd;

@@ -504,7 +504,7 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
     generator.makeDialog = [c, span, shownNote] (const NoteList&) {
         const auto* shown = &shownNote;
         const auto& P = span->basePoints;
-        auto dialog = std::make_unique<dialogs::LFODialog>();
+        auto dialog = std::make_unique<dialogs::LFODialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         dialog->spanStart = span->startTime;
         dialog->startPitch = span->startValue;
         dialog->spanEnd = span->endTime;

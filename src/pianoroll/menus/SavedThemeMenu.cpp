@@ -31,10 +31,9 @@ std::unique_ptr<juce::Drawable> colourStrip (const prefs::Theme& theme)
 }
 } // namespace
 
-juce::PopupMenu savedThemeMenu()
+juce::PopupMenu savedThemeMenu (const prefs::ThemeStore& store)
 {
     const auto& entries = prefs::SavedThemeList::shared().entries();
-    const auto& store = prefs::ThemeStore::instance();
     const bool customShown = store.currentIndex() == prefs::ThemeStore::customThemeIndex;
     juce::PopupMenu menu, remove;
     for (size_t i = 0; i < entries.size(); ++i)
@@ -86,7 +85,7 @@ void showSavedThemeMenu (const RollContext& context, juce::Rectangle<int> button
         ids.push_back (i + 1);
         ids.push_back (deleteBase + i);
     }
-    savedThemeMenu().showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (button).withMinimumWidth (button.getWidth()),
+    savedThemeMenu (*context.services.themes).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (button).withMinimumWidth (button.getWidth()),
                                     menuCallbacks::forMenu (later::RollRef (context), ids, runSavedThemeMenu));
 }
 } // namespace glimmerkey::pianoroll

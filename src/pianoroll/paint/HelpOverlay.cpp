@@ -490,11 +490,11 @@ void clampHelpScroll (RollState& state, const RollGeometry& geometry, const pref
     }
 }
 
-void layoutHelpOverlayTargets (const RollState& state, const RollGeometry& geometry, RollLayout& layout)
+void layoutHelpOverlayTargets (const RollState& state, const RollGeometry& geometry, const prefs::ShortcutRegistry& registry,
+                               RollLayout& layout)
 {
     if (! state.panels.helpShown || geometry.width() <= 0 || geometry.height() <= 0)
         return;
-    const auto& registry = prefs::ShortcutRegistry::instance();
     const auto b = helpPanelBoxes (geometry);
     const auto& help = state.help;
     // The whole panel: a press inside it never reaches what lies under the overlay.
@@ -545,7 +545,7 @@ juce::Rectangle<int> drawHelpOverlay (const RollPaintContext& c)
 {
     if (c.geometry.width() <= 0 || c.geometry.height() <= 0)
         return {};
-    const auto& registry = prefs::ShortcutRegistry::instance();
+    const auto& registry = c.shortcuts;
     const auto b = helpPanelBoxes (c.geometry);
     drawFrame (c, b);
     return c.state.help.editorMode ? drawEditor (c, b, registry) : drawList (c, b, registry);

@@ -70,7 +70,8 @@ void clampHelpScroll (RollState& state, const RollGeometry& geometry, const pref
     editor "helpEditorTab" 0..1, "helpKeyChip" / "helpAltChip" (index = action),
     "helpModifierChip" (index = gesture), "helpReset", "helpDone"; and "helpScrollTrack",
     "helpScrollThumb" while something scrolls. */
-void layoutHelpOverlayTargets (const RollState& state, const RollGeometry& geometry, RollLayout& layout);
+void layoutHelpOverlayTargets (const RollState& state, const RollGeometry& geometry, const prefs::ShortcutRegistry& registry,
+                               RollLayout& layout);
 
 /** Whether the help overlay (or its editor) shows. */
 bool helpOverlayShown (const RollPaintContext& context);

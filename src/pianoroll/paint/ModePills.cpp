@@ -29,10 +29,9 @@ bool stripHidden (const RollState& state)
            || panels.helpShown || state.tool.tool == toolPerform || panels.expression.open;
 }
 
-ModePillInputs inputsNow (const RollState& state, const RollGeometry& geometry)
+/** What the pills show; their colours are the painter's, from its theme store. */
+ModePillInputs inputsNow (const RollState& state, const RollGeometry& geometry, const prefs::Preferences& prefs)
 {
-    const auto& prefs = prefs::Preferences::instance();
-    const auto& themes = prefs::ThemeStore::instance();
     ModePillInputs in;
     double bpb = state.time.beatsPerBar();
     if (! (std::isfinite (bpb) && bpb > 0.0))
@@ -42,8 +41,6 @@ ModePillInputs inputsNow (const RollState& state, const RollGeometry& geometry)
     in.showPitchPoints = prefs.showPitchPoints;
     in.altDown = state.hover.altDown;
     in.ctrlDown = state.hover.ctrlDown;
-    in.accent = themes.accent();
-    in.playColour = themes.playColour();
     return in;
 }
 } // namespace
@@ -125,7 +122,7 @@ std::vector<ModePill> layoutModePills (const RollState& state, const RollGeometr
 juce::Rectangle<int> drawModePills (const RollPaintContext& c)
 {
     const auto& geo = c.geometry;
-    auto in = inputsNow (c.state, geo);
+    auto in = inputsNow (c.state, geo, c.preferences);
     in.accent = c.themes.accent();
     in.playColour = c.themes.playColour();
     in.showPitchPoints = c.preferences.showPitchPoints;
@@ -161,10 +158,10 @@ juce::Rectangle<int> drawModePills (const RollPaintContext& c)
     return strip.getSmallestIntegerContainer();
 }
 
-void layoutModePillTargets (const RollState& state, const RollGeometry& geometry, RollLayout& layout)
+void layoutModePillTargets (const RollState& state, const RollGeometry& geometry, const prefs::Preferences& preferences, RollLayout& layout)
 {
     float left = 0.0f;
-    for (const auto& p : layoutModePills (state, geometry, inputsNow (state, geometry), left))
+    for (const auto& p : layoutModePills (state, geometry, inputsNow (state, geometry, preferences), left))
         layout.addTarget ("modePill", p.hit, p.kind);
 }
 } // namespace glimmerkey::pianoroll

@@ -46,5 +46,6 @@ std::vector<ModePill> layoutModePills (const RollState& state, const RollGeometr
 juce::Rectangle<int> drawModePills (const RollPaintContext& context);
 
 /** Adds each pill's target ("modePill", index = kind) to the layout. */
-void layoutModePillTargets (const RollState& state, const RollGeometry& geometry, RollLayout& layout);
+void layoutModePillTargets (const RollState& state, const RollGeometry& geometry, const prefs::Preferences& preferences,
+                            RollLayout& layout);
 } // namespace glimmerkey::pianoroll

@@ -23,7 +23,7 @@ void withRollPaintContext (juce::Graphics& g, const RollContext& context,
     auto& services = context.services;
     const auto geometry = context.surface.geometry();
     RollPaintContext c { g, context.state, geometry, context.surface.layout(), context.model.notes(), *services.preferences,
-                         *services.themes, services.processor };
+                         *services.themes, *services.shortcuts, services.processor };
     c.notesVersion = context.model.copiedVersion();
     c.spelling = &context.spelling.refresh (context.state.scale);
     c.lanes = &context.model.lanes();

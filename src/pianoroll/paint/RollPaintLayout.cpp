@@ -22,7 +22,8 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
             layout.addTarget ("timeSelectionClose", button);
     });
     steps.add ("modePills", [] (const RollLayoutContext& c, RollLayout& layout) {
-        layoutModePillTargets (c.state, c.geometry, layout);
+        if (c.preferences != nullptr)
+            layoutModePillTargets (c.state, c.geometry, *c.preferences, layout);
     });
     steps.add ("navigation", [] (const RollLayoutContext& c, RollLayout& layout) { layoutNavigation (c.state, c.geometry, layout); });
     steps.add ("quickBar", [] (const RollLayoutContext& c, RollLayout& layout) {
@@ -44,7 +45,8 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
     steps.add ("banners", [] (const RollLayoutContext& c, RollLayout& layout) { layoutBanners (c.state, c.geometry, layout); });
     // Over everything else while it shows.
     steps.add ("helpOverlay", [] (const RollLayoutContext& c, RollLayout& layout) {
-        layoutHelpOverlayTargets (c.state, c.geometry, layout);
+        if (c.shortcuts != nullptr)
+            layoutHelpOverlayTargets (c.state, c.geometry, *c.shortcuts, layout);
     });
 }
 } // namespace glimmerkey::pianoroll

@@ -78,7 +78,7 @@ void open (const RollContext& context, juce::Component& roll, std::unique_ptr<Cu
     const auto colour = it != rows.end() ? (juce::uint32) it->second.colour : CustomNoteSettingsDialog::defaultColour;
     const float s = context.surface.uiScale();
 
-    holder = std::make_unique<CustomNoteSettingsDialog> (row, pitchName, name, autoColour, colour, s);
+    holder = std::make_unique<CustomNoteSettingsDialog> (row, pitchName, name, autoColour, colour, s, *context.services.themes);
     auto* dialog = holder.get();
     const int width = (int) (300.0f * s);
     const int height = CustomNoteSettingsDialog::heightFor (autoColour, s);

@@ -42,8 +42,9 @@ int CustomNoteSettingsDialog::heightFor (bool autoColour, float uiScale) noexcep
 }
 
 CustomNoteSettingsDialog::CustomNoteSettingsDialog (int noteNumber, const juce::String& name, const juce::String& customName,
-                                                    bool autoColour, juce::uint32 colour, float uiScale)
-    : note (noteNumber), pitchName (name), s (uiScale > 0.0f ? uiScale : 1.0f), autoOn (autoColour),
+                                                    bool autoColour, juce::uint32 colour, float uiScale,
+                                                    const prefs::ThemeStore& themesToPaintWith)
+    : themes (themesToPaintWith), note (noteNumber), pitchName (name), s (uiScale > 0.0f ? uiScale : 1.0f), autoOn (autoColour),
       chosen (autoColour ? colour : defaultColour)
 {
     field.setText (customName, false);
@@ -51,7 +52,7 @@ CustomNoteSettingsDialog::CustomNoteSettingsDialog (int noteNumber, const juce::
     field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0a1020));
     field.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     field.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff334155));
-    field.setColour (juce::TextEditor::focusedOutlineColourId, prefs::ThemeStore::instance().accent());
+    field.setColour (juce::TextEditor::focusedOutlineColourId, themes.accent());
     field.setTextToShowWhenEmpty ("leave empty for default", juce::Colour (0xff475569));
     addAndMakeVisible (field);
     setWantsKeyboardFocus (true);
@@ -81,7 +82,7 @@ void CustomNoteSettingsDialog::layoutControls()
 
 void CustomNoteSettingsDialog::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto bounds = getLocalBounds().toFloat();
     const float w = bounds.getWidth();
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff0c1422), 0.0f, juce::Colour (0xff060a12), bounds.getHeight()));

@@ -5,6 +5,11 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::pianoroll
 {
 /** The small panel, placed inside the roll, that edits one row's custom name and automatic
@@ -25,7 +30,7 @@ public:
 
     /** With auto colour off the chosen colour starts at the green default whatever was passed. */
     CustomNoteSettingsDialog (int noteNumber, const juce::String& pitchName, const juce::String& customName,
-                              bool autoColour, juce::uint32 colour, float uiScale);
+                              bool autoColour, juce::uint32 colour, float uiScale, const prefs::ThemeStore& themes);
     ~CustomNoteSettingsDialog() override;
 
     std::function<void (const Result&)> onResult;
@@ -53,6 +58,7 @@ public:
     void resized() override;
 
 private:
+    const prefs::ThemeStore& themes;
     void layoutControls();
 
     const int note;

@@ -228,7 +228,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const HelpCardState& card
 {
     if (! isOpen (c.state))
         return {};
-    const auto lines = pageLines (currentPage(), prefs::ShortcutRegistry::instance(), c.preferences.rightClickMode);
+    const auto lines = pageLines (currentPage(), c.shortcuts, c.preferences.rightClickMode);
     const auto b = boxesFor (c.geometry, lines.size(), card.expanded);
     if (b.card.isEmpty())
         return {};

@@ -126,6 +126,8 @@ bool openIfPending (const RollContext& context)
     if (! card.pending)
         return false;
     card.pending = false;
+    if (! context.services.preferences->showQuickStartOnOpen)
+        return false;
     if (openedByItself.exchange (true))
         return false; // another window of this process showed it already
     open (context);
@@ -183,8 +185,9 @@ bool press (const RollContext& context, const RollPress& press)
 void registerCard (RollRegistries& r)
 {
     auto& card = r.folderStates.get<HelpCardState>();
-    // Made with the roll: the card opens by itself once per process while the user wants it.
-    card.pending = prefs::Preferences::instance().showQuickStartOnOpen && ! shownThisProcess();
+    // Made with the roll: the card opens by itself once per process while the user wants it (the
+    // roll's preferences say so at start-up).
+    card.pending = ! shownThisProcess();
     r.presses.bind ("helpOverlay", press);
     r.presses.setHelpCardTest (isOnCard);
     r.paintPasses.bind ("quickStartGuide", [&card] (const RollPaintContext& c) { return paint (c, card); },

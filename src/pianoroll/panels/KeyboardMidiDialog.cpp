@@ -16,14 +16,14 @@ constexpr int lowerBlackSlots[10] = { 1, 3, -1, 6, 8, 10, -1, 13, 15, -1 };
 constexpr int whiteSlots[10] = { 0, 2, 4, 5, 7, 9, 11, 12, 14, 16 };
 const char* const layoutNames[3] = { "QWERTY", "AZERTY", "QWERTZ" };
 
-int currentLayout()
+int currentLayout (const prefs::Preferences& preferences)
 {
-    return juce::jlimit (0, 2, prefs::Preferences::instance().keyboardLayout);
+    return juce::jlimit (0, 2, preferences.keyboardLayout);
 }
 
-float scale()
+float scale (const prefs::Preferences& preferences)
 {
-    return prefs::Preferences::instance().uiScaleFactor();
+    return preferences.uiScaleFactor();
 }
 
 /** The accent lightened toward white (each channel's distance to 255 times `keep`). */
@@ -72,7 +72,7 @@ char KeyboardMidiDialog::stripKey (int keyboardLayout, bool upper, bool black, i
 
 KeyboardMidiDialog::Layout KeyboardMidiDialog::layout() const
 {
-    const float s = scale(), w = (float) getWidth();
+    const float s = scale (preferences), w = (float) getWidth();
     Layout l;
     l.close = juce::Rectangle<float> (20.0f * s, 20.0f * s).withCentre ({ w - 22.0f * s, 28.0f * s });
 
@@ -107,9 +107,9 @@ KeyboardMidiDialog::Layout KeyboardMidiDialog::layout() const
 void KeyboardMidiDialog::paintStrip (juce::Graphics& g, float y, bool upper, bool black, int keyboardLayout,
                                      int shownOctave, const std::set<int>& lit) const
 {
-    const float s = scale();
+    const float s = scale (preferences);
     const auto l = layout();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const float height = (black ? 32.0f : 42.0f) * s;
     const bool on = enabled != nullptr && *enabled;
     for (int slot = 0; slot < 10; ++slot)
@@ -149,10 +149,10 @@ void KeyboardMidiDialog::paintStrip (juce::Graphics& g, float y, bool upper, boo
 
 void KeyboardMidiDialog::paint (juce::Graphics& g)
 {
-    const float s = scale(), w = (float) getWidth(), h = (float) getHeight();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const float s = scale (preferences), w = (float) getWidth(), h = (float) getHeight();
+    const auto accent = themes.accent();
     const auto l = layout();
-    const int keyboardLayout = currentLayout();
+    const int keyboardLayout = currentLayout (preferences);
     const int shownOctave = octave != nullptr ? *octave : 3;
     const std::set<int> lit = heldKeys != nullptr ? *heldKeys : std::set<int>();
     const bool on = enabled != nullptr && *enabled;
@@ -257,13 +257,13 @@ void KeyboardMidiDialog::mouseDown (const juce::MouseEvent& e)
     for (int i = 0; i < 3; ++i)
         if (l.layoutChips[(size_t) i].contains (at))
         {
-            auto& p = prefs::Preferences::instance();
+            auto& p = preferences;
             p.keyboardLayout = i;
             p.save();
             repaint();
             return;
         }
-    if (at.y < 46.0f * scale() && ! l.toggle.contains (at) && ! l.close.contains (at))
+    if (at.y < 46.0f * scale (preferences) && ! l.toggle.contains (at) && ! l.close.contains (at))
     {
         dragging = true;
         dragOffset = e.getPosition();

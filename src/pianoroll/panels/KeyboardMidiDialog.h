@@ -6,6 +6,12 @@
 #include <functional>
 #include <set>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::pianoroll
 {
 /** The small floating "Computer Keyboard" panel over the roll: which key plays which note at the
@@ -16,7 +22,11 @@ namespace glimmerkey::pianoroll
 class KeyboardMidiDialog : public juce::Component
 {
 public:
-    KeyboardMidiDialog() = default;
+    /** Shows and changes the keyboard layout of `preferences`; drawn in the accent of `themes`. */
+    KeyboardMidiDialog (prefs::Preferences& preferencesToChange, const prefs::ThemeStore& themesToPaintWith)
+        : preferences (preferencesToChange), themes (themesToPaintWith)
+    {
+    }
 
     std::function<void (bool)> onToggle;
     std::function<void()> onClose;
@@ -51,6 +61,8 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
+    prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
     void paintStrip (juce::Graphics& g, float y, bool upper, bool black, int keyboardLayout, int shownOctave,
                      const std::set<int>& lit) const;
 

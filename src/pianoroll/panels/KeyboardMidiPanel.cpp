@@ -125,7 +125,7 @@ void open (const RollContext& context)
     }
     if (roll == nullptr)
         return;
-    s.panel = std::make_unique<KeyboardMidiDialog>();
+    s.panel = std::make_unique<KeyboardMidiDialog> (*context.services.preferences, *context.services.themes);
     s.follow (context);
     auto& panel = *s.panel;
     panel.enabled = &s.enabled;

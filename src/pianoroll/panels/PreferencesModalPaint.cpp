@@ -264,7 +264,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const PreferencesModalDra
     if (! isModalOpen (c.state, "preferences"))
         return {};
     auto& g = c.g;
-    const PrefsInputs in { c.geometry, c.preferences, prefs::ShortcutRegistry::instance(), c.processor,
+    const PrefsInputs in { c.geometry, c.preferences, c.shortcuts, c.processor,
                            static_cast<bool> (links.toggleFullscreen), links.isFullscreen && links.isFullscreen(),
                            c.state.panels.preferencesModal.offset, links.privacyAddress };
     const auto l = layOut (in);

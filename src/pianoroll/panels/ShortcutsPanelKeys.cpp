@@ -23,7 +23,7 @@ bool isPlainEscape (const juce::KeyPress& key)
 void captureKey (const RollContext& context, const juce::KeyPress& key)
 {
     auto& help = context.state.help;
-    auto& registry = context.services.shortcuts != nullptr ? *context.services.shortcuts : prefs::ShortcutRegistry::instance();
+    auto& registry = *context.services.shortcuts;
     const auto save = [&] {
         if (context.services.preferences != nullptr)
             context.services.preferences->save();

@@ -25,7 +25,7 @@ struct ShortcutsThumbGrab
 
 prefs::ShortcutRegistry& registryOf (const RollContext& context)
 {
-    return context.services.shortcuts != nullptr ? *context.services.shortcuts : prefs::ShortcutRegistry::instance();
+    return *context.services.shortcuts;
 }
 
 void saveBindings (const RollContext& context)

@@ -42,7 +42,7 @@ juce::Rectangle<float> stripBounds (const RollLayout& layout)
 
 void togglePitchPoints (const RollContext& context)
 {
-    auto* prefs = context.services.preferences != nullptr ? context.services.preferences : &prefs::Preferences::instance();
+    auto* prefs = context.services.preferences;
     prefs->showPitchPoints = ! prefs->showPitchPoints;
     prefs->save();
     context.state.layoutStale = true; // the pill's text, and so the strip's widths, change

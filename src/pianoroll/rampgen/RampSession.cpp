@@ -85,7 +85,7 @@ dialogs::RampDialog* open (RollSessions& sessions, const RollContext& context)
     ramp.compute = [] (const NoteList& snapshot, const RampRun& run) { return ramped (snapshot, run); };
     ramp.makeDialog = [c] (const NoteList& snapshot) {
         const auto& first = snapshot.front();
-        auto dialog = std::make_unique<dialogs::RampDialog>();
+        auto dialog = std::make_unique<dialogs::RampDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         dialog->noteLength = first.lengthBeats;
         dialog->basePitch = first.pitchPoints.empty() ? 0.0 : model::evaluatePitchCurve (first.pitchPoints, 0.0);
         if (dialog->timeBeats > dialog->noteLength)

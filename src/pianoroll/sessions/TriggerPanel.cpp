@@ -153,7 +153,7 @@ void openTriggerPanel (const RollContext& context)
     auto& st = stateOf (context);
     if (st.roll == nullptr || st.dialog != nullptr)
         return;
-    st.dialog = std::make_unique<dialogs::MidiTriggerDialog>();
+    st.dialog = std::make_unique<dialogs::MidiTriggerDialog> (*context.services.preferences, *context.services.themes);
     auto& d = *st.dialog;
     if (auto* p = context.services.processor)
     {

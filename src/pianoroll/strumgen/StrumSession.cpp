@@ -63,7 +63,7 @@ dialogs::StrumDialog* open (RollSessions& sessions, const RollContext& context)
         return strumNotes (snapshot, idsOf (snapshot), settings);
     };
     strum.makeDialog = [c] (const NoteList&) {
-        auto dialog = std::make_unique<dialogs::StrumDialog>();
+        auto dialog = std::make_unique<dialogs::StrumDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         if (c->services.processor != nullptr)
         {
             dialog->tempoBpm = processorTempo (*c->services.processor);

@@ -111,8 +111,8 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
         if (work->targetIds.empty() && selection.primaryId >= 0 && c->model.notes().findById (selection.primaryId) != nullptr)
             work->targetIds.insert (selection.primaryId);
     };
-    groove.makeDialog = [work] (const NoteList& snapshot) {
-        auto dialog = std::make_unique<GrooveDialog>();
+    groove.makeDialog = [c, work] (const NoteList& snapshot) {
+        auto dialog = std::make_unique<GrooveDialog> (*c->services.preferences, *c->services.themes);
         dialog->settings = work->saved;
         dialog->settings.enabled = true;
         dialog->hasNotes = ! snapshot.empty();
@@ -156,6 +156,6 @@ GrooveDialog* open (RollSessions& sessions, const RollContext& context)
     };
     groove.baseSize = { 520, 286 };
     groove.place = lowerMiddle;
-    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(), GrooveDialog::scale(), std::move (groove));
+    return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(), GrooveDialog::scale (*context.services.preferences), std::move (groove));
 }
 } // namespace glimmerkey::pianoroll::grooveSession

@@ -154,7 +154,7 @@ PitchSimplifyDialog* open (RollSessions& sessions, const RollContext& context, s
         return side;
     };
     simplify.makeDialog = [c] (const RollSessions::NoteList&) {
-        auto dialog = std::make_unique<PitchSimplifyDialog>();
+        auto dialog = std::make_unique<PitchSimplifyDialog> (*c->services.preferences, *c->services.themes);
         dialog->settings = memoryOf (*c).settingsForNewDialog();
         dialog->syncTimeSnapFromSettings();
         const int edo = c->state.grid.edo;
@@ -177,7 +177,7 @@ PitchSimplifyDialog* open (RollSessions& sessions, const RollContext& context, s
     };
     simplify.alsoInApplyStep = [sequence, work] (const engines::PitchSimplifySettings&) { writePoints (*sequence, work->previewed); };
     // The height holds the dialog's rows at every scale.
-    simplify.sizeAt = [] (float uiScale) { return juce::Point<int> ((int) (440.0f * uiScale), PitchSimplifyDialog::preferredHeight()); };
+    simplify.sizeAt = [] (float uiScale) { return juce::Point<int> ((int) (440.0f * uiScale), PitchSimplifyDialog::preferredHeight (uiScale)); };
     simplify.place = nearBottomRight;
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(),
                               context.services.preferences->uiScaleFactor(), std::move (simplify));

@@ -79,8 +79,8 @@ dialogs::SimplifyDialog* openWith (RollSessions& sessions, const RollContext& co
     simplify.name = kind;
     simplify.needsNotes = false;
     simplify.side = [side = curves.side] { return side; };
-    simplify.makeDialog = [memory, maximum = curves.maximum, notes = curves.notes, total = curves.total] (const RollSessions::NoteList&) {
-        auto dialog = std::make_unique<dialogs::SimplifyDialog>();
+    simplify.makeDialog = [services = &context.services, memory, maximum = curves.maximum, notes = curves.notes, total = curves.total] (const RollSessions::NoteList&) {
+        auto dialog = std::make_unique<dialogs::SimplifyDialog> (*services->preferences, *services->themes);
         dialog->maxPoints = maximum;
         dialog->targetPoints = initialSimplifyTarget (dialog->maxPoints, memory->target);
         dialog->noteCount = notes;

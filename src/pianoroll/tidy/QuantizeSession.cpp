@@ -111,7 +111,7 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
         return std::move (result.notes);
     };
     kind.makeDialog = [c] (const NoteList&) {
-        auto dialog = std::make_unique<QuantizeDialog>();
+        auto dialog = std::make_unique<QuantizeDialog> (*c->services.preferences, *c->services.themes);
         const auto& tidy = c->registries.folderStates.get<TidyState>();
         if (tidy.hasLastQuantize)
             dialog->settings = tidy.lastQuantize;
@@ -130,7 +130,7 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
         if (auto* s = all->find (noteEditSessions::quantizeKind))
             carryLockedLanePoints (*c, *sequence, s->edit.snapshot(), quantizeForSession (*c, s->edit.snapshot(), settings));
     };
-    const float k = QuantizeDialog::scaleFactor();
+    const float k = QuantizeDialog::scaleFactor (*context.services.preferences);
     kind.baseSize = { 568, 300 };
     kind.place = lowerMiddle;
     // The preview's grids reach the dialog after each preview, so its ring shows what Auto picked.

@@ -116,7 +116,7 @@ void registerTidy (RollSessions& sessions, RollHooks&)
     // The tune sessions open the tune dialog; its imports ask the roll's file chooser and a
     // refused file is told on the roll.
     context.registries.folderStates.get<TuneLinks>().makeDialog = [c = &context] {
-        auto dialog = std::make_unique<dialogs::TuneDialog> (c->services.fileChoosers);
+        auto dialog = std::make_unique<dialogs::TuneDialog> (*c->services.preferences, *c->services.themes, c->services.fileChoosers);
         dialog->onNotice = [c] (const juce::String& text) { c->showToast (text, 3000); };
         return std::unique_ptr<dialogs::TuneDialogFace> (std::move (dialog));
     };

@@ -25,11 +25,6 @@ juce::Font fieldFont() { return uikit::uiFont (14.0f); }
 juce::Font hintFont() { return uikit::uiFont (11.0f); }
 juce::Font buttonFont() { return uikit::uiFontSemiBold (12.5f); }
 
-juce::Colour accent()
-{
-    return prefs::ThemeStore::instance().accent();
-}
-
 bool inRange (int n) noexcept
 {
     return n >= 2 && n <= 128;
@@ -42,11 +37,13 @@ bool plain (const juce::KeyPress& key)
 }
 } // namespace
 
-PitchDivisionDialog::PitchDivisionDialog (int currentDivisions) : applyButton ("Apply", true, 0xff22c55e), cancelButton ("Cancel", false, 0xffef4444)
+PitchDivisionDialog::PitchDivisionDialog (int currentDivisions, const prefs::Preferences& preferencesToFollow,
+                                          const prefs::ThemeStore& themesToPaintWith)
+    : preferences (preferencesToFollow), themes (themesToPaintWith), applyButton ("Apply", true, 0xff22c55e), cancelButton ("Cancel", false, 0xffef4444)
 {
     setWantsKeyboardFocus (true);
 
-    const auto acc = accent();
+    const auto acc = themes.accent();
     divisionField.setMultiLine (false);
     divisionField.setFont (fieldFont());
     divisionField.setJustification (juce::Justification::centredLeft);
@@ -104,7 +101,7 @@ void PitchDivisionDialog::finish (int result)
 PitchDivisionLayout PitchDivisionDialog::layoutMetrics() const
 {
     PitchDivisionLayout l {};
-    const float s = prefs::currentUiScale();
+    const float s = preferences.uiScaleFactor();
     const auto height = [] (const juce::Font& f) { return f.getHeight(); };
     const auto width = [] (const juce::Font& f, const juce::String& t) { return f.getStringWidthFloat (t); };
     l.scale = s;
@@ -156,7 +153,7 @@ void PitchDivisionDialog::paint (juce::Graphics& g)
     const auto l = layoutMetrics();
     const auto card = cardBounds();
     const float s = l.scale, x = card.getX() + l.margin, w = l.cardWidth - 2.0f * l.margin, top = card.getY();
-    const auto acc = accent();
+    const auto acc = themes.accent();
 
     g.fillAll (juce::Colour (0xb8060a12));
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), 0.0f, card.getY(), juce::Colour (0xf2060a12), 0.0f, card.getBottom(), false));

@@ -6,6 +6,12 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::pianoroll
 {
 /** Where the dialog's card puts its rows, in pixels; every top is measured from the card's top. */
@@ -21,7 +27,7 @@ struct PitchDivisionLayout
 class PitchDivisionDialog : public juce::Component
 {
 public:
-    explicit PitchDivisionDialog (int currentDivisions);
+    PitchDivisionDialog (int currentDivisions, const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
 
     std::function<void (int)> onResult;
 
@@ -49,6 +55,8 @@ public:
     void parentSizeChanged() override;
 
 private:
+    const prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
     juce::TextEditor divisionField;
     dialogs::GlowButton applyButton, cancelButton;
     bool finished = false;

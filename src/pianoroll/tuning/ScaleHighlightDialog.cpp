@@ -22,7 +22,7 @@ float highlightTextWidth (const juce::Font& font, const juce::String& text)
 }
 } // namespace
 
-ScaleHighlightDialog::ScaleHighlightDialog()
+ScaleHighlightDialog::ScaleHighlightDialog (const prefs::ThemeStore& themesToPaintWith) : themes (themesToPaintWith)
 {
     setOpaque (false);
     setWantsKeyboardFocus (false);
@@ -35,7 +35,7 @@ int ScaleHighlightDialog::heightFor (bool on, bool outOfScale, float s)
 
 juce::Colour ScaleHighlightDialog::accent() const
 {
-    return prefs::ThemeStore::instance().accent();
+    return themes.accent();
 }
 
 juce::Rectangle<float> ScaleHighlightDialog::rootCell (int i) const

@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::pianoroll
 {
 /** The in-roll panel in which the user picks the key the roll lights up (root and scale) and its
@@ -14,7 +19,7 @@ namespace glimmerkey::pianoroll
 class ScaleHighlightDialog : public juce::Component
 {
 public:
-    ScaleHighlightDialog();
+    explicit ScaleHighlightDialog (const prefs::ThemeStore& themes);
 
     std::function<void()> onClose;
     std::function<void()> onChange;
@@ -56,6 +61,7 @@ public:
     juce::Rectangle<float> scaleCell (int j) const;
 
 private:
+    const prefs::ThemeStore& themes;
     void setBrightnessFrom (float x);
     juce::Colour accent() const;
 

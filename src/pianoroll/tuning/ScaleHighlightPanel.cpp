@@ -126,7 +126,7 @@ void open (const RollContext& context, juce::Component& roll)
         roll.removeChildComponent (st.scaleDialog.get());
         st.scaleDialog.reset();
     }
-    st.scaleDialog = std::make_unique<ScaleHighlightDialog>();
+    st.scaleDialog = std::make_unique<ScaleHighlightDialog> (*context.services.themes);
     auto& d = *st.scaleDialog;
     const auto& scale = context.state.scale;
     d.rootPitchClass = scale.root;

@@ -565,7 +565,7 @@ void openPitchDivisionDialog (const RollContext& context)
         return;
     if (auto* open = st.divisionDialog.dialog.getComponent())
         open->finish (-1);
-    auto* dialog = new PitchDivisionDialog (context.state.grid.edo);
+    auto* dialog = new PitchDivisionDialog (context.state.grid.edo, *context.services.preferences, *context.services.themes);
     auto alive = context.host.lifetime();
     const RollContext* ctx = &context;
     dialog->onResult = [alive, ctx] (int divisions) {

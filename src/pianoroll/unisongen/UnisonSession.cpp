@@ -70,8 +70,8 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
     };
     replaceNotesByMade<dialogs::UnisonDialog, UnisonChoice> (unison, context, *sequence, { noteId },
                                                              [] (const UnisonChoice& choice) -> const NoteList& { return choice.made; });
-    unison.makeDialog = [] (const NoteList& snapshot) {
-        auto dialog = std::make_unique<dialogs::UnisonDialog>();
+    unison.makeDialog = [c] (const NoteList& snapshot) {
+        auto dialog = std::make_unique<dialogs::UnisonDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         dialog->note = snapshot.front();
         return dialog;
     };

@@ -1,6 +1,8 @@
 // The arpeggiator dialog driven as a user would: knobs and chips fill the settings, every change
 // hands a fresh arpeggio to the owner.
 #include "dialogs/arp/ArpDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 
@@ -26,7 +28,7 @@ model::NoteData held (int pitch, double start, double length)
 
 struct ArpDialogFixture : ::testing::Test
 {
-    ArpDialog dialog;
+    ArpDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     std::vector<std::vector<model::NoteData>> previews;
     int applies = 0, cancels = 0;

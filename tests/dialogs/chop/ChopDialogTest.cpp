@@ -2,6 +2,9 @@
 // toggle, the rhythm list, presets and what it hands to its owner.
 #include "dialogs/chop/ChopDialog.h"
 #include "platform/AppFolders.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 #include "support/TempFolder.h"
@@ -23,7 +26,7 @@ struct ChopDialogFixture : ::testing::Test
         platform::AppFolders::overrideRootForTesting (root.get());
         return true;
     }();
-    std::unique_ptr<ChopDialog> owned = std::make_unique<ChopDialog>();
+    std::unique_ptr<ChopDialog> owned = std::make_unique<ChopDialog> (prefs::Preferences::instance(), prefs::ThemeStore::instance(), prefs::ShortcutRegistry::instance());
     ChopDialog& dialog = *owned;
     ComponentBench bench { dialog };
     std::vector<std::vector<double>> previews;

@@ -1,6 +1,8 @@
 // The Join settings panel on its own: its step table, the rows Randomize adds and the height it
 // takes, the chips a press finds, Min and Max kept in order, the keys it takes and what it draws.
 #include "dialogs/join/JoinSettingsDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
@@ -14,7 +16,7 @@ namespace
 {
 struct JoinDialogFixture : ::testing::Test
 {
-    JoinSettingsDialog dialog;
+    JoinSettingsDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance(), prefs::ShortcutRegistry::instance() };
     ComponentBench bench { dialog };
     double fixedLength = 0.5;
     int changes = 0, applies = 0, cancels = 0, reseeds = 0;

@@ -1,8 +1,9 @@
 // The LFO generator dialog driven as a user would: typed values, buttons, tabs, presets and
 // files; what it renders and hands to its owner.
-#include "engines/FactoryLfoShapes.h"
 #include "dialogs/lfo/LFODialog.h"
+#include "engines/FactoryLfoShapes.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
@@ -29,7 +30,7 @@ struct LFODialogFixture : ::testing::Test
 
     std::unique_ptr<LFODialog> makeDialog()
     {
-        auto d = std::make_unique<LFODialog>();
+        auto d = std::make_unique<LFODialog> (prefs::Preferences::instance(), prefs::ThemeStore::instance(), prefs::ShortcutRegistry::instance());
         d->libraryRoot = root.get();
         d->refreshPresetList();
         return d;
@@ -373,7 +374,7 @@ TEST_F (LFODialogFixture, NudgeStepsFollowTheModifiersAndFlipTimeMirrorsTheShape
         {
             SCOPED_TRACE (c.step);
             click (dialog.shapeButtons[2]); // the saw: a phase shift changes it
-            dialogs::WaveformCanvas expected;
+            dialogs::WaveformCanvas expected { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
             expected.points = dialog.shapeCanvas.points;
             expected.shiftPhase (right ? c.step : -c.step);
             previews.clear();
@@ -387,7 +388,7 @@ TEST_F (LFODialogFixture, NudgeStepsFollowTheModifiersAndFlipTimeMirrorsTheShape
         }
 
     click (dialog.shapeButtons[4]); // decay: not symmetric in time
-    dialogs::WaveformCanvas mirrored;
+    dialogs::WaveformCanvas mirrored { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     mirrored.points = dialog.shapeCanvas.points;
     mirrored.reverse();
     click (dialog.flipTimeButton);

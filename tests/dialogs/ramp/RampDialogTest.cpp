@@ -1,6 +1,9 @@
 // The ramp generator dialog: depth, time chips and slider, Start/End, the options and the points
 // it builds for its reference note.
 #include "dialogs/ramp/RampDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 
@@ -13,7 +16,7 @@ namespace
 {
 struct RampDialogFixture : ::testing::Test
 {
-    RampDialog dialog;
+    RampDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance(), prefs::ShortcutRegistry::instance() };
     test::ComponentBench bench { dialog };
     std::vector<std::vector<model::PitchPoint>> previews;
 

@@ -1,6 +1,9 @@
 // The strum dialog driven as a user would: direction, amount chips and slider, end mode, curve
 // presets and the time readout.
 #include "dialogs/strum/StrumDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 
@@ -14,7 +17,7 @@ namespace
 {
 struct StrumDialogFixture : ::testing::Test
 {
-    StrumDialog dialog;
+    StrumDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance(), prefs::ShortcutRegistry::instance() };
     ComponentBench bench { dialog };
     int changes = 0, applies = 0, cancels = 0;
 

@@ -1,6 +1,8 @@
 // The groove dialog driven as a user would: scope and grid chips, the four knobs with their
 // detents, the buttons of each scope, keys, tips and readouts.
 #include "dialogs/tidy/GrooveDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +16,12 @@ namespace
 {
 struct GrooveDialogFixture : ::testing::Test
 {
-    GrooveDialog dialog;
+    GrooveDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     std::vector<GrooveSettings> changes;
     std::vector<bool> scopes;
     int keeps = 0, bakes = 0, cancels = 0;
-    float s = GrooveDialog::scale();
+    float s = GrooveDialog::scale (prefs::Preferences::instance());
 
     GrooveDialogFixture()
     {

@@ -1,6 +1,8 @@
 // The pitch simplify dialog driven as a user would: mode, presets, strength, the ADVANCED
 // section's quantize, time snap and reach, keys, and the texts it shows.
 #include "dialogs/tidy/PitchSimplifyDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace
 {
 struct PitchSimplifyDialogFixture : ::testing::Test
 {
-    PitchSimplifyDialog dialog;
+    PitchSimplifyDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     int changes = 0, applies = 0, cancels = 0;
 
@@ -23,7 +25,7 @@ struct PitchSimplifyDialogFixture : ::testing::Test
         dialog.onChange = [this] { ++changes; };
         dialog.onApply = [this] { ++applies; };
         dialog.onCancel = [this] { ++cancels; };
-        dialog.setSize (440, PitchSimplifyDialog::preferredHeight());
+        dialog.setSize (440, PitchSimplifyDialog::preferredHeight (prefs::Preferences::instance().uiScaleFactor()));
         dialog.layOut();
     }
     ~PitchSimplifyDialogFixture() override { PitchSimplifyDialog::advancedShown = false; }
@@ -78,7 +80,7 @@ TEST_F (PitchSimplifyDialogFixture, TimeSnapAndReachNeverPassHalfAGridStep)
 {
     openAdvanced();
     EXPECT_EQ (changes, 0) << "opening ADVANCED previews nothing";
-    EXPECT_EQ (dialog.getHeight(), PitchSimplifyDialog::preferredHeight());
+    EXPECT_EQ (dialog.getHeight(), PitchSimplifyDialog::preferredHeight (prefs::Preferences::instance().uiScaleFactor()));
     bench.click (centre (dialog.timeSnapRects[3]));
     EXPECT_DOUBLE_EQ (dialog.settings.timeGridBeats, 0.5);
     EXPECT_DOUBLE_EQ (dialog.settings.reachBeats, 0.125);
@@ -128,7 +130,7 @@ TEST_F (PitchSimplifyDialogFixture, RememberedSettingsBringTheirTimeSnapBack)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.grid);
-        PitchSimplifyDialog d;
+        PitchSimplifyDialog d { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
         d.settings.timeGridBeats = c.grid;
         d.settings.reachBeats = c.reach;
         d.syncTimeSnapFromSettings();

@@ -1,6 +1,8 @@
 // The quantize dialog driven as a user would: pills, knobs, keys and tips, and what it draws.
 #include "dialogs/tidy/QuantizeDialog.h"
 #include "dialogs/tidy/TidyDialogKit.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +16,11 @@ namespace
 {
 struct QuantizeDialogFixture : ::testing::Test
 {
-    QuantizeDialog dialog;
+    QuantizeDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     std::vector<QuantizeSettings> changes;
     int applies = 0, cancels = 0;
-    float k = QuantizeDialog::scaleFactor();
+    float k = QuantizeDialog::scaleFactor (prefs::Preferences::instance());
 
     QuantizeDialogFixture()
     {

@@ -1,6 +1,8 @@
 // The point-count simplify dialog: the slider's ends and steps, the options, keys, and a move
 // that never leaves the parent.
 #include "dialogs/tidy/SimplifyDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace
 {
 struct SimplifyDialogFixture : ::testing::Test
 {
-    SimplifyDialog dialog;
+    SimplifyDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     std::vector<int> changes;
     int applies = 0, cancels = 0;

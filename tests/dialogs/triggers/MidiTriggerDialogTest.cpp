@@ -1,5 +1,7 @@
 // The MIDI trigger dialog driven headlessly: rendered, clicked, its menus and prompts answered.
 #include "dialogs/triggers/MidiTriggerDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "processor/ProcessorHarness.h"
 #include "processor/TransportState.h"
 #include "support/ComponentBench.h"
@@ -14,7 +16,7 @@ namespace
 {
 struct TriggerDialogFixture : ::testing::Test
 {
-    MidiTriggerDialog dialog;
+    MidiTriggerDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     int changes = 0, closes = 0, popOuts = 0;
     std::pair<double, double> range { -1.0, -1.0 };

@@ -1,5 +1,7 @@
 // The modulation-curve editor and its canvas, rendered and clicked headlessly.
 #include "dialogs/triggers/ModCurveEditor.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace
 struct CurveEditorFixture : ::testing::Test
 {
     juce::Component parent;
-    ModCurveEditor editor;
+    ModCurveEditor editor { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { editor };
     int changes = 0;
 

@@ -2,6 +2,8 @@
 // scrolled and shaped, and what a route does to what the cue sends.
 #include "dialogs/triggers/MidiTriggerDialog.h"
 #include "dialogs/triggers/ModCurveEditor.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "processor/ProcessorHarness.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
@@ -18,7 +20,7 @@ struct ModMatrixFixture : ::testing::Test
 {
     testsupport::ProcessorHarness h;
     juce::Component parent;
-    MidiTriggerDialog dialog;
+    MidiTriggerDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     int changes = 0;
 

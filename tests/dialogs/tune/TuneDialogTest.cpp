@@ -4,6 +4,7 @@
 #include "dialogs/tune/TunePreviewText.h"
 #include "platform/AppFolders.h"
 #include "platform/FileChooserPresenter.h"
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/BuiltInTuning.h"
 #include "support/ChordNotes.h"
@@ -80,7 +81,7 @@ struct TuneDialogFixture : ::testing::Test
     void open()
     {
         bench.reset();
-        dialog = std::make_unique<TuneDialog> (&chooser);
+        dialog = std::make_unique<TuneDialog> (prefs::Preferences::instance(), prefs::ThemeStore::instance(), &chooser);
         dialog->onNotice = [this] (const juce::String& text) { notices.push_back (text); };
         parent.setSize (1000, 700);
         parent.addAndMakeVisible (*dialog);

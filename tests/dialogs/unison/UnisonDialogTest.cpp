@@ -1,6 +1,9 @@
 // The detuned-unison dialog: voice count and detune typed or slid, the cents display, the detent
 // snap, and the voices handed to the owner.
 #include "dialogs/unison/UnisonDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +15,7 @@ namespace
 {
 struct UnisonDialogFixture : ::testing::Test
 {
-    UnisonDialog dialog;
+    UnisonDialog dialog { prefs::Preferences::instance(), prefs::ThemeStore::instance(), prefs::ShortcutRegistry::instance() };
     test::ComponentBench bench { dialog };
     std::vector<std::vector<model::NoteData>> previews;
 

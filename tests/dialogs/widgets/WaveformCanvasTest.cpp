@@ -1,8 +1,10 @@
 // The generator dialogs' curve canvas driven with synthesised presses: adding, dragging and
 // deleting points, the link toggle, and the phase and time operations the LFO dialog uses.
-#include "engines/FactoryLfoShapes.h"
 #include "dialogs/widgets/WaveformCanvas.h"
+#include "engines/FactoryLfoShapes.h"
 #include "model/CurveEvaluation.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ namespace
 {
 struct CanvasFixture : ::testing::Test
 {
-    WaveformCanvas canvas;
+    WaveformCanvas canvas { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     ComponentBench bench { canvas };
     int changes = 0;
 

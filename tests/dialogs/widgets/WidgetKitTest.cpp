@@ -3,6 +3,7 @@
 #include "dialogs/widgets/PitchPointSliderLookAndFeel.h"
 #include "dialogs/widgets/TipLnF.h"
 #include "dialogs/widgets/WaveformIconButton.h"
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
@@ -98,7 +99,7 @@ TEST (GlowButton, UnfilledShowsTheAccentOnlyWhilePressed)
 
 TEST (WaveformIconButton, SetCurveSamplesClampsAndMapsUnipolar)
 {
-    WaveformIconButton button;
+    WaveformIconButton button { prefs::ThemeStore::instance() };
     button.setCurve ({}, false);
     ASSERT_EQ (button.iconPoints.size(), 41u);
     for (const auto& p : button.iconPoints)
@@ -121,7 +122,7 @@ TEST (WaveformIconButton, SetCurveSamplesClampsAndMapsUnipolar)
 
 TEST (WaveformIconButton, DrawsItsCurveOrGlyphAndClicksInside)
 {
-    WaveformIconButton button;
+    WaveformIconButton button { prefs::ThemeStore::instance() };
     button.setSize (30, 30);
     std::vector<model::PitchPoint> rising (2);
     rising[1].time = 1.0;
@@ -160,7 +161,7 @@ TEST (WaveformIconButton, DrawsItsCurveOrGlyphAndClicksInside)
 
 TEST (PitchPointSliderLookAndFeel, DrawsTheValuePartUpToTheThumb)
 {
-    dialogs::PitchPointSliderLookAndFeel look;
+    dialogs::PitchPointSliderLookAndFeel look { prefs::ThemeStore::instance() };
     juce::Slider slider;
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -214,7 +215,7 @@ TEST (TipLnF, SortsLinesIntoLabelTipAndPlain)
 
 TEST (TipLnF, BoundsKeepAMinimumWidthAndStayInTheParent)
 {
-    TipLnF look;
+    TipLnF look { prefs::Preferences::instance() };
     const juce::Rectangle<int> parent (0, 0, 1000, 800);
     for (const float s : { 1.0f, 1.5f })
     {
@@ -242,7 +243,7 @@ TEST (TipLnF, BoundsKeepAMinimumWidthAndStayInTheParent)
 
 TEST (TipLnF, DrawsTipLinesInYellowUnderASeparator)
 {
-    TipLnF look;
+    TipLnF look { prefs::Preferences::instance() };
     look.scaleOverride = 1.0f;
     const juce::String text ("Cycles\nTIP: type 5hz");
     const auto b = look.getTooltipBounds (text, { 10, 10 }, { 0, 0, 800, 600 });

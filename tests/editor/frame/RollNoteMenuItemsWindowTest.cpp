@@ -87,14 +87,14 @@ Finder buttonOf (Button Dialog::*button)
 /** A drawn button of a dialog component, at the place its layout gives (in units that `unit`
     turns into the dialog's pixels, when the dialog keeps them unscaled). */
 template <typename Dialog>
-Finder areaOf (juce::Rectangle<float> Dialog::*area, float (*unit)() = nullptr)
+Finder areaOf (juce::Rectangle<float> Dialog::*area, float (Dialog::*unit)() const = nullptr)
 {
     return [area, unit] (appwindow::HeadlessTwin& twin) -> std::optional<Point> {
         auto* dialog = shownDialog<Dialog> (twin.bench.editor());
         if (dialog == nullptr)
             return std::nullopt;
         dialog->layOut();
-        const float k = unit != nullptr ? unit() : 1.0f;
+        const float k = unit != nullptr ? (dialog->*unit)() : 1.0f;
         return twin.bench.editor().getLocalPoint (dialog, (dialog->*area).getCentre() * k).roundToInt();
     };
 }

@@ -1,12 +1,13 @@
+#include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
-#include "pianoroll/core/RollState.h"
-#include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/core/RollPaintPasses.h"
 #include "pianoroll/core/RollPaintTimings.h"
+#include "pianoroll/core/RollState.h"
 #include "prefs/PaintReport.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ struct RollPaintPassesTest : ::testing::Test
     RollGeometry geometry;
     RollLayout layout;
     RollNotes notes;
-    RollPaintContext context { g, state, geometry, layout, notes, prefs::Preferences::instance(), prefs::ThemeStore::instance() };
+    RollPaintContext context { g, state, geometry, layout, notes, prefs::Preferences::instance(), prefs::ThemeStore::instance(),
+                              prefs::ShortcutRegistry::instance() };
 };
 } // namespace
 

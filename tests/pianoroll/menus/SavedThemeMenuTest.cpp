@@ -1,5 +1,5 @@
-#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/menus/SavedThemeMenu.h"
+#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/SavedThemeList.h"
@@ -24,7 +24,7 @@ TEST (SavedThemeMenu, AppliesAndDeletesSavedThemes)
     list.saveCurrent ("Dawn");
     ASSERT_EQ (list.entries().size(), 2u);
 
-    const auto menu = glimmerkey::pianoroll::savedThemeMenu();
+    const auto menu = glimmerkey::pianoroll::savedThemeMenu (glimmerkey::prefs::ThemeStore::instance());
     juce::StringArray items;
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
         if (it.getItem().itemID != 0)

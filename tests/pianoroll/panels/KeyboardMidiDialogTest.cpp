@@ -19,7 +19,7 @@ struct PanelRig
     bool enabled = true;
     int octave = 3;
     std::set<int> held;
-    KeyboardMidiDialog panel;
+    KeyboardMidiDialog panel { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
     std::vector<bool> toggles;
     std::vector<int> octaves;
     int closes = 0;

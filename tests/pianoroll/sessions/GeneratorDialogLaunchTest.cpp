@@ -29,10 +29,14 @@
 #include "pianoroll/tidy/TuneSession.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
+#include "prefs/ThemeStore.h"
+#include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -124,8 +128,21 @@ struct UiScaleFor
     }
 };
 
+/** How many pixels of the picture are (nearly) `colour`. */
+int pixelsOf (const juce::Image& picture, juce::Colour colour)
+{
+    return test::ComponentBench::countPixels (picture, picture.getBounds(), [colour] (juce::Colour c) {
+        return std::abs (c.getRed() - colour.getRed()) + std::abs (c.getGreen() - colour.getGreen()) + std::abs (c.getBlue() - colour.getBlue())
+               < 24;
+    });
+}
+
 struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
 {
+    // Stores of the roll's own, apart from the process's; declared first, they outlive the roll.
+    prefs::Preferences ownPreferences;
+    prefs::ThemeStore ownThemes;
+    prefs::ShortcutRegistry ownShortcuts;
     RollBench bench;
     model::NoteSequence& sequence = bench.sequence();
     std::vector<int> ids = fillCurved (sequence, 3);
@@ -155,6 +172,16 @@ struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
         for (const int id : ids)
             selection.notes.insert (id);
         selection.primaryId = ids.front();
+    }
+
+    /** Hands the roll its own stores (the test's clock and processor stay). */
+    void linkOwnStores()
+    {
+        auto services = bench.roll().context().services;
+        services.preferences = &ownPreferences;
+        services.themes = &ownThemes;
+        services.shortcuts = &ownShortcuts;
+        bench.roll().linkServices (services);
     }
 
     void expectLanesAsBefore()
@@ -213,6 +240,41 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTh
     EXPECT_EQ (sequence.copyNotes(), before) << "opened twice, cancelled once: every note as it was";
     expectLanesAsBefore();
     EXPECT_EQ (bench.undoDepth(), depth);
+}
+
+TEST_P (GeneratorDialogLaunch, ARollWithStoresOfItsOwnOpensDialogsThatDrawWithThem)
+{
+    const auto& c = GetParam();
+    // The process's stores at 100 % in their own skin; the roll's at 150 % with a loud accent.
+    uiScale.set (100);
+    const auto loud = juce::Colour (0xffff00ff);
+    ASSERT_GT (std::abs (prefs::ThemeStore::instance().accent().getGreen() - loud.getGreen()), 100);
+    auto custom = ownThemes.customTheme();
+    custom.accent = custom.accent2 = loud.getARGB();
+    ownThemes.setCustomTheme (custom);
+    ownThemes.setCurrentIndex (prefs::ThemeStore::customThemeIndex);
+    ownPreferences.runningAsPlugin = false;
+    ownPreferences.uiScale = 150;
+
+    auto* plain = c.open (sessions, context);
+    ASSERT_NE (plain, nullptr);
+    test::runPostedMessages();
+    EXPECT_EQ (pixelsOf (test::ComponentBench (*plain).render(), loud), 0) << "the process's skin has no such colour";
+    backOut (*plain);
+    ASSERT_EQ (sessions.openCount(), 0u);
+
+    linkOwnStores();
+    selectAll();
+    auto* dialog = c.open (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    test::runPostedMessages();
+    // The UI fonts still follow the process's scale, so a dialog that fits its height to its
+    // text may differ; its width is the roll's own scale's.
+    EXPECT_EQ (dialog->getWidth(), c.atScale150.getWidth()) << "sized for the roll's own UI scale";
+    EXPECT_GT (pixelsOf (test::ComponentBench (*dialog).render(), loud), 0) << "drawn in the roll's own accent";
+    backOut (*dialog);
+    EXPECT_EQ (sessions.openCount(), 0u);
+    EXPECT_EQ (sequence.copyNotes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -5,6 +5,7 @@
 #include "pianoroll/paint/RollPaintRegistration.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ RollPaintBench::RollPaintBench (int width, int height, float uiScale)
     pianoroll::registerRollPaintPasses (passes, memory);
     pianoroll::registerRollPaintLayout (surface.layoutSteps());
     sync.setModel (&sequence);
-    surface.setSources (&sync, &prefs::Preferences::instance());
+    surface.setSources (&sync, &prefs::Preferences::instance(), &prefs::ShortcutRegistry::instance());
     surface.setUiScale (uiScale);
     state.header.update (uiScale, true);
     setSize (width, height);
@@ -82,7 +83,7 @@ pianoroll::RollPaintContext RollPaintBench::context (juce::Graphics& g)
     const auto& built = surface.layout();
     currentGeometry = surface.geometry();
     pianoroll::RollPaintContext c { g, state, currentGeometry, built, sync.notes(), prefs::Preferences::instance(),
-                                    prefs::ThemeStore::instance(), processor };
+                                    prefs::ThemeStore::instance(), prefs::ShortcutRegistry::instance(), processor };
     c.notesVersion = sync.copiedVersion();
     c.lanes = &sync.lanes();
     c.cues = cues;

@@ -1,13 +1,14 @@
 // The quantize dialog's session through the roll: Shift+Q, the live preview, Cancel and Apply,
 // the repeat key, the CC lane lock, and the roll closing or the selection changing meanwhile.
 #include "dialogs/tidy/QuantizeDialog.h"
-#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/tidy/QuantizeSession.h"
+#include "prefs/Preferences.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F (QuantizeSessionFixture, ShiftQPreviewsOnTheSelectionAndCancelPutsEveryth
     ASSERT_TRUE (bench.typeKey ("Shift+Q"));
     ASSERT_NE (dialog(), nullptr);
     EXPECT_EQ (dialog()->getParentComponent(), &bench.roll());
-    EXPECT_EQ (dialog()->getWidth(), (int) (568 * QuantizeDialog::scaleFactor()));
+    EXPECT_EQ (dialog()->getWidth(), (int) (568 * QuantizeDialog::scaleFactor (prefs::Preferences::instance())));
     // The first preview runs at once, with no undo step; notes outside the selection stay.
     EXPECT_NE (start (ids[0]), startBefore (ids[0]));
     EXPECT_DOUBLE_EQ (start (ids[2]), startBefore (ids[2]));

@@ -5,6 +5,8 @@
 
 #include "pianoroll/menus/GridSettingsMenu.h"
 #include "pianoroll/tuning/PitchDivisionDialog.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 using namespace glimmerkey;
@@ -140,7 +142,7 @@ TEST_F (PitchDivisionDialogs, EachAnswerSetsTheGridOnlyWithinTwoTo128)
 
 TEST_F (PitchDivisionDialogs, ASecondAnswerAfterTheFirstReportsNothing)
 {
-    auto* d = new PitchDivisionDialog (12);
+    auto* d = new PitchDivisionDialog (12, prefs::Preferences::instance(), prefs::ThemeStore::instance());
     std::vector<int> results;
     d->onResult = [&] (int r) { results.push_back (r); };
     bench.roll().addAndMakeVisible (d);
