@@ -29,33 +29,71 @@ double speedOf (const std::vector<PitchPoint>& speed, double u) noexcept
     return speed.empty() ? 1.0 : std::clamp (model::evaluateLfoEnvelope (speed, u), 0.01, 4.0);
 }
 
-void limitHandlesToHalfGaps (std::vector<PitchPoint>& points)
+/** A point's handles kept within half the gap to its neighbours (either may be null). */
+void limitHandlesToHalfGaps (PitchPoint& p, const PitchPoint* previous, const PitchPoint* next)
 {
-    for (size_t i = 0; i < points.size(); ++i)
+    if (next != nullptr)
     {
-        auto& p = points[i];
-        if (i + 1 < points.size())
+        const double half = 0.5 * (next->time - p.time);
+        if (half > 1e-9 && p.handleOutX > half)
         {
-            const double half = 0.5 * (points[i + 1].time - p.time);
-            if (half > 1e-9 && p.handleOutX > half)
-            {
-                const double scale = half / p.handleOutX;
-                p.handleOutX *= scale;
-                p.handleOutY *= scale;
-            }
+            const double scale = half / p.handleOutX;
+            p.handleOutX *= scale;
+            p.handleOutY *= scale;
         }
-        if (i > 0)
+    }
+    if (previous != nullptr)
+    {
+        const double half = 0.5 * (p.time - previous->time);
+        if (half > 1e-9 && -p.handleInX > half)
         {
-            const double half = 0.5 * (p.time - points[i - 1].time);
-            if (half > 1e-9 && -p.handleInX > half)
-            {
-                const double scale = half / -p.handleInX;
-                p.handleInX *= scale;
-                p.handleInY *= scale;
-            }
+            const double scale = half / -p.handleInX;
+            p.handleInX *= scale;
+            p.handleInY *= scale;
         }
     }
 }
+
+void limitHandlesToHalfGaps (std::vector<PitchPoint>& points)
+{
+    // Each point's limit reads only its neighbours' times, which no limit changes.
+    for (size_t i = 0; i < points.size(); ++i)
+        limitHandlesToHalfGaps (points[i], i > 0 ? &points[i - 1] : nullptr,
+                                i + 1 < points.size() ? &points[i + 1] : nullptr);
+}
+
+/** Points closer in time than this to the last one kept are left out of a rendering. */
+constexpr double sameTime = 1e-6;
+
+/** Which points of a rendering being made have settled, for a SettledLfoPoints: a point does once
+    the next one is made (the next cycle's start sets its out-handle before that). */
+class SettlingPoints
+{
+public:
+    SettlingPoints (SettledLfoPoints* w, bool limits) noexcept : watcher (w), limitHandles (limits) {}
+
+    /** After a point was added to `result`: shows the one before it; false to stop. */
+    bool added (const std::vector<PitchPoint>& result)
+    {
+        const size_t n = result.size();
+        if (watcher == nullptr || n < 2)
+            return true;
+        PitchPoint p = result[n - 2];
+        if (limitHandles)
+            limitHandlesToHalfGaps (p, n >= 3 ? &result[n - 3] : nullptr, &result[n - 1]);
+        if (anyShown && ! (std::abs (p.time - lastShownTime) > sameTime))
+            return true;
+        anyShown = true;
+        lastShownTime = p.time;
+        return watcher->settled (p);
+    }
+
+private:
+    SettledLfoPoints* watcher;
+    bool limitHandles;
+    bool anyShown = false;
+    double lastShownTime = 0.0;
+};
 
 void rotatePerpendicular (std::vector<PitchPoint>& points, const PitchLfo& lfo, double span)
 {
@@ -104,15 +142,16 @@ void LfoPhasePlan::plan (const PitchLfo& lfo)
 /** One rendering of an LFO under its plan, riding on `base`. */
 struct LfoRendering
 {
+    /** False when `watcher` stopped the rendering. */
     template <typename Base>
-    static void run (const PitchLfo& lfo, const LfoPhasePlan& plan, Base&& base, std::vector<PitchPoint>& result,
-                     std::vector<PitchPoint>& aligned)
+    static bool run (const PitchLfo& lfo, const LfoPhasePlan& plan, Base&& base, std::vector<PitchPoint>& result,
+                     std::vector<PitchPoint>& aligned, SettledLfoPoints* watcher = nullptr)
     {
         result.clear();
         const double t0 = lfo.startTime, t1 = lfo.endTime, span = t1 - t0;
         if (! (lfo.cycles >= 0.05) || ! (t1 > t0) || ! (lfo.depth >= 0.001) || lfo.shapePoints.empty()
             || ! std::isfinite (lfo.cycles) || ! std::isfinite (span) || ! plan.usable)
-            return;
+            return true;
 
         const int mode = plan.mode;
         const auto& speed = lfo.speedPoints;
@@ -124,7 +163,7 @@ struct LfoRendering
 
         const double estimate = (std::ceil (T + f) + 1.0) * (double) lfo.shapePoints.size();
         if (! std::isfinite (estimate) || estimate > (double) maxRenderedLfoPoints)
-            return;
+            return true;
 
         // The shape is copied only when phase alignment adds points to it: many LFOs are rendered
         // at once after an edit, and the free-running ones read it as it is.
@@ -158,6 +197,8 @@ struct LfoRendering
 
         if (result.capacity() < (size_t) estimate)
             result.reserve ((size_t) estimate);
+        // A rotation moves every point: a perpendicular LFO settles only once it is whole.
+        SettlingPoints settling (lfo.perpendicular && span > 0.001 ? nullptr : watcher, plan.speedVaries);
         double lastBase = 0.0;
         for (double i = std::floor (f + 1e-9); i < T + f - 0.01; i += 1.0)
         {
@@ -196,6 +237,8 @@ struct LfoRendering
                 p.original = false;
                 result.push_back (p);
                 lastBase = B;
+                if (! settling.added (result))
+                    return false;
             }
         }
 
@@ -217,10 +260,11 @@ struct LfoRendering
             // Points at the time of the last one kept are dropped, in place.
             size_t kept = 0;
             for (size_t k = 1; k < result.size(); ++k)
-                if (std::abs (result[k].time - result[kept].time) > 1e-6)
+                if (std::abs (result[k].time - result[kept].time) > sameTime)
                     result[++kept] = result[k];
             result.resize (kept + 1);
         }
+        return true;
     }
 };
 
@@ -254,5 +298,13 @@ void renderLfoOnCurve (const PitchLfo& lfo, const LfoPhasePlan& plan, const std:
 {
     LfoRendering::run (lfo, plan, [&basePoints] (double x) { return model::evaluatePitchCurve (basePoints, x); }, out,
                        aligned);
+}
+
+bool renderLfoOnCurve (const PitchLfo& lfo, const LfoPhasePlan& plan, const std::vector<PitchPoint>& basePoints,
+                       std::vector<PitchPoint>& out, std::vector<PitchPoint>& aligned, SettledLfoPoints& watcher)
+{
+    return LfoRendering::run (
+        lfo, plan, [&basePoints] (double x) { return model::evaluatePitchCurve (basePoints, x); }, out, aligned,
+        &watcher);
 }
 } // namespace glimmerkey::voice
