@@ -4,6 +4,7 @@
 #include "model/CurvePointInsertion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace glimmerkey::voice
@@ -139,7 +140,27 @@ void LfoPhasePlan::plan (const PitchLfo& lfo)
     usable = true;
 }
 
-/** One rendering of an LFO under its plan, riding on `base`. */
+/** A pitch curve as a rendering's base, walked three ways: the points' times, their in-handles'
+    ends and their out-handles' ends each rise along a rendering, so each walk keeps its own
+    place on the curve instead of searching it (the values are the search's). */
+class WalkedCurve
+{
+public:
+    explicit WalkedCurve (const std::vector<PitchPoint>& points) noexcept : walks (threeOf (model::PitchCurveWalker (points))) {}
+
+    double operator() (double x, int which) noexcept { return walks[(size_t) which].at (x); }
+
+private:
+    static std::array<model::PitchCurveWalker, 3> threeOf (const model::PitchCurveWalker& walk) noexcept
+    {
+        return { walk, walk, walk };
+    }
+
+    std::array<model::PitchCurveWalker, 3> walks;
+};
+
+/** One rendering of an LFO under its plan, riding on `base`: base (x, 0) at the points, base (x, 1)
+    at their in-handles' ends and base (x, 2) at their out-handles'. */
 struct LfoRendering
 {
     /** False when `watcher` stopped the rendering. */
@@ -191,8 +212,8 @@ struct LfoRendering
         };
         // The base at a handle's end is the base at its point when the handle is flat in time
         // (x + 0 is x): the shapes without handles ask for each point once instead of three times.
-        const auto baseAtHandle = [&base] (double x, double handleX, double atX) {
-            return handleX == 0.0 ? atX : base (x + handleX);
+        const auto baseAtHandle = [&base] (double x, double handleX, double atX, int which) {
+            return handleX == 0.0 ? atX : base (x + handleX, which);
         };
 
         if (result.capacity() < (size_t) estimate)
@@ -220,19 +241,19 @@ struct LfoRendering
                 {
                     auto& last = result.back();
                     last.handleOutX = outX;
-                    last.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (last.time, outX, lastBase) - lastBase);
+                    last.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (last.time, outX, lastBase, 2) - lastBase);
                     last.broken = true;
                     continue;
                 }
 
-                const double B = base (w);
+                const double B = base (w, 0);
                 PitchPoint p;
                 p.time = w;
                 p.pitch = C * lfo.depth * s.pitch + B;
                 p.handleInX = L * s.handleInX;
-                p.handleInY = lfo.depth * s.handleInY * C + (baseAtHandle (w, p.handleInX, B) - B);
+                p.handleInY = lfo.depth * s.handleInY * C + (baseAtHandle (w, p.handleInX, B, 1) - B);
                 p.handleOutX = outX;
-                p.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (w, outX, B) - B);
+                p.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (w, outX, B, 2) - B);
                 p.broken = s.broken;
                 p.original = false;
                 result.push_back (p);
@@ -279,16 +300,17 @@ std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::functi
     std::vector<PitchPoint> result, aligned;
     if (base)
     {
-        LfoRendering::run (lfo, plan, base, result, aligned);
+        LfoRendering::run (lfo, plan, [&base] (double x, int) { return base (x); }, result, aligned);
     }
     else
     {
         const double t0 = lfo.startTime, p0 = lfo.startPitch, p1 = lfo.endPitch;
         if (lfo.perpendicular)
-            LfoRendering::run (lfo, plan, [p0] (double) { return p0; }, result, aligned);
+            LfoRendering::run (lfo, plan, [p0] (double, int) { return p0; }, result, aligned);
         else
-            LfoRendering::run (lfo, plan, [t0, span, p0, p1] (double x) { return p0 + (p1 - p0) * (x - t0) / span; },
-                               result, aligned);
+            LfoRendering::run (
+                lfo, plan, [t0, span, p0, p1] (double x, int) { return p0 + (p1 - p0) * (x - t0) / span; }, result,
+                aligned);
     }
     return result;
 }
@@ -296,15 +318,12 @@ std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::functi
 void renderLfoOnCurve (const PitchLfo& lfo, const LfoPhasePlan& plan, const std::vector<PitchPoint>& basePoints,
                        std::vector<PitchPoint>& out, std::vector<PitchPoint>& aligned)
 {
-    LfoRendering::run (lfo, plan, [&basePoints] (double x) { return model::evaluatePitchCurve (basePoints, x); }, out,
-                       aligned);
+    LfoRendering::run (lfo, plan, WalkedCurve (basePoints), out, aligned);
 }
 
 bool renderLfoOnCurve (const PitchLfo& lfo, const LfoPhasePlan& plan, const std::vector<PitchPoint>& basePoints,
                        std::vector<PitchPoint>& out, std::vector<PitchPoint>& aligned, SettledLfoPoints& watcher)
 {
-    return LfoRendering::run (
-        lfo, plan, [&basePoints] (double x) { return model::evaluatePitchCurve (basePoints, x); }, out, aligned,
-        &watcher);
+    return LfoRendering::run (lfo, plan, WalkedCurve (basePoints), out, aligned, &watcher);
 }
 } // namespace glimmerkey::voice
