@@ -4,6 +4,7 @@
 #include "RollInputBench.h"
 
 #include "model/NoteSequence.h"
+#include "model/sequence/LateRelease.h"
 #include "pianoroll/commands/Flip.h"
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteMenu.h"
@@ -30,8 +31,11 @@ void selectAll (RollInputScene& scene)
 }
 
 /** One command of the note menu over every selected note; the undo between runs is not timed.
-    With `sung` each note first gets a take's curve: 96 points of vibrato over a slow rise. */
-void runMenuCommand (benchmark::State& state, int command, bool sung = false)
+    With `sung` each note first gets a take's curve: 96 points of vibrato over a slow rise. With
+    `settle` each run waits, untimed, for the release thread to free what the last run and its
+    undo let go of, so the run does not share its cores with that freeing (a person never lines
+    the command up back to back). */
+void runMenuCommand (benchmark::State& state, int command, bool sung = false, bool settle = false)
 {
     RollInputScene scene ((int) state.range (0));
     const auto& c = scene.context();
@@ -56,6 +60,8 @@ void runMenuCommand (benchmark::State& state, int command, bool sung = false)
         state.PauseTiming();
         scene.sequence.undo();
         c.model.syncNotes();
+        if (settle)
+            model::LateRelease::shared().drain();
         state.ResumeTiming();
     }
 }
@@ -67,7 +73,7 @@ BENCHMARK (BM_NoteMenuGhost)->Arg (5000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoteMenuDuplicate)->Arg (5000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoteMenuOpacity)->Arg (5000)->Unit (benchmark::kMillisecond);
 
-void BM_NoteMenuVibratoToLfo (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::vibratoToLfo, true); }
+void BM_NoteMenuVibratoToLfo (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::vibratoToLfo, true, true); }
 void BM_NoteMenuPolishTake (benchmark::State& s) { runMenuCommand (s, pianoroll::notemenu::polishTake, true); }
 BENCHMARK (BM_NoteMenuVibratoToLfo)->Arg (5000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_NoteMenuPolishTake)->Arg (5000)->Unit (benchmark::kMillisecond);

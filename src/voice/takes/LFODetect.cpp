@@ -2,6 +2,7 @@
 
 #include "model/CurveEvaluation.h"
 #include "voice/takes/LfoRenderer.h"
+#include "voice/takes/LfoTrialFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -618,7 +619,8 @@ std::pair<int, int> anchorsIn (const std::vector<PitchPoint>& points, double t0,
 struct TrialRoom
 {
     LfoPhasePlan plan;
-    std::vector<PitchPoint> rendering, bestRendering, aligned;
+    LfoTrialFitRoom fit;
+    std::vector<PitchPoint> bestRendering;
 };
 
 /** The LFO takes the shape, upside down for a candidate that starts on a maximum. */
@@ -770,40 +772,16 @@ int LFODetect::find (const NoteData& note, const Options& options, Stats* stats,
             for (size_t s = 0; s < 3; ++s)
             {
                 setShape (lfo, shapes[s], candidate.inverted);
-                renderLfoOnCurve (lfo, room.plan, trial, room.rendering, room.aligned);
-                if (room.rendering.size() <= 2)
-                    continue;
-
-                // A shape is kept when its error is below the limit. The sum only grows, so once
-                // its error reaches the limit the rest of the points cannot change the answer.
+                // A shape is kept when its error is below the limit; its rendering stops once
+                // the error is certain to reach it.
                 const double limit = best * factors[s];
-                const double checkFrom = limit * limit * (double) count * (1.0 - 1e-9);
-                double sumSquares = 0.0;
-                bool outOfReach = false;
-                // The take's points rise in time: the rendering is walked rather than searched.
-                model::PitchCurveWalker renderedAt (room.rendering);
-                for (int i = candidate.firstIndex; i <= candidate.lastIndex; ++i)
+                const auto error = trialLfoFit (lfo, room.plan, trial, original, candidate.firstIndex,
+                                                candidate.lastIndex, count, limit, room.fit);
+                if (error && *error < limit)
                 {
-                    const auto& p = original[(size_t) i];
-                    if (p.time < lfo.startTime || p.time > lfo.endTime)
-                        continue;
-                    const double d = renderedAt.at (p.time) - p.pitch;
-                    sumSquares += d * d;
-                    if (sumSquares >= checkFrom && std::sqrt (sumSquares / count) >= limit)
-                    {
-                        outOfReach = true;
-                        break;
-                    }
-                }
-                if (outOfReach)
-                    continue;
-
-                const double error = std::sqrt (sumSquares / count);
-                if (error < limit)
-                {
-                    best = error;
+                    best = *error;
                     bestShape = (int) s;
-                    room.bestRendering.swap (room.rendering);
+                    room.bestRendering.swap (room.fit.rendering);
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "model/CurvePointInsertion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace glimmerkey::voice
@@ -29,33 +30,71 @@ double speedOf (const std::vector<PitchPoint>& speed, double u) noexcept
     return speed.empty() ? 1.0 : std::clamp (model::evaluateLfoEnvelope (speed, u), 0.01, 4.0);
 }
 
-void limitHandlesToHalfGaps (std::vector<PitchPoint>& points)
+/** A point's handles kept within half the gap to its neighbours (either may be null). */
+void limitHandlesToHalfGaps (PitchPoint& p, const PitchPoint* previous, const PitchPoint* next)
 {
-    for (size_t i = 0; i < points.size(); ++i)
+    if (next != nullptr)
     {
-        auto& p = points[i];
-        if (i + 1 < points.size())
+        const double half = 0.5 * (next->time - p.time);
+        if (half > 1e-9 && p.handleOutX > half)
         {
-            const double half = 0.5 * (points[i + 1].time - p.time);
-            if (half > 1e-9 && p.handleOutX > half)
-            {
-                const double scale = half / p.handleOutX;
-                p.handleOutX *= scale;
-                p.handleOutY *= scale;
-            }
+            const double scale = half / p.handleOutX;
+            p.handleOutX *= scale;
+            p.handleOutY *= scale;
         }
-        if (i > 0)
+    }
+    if (previous != nullptr)
+    {
+        const double half = 0.5 * (p.time - previous->time);
+        if (half > 1e-9 && -p.handleInX > half)
         {
-            const double half = 0.5 * (p.time - points[i - 1].time);
-            if (half > 1e-9 && -p.handleInX > half)
-            {
-                const double scale = half / -p.handleInX;
-                p.handleInX *= scale;
-                p.handleInY *= scale;
-            }
+            const double scale = half / -p.handleInX;
+            p.handleInX *= scale;
+            p.handleInY *= scale;
         }
     }
 }
+
+void limitHandlesToHalfGaps (std::vector<PitchPoint>& points)
+{
+    // Each point's limit reads only its neighbours' times, which no limit changes.
+    for (size_t i = 0; i < points.size(); ++i)
+        limitHandlesToHalfGaps (points[i], i > 0 ? &points[i - 1] : nullptr,
+                                i + 1 < points.size() ? &points[i + 1] : nullptr);
+}
+
+/** Points closer in time than this to the last one kept are left out of a rendering. */
+constexpr double sameTime = 1e-6;
+
+/** Which points of a rendering being made have settled, for a SettledLfoPoints: a point does once
+    the next one is made (the next cycle's start sets its out-handle before that). */
+class SettlingPoints
+{
+public:
+    SettlingPoints (SettledLfoPoints* w, bool limits) noexcept : watcher (w), limitHandles (limits) {}
+
+    /** After a point was added to `result`: shows the one before it; false to stop. */
+    bool added (const std::vector<PitchPoint>& result)
+    {
+        const size_t n = result.size();
+        if (watcher == nullptr || n < 2)
+            return true;
+        PitchPoint p = result[n - 2];
+        if (limitHandles)
+            limitHandlesToHalfGaps (p, n >= 3 ? &result[n - 3] : nullptr, &result[n - 1]);
+        if (anyShown && ! (std::abs (p.time - lastShownTime) > sameTime))
+            return true;
+        anyShown = true;
+        lastShownTime = p.time;
+        return watcher->settled (p);
+    }
+
+private:
+    SettledLfoPoints* watcher;
+    bool limitHandles;
+    bool anyShown = false;
+    double lastShownTime = 0.0;
+};
 
 void rotatePerpendicular (std::vector<PitchPoint>& points, const PitchLfo& lfo, double span)
 {
@@ -101,18 +140,39 @@ void LfoPhasePlan::plan (const PitchLfo& lfo)
     usable = true;
 }
 
-/** One rendering of an LFO under its plan, riding on `base`. */
+/** A pitch curve as a rendering's base, walked three ways: the points' times, their in-handles'
+    ends and their out-handles' ends each rise along a rendering, so each walk keeps its own
+    place on the curve instead of searching it (the values are the search's). */
+class WalkedCurve
+{
+public:
+    explicit WalkedCurve (const std::vector<PitchPoint>& points) noexcept : walks (threeOf (model::PitchCurveWalker (points))) {}
+
+    double operator() (double x, int which) noexcept { return walks[(size_t) which].at (x); }
+
+private:
+    static std::array<model::PitchCurveWalker, 3> threeOf (const model::PitchCurveWalker& walk) noexcept
+    {
+        return { walk, walk, walk };
+    }
+
+    std::array<model::PitchCurveWalker, 3> walks;
+};
+
+/** One rendering of an LFO under its plan, riding on `base`: base (x, 0) at the points, base (x, 1)
+    at their in-handles' ends and base (x, 2) at their out-handles'. */
 struct LfoRendering
 {
+    /** False when `watcher` stopped the rendering. */
     template <typename Base>
-    static void run (const PitchLfo& lfo, const LfoPhasePlan& plan, Base&& base, std::vector<PitchPoint>& result,
-                     std::vector<PitchPoint>& aligned)
+    static bool run (const PitchLfo& lfo, const LfoPhasePlan& plan, Base&& base, std::vector<PitchPoint>& result,
+                     std::vector<PitchPoint>& aligned, SettledLfoPoints* watcher = nullptr)
     {
         result.clear();
         const double t0 = lfo.startTime, t1 = lfo.endTime, span = t1 - t0;
         if (! (lfo.cycles >= 0.05) || ! (t1 > t0) || ! (lfo.depth >= 0.001) || lfo.shapePoints.empty()
             || ! std::isfinite (lfo.cycles) || ! std::isfinite (span) || ! plan.usable)
-            return;
+            return true;
 
         const int mode = plan.mode;
         const auto& speed = lfo.speedPoints;
@@ -124,7 +184,7 @@ struct LfoRendering
 
         const double estimate = (std::ceil (T + f) + 1.0) * (double) lfo.shapePoints.size();
         if (! std::isfinite (estimate) || estimate > (double) maxRenderedLfoPoints)
-            return;
+            return true;
 
         // The shape is copied only when phase alignment adds points to it: many LFOs are rendered
         // at once after an edit, and the free-running ones read it as it is.
@@ -152,12 +212,14 @@ struct LfoRendering
         };
         // The base at a handle's end is the base at its point when the handle is flat in time
         // (x + 0 is x): the shapes without handles ask for each point once instead of three times.
-        const auto baseAtHandle = [&base] (double x, double handleX, double atX) {
-            return handleX == 0.0 ? atX : base (x + handleX);
+        const auto baseAtHandle = [&base] (double x, double handleX, double atX, int which) {
+            return handleX == 0.0 ? atX : base (x + handleX, which);
         };
 
         if (result.capacity() < (size_t) estimate)
             result.reserve ((size_t) estimate);
+        // A rotation moves every point: a perpendicular LFO settles only once it is whole.
+        SettlingPoints settling (lfo.perpendicular && span > 0.001 ? nullptr : watcher, plan.speedVaries);
         double lastBase = 0.0;
         for (double i = std::floor (f + 1e-9); i < T + f - 0.01; i += 1.0)
         {
@@ -179,23 +241,25 @@ struct LfoRendering
                 {
                     auto& last = result.back();
                     last.handleOutX = outX;
-                    last.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (last.time, outX, lastBase) - lastBase);
+                    last.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (last.time, outX, lastBase, 2) - lastBase);
                     last.broken = true;
                     continue;
                 }
 
-                const double B = base (w);
+                const double B = base (w, 0);
                 PitchPoint p;
                 p.time = w;
                 p.pitch = C * lfo.depth * s.pitch + B;
                 p.handleInX = L * s.handleInX;
-                p.handleInY = lfo.depth * s.handleInY * C + (baseAtHandle (w, p.handleInX, B) - B);
+                p.handleInY = lfo.depth * s.handleInY * C + (baseAtHandle (w, p.handleInX, B, 1) - B);
                 p.handleOutX = outX;
-                p.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (w, outX, B) - B);
+                p.handleOutY = lfo.depth * s.handleOutY * C + (baseAtHandle (w, outX, B, 2) - B);
                 p.broken = s.broken;
                 p.original = false;
                 result.push_back (p);
                 lastBase = B;
+                if (! settling.added (result))
+                    return false;
             }
         }
 
@@ -217,10 +281,11 @@ struct LfoRendering
             // Points at the time of the last one kept are dropped, in place.
             size_t kept = 0;
             for (size_t k = 1; k < result.size(); ++k)
-                if (std::abs (result[k].time - result[kept].time) > 1e-6)
+                if (std::abs (result[k].time - result[kept].time) > sameTime)
                     result[++kept] = result[k];
             result.resize (kept + 1);
         }
+        return true;
     }
 };
 
@@ -235,16 +300,17 @@ std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::functi
     std::vector<PitchPoint> result, aligned;
     if (base)
     {
-        LfoRendering::run (lfo, plan, base, result, aligned);
+        LfoRendering::run (lfo, plan, [&base] (double x, int) { return base (x); }, result, aligned);
     }
     else
     {
         const double t0 = lfo.startTime, p0 = lfo.startPitch, p1 = lfo.endPitch;
         if (lfo.perpendicular)
-            LfoRendering::run (lfo, plan, [p0] (double) { return p0; }, result, aligned);
+            LfoRendering::run (lfo, plan, [p0] (double, int) { return p0; }, result, aligned);
         else
-            LfoRendering::run (lfo, plan, [t0, span, p0, p1] (double x) { return p0 + (p1 - p0) * (x - t0) / span; },
-                               result, aligned);
+            LfoRendering::run (
+                lfo, plan, [t0, span, p0, p1] (double x, int) { return p0 + (p1 - p0) * (x - t0) / span; }, result,
+                aligned);
     }
     return result;
 }
@@ -252,7 +318,12 @@ std::vector<PitchPoint> renderLfoToPitchPoints (const PitchLfo& lfo, std::functi
 void renderLfoOnCurve (const PitchLfo& lfo, const LfoPhasePlan& plan, const std::vector<PitchPoint>& basePoints,
                        std::vector<PitchPoint>& out, std::vector<PitchPoint>& aligned)
 {
-    LfoRendering::run (lfo, plan, [&basePoints] (double x) { return model::evaluatePitchCurve (basePoints, x); }, out,
-                       aligned);
+    LfoRendering::run (lfo, plan, WalkedCurve (basePoints), out, aligned);
+}
+
+bool renderLfoOnCurve (const PitchLfo& lfo, const LfoPhasePlan& plan, const std::vector<PitchPoint>& basePoints,
+                       std::vector<PitchPoint>& out, std::vector<PitchPoint>& aligned, SettledLfoPoints& watcher)
+{
+    return LfoRendering::run (lfo, plan, WalkedCurve (basePoints), out, aligned, &watcher);
 }
 } // namespace glimmerkey::voice

@@ -46,4 +46,23 @@ private:
 void renderLfoOnCurve (const model::PitchLfo& lfo, const LfoPhasePlan& plan,
                        const std::vector<model::PitchPoint>& basePoints, std::vector<model::PitchPoint>& out,
                        std::vector<model::PitchPoint>& aligned);
+
+/** Sees the points of a rendering in order while it is made, each once nothing later can change
+    it: as it will stand in the rendering (its handles limited, points at the time of the one
+    before it left out). Perpendicular LFOs are only seen whole: the rotation moves every point. */
+class SettledLfoPoints
+{
+public:
+    virtual ~SettledLfoPoints() = default;
+    /** The next point of the rendering; false stops the rendering. */
+    virtual bool settled (const model::PitchPoint& point) = 0;
+};
+
+/** renderLfoOnCurve, telling `watcher` of each point as it settles; false when the watcher
+    stopped it, and `out` then holds only part of the rendering. The last point is not shown:
+    it is only known once the whole rendering is. A rendering that ends with two points or fewer
+    keeps every point, so the watcher may have been shown fewer points than it has. */
+bool renderLfoOnCurve (const model::PitchLfo& lfo, const LfoPhasePlan& plan,
+                       const std::vector<model::PitchPoint>& basePoints, std::vector<model::PitchPoint>& out,
+                       std::vector<model::PitchPoint>& aligned, SettledLfoPoints& watcher);
 } // namespace glimmerkey::voice
