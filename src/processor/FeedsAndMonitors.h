@@ -35,12 +35,15 @@ public:
 
     InputRecorder& inputRecorder() noexcept { return recorder; }
     VoiceBus& voiceBus() noexcept { return voiceBusReader; }
+    const VoiceBus& voiceBus() const noexcept { return voiceBusReader; }
     VoiceRouteSettings& voiceRoutes() noexcept { return routes; }
+    const VoiceRouteSettings& voiceRoutes() const noexcept { return routes; }
     /** The live voice-to-MIDI engine and the singer's calibration, which the recorder's frames drive. */
     VoiceEngine& voiceEngine() noexcept { return voice; }
     VoiceCalibrator& voiceCalibrator() noexcept { return calibrator; }
     glimmerkey::spectral::ScanLayerSet& spectral() noexcept { return scanLayers; }
     Metronome& metronome() noexcept { return clicks; }
+    const Metronome& metronome() const noexcept { return clicks; }
     OneShotPlayer& oneShots() noexcept { return oneShotPlayer; }
     TestTone& testTone() noexcept { return latencyTone; }
     OutputMonitors& monitors() noexcept { return outputMonitors; }

@@ -327,6 +327,55 @@ void GlimmerkeyAudioProcessor::setVoiceBusIndex (int index)
     suspendProcessing (false);
 }
 
+GlimmerkeyAudioProcessor::LearnedController GlimmerkeyAudioProcessor::learnedController() const noexcept
+{
+    // The count first: a learn that sees it change then reads the move that changed it, or a later one.
+    const auto& learn = ports.learn();
+    LearnedController learned;
+    learned.changeCount = learn.getControllerChangeCount();
+    learned.controller = learn.getLastController();
+    learned.channel = learn.getLastControllerChannel();
+    return learned;
+}
+
+std::uint32_t GlimmerkeyAudioProcessor::lastInputMs() const noexcept
+{
+    return ports.learn().getLastInputMs();
+}
+
+juce::String GlimmerkeyAudioProcessor::openMidiOutputId() const
+{
+    return ports.bridge().isOpen() ? ports.bridge().getOutputId() : juce::String();
+}
+
+juce::StringArray GlimmerkeyAudioProcessor::enabledMidiInputIds() const
+{
+    return ports.externalInput().getEnabledInputIds();
+}
+
+GlimmerkeyAudioProcessor::MidiInputActivity GlimmerkeyAudioProcessor::watchedInputActivity (int index) const noexcept
+{
+    const auto& in = ports.externalInput();
+    return { in.getAnyActivityTime (index), in.getChannelActivityTime (index) };
+}
+
+bool GlimmerkeyAudioProcessor::midiInputWaitsForHost (std::uint32_t nowMs) const noexcept
+{
+    // A block that never ran says nothing: the host may not have started processing yet.
+    const auto& in = ports.externalInput();
+    const auto lastBlock = in.getLastBlockTime();
+    return in.isAnyInputOpen() && lastBlock != 0 && in.waitingCount() > 0 && nowMs - lastBlock > 250;
+}
+
+void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& sample)
+{
+    // The last buffer is the audition's own, so hearing a sample never replaces a pad's.
+    auto& shots = feeds.oneShots();
+    constexpr int auditionBuffer = glimmerkey::processor::OneShotPlayer::numBuffers - 1;
+    shots.setBuffer (auditionBuffer, sample);
+    shots.startOneShot (auditionBuffer, 1.0f, false);
+}
+
 //==============================================================================
 void GlimmerkeyAudioProcessor::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
 {

@@ -121,10 +121,12 @@ public:
 
     // The sketch
     NoteSequence& getMainSequence() noexcept override { return sketch.mainSequence(); }
-    NoteSequence& getPreviewSequence() noexcept override { return sketch.previewSequence(); }
-    NoteSequence& getMergeSequence() noexcept override { return sketch.mergeSequence(); }
-    NoteSequence& getPlaylistSequence() noexcept override { return sketch.playlistSequence(); }
-    NoteSequence& getScratchSequence() noexcept override { return sketch.scratchSequence(); }
+    NoteSequence& getPreviewSequence() noexcept { return sketch.previewSequence(); }
+    NoteSequence& getMergeSequence() noexcept { return sketch.mergeSequence(); }
+    NoteSequence& getPlaylistSequence() noexcept { return sketch.playlistSequence(); }
+    NoteSequence& getScratchSequence() noexcept { return sketch.scratchSequence(); }
+    void setPreviewNotes (const NoteList& notes) override { sketch.previewSequence().setNotesWithNewIds (notes); }
+    glimmerkey::model::PublishTimings& playlistPublishTimings() noexcept override { return sketch.playlistSequence().publishTimings(); }
     glimmerkey::model::Arrangement& arrangement() noexcept override { return sketch.arrangement(); }
     void ensureArrangement() override { sketch.ensureArrangement(); }
     void updatePlaylistPlayback() override;
@@ -164,7 +166,11 @@ public:
 
     // Settings, transport and parameters
     glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }
-    glimmerkey::processor::TransportState& transportState() noexcept override { return transport; }
+    glimmerkey::processor::TransportState& transportState() noexcept { return transport; }
+    glimmerkey::processor::TransportRange transportRange() const noexcept override { return transport.writtenRange(); }
+    void setPlaybackRange (double start, double end) noexcept override { transport.setPlaybackRange (start, end); }
+    void setCycleRegion (bool on, double start, double end) noexcept override { transport.setCycleRegion (on, start, end); }
+    void setTimeSignature (int numerator, int denominator) noexcept override { transport.setTimeSignature (numerator, denominator); }
     const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept override { return renderer.hostTransport(); }
     const glimmerkey::processor::BlockTimeline& timeline() const noexcept override { return renderer.timeline(); }
     GlimmerkeyPlayHead& playHead() noexcept override { return instruments.playHead(); }
@@ -195,20 +201,53 @@ public:
     bool postEditorMidi (const juce::MidiMessage& message) override { return ports.rings().postEditorMidi (message); }
     bool postTimedMidi (const juce::MidiMessage& message) override { return ports.rings().postTimedMidi (message); }
     bool postLiveInput (const juce::MidiMessage& message) override { return ports.rings().postLiveInput (message); }
-    glimmerkey::processor::ProcessorRings& processorRings() noexcept override { return ports.rings(); }
-    glimmerkey::processor::MessageThreadHandoffs& handoffs() noexcept override { return handoffDriver; }
-    glimmerkey::processor::RecordedNoteDrain& recordedNoteDrain() noexcept override { return recordedNotes; }
+    glimmerkey::processor::ProcessorRings& processorRings() noexcept { return ports.rings(); }
+    bool takeCapturedController (glimmerkey::processor::CapturedControllerEvent& out) override
+    {
+        return ports.rings().takeCapturedController (out);
+    }
+    glimmerkey::processor::MessageThreadHandoffs& handoffs() noexcept { return handoffDriver; }
+    void runHandoffs() override { handoffDriver.runAll(); }
+    void attachHandoffsToWindow() override { handoffDriver.attachWindow(); }
+    void detachHandoffsFromWindow() override { handoffDriver.detachWindow(); }
+    glimmerkey::processor::RecordedNoteDrain& recordedNoteDrain() noexcept { return recordedNotes; }
+    void setRecordedNoteHooks (glimmerkey::processor::RecordedNoteDrain::WindowHooks hooks) override
+    {
+        recordedNotes.setWindowHooks (std::move (hooks));
+    }
+    bool postRecordedNote (glimmerkey::model::NoteData note) override { return recordedNotes.postFromMessageThread (std::move (note)); }
     glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return ports.recorder(); }
-    glimmerkey::processor::InputLearn& inputLearn() noexcept override { return ports.learn(); }
+    glimmerkey::processor::InputLearn& inputLearn() noexcept { return ports.learn(); }
+    LearnedController learnedController() const noexcept override;
+    std::uint32_t lastInputMs() const noexcept override;
     const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept override { return feeds.liveRecord(); }
     const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept override { return feeds.oscilloscope(); }
-    const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept override { return feeds.lockNotePitch(); }
+    const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return feeds.lockNotePitch(); }
+    glimmerkey::processor::LockNoteFrequencies lockNoteFrequencies() const noexcept override { return feeds.lockNotePitch().read(); }
     const glimmerkey::processor::OutputMonitors& monitors() const noexcept override { return feeds.monitors(); }
-    const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept override { return feeds.recorderFeed(); }
+    const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept { return feeds.recorderFeed(); }
+    int recorderFeedSource() const noexcept override { return feeds.recorderFeed().publishedSource.load(); }
+    int recorderFeedCount() const noexcept override { return feeds.recorderFeed().feedCounter.load(); }
+    bool recorderInputHadSamples() const noexcept override { return feeds.recorderFeed().inputHadSamples.load(); }
     const glimmerkey::processor::PlaybackEngine& playbackEngine() noexcept { return renderer.playbackEngine(); }
     int activeVoiceCount() const noexcept override { return renderer.playbackEngine().activeVoiceCount(); }
-    glimmerkey::processor::Metronome& metronome() noexcept override { return feeds.metronome(); }
-    glimmerkey::processor::OneShotPlayer& oneShots() noexcept override { return feeds.oneShots(); }
+    glimmerkey::processor::Metronome& metronome() noexcept { return feeds.metronome(); }
+    bool metronomeEnabled() const noexcept override { return feeds.metronome().midiClickOn.load(); }
+    void setMetronomeEnabled (bool on) noexcept override { feeds.metronome().midiClickOn.exchange (on); }
+    MetronomeClick metronomeClick() const noexcept override
+    {
+        return { feeds.metronome().midiClickChannel.load(), feeds.metronome().midiClickNote.load() };
+    }
+    void setMetronomeClick (MetronomeClick click) noexcept override
+    {
+        feeds.metronome().midiClickChannel.exchange (click.channel);
+        feeds.metronome().midiClickNote.exchange (click.note);
+    }
+    void startMetronomeClick (bool accent) noexcept override { feeds.metronome().startClick (accent); }
+    const glimmerkey::processor::BeatTickRing& metronomeBeats() const noexcept override { return feeds.metronome().beatTicks; }
+    glimmerkey::processor::OneShotPlayer& oneShots() noexcept { return feeds.oneShots(); }
+    void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) override { feeds.oneShots().setBuffer (pad, sample); }
+    void auditionSample (const juce::AudioBuffer<float>& sample) override;
     void startTestTone (int samples) noexcept override { feeds.testTone().start (samples); }
     Diagnostics diagnostics() const noexcept override;
     void resetAudioPeaks() noexcept override { feeds.diagnostics().requestPeakReset(); }
@@ -217,8 +256,18 @@ public:
     // MIDI ports
     bool setMidiInputEnabled (const juce::String& identifier, bool enable) override;
     bool setMidiOutputDevice (const juce::String& identifier) override { return ports.setOutputDevice (identifier); }
-    glimmerkey::processor::ExternalMidiInput& externalMidiInput() noexcept override { return ports.externalInput(); }
-    MidiBridgeOut& midiBridge() noexcept override { return ports.bridge(); }
+    glimmerkey::processor::ExternalMidiInput& externalMidiInput() noexcept { return ports.externalInput(); }
+    juce::StringArray enabledMidiInputIds() const override;
+    void watchMidiInputs (const juce::StringArray& identifiers) override { ports.externalInput().setWatchedPorts (identifiers); }
+    MidiInputActivity watchedInputActivity (int index) const noexcept override;
+    bool midiInputWaitsForHost (std::uint32_t nowMs) const noexcept override;
+    MidiBridgeOut& midiBridge() noexcept { return ports.bridge(); }
+    juce::String openMidiOutputId() const override;
+    int midiOutputRate() const noexcept override { return ports.bridge().getRate(); }
+    void setMidiOutputRate (int updatesPerSecond) noexcept override { ports.bridge().setRate (updatesPerSecond); }
+    bool midiOutputPassthrough() const noexcept override { return ports.bridge().getPassthrough(); }
+    void setMidiOutputPassthrough (bool on) noexcept override { ports.bridge().setPassthrough (on); }
+    int midiOutputEchoesDropped() const noexcept override { return ports.bridge().getDedupedCount(); }
 
     // The instrument rack
     int instrumentMode() const noexcept override { return instruments.instrumentMode(); }
@@ -265,8 +314,27 @@ public:
 
     // Voice input
     InputRecorder& inputRecorder() noexcept override { return feeds.inputRecorder(); }
-    VoiceBus& voiceBus() noexcept override { return feeds.voiceBus(); }
-    VoiceRouteSettings& voiceRouteSettings() noexcept override { return feeds.voiceRoutes(); }
+    VoiceBus& voiceBus() noexcept { return feeds.voiceBus(); }
+    int voiceBusIndex() const noexcept override { return feeds.voiceBus().busIndex(); }
+    bool voiceBusOpen() const noexcept override { return feeds.voiceBus().isOpen(); }
+    std::uint64_t voiceBusWrites() const noexcept override
+    {
+        return feeds.voiceBus().isOpen() ? feeds.voiceBus().writerCounter() : (std::uint64_t) 0;
+    }
+    double voiceBusSenderRate() const noexcept override
+    {
+        return feeds.voiceBus().isOpen() ? feeds.voiceBus().writerSampleRate() : 0.0;
+    }
+    int voiceBusForeignReaders() const noexcept override { return feeds.voiceBus().foreignReaderCount(); }
+    bool reclaimForeignVoiceBus() override { return feeds.voiceBus().reclaimForeign(); }
+    VoiceRouteSettings& voiceRouteSettings() noexcept { return feeds.voiceRoutes(); }
+    juce::String voiceRouteSlots() const override { return feeds.voiceRoutes().routeSlots(); }
+    juce::String voiceRouteSpacing() const override { return feeds.voiceRoutes().routeSpacing(); }
+    void setVoiceRouteLists (const juce::String& slots, const juce::String& spacing) override
+    {
+        feeds.voiceRoutes().setRouteSlots (slots);
+        feeds.voiceRoutes().setRouteSpacing (spacing);
+    }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
     VoiceEngine& voiceEngine() noexcept override { return feeds.voiceEngine(); }
     VoiceCalibrator& voiceCalibrator() noexcept override { return feeds.voiceCalibrator(); }

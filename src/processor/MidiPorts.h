@@ -22,6 +22,9 @@ public:
     processor::ProcessorRings& rings() noexcept { return handoffs; }
     MidiRecorder& recorder() noexcept { return noteRecorder; }
     InputLearn& learn() noexcept { return inputLearn; }
+    const ExternalMidiInput& externalInput() const noexcept { return input; }
+    const InputLearn& learn() const noexcept { return inputLearn; }
+    const MidiBridgeOut& bridge() const noexcept { return bridgeOut; }
 
     /** A port's callback thread: stamps the port's activity and queues the message for the block. */
     void handleIncoming (const juce::String& sourceIdentifier, const juce::MidiMessage& message) noexcept

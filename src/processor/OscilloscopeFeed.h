@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/LockNoteFrequencies.h"
 #include "voice/common/PublishedRecord.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -88,12 +89,7 @@ public:
         and the lowest of its enabled oscillators (layers and sub). */
     static double builtInSynthOffset (const BuiltInSynth& synth) noexcept;
 
-    /** The three frequencies of one block, published together so the window never pairs the
-        last note of one block with the range of another. */
-    struct Frequencies
-    {
-        float lastNoteHz = 0.0f, lowestHz = 0.0f, highestHz = 0.0f;
-    };
+    using Frequencies = LockNoteFrequencies;
     /** Any thread: the newest complete set. */
     Frequencies read() const noexcept { return published.read(); }
 

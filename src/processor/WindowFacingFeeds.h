@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/LockNoteFrequencies.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -11,10 +13,8 @@ class ScanLayerSet;
 namespace glimmerkey::processor
 {
 class BlockProbe;
-class LockNotePitch;
 class OscilloscopeFeed;
 class OutputMonitors;
-class RecorderFeed;
 
 /** The window's view of what the block feeds and reports besides its MIDI: the meters and scopes,
     the recorder's audio source, the spectral scan layers and the block's own figures. The audio
@@ -26,8 +26,13 @@ public:
 
     virtual const OutputMonitors& monitors() const noexcept = 0;
     virtual const OscilloscopeFeed& oscilloscopeFeed() const noexcept = 0;
-    virtual const LockNotePitch& lockNotePitch() const noexcept = 0;
-    virtual const RecorderFeed& recorderFeed() const noexcept = 0;
+    /** The newest frequencies the lock-note scope follows. */
+    virtual LockNoteFrequencies lockNoteFrequencies() const noexcept = 0;
+    /** The voice recorder's audio as the block last fed it: the source it took (a RecorderFeed
+        source), how many blocks it has fed, and whether the host's input ever carried samples. */
+    virtual int recorderFeedSource() const noexcept = 0;
+    virtual int recorderFeedCount() const noexcept = 0;
+    virtual bool recorderInputHadSamples() const noexcept = 0;
     /** The spectrogram scan layers (at most 8). */
     virtual glimmerkey::spectral::ScanLayerSet& scanLayers() noexcept = 0;
 

@@ -11,6 +11,7 @@ namespace glimmerkey::model
 {
 class Arrangement;
 class NoteSequence;
+struct PublishTimings;
 } // namespace glimmerkey::model
 
 namespace glimmerkey::processor
@@ -36,10 +37,10 @@ public:
     virtual ~WindowFacingSketch() = default;
 
     virtual model::NoteSequence& getMainSequence() noexcept = 0;
-    virtual model::NoteSequence& getPreviewSequence() noexcept = 0;
-    virtual model::NoteSequence& getMergeSequence() noexcept = 0;
-    virtual model::NoteSequence& getPlaylistSequence() noexcept = 0;
-    virtual model::NoteSequence& getScratchSequence() noexcept = 0;
+    /** Puts `notes` into the preview sequence in place of what it held, each with a new id. */
+    virtual void setPreviewNotes (const NoteList& notes) = 0;
+    /** How long the flattened playlist's rebuilds take, while the performance trace times them. */
+    virtual model::PublishTimings& playlistPublishTimings() noexcept = 0;
     virtual model::Arrangement& arrangement() noexcept = 0;
     /** Makes sure exactly one pattern plays the main sequence. */
     virtual void ensureArrangement() = 0;

@@ -2,6 +2,8 @@
 
 #include "model/NoteData.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <utility>
 #include <vector>
 
@@ -10,9 +12,8 @@ namespace glimmerkey::processor
 class BlockTimeline;
 class GlimmerkeyPlayHead;
 class HostTransportReader;
-class Metronome;
-class OneShotPlayer;
-class TransportState;
+class BeatTickRing;
+struct TransportRange;
 class TriggerPlayback;
 struct LocalPlayback;
 struct PreviewState;
@@ -28,8 +29,12 @@ public:
 
     virtual ~WindowFacingTransport() = default;
 
-    /** Time signature, playback range and cycle region. */
-    virtual TransportState& transportState() noexcept = 0;
+    /** The playback range and cycle region as the window last set them. */
+    virtual TransportRange transportRange() const noexcept = 0;
+    /** Nothing happens when the values are unchanged. */
+    virtual void setPlaybackRange (double start, double end) noexcept = 0;
+    virtual void setCycleRegion (bool on, double start, double end) noexcept = 0;
+    virtual void setTimeSignature (int numerator, int denominator) noexcept = 0;
     virtual const HostTransportReader& hostTransport() const noexcept = 0;
     virtual const BlockTimeline& timeline() const noexcept = 0;
     virtual GlimmerkeyPlayHead& playHead() noexcept = 0;
@@ -60,8 +65,25 @@ public:
 
     /** The voices the engine sounds now (the polyphony warning, the performance figures). */
     virtual int activeVoiceCount() const noexcept = 0;
-    virtual Metronome& metronome() noexcept = 0;
-    virtual OneShotPlayer& oneShots() noexcept = 0;
+    /** The metronome's MIDI click on each beat during playback (saved with the state). */
+    virtual bool metronomeEnabled() const noexcept = 0;
+    virtual void setMetronomeEnabled (bool on) noexcept = 0;
+    /** The channel (1..16) and note the MIDI click sends. */
+    struct MetronomeClick
+    {
+        int channel = 16;
+        int note = 69;
+    };
+    virtual MetronomeClick metronomeClick() const noexcept = 0;
+    virtual void setMetronomeClick (MetronomeClick click) noexcept = 0;
+    /** Starts an audio click now, the accented (downbeat) one or the normal one: the count-in. */
+    virtual void startMetronomeClick (bool accent) noexcept = 0;
+    /** Each beat as the header shows it, stamped with when it is heard (the audio thread writes it). */
+    virtual const BeatTickRing& metronomeBeats() const noexcept = 0;
+    /** Puts `sample` on drum pad 0..7, which the voice analysis's percussive triggers start. */
+    virtual void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) = 0;
+    /** Plays `sample` once at full gain beside whatever sounds, from a buffer of its own: the pads keep theirs. */
+    virtual void auditionSample (const juce::AudioBuffer<float>& sample) = 0;
     /** Plays the calibration test tone for `samples` samples (the audio thread mixes it in). */
     virtual void startTestTone (int samples) noexcept = 0;
 };

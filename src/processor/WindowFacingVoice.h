@@ -1,12 +1,14 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
 namespace glimmerkey::voice
 {
 class InputRecorder;
-class VoiceBus;
 class VoiceCalibrator;
 class VoiceEngine;
-class VoiceRouteSettings;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::processor
@@ -19,11 +21,26 @@ public:
     virtual ~WindowFacingVoice() = default;
 
     virtual voice::InputRecorder& inputRecorder() noexcept = 0;
-    virtual voice::VoiceBus& voiceBus() noexcept = 0;
+    /** The voice bus the recorder can take its audio from: its index (0..7, A..H) and whether
+        it is mapped. */
+    virtual int voiceBusIndex() const noexcept = 0;
+    virtual bool voiceBusOpen() const noexcept = 0;
+    /** Changes whenever the sender delivers audio; 0 while the bus is not open. */
+    virtual std::uint64_t voiceBusWrites() const noexcept = 0;
+    /** The sender's sample rate; 0 while the bus is not open. */
+    virtual double voiceBusSenderRate() const noexcept = 0;
+    /** Readers of another layout seen on the bus. */
+    virtual int voiceBusForeignReaders() const noexcept = 0;
+    /** True while a block of another layout holds the bus; takes it over after 2 s without activity. */
+    virtual bool reclaimForeignVoiceBus() = 0;
     /** The live voice-to-MIDI engine and the singer's calibration, which the recorder's frames drive. */
     virtual voice::VoiceEngine& voiceEngine() noexcept = 0;
     virtual voice::VoiceCalibrator& voiceCalibrator() noexcept = 0;
-    virtual voice::VoiceRouteSettings& voiceRouteSettings() noexcept = 0;
+    /** The voice panel's route rows and their print spacings as the saved state keeps them: comma
+        lists of route kinds and of milliseconds. */
+    virtual juce::String voiceRouteSlots() const = 0;
+    virtual juce::String voiceRouteSpacing() const = 0;
+    virtual void setVoiceRouteLists (const juce::String& slots, const juce::String& spacing) = 0;
     /** Selects voice bus A..H (clamped). */
     virtual void setVoiceBusIndex (int index) = 0;
     /** True the first time it is asked on this instance: the first window opened on it loads the

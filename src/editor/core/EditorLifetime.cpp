@@ -33,7 +33,6 @@
 #include "prefs/Preferences.h"
 #include "uikit/SafeFontLookAndFeel.h"
 #include "views/synth/EditorRetirement.h"
-#include "processor/MessageThreadHandoffs.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
 #include "processor/state/ProcessorStateStore.h"
@@ -71,15 +70,15 @@ void EditorLifetime::open()
     ctx.state.tab = Tab::roll;
 
     // The window drives the processor's hand-offs from its own timer while it is open.
-    p.handoffs().attachWindow();
+    p.attachHandoffsToWindow();
     auto* roll = &v.roll;
-    p.recordedNoteDrain().setWindowHooks ({ [roll] (model::NoteSequence& model, int id) { roll->applyRecordedNoteLook (model, id); },
-                                            [roll] (int count) {
-                                                roll->showToast (juce::String (count)
-                                                                     + (count == 1 ? " LFO captured from the take" : " LFOs captured from the take"),
-                                                                 4000);
-                                            },
-                                            [roll] { return roll->pitchDivisionStep(); } });
+    p.setRecordedNoteHooks ({ [roll] (model::NoteSequence& model, int id) { roll->applyRecordedNoteLook (model, id); },
+                              [roll] (int count) {
+                                  roll->showToast (juce::String (count)
+                                                       + (count == 1 ? " LFO captured from the take" : " LFOs captured from the take"),
+                                                   4000);
+                              },
+                              [roll] { return roll->pitchDivisionStep(); } });
 
     int bound;
     {
@@ -313,8 +312,8 @@ void EditorLifetime::close()
     gamepadlink::disconnect (ctx);
     ctx.parts.timer.stop();
     v.headerScope.stopDisplay();
-    p.recordedNoteDrain().setWindowHooks ({});
-    p.handoffs().detachWindow();
+    p.setRecordedNoteHooks ({});
+    p.detachHandoffsFromWindow();
 
     ctx.parts.viewState.copyBack();
 

@@ -29,7 +29,7 @@ void LiveFeedCopies::take (TickContext& tick)
         }
     }
 
-    copies.lockPitch = feeds.lockNotePitch().read();
+    copies.lockPitch = feeds.lockNoteFrequencies();
 
     if (ctx.views.headerScope.isShowing() && ctx.views.headerScope.isRunning())
     {

@@ -9,7 +9,6 @@
 #include "pianoroll/panels/StretchBpmModal.h"
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "prefs/Preferences.h"
-#include "processor/Metronome.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
@@ -106,9 +105,9 @@ void HeaderActions::toggleSound (EditorContext& ctx)
 
 void HeaderActions::toggleMetronome (EditorContext& ctx)
 {
-    auto& on = processor::transportFacet (ctx.processor()).metronome().midiClickOn;
-    const bool now = ! on.load();
-    on.exchange (now);
+    auto& transport = processor::transportFacet (ctx.processor());
+    const bool now = ! transport.metronomeEnabled();
+    transport.setMetronomeEnabled (now);
     ctx.views.metronomeButton.metronomeOn = now;
     ctx.views.metronomeButton.repaint();
 }

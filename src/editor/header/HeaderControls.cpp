@@ -9,7 +9,6 @@
 #include "prefs/Preferences.h"
 #include "editor/header/LoopClick.h"
 #include "editor/header/MetronomeVolumePopup.h"
-#include "processor/Metronome.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 #include "uikit/GlassCallOutLookAndFeel.h"
@@ -108,7 +107,7 @@ void HeaderControls::installTransport()
 
     v.metronomeButton.onClick = [c] { HeaderActions::toggleMetronome (*c); };
     v.metronomeButton.onRightClick = [this] { showMetronomePopup(); };
-    v.metronomeButton.metronomeOn = processor::transportFacet (ctx.processor()).metronome().midiClickOn.load();
+    v.metronomeButton.metronomeOn = processor::transportFacet (ctx.processor()).metronomeEnabled();
     hints.add (v.metronomeButton, "Metronome - toggle click track during playback. Right-click: sound (click / tone / MIDI note), volume");
 
     v.loopButton.onClick = [c] { LoopClick::run (*c); };
@@ -127,12 +126,11 @@ uikit::GlassCallOutLookAndFeel& HeaderControls::callOutLook()
 
 void HeaderControls::showMetronomePopup()
 {
-    auto& m = processor::transportFacet (ctx.processor()).metronome();
-    auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { m.midiClickChannel.load(), m.midiClickNote.load() });
-    auto* metronome = &m;
-    popup->onMidiClickChanged = [metronome] (const MetronomeVolumePopup::MidiClick& click) {
-        metronome->midiClickChannel.exchange (click.channel);
-        metronome->midiClickNote.exchange (click.note);
+    auto* transport = &processor::transportFacet (ctx.processor());
+    const auto saved = transport->metronomeClick();
+    auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { saved.channel, saved.note });
+    popup->onMidiClickChanged = [transport] (const MetronomeVolumePopup::MidiClick& click) {
+        transport->setMetronomeClick ({ click.channel, click.note });
     };
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (popup), ctx.views.metronomeButton.getBounds(), &ctx.window);
     box.setLookAndFeel (&callOutLook());

@@ -463,9 +463,9 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     processor::sketchFacet (p).viewState().set (processor::state::viewkeys::loopMarkerGhosted, true);
     processor::settingsFacet (p).processorSettings().loopCount.store (0.0);
     // Playback runs on with the loop marker ghosted; the cycle is switched off where it was.
-    auto& transport = processor::transportFacet (p).transportState();
+    auto& transport = processor::transportFacet (p);
     transport.setPlaybackRange (0.0, roll.playbackEndBeat());
-    const auto range = transport.writtenRange();
+    const auto range = transport.transportRange();
     transport.setCycleRegion (false, range.cycleStart, range.cycleEnd);
 
     main.setCCLanes ({});

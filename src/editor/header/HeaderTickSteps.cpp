@@ -11,7 +11,7 @@
 #include "pianoroll/core/ProcessorTempo.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
-#include "processor/Metronome.h"
+#include "processor/BeatTickRing.h"
 #include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/MidiRecorder.h"
@@ -134,7 +134,7 @@ void HeaderTickSteps::beatDisplay (TickContext& t)
     auto& p = t.ctx.processor();
     const bool playing = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load()
                          || processor::transportFacet (p).previewState().active.load();
-    t.ctx.parts.beatFeed.feed (processor::transportFacet (p).metronome().beatTicks, playing, juce::Time::getMillisecondCounterHiRes(),
+    t.ctx.parts.beatFeed.feed (processor::transportFacet (p).metronomeBeats(), playing, juce::Time::getMillisecondCounterHiRes(),
                                t.ctx.views.tempoDisplay, t.ctx.views.metronomeButton);
 }
 

@@ -1,7 +1,5 @@
 #include "editor/midi/MidiPortDirectory.h"
 
-#include "processor/midi/ExternalMidiInput.h"
-#include "processor/midi/MidiBridgeOut.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 
@@ -30,11 +28,11 @@ struct SystemMidiPorts final : MidiPortDirectory
     bool setOutput (processor::WindowFacingProcessor& p, const juce::String& id) override { return processor::midiFacet (p).setMidiOutputDevice (id); }
     juce::StringArray enabledInputs (processor::WindowFacingProcessor& p) const override
     {
-        return processor::midiFacet (p).externalMidiInput().getEnabledInputIds();
+        return processor::midiFacet (p).enabledMidiInputIds();
     }
     juce::String openOutput (processor::WindowFacingProcessor& p) const override
     {
-        return processor::midiFacet (p).midiBridge().isOpen() ? processor::midiFacet (p).midiBridge().getOutputId() : juce::String();
+        return processor::midiFacet (p).openMidiOutputId();
     }
 };
 } // namespace

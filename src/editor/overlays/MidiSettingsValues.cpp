@@ -12,8 +12,6 @@
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
-#include "processor/midi/ExternalMidiInput.h"
-#include "processor/midi/MidiBridgeOut.h"
 #include "views/routing/RoutingDialog.h"
 
 namespace glimmerkey::editor
@@ -43,8 +41,8 @@ void MidiSettingsSession::fillSettings()
     w.multiChannelHigh = juce::jlimit (w.multiChannelLow, 15, s.multiChHi.load());
     w.pitchWheelRange = juce::jlimit (1, 96, s.monoBendRange.load());
     w.hostMidiMuted = s.midiInIgnoreHost.load();
-    w.outputRate = midi.midiBridge().getRate();
-    w.passthrough = midi.midiBridge().getPassthrough();
+    w.outputRate = midi.midiOutputRate();
+    w.passthrough = midi.midiOutputPassthrough();
     w.perNoteBends = ctx.services.preferences.clapNoteExpressions;
     const auto wrapper = settings.audioProcessor().wrapperType;
     w.showHostSection = wrapper != juce::AudioProcessor::wrapperType_Standalone;
@@ -88,7 +86,7 @@ void MidiSettingsSession::applySettings()
 
 void MidiSettingsSession::setPassthrough (bool on)
 {
-    processor::midiFacet (ctx.processor()).midiBridge().setPassthrough (on);
+    processor::midiFacet (ctx.processor()).setMidiOutputPassthrough (on);
     if (on)
         ctx.views.roll.showWarning ("Passthrough on - watch for loops",
                                     "Incoming MIDI now leaves via the port too. If your DAW also listens on it, that is a feedback loop.");
@@ -100,7 +98,7 @@ void MidiSettingsSession::setOutputRate (int rate)
     // Only the offered rates: anything else would be a rate nobody chose.
     if (std::find (choices.begin(), choices.end(), rate) == choices.end())
         return;
-    processor::midiFacet (ctx.processor()).midiBridge().setRate (rate);
+    processor::midiFacet (ctx.processor()).setMidiOutputRate (rate);
 }
 
 void MidiSettingsSession::setHostMidiMuted()
@@ -122,29 +120,28 @@ void MidiSettingsSession::refreshActivity (const std::vector<MidiPortInfo>& inpu
 {
     auto& w = *window;
     auto& p = processor::midiFacet (ctx.processor());
-    auto& in = p.externalMidiInput();
     if (listChanged)
     {
         // The first ports of the new list are measured afresh.
         juce::StringArray watched;
-        for (size_t i = 0; i < inputs.size() && i < (size_t) processor::ExternalMidiInput::maxWatchedPorts; ++i)
+        for (size_t i = 0; i < inputs.size() && i < (size_t) processor::WindowFacingMidi::maxWatchedMidiInputs; ++i)
             watched.add (inputs[i].identifier);
-        in.setWatchedPorts (watched);
+        p.watchMidiInputs (watched);
     }
     const auto now = juce::Time::getMillisecondCounter();
     auto ageOf = [now] (std::uint32_t stamp) { return stamp == 0 ? -1 : (int) juce::jmin<std::uint32_t> (now - stamp, 0x7fffffff); };
     w.inputNoteAgeMs.assign ((size_t) w.inputNames.size(), -1);
     w.inputAnyAgeMs.assign ((size_t) w.inputNames.size(), -1);
-    for (int i = 0; i < juce::jmin (w.inputNames.size(), processor::ExternalMidiInput::maxWatchedPorts); ++i)
+    for (int i = 0; i < juce::jmin (w.inputNames.size(), processor::WindowFacingMidi::maxWatchedMidiInputs); ++i)
     {
-        w.inputNoteAgeMs[(size_t) i] = ageOf (in.getChannelActivityTime (i));
-        w.inputAnyAgeMs[(size_t) i] = ageOf (in.getAnyActivityTime (i));
+        const auto activity = p.watchedInputActivity (i);
+        w.inputNoteAgeMs[(size_t) i] = ageOf (activity.channelMs);
+        w.inputAnyAgeMs[(size_t) i] = ageOf (activity.anyMs);
     }
 
-    const auto lastBlock = in.getLastBlockTime();
-    w.hostSuspended = in.isAnyInputOpen() && lastBlock != 0 && in.waitingCount() > 0 && now - lastBlock > 250;
+    w.hostSuspended = p.midiInputWaitsForHost (now);
 
-    const int echoes = p.midiBridge().getDedupedCount();
+    const int echoes = p.midiOutputEchoesDropped();
     if (echoes != echoCountSeen)
         w.echoDetected = true;
     else if (echoes <= 0)

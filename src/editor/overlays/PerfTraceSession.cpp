@@ -4,6 +4,7 @@
 #include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/PublishTimings.h"
 #include "processor/BlockTimeline.h"
 #include "processor/engine/BlockProbe.h"
 #include "processor/LocalPlayback.h"
@@ -52,10 +53,10 @@ PerfTraceSession::~PerfTraceSession()
 void PerfTraceSession::timeRebuilds (bool on)
 {
     auto& p = processor::sketchFacet (ctx.processor());
-    for (auto* sequence : { &p.getMainSequence(), &p.getPlaylistSequence() })
+    for (auto* timings : { &p.getMainSequence().publishTimings(), &p.playlistPublishTimings() })
     {
-        sequence->publishTimings().reset();
-        sequence->publishTimings().enabled.store (on);
+        timings->reset();
+        timings->enabled.store (on);
     }
 }
 
@@ -139,9 +140,9 @@ void PerfTraceSession::tick()
     second.blocks = (int) (probe.timedBlocks() - std::exchange (blocksBefore, probe.timedBlocks()));
     second.blocksOverBudget = (int) (probe.overTimeBlocks() - std::exchange (missesBefore, probe.overTimeBlocks()));
     second.outputSteps = (int) (probe.clickCount() - std::exchange (clicksBefore, probe.clickCount()));
-    for (auto* sequence : { &sketch.getMainSequence(), &sketch.getPlaylistSequence() })
+    for (auto* timings : { &sketch.getMainSequence().publishTimings(), &sketch.playlistPublishTimings() })
     {
-        const auto rebuilt = sequence->publishTimings().takeSecond();
+        const auto rebuilt = timings->takeSecond();
         second.rebuilds += rebuilt.rebuilds;
         second.longestRebuildMs = juce::jmax (second.longestRebuildMs, rebuilt.longestRebuildMs);
     }
@@ -184,7 +185,7 @@ juce::String PerfTraceSession::report() const
     hosting::PerfTrace::ReportFigures f;
     f.setting = setting();
     const float expandPeak = juce::jmax (sketch.getMainSequence().publishTimings().expandPeakMs.load(),
-                                         sketch.getPlaylistSequence().publishTimings().expandPeakMs.load());
+                                         sketch.playlistPublishTimings().expandPeakMs.load());
     f.audioPeaks = { (float) probe.fallingMaxMs(), d.synthPeakMs.load(), d.fxPeakMs.load(), d.enginePeakMs.load(), expandPeak };
     f.paintTotal = paintTimings.totalPeak;
     std::copy (paintTimings.sections.begin(), paintTimings.sections.end(), f.paintPasses.begin());

@@ -38,7 +38,7 @@ TransportSnapshot PlayHeadFollower::snapshot() const
     const auto& settings = plugin.processorSettings();
     const auto& host = transport.hostTransport();
     const auto& roll = ctx.views.roll;
-    const auto range = transport.transportState().writtenRange();
+    const auto range = transport.transportRange();
     const auto [num, den] = transport.timeSignature();
 
     TransportSnapshot t;
@@ -125,7 +125,7 @@ void PlayHeadFollower::placeRollPlayHead (double position, double nowSeconds)
     prediction.storedSeconds = nowSeconds;
     prediction.storedBeatsPerSecond = bps;
 
-    const auto range = transport.transportState().writtenRange();
+    const auto range = transport.transportRange();
     if (range.cycleOn && range.cycleEnd > range.cycleStart)
         prediction.stopBeat = range.cycleEnd;
     else

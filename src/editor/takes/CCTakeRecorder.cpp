@@ -8,8 +8,8 @@
 
 namespace glimmerkey::editor
 {
-CCTakeRecorder::CCTakeRecorder (model::NoteSequence& mainSequence, processor::ProcessorRings& r)
-    : main (mainSequence), rings (r)
+CCTakeRecorder::CCTakeRecorder (model::NoteSequence& mainSequence, ControllerSource source)
+    : main (mainSequence), takeController (std::move (source))
 {
 }
 
@@ -37,7 +37,7 @@ void CCTakeRecorder::tick (const Tick& t, const Outputs& out)
 {
     bool arrived = false;
     processor::CapturedControllerEvent event;
-    if (rings.takeCapturedController (event))
+    if (takeController (event))
     {
         refreshLaneMap();
         const double tempo = std::clamp (t.tempo, 20.0, 400.0);
@@ -84,7 +84,7 @@ void CCTakeRecorder::tick (const Tick& t, const Outputs& out)
             }
             pending[id].push_back (p);
             arrived = true;
-        } while (rings.takeCapturedController (event));
+        } while (takeController (event));
 
         for (auto& [id, list] : pending)
             if (! list.empty())

@@ -14,7 +14,7 @@
 
 namespace glimmerkey::processor
 {
-class ProcessorRings;
+struct CapturedControllerEvent;
 }
 
 namespace glimmerkey::editor
@@ -47,7 +47,10 @@ public:
     /** The (controller, channel) pairs the lanes listen to, for the recorder's watch list. */
     using LaneKeys = std::vector<std::pair<int, int>>;
 
-    CCTakeRecorder (model::NoteSequence& mainSequence, processor::ProcessorRings& rings);
+    /** Takes the next captured controller value; false when none waits. */
+    using ControllerSource = std::function<bool (processor::CapturedControllerEvent& out)>;
+
+    CCTakeRecorder (model::NoteSequence& mainSequence, ControllerSource takeController);
 
     /** Rebuilds the controller map when the lanes changed; true when the set of keys changed. */
     bool refreshLaneMap();
@@ -61,7 +64,7 @@ private:
     void close (const Outputs& out);
 
     model::NoteSequence& main;
-    processor::ProcessorRings& rings;
+    ControllerSource takeController;
 
     std::map<std::pair<int, int>, int> laneByController;
     LaneKeys keys;

@@ -11,7 +11,6 @@
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorRings.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
@@ -45,13 +44,17 @@ EditorTakes::~EditorTakes() = default;
 CCTakeRecorder& EditorTakes::controllerTake()
 {
     if (ccTake == nullptr)
-        ccTake = std::make_unique<CCTakeRecorder> (processor::sketchFacet (ctx.processor()).getMainSequence(), processor::midiFacet (ctx.processor()).processorRings());
+    {
+        auto& midi = processor::midiFacet (ctx.processor());
+        ccTake = std::make_unique<CCTakeRecorder> (processor::sketchFacet (ctx.processor()).getMainSequence(),
+                                                   [&midi] (processor::CapturedControllerEvent& event) { return midi.takeCapturedController (event); });
+    }
     return *ccTake;
 }
 
 void EditorTakes::learnLane (int laneId)
 {
-    learn.arm (laneId, processor::midiFacet (ctx.processor()).inputLearn().getControllerChangeCount());
+    learn.arm (laneId, processor::midiFacet (ctx.processor()).learnedController().changeCount);
 }
 
 void EditorTakes::voiceTake (TickContext& t)
@@ -249,9 +252,8 @@ void EditorTakes::recorded (TickContext& t)
     out.finishing.strength = prefs.recordSimplifyStrengthExpr;
     take.tick (tick, out);
 
-    const auto& input = processor::midiFacet (p).inputLearn();
-    if (learn.check (processor::sketchFacet (p).getMainSequence(), input.getControllerChangeCount(), input.getLastController(),
-                     input.getLastControllerChannel()))
+    const auto input = processor::midiFacet (p).learnedController();
+    if (learn.check (processor::sketchFacet (p).getMainSequence(), input.changeCount, input.controller, input.channel))
         roll.repaint();
 }
 } // namespace glimmerkey::editor

@@ -8,7 +8,6 @@
 #include "editor/notices/NoticeTickSteps.h"
 #include "editor/panels/PanelTickSteps.h"
 #include "editor/timer/EditorTimer.h"
-#include "processor/MessageThreadHandoffs.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 
@@ -20,7 +19,7 @@ namespace
     record log) run from this timer while the window is attached to them. */
 void processorHandoffs (TickContext& t)
 {
-    processor::midiFacet (t.ctx.processor()).handoffs().runAll();
+    processor::midiFacet (t.ctx.processor()).runHandoffs();
 }
 
 void restoredState (TickContext& t)

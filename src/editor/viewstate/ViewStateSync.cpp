@@ -44,7 +44,7 @@ void ViewStateSync::copyLoopIn()
     }
     roll.loopCount = juce::jmax (0.0, finiteOr (processor::settingsFacet (p).processorSettings().loopCount.load(), 0.0));
     roll.loopMarkerGhosted = processor::sketchFacet (p).viewState().get (keys::loopMarkerGhosted);
-    const auto cycle = processor::transportFacet (p).transportState().writtenRange();
+    const auto cycle = processor::transportFacet (p).transportRange();
     roll.cycleOn = cycle.cycleOn;
     roll.cycleStart = cycle.cycleStart;
     roll.cycleEnd = cycle.cycleEnd;
@@ -107,11 +107,11 @@ void ViewStateSync::mirrorOut()
     roll.storeViewState (processor::sketchFacet (p).viewState());
     copyLoopOut();
 
-    auto& transport = processor::transportFacet (p).transportState();
+    auto& transport = processor::transportFacet (p);
     transport.setPlaybackRange (roll.loopWrapStart, roll.playbackEndBeat());
     if (! roll.hostLoop)
     {
-        const auto stored = transport.writtenRange();
+        const auto stored = transport.transportRange();
         // A cycle shorter than a 32nd is none; switching it off keeps the stored region.
         const bool on = roll.cycleOn && roll.cycleEnd - roll.cycleStart >= 1.0 / 32.0;
         const double start = on ? roll.cycleStart : stored.cycleStart;
@@ -126,7 +126,7 @@ void ViewStateSync::copyBack()
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
     copyLoopOut();
-    processor::transportFacet (p).transportState().setPlaybackRange (roll.loopWrapStart, processor::transportFacet (p).transportState().writtenRange().end);
+    processor::transportFacet (p).setPlaybackRange (roll.loopWrapStart, processor::transportFacet (p).transportRange().end);
     roll.storeViewState (processor::sketchFacet (p).viewState());
 }
 } // namespace glimmerkey::editor

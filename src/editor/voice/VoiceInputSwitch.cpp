@@ -7,9 +7,7 @@
 #include "platform/CheckedNumbers.h"
 #include "platform/ExternalOpener.h"
 #include "processor/BlockTimeline.h"
-#include "processor/OneShotPlayer.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/RecorderFeed.h"
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
@@ -19,12 +17,10 @@
 #include "processor/WindowFacingVoice.h"
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
-#include "voice/bus/VoiceBus.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceCalibrator.h"
 #include "voice/profile/VoiceProfileService.h"
 #include "voice/recorder/InputRecorder.h"
-#include "voice/routes/VoiceRouteSettings.h"
 
 #include <algorithm>
 
@@ -86,16 +82,16 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
         };
     }
     auto* proc = &p;
-    pc.voiceBusIndex = [proc] { return processor::voiceFacet (proc)->voiceBus().busIndex(); };
+    pc.voiceBusIndex = [proc] { return processor::voiceFacet (proc)->voiceBusIndex(); };
     pc.setVoiceBus = [proc] (int i) { processor::voiceFacet (proc)->setVoiceBusIndex (i); };
-    pc.voiceBusWriteCount = [proc] { return processor::voiceFacet (proc)->voiceBus().isOpen() ? processor::voiceFacet (proc)->voiceBus().writerCounter() : (uint64_t) 0; };
-    pc.voiceBusMapped = [proc] { return processor::voiceFacet (proc)->voiceBus().isOpen(); };
-    pc.voiceBusReaderConflicts = [proc] { return processor::voiceFacet (proc)->voiceBus().foreignReaderCount(); };
-    pc.checkForeignVoiceBus = [proc] { return processor::voiceFacet (proc)->voiceBus().reclaimForeign(); };
-    pc.voiceBusSenderRate = [proc] { return processor::voiceFacet (proc)->voiceBus().isOpen() ? processor::voiceFacet (proc)->voiceBus().writerSampleRate() : 0.0; };
-    pc.voiceSource = [proc] { return processor::feedsFacet (proc)->recorderFeed().publishedSource.load(); };
-    pc.voiceFeedCounter = [proc] { return processor::feedsFacet (proc)->recorderFeed().feedCounter.load(); };
-    pc.dawInputConnected = [proc] { return processor::feedsFacet (proc)->recorderFeed().inputHadSamples.load(); };
+    pc.voiceBusWriteCount = [proc] { return processor::voiceFacet (proc)->voiceBusWrites(); };
+    pc.voiceBusMapped = [proc] { return processor::voiceFacet (proc)->voiceBusOpen(); };
+    pc.voiceBusReaderConflicts = [proc] { return processor::voiceFacet (proc)->voiceBusForeignReaders(); };
+    pc.checkForeignVoiceBus = [proc] { return processor::voiceFacet (proc)->reclaimForeignVoiceBus(); };
+    pc.voiceBusSenderRate = [proc] { return processor::voiceFacet (proc)->voiceBusSenderRate(); };
+    pc.voiceSource = [proc] { return processor::feedsFacet (proc)->recorderFeedSource(); };
+    pc.voiceFeedCounter = [proc] { return processor::feedsFacet (proc)->recorderFeedCount(); };
+    pc.dawInputConnected = [proc] { return processor::feedsFacet (proc)->recorderInputHadSamples(); };
     pc.hostSampleRate = [proc] {
         const double r = processor::settingsFacet (proc)->audioProcessor().getSampleRate();
         return r > 0.0 ? r : 44100.0;
@@ -133,13 +129,9 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.tuneKeyLearnArmed = [keys] { return keys->tuneKeyLearnArmed.load(); };
     pc.storeVoiceRouteSlots = [this] { storeVoiceRouteSlots(); };
     pc.setTriggerSample = [proc] (int slot, const juce::AudioBuffer<float>& sample) {
-        processor::transportFacet (proc)->oneShots().setBuffer (juce::jlimit (0, 7, slot), sample);
+        processor::transportFacet (proc)->setOneShotSample (juce::jlimit (0, 7, slot), sample);
     };
-    pc.auditionBuffer = [proc] (const juce::AudioBuffer<float>& sample) {
-        auto& shots = processor::transportFacet (proc)->oneShots();
-        shots.setBuffer (processor::OneShotPlayer::numBuffers - 1, sample);
-        shots.startOneShot (processor::OneShotPlayer::numBuffers - 1, 1.0f, false);
-    };
+    pc.auditionBuffer = [proc] (const juce::AudioBuffer<float>& sample) { processor::transportFacet (proc)->auditionSample (sample); };
     pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postEditorMidi (m); };
     pc.startTestTone = [proc] (int samples) { processor::transportFacet (proc)->startTestTone (samples); };
     restoreVoiceRouteSlots();
@@ -189,18 +181,16 @@ void VoiceInputSwitch::storeVoiceRouteSlots()
         slots.add (juce::String (k));
     for (int ms : state.routeSpacingMs)
         spacing.add (juce::String (ms));
-    auto& saved = processor::voiceFacet (ctx.processor()).voiceRouteSettings();
-    saved.setRouteSlots (slots.joinIntoString (","));
-    saved.setRouteSpacing (spacing.joinIntoString (","));
+    processor::voiceFacet (ctx.processor()).setVoiceRouteLists (slots.joinIntoString (","), spacing.joinIntoString (","));
 }
 
 void VoiceInputSwitch::restoreVoiceRouteSlots()
 {
     auto& state = ctx.views.voicePanel;
-    const auto& saved = processor::voiceFacet (ctx.processor()).voiceRouteSettings();
+    const auto& voice = processor::voiceFacet (ctx.processor());
     // The saved copy is outside input: kinds outside 0..10 and repeats are skipped, and an empty
     // list leaves the rows alone.
-    const auto slots = juce::StringArray::fromTokens (saved.routeSlots(), ",", {});
+    const auto slots = juce::StringArray::fromTokens (voice.voiceRouteSlots(), ",", {});
     std::vector<int> rows;
     for (const auto& t : slots)
     {
@@ -211,7 +201,7 @@ void VoiceInputSwitch::restoreVoiceRouteSlots()
     }
     if (! rows.empty())
         state.routeSlots = rows;
-    const auto spacing = juce::StringArray::fromTokens (saved.routeSpacing(), ",", {});
+    const auto spacing = juce::StringArray::fromTokens (voice.voiceRouteSpacing(), ",", {});
     for (int i = 0; i < std::min (spacing.size(), (int) state.routeSpacingMs.size()); ++i)
     {
         // A print rate is "same as all" (0) or 2..60 ms between points.
@@ -266,8 +256,7 @@ void VoiceInputSwitch::switchVoiceInput (bool on, bool openSettings)
         }
         else
         {
-            auto& bus = processor::voiceFacet (ctx.processor()).voiceBus();
-            if (! (bus.isOpen() && bus.writerCounter() != 0))
+            if (processor::voiceFacet (ctx.processor()).voiceBusWrites() == 0)
                 ctx.views.roll.showWarning ("Add Glimmerkey Audio Send to your mic's track",
                                             "Voice input reaches the plugin through Glimmerkey Audio Send - set both to the same Voice bus.");
         }

@@ -4,7 +4,6 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
-#include "processor/Metronome.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 
@@ -38,7 +37,7 @@ TickResult runCountIn (const RollContext& context)
     if (a.countInRemaining > 0)
     {
         if (auto* p = processor::transportFacet (context.services.processor))
-            p->metronome().startClick (a.countInRemaining % 4 == 0);
+            p->startMetronomeClick (a.countInRemaining % 4 == 0);
         --a.countInRemaining;
         // The next click is due one beat after this one was due, not after the tick that played
         // it: the timer's steps would otherwise add up and slow the count against the tempo. A

@@ -11,7 +11,6 @@
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/recording/MidiRecorder.h"
-#include "processor/recording/RecordedNoteDrain.h"
 
 #include <algorithm>
 
@@ -56,7 +55,7 @@ void recordReleased (const RollContext& context, const RollAuditionState::Comput
     note.startBeat = key.recordStart;
     note.lengthBeats = length;
     note.velocity = 100;
-    processor->recordedNoteDrain().postFromMessageThread (std::move (note));
+    processor->postRecordedNote (std::move (note));
 }
 
 bool isCurrentlyDown (int keyCode)

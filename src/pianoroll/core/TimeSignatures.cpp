@@ -7,7 +7,6 @@
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/TransportState.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
@@ -48,7 +47,7 @@ bool applyTimeSignature (const RollContext& context, std::uint32_t packed, bool 
                            4000);
         return false;
     }
-    transport->transportState().setTimeSignature (sig.numerator, sig.denominator);
+    transport->setTimeSignature (sig.numerator, sig.denominator);
     if (! fromHost)
         settings->processorSettings().timeSigFollowHost.store (false);
     time.numerator = sig.numerator;

@@ -19,7 +19,6 @@
 #include "platform/Clock.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
-#include "processor/recording/InputLearn.h"
 
 namespace glimmerkey::pianoroll::lanemenus
 {
@@ -75,7 +74,7 @@ std::vector<int> pickerIds()
 int learnCounter (const RollContext& context)
 {
     auto* p = processor::midiFacet (context.services.processor);
-    return p != nullptr ? p->inputLearn().getControllerChangeCount() : 0;
+    return p != nullptr ? p->learnedController().changeCount : 0;
 }
 } // namespace
 
@@ -284,11 +283,11 @@ bool pollLearn (const RollContext& context)
     if (laneId < 0)
         return false;
     auto* p = processor::midiFacet (context.services.processor);
-    if (p != nullptr && p->inputLearn().getControllerChangeCount() != lanes.learnBaseline)
+    const auto learned = p != nullptr ? p->learnedController() : processor::WindowFacingMidi::LearnedController {};
+    if (p != nullptr && learned.changeCount != lanes.learnBaseline)
     {
-        auto& learn = p->inputLearn();
-        const int controller = learn.getLastController();
-        const int channel = juce::jlimit (1, 16, learn.getLastControllerChannel());
+        const int controller = learned.controller;
+        const int channel = juce::jlimit (1, 16, learned.channel);
         lanes.ccLaneLearnId = -1;
         editLane (context, laneId, [controller, channel] (model::CCAutomationLane& l) {
             l.controller = controller;

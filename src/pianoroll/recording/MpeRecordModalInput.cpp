@@ -27,9 +27,9 @@
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
-#include "processor/midi/ExternalMidiInput.h"
-#include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ namespace
 /** The names of the open MIDI inputs: the port list is asked again only when the open ports change. */
 const juce::StringArray& openInputNames (processor::WindowFacingProcessor& p, RecordingState& recording)
 {
-    const auto ids = processor::midiFacet (p).externalMidiInput().getEnabledInputIds();
+    const auto ids = processor::midiFacet (p).enabledMidiInputIds();
     if (ids != recording.openInputIds)
     {
         recording.openInputIds = ids;
@@ -77,7 +77,7 @@ Inputs inputsFrom (const RollState& state, const RollGeometry& geo, processor::W
         in.standalone = processor::settingsFacet (p)->isStandalone();
         in.hostMidiIgnored = settings.midiInIgnoreHost.load();
         in.inputNames = openInputNames (*p, recording);
-        const auto last = processor::midiFacet (p)->inputLearn().getLastInputMs();
+        const auto last = processor::midiFacet (p)->lastInputMs();
         in.receiving = last != 0 && platform::Clock::elapsedMs (last, nowMs) < 2000;
         in.armed = settings.recordingArmed.load();
         in.bendOverride = settings.bendRangeOverride.load();

@@ -308,7 +308,7 @@ bool revoicePreviewInPlace (const RollContext& context)
         copy.ghosted = copy.hasCustomColours = false;
         list.push_back (copy);
     }
-    processor::sketchFacet (processor)->getPreviewSequence().setNotesWithNewIds (list);
+    processor::sketchFacet (processor)->setPreviewNotes (list);
     preview.endBeat.store (from + std::max (length, 0.25));
     a.notes = std::move (notes);
     return true;

@@ -19,7 +19,7 @@ const processor::OscilloscopeFeed& ProcessorScopeInputs::feed() const
 
 processor::LockNotePitch::Frequencies ProcessorScopeInputs::pitches() const
 {
-    return processor::feedsFacet (proc).lockNotePitch().read();
+    return processor::feedsFacet (proc).lockNoteFrequencies();
 }
 
 double ProcessorScopeInputs::sampleRate() const

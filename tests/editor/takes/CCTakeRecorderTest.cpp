@@ -14,7 +14,7 @@ struct CCTakeRig
 {
     model::NoteSequence seq;
     processor::ProcessorRings rings;
-    CCTakeRecorder take { seq, rings };
+    CCTakeRecorder take { seq, [this] (processor::CapturedControllerEvent& e) { return rings.takeCapturedController (e); } };
     int modLane = seq.addCCLane (1, "Mod");
     juce::StringArray toasts;
     int repaints = 0;
