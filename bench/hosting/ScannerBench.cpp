@@ -57,7 +57,7 @@ void BM_DeepScanOf10000Entries (benchmark::State& state)
 {
     ScanTree tree;
     const auto folder = tree.root.getChildFile ("vst3");
-    glimmerkey::hosting::PluginScanner scanner ([folder] { return juce::Array<juce::File> { folder }; });
+    glimmerkey::hosting::PluginScanner scanner (glimmerkey::prefs::Preferences::instance(), [folder] { return juce::Array<juce::File> { folder }; });
     scanner.runDeepScan(); // warms the file system's cache
     for (auto _ : state)
         scanner.runDeepScan();

@@ -7,6 +7,8 @@
 #include "instruments/BuiltInSynth.h"
 #include "instruments/SoundFontPlayer.h"
 #include "views/instruments/BuiltInSynthShell.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -44,7 +46,7 @@ struct LoadedFontPanel
         panel.loadSoundFontFile (generalMidiFont());
     }
     SoundFontPlayer player;
-    BuiltInSoundFontPanel panel;
+    BuiltInSoundFontPanel panel { glimmerkey::prefs::ThemeStore::instance() };
 };
 
 void soundFontPanelPaint (benchmark::State& state)
@@ -70,7 +72,7 @@ void instrumentShellPaint (benchmark::State& state)
 {
     LoadedFontPanel loaded;
     juce::Component synth, sampler;
-    BuiltInSynthShell shell (synth, sampler, loaded.panel);
+    BuiltInSynthShell shell (synth, sampler, loaded.panel, glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance());
     shell.setSize (1200, 900);
     shell.showSoundFontTab();
     paintLoop (state, shell);
@@ -93,7 +95,7 @@ void samplerPanelPaint (benchmark::State& state)
     }
     BuiltInSampler sampler;
     sampler.prepare (48000.0, 512);
-    BuiltInSamplerPanel panel;
+    BuiltInSamplerPanel panel (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance());
     panel.setSampler (&sampler);
     panel.loadSampleFile (file);
     file.deleteFile();
@@ -136,7 +138,7 @@ struct BusySynthPanel
                                            0.0f, 0.0f, 0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
     }
     BuiltInSynth synth;
-    BuiltInSynthPanel panel;
+    BuiltInSynthPanel panel { glimmerkey::prefs::Preferences::instance() };
 };
 
 void synthPanelPaint (benchmark::State& state)

@@ -7,6 +7,8 @@
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +21,7 @@ struct LivePanel
     glimmerkey::voice::InputRecorder recorder;
     glimmerkey::voice::VoiceEngine engine;
     glimmerkey::views::VoiceEditorState state;
-    glimmerkey::views::VoicePanelContext ctx { recorder, engine, state };
+    glimmerkey::views::VoicePanelContext ctx { recorder, engine, state, glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
     std::unique_ptr<glimmerkey::views::VoiceSettingsComponent> panel;
 
     explicit LivePanel (int tab, bool otherViews)

@@ -2,6 +2,8 @@
 // (footer shown, the view's persistence image re-rendered), per view at UI scale 1 and 2.
 #include "windows/support/FakeScopeInputs.h"
 #include "windows/oscilloscope/Oscilloscope.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,7 @@ void BM_ScopePanelFrame (benchmark::State& st)
     glimmerkey::test::FakeScopeInputs inputs;
     inputs.frequencies.lowestHz = 220.0f;
     inputs.feedSamples (16384, inputs.sine (220.0));
-    windows::Oscilloscope panel (&inputs);
+    windows::Oscilloscope panel (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance(), &inputs);
     double ms = 0.0;
     panel.uiScale = [scale] { return scale; };
     panel.accent = [] { return juce::Colour (0xff22c55e); };
