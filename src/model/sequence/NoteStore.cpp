@@ -2,6 +2,7 @@
 
 #include "model/NoteCopy.h"
 #include "model/NotePrefetch.h"
+#include "model/sequence/ForkJoin.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +17,55 @@ NoteStore::NoteStore()
 {
     lastCells = frozen;
 }
+
+namespace
+{
+/** Gives every note of `list` without a cell its cell, on the shared helpers as well, when there
+    are many; false (nothing done) when there are too few to share. */
+bool copyManyCellsAtOnce (const NoteStore::NoteList& list, NoteStore::Cells& working, std::vector<char>& chopped,
+                          NoteStore::Cells& reusable)
+{
+    // A load or a replace of every note leaves tens of thousands of notes without a cell, and
+    // copying each (its curves and LFOs) was a large part of a big restore: the helpers share the
+    // copies. The reusable cells held by this store alone are taken in the one-by-one loop's order
+    // before any copy starts, so each is refilled by one helper only.
+    constexpr std::size_t worthSharing = 2048;
+    auto& crew = ForkJoin::shared();
+    if (list.size() < worthSharing || crew.helpers() == 0)
+        return false;
+    std::vector<std::size_t> empty;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (working[i] == nullptr)
+            empty.push_back (i);
+    if (empty.size() < worthSharing)
+        return false;
+
+    NoteStore::Cells refills;
+    refills.reserve (std::min (empty.size(), reusable.size()));
+    while (refills.size() < empty.size() && ! reusable.empty())
+    {
+        auto cell = std::move (reusable.back());
+        reusable.pop_back();
+        if (cell.use_count() == 1)
+            refills.push_back (std::move (cell));
+        // Still shared (an undo step, a window's copy): it stays theirs.
+    }
+    crew.run (empty.size(), [&] (std::size_t k) {
+        const std::size_t i = empty[k];
+        if (k < refills.size())
+        {
+            assignNoteWithRoom (*std::const_pointer_cast<NoteData> (refills[k]), list[i]);
+            working[i] = std::move (refills[k]);
+        }
+        else
+        {
+            working[i] = NoteStore::makeCell (list[i]);
+        }
+        chopped[i] = list[i].chopOn ? 1 : 0;
+    });
+    return true;
+}
+} // namespace
 
 const NoteData* NoteStore::find (int id) const noexcept
 {
@@ -36,6 +86,11 @@ const NoteStore::Cells& NoteStore::currentCells()
             ++from;
         return from;
     };
+    if (copyManyCellsAtOnce (list, working, chopped, reusable))
+    {
+        complete = true;
+        return working;
+    }
     for (std::size_t i = firstEmptyFrom (0); i < list.size();)
     {
         const std::size_t next = firstEmptyFrom (i + 1);
