@@ -46,6 +46,23 @@ bool XmlTextElement::hasTagNameIgnoringCase (const XmlName& name) const noexcept
     return true;
 }
 
+int XmlTextElement::findTagIgnoringCase (std::initializer_list<const XmlName*> names) const noexcept
+{
+    // Every child of a note is matched against several names: an ASCII tag, checked for that
+    // once, can only match a name of its own length.
+    bool ascii = true;
+    for (int i = 0; i < tagLength && ascii; ++i)
+        ascii = (unsigned char) tag[i] < 0x80;
+    int index = 0;
+    for (const auto* name : names)
+    {
+        if (ascii ? name->length == tagLength && hasTagNameIgnoringCase (*name) : hasTagNameIgnoringCase (*name))
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 const XmlTextAttribute& XmlTextElement::getAttribute (int index) const noexcept
 {
     return tree->attributes[(size_t) (firstAttribute + index)];

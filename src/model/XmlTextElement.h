@@ -2,6 +2,7 @@
 
 #include "model/XmlName.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace glimmerkey::model::xml
@@ -59,6 +60,9 @@ public:
     /** The tag equals `name` with case ignored (as XmlElement::hasTagName decides; the tag is
         zero-terminated). */
     bool hasTagNameIgnoringCase (const XmlName& name) const noexcept;
+
+    /** The index of the first of `names` that hasTagNameIgnoringCase matches, or -1. */
+    int findTagIgnoringCase (std::initializer_list<const XmlName*> names) const noexcept;
 
     int getNumAttributes() const noexcept { return numAttributes; }
     const XmlTextAttribute& getAttribute (int index) const noexcept;

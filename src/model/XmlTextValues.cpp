@@ -8,14 +8,7 @@ namespace glimmerkey::model::xml
 {
 int findTag (const XmlTextElement& e, std::initializer_list<const XmlName*> tags) noexcept
 {
-    int index = 0;
-    for (const auto* tag : tags)
-    {
-        if (e.hasTagNameIgnoringCase (*tag))
-            return index;
-        ++index;
-    }
-    return -1;
+    return e.findTagIgnoringCase (tags);
 }
 
 double readReal (const XmlTextElement& e, const XmlName& name, double fallback)

@@ -247,6 +247,83 @@ std::map<int, std::vector<int>> partIdsBySource (const NoteSequence::NoteList& n
 }
 } // namespace
 
+TEST (SnapshotRecycling, EditsOfEveryNoteRefillOnlyCellsNobodyHolds)
+{
+    // A short list copies its cells one by one; a long one (a big restore, an edit of every
+    // note) shares the copies between helpers. Both must leave held lists alone and refill only
+    // what nobody holds, whether the notes are rewritten in place or the list is replaced.
+    for (const int count : { 30, 5000 })
+    {
+        for (const bool replaceWholeList : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << count << (replaceWholeList ? " notes replaced" : " notes rewritten"));
+            NoteSequence seq;
+            seq.replaceAllNotes (notesFor (count, 1));
+            std::vector<int> ids;
+            for (const auto& n : seq.copyNotes())
+                ids.push_back (n.id);
+            int steps = 0;
+            const auto editStep = [&] {
+                ++steps;
+                if (replaceWholeList)
+                {
+                    seq.replaceAllNotes (notesFor (count, steps));
+                    return;
+                }
+                seq.rewriteNotes (ids, [&] (size_t k, NoteData& n) {
+                    n.startBeat = (double) (k + steps);
+                    n.velocity = 1 + steps % 127;
+                });
+            };
+            const auto addressesOf = [] (const NoteSequence::SharedNoteCells& cells) {
+                std::set<const NoteData*> out;
+                for (const auto& cell : *cells)
+                    out.insert (cell.get());
+                return out;
+            };
+
+            auto windowCopy = seq.shareNoteCells();
+            std::vector<NoteData> seen;
+            for (const auto& cell : *windowCopy)
+                seen.push_back (*cell);
+            NoteSnapshotReader reader;
+            seq.readSnapshotForAudio (reader);
+            const auto heard = reader.notes().toVector();
+            for (int i = 0; i < 8; ++i)
+            {
+                editStep();
+                seq.releaseRetiredNotes();
+            }
+            EXPECT_TRUE (reader.notes().toVector() == heard);
+            // With the audio's snapshot gone, the cells the window still holds come back to be
+            // reused: they must be passed over.
+            reader.release();
+            for (int i = 0; i < 4; ++i)
+            {
+                editStep();
+                seq.releaseRetiredNotes();
+            }
+            for (size_t i = 0; i < seen.size(); ++i)
+                ASSERT_TRUE (*(*windowCopy)[i] == seen[i]) << i;
+            windowCopy.reset();
+
+            for (int i = 0; i < 3; ++i)
+                editStep();
+            const auto released = addressesOf (seq.shareNoteCells());
+            editStep();
+            editStep();
+            const auto cells = seq.shareNoteCells();
+            EXPECT_EQ (addressesOf (cells), released);
+            const auto notes = seq.copyNotes();
+            ASSERT_EQ (cells->size(), notes.size());
+            for (size_t i = 0; i < notes.size(); ++i)
+                ASSERT_TRUE (*(*cells)[i] == notes[i]) << i;
+            seq.readSnapshotForAudio (reader);
+            EXPECT_TRUE (withoutIds (reader.notes().toVector()) == withoutIds (expandNotesForExport (notes)));
+        }
+    }
+}
+
 TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
 {
     // Each edit re-expands every chopped note into storage earlier expansions and note cells let
