@@ -23,7 +23,7 @@ GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (std::unique_ptr<
     : juce::AudioProcessorEditor ((own != nullptr ? own->services() : *given).processor.audioProcessor()),
       ownServices (std::move (own)),
       services (ownServices != nullptr ? ownServices->services() : *given),
-      views (services.processor.getMainSequence())
+      views (services.processor.getMainSequence(), services)
 {
     lifetime.open();
     if (ownServices != nullptr)

@@ -1,9 +1,34 @@
 #include "editor/core/EditorViews.h"
 
+#include "editor/EditorServices.h"
+
 namespace glimmerkey::editor
 {
-EditorViews::EditorViews (model::NoteSequence& mainSequence)
-    : roll (&mainSequence)
+EditorViews::EditorViews (model::NoteSequence& mainSequence, const EditorServices& services)
+    : synthTab (services.themes),
+      viewSwitchTip (services.themes),
+      fileButton (services.themes),
+      undoButton (services.themes, false),
+      redoButton (services.themes, true),
+      settingsButton (services.themes),
+      fullscreenButton (services.themes),
+      mixerButton (services.themes),
+      playlistButton (services.themes),
+      playlist (services.themes),
+      followButton (services.themes, services.preferences),
+      revealButton (services.themes, services.preferences),
+      headerScope (services.preferences, services.themes),
+      recordButton (services.preferences),
+      micButton (services.themes),
+      playButton (services.themes),
+      soundButton (services.themes),
+      tempoDisplay (services.themes, services.preferences),
+      metronomeButton (services.themes),
+      loopButton (services.themes, services.preferences),
+      outputModePill (services.themes),
+      statusBar (services.themes, services.preferences),
+      roll (&mainSequence),
+      updateBanner (services.themes)
 {
 }
 

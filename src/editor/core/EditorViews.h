@@ -29,13 +29,16 @@
 
 namespace glimmerkey::editor
 {
+struct EditorServices;
+
 /** Every view of the window, built in the order the window's members are built (and destroyed in
     the reverse order). Views that are not built yet are stand-ins in their own folders with the
     members the shell uses; each is replaced by its own work without a change here. Views added
     later come from the ViewRegistry and live in `added`. */
 struct EditorViews
 {
-    explicit EditorViews (model::NoteSequence& mainSequence);
+    /** The views that read the stores get them from the window's services. */
+    EditorViews (model::NoteSequence& mainSequence, const EditorServices& services);
     ~EditorViews();
 
     PillCalloutHit pillCalloutHit;
@@ -45,8 +48,8 @@ struct EditorViews
     SynthTabButton synthTab;
     ViewSwitchTip viewSwitchTip;
     FileButton fileButton;
-    UndoRedoButton undoButton { false };
-    UndoRedoButton redoButton { true };
+    UndoRedoButton undoButton;
+    UndoRedoButton redoButton;
     SettingsButton settingsButton;
     FullscreenButton fullscreenButton;
     MixerNavButton mixerButton;

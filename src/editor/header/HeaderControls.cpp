@@ -128,7 +128,8 @@ uikit::GlassCallOutLookAndFeel& HeaderControls::callOutLook()
 void HeaderControls::showMetronomePopup()
 {
     auto& m = processor::transportFacet (ctx.processor()).metronome();
-    auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { m.midiClickChannel.load(), m.midiClickNote.load() });
+    auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { m.midiClickChannel.load(), m.midiClickNote.load() },
+                                                         ctx.services.preferences);
     auto* metronome = &m;
     popup->onMidiClickChanged = [metronome] (const MetronomeVolumePopup::MidiClick& click) {
         metronome->midiClickChannel.exchange (click.channel);
