@@ -7,6 +7,7 @@
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +48,8 @@ void whatsNewNotesFirstLayoutLargestFeed (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto notes = std::make_unique<editor::WhatsNewDialog::NotesContent> ("0.9.10.1", largest.versions, largest.online);
+        auto notes = std::make_unique<editor::WhatsNewDialog::NotesContent> ("0.9.10.1", largest.versions, largest.online,
+                                                                           prefs::ThemeStore::instance());
         state.ResumeTiming();
         benchmark::DoNotOptimize (notes->layout (630));
         state.PauseTiming();
@@ -61,7 +63,7 @@ BENCHMARK (whatsNewNotesFirstLayoutLargestFeed)->Unit (benchmark::kMillisecond);
 void whatsNewNotesFoldClickLargestFeed (benchmark::State& state)
 {
     LargestNotes largest;
-    editor::WhatsNewDialog::NotesContent notes ("0.9.10.1", largest.versions, largest.online);
+    editor::WhatsNewDialog::NotesContent notes ("0.9.10.1", largest.versions, largest.online, prefs::ThemeStore::instance());
     notes.layout (630);
     for (auto _ : state)
         benchmark::DoNotOptimize (notes.layout (630));

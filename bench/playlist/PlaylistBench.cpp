@@ -6,6 +6,7 @@
 #include "model/Arrangement.h"
 #include "model/ArrangementFlattener.h"
 #include "model/NoteSequence.h"
+#include "prefs/ThemeStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,7 @@ void fillArrangement (model::Arrangement& a, int tracks, int clipsPerTrack, int 
 /** A 1920 x 400 band over `a`, zoomed so the 64 clips (256 beats) run across it. */
 std::unique_ptr<PlaylistView> bandOver (model::Arrangement& a)
 {
-    auto view = std::make_unique<PlaylistView>();
+    auto view = std::make_unique<PlaylistView> (glimmerkey::prefs::ThemeStore::instance());
     view->setBounds (0, 0, 1920, 400);
     view->setArrangement (&a);
     view->state().pixelsPerBeat = 7.0;

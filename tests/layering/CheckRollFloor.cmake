@@ -3,34 +3,21 @@
 # roll stands on, and a folder that registers a behaviour may include core/, never the reverse.
 # Names the file and the include. Run by CTest:
 #   cmake -DSOURCE_ROOT=<folder holding pianoroll/> -P CheckRollFloor.cmake
-cmake_policy(SET CMP0057 NEW)
 if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "SOURCE_ROOT is not set")
 endif()
-
-# Includes that are leaving: the command table (its rows come from the folders now, but its
-# dispatch still asks the keys folder's runner key and tool caps). Each entry is
-# "<file under core/>|<include>"; when it has gone this list is empty and the check holds
-# without exceptions.
-set(leaving
-    "RollRegistries.h|pianoroll/keys/RollCommandTable.h")
 
 set(core "${SOURCE_ROOT}/pianoroll/core")
 file(GLOB_RECURSE files RELATIVE "${core}" "${core}/*.h" "${core}/*.hpp" "${core}/*.cpp")
 list(SORT files)
 set(offenders "")
-set(seen "")
 foreach(f IN LISTS files)
     file(STRINGS "${core}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" path "${line}")
         # A relative include reaches out of core/ as surely as a rooted one does.
         if(path MATCHES "^\\.\\./" OR (path MATCHES "^pianoroll/" AND NOT path MATCHES "^pianoroll/core/"))
-            if("${f}|${path}" IN_LIST leaving)
-                list(APPEND seen "${f}|${path}")
-            else()
-                list(APPEND offenders "pianoroll/core/${f} includes ${path}")
-            endif()
+            list(APPEND offenders "pianoroll/core/${f} includes ${path}")
         endif()
     endforeach()
 endforeach()
@@ -39,9 +26,4 @@ if(offenders)
     list(JOIN offenders "\n  " listed)
     message(FATAL_ERROR "The roll's core/ includes headers of the folders above it; move the shared type into core/ or the work into its folder:\n  ${listed}")
 endif()
-foreach(entry IN LISTS leaving)
-    if(NOT entry IN_LIST seen)
-        message(STATUS "Allowed include no longer present, remove it from the list: ${entry}")
-    endif()
-endforeach()
 message(STATUS "The roll's core/ includes nothing of the folders above it")

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -152,19 +153,30 @@ TEST (ProcessorBlock, WindowRenderWorkKeepsTheBlockOutUntilItEnds)
     addNotes (h.processor, { ProcessorHarness::note (60, 0.0, 4.0) });
     h.head.playing = true;
     glimmerkey::processor::WindowFacingInstruments& window = h.processor;
-    std::atomic<bool> held { false }, done { false };
+    std::atomic<bool> held { false }, blockEnded { false };
+    bool endedWhileHeld = false;
     std::thread render ([&] {
         window.withRenderLock ([&] {
             held = true;
-            while (! done)
+            // The block gives way rather than wait, so it ends while this work still runs. One
+            // that waited for the lock would end only after it: the work lets go in the end so
+            // that such a block fails the test instead of hanging it.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+            while (! blockEnded && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::yield();
+            endedWhileHeld = blockEnded;
         });
     });
     while (! held)
         std::this_thread::yield();
-    const auto during = h.runBlock();
-    done = true;
+    std::vector<SentEvent> during;
+    std::thread audio ([&] {
+        during = h.runBlock();
+        blockEnded = true;
+    });
+    audio.join();
     render.join();
+    EXPECT_TRUE (endedWhileHeld) << "the block waited for the window's render work";
     EXPECT_TRUE (during.empty());
     EXPECT_TRUE (h.silent);
     EXPECT_EQ (testsupport::noteOns (h.runBlock(), 60).size(), 1u);

@@ -7,13 +7,36 @@ namespace glimmerkey::editor
 EditorViews::EditorViews (model::NoteSequence& mainSequence, const EditorServices& services)
     : fxMixer (services.preferences, services.themes),
       automationPanel (services.preferences, services.themes),
+      synthTab (services.themes),
+      viewSwitchTip (services.themes),
+      fileButton (services.themes),
+      undoButton (services.themes, false),
+      redoButton (services.themes, true),
+      settingsButton (services.themes),
+      fullscreenButton (services.themes),
+      mixerButton (services.themes),
+      playlistButton (services.themes),
+      playlist (services.themes),
+      followButton (services.themes, services.preferences),
+      revealButton (services.themes, services.preferences),
+      headerScope (services.preferences, services.themes),
+      recordButton (services.preferences),
+      micButton (services.themes),
+      playButton (services.themes),
+      soundButton (services.themes),
+      tempoDisplay (services.themes, services.preferences),
+      metronomeButton (services.themes),
+      loopButton (services.themes, services.preferences),
+      outputModePill (services.themes),
+      statusBar (services.themes, services.preferences),
       roll (&mainSequence),
       synthView (services.preferences, services.themes),
       synthPanel (services.preferences),
       samplerPanel (services.preferences, services.themes),
       soundFontPanel (services.themes),
       instrumentShell (synthPanel, samplerPanel, soundFontPanel, services.preferences, services.themes),
-      paramStrip (services.preferences, services.themes)
+      paramStrip (services.preferences, services.themes),
+      updateBanner (services.themes)
 {
 }
 

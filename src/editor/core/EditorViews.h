@@ -48,8 +48,8 @@ struct EditorViews
     SynthTabButton synthTab;
     ViewSwitchTip viewSwitchTip;
     FileButton fileButton;
-    UndoRedoButton undoButton { false };
-    UndoRedoButton redoButton { true };
+    UndoRedoButton undoButton;
+    UndoRedoButton redoButton;
     SettingsButton settingsButton;
     FullscreenButton fullscreenButton;
     MixerNavButton mixerButton;

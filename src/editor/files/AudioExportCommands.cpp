@@ -221,7 +221,7 @@ void AudioExportCommands::exportAudioFile()
         return;
     }
     auto panel = std::make_unique<ExportSettingsComp> (*this, ctx);
-    auto modal = std::make_unique<HouseModal> ("Export Audio", std::move (panel), "Render", "Cancel");
+    auto modal = std::make_unique<HouseModal> ("Export Audio", std::move (panel), "Render", "Cancel", ctx.services.themes);
     modal->onClose = [weak = juce::WeakReference<AudioExportCommands> (this)] (bool render) {
         if (auto* self = weak.get())
         {
@@ -327,7 +327,8 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     };
 
     auto progress = std::make_unique<HouseModal> (forScan ? "Rendering for Scan" : "Exporting Audio",
-                                                  std::make_unique<ExportProgressComp> (renderProgress, forScan), juce::String(), "Cancel");
+                                                  std::make_unique<ExportProgressComp> (renderProgress, forScan), juce::String(), "Cancel",
+                                                  ctx.services.themes);
     progress->closeOnOutsideClick = false;
     progress->onClose = [weak = juce::WeakReference<AudioExportCommands> (this)] (bool) {
         if (auto* self = weak.get())
@@ -451,12 +452,12 @@ void AudioExportCommands::showResult (const juce::File& file, double seconds, co
 {
     auto panel = std::make_unique<AudioExportResultComp> (file, juce::String (seconds, 1) + "s",
                                                           juce::String ((double) file.getSize() / 1048576.0, 1) + " MB", description,
-                                                          resultStatistics (renderMidiEvents, renderPeak));
+                                                          resultStatistics (renderMidiEvents, renderPeak), ctx.services.themes);
     panel->onSaveAs = [weak = juce::WeakReference<AudioExportCommands> (this), file] {
         if (auto* self = weak.get())
             self->saveAudioAs (file);
     };
-    auto modal = std::make_unique<HouseModal> ("Audio rendered", std::move (panel), juce::String(), "Close");
+    auto modal = std::make_unique<HouseModal> ("Audio rendered", std::move (panel), juce::String(), "Close", ctx.services.themes);
     modal->onClose = [weak = juce::WeakReference<AudioExportCommands> (this)] (bool) {
         if (auto* self = weak.get())
             self->closeModal (self->renderResultModal);

@@ -9,8 +9,9 @@
 namespace glimmerkey::editor
 {
 AudioExportResultComp::AudioExportResultComp (const juce::File& rendered, const juce::String& duration, const juce::String& size,
-                                              const juce::String& describedAs, const juce::String& stats)
-    : file (rendered), durationText (duration), sizeText (size), description (describedAs), statsText (stats)
+                                              const juce::String& describedAs, const juce::String& stats,
+                                              const prefs::ThemeStore& themesToUse)
+    : themes (themesToUse), file (rendered), durationText (duration), sizeText (size), description (describedAs), statsText (stats)
 {
     startFileDrag = [] (const juce::File& f) {
         juce::DragAndDropContainer::performExternalDragDropOfFiles ({ f.getFullPathName() }, false);
@@ -30,7 +31,6 @@ juce::String AudioExportResultComp::headerText() const
 
 void AudioExportResultComp::paint (juce::Graphics& g)
 {
-    const auto& themes = prefs::ThemeStore::instance();
     const auto accent = themes.accent();
     const float w = (float) getWidth();
 
@@ -82,7 +82,7 @@ void AudioExportResultComp::paint (juce::Graphics& g)
 void AudioExportResultComp::paintButton (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& label, bool hot) const
 {
     const auto r = area.toFloat();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF050810), r.getY(), juce::Colour (0xFF0A0E18), r.getBottom()));
     g.fillRoundedRectangle (r, 5.0f);
     g.setColour (juce::Colour (0x15FFFFFF));

@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** The content of the "Audio rendered" card: a summary of the rendered file and three ways to use
@@ -13,8 +18,9 @@ namespace glimmerkey::editor
 class AudioExportResultComp : public juce::Component
 {
 public:
+    /** The card paints in the skin selected in `themes`. */
     AudioExportResultComp (const juce::File& file, const juce::String& durationText, const juce::String& sizeText,
-                           const juce::String& description, const juce::String& statsText);
+                           const juce::String& description, const juce::String& statsText, const prefs::ThemeStore& themes);
 
     /** "SAVE AS...": set by the export. */
     std::function<void()> onSaveAs;
@@ -43,6 +49,7 @@ public:
 private:
     void paintButton (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& label, bool hot) const;
 
+    const prefs::ThemeStore& themes;
     juce::File file;
     juce::String durationText, sizeText, description, statsText;
     bool cardHover = false;

@@ -114,7 +114,7 @@ void EditorFileCommands::showSketchOpenDialog (const juce::String& sketchName, O
 {
     if (dialog != nullptr)
         ctx.window.removeChildComponent (dialog.get());
-    dialog = std::make_unique<SketchOpenDialog> (sketchName, ctx.scale());
+    dialog = std::make_unique<SketchOpenDialog> (sketchName, ctx.services.themes, ctx.scale());
     dialog->onChoice = [this, handler = std::move (handler)] (int choice) {
         const OpenChoice answer { choice, dialog->addToRoll, dialog->keepLook };
         // The choice arrives inside one of the dialog's own events: it is taken off the window now

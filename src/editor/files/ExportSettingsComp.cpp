@@ -214,7 +214,7 @@ void ExportSettingsComp::mouseExit (const juce::MouseEvent&)
 
 void ExportSettingsComp::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = ctx.services.themes.accent();
     const auto& s = owner.settings;
     g.setFont (uikit::uiFontSemiBold (11.0f));
     g.setColour (juce::Colour (0xFF94A3B8));

@@ -14,8 +14,9 @@ juce::Colour scaled (juce::Colour c, float factor)
 }
 } // namespace
 
-HouseModal::HouseModal (juce::String t, std::unique_ptr<juce::Component> c, juce::String confirm, juce::String dismiss)
-    : title (std::move (t)), content (std::move (c)), confirmText (std::move (confirm)), dismissText (std::move (dismiss))
+HouseModal::HouseModal (juce::String t, std::unique_ptr<juce::Component> c, juce::String confirm, juce::String dismiss,
+                        const prefs::ThemeStore& themesToUse)
+    : themes (themesToUse), title (std::move (t)), content (std::move (c)), confirmText (std::move (confirm)), dismissText (std::move (dismiss))
 {
     if (content != nullptr)
         addAndMakeVisible (*content);
@@ -117,7 +118,7 @@ void HouseModal::visibilityChanged()
 
 void HouseModal::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.fillAll (juce::Colour (0xb8060a12));
 
     const auto card = cardBounds();

@@ -5,6 +5,11 @@
 #include <functional>
 #include <memory>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** The modal card of the file commands: a dark backdrop over the whole window, a centred card with
@@ -19,8 +24,10 @@ public:
 
     static constexpr float cardPadding = 18.0f, headerHeight = 44.0f, footerHeight = 52.0f;
 
-    /** Takes the content; an empty `confirmText` gives a card without a confirm button. */
-    HouseModal (juce::String title, std::unique_ptr<juce::Component> content, juce::String confirmText, juce::String dismissText);
+    /** Takes the content; an empty `confirmText` gives a card without a confirm button. The card
+        paints in the accent of the skin selected in `themes`. */
+    HouseModal (juce::String title, std::unique_ptr<juce::Component> content, juce::String confirmText, juce::String dismissText,
+                const prefs::ThemeStore& themes);
     ~HouseModal() override;
 
     /** Puts `modal` over the whole `window` in `slot`, in front; what the slot held goes first. */
@@ -48,6 +55,7 @@ public:
     void visibilityChanged() override;
 
 private:
+    const prefs::ThemeStore& themes;
     const juce::String title;
     std::unique_ptr<juce::Component> content;
     const juce::String confirmText, dismissText;

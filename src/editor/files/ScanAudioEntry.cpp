@@ -46,7 +46,7 @@ void ScanAudioEntry::openScanAudioEntry()
     const bool hasLayers = ! processor::feedsFacet (p).scanLayers().layers().empty();
 
     auto content = std::make_unique<ScanEntryComp> (hasSynth, loopAvailable, hasLayers, &audio.settings.scanRange,
-                                                    &audio.settings.scanReplaceActive);
+                                                    &audio.settings.scanReplaceActive, ctx.services.themes);
     // The card's callbacks may run after the window has gone (the card is deleted later): each
     // checks the window first. While it exists, so do this object and the roll.
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
@@ -69,7 +69,7 @@ void ScanAudioEntry::openScanAudioEntry()
         ctx.views.roll.openScanAudio (file);
     };
 
-    auto modal = std::make_unique<HouseModal> ("Scan Audio", std::move (content), juce::String(), "Close");
+    auto modal = std::make_unique<HouseModal> ("Scan Audio", std::move (content), juce::String(), "Close", ctx.services.themes);
     modal->onClose = [this, window] (bool) {
         if (window != nullptr)
             closeEntry();

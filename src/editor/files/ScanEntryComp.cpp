@@ -5,11 +5,11 @@
 
 namespace glimmerkey::editor
 {
-ScanEntryComp::ScanEntryComp (bool synth, bool loop, bool layers, int* range, bool* replace)
-    : hasSynth (synth), loopAvailable (loop), hasLayers (layers), rangeChoice (range), replaceChoice (replace)
+ScanEntryComp::ScanEntryComp (bool synth, bool loop, bool layers, int* range, bool* replace, const prefs::ThemeStore& themesToUse)
+    : themes (themesToUse), hasSynth (synth), loopAvailable (loop), hasLayers (layers), rangeChoice (range), replaceChoice (replace)
 {
     static const char* const texts[] = { "RENDER CURRENT TRACK", "LOAD AUDIO FILE...", "Loop", "Whole track", "New layer", "Replace active" };
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     for (int i = 0; i < buttonCount; ++i)
     {
         auto& b = buttons[(size_t) i];
@@ -101,7 +101,7 @@ void ScanEntryComp::resized()
 
 void ScanEntryComp::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
 
     g.setFont (uikit::uiFont (11.0f));
     g.setColour (juce::Colour (0xff75859c));

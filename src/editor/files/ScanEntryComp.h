@@ -5,6 +5,11 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** The content of the "Scan Audio" card: render the current track through the instrument, or take
@@ -17,8 +22,10 @@ public:
     static constexpr int cardWidth = 520, cardHeight = 252;
     enum ButtonIndex { renderButton, loadButton, loopButton, wholeButton, newLayerButton, replaceButton, buttonCount };
 
-    /** `rangeChoice` (1 Loop, 0 Whole track) and `replaceChoice` belong to the window and outlive the card. */
-    ScanEntryComp (bool hasSynth, bool loopAvailable, bool hasLayers, int* rangeChoice, bool* replaceChoice);
+    /** `rangeChoice` (1 Loop, 0 Whole track) and `replaceChoice` belong to the window and outlive the card;
+        it paints in the accent of the skin selected in `themes`. */
+    ScanEntryComp (bool hasSynth, bool loopAvailable, bool hasLayers, int* rangeChoice, bool* replaceChoice,
+                   const prefs::ThemeStore& themes);
 
     std::function<void()> onRender, onLoadFile;
     std::function<void (const juce::File&)> onFileChosen;
@@ -42,6 +49,7 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
+    const prefs::ThemeStore& themes;
     const bool hasSynth, loopAvailable, hasLayers;
     bool dragHover = false;
     int* rangeChoice;

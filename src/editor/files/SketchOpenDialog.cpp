@@ -36,7 +36,8 @@ juce::String utf8 (const char* text)
 }
 } // namespace
 
-SketchOpenDialog::SketchOpenDialog (juce::String name, float scale) : sketchName (std::move (name)), s (scale)
+SketchOpenDialog::SketchOpenDialog (juce::String name, const prefs::ThemeStore& themesToUse, float scale)
+    : themes (themesToUse), sketchName (std::move (name)), s (scale)
 {
     setWantsKeyboardFocus (true);
 }
@@ -143,7 +144,7 @@ bool SketchOpenDialog::keyPressed (const juce::KeyPress& key)
 
 void SketchOpenDialog::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.fillAll (juce::Colour (0xB8060A12));
 
     const auto p = panelBounds();

@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** The overlay that asks what to take from a sketch file being opened: "Everything", "MIDI only"
@@ -17,8 +22,9 @@ public:
     bool addToRoll = false;
     bool keepLook = false;
 
-    /** `scale` is the UI scale every length is multiplied by. */
-    explicit SketchOpenDialog (juce::String sketchName, float scale = 1.0f);
+    /** `scale` is the UI scale every length is multiplied by; it paints in the accent of the skin
+        selected in `themes`. */
+    SketchOpenDialog (juce::String sketchName, const prefs::ThemeStore& themes, float scale = 1.0f);
     ~SketchOpenDialog() override;
 
     void mouseMove (const juce::MouseEvent&) override;
@@ -40,6 +46,7 @@ public:
 private:
     void choose (int choice);
 
+    const prefs::ThemeStore& themes;
     const juce::String sketchName;
     const float s;
     int hoverIndex = -1;

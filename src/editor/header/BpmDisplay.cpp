@@ -14,7 +14,8 @@ namespace
 constexpr float zoneUnits = 22.0f;
 } // namespace
 
-BpmDisplay::BpmDisplay()
+BpmDisplay::BpmDisplay (const prefs::ThemeStore& themesToUse, const prefs::Preferences& preferencesToUse)
+    : themes (themesToUse), preferences (preferencesToUse)
 {
     setTooltip ("Tempo - click the number to type one");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -41,7 +42,7 @@ BpmDisplay::~BpmDisplay()
 
 int BpmDisplay::zoneAt (float x) const
 {
-    const float k = headerbox::uiScale();
+    const float k = headerbox::uiScale (preferences);
     const float w = (float) juce::jmax (getWidth() - 1, 0);
     if (x < zoneUnits * k + 0.5f)
         return -1;
@@ -157,7 +158,7 @@ void BpmDisplay::handleMenu (int id)
 
 void BpmDisplay::openTapPad()
 {
-    auto pad = std::make_unique<TapTempoComp>();
+    auto pad = std::make_unique<TapTempoComp> (themes);
     juce::Component::SafePointer<BpmDisplay> self (this);
     pad->onTempo = [self] (double bpm) {
         if (self != nullptr)
@@ -219,20 +220,20 @@ void BpmDisplay::finishTyping (bool commit)
 
 void BpmDisplay::paint (juce::Graphics& g)
 {
-    const auto& theme = prefs::ThemeStore::instance();
-    const float k = headerbox::uiScale();
+    const auto& theme = themes;
+    const float k = headerbox::uiScale (preferences);
     const float w = (float) juce::jmax (getWidth() - 1, 0);
     const float h = (float) getHeight();
     const bool amber = ! followsSource && hostControlled;
     const bool hovered = isMouseOver();
     if (amber)
-        headerbox::paintBox (g, *this, hovered, juce::Colour (0x99f59e0b), 1.5f);
+        headerbox::paintBox (g, *this, hovered, juce::Colour (0x99f59e0b), 1.5f, themes);
     else
-        headerbox::paintBox (g, *this, hovered);
+        headerbox::paintBox (g, *this, hovered, themes);
 
     const float zone = zoneUnits * k;
     const float leftX = (float) (int) (zone + 0.5f), rightX = (float) (int) (w + 0.5f - zone);
-    g.setColour (headerbox::defaultOutline());
+    g.setColour (headerbox::defaultOutline (themes));
     if (h - 7.0f > 0.0f)
     {
         g.fillRect (leftX, 3.5f, 1.0f, h - 7.0f);
@@ -304,7 +305,7 @@ void BpmDisplay::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-BpmDisplay::TapTempoComp::TapTempoComp()
+BpmDisplay::TapTempoComp::TapTempoComp (const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setSize (200, 128);
 }
@@ -330,7 +331,7 @@ void BpmDisplay::TapTempoComp::mouseUp (const juce::MouseEvent&)
 
 void BpmDisplay::TapTempoComp::paint (juce::Graphics& g)
 {
-    const auto& theme = prefs::ThemeStore::instance();
+    const auto& theme = themes;
     const auto accent = theme.accent();
     const auto button = theme.buttonFill (juce::Colour (0xff0d1420), false);
     g.setColour (button);

@@ -6,6 +6,12 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::editor
 {
 /** The header's tempo: the number between a "−" and a "+" zone, the beats of the bar as dots
@@ -15,7 +21,8 @@ namespace glimmerkey::editor
 class BpmDisplay : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
 {
 public:
-    BpmDisplay();
+    /** It paints in the skin of `themes` (its tap pad too), at the UI scale of `preferences`. */
+    BpmDisplay (const prefs::ThemeStore& themes, const prefs::Preferences& preferences);
     ~BpmDisplay() override;
 
     bool followsSource = true;
@@ -54,7 +61,7 @@ public:
     class TapTempoComp : public juce::Component
     {
     public:
-        TapTempoComp();
+        explicit TapTempoComp (const prefs::ThemeStore& themes);
         std::function<void (double)> onTempo;
         std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
         double tappedBpm = 0.0;
@@ -63,6 +70,7 @@ public:
         void mouseUp (const juce::MouseEvent& e) override;
 
     private:
+        const prefs::ThemeStore& themes;
         TapTempo taps;
         bool held = false;
     };
@@ -72,6 +80,8 @@ private:
     void leaveFollowing();
     void openTapPad();
 
+    const prefs::ThemeStore& themes;
+    const prefs::Preferences& preferences;
     juce::TextEditor field;
     float hoverX = -1.0f;
 

@@ -5,7 +5,7 @@
 
 namespace glimmerkey::editor
 {
-FileButton::FileButton()
+FileButton::FileButton (const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setTooltip ("File menu");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -13,7 +13,7 @@ FileButton::FileButton()
 
 void FileButton::paint (juce::Graphics& g)
 {
-    headerbox::paintBox (g, *this, isMouseOver());
+    headerbox::paintBox (g, *this, isMouseOver(), themes);
     g.setColour (juce::Colour (0xffd0d8e0));
     g.setFont (uikit::uiCondensedFontBold (13.0f));
     g.drawText (label, getLocalBounds(), juce::Justification::centred, true);

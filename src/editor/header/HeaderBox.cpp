@@ -27,19 +27,19 @@ juce::Path boxShape (const juce::Component& c)
     return uikit::roundedTabPath (innerBox (c), 4.0f, 7.0f);
 }
 
-juce::Colour defaultOutline()
+juce::Colour defaultOutline (const prefs::ThemeStore& themes)
 {
-    return prefs::ThemeStore::instance().buttonHighlight (juce::Colour (0xff475569));
+    return themes.buttonHighlight (juce::Colour (0xff475569));
 }
 
-void paintBox (juce::Graphics& g, const juce::Component& c, bool hovered)
+void paintBox (juce::Graphics& g, const juce::Component& c, bool hovered, const prefs::ThemeStore& themes)
 {
-    paintBox (g, c, hovered, defaultOutline(), 0.8f);
+    paintBox (g, c, hovered, defaultOutline (themes), 0.8f, themes);
 }
 
-void paintBox (juce::Graphics& g, const juce::Component& c, bool hovered, juce::Colour outline, float outlineWidth)
+void paintBox (juce::Graphics& g, const juce::Component& c, bool hovered, juce::Colour outline, float outlineWidth,
+               const prefs::ThemeStore& theme)
 {
-    const auto& theme = prefs::ThemeStore::instance();
     const auto box = innerBox (c);
     const auto shape = boxShape (c);
     const auto top = theme.buttonFill (juce::Colour (hovered ? 0xe8101820 : 0xe0080c14), hovered);
@@ -54,9 +54,9 @@ void paintBox (juce::Graphics& g, const juce::Component& c, bool hovered, juce::
     g.strokePath (shape, juce::PathStrokeType (outlineWidth));
 }
 
-void paintSegment (juce::Graphics& g, const juce::Component& c, bool leftHalf, bool on, bool hovered)
+void paintSegment (juce::Graphics& g, const juce::Component& c, bool leftHalf, bool on, bool hovered,
+                   const prefs::ThemeStore& theme)
 {
-    const auto& theme = prefs::ThemeStore::instance();
     const auto box = innerBox (c);
     juce::Path shape;
     const float r = 4.0f, cut = 7.0f;
@@ -99,22 +99,22 @@ void paintSegment (juce::Graphics& g, const juce::Component& c, bool leftHalf, b
         g.fillPath (shape);
         g.setColour (theme.buttonOverlay (juce::Colour (0x15ffffff)));
         g.fillRect (leftHalf ? 4.5f : 0.5f, 0.5f, box.getWidth() - (leftHalf ? 4.0f : 7.0f), 1.0f);
-        g.setColour (defaultOutline());
+        g.setColour (defaultOutline (theme));
     }
     g.strokePath (shape, juce::PathStrokeType (0.8f));
     // The divider along the inner edge joins the two halves.
     if (b - 2.5f > 2.5f)
     {
-        g.setColour (defaultOutline());
+        g.setColour (defaultOutline (theme));
         g.fillRect (leftHalf ? rr - 1.0f : l, 2.5f, 1.0f, b - 5.0f);
     }
 }
 
-juce::Colour segmentIconColour (bool on)
+juce::Colour segmentIconColour (bool on, const prefs::ThemeStore& themes)
 {
     if (! on)
         return juce::Colour (0xffb4b4b4);
-    return prefs::ThemeStore::instance().currentTheme().isToolbarLight() ? juce::Colour (0xff0b1220) : juce::Colours::white;
+    return themes.currentTheme().isToolbarLight() ? juce::Colour (0xff0b1220) : juce::Colours::white;
 }
 
 bool releasedInside (const juce::Component& c, const juce::MouseEvent& e)
@@ -123,9 +123,9 @@ bool releasedInside (const juce::Component& c, const juce::MouseEvent& e)
     return p.x >= 0 && p.y >= 0 && p.x < c.getWidth() && p.y < c.getHeight();
 }
 
-float uiScale()
+float uiScale (const prefs::Preferences& preferences)
 {
-    return juce::jlimit (0.75f, 2.0f, prefs::Preferences::instance().uiScaleFactor());
+    return juce::jlimit (0.75f, 2.0f, preferences.uiScaleFactor());
 }
 
 juce::Path iconInBox (const juce::Path& gridPath, juce::Rectangle<float> box, float size)

@@ -128,7 +128,7 @@ void HeaderControls::showMetronomePopup()
 {
     auto* transport = &processor::transportFacet (ctx.processor());
     const auto saved = transport->metronomeClick();
-    auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { saved.channel, saved.note });
+    auto popup = std::make_unique<MetronomeVolumePopup> (MetronomeVolumePopup::MidiClick { saved.channel, saved.note }, ctx.services.preferences);
     popup->onMidiClickChanged = [transport] (const MetronomeVolumePopup::MidiClick& click) {
         transport->setMetronomeClick ({ click.channel, click.note });
     };

@@ -10,7 +10,8 @@
 
 namespace glimmerkey::editor
 {
-HeaderScope::HeaderScope()
+HeaderScope::HeaderScope (prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse)
+    : preferences (preferencesToUse), themes (themesToUse)
 {
     setTooltip ("Output waveform, locked to the lowest note - click: open a Visualizer (O), right-click: settings");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -64,7 +65,7 @@ void HeaderScope::tick()
     in.nowMs = nowMs ? nowMs() : juce::Time::getMillisecondCounterHiRes();
     if (soundingPitches)
         in.soundingPitches = soundingPitches();
-    const auto repaintWanted = track.tick (in, HeaderScopeSettings::from (prefs::Preferences::instance()));
+    const auto repaintWanted = track.tick (in, HeaderScopeSettings::from (preferences));
     if (repaintWanted == HeaderScopeTracker::Repaint::now
         || (repaintWanted == HeaderScopeTracker::Repaint::ifHovered && isMouseOver()))
         repaint();
@@ -80,7 +81,7 @@ void HeaderScope::mouseDown (const juce::MouseEvent& e)
 
 void HeaderScope::showSettingsMenu()
 {
-    auto menu = headerScopeMenu (prefs::Preferences::instance());
+    auto menu = headerScopeMenu (preferences);
     juce::Component::SafePointer<HeaderScope> safe (this);
     auto result = [safe] (int id) {
         if (safe != nullptr && id != 0)
@@ -94,7 +95,7 @@ void HeaderScope::showSettingsMenu()
 
 void HeaderScope::menuChosen (int id)
 {
-    const auto effect = applyHeaderScopeMenuChoice (id, prefs::Preferences::instance());
+    const auto effect = applyHeaderScopeMenuChoice (id, preferences);
     if (effect.resetLock)
         track.resetLock();
     juce::Component::SafePointer<HeaderScope> safe (this);
@@ -110,7 +111,7 @@ void HeaderScope::menuChosen (int id)
 
 juce::Colour HeaderScope::traceColour (const HeaderScopeSettings& settings) const
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     if (! settings.volumeColour)
         return accent;
     const float peak = juce::jlimit (0.0f, 1.0f, track.windowPeak);
@@ -120,11 +121,11 @@ juce::Colour HeaderScope::traceColour (const HeaderScopeSettings& settings) cons
 
 void HeaderScope::paint (juce::Graphics& g)
 {
-    const auto& theme = prefs::ThemeStore::instance();
-    const float s = prefs::Preferences::instance().uiScaleFactor();
+    const auto& theme = themes;
+    const float s = preferences.uiScaleFactor();
     const float W = (float) getWidth(), H = (float) getHeight();
     const bool hovered = isMouseOver();
-    const auto settings = HeaderScopeSettings::from (prefs::Preferences::instance());
+    const auto settings = HeaderScopeSettings::from (preferences);
 
     const auto panel = uikit::roundedTabPath (getLocalBounds().toFloat().reduced (0.5f), 4.0f, 7.0f);
     const auto top = theme.buttonFill (juce::Colour (hovered ? 0xe8101722u : 0xe0080c14u), hovered);

@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
 namespace glimmerkey::windows
 {
 class ScopeInputs;
@@ -18,11 +23,12 @@ namespace glimmerkey::editor
 /** The small oscilloscope in the header: the plug-in's left output as a trace that stands still,
     locked to the period of a playing note (or of the whole chord), else snapshots on the host's
     beats or a scrolling view, with the editor's status word at its right end. A click opens a
-    Visualizer, a right click the settings menu; the settings are preferences. */
+    Visualizer, a right click the settings menu; the settings are preferences, read from and
+    saved to the store it is handed, and it paints in the skin of the theme store it is handed. */
 class HeaderScope : public juce::Component, public juce::SettableTooltipClient, private juce::Timer
 {
 public:
-    HeaderScope();
+    HeaderScope (prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~HeaderScope() override;
 
     /** Pitches now sounding under the roll's play head (MIDI numbers, bends included). */
@@ -69,6 +75,8 @@ private:
     void drawTrace (juce::Graphics& g, juce::Rectangle<float> region, float y0, float deflection,
                     const HeaderScopeSettings& settings, bool hovered) const;
 
+    prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
     std::unique_ptr<windows::ScopeInputs> inputs;
     HeaderScopeTracker track;
     juce::String statusText;

@@ -4,7 +4,8 @@
 
 namespace glimmerkey::editor
 {
-MetronomeButton::MetronomeButton() : ReleaseButton (juce::String::fromUTF8 ("Metronome \xe2\x80\x94 click to toggle click track during playback"))
+MetronomeButton::MetronomeButton (const prefs::ThemeStore& themesToUse)
+    : ReleaseButton (juce::String::fromUTF8 ("Metronome \xe2\x80\x94 click to toggle click track during playback")), themes (themesToUse)
 {
 }
 
@@ -18,7 +19,7 @@ float MetronomeButton::flashAlpha (double nowMs) const noexcept
 
 void MetronomeButton::paint (juce::Graphics& g)
 {
-    const auto& theme = prefs::ThemeStore::instance();
+    const auto& theme = themes;
     if (! flat)
     {
         g.setColour (juce::Colour (metronomeOn ? 0xff1f8f4e : 0xff2a2d3c));

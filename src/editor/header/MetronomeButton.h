@@ -13,7 +13,7 @@ public:
     /** How long after a beat the feed keeps repainting, so the fade runs to its end. */
     static constexpr double repaintMs = 220.0;
 
-    MetronomeButton();
+    explicit MetronomeButton (const prefs::ThemeStore& themes);
 
     bool metronomeOn = false;
     /** When the last beat was heard (juce::Time::getMillisecondCounterHiRes()) and whether it
@@ -28,5 +28,8 @@ public:
     float flashAlpha (double nowMs) const noexcept;
 
     void paint (juce::Graphics& g) override;
+
+private:
+    const prefs::ThemeStore& themes;
 };
 } // namespace glimmerkey::editor

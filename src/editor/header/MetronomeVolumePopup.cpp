@@ -5,7 +5,8 @@
 
 namespace glimmerkey::editor
 {
-MetronomeVolumePopup::MetronomeVolumePopup (MidiClick initial) : midiClick (initial), s (headerbox::uiScale())
+MetronomeVolumePopup::MetronomeVolumePopup (MidiClick initial, const prefs::Preferences& preferences)
+    : midiClick (initial), s (headerbox::uiScale (preferences))
 {
     midiClick.channel = juce::jlimit (1, 16, midiClick.channel);
     midiClick.note = juce::jlimit (0, 120, midiClick.note);

@@ -6,6 +6,11 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+
 namespace glimmerkey::editor
 {
 /** The metronome button's call-out: the MIDI note and channel of the click, each on a stepper;
@@ -19,7 +24,8 @@ public:
         int note = 69;    ///< 0..120
     };
 
-    explicit MetronomeVolumePopup (MidiClick initial);
+    /** Sized once, at the UI scale of `preferences` when it opens. */
+    MetronomeVolumePopup (MidiClick initial, const prefs::Preferences& preferences);
 
     MidiClick midiClick;
     std::function<void (const MidiClick&)> onMidiClickChanged;

@@ -5,7 +5,7 @@
 
 namespace glimmerkey::editor
 {
-NavButton::NavButton (const juce::String& tooltip)
+NavButton::NavButton (const juce::String& tooltip, const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setTooltip (tooltip);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -15,11 +15,11 @@ void NavButton::paint (juce::Graphics& g)
 {
     const bool active = isActive && isActive();
     const bool hovered = isMouseOver();
-    const auto play = prefs::ThemeStore::instance().playColour();
+    const auto play = themes.playColour();
     if (active)
-        headerbox::paintBox (g, *this, hovered, play.withAlpha ((juce::uint8) 0xcc), 1.2f);
+        headerbox::paintBox (g, *this, hovered, play.withAlpha ((juce::uint8) 0xcc), 1.2f, themes);
     else
-        headerbox::paintBox (g, *this, hovered);
+        headerbox::paintBox (g, *this, hovered, themes);
     const auto colour = active ? play : hovered ? juce::Colours::white : juce::Colour (0xffb4b4b4);
     paintIcon (g, colour, { 0.5f, 0.5f, (float) juce::jmax (getWidth() - 1, 0), (float) juce::jmax (getHeight() - 1, 0) });
 }

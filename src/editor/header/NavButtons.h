@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** What the mixer and playlist buttons share: a release inside (any button) clicks, and the
@@ -18,14 +23,17 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 protected:
-    explicit NavButton (const juce::String& tooltip);
+    NavButton (const juce::String& tooltip, const prefs::ThemeStore& themes);
     virtual void paintIcon (juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> box) = 0;
+
+private:
+    const prefs::ThemeStore& themes;
 };
 
 class MixerNavButton : public NavButton
 {
 public:
-    MixerNavButton() : NavButton ("Mixer") {}
+    explicit MixerNavButton (const prefs::ThemeStore& themes) : NavButton ("Mixer", themes) {}
 
 private:
     void paintIcon (juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> box) override;
@@ -34,7 +42,7 @@ private:
 class PlaylistNavButton : public NavButton
 {
 public:
-    PlaylistNavButton() : NavButton ("Playlist") {}
+    explicit PlaylistNavButton (const prefs::ThemeStore& themes) : NavButton ("Playlist", themes) {}
 
 private:
     void paintIcon (juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> box) override;

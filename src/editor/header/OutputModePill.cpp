@@ -45,7 +45,7 @@ void OutputModePill::mouseDown (const juce::MouseEvent&)
 
 void OutputModePill::paint (juce::Graphics& g)
 {
-    const auto& theme = prefs::ThemeStore::instance();
+    const auto& theme = themes;
     const bool hovered = isMouseOver();
     const auto mode = values.pitchWheel ? juce::Colour (0xff22c55e) : theme.accent();
     const auto box = getLocalBounds().toFloat().reduced (0.5f);

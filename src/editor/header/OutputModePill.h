@@ -5,6 +5,11 @@
 #include <functional>
 #include <vector>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** What the output-mode pill shows, as the editor's timer polls it from the processor. */
@@ -29,7 +34,7 @@ struct OutputModeValues
 class OutputModePill : public juce::Component
 {
 public:
-    OutputModePill() = default;
+    explicit OutputModePill (const prefs::ThemeStore& themesToUse) : themes (themesToUse) {}
 
     std::function<void()> onClick;
 
@@ -57,6 +62,7 @@ public:
     void mouseExit (const juce::MouseEvent&) override { repaint(); }
 
 private:
+    const prefs::ThemeStore& themes;
     OutputModeValues values;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputModePill)

@@ -14,21 +14,21 @@ juce::Rectangle<float> inner (const juce::Component& c)
     return { 0.5f, 0.5f, (float) juce::jmax (c.getWidth() - 1, 0), (float) juce::jmax (c.getHeight() - 1, 0) };
 }
 
-float segmentIconSize (const juce::Component& c)
+float segmentIconSize (const juce::Component& c, const prefs::Preferences& preferences)
 {
-    const float k = headerbox::uiScale();
+    const float k = headerbox::uiScale (preferences);
     return juce::jmax (0.0f, juce::jmin (16.0f * k, (float) c.getHeight() - 8.0f * k));
 }
 
 void strokeSegmentIcon (juce::Graphics& g, const juce::Path& grid, const juce::Component& c, juce::Colour colour,
-                        juce::Rectangle<float> clip)
+                        juce::Rectangle<float> clip, const prefs::ThemeStore& themes, const prefs::Preferences& preferences)
 {
-    const float d = segmentIconSize (c);
+    const float d = segmentIconSize (c, preferences);
     const auto box = c.getLocalBounds().toFloat();
     const juce::PathStrokeType stroke (2.0f * d / 24.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
     juce::Graphics::ScopedSaveState keep (g);
     g.reduceClipRegion (clip.getSmallestIntegerContainer());
-    if (! prefs::ThemeStore::instance().currentTheme().isToolbarLight())
+    if (! themes.currentTheme().isToolbarLight())
     {
         g.setColour (juce::Colours::black.withAlpha (0.4f));
         g.strokePath (headerbox::iconInBox (grid, box.translated (0.0f, 1.0f), d), stroke);
@@ -38,7 +38,7 @@ void strokeSegmentIcon (juce::Graphics& g, const juce::Path& grid, const juce::C
 }
 } // namespace
 
-PressButton::PressButton (const juce::String& tooltip)
+PressButton::PressButton (const juce::String& tooltip, const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setTooltip (tooltip);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -54,7 +54,7 @@ void PressButton::mouseDown (const juce::MouseEvent&)
 void SettingsButton::paint (juce::Graphics& g)
 {
     const bool hovered = isMouseOver();
-    headerbox::paintBox (g, *this, hovered);
+    headerbox::paintBox (g, *this, hovered, themes);
     const auto box = inner (*this);
     const float side = juce::jmin (box.getWidth(), box.getHeight()) * 0.58f;
     uikit::drawSvgPathIcon (g, uikit::gearIconPath(), box.withSizeKeepingCentre (side, side),
@@ -64,7 +64,7 @@ void SettingsButton::paint (juce::Graphics& g)
 void FullscreenButton::paint (juce::Graphics& g)
 {
     const bool hovered = isMouseOver();
-    headerbox::paintBox (g, *this, hovered);
+    headerbox::paintBox (g, *this, hovered, themes);
     const auto box = inner (*this);
     const float side = juce::jmin (box.getWidth(), box.getHeight()) * 0.54f;
     const bool full = isFullscreen && isFullscreen();
@@ -83,7 +83,7 @@ void FullscreenButton::mouseEnter (const juce::MouseEvent&)
 void FollowButton::paint (juce::Graphics& g)
 {
     const bool on = followMode != 0;
-    headerbox::paintSegment (g, *this, true, on, isMouseOver());
+    headerbox::paintSegment (g, *this, true, on, isMouseOver(), themes);
     juce::Path icon;
     icon.startNewSubPath (8.0f, 9.0f);
     icon.lineTo (12.0f, 9.0f);
@@ -95,16 +95,18 @@ void FollowButton::paint (juce::Graphics& g)
     icon.closeSubPath();
     icon.startNewSubPath (4.0f, 9.0f);
     icon.lineTo (4.0f, 15.0f);
-    strokeSegmentIcon (g, icon, *this, headerbox::segmentIconColour (on), getLocalBounds().toFloat());
+    strokeSegmentIcon (g, icon, *this, headerbox::segmentIconColour (on, themes), getLocalBounds().toFloat(), themes, preferences);
 }
 
-RevealButton::RevealButton() : PressButton (juce::String::fromUTF8 ("Reveal mode \xe2\x80\x94 highlights active notes during playback"))
+RevealButton::RevealButton (const prefs::ThemeStore& themesToUse, const prefs::Preferences& preferencesToUse)
+    : PressButton (juce::String::fromUTF8 ("Reveal mode \xe2\x80\x94 highlights active notes during playback"), themesToUse),
+      preferences (preferencesToUse)
 {
 }
 
 void RevealButton::paint (juce::Graphics& g)
 {
-    headerbox::paintSegment (g, *this, false, revealOn, isMouseOver());
+    headerbox::paintSegment (g, *this, false, revealOn, isMouseOver(), themes);
     juce::Path eye;
     eye.startNewSubPath (2.0f, 12.0f);
     eye.quadraticTo (7.0f, 4.6f, 12.0f, 4.6f);
@@ -112,12 +114,12 @@ void RevealButton::paint (juce::Graphics& g)
     eye.quadraticTo (17.0f, 19.4f, 12.0f, 19.4f);
     eye.quadraticTo (7.0f, 19.4f, 2.0f, 12.0f);
     eye.addEllipse (9.0f, 9.0f, 6.0f, 6.0f);
-    const auto colour = headerbox::segmentIconColour (revealOn);
+    const auto colour = headerbox::segmentIconColour (revealOn, themes);
     const auto box = getLocalBounds().toFloat();
-    const float d = segmentIconSize (*this);
+    const float d = segmentIconSize (*this, preferences);
     const auto c = box.getCentre();
-    strokeSegmentIcon (g, eye, *this, colour, box.withRight (c.x));
-    strokeSegmentIcon (g, eye, *this, colour.withMultipliedAlpha (0.28f), box.withLeft (c.x));
+    strokeSegmentIcon (g, eye, *this, colour, box.withRight (c.x), themes, preferences);
+    strokeSegmentIcon (g, eye, *this, colour.withMultipliedAlpha (0.28f), box.withLeft (c.x), themes, preferences);
     g.setColour (colour.withMultipliedAlpha (0.85f));
     g.fillRect (c.x - 0.7f, c.y - 0.42f * d, 1.4f, 0.84f * d);
 }

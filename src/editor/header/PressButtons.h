@@ -4,6 +4,12 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::editor
 {
 /** Header controls that act on the press itself (any mouse button), so a menu or a switch
@@ -15,14 +21,16 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
 
 protected:
-    explicit PressButton (const juce::String& tooltip);
+    /** Every press button paints in the selected skin of `themes`. */
+    PressButton (const juce::String& tooltip, const prefs::ThemeStore& themes);
+    const prefs::ThemeStore& themes;
 };
 
 /** The preferences gear; opens the Settings menu. */
 class SettingsButton : public PressButton
 {
 public:
-    SettingsButton() : PressButton ("Preferences") {}
+    explicit SettingsButton (const prefs::ThemeStore& themesToUse) : PressButton ("Preferences", themesToUse) {}
     void paint (juce::Graphics& g) override;
 };
 
@@ -30,7 +38,7 @@ public:
 class FullscreenButton : public PressButton
 {
 public:
-    FullscreenButton() : PressButton ("Fullscreen (F11)") {}
+    explicit FullscreenButton (const prefs::ThemeStore& themesToUse) : PressButton ("Fullscreen (F11)", themesToUse) {}
     std::function<bool()> isFullscreen;
     void paint (juce::Graphics& g) override;
     void mouseEnter (const juce::MouseEvent& e) override;
@@ -40,17 +48,28 @@ public:
 class FollowButton : public PressButton
 {
 public:
-    FollowButton() : PressButton ("Follow playback") {}
+    /** Its icon is sized by the preferences' UI scale. */
+    FollowButton (const prefs::ThemeStore& themesToUse, const prefs::Preferences& preferencesToUse)
+        : PressButton ("Follow playback", themesToUse), preferences (preferencesToUse)
+    {
+    }
     int followMode = 0; ///< 0 off, 1..3 the roll's follow modes
     void paint (juce::Graphics& g) override;
+
+private:
+    const prefs::Preferences& preferences;
 };
 
 /** The right half of the follow/reveal pair. */
 class RevealButton : public PressButton
 {
 public:
-    RevealButton();
+    /** Its icon is sized by the preferences' UI scale. */
+    RevealButton (const prefs::ThemeStore& themes, const prefs::Preferences& preferences);
     bool revealOn = false;
     void paint (juce::Graphics& g) override;
+
+private:
+    const prefs::Preferences& preferences;
 };
 } // namespace glimmerkey::editor

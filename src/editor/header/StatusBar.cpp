@@ -10,9 +10,9 @@ namespace
 {
 const juce::Colour textColour { 0xffe2e8f0 };
 
-juce::Colour accentColour()
+juce::Colour accentColour (const prefs::ThemeStore& themes)
 {
-    auto accent = prefs::ThemeStore::instance().accent();
+    auto accent = themes.accent();
     return accent.getPerceivedBrightness() < 0.45f ? accent.brighter (0.9f) : accent;
 }
 
@@ -25,7 +25,8 @@ void paintBackground (juce::Graphics& g, juce::Rectangle<float> box, float radiu
 }
 } // namespace
 
-StatusBar::StatusBar()
+StatusBar::StatusBar (const prefs::ThemeStore& themesToUse, const prefs::Preferences& preferencesToUse)
+    : themes (themesToUse), preferences (preferencesToUse)
 {
     setInterceptsMouseClicks (false, false);
 }
@@ -119,7 +120,7 @@ void StatusBar::paint (juce::Graphics& g)
 
 void StatusBar::paintChordBox (juce::Graphics& g)
 {
-    const float s = headerbox::uiScale();
+    const float s = headerbox::uiScale (preferences);
     const float w = (float) getWidth(), h = (float) getHeight();
     const float a = fade * (0.5f + 0.5f * emphasis);
     const auto [top, bottom] = chordLines (shownText);
@@ -137,14 +138,14 @@ void StatusBar::paintChordBox (juce::Graphics& g)
     g.drawText (top, juce::Rectangle<float> (inner.getX(), boxBounds.getY() + 3.0f * s, inner.getWidth(), 16.0f * s),
                 juce::Justification::centred, true);
     g.setFont (secondFont);
-    g.setColour (accentColour().withAlpha (0.9f * a));
+    g.setColour (accentColour (themes).withAlpha (0.9f * a));
     g.drawText (bottom, juce::Rectangle<float> (inner.getX(), boxBounds.getY() + 19.0f * s, inner.getWidth(), 16.0f * s),
                 juce::Justification::centred, true);
 }
 
 void StatusBar::paintHintPill (juce::Graphics& g)
 {
-    const float s = headerbox::uiScale();
+    const float s = headerbox::uiScale (preferences);
     const float w = (float) getWidth(), h = (float) getHeight();
     const float a = fade;
     const float pillH = juce::jmin (22.0f * s, h);
@@ -192,7 +193,7 @@ void StatusBar::paintHintPill (juce::Graphics& g)
         return;
     }
     g.setFont (headFont);
-    g.setColour (accentColour().withAlpha (a));
+    g.setColour (accentColour (themes).withAlpha (a));
     g.drawText (head, row (headSlot), juce::Justification::centredLeft, true);
     x += juce::jmin (headSlot, right - x);
     const auto separator = juce::String ("  |  ");
@@ -203,7 +204,7 @@ void StatusBar::paintHintPill (juce::Graphics& g)
         part = part.trim();
         if (! firstPart)
         {
-            g.setColour (accentColour().withAlpha (0.9f * a));
+            g.setColour (accentColour (themes).withAlpha (0.9f * a));
             const float sw = font.getStringWidthFloat (separator);
             g.drawText (separator, row (sw), juce::Justification::centredLeft, false);
             x += sw;

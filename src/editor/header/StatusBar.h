@@ -2,6 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::editor
 {
 /** The hint line over the roll: a pill with the current help text (a header control's hover
@@ -11,7 +17,8 @@ namespace glimmerkey::editor
 class StatusBar : public juce::Component
 {
 public:
-    StatusBar();
+    /** It paints in the skin of `themes`, at the UI scale of `preferences`. */
+    StatusBar (const prefs::ThemeStore& themes, const prefs::Preferences& preferences);
 
     /** U+266B: the prefix of a chord readout. */
     static juce::String chordMarker();
@@ -44,6 +51,9 @@ public:
 private:
     void paintChordBox (juce::Graphics& g);
     void paintHintPill (juce::Graphics& g);
+
+    const prefs::ThemeStore& themes;
+    const prefs::Preferences& preferences;
 
     juce::String shownPrefix, shownText;
     juce::Rectangle<float> boxBounds;

@@ -6,7 +6,7 @@
 
 namespace glimmerkey::editor
 {
-SynthTabButton::SynthTabButton()
+SynthTabButton::SynthTabButton (const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setTooltip ("Switch between Piano Roll and Synth view");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -20,8 +20,8 @@ void SynthTabButton::setLabel (const juce::String& newLabel)
 
 void SynthTabButton::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
-    headerbox::paintBox (g, *this, isMouseOver(), accent.withAlpha ((juce::uint8) 0xb2), 1.0f);
+    const auto accent = themes.accent();
+    headerbox::paintBox (g, *this, isMouseOver(), accent.withAlpha ((juce::uint8) 0xb2), 1.0f, themes);
     g.setColour (accent);
     g.setFont (uikit::uiCondensedFontBold (15.0f));
     g.drawText (label + juce::String::fromUTF8 ("  \xe2\x96\xbe"), getLocalBounds().reduced (6, 0), juce::Justification::centred, true);

@@ -4,13 +4,18 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** The synth tab: a left release inside returns to the roll, a right press opens its menu. */
 class SynthTabButton : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    SynthTabButton();
+    explicit SynthTabButton (const prefs::ThemeStore& themes);
 
     void setLabel (const juce::String& newLabel);
     const juce::String& getLabel() const noexcept { return label; }
@@ -22,6 +27,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
+    const prefs::ThemeStore& themes;
     juce::String label { "SYNTH" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthTabButton)

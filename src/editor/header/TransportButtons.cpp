@@ -48,7 +48,8 @@ juce::Point<float> ReleaseButton::iconCentre() const
 }
 
 //==============================================================================
-RecordButton::RecordButton() : ReleaseButton ("Arm recording. Red ring = armed, filled + pulsing = recording now.")
+RecordButton::RecordButton (const prefs::Preferences& preferencesToUse)
+    : ReleaseButton ("Arm recording. Red ring = armed, filled + pulsing = recording now."), preferences (preferencesToUse)
 {
 }
 
@@ -73,7 +74,7 @@ void RecordButton::paint (juce::Graphics& g)
             g.drawRoundedRectangle (1.0f, 1.0f, (float) getWidth() - 2.0f, h, 0.4f * h, 1.4f);
         }
     }
-    const float k = headerbox::uiScale();
+    const float k = headerbox::uiScale (preferences);
     const float d = juce::jmax (0.0f, juce::jmin (14.0f * k, ((float) getHeight() - 2.0f) - 8.0f * k));
     const auto c = iconCentre();
     if (recording)
@@ -97,7 +98,8 @@ void RecordButton::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-MicButton::MicButton() : ReleaseButton ("Voice / audio recording - click to enable, right-click for settings")
+MicButton::MicButton (const prefs::ThemeStore& themesToUse)
+    : ReleaseButton ("Voice / audio recording - click to enable, right-click for settings"), themes (themesToUse)
 {
 }
 
@@ -115,9 +117,9 @@ void MicButton::paint (juce::Graphics& g)
     mic.lineTo (c.x - 7.0f * s, c.y - 2.0f * s);
     mic.startNewSubPath (c.x, c.y + 7.0f * s);
     mic.lineTo (c.x, c.y + 10.0f * s);
-    const bool light = prefs::ThemeStore::instance().currentTheme().isToolbarLight();
+    const bool light = themes.currentTheme().isToolbarLight();
     const auto colour = recording ? juce::Colour (0xffef4444)
-                        : active  ? prefs::ThemeStore::instance().playColour()
+                        : active  ? themes.playColour()
                         : hovered ? juce::Colour (light ? 0xe60b1220 : 0xe6ffffff)
                                   : juce::Colour (0xffb4b4b4);
     g.setColour (colour);
@@ -125,14 +127,14 @@ void MicButton::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-PlayButton::PlayButton() : ReleaseButton ("Play / Pause")
+PlayButton::PlayButton (const prefs::ThemeStore& themesToUse) : ReleaseButton ("Play / Pause"), themes (themesToUse)
 {
 }
 
 void PlayButton::paint (juce::Graphics& g)
 {
     const bool hovered = isMouseOver();
-    const auto play = prefs::ThemeStore::instance().playColour();
+    const auto play = themes.playColour();
     const auto lifted = towardWhite (play, 2.0f / 3.0f);
     if (! flat)
     {
@@ -166,7 +168,7 @@ void PlayButton::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-SoundButton::SoundButton() : ReleaseButton ("Toggle audio output")
+SoundButton::SoundButton (const prefs::ThemeStore& themesToUse) : ReleaseButton ("Toggle audio output"), themes (themesToUse)
 {
 }
 
@@ -188,7 +190,7 @@ void SoundButton::paint (juce::Graphics& g)
     speaker.addRectangle (-5.0f, -2.5f, 3.0f, 5.0f);
     speaker.addQuadrilateral (-2.0f, -2.5f, 2.0f, -5.0f, 2.0f, 5.0f, -2.0f, 2.5f);
     speaker.applyTransform (unit);
-    const auto play = prefs::ThemeStore::instance().playColour();
+    const auto play = themes.playColour();
     if (outputOn)
     {
         const auto mixed = towardWhite (play, 0.71428573f);
@@ -221,7 +223,8 @@ void SoundButton::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-LoopButton::LoopButton()
+LoopButton::LoopButton (const prefs::ThemeStore& themesToUse, const prefs::Preferences& preferencesToUse)
+    : themes (themesToUse), preferences (preferencesToUse)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
@@ -235,12 +238,12 @@ void LoopButton::mouseDown (const juce::MouseEvent&)
 void LoopButton::paint (juce::Graphics& g)
 {
     const bool hovered = isMouseOver();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto base = juce::Colour (hovered ? 0xffcbd5e1 : 0xff8fa0b5);
     const auto colour = hostLoopInCharge ? base.withAlpha ((juce::uint8) 0x8c)
                         : loopOn         ? (hovered ? towardWhite (accent, 0.7692308f) : accent)
                                          : base;
-    const float k = headerbox::uiScale();
+    const float k = headerbox::uiScale (preferences);
     const float hw = (float) juce::roundToInt (juce::jmin (6.5f * k, ((float) getWidth() - 2.0f) / 2.0f - 1.0f));
     const float hh = (float) juce::roundToInt (3.5f * k);
     const float cut = (float) juce::roundToInt (2.0f * k);

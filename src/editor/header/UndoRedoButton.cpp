@@ -4,7 +4,7 @@
 
 namespace glimmerkey::editor
 {
-UndoRedoButton::UndoRedoButton (bool redo) : isRedo (redo)
+UndoRedoButton::UndoRedoButton (const prefs::ThemeStore& themesToUse, bool redo) : isRedo (redo), themes (themesToUse)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
@@ -12,8 +12,8 @@ UndoRedoButton::UndoRedoButton (bool redo) : isRedo (redo)
 void UndoRedoButton::paint (juce::Graphics& g)
 {
     const bool hovered = isMouseOver() && enabled;
-    const auto outline = headerbox::defaultOutline();
-    headerbox::paintBox (g, *this, hovered, enabled ? outline : outline.withAlpha ((juce::uint8) 0x80), 0.8f);
+    const auto outline = headerbox::defaultOutline (themes);
+    headerbox::paintBox (g, *this, hovered, enabled ? outline : outline.withAlpha ((juce::uint8) 0x80), 0.8f, themes);
 
     const float w = (float) juce::jmax (getWidth() - 1, 0), h = (float) juce::jmax (getHeight() - 1, 0);
     const float s = juce::jmin (w, h) * 0.62f / 24.0f;

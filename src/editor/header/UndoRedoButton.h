@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** Undo or redo (`isRedo`): acts on a release inside while `enabled`, which the editor's timer
@@ -11,7 +16,7 @@ namespace glimmerkey::editor
 class UndoRedoButton : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    explicit UndoRedoButton (bool redo = false);
+    explicit UndoRedoButton (const prefs::ThemeStore& themes, bool redo = false);
 
     bool isRedo = false;
     bool enabled = true;
@@ -19,6 +24,9 @@ public:
 
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& e) override;
+
+private:
+    const prefs::ThemeStore& themes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoRedoButton)
 };

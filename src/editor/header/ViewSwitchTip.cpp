@@ -6,7 +6,7 @@
 
 namespace glimmerkey::editor
 {
-ViewSwitchTip::ViewSwitchTip()
+ViewSwitchTip::ViewSwitchTip (const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
@@ -32,7 +32,7 @@ void ViewSwitchTip::resized()
 void ViewSwitchTip::paint (juce::Graphics& g)
 {
     updateCloseBounds();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const float w = (float) getWidth(), h = (float) getHeight();
     const float y0 = stemOffset + 8.0f;
     juce::Path bubble;

@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 /** A speech bubble pointing at the synth tab. Its stem lets clicks through to what lies below;
@@ -11,7 +16,7 @@ namespace glimmerkey::editor
 class ViewSwitchTip : public juce::Component
 {
 public:
-    ViewSwitchTip();
+    explicit ViewSwitchTip (const prefs::ThemeStore& themes);
 
     static constexpr const char* text = "Click here to switch between the synth and the piano roll";
 
@@ -27,6 +32,8 @@ public:
 
 private:
     void updateCloseBounds();
+
+    const prefs::ThemeStore& themes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewSwitchTip)
 };

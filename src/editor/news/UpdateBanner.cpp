@@ -8,7 +8,7 @@
 
 namespace glimmerkey::editor
 {
-UpdateBanner::UpdateBanner()
+UpdateBanner::UpdateBanner (const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
@@ -24,7 +24,7 @@ juce::String UpdateBanner::titleText() const
 void UpdateBanner::paint (juce::Graphics& g)
 {
     const float s = prefs::currentUiScale();
-    const auto& theme = prefs::ThemeStore::instance().currentTheme();
+    const auto& theme = themes.currentTheme();
     const auto accent = theme.accentColour();
     const bool bright = theme.isLight();
     const float W = (float) getWidth(), H = (float) getHeight();

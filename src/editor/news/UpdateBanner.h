@@ -2,6 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor
 {
 struct OnlineServices;
@@ -12,7 +17,8 @@ struct OnlineServices;
 class UpdateBanner : public juce::Component
 {
 public:
-    UpdateBanner();
+    /** It paints in the accent of the skin selected in `themes`. */
+    explicit UpdateBanner (const prefs::ThemeStore& themes);
     ~UpdateBanner() override;
 
     /** Where the version and the download page come from (the window's services). */
@@ -31,6 +37,7 @@ public:
     juce::String titleText() const;
 
 private:
+    const prefs::ThemeStore& themes;
     OnlineServices* online = nullptr;
     juce::Rectangle<float> button;
     bool hovered = false;

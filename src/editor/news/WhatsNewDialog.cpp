@@ -27,18 +27,22 @@ void setUpListViewport (juce::Viewport& viewport, juce::Component& content, juce
 }
 } // namespace
 
-WhatsNewDialog::WhatsNewDialog (bool preferNews, juce::String version, OnlineServices& services)
+WhatsNewDialog::WhatsNewDialog (bool preferNews, juce::String version, OnlineServices& services, prefs::Preferences& preferencesToUse,
+                                const prefs::ThemeStore& themesToUse)
     : online (services),
+      preferences (preferencesToUse),
+      themes (themesToUse),
       scale (prefs::currentUiScale()),
       headerHeight (46.0f * scale),
       tabHeight (27.0f * scale),
       footerHeight (62.0f * scale),
-      currentVersion (std::move (version))
+      currentVersion (std::move (version)),
+      scrollLookAndFeel (themes)
 {
     setWantsKeyboardFocus (true);
 
-    newsContent = std::make_unique<NewsContent> (online.news.entries(), prefs::Preferences::instance().seenNewsIds, online);
-    notesContent = std::make_unique<NotesContent> (currentVersion, online.news.releaseNotes (currentVersion), online);
+    newsContent = std::make_unique<NewsContent> (online.news.entries(), preferences.seenNewsIds, online, themes);
+    notesContent = std::make_unique<NotesContent> (currentVersion, online.news.releaseNotes (currentVersion), online, themes);
 
     setUpListViewport (newsViewport, *newsContent, scrollLookAndFeel);
     setUpListViewport (notesViewport, *notesContent, scrollLookAndFeel);
@@ -134,7 +138,7 @@ void WhatsNewDialog::showActiveTab()
 void WhatsNewDialog::close()
 {
     online.news.markAllSeen();
-    rememberWhatsNewVersion (currentVersion);
+    rememberWhatsNewVersion (currentVersion, preferences);
     if (onClose)
         onClose();
 }
@@ -169,7 +173,6 @@ void WhatsNewDialog::mouseDown (const juce::MouseEvent& e)
     }
     else if (target == startupSwitch)
     {
-        auto& preferences = prefs::Preferences::instance();
         preferences.showWhatsNewOnStartup = ! preferences.showWhatsNewOnStartup;
         preferences.save();
         repaint();
@@ -195,7 +198,7 @@ bool WhatsNewDialog::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 void WhatsNewDialog::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const auto card = cardBounds();
 
     g.fillAll (juce::Colour (0xb8060a12));
@@ -273,7 +276,7 @@ void WhatsNewDialog::paintFeedState (juce::Graphics& g) const
 void WhatsNewDialog::paintFooter (juce::Graphics& g, juce::Colour accent) const
 {
     const auto card = cardBounds();
-    const bool startupOn = prefs::Preferences::instance().showWhatsNewOnStartup;
+    const bool startupOn = preferences.showWhatsNewOnStartup;
     const auto b = startupToggleBounds();
     g.setColour (startupOn ? accent : juce::Colour (0xff3d4a5c));
     g.drawRoundedRectangle (b.reduced (0.5f), 3.0f, 1.0f);
@@ -331,7 +334,7 @@ void WhatsNewDialog::SlimScrollLnF::drawScrollbar (juce::Graphics& g, juce::Scro
     else
         g.fillRoundedRectangle (fx, fy + 2.0f, fw, fh - 4.0f, fh / 2.0f);
 
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     g.setColour (isMouseDown ? accent : isMouseOver ? accent.withAlpha ((juce::uint8) 0xbf) : juce::Colour (0xff3d4a5c));
     juce::ignoreUnused (bar);
     const auto thumb = vertical ? juce::Rectangle<float> (fx + 2.0f, (float) thumbStart, fw - 4.0f, (float) thumbSize)

@@ -5,6 +5,12 @@
 #include <functional>
 #include <memory>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::editor
 {
 struct OnlineServices;
@@ -27,8 +33,11 @@ public:
         notesTab = 101
     };
 
-    /** Opens on News when `preferNews` is set and there is news, else on Release Notes. */
-    WhatsNewDialog (bool preferNews, juce::String currentVersion, OnlineServices& online);
+    /** Opens on News when `preferNews` is set and there is news, else on Release Notes. What the
+        user has seen and the startup switch are read from and saved to `preferences`; the card
+        paints in the skin selected in `themes`. */
+    WhatsNewDialog (bool preferNews, juce::String currentVersion, OnlineServices& online, prefs::Preferences& preferences,
+                    const prefs::ThemeStore& themes);
     ~WhatsNewDialog() override;
 
     /** Called when the dialog closes; the window takes it away then. */
@@ -40,8 +49,11 @@ public:
     /** The look of both scroll bars: a faint track and a slim thumb. */
     struct SlimScrollLnF : juce::LookAndFeel_V4
     {
+        /** The thumb lights in the accent of the skin selected in `themes`. */
+        explicit SlimScrollLnF (const prefs::ThemeStore& themesToUse) : themes (themesToUse) {}
         void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
                             int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
+        const prefs::ThemeStore& themes;
     };
 
     void paint (juce::Graphics& g) override;
@@ -76,6 +88,8 @@ private:
     void paintFeedState (juce::Graphics& g) const;
     void paintFooter (juce::Graphics& g, juce::Colour accent) const;
     OnlineServices& online;
+    prefs::Preferences& preferences;
+    const prefs::ThemeStore& themes;
     const float scale;
     const float headerHeight, tabHeight, footerHeight;
     const juce::String currentVersion;

@@ -8,8 +8,9 @@
 
 namespace glimmerkey::editor
 {
-WhatsNewDialog::NewsContent::NewsContent (std::vector<NewsEntry> items, const juce::StringArray& seenIds, OnlineServices& services)
-    : online (services), entries (std::move (items))
+WhatsNewDialog::NewsContent::NewsContent (std::vector<NewsEntry> items, const juce::StringArray& seenIds, OnlineServices& services,
+                                          const prefs::ThemeStore& themesToUse)
+    : online (services), themes (themesToUse), entries (std::move (items))
 {
     for (const auto& e : entries)
         if (! seenIds.contains (e.id))
@@ -68,7 +69,7 @@ void WhatsNewDialog::NewsContent::paint (juce::Graphics& g)
         return;
     }
 
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const float cw = width - 4.0f, t = width - 32.0f;
     for (size_t i = 0; i < entries.size() && i < entryBounds.size(); ++i)
     {

@@ -15,7 +15,8 @@ namespace glimmerkey::editor
 class WhatsNewDialog::NewsContent : public juce::Component
 {
 public:
-    NewsContent (std::vector<NewsEntry> entries, const juce::StringArray& seenIds, OnlineServices& online);
+    NewsContent (std::vector<NewsEntry> entries, const juce::StringArray& seenIds, OnlineServices& online,
+                 const prefs::ThemeStore& themes);
 
     /** Lays the list out `width` wide and sizes the component to it. */
     void layout (int width);
@@ -41,6 +42,7 @@ private:
     };
 
     OnlineServices& online;
+    const prefs::ThemeStore& themes;
     std::vector<NewsEntry> entries;
     std::set<juce::String> newEntryIds;
     std::vector<std::pair<float, float>> entryBounds;

@@ -10,8 +10,10 @@
 
 namespace glimmerkey::editor
 {
-WhatsNewDialog::NotesContent::NotesContent (juce::String version, std::vector<ReleaseNote> notes, OnlineServices& services)
+WhatsNewDialog::NotesContent::NotesContent (juce::String version, std::vector<ReleaseNote> notes, OnlineServices& services,
+                                            const prefs::ThemeStore& themesToUse)
     : online (services),
+      themes (themesToUse),
       scale (prefs::currentUiScale()),
       bulletIndent (18.0f * scale),
       versionHeaderHeight (30.0f * scale),
@@ -103,7 +105,7 @@ int WhatsNewDialog::NotesContent::updateButtonAt (juce::Point<float> p) const
 
 void WhatsNewDialog::NotesContent::paint (juce::Graphics& g)
 {
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     const float w4 = (float) getWidth() - 4.0f;
     float y = 4.0f;
     int row = 0;

@@ -24,7 +24,8 @@ public:
 
     /** The running version's notes and the first newer version's start unfolded, and every
         version's first section. */
-    NotesContent (juce::String currentVersion, std::vector<ReleaseNote> versions, OnlineServices& online);
+    NotesContent (juce::String currentVersion, std::vector<ReleaseNote> versions, OnlineServices& online,
+                  const prefs::ThemeStore& themes);
 
     /** Lays out rows and buttons `width` wide, sizes the component and returns its height. */
     int layout (int width);
@@ -44,6 +45,7 @@ public:
 
 private:
     OnlineServices& online;
+    const prefs::ThemeStore& themes;
 
     const float scale;
     const float bulletIndent, versionHeaderHeight, expandedGap, itemGap;

@@ -78,7 +78,8 @@ void StartupDialogs::showWhatsNew (bool preferNews)
 {
     if (whatsNew != nullptr)
         return;
-    whatsNew = std::make_unique<WhatsNewDialog> (preferNews, version, ctx.services.online);
+    whatsNew = std::make_unique<WhatsNewDialog> (preferNews, version, ctx.services.online, ctx.services.preferences,
+                                                ctx.services.themes);
     whatsNew->onClose = [this] { closeWhatsNew(); };
     ctx.window.addAndMakeVisible (*whatsNew);
     whatsNew->setBounds (ctx.window.getLocalBounds());

@@ -82,7 +82,7 @@ void PlaylistRename::begin (PlaylistContext& ctx, int patternId, int clipId)
     f.setInputRestrictions (48);
     f.setFont (uikit::uiFontSemiBold (11.5f));
     f.setIndents (4, 2);
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes.accent();
     f.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0d1117));
     f.setColour (juce::TextEditor::textColourId, juce::Colour (0xfff1f5f9));
     f.setColour (juce::TextEditor::outlineColourId, accent);

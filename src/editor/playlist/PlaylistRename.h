@@ -4,6 +4,11 @@
 
 #include <memory>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::editor::playlist
 {
 struct PlaylistContext;
@@ -14,7 +19,8 @@ struct PlaylistContext;
 class PlaylistRename
 {
 public:
-    PlaylistRename() = default;
+    /** The field is outlined in the accent of the skin selected in `themes`. */
+    explicit PlaylistRename (const prefs::ThemeStore& themesToUse) : themes (themesToUse) {}
     ~PlaylistRename();
 
     /** Opens the field over the pattern's row (patternId >= 0) or else over the clip's box. */
@@ -26,6 +32,7 @@ public:
     juce::TextEditor* editor() const noexcept { return field.get(); }
 
 private:
+    const prefs::ThemeStore& themes;
     std::unique_ptr<juce::TextEditor> field;
     /** The field last closed: it may be closing from inside its own key handler, so it is
         deleted at the next close or with the view, never while that call runs. */

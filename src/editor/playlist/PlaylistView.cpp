@@ -12,8 +12,10 @@
 
 using namespace glimmerkey::editor::playlist;
 
-PlaylistView::PlaylistView()
-    : context { *this, viewState, arrangement, *this, rename, [this] (juce::PopupMenu m, MenuHandler h) { showMenu (std::move (m), std::move (h)); } }
+PlaylistView::PlaylistView (const glimmerkey::prefs::ThemeStore& themesToUse)
+    : themes (themesToUse),
+      rename (themesToUse),
+      context { *this, viewState, arrangement, *this, rename, [this] (juce::PopupMenu m, MenuHandler h) { showMenu (std::move (m), std::move (h)); } }
 {
     setOpaque (true);
 }
@@ -83,7 +85,7 @@ void PlaylistView::showMenu (juce::PopupMenu menu, MenuHandler handler)
 void PlaylistView::paint (juce::Graphics& g)
 {
     layOut();
-    const auto palette = PlaylistPalette::from (glimmerkey::prefs::ThemeStore::instance());
+    const auto palette = PlaylistPalette::from (themes);
     PlaylistPainter::paint (g, { viewState, arrangement, getWidth(), getHeight(), shownPatternId(), getMouseXYRelative().toFloat(),
                                  palette, noteCache, &clipPictures });
 }

@@ -9,6 +9,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+}
+
 namespace glimmerkey::model
 {
 class Arrangement;
@@ -30,7 +35,8 @@ public:
     using DragMode = glimmerkey::editor::playlist::DragMode;
     using MenuHandler = glimmerkey::editor::playlist::MenuHandler;
 
-    PlaylistView();
+    /** It paints in the skin selected in `themes`. */
+    explicit PlaylistView (const glimmerkey::prefs::ThemeStore& themes);
     ~PlaylistView() override;
 
     /** Points the view at the processor's arrangement (null: none). */
@@ -79,6 +85,7 @@ public:
 private:
     void showMenu (juce::PopupMenu menu, MenuHandler handler);
 
+    const glimmerkey::prefs::ThemeStore& themes;
     glimmerkey::model::Arrangement* arrangement = nullptr;
     glimmerkey::editor::playlist::PlaylistViewState viewState;
     glimmerkey::editor::playlist::PlaylistRename rename;

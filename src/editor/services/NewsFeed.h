@@ -85,5 +85,5 @@ private:
 };
 
 /** Stores the version whose notes the user has seen and saves the settings. Message thread. */
-void rememberWhatsNewVersion (const juce::String& version, prefs::Preferences& preferences = prefs::Preferences::instance());
+void rememberWhatsNewVersion (const juce::String& version, prefs::Preferences& preferences);
 } // namespace glimmerkey::editor

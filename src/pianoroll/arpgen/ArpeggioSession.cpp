@@ -7,7 +7,7 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/ReplacingDialogSession.h"
 #include "prefs/Preferences.h"

@@ -4,10 +4,10 @@
 #include "pianoroll/chopgen/ChopRhythmSave.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/chopgen/QuickChop.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/RollSessions.h"
 

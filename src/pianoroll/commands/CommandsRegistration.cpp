@@ -15,7 +15,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/core/RollPress.h"
 

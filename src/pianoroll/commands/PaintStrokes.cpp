@@ -19,7 +19,7 @@
 #include "pianoroll/core/RollDragRouter.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/core/RollReleaseRouter.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/core/RollPress.h"
 

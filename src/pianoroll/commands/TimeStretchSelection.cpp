@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/ProcessorTempo.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -9,7 +10,6 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "platform/CheckedNumbers.h"

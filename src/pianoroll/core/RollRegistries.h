@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollGestureKinds.h"
 #include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/core/RollWheelRouter.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollPaintPasses.h"
 #include "pianoroll/core/RollPressRouter.h"
 

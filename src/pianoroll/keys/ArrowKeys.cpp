@@ -16,7 +16,7 @@
 #include "pianoroll/core/TimeGrid.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PlayKeys.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/core/TimeSignatures.h"
 #include "pianoroll/tuning/TuningSnapActions.h"

@@ -18,7 +18,7 @@
 #include "pianoroll/core/RollGesture.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"

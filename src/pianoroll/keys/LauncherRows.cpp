@@ -1,11 +1,11 @@
 #include "pianoroll/keys/LauncherRows.h"
 
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/stamps/AuditionKeyCapture.h"
 #include "pianoroll/stamps/StampState.h"
 #include "spectral/ScanLayerSet.h"

@@ -12,7 +12,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/KeyMessage.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/tuning/TuningSnapActions.h"

@@ -15,7 +15,7 @@
 #include "pianoroll/keys/HoldErase.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/core/RollReleaseRouter.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NotesState.h"

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollReleaseRouter.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampState.h"

@@ -1,11 +1,11 @@
 #include "pianoroll/lanes/GridLaneKeys.h"
 
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/keys/RollCommandTable.h"
 
 namespace glimmerkey::pianoroll::gridlanekeys
 {

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/lfogen/LfoDialogDoubleClick.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"

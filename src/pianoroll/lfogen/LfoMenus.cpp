@@ -238,6 +238,10 @@ void handle (RollSessions& sessions, const RollContext& context, Kind kind, int 
 {
     if (item == editItem)
     {
+        // The LFO and its span are read with no generator open: an open one's preview leaves out
+        // the LFO it edits and splices its own points into the curve, so an index or a span read
+        // from it names other points, or none, once the preview goes as the generator opens.
+        lfoLaneSession::cancelOpenGenerators (sessions);
         if (kind == Kind::pitch)
             editPitch (sessions, context, ownerId, lfoIndex);
         else if (kind == Kind::expression)

@@ -1,12 +1,12 @@
 #include "pianoroll/press/QuickBarActions.h"
 
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/keys/RollCommandTable.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/press/QuickBarActions.h"

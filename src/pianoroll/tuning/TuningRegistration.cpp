@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "pianoroll/tuning/ScaleHighlightPanel.h"
 #include "pianoroll/core/RollPaintContext.h"

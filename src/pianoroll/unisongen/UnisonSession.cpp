@@ -10,7 +10,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/sessions/DialogSessionLauncher.h"
 #include "pianoroll/sessions/NoteEditSessions.h"

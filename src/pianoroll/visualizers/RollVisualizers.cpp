@@ -4,6 +4,7 @@
 
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/PitchNaming.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -12,7 +13,6 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/engines/SoundingNotes.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/stamps/StampChordOffer.h"
 #include "prefs/ShortcutRegistry.h"
 

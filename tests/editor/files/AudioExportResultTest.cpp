@@ -2,6 +2,7 @@
 #include "editor/bench/EditorBench.h"
 
 #include "editor/files/AudioExportResultComp.h"
+#include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct ResultCard
 {
     test::TempFolder folder;
     juce::File rendered = folder.get().getChildFile ("Glimmerkey_render_x.wav");
-    AudioExportResultComp card { rendered, "8.5s", "1.4 MB", "24-bit 48kHz WAV", "12 MIDI events   peak -3.0 dBFS" };
+    AudioExportResultComp card { rendered, "8.5s", "1.4 MB", "24-bit 48kHz WAV", "12 MIDI events   peak -3.0 dBFS", prefs::ThemeStore::instance() };
     test::ComponentBench input { card };
     juce::StringArray dragged, revealed;
     int saveRequests = 0;

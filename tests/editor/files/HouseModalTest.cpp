@@ -1,4 +1,5 @@
 #include "editor/files/HouseModal.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ struct ModalFixture
     {
         auto content = std::make_unique<juce::Component>();
         content->setSize (300, 100);
-        modal = std::make_unique<HouseModal> ("Export Audio", std::move (content), confirm, "Cancel");
+        modal = std::make_unique<HouseModal> ("Export Audio", std::move (content), confirm, "Cancel", glimmerkey::prefs::ThemeStore::instance());
         modal->closeOnOutsideClick = outsideCloses;
         modal->onClose = [this] (bool r) { results.push_back (r); };
         modal->setBounds (0, 0, 800, 600);

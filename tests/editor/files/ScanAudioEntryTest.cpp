@@ -3,6 +3,7 @@
 #include "editor/files/ScanEntryComp.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/scan/ScanAudioCard.h"
+#include "prefs/ThemeStore.h"
 #include "spectral/ScanLayerSet.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -71,7 +72,7 @@ TEST (ScanEntryComp, ADropTakesTheFirstAudioFileAndLightsOnlyWhileHovering)
 {
     int range = 0;
     bool replace = false;
-    ScanEntryComp card (true, true, true, &range, &replace);
+    ScanEntryComp card (true, true, true, &range, &replace, prefs::ThemeStore::instance());
     juce::StringArray chosen;
     card.onFileChosen = [&chosen] (const juce::File& f) { chosen.add (f.getFullPathName()); };
 

@@ -1,4 +1,5 @@
 #include "editor/files/SketchOpenDialog.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace
 {
 struct DialogFixture
 {
-    SketchOpenDialog dialog { "A very long sketch name that will never fit inside the panel at all" };
+    SketchOpenDialog dialog { "A very long sketch name that will never fit inside the panel at all", glimmerkey::prefs::ThemeStore::instance() };
     ComponentBench bench { dialog };
     std::vector<int> choices;
     std::vector<std::pair<bool, bool>> toggles;
@@ -29,7 +30,7 @@ struct DialogFixture
 
 TEST (SketchOpenDialog, GeometryFollowsTheScaleAndCentresThePanel)
 {
-    SketchOpenDialog dialog ("x", 2.0f);
+    SketchOpenDialog dialog ("x", glimmerkey::prefs::ThemeStore::instance(), 2.0f);
     dialog.setBounds (0, 0, 1000, 1000);
     EXPECT_EQ (dialog.panelBounds(), juce::Rectangle<float> (110.0f, (1000.0f - 734.0f) * 0.45f, 780.0f, 734.0f));
     EXPECT_EQ (dialog.optionBounds (2).getY(), dialog.panelBounds().getY() + 130.0f + 224.0f);

@@ -6,6 +6,8 @@
 #include "processor/BeatTickRing.h"
 #include "processor/LocalPlayback.h"
 #include "processor/Metronome.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,8 @@ struct BeatFeedRig : ::testing::Test
 {
     BeatTickRing ring;
     BeatDisplayFeed feed;
-    editor::BpmDisplay display;
-    editor::MetronomeButton metronome;
+    editor::BpmDisplay display { prefs::ThemeStore::instance(), prefs::Preferences::instance() };
+    editor::MetronomeButton metronome { prefs::ThemeStore::instance() };
 
     void SetUp() override
     {
@@ -107,7 +109,7 @@ TEST_F (BeatFeedRig, TheUserSeesTheBeatDotsAndAFlashThatFades)
     double now = 1010.0;
     metronome.clock = [&now] { return now; };
     const auto plain = [] (bool on) {
-        editor::MetronomeButton still;
+        editor::MetronomeButton still (prefs::ThemeStore::instance());
         still.setSize (40, 28);
         still.metronomeOn = on;
         return ComponentBench (still).render();

@@ -6,9 +6,14 @@
 #include "editor/header/TransportButtons.h"
 #include "editor/header/UndoRedoButton.h"
 #include "editor/header/ViewSwitchTip.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
 
 using namespace glimmerkey;
 using test::ComponentBench;
@@ -44,15 +49,29 @@ void performGesture (juce::Component& control, HeaderGesture gesture)
     }
 }
 
+/** A control made as the window makes it, over the process's stores. */
+template <typename Control>
+std::unique_ptr<Control> makeControl()
+{
+    auto& themes = prefs::ThemeStore::instance();
+    auto& preferences = prefs::Preferences::instance();
+    if constexpr (std::is_constructible_v<Control, const prefs::ThemeStore&, const prefs::Preferences&>)
+        return std::make_unique<Control> (themes, preferences);
+    else if constexpr (std::is_constructible_v<Control, const prefs::ThemeStore&>)
+        return std::make_unique<Control> (themes);
+    else
+        return std::make_unique<Control> (preferences);
+}
+
 template <typename Control, bool withRight = false>
 GestureCounts runGesture (HeaderGesture gesture)
 {
-    Control control;
+    const auto control = makeControl<Control>();
     GestureCounts counts;
-    control.onClick = [&counts] { ++counts.click; };
+    control->onClick = [&counts] { ++counts.click; };
     if constexpr (withRight)
-        control.onRightClick = [&counts] { ++counts.right; };
-    performGesture (control, gesture);
+        control->onRightClick = [&counts] { ++counts.right; };
+    performGesture (*control, gesture);
     return counts;
 }
 } // namespace
@@ -99,7 +118,7 @@ TEST (HeaderButtons, EachControlActsOnPressOrOnAReleaseInsideAsItsKindDoes)
 
 TEST (HeaderButtons, ADisabledUndoIgnoresClicksAndLooksGreyedOut)
 {
-    editor::UndoRedoButton undo;
+    editor::UndoRedoButton undo (prefs::ThemeStore::instance());
     int clicks = 0;
     undo.onClick = [&clicks] { ++clicks; };
     undo.setSize (36, 28);
@@ -116,7 +135,7 @@ TEST (HeaderButtons, ADisabledUndoIgnoresClicksAndLooksGreyedOut)
 
 TEST (HeaderButtons, TheFullscreenTooltipChangesWhenTheMouseEnters)
 {
-    editor::FullscreenButton button;
+    editor::FullscreenButton button (prefs::ThemeStore::instance());
     bool full = false;
     button.isFullscreen = [&full] { return full; };
     EXPECT_EQ (button.getTooltip(), "Fullscreen (F11)");
@@ -130,7 +149,7 @@ TEST (HeaderButtons, TheFullscreenTooltipChangesWhenTheMouseEnters)
 
 TEST (HeaderButtons, AClickOnTheTipsStemReachesWhatLiesBelowAndTheCrossDismisses)
 {
-    editor::ViewSwitchTip tip;
+    editor::ViewSwitchTip tip (prefs::ThemeStore::instance());
     tip.stemOffset = 12.0f;
     tip.setSize (320, 52);
     EXPECT_FALSE (tip.hitTest (50, 18)); // y < stemOffset + 7
@@ -168,7 +187,7 @@ TEST (HeaderButtons, TheSoundLampHasHysteresisAndTheRecordPulseWraps)
 
 TEST (HeaderButtons, TheMetronomeFlashFadesByBeatKind)
 {
-    editor::MetronomeButton m;
+    editor::MetronomeButton m (prefs::ThemeStore::instance());
     m.metronomeOn = true;
     m.lastBeatMs = 1000.0;
     struct Case
@@ -190,7 +209,7 @@ TEST (HeaderButtons, TheMetronomeFlashFadesByBeatKind)
 
 TEST (HeaderButtons, WithTheHostsLoopInChargeTheAmberOfferDotIsNotDrawn)
 {
-    editor::LoopButton loop;
+    editor::LoopButton loop (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     loop.setSize (30, 28);
     loop.selectionLoopAvailable = true;
     const auto amber = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 130 && c.getBlue() < 60; };

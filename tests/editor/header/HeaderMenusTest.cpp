@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/EquationSession.h"
+#include "prefs/Preferences.h"
 #include "processor/Metronome.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/StandaloneAudioDevice.h"
@@ -378,7 +379,7 @@ TEST (MetronomePopup, StepsClampAndNamesFollowTheStepper)
         SCOPED_TRACE (juce::String (c.which) + " " + juce::String (c.start) + " " + juce::String (c.delta));
         editor::MetronomeVolumePopup::MidiClick click;
         (c.which == 0 ? click.note : click.channel) = c.start;
-        editor::MetronomeVolumePopup popup (click);
+        editor::MetronomeVolumePopup popup (click, prefs::Preferences::instance());
         int told = 0;
         popup.onMidiClickChanged = [&told] (const auto&) { ++told; };
         popup.stepMidiClick (c.which, c.delta);
@@ -393,7 +394,7 @@ TEST (MetronomePopup, StepsClampAndNamesFollowTheStepper)
 
 TEST (MetronomePopup, ClicksActOnlyOnTheButtonsOnceDrawnAndTheWheelOnlyOverTheValues)
 {
-    editor::MetronomeVolumePopup popup ({ 16, 69 });
+    editor::MetronomeVolumePopup popup ({ 16, 69 }, prefs::Preferences::instance());
     test::ComponentBench bench (popup);
     bench.click ({ 40, 32 }); // before any paint nothing is hit
     EXPECT_EQ (popup.midiClick.note, 69);

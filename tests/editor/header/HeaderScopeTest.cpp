@@ -60,7 +60,9 @@ struct ScopeRig
     HeaderScope scope;
     double clockMs = 1000.0;
 
-    ScopeRig()
+    ScopeRig() : ScopeRig (glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance()) {}
+    ScopeRig (glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes)
+        : scope (preferences, themes)
     {
         auto fake = std::make_unique<test::FakeScopeInputs>();
         fake->rate = 48000.0;
@@ -431,4 +433,30 @@ TEST (HeaderScope, TuningSnapItemOpensTheRollsTuningSnapCard)
     ASSERT_NE (tuningId, 0);
     pick (tuningId);
     EXPECT_TRUE (isModalOpen (roll.state, "tuningSnap"));
+}
+
+TEST (HeaderScope, ReadsAndPaintsWithTheStoresItIsHanded)
+{
+    prefs::Preferences own; // the process's keep the scope locked over 60 ms (ScopePrefs)
+    own.headerScopeLock = false;
+    own.headerScopeRangeMs = 300;
+    prefs::ThemeStore themes;
+    auto custom = themes.customTheme();
+    const juce::Colour loud (0xffff00ff);
+    custom.accent = loud.getARGB();
+    themes.setCustomTheme (custom);
+    themes.setCurrentIndex (prefs::ThemeStore::customThemeIndex);
+    ASSERT_NE (prefs::ThemeStore::instance().accent(), loud);
+
+    ScopeRig rig (own, themes);
+    rig.steps (3, sine (1000.0, 0.9));
+    EXPECT_EQ (rig.t().view, HeaderScopeTracker::View::scrolling);
+    EXPECT_EQ (rig.t().windowLength, 14400) << "300 ms at 48 kHz, the range of its own store";
+
+    test::ComponentBench bench (rig.scope);
+    const auto image = bench.render (4.0f);
+    int traced = 0;
+    for (int x = 8 * 4; x < 60 * 4; ++x)
+        traced += rowsOfColour (image, x, loud).empty() ? 0 : 1;
+    EXPECT_GT (traced, 100) << "the trace in its own skin's accent";
 }

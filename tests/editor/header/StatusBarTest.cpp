@@ -2,6 +2,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/header/StatusBar.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
 
@@ -13,7 +14,7 @@ using test::ComponentBench;
 
 TEST (StatusBar, NewContentShowsAtOnceClearedContentFadesAndReturnsGently)
 {
-    StatusBar bar;
+    StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setStatus ({}, "hint", 0);
     EXPECT_FLOAT_EQ (bar.getFade(), 1.0f);
     bar.clearStatus();
@@ -50,7 +51,7 @@ TEST (StatusBar, ChordReadoutsSplitTheKeyOntoTheSecondLine)
 
 TEST (StatusBar, TheChordBoxOnlyWidensAndIsFullyOpaqueUnderTheMouse)
 {
-    StatusBar bar;
+    StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (600, 42);
     ComponentBench bench (bar);
     bar.setStatus (StatusBar::chordMarker(), "Chord: Cmaj7add9(#11)  |  Key: C lydian", 0);
@@ -78,7 +79,7 @@ TEST (StatusBar, TheChordBoxOnlyWidensAndIsFullyOpaqueUnderTheMouse)
 
 TEST (StatusBar, AToolHintShowsItsHeadInTheAccentAndIsCutAtThePill)
 {
-    StatusBar bar;
+    StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (900, 42);
     bar.setStatus ({}, "(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes", 0);
     const auto wide = ComponentBench (bar).render();

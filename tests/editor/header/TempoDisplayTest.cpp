@@ -1,5 +1,7 @@
 #include "editor/header/BpmDisplay.h"
 #include "editor/header/TapTempo.h"
+#include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +60,7 @@ TEST (TempoDisplay, TypedTextIsTakenOnlyAsATempoInRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        editor::BpmDisplay display;
+        editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());
         display.setSize (92, 28);
         double told = -1.0;
         display.onTempoChanged = [&told] (double bpm) { told = bpm; };
@@ -75,7 +77,7 @@ TEST (TempoDisplay, TypedTextIsTakenOnlyAsATempoInRange)
 
 TEST (TempoDisplay, EscapeLeavesTheTempoAndTheFieldOpensOnTheShownValue)
 {
-    editor::BpmDisplay display;
+    editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     display.setSize (92, 28);
     display.sourceBpm = 120.25;
     display.beginTyping();
@@ -108,7 +110,7 @@ TEST (TempoDisplay, ZonesStepTheWheelSlidesAndBothStayWithinRange)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        editor::BpmDisplay display;
+        editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());
         display.setSize (94, 28);
         display.sourceBpm = c.start;
         double told = 0.0;
@@ -123,7 +125,7 @@ TEST (TempoDisplay, ZonesStepTheWheelSlidesAndBothStayWithinRange)
 
 TEST (TempoDisplay, InAHostClicksAndTheWheelAreRefusedButADoubleClickStillTypes)
 {
-    editor::BpmDisplay display;
+    editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     display.setSize (94, 28);
     display.hostLocked = display.hostControlled = true;
     int refusals = 0, changes = 0;
@@ -167,7 +169,7 @@ TEST (TempoDisplay, TheBeatDotsShowAtMostSixteenBeats)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.perBar);
-        editor::BpmDisplay display;
+        editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());
         display.setSize (120, 28);
         const auto stopped = ComponentBench (display).render();
         display.beatIndex = c.beat;
@@ -183,8 +185,8 @@ TEST (TempoDisplay, TheBeatDotsShowAtMostSixteenBeats)
 
 TEST (TempoDisplay, TheTapPadTellsTheDisplayFromTheSecondTap)
 {
-    editor::BpmDisplay display;
-    editor::BpmDisplay::TapTempoComp pad;
+    editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());
+    editor::BpmDisplay::TapTempoComp pad (prefs::ThemeStore::instance());
     double now = 1000.0;
     pad.clock = [&now] { return now; };
     pad.onTempo = [&display] (double bpm) { display.takeTappedTempo (bpm); };

@@ -4,6 +4,7 @@
 #include "editor/news/WhatsNewNewsContent.h"
 #include "editor/news/WhatsNewNotesContent.h"
 #include "editor/news/WhatsNewText.h"
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
@@ -32,7 +33,7 @@ struct Dialog
     bool closed = false;
 
     Dialog (editor::OnlineServices& online, bool preferNews, int width = 900, int height = 700)
-        : dialog (preferNews, "0.9.10.1", online)
+        : dialog (preferNews, "0.9.10.1", online, prefs::Preferences::instance(), prefs::ThemeStore::instance())
     {
         dialog.onClose = [this] { closed = true; };
         dialog.setSize (width, height);
@@ -99,7 +100,7 @@ TEST_F (WhatsNew, AnActionOpensOnlyAddressesOnTheMakersHttpsDomains)
     forged.title = "Forged";
     forged.ctaLabel = "Go";
     forged.ctaUrl = "http://glimmerkey.example/";
-    WhatsNewDialog::NewsContent list ({ forged }, {}, *online);
+    WhatsNewDialog::NewsContent list ({ forged }, {}, *online, prefs::ThemeStore::instance());
     list.layout (500);
     list.setVisible (true);
     ComponentBench listBench (list);

@@ -4,6 +4,7 @@
 #include "model/Arrangement.h"
 #include "model/ArrangementFlattener.h"
 #include "model/NoteSequence.h"
+#include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace glimmerkey::test
 struct PlaylistFixture : ::testing::Test
 {
     model::Arrangement arrangement;
-    PlaylistView view;
+    PlaylistView view { prefs::ThemeStore::instance() };
     ComponentBench mouse { view };
     int verse = 0, chorus = 0, clip = 0;
     int arrangementChanges = 0, patternChanges = 0;

@@ -129,7 +129,7 @@ TEST_F (PlaylistFixture, MenusActNoMoreOnceTheirTargetOrViewIsGone)
     handler (5); // the clip went meanwhile
     EXPECT_EQ (arrangementChanges, 0);
 
-    auto other = std::make_unique<PlaylistView>();
+    auto other = std::make_unique<PlaylistView> (prefs::ThemeStore::instance());
     std::function<void (int)> late;
     other->menuPresenter = [&] (juce::PopupMenu, std::function<void (int)> h) { late = std::move (h); };
     other->setBounds (0, 0, 600, 120);

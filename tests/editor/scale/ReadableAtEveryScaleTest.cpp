@@ -12,7 +12,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/design/DesignActions.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/panels/ExportPopup.h"

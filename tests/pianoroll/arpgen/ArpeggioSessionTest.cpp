@@ -3,10 +3,10 @@
 // exactly.
 #include "dialogs/arp/ArpDialog.h"
 #include "pianoroll/arpgen/ArpeggioSession.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "support/MessagePump.h"
 

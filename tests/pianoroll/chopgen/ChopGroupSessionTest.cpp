@@ -3,11 +3,11 @@
 // them back exactly, and Save or Bake must be one undo step over all of them.
 #include "dialogs/chop/ChopDialog.h"
 #include "pianoroll/chopgen/ChopSession.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "support/MessagePump.h"
 

@@ -13,7 +13,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "platform/AppFolders.h"
 #include "support/MessagePump.h"

@@ -3,10 +3,10 @@
 // step each and nothing (no step) without a selected note.
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/Flip.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>

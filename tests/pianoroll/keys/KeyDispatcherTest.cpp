@@ -16,7 +16,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollGesture.h"
 #include "pianoroll/core/RollGestureSlot.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/ShortcutRegistry.h"
 

@@ -330,3 +330,87 @@ TEST_F (LaneLfoFixture, AnExpressionLfoAppliedToANoteInAGroupReachesTheWholeGrou
     sequence.undo();
     EXPECT_TRUE (sequence.findNote (mate)->expressionLfos.empty()) << "in the same undo step";
 }
+
+// Edit LFO from the menu while the generator is open on another LFO of the same curve. That
+// preview leaves its own LFO out and splices its points into the curve, so the second LFO has to
+// be found, and its span counted, on the curve without it: else the generator opens nothing, or
+// opens on points that are not the LFO's.
+TEST_F (LaneLfoFixture, EditingASecondLfoWhileTheFirstIsOpenOpensOnTheSecondsSpan)
+{
+    struct Record
+    {
+        double start, end, cycles;
+        int firstAnchor, lastAnchor;
+        bool operator== (const Record& o) const
+        {
+            return start == o.start && end == o.end && cycles == o.cycles && firstAnchor == o.firstAnchor && lastAnchor == o.lastAnchor;
+        }
+    };
+    const auto recordsOf = [] (const auto& lfos) {
+        std::vector<Record> out;
+        for (const auto& l : lfos)
+            out.push_back ({ l.startTime, l.endTime, l.cycles, l.startAnchor, l.endAnchor });
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        lfoMenuCalls::Kind kind;
+        std::pair<int, int> firstSpan, secondSpan;
+        double secondBeats; // the dialog's length in beats: the note's on a curve, the span's on a lane
+    };
+    const Case cases[] = {
+        { "pan curve", lfoMenuCalls::Kind::expression, { 0, 1 }, { 2, 3 }, 2.0 },
+        { "CC lane", lfoMenuCalls::Kind::ccLane, { 0, 1 }, { 2, 4 }, 3.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool cc = c.kind == lfoMenuCalls::Kind::ccLane;
+        const int owner = cc ? laneId : noteId;
+        const auto openOn = [&] (std::pair<int, int> s) {
+            return cc ? lane::openOnCcLane (sessions, context, laneId, s.first, s.second)
+                      : lane::openOnExpression (sessions, context, noteId, 3, s.first, s.second);
+        };
+        const auto records = [&] { return cc ? recordsOf (laneNow().lfos) : recordsOf (sequence.findNote (noteId)->expressionLfos); };
+        const auto points = [&] { return cc ? laneNow().points : sequence.findNote (noteId)->panPoints; };
+        const auto pointsBefore = points();
+        for (const auto& [span, cycles] : { std::pair { c.firstSpan, 3.0 }, { c.secondSpan, 7.0 } })
+        {
+            auto* dialog = openOn (span);
+            ASSERT_NE (dialog, nullptr);
+            settle();
+            dialog->cyclesSlider.setValue (cycles, juce::sendNotificationSync);
+            dialog->onApply();
+            settle();
+        }
+        const auto applied = records();
+        ASSERT_EQ (applied.size(), 2u);
+
+        lfoMenuCalls::handle (sessions, context, c.kind, owner, 0, lfoMenuCalls::editItem);
+        auto* first = lane::openDialog (sessions);
+        ASSERT_NE (first, nullptr);
+        settle();
+        first->depthSlider.setValue (5.0, juce::sendNotificationSync);
+        ASSERT_GT (points().size(), pointsBefore.size()) << "the first LFO's preview is in the curve";
+
+        lfoMenuCalls::handle (sessions, context, c.kind, owner, 1, lfoMenuCalls::editItem);
+        auto* second = lane::openDialog (sessions);
+        ASSERT_NE (second, nullptr);
+        settle();
+        EXPECT_EQ (second->cycles(), 7.0) << "the second LFO's settings";
+        EXPECT_EQ (second->noteBeats, c.secondBeats) << "on the second LFO's span";
+        if (! cc)
+        {
+            EXPECT_EQ (second->spanStart, applied[1].start);
+            EXPECT_EQ (second->spanEnd, applied[1].end);
+        }
+        second->cyclesSlider.setValue (9.0, juce::sendNotificationSync);
+        second->onApply();
+        settle();
+        EXPECT_EQ (points(), pointsBefore) << "no preview is left in the curve";
+        auto edited = applied;
+        edited[1].cycles = 9.0;
+        EXPECT_TRUE (records() == edited) << "the first LFO as it was, the second edited on its own span";
+    }
+}

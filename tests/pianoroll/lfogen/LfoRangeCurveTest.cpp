@@ -3,10 +3,10 @@
 // note takes the curve only at Apply, Cancel leaves it as it was.
 #include "dialogs/lfo/LFODialog.h"
 #include "model/CurveEvaluation.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoRangeCurve.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoRangeCurve.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"

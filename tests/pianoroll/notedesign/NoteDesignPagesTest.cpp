@@ -5,7 +5,7 @@
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/notedesign/NoteDesignRangeField.h"
 #include "pianoroll/notedesign/NoteDesignRangeLines.h"

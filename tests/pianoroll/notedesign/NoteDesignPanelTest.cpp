@@ -3,10 +3,10 @@
 // does to the notes (one undo step, these notes only).
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesignState.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/notedesign/NoteDesignPresses.h"
 #include "pianoroll/support/RollBench.h"

@@ -1,12 +1,12 @@
 // The quick-action bar's presses: each row and each gear reaches its action, the flip pair
 // alternates, and nothing happens without a selection.
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"

@@ -1,10 +1,10 @@
 // The ramp on the roll: previewed on every selected note (no undo step), Apply as one step that
 // remembers the ramp, Cancel and Escape restoring exactly, and quick ramp.
 #include "dialogs/ramp/RampDialog.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "support/MessagePump.h"

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "engines/Strum.h"
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/strumgen/StrumSession.h"
 #include "support/MessagePump.h"

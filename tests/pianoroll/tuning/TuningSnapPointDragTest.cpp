@@ -4,8 +4,8 @@
 #include "TuningSnapFixture.h"
 
 #include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollRegistries.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/panels/KeyboardMidiDialog.h"
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 #include "pianoroll/tuning/ScaleHighlightPanel.h"

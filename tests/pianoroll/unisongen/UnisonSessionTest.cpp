@@ -1,10 +1,10 @@
 // Detuned unison on the roll: the note replaced by its voices while the dialog is open, Apply as
 // one undo step, Cancel bringing the note back, and quick unison over the selection.
 #include "dialogs/unison/UnisonDialog.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 #include "support/MessagePump.h"

@@ -1,6 +1,7 @@
 #include "pianoroll/commands/join/JoinCommands.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -10,7 +11,6 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/keys/KeyEdits.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>

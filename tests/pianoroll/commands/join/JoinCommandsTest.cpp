@@ -3,10 +3,10 @@
 // bridged.
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/join/JoinCommands.h"
+#include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/keys/RollCommandTable.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/ShortcutRegistry.h"
 

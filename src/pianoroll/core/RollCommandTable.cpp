@@ -1,13 +1,8 @@
-#include "pianoroll/keys/RollCommandTable.h"
+#include "pianoroll/core/RollCommandTable.h"
 
 #include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
-#include "pianoroll/core/RollState.h"
-#include "pianoroll/core/RollTools.h"
-#include "pianoroll/cursors/RollCursors.h"
-#include "pianoroll/keys/RunnerKey.h"
-#include "pianoroll/paint/ToolKeyCap.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>
@@ -276,38 +271,5 @@ std::vector<juce::String> RollCommandTable::commandOrder() const
     for (const auto& c : commands)
         ids.push_back (c.id);
     return ids;
-}
-
-//==============================================================================
-void registerCoreCommands (RollCommandTable& table)
-{
-    const auto selectTool = [] (int tool) {
-        return [tool] (const RollContext& c, const juce::KeyPress& key) {
-            if (tool == toolPencil && c.state.tool.tool != toolPencil)
-                c.state.tool.toolBeforePencil = c.state.tool.tool;
-            c.state.tool.tool = tool;
-            c.state.layoutStale = true;
-            toolkeycap::show (c, tool, key.getKeyCode());
-            // The pointer shows the new tool at once, before it moves again.
-            rollcursors::showToolCursor (c, c.state.hover.mouse.y);
-            c.host.repaintRoll();
-            return true;
-        };
-    };
-    table.addAction ("toolPoint", selectTool (toolPoint));
-    table.addAction ("toolPencil", selectTool (toolPencil));
-    table.addAction ("toolSelect", selectTool (toolSelect));
-    table.addAction ("toolCut", selectTool (toolCut));
-    table.addAction ("toolBrush", selectTool (toolBrush));
-    table.addAction ("toolStamp", selectTool (toolStamp));
-    table.addAction ("toolPerform", selectTool (toolPerform));
-    table.addAction ("toggleReveal", [] (const RollContext& c, const juce::KeyPress&) {
-        c.state.tool.reveal = ! c.state.tool.reveal;
-        c.host.repaintRoll();
-        return true;
-    });
-    table.add ("toggleRunner", "Runner",
-               CommandKeys::exactly ({ juce::KeyPress ('R', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0) }),
-               [] (const RollContext& c, const juce::KeyPress&) { return toggleRunner (c); });
 }
 } // namespace glimmerkey::pianoroll

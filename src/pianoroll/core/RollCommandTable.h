@@ -137,7 +137,4 @@ private:
     std::vector<FocusStep> focusSteps;
     std::vector<KeyUpStep> keyStateSteps;
 };
-
-/** The rows of the roll's core: the tool keys, reveal and the runner's Ctrl+Shift+R. */
-void registerCoreCommands (RollCommandTable& table);
 } // namespace glimmerkey::pianoroll
