@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     using namespace glimmerkey::dialogs;
     const auto read = parseWave (glimmerkey::fuzz::textOf (data, size));
     if (read.ok())
-        makeShapeThumbnail (convertSavedShape (read.points, true, false, -1.0, 1.0), false);
+        makeShapeThumbnail (convertSavedShape (read.points, true, false, -1.0, 1.0), false, juce::Colours::limegreen);
 
     // The shape library reads its folder; one file with the same bytes.
     static const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
