@@ -126,7 +126,12 @@ public:
     NoteSequence& getPlaylistSequence() noexcept { return sketch.playlistSequence(); }
     NoteSequence& getScratchSequence() noexcept { return sketch.scratchSequence(); }
     void setPreviewNotes (const NoteList& notes) override { sketch.previewSequence().setNotesWithNewIds (notes); }
-    glimmerkey::model::PublishTimings& playlistPublishTimings() noexcept override { return sketch.playlistSequence().publishTimings(); }
+    void timePlaylistRebuilds (bool on) noexcept override;
+    glimmerkey::model::PublishTimings::Second takePlaylistRebuildSecond() noexcept override
+    {
+        return sketch.playlistSequence().publishTimings().takeSecond();
+    }
+    float playlistExpandPeakMs() noexcept override { return sketch.playlistSequence().publishTimings().expandPeakMs.load(); }
     glimmerkey::model::Arrangement& arrangement() noexcept override { return sketch.arrangement(); }
     void ensureArrangement() override { sketch.ensureArrangement(); }
     void updatePlaylistPlayback() override;
@@ -162,7 +167,11 @@ public:
     /** Message thread: rebuilds what the playlist plays when it changed (polled). */
     void updatePlaybackFeed();
     const glimmerkey::processor::BlockProbe& blockProbe() const noexcept { return renderer.blockProbe(); }
-    glimmerkey::processor::BlockProbe& timingProbe() noexcept override { return renderer.blockProbe(); }
+    ProbeCounts probeCounts() const noexcept override;
+    double probePeakMs() const noexcept override { return renderer.blockProbe().fallingMaxMs(); }
+    glimmerkey::processor::BlockProbe::Second takeProbeSecond() noexcept override { return renderer.blockProbe().takeSecond(); }
+    int takeProbeClicks (ProbeClicks& out) noexcept override;
+    void restartProbe() noexcept override;
 
     // Settings, transport and parameters
     glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }

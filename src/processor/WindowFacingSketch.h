@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/PublishTimings.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,7 +12,6 @@ namespace glimmerkey::model
 {
 class Arrangement;
 class NoteSequence;
-struct PublishTimings;
 } // namespace glimmerkey::model
 
 namespace glimmerkey::processor
@@ -39,8 +39,12 @@ public:
     virtual model::NoteSequence& getMainSequence() noexcept = 0;
     /** Puts `notes` into the preview sequence in place of what it held, each with a new id. */
     virtual void setPreviewNotes (const NoteList& notes) = 0;
-    /** How long the flattened playlist's rebuilds take, while the performance trace times them. */
-    virtual model::PublishTimings& playlistPublishTimings() noexcept = 0;
+    /** How long the flattened playlist's rebuilds take, while the performance trace times them:
+        switching the timing on or off starts its figures again. */
+    virtual void timePlaylistRebuilds (bool on) noexcept = 0;
+    /** The playlist's rebuilds this second, each figure starting again at 0. */
+    virtual model::PublishTimings::Second takePlaylistRebuildSecond() noexcept = 0;
+    virtual float playlistExpandPeakMs() noexcept = 0;
     virtual model::Arrangement& arrangement() noexcept = 0;
     /** Makes sure exactly one pattern plays the main sequence. */
     virtual void ensureArrangement() = 0;
