@@ -376,6 +376,20 @@ void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& s
     shots.startOneShot (auditionBuffer, 1.0f, false);
 }
 
+bool GlimmerkeyAudioProcessor::followInstance (LinkedInstance source)
+{
+    auto& links = sketch.links();
+    links.linkTo (source);
+    return ! links.takeLinkRefused();
+}
+
+bool GlimmerkeyAudioProcessor::playThroughLinkedSynth (LinkedInstance source, const std::function<void()>& beforeSwap)
+{
+    auto& links = sketch.links();
+    links.swapToLinkedSynth (source, beforeSwap);
+    return ! links.takeLinkRefused();
+}
+
 void GlimmerkeyAudioProcessor::timePlaylistRebuilds (bool on) noexcept
 {
     auto& timings = sketch.playlistSequence().publishTimings();

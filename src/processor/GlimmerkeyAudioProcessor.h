@@ -154,7 +154,17 @@ public:
     glimmerkey::processor::TriggerPublisher& triggers() noexcept override { return sketch.triggers(); }
     void publishTriggerState() override { sketch.triggers().publishTriggerState(); }
     glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return renderer.triggerPlayback(); }
-    glimmerkey::processor::InstanceLinks& instanceLinks() noexcept override { return sketch.links(); }
+    glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return sketch.links(); }
+    LinkedInstance linkSource() const override { return sketch.links().getLinkSource(); }
+    LinkedInstance synthSource() const override { return sketch.links().getSynthSource(); }
+    bool followInstance (LinkedInstance source) override;
+    void unfollowAndRestore() override { sketch.links().unlinkAndRestore(); }
+    bool playThroughLinkedSynth (LinkedInstance source, const std::function<void()>& beforeSwap) override;
+    void restoreOwnSynth() override { sketch.links().restoreSynthSnapshot(); }
+    std::uint64_t linkSyncedVersion() const override { return sketch.links().getSyncedVersion(); }
+    void pushLinkedEdits() override { sketch.links().pushLinkedEdits(); }
+    void pullLinkedNotes() override { sketch.links().pullLinkedNotes(); }
+    NoteList ownNotesForLinks() const override { return sketch.links().notesForLinks(); }
     void setStateSwitchBlocker (std::function<bool()> blocker) override { sketch.setStateSwitchBlocker (std::move (blocker)); }
     bool takeStateSwitchLanded() noexcept override { return sketch.takeQueuedStateDue(); }
     void clearStateRequestTarget() override { sketch.clearPendingStateNotes(); }

@@ -7,6 +7,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 
 #include <gtest/gtest.h>
@@ -127,5 +128,22 @@ TEST (WindowFacingCalls, ATracesClicksAreTakenOnceAndARestartForgetsThoseNotTake
     EXPECT_EQ (window.takeProbeClicks (clicks), 0) << "a trace started with the last one's clicks";
     EXPECT_EQ (window.probeCounts().overTimeBlocks, 0);
     EXPECT_EQ (window.takeProbeSecond().largestMs, 0.0);
+}
+
+TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNotAfterwards)
+{
+    GlimmerkeyAudioProcessor mine, other;
+    processor::WindowFacingSketch& here = mine;
+    processor::WindowFacingSketch& there = other;
+    const void* mineId = &mine.audioProcessor();
+    const void* otherId = &other.audioProcessor();
+
+    ASSERT_TRUE (there.followInstance (mineId));
+    EXPECT_FALSE (here.followInstance (otherId));
+    EXPECT_EQ (here.linkSource(), nullptr);
+
+    there.unfollowAndRestore();
+    EXPECT_TRUE (here.followInstance (otherId)) << "an old refusal answered a later link";
+    EXPECT_EQ (here.linkSource(), otherId);
 }
 } // namespace
