@@ -376,6 +376,53 @@ void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& s
     shots.startOneShot (auditionBuffer, 1.0f, false);
 }
 
+bool GlimmerkeyAudioProcessor::followInstance (LinkedInstance source)
+{
+    auto& links = sketch.links();
+    links.linkTo (source);
+    return ! links.takeLinkRefused();
+}
+
+bool GlimmerkeyAudioProcessor::playThroughLinkedSynth (LinkedInstance source, const std::function<void()>& beforeSwap)
+{
+    auto& links = sketch.links();
+    links.swapToLinkedSynth (source, beforeSwap);
+    return ! links.takeLinkRefused();
+}
+
+void GlimmerkeyAudioProcessor::timePlaylistRebuilds (bool on) noexcept
+{
+    auto& timings = sketch.playlistSequence().publishTimings();
+    timings.reset();
+    timings.enabled.store (on);
+}
+
+GlimmerkeyAudioProcessor::ProbeCounts GlimmerkeyAudioProcessor::probeCounts() const noexcept
+{
+    const auto& probe = renderer.blockProbe();
+    return { probe.timedBlocks(), probe.overTimeBlocks(), probe.clickCount() };
+}
+
+int GlimmerkeyAudioProcessor::takeProbeClicks (ProbeClicks& out) noexcept
+{
+    // A record is complete once the count includes it; one the block adds after the count was
+    // read is forgotten with the rest, as the trace keeps one second's clicks apart from the next.
+    auto& probe = renderer.blockProbe();
+    const int count = juce::jmin (probe.clickRecordCount(), (int) out.size());
+    for (int i = 0; i < count; ++i)
+        out[(size_t) i] = probe.clickRecord (i);
+    probe.clearClickRecords();
+    return count;
+}
+
+void GlimmerkeyAudioProcessor::restartProbe() noexcept
+{
+    auto& probe = renderer.blockProbe();
+    probe.takeSecond();
+    probe.clearClickRecords();
+    probe.resetPeaks();
+}
+
 //==============================================================================
 void GlimmerkeyAudioProcessor::handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message)
 {

@@ -126,7 +126,12 @@ public:
     NoteSequence& getPlaylistSequence() noexcept { return sketch.playlistSequence(); }
     NoteSequence& getScratchSequence() noexcept { return sketch.scratchSequence(); }
     void setPreviewNotes (const NoteList& notes) override { sketch.previewSequence().setNotesWithNewIds (notes); }
-    glimmerkey::model::PublishTimings& playlistPublishTimings() noexcept override { return sketch.playlistSequence().publishTimings(); }
+    void timePlaylistRebuilds (bool on) noexcept override;
+    glimmerkey::model::PublishTimings::Second takePlaylistRebuildSecond() noexcept override
+    {
+        return sketch.playlistSequence().publishTimings().takeSecond();
+    }
+    float playlistExpandPeakMs() noexcept override { return sketch.playlistSequence().publishTimings().expandPeakMs.load(); }
     glimmerkey::model::Arrangement& arrangement() noexcept override { return sketch.arrangement(); }
     void ensureArrangement() override { sketch.ensureArrangement(); }
     void updatePlaylistPlayback() override;
@@ -149,7 +154,17 @@ public:
     glimmerkey::processor::TriggerPublisher& triggers() noexcept override { return sketch.triggers(); }
     void publishTriggerState() override { sketch.triggers().publishTriggerState(); }
     glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return renderer.triggerPlayback(); }
-    glimmerkey::processor::InstanceLinks& instanceLinks() noexcept override { return sketch.links(); }
+    glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return sketch.links(); }
+    LinkedInstance linkSource() const override { return sketch.links().getLinkSource(); }
+    LinkedInstance synthSource() const override { return sketch.links().getSynthSource(); }
+    bool followInstance (LinkedInstance source) override;
+    void unfollowAndRestore() override { sketch.links().unlinkAndRestore(); }
+    bool playThroughLinkedSynth (LinkedInstance source, const std::function<void()>& beforeSwap) override;
+    void restoreOwnSynth() override { sketch.links().restoreSynthSnapshot(); }
+    std::uint64_t linkSyncedVersion() const override { return sketch.links().getSyncedVersion(); }
+    void pushLinkedEdits() override { sketch.links().pushLinkedEdits(); }
+    void pullLinkedNotes() override { sketch.links().pullLinkedNotes(); }
+    NoteList ownNotesForLinks() const override { return sketch.links().notesForLinks(); }
     void setStateSwitchBlocker (std::function<bool()> blocker) override { sketch.setStateSwitchBlocker (std::move (blocker)); }
     bool takeStateSwitchLanded() noexcept override { return sketch.takeQueuedStateDue(); }
     void clearStateRequestTarget() override { sketch.clearPendingStateNotes(); }
@@ -162,7 +177,11 @@ public:
     /** Message thread: rebuilds what the playlist plays when it changed (polled). */
     void updatePlaybackFeed();
     const glimmerkey::processor::BlockProbe& blockProbe() const noexcept { return renderer.blockProbe(); }
-    glimmerkey::processor::BlockProbe& timingProbe() noexcept override { return renderer.blockProbe(); }
+    ProbeCounts probeCounts() const noexcept override;
+    double probePeakMs() const noexcept override { return renderer.blockProbe().fallingMaxMs(); }
+    glimmerkey::processor::BlockProbe::Second takeProbeSecond() noexcept override { return renderer.blockProbe().takeSecond(); }
+    int takeProbeClicks (ProbeClicks& out) noexcept override;
+    void restartProbe() noexcept override;
 
     // Settings, transport and parameters
     glimmerkey::processor::ProcessorSettings& processorSettings() noexcept override { return settings; }

@@ -42,6 +42,7 @@ public:
 
     TriggerPublisher& triggers() noexcept { return triggerState; }
     InstanceLinks& links() noexcept { return instanceLinks; }
+    const InstanceLinks& links() const noexcept { return instanceLinks; }
     state::ProcessorStateStore& store() noexcept { return savedState; }
 
     //==============================================================================

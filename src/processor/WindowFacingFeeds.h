@@ -1,7 +1,9 @@
 #pragma once
 
 #include "processor/LockNoteFrequencies.h"
+#include "processor/engine/BlockProbe.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -12,7 +14,6 @@ class ScanLayerSet;
 
 namespace glimmerkey::processor
 {
-class BlockProbe;
 class OscilloscopeFeed;
 class OutputMonitors;
 
@@ -51,7 +52,27 @@ public:
     virtual Diagnostics diagnostics() const noexcept = 0;
     /** Zeroes the decaying peaks of Diagnostics (the audio thread confirms it at its next block). */
     virtual void resetAudioPeaks() noexcept = 0;
-    /** Block times and clicks while "probeEnabled" is set; the trace takes its seconds from it. */
-    virtual BlockProbe& timingProbe() noexcept = 0;
+
+    /** Block times and clicks, measured while "probeEnabled" is set; the performance trace takes
+        its seconds from them. Message thread; the audio thread writes them. */
+    struct ProbeCounts
+    {
+        std::int64_t timedBlocks = 0;
+        std::int64_t overTimeBlocks = 0;
+        std::int64_t clicks = 0;
+    };
+    virtual ProbeCounts probeCounts() const noexcept = 0;
+    /** The decaying peak of the block time. */
+    virtual double probePeakMs() const noexcept = 0;
+    /** The largest block time, the smallest timed block and the output's peak since the last
+        call; each starts again at 0. */
+    virtual BlockProbe::Second takeProbeSecond() noexcept = 0;
+    using ProbeClicks = std::array<BlockProbe::ClickRecord, BlockProbe::maxClickRecords>;
+    /** Copies the click records heard since the last call into `out` and forgets them, so the next
+        second records its own; returns how many were copied. */
+    virtual int takeProbeClicks (ProbeClicks& out) noexcept = 0;
+    /** A trace starts: forgets the second so far and its click records, and zeroes the overrun
+        count and the decaying peak (again at the next timed block). */
+    virtual void restartProbe() noexcept = 0;
 };
 } // namespace glimmerkey::processor

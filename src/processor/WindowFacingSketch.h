@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/PublishTimings.h"
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -11,12 +13,10 @@ namespace glimmerkey::model
 {
 class Arrangement;
 class NoteSequence;
-struct PublishTimings;
 } // namespace glimmerkey::model
 
 namespace glimmerkey::processor
 {
-class InstanceLinks;
 class TriggerPublisher;
 
 namespace state
@@ -39,8 +39,12 @@ public:
     virtual model::NoteSequence& getMainSequence() noexcept = 0;
     /** Puts `notes` into the preview sequence in place of what it held, each with a new id. */
     virtual void setPreviewNotes (const NoteList& notes) = 0;
-    /** How long the flattened playlist's rebuilds take, while the performance trace times them. */
-    virtual model::PublishTimings& playlistPublishTimings() noexcept = 0;
+    /** How long the flattened playlist's rebuilds take, while the performance trace times them:
+        switching the timing on or off starts its figures again. */
+    virtual void timePlaylistRebuilds (bool on) noexcept = 0;
+    /** The playlist's rebuilds this second, each figure starting again at 0. */
+    virtual model::PublishTimings::Second takePlaylistRebuildSecond() noexcept = 0;
+    virtual float playlistExpandPeakMs() noexcept = 0;
     virtual model::Arrangement& arrangement() noexcept = 0;
     /** Makes sure exactly one pattern plays the main sequence. */
     virtual void ensureArrangement() = 0;
@@ -84,7 +88,30 @@ public:
     /** Trigger cues and modulation routes (edit, then publishTriggerState), and cue learn. */
     virtual TriggerPublisher& triggers() noexcept = 0;
     virtual void publishTriggerState() = 0;
-    /** Following other instances' notes. */
-    virtual InstanceLinks& instanceLinks() noexcept = 0;
+
+    /** Another instance of the plug-in in this process, as the instance registry names it. */
+    using LinkedInstance = const void*;
+    /** The instance whose notes this one edits (nullptr: its own), and the one whose instrument
+        set-up it plays through (nullptr: its own). */
+    virtual LinkedInstance linkSource() const = 0;
+    virtual LinkedInstance synthSource() const = 0;
+    /** Edits `source`'s notes here, keeping this instance's own to be put back; linking again to
+        the same source only asks for a relink. False when refused: `source` edits this one's notes. */
+    virtual bool followInstance (LinkedInstance source) = 0;
+    /** Stops following and puts this instance's own notes back. */
+    virtual void unfollowAndRestore() = 0;
+    /** Plays through `source`'s instrument set-up, keeping this instance's own; `beforeSwap` runs
+        once the swap is sure to happen. False when refused: `source` plays through this one's. */
+    virtual bool playThroughLinkedSynth (LinkedInstance source, const std::function<void()>& beforeSwap) = 0;
+    /** Puts this instance's own instrument set-up back. */
+    virtual void restoreOwnSynth() = 0;
+    /** The main sequence's version the link last handed over or took. */
+    virtual std::uint64_t linkSyncedVersion() const = 0;
+    /** Hands the notes edited here to the followed instance (one undo step there). */
+    virtual void pushLinkedEdits() = 0;
+    /** Copies the followed instance's notes again (it moved on). */
+    virtual void pullLinkedNotes() = 0;
+    /** This instance's own notes, as other instances see them, even while it follows another. */
+    virtual NoteList ownNotesForLinks() const = 0;
 };
 } // namespace glimmerkey::processor

@@ -4,7 +4,10 @@
 #include "ProcessorHarness.h"
 
 #include "processor/OneShotPlayer.h"
+#include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 
 #include <gtest/gtest.h>
@@ -91,5 +94,56 @@ TEST (WindowFacingCalls, AWatchedInputsClockTicksCountAsActivityButNotAsChannelM
     p.externalMidiInput().handleIncoming ("port-b", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
     EXPECT_NE (window.watchedInputActivity (1).channelMs, 0u);
     EXPECT_EQ (window.watchedInputActivity (0).channelMs, 0u);
+}
+
+TEST (WindowFacingCalls, ATracesClicksAreTakenOnceAndARestartForgetsThoseNotTaken)
+{
+    testsupport::ProcessorHarness h;
+    processor::WindowFacingFeeds& window = h.processor;
+    h.processor.processorSettings().probeEnabled = true;
+    const auto stepOutOfSilence = [&h]
+    {
+        juce::AudioBuffer<float> pad (1, 2000);
+        for (int i = 0; i < 2000; ++i)
+            pad.setSample (0, i, 0.5f);
+        h.processor.oneShots().setBuffer (8, pad);
+        h.processor.oneShots().startRequest = 8;
+        h.runBlocks (2);
+    };
+
+    stepOutOfSilence();
+    const auto counts = window.probeCounts();
+    EXPECT_EQ (counts.timedBlocks, 2);
+    ASSERT_GE (counts.clicks, 1);
+    processor::WindowFacingFeeds::ProbeClicks clicks;
+    const int taken = window.takeProbeClicks (clicks);
+    ASSERT_GE (taken, 1);
+    EXPECT_GT (clicks[0].samples[4], 0.4f); // the step itself sits after the four samples before it
+    EXPECT_EQ (window.takeProbeClicks (clicks), 0) << "a click went into two seconds";
+
+    h.runBlocks (8); // the pad ends: a step back into silence
+    stepOutOfSilence();
+    ASSERT_GT (window.probeCounts().clicks, counts.clicks);
+    window.restartProbe();
+    EXPECT_EQ (window.takeProbeClicks (clicks), 0) << "a trace started with the last one's clicks";
+    EXPECT_EQ (window.probeCounts().overTimeBlocks, 0);
+    EXPECT_EQ (window.takeProbeSecond().largestMs, 0.0);
+}
+
+TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNotAfterwards)
+{
+    GlimmerkeyAudioProcessor mine, other;
+    processor::WindowFacingSketch& here = mine;
+    processor::WindowFacingSketch& there = other;
+    const void* mineId = &mine.audioProcessor();
+    const void* otherId = &other.audioProcessor();
+
+    ASSERT_TRUE (there.followInstance (mineId));
+    EXPECT_FALSE (here.followInstance (otherId));
+    EXPECT_EQ (here.linkSource(), nullptr);
+
+    there.unfollowAndRestore();
+    EXPECT_TRUE (here.followInstance (otherId)) << "an old refusal answered a later link";
+    EXPECT_EQ (here.linkSource(), otherId);
 }
 } // namespace

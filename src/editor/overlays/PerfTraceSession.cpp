@@ -5,8 +5,8 @@
 #include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/PublishTimings.h"
-#include "processor/BlockTimeline.h"
 #include "processor/engine/BlockProbe.h"
+#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
@@ -53,11 +53,10 @@ PerfTraceSession::~PerfTraceSession()
 void PerfTraceSession::timeRebuilds (bool on)
 {
     auto& p = processor::sketchFacet (ctx.processor());
-    for (auto* timings : { &p.getMainSequence().publishTimings(), &p.playlistPublishTimings() })
-    {
-        timings->reset();
-        timings->enabled.store (on);
-    }
+    auto& timings = p.getMainSequence().publishTimings();
+    timings.reset();
+    timings.enabled.store (on);
+    p.timePlaylistRebuilds (on);
 }
 
 void PerfTraceSession::recordTimerCallback (double ms) noexcept
@@ -80,14 +79,13 @@ hosting::PerfTrace::Setting PerfTraceSession::setting() const
 
 void PerfTraceSession::start()
 {
-    auto& probe = processor::feedsFacet (ctx.processor()).timingProbe();
-    probe.takeSecond();
-    probe.clearClickRecords();
-    probe.resetPeaks();
-    processor::feedsFacet (ctx.processor()).resetAudioPeaks();
-    blocksBefore = probe.timedBlocks();
-    missesBefore = probe.overTimeBlocks();
-    clicksBefore = probe.clickCount();
+    auto& feeds = processor::feedsFacet (ctx.processor());
+    feeds.restartProbe();
+    feeds.resetAudioPeaks();
+    const auto counts = feeds.probeCounts();
+    blocksBefore = counts.timedBlocks;
+    missesBefore = counts.overTimeBlocks;
+    clicksBefore = counts.clicks;
     previousTickMs = gapMs = lastLineMs = 0.0;
     previousPublish = 0;
     publishes = 0;
@@ -131,18 +129,17 @@ void PerfTraceSession::tick()
     auto& settings = processor::settingsFacet (ctx.processor());
     auto& sketch = processor::sketchFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
-    auto& probe = feeds.timingProbe();
-    const auto taken = probe.takeSecond();
+    const auto taken = feeds.takeProbeSecond();
     hosting::PerfSecond second;
     second.worstBlockMs = (float) taken.largestMs;
     second.smallestBlock = taken.smallestBlock > 0 ? taken.smallestBlock : INT_MAX;
     second.outputPeak = taken.outputPeak;
-    second.blocks = (int) (probe.timedBlocks() - std::exchange (blocksBefore, probe.timedBlocks()));
-    second.blocksOverBudget = (int) (probe.overTimeBlocks() - std::exchange (missesBefore, probe.overTimeBlocks()));
-    second.outputSteps = (int) (probe.clickCount() - std::exchange (clicksBefore, probe.clickCount()));
-    for (auto* timings : { &sketch.getMainSequence().publishTimings(), &sketch.playlistPublishTimings() })
+    const auto counts = feeds.probeCounts();
+    second.blocks = (int) (counts.timedBlocks - std::exchange (blocksBefore, counts.timedBlocks));
+    second.blocksOverBudget = (int) (counts.overTimeBlocks - std::exchange (missesBefore, counts.overTimeBlocks));
+    second.outputSteps = (int) (counts.clicks - std::exchange (clicksBefore, counts.clicks));
+    for (const auto& rebuilt : { sketch.getMainSequence().publishTimings().takeSecond(), sketch.takePlaylistRebuildSecond() })
     {
-        const auto rebuilt = timings->takeSecond();
         second.rebuilds += rebuilt.rebuilds;
         second.longestRebuildMs = juce::jmax (second.longestRebuildMs, rebuilt.longestRebuildMs);
     }
@@ -150,10 +147,11 @@ void PerfTraceSession::tick()
     second.longestTimerMs = std::exchange (longestTimerMs, 0.0f);
 
     juce::StringArray stepLines;
-    const int records = juce::jmin (probe.clickRecordCount(), processor::BlockProbe::maxClickRecords);
+    processor::WindowFacingFeeds::ProbeClicks clicks;
+    const int records = feeds.takeProbeClicks (clicks);
     for (int i = 0; i < records; ++i)
     {
-        const auto& record = probe.clickRecord (i);
+        const auto& record = clicks[(size_t) i];
         hosting::PerfStep step;
         step.blockSize = record.blockSize;
         step.position = record.clickIndex;
@@ -164,7 +162,6 @@ void PerfTraceSession::tick()
             step.messages[(size_t) m] = { kindOf (record.midi[(size_t) m]), record.midi[(size_t) m][1], record.midi[(size_t) m][2] };
         stepLines.add (hosting::PerfTrace::stepLine (step));
     }
-    probe.clearClickRecords();
 
     const bool playing = transport.localPlayback().playing.load() || transport.hostTransport().hostPlaying.load();
     const auto line = hosting::PerfTrace::secondLine (juce::Time::getCurrentTime().formatted ("%H:%M:%S"), playing, second,
@@ -180,17 +177,16 @@ juce::String PerfTraceSession::report() const
     auto& instruments = processor::instrumentsFacet (ctx.processor());
     auto& sketch = processor::sketchFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
-    auto& probe = feeds.timingProbe();
     const auto d = feeds.diagnostics();
     hosting::PerfTrace::ReportFigures f;
     f.setting = setting();
     const float expandPeak = juce::jmax (sketch.getMainSequence().publishTimings().expandPeakMs.load(),
-                                         sketch.playlistPublishTimings().expandPeakMs.load());
-    f.audioPeaks = { (float) probe.fallingMaxMs(), d.synthPeakMs.load(), d.fxPeakMs.load(), d.enginePeakMs.load(), expandPeak };
+                                         sketch.playlistExpandPeakMs());
+    f.audioPeaks = { (float) feeds.probePeakMs(), d.synthPeakMs.load(), d.fxPeakMs.load(), d.enginePeakMs.load(), expandPeak };
     f.paintTotal = paintTimings.totalPeak;
     std::copy (paintTimings.sections.begin(), paintTimings.sections.end(), f.paintPasses.begin());
     f.uiTick = uiTickPeakMs;
-    f.overruns = (int) probe.overTimeBlocks();
+    f.overruns = (int) feeds.probeCounts().overTimeBlocks;
     f.notes = sketch.getMainSequence().noteCount();
     f.voices = transport.activeVoiceCount();
     f.editorWidth = ctx.window.getWidth();

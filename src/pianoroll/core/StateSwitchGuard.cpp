@@ -5,7 +5,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/instances/InstanceLinks.h"
 #include "processor/recording/MidiRecorder.h"
 
 namespace glimmerkey::pianoroll
@@ -19,7 +18,7 @@ juce::String stateSwitchBlocker (const RollContext& context)
         return "Apply or cancel Free Transform first (Enter / Esc)";
     if (state.panels.lfoGeneratorOpen)
         return "Close the LFO Generator first";
-    if (midi != nullptr && sketch->instanceLinks().getLinkSource() != nullptr)
+    if (midi != nullptr && sketch->linkSource() != nullptr)
         return "Switch back from the Link edit first - states are per instance";
     if (state.gesture.perform.recording || (midi != nullptr && midi->midiRecorder().isRecording()))
         return "Stop recording first";

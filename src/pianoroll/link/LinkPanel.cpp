@@ -18,7 +18,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/instances/InstanceLinks.h"
+#include "processor/instances/InstanceRegistry.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "uikit/UiFonts.h"
 
@@ -43,7 +43,7 @@ processor::InstanceRegistry& registry()
 LinkPanelLayout layoutOf (const RollContext& context, const std::vector<processor::InstanceRegistry::InstanceInfo>& list)
 {
     auto* p = context.services.processor;
-    const bool editing = p != nullptr && processor::sketchFacet (p)->instanceLinks().getLinkSource() != nullptr;
+    const bool editing = p != nullptr && processor::sketchFacet (p)->linkSource() != nullptr;
     return linkPanelLayout (context.surface.geometry(), (int) list.size(), stateOf (context).offset, editing);
 }
 
@@ -67,17 +67,16 @@ void toggleHidden (const RollContext& context, Instance instance)
 
 void pressEdit (const RollContext& context, const processor::InstanceRegistry::InstanceInfo& info)
 {
-    auto& links = processor::sketchFacet (context.services.processor)->instanceLinks();
-    if (links.getLinkSource() != info.instance)
+    auto& sketch = *processor::sketchFacet (context.services.processor);
+    if (sketch.linkSource() != info.instance)
     {
-        links.linkTo (info.instance);
-        if (links.takeLinkRefused())
+        if (! sketch.followInstance (info.instance))
             showLinkNotice (context, info.displayName + " is already editing your notes");
         context.state.timer.linkedSourceVersion = registry().versionOf (info.instance);
     }
     else
     {
-        links.unlinkAndRestore();
+        sketch.unfollowAndRestore();
     }
     context.model.syncNotes();
 }
@@ -183,7 +182,7 @@ bool pressLinkPanel (const RollContext& context, const RollPress& press)
             {
                 auto& prompt = context.state.overlays.synthSwap;
                 prompt.open = true;
-                prompt.restoring = processor::sketchFacet (context.services.processor)->instanceLinks().getSynthSource() == info.instance;
+                prompt.restoring = processor::sketchFacet (context.services.processor)->synthSource() == info.instance;
                 prompt.otherName = info.displayName;
                 st.promptInstance = info.instance;
                 context.state.layoutStale = true;
@@ -215,19 +214,18 @@ bool pressSynthPrompt (const RollContext& context, const RollPress& press)
     auto& st = stateOf (context);
     if (layout.boundsOf ("synthSwapConfirm").contains (at))
     {
-        auto& links = processor::sketchFacet (context.services.processor)->instanceLinks();
+        auto& sketch = *processor::sketchFacet (context.services.processor);
         // The hosted instrument's windows close before the instrument under them goes, and only
         // then: a refused swap leaves them open.
         if (prompt.restoring)
         {
             if (st.onBeforeSynthSwap)
                 st.onBeforeSynthSwap();
-            links.restoreSynthSnapshot();
+            sketch.restoreOwnSynth();
         }
         else
         {
-            links.swapToLinkedSynth (st.promptInstance, st.onBeforeSynthSwap);
-            if (links.takeLinkRefused())
+            if (! sketch.playThroughLinkedSynth (st.promptInstance, st.onBeforeSynthSwap))
                 showLinkNotice (context, prompt.otherName + " is already using your synth");
         }
         prompt.open = false;
@@ -373,20 +371,20 @@ void syncEditLink (const RollContext& context)
     auto* sequence = context.model.model();
     if (p == nullptr || sequence == nullptr || isInteracting (context))
         return;
-    auto& links = processor::sketchFacet (p)->instanceLinks();
-    const auto target = links.getLinkSource();
+    auto& sketch = *processor::sketchFacet (p);
+    const auto target = sketch.linkSource();
     if (target == nullptr)
         return;
     auto& seen = context.state.timer.linkedSourceVersion;
-    if (sequence->version() != links.getSyncedVersion())
+    if (sequence->version() != sketch.linkSyncedVersion())
     {
-        links.pushLinkedEdits();
+        sketch.pushLinkedEdits();
         seen = registry().versionOf (target);
     }
     else if (const auto version = registry().versionOf (target); version != seen)
     {
         seen = version;
-        links.pullLinkedNotes();
+        sketch.pullLinkedNotes();
         context.model.syncNotes();
         context.host.repaintRoll();
     }

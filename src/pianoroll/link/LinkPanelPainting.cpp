@@ -10,7 +10,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/instances/InstanceLinks.h"
+#include "processor/instances/InstanceRegistry.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -124,8 +124,8 @@ juce::Rectangle<int> drawLinkPanel (const RollPaintContext& c, LinkPanelState& p
     auto& registry = processor::InstanceRegistry::instance();
     const auto self = selfIn (c);
     const auto list = registry.otherInstances (self);
-    auto& links = processor::sketchFacet (c.processor)->instanceLinks();
-    const auto editTarget = links.getLinkSource(), synthSource = links.getSynthSource();
+    const auto& sketch = *processor::sketchFacet (c.processor);
+    const auto editTarget = sketch.linkSource(), synthSource = sketch.synthSource();
     panel.hidden = registry.loadHiddenInstances (self);
     const auto l = linkPanelLayout (c.geometry, (int) list.size(), panel.offset, editTarget != nullptr);
     auto& g = c.g;
@@ -268,8 +268,8 @@ juce::Rectangle<int> drawLinkedGhostNotes (const RollPaintContext& c, LinkPanelS
     const auto self = selfIn (c);
     panel.hidden = registry.loadHiddenInstances (self);
     auto ghosts = registry.copyNotesOf (self, panel.hidden);
-    auto& links = processor::sketchFacet (c.processor)->instanceLinks();
-    if (links.getLinkSource() != nullptr && panel.hidden.count (self) == 0)
+    const auto& sketch = *processor::sketchFacet (c.processor);
+    if (sketch.linkSource() != nullptr && panel.hidden.count (self) == 0)
     {
         juce::Colour grey (0xff78909c);
         for (const auto& info : registry.getInstances())
@@ -278,7 +278,7 @@ juce::Rectangle<int> drawLinkedGhostNotes (const RollPaintContext& c, LinkPanelS
                 const juce::Colour own (info.colour);
                 grey = juce::Colour (own.getHue(), 0.3f, own.getBrightness(), own.getFloatAlpha());
             }
-        for (auto& note : links.notesForLinks())
+        for (auto& note : sketch.ownNotesForLinks())
             ghosts.push_back ({ std::move (note), grey.getARGB(), "Original", nullptr });
     }
     if (ghosts.empty())

@@ -12,7 +12,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
-#include "processor/instances/InstanceLinks.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "spectral/ScanLayerSet.h"
 
@@ -89,7 +88,7 @@ void PaintFrame::update (const RollPaintContext& c)
     soloActive = c.processor != nullptr && processor::transportFacet (c.processor)->getSoloCount() > 0;
     linkTint = juce::Colour (0x00000000);
     if (c.processor != nullptr)
-        if (const auto source = processor::sketchFacet (c.processor)->instanceLinks().getLinkSource())
+        if (const auto source = processor::sketchFacet (c.processor)->linkSource())
             linkTint = juce::Colour (processor::InstanceRegistry::instance().getColour (source));
     physicalScale = physicalScaleOf (c.g);
     songEnd = (double) juce::jmax (1, state.view.contentBeats);

@@ -29,7 +29,7 @@
 #include "prefs/ShortcutRegistry.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/instances/InstanceLinks.h"
+#include "processor/instances/InstanceRegistry.h"
 #include "processor/triggers/TriggerPublisher.h"
 
 #include <cmath>
@@ -316,9 +316,9 @@ bool linkPanelRows (Ctx c, Move m)
     if (registry.otherInstanceCount (self) == 0)
         return false;
     const auto list = registry.otherInstances (self);
-    auto& links = processor::sketchFacet (c.services.processor)->instanceLinks();
+    const auto linkSource = processor::sketchFacet (c.services.processor)->linkSource();
     const auto& st = c.registries.folderStates.get<LinkPanelState>();
-    const auto l = linkPanelLayout (c.surface.geometry(), (int) list.size(), st.offset, links.getLinkSource() != nullptr);
+    const auto l = linkPanelLayout (c.surface.geometry(), (int) list.size(), st.offset, linkSource != nullptr);
     const auto p = m.point();
     if (l.close.contains (p))
         return hand (c);
@@ -329,7 +329,7 @@ bool linkPanelRows (Ctx c, Move m)
             continue;
         if (l.editButton (k).contains (p))
         {
-            setHeaderTip (c, l.editButton (k), info.instance == links.getLinkSource() ? "Editing this instance" : "Edit this instance",
+            setHeaderTip (c, l.editButton (k), info.instance == linkSource ? "Editing this instance" : "Edit this instance",
                           "Edit this instance's notes here. While editing, they play through this instance.", "TIP: Click again to switch back.");
             return hand (c);
         }
