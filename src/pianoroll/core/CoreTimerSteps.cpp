@@ -30,7 +30,6 @@
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
-#include "processor/instances/InstanceLinks.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "processor/recording/MidiRecorder.h"
 #include "spectral/ScanLayerSet.h"
