@@ -154,7 +154,7 @@ void HostedPluginEditor::confirmDeepScan()
     if (actions.getScanner() == nullptr || actions.deepScanRunning)
         return;
     glimmerkey::uikit::removeAndDeleteLater (*this, confirmDialog);
-    confirmDialog = std::make_unique<glimmerkey::uikit::ConfirmDialog> (themes,
+    confirmDialog = std::make_unique<glimmerkey::uikit::ConfirmDialog> (preferences, themes,
         "Deep Scan?", "Searches every VST3 directory for installed plugins. On a large collection this can take a few minutes.",
         "Scan", 0, "Cancel");
     juce::Component::SafePointer<HostedPluginEditor> self (this);
