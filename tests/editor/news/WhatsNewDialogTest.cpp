@@ -4,6 +4,7 @@
 #include "editor/news/WhatsNewNewsContent.h"
 #include "editor/news/WhatsNewNotesContent.h"
 #include "editor/news/WhatsNewText.h"
+#include "editor/news/UpdateBanner.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
@@ -137,6 +138,18 @@ TEST_F (WhatsNew, TheDialogAndItsNotesTakeTheUiScaleOfThePreferencesItIsHanded)
     const auto update = d.dialog.getNotesContent().getUpdateButtons()[0];
     EXPECT_FLOAT_EQ (update.getWidth(), 264.0f);
     EXPECT_FLOAT_EQ (update.getHeight(), 52.0f);
+}
+
+TEST_F (WhatsNew, TheUpdateBannerIsSizedByThePreferencesItIsHanded)
+{
+    // The process's preferences stay at 100 %; the banner's own are at 200 %.
+    prefs::Preferences own;
+    own.uiScale = 200;
+    editor::UpdateBanner banner (own, prefs::ThemeStore::instance());
+    banner.setSize (800, 64);
+    ComponentBench (banner).render();
+    EXPECT_FLOAT_EQ (banner.buttonBounds().getWidth(), 176.0f);
+    EXPECT_FLOAT_EQ (banner.buttonBounds().getY(), 8.0f);
 }
 
 TEST_F (WhatsNew, ReleaseNotesUnfoldTheRunningAndFirstNewerVersionAndOfferTheUpdate)
