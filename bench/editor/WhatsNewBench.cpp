@@ -49,7 +49,8 @@ void whatsNewNotesFirstLayoutLargestFeed (benchmark::State& state)
     {
         state.PauseTiming();
         auto notes = std::make_unique<editor::WhatsNewDialog::NotesContent> ("0.9.10.1", largest.versions, largest.online,
-                                                                           prefs::ThemeStore::instance());
+                                                                           prefs::ThemeStore::instance(),
+                                                                           prefs::Preferences::instance().uiScaleFactor());
         state.ResumeTiming();
         benchmark::DoNotOptimize (notes->layout (630));
         state.PauseTiming();
@@ -63,7 +64,8 @@ BENCHMARK (whatsNewNotesFirstLayoutLargestFeed)->Unit (benchmark::kMillisecond);
 void whatsNewNotesFoldClickLargestFeed (benchmark::State& state)
 {
     LargestNotes largest;
-    editor::WhatsNewDialog::NotesContent notes ("0.9.10.1", largest.versions, largest.online, prefs::ThemeStore::instance());
+    editor::WhatsNewDialog::NotesContent notes ("0.9.10.1", largest.versions, largest.online, prefs::ThemeStore::instance(),
+                                                 prefs::Preferences::instance().uiScaleFactor());
     notes.layout (630);
     for (auto _ : state)
         benchmark::DoNotOptimize (notes.layout (630));

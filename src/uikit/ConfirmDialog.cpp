@@ -1,5 +1,6 @@
 #include "uikit/ConfirmDialog.h"
 
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
 
@@ -23,18 +24,18 @@ bool noModifiers (const juce::KeyPress& key)
 }
 } // namespace
 
-ConfirmDialog::ConfirmDialog (const prefs::ThemeStore& themeStore, const juce::String& titleText, const juce::String& messageText,
+ConfirmDialog::ConfirmDialog (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themeStore, const juce::String& titleText, const juce::String& messageText,
                               const juce::String& confirmLabel, int dialogStyle, const juce::String& cancelLabel)
-    : themes (themeStore), title (titleText), message (messageText), confirmText (confirmLabel), cancelText (cancelLabel), style (dialogStyle)
+    : preferences (preferencesToUse), themes (themeStore), title (titleText), message (messageText), confirmText (confirmLabel), cancelText (cancelLabel), style (dialogStyle)
 {
     setWantsKeyboardFocus (true);
 }
 
 ConfirmDialog::~ConfirmDialog() = default;
 
-float ConfirmDialog::scale()
+float ConfirmDialog::scale() const
 {
-    return prefs::currentUiScale();
+    return preferences.uiScaleFactor();
 }
 
 void ConfirmDialog::addTextInput (const juce::String& label, const juce::String& initialText)

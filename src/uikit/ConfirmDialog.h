@@ -6,6 +6,7 @@
 
 namespace glimmerkey::prefs
 {
+class Preferences;
 class ThemeStore;
 }
 
@@ -19,8 +20,8 @@ class ConfirmDialog : public juce::Component
 {
 public:
     /** Style 0 colours the confirm button with the accent of `themes`' skin; any other style makes it red.
-        The card follows that store's skin, so it must outlive the dialog. */
-    ConfirmDialog (const prefs::ThemeStore& themes, const juce::String& title, const juce::String& message, const juce::String& confirmText,
+        The card follows that store's skin and the UI scale of `preferences`, so both must outlive the dialog. */
+    ConfirmDialog (const prefs::Preferences& preferences, const prefs::ThemeStore& themes, const juce::String& title, const juce::String& message, const juce::String& confirmText,
                    int style = 0, const juce::String& cancelText = "Cancel");
     ~ConfirmDialog() override;
 
@@ -52,12 +53,13 @@ public:
 private:
     void answer (bool confirmed);
     void setHover (int newHover);
-    static float scale();
+    float scale() const;
     /** How many lines the message takes at the card's width (2 at least, 6 at most). */
     int messageLines() const;
     /** The height the lines past the second add to the card. */
     float extraHeight() const;
 
+    const prefs::Preferences& preferences;
     const prefs::ThemeStore& themes;
     juce::String title, message, confirmText, cancelText;
     int style = 0;

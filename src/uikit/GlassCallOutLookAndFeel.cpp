@@ -1,5 +1,6 @@
 #include "uikit/GlassCallOutLookAndFeel.h"
 
+#include "prefs/Preferences.h"
 #include "uikit/UiStyleKit.h"
 
 namespace glimmerkey::uikit
@@ -16,6 +17,6 @@ void GlassCallOutLookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, j
 
 int GlassCallOutLookAndFeel::getCallOutBoxBorderSize (const juce::CallOutBox&)
 {
-    return static_cast<int> (9.0f * prefs::currentUiScale());
+    return static_cast<int> (9.0f * preferences.uiScaleFactor());
 }
 } // namespace glimmerkey::uikit

@@ -47,7 +47,9 @@ protected:
         return image;
     }
 
-    ConfirmDialog dialog { ThemeStore::instance(), "Switch synth?", "The current synth will be unloaded.", "Switch" };
+    /** The dialog's own preferences: the process's stay at 100 %, so only these can scale it. */
+    prefs::Preferences preferences;
+    ConfirmDialog dialog { preferences, ThemeStore::instance(), "Switch synth?", "The current synth will be unloaded.", "Switch" };
     std::vector<bool> answers;
 };
 
@@ -57,7 +59,7 @@ TEST_F (ConfirmDialogTest, LayoutFollowsTheUiScale)
     EXPECT_EQ (dialog.confirmButtonBounds(), juce::Rectangle<float> (464.0f, 300.5f, 108.0f, 32.0f));
     EXPECT_EQ (dialog.cancelButtonBounds(), juce::Rectangle<float> (366.0f, 300.5f, 90.0f, 32.0f));
 
-    store().uiScale = 150;
+    preferences.uiScale = 150;
     dialog.addTextInput ("Name", "Rhythm 1");
     const auto card = dialog.cardBounds();
     EXPECT_EQ (card, juce::Rectangle<float> (115.0f, (600.0f - 294.0f) * 0.45f, 570.0f, 294.0f));
@@ -102,7 +104,7 @@ TEST_F (ConfirmDialogTest, ClicksOnTheCardTheButtonsAndTheBackdrop)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.where);
-        ConfirmDialog fresh (ThemeStore::instance(), "T", "M", "OK");
+        ConfirmDialog fresh (preferences, ThemeStore::instance(), "T", "M", "OK");
         fresh.setSize (800, 600);
         std::vector<bool> got;
         fresh.onResult = [&got] (bool b) { got.push_back (b); };
@@ -143,7 +145,7 @@ TEST_F (ConfirmDialogTest, ColoursFollowTheSkinAndTheStyle)
     const auto probe = dialog.confirmButtonBounds().getBottomLeft().translated (3, -3).toInt();
     EXPECT_TRUE (ImageProbe::near (dark.getPixelAt (probe.x, probe.y), ThemeStore::instance().accent().darker (0.5f), 24));
 
-    ConfirmDialog danger (ThemeStore::instance(), "Delete?", "Gone for good.", "Delete", 1);
+    ConfirmDialog danger (preferences, ThemeStore::instance(), "Delete?", "Gone for good.", "Delete", 1);
     danger.setSize (800, 600);
     auto red = ImageProbe::blank (800, 600);
     {
@@ -161,7 +163,7 @@ TEST_F (ConfirmDialogTest, PaintsTheSkinOfTheStoreItIsGiven)
     auto custom = own.themes.customTheme();
     custom.background = 0xfff5f5f0;
     own.themes.setCustomTheme (custom);
-    ConfirmDialog mine (own.themes, "Switch synth?", "The current synth will be unloaded.", "Switch");
+    ConfirmDialog mine (preferences, own.themes, "Switch synth?", "The current synth will be unloaded.", "Switch");
     mine.setSize (800, 600);
     auto image = ImageProbe::blank (800, 600);
     {
@@ -191,9 +193,9 @@ TEST_F (ConfirmDialogTest, TextInputIsSelectedAndAnswersFromTheField)
 
 TEST_F (ConfirmDialogTest, InputCaptionIsUpperCase)
 {
-    const auto renderWithCaption = [] (const juce::String& caption)
+    const auto renderWithCaption = [this] (const juce::String& caption)
     {
-        ConfirmDialog d (ThemeStore::instance(), "Save rhythm", "Give it a name.", "Save");
+        ConfirmDialog d (preferences, ThemeStore::instance(), "Save rhythm", "Give it a name.", "Save");
         d.setSize (600, 400);
         d.addTextInput (caption);
         auto image = ImageProbe::blank (600, 400);

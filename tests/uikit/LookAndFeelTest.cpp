@@ -1,5 +1,6 @@
 #include "ImageProbe.h"
 #include "prefs/PrefsTestFixture.h"
+#include "prefs/Preferences.h"
 
 #include "uikit/GlassCallOutLookAndFeel.h"
 #include "uikit/LinkLnF.h"
@@ -100,15 +101,17 @@ TEST_F (LookAndFeelTest, LinkToggleIsGreenWhenOn)
 
 TEST_F (LookAndFeelTest, CallOutBorderFollowsTheUiScale)
 {
-    GlassCallOutLookAndFeel lookAndFeel;
+    // The look's own preferences: the process's stay at 100 %, so only these can scale it.
+    prefs::Preferences preferences;
+    GlassCallOutLookAndFeel lookAndFeel (preferences);
     juce::Component parent, content;
     parent.setSize (200, 200);
     content.setSize (10, 10);
     juce::CallOutBox box (content, { 50, 50, 10, 10 }, &parent);
 
-    store().uiScale = 200;
+    preferences.uiScale = 200;
     EXPECT_EQ (lookAndFeel.getCallOutBoxBorderSize (box), 18);
-    store().uiScale = 125;
+    preferences.uiScale = 125;
     EXPECT_EQ (lookAndFeel.getCallOutBoxBorderSize (box), 11);
 
     auto image = ImageProbe::blank (40, 40);

@@ -36,7 +36,7 @@ EditorViews::EditorViews (model::NoteSequence& mainSequence, const EditorService
       soundFontPanel (services.themes),
       instrumentShell (synthPanel, samplerPanel, soundFontPanel, services.preferences, services.themes),
       paramStrip (services.preferences, services.themes),
-      updateBanner (services.themes)
+      updateBanner (services.preferences, services.themes)
 {
 }
 

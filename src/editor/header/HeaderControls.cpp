@@ -120,7 +120,7 @@ void HeaderControls::installTransport()
 uikit::GlassCallOutLookAndFeel& HeaderControls::callOutLook()
 {
     if (glassLook == nullptr)
-        glassLook = std::make_unique<uikit::GlassCallOutLookAndFeel>();
+        glassLook = std::make_unique<uikit::GlassCallOutLookAndFeel> (ctx.services.preferences);
     return *glassLook;
 }
 

@@ -239,7 +239,7 @@ void HeaderMenus::handleFileMenuResult (int id)
     switch (id)
     {
         case 16:
-            showConfirm (std::make_unique<uikit::ConfirmDialog> (ctx.services.themes, "New Workspace?",
+            showConfirm (std::make_unique<uikit::ConfirmDialog> (ctx.services.preferences, ctx.services.themes, "New Workspace?",
                                                                  "Clears all notes, curves, expression lanes and trigger cues, and unloads the "
                                                                  "hosted synth. Cannot be undone.",
                                                                  "New Workspace", 1, "Cancel"),
@@ -260,7 +260,7 @@ void HeaderMenus::handleFileMenuResult (int id)
         case 13: parts.files.sketches.mergeNotesFile(); break;
         case 7: parts.files.scanAudio.openScanAudioEntry(); break;
         case 8:
-            showConfirm (std::make_unique<uikit::ConfirmDialog> (ctx.services.themes, "Clear all scan layers?",
+            showConfirm (std::make_unique<uikit::ConfirmDialog> (ctx.services.preferences, ctx.services.themes, "Clear all scan layers?",
                                                                  "Every spectrogram layer in this session will be removed. Your notes and "
                                                                  "synth are not affected.",
                                                                  "Clear All", 1, "Cancel"),

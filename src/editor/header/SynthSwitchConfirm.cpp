@@ -16,7 +16,7 @@ namespace glimmerkey::editor
 {
 void HeaderMenus::confirmSynthSwitch()
 {
-    showConfirm (std::make_unique<uikit::ConfirmDialog> (ctx.services.themes, "Switch Synth?", "Your current synth settings will be lost.", "Switch", 1, "Cancel"),
+    showConfirm (std::make_unique<uikit::ConfirmDialog> (ctx.services.preferences, ctx.services.themes, "Switch Synth?", "Your current synth settings will be lost.", "Switch", 1, "Cancel"),
                  [] (HeaderMenus& menus, bool yes) { menus.applySynthSwitch (yes); });
 }
 

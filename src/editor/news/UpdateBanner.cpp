@@ -8,7 +8,8 @@
 
 namespace glimmerkey::editor
 {
-UpdateBanner::UpdateBanner (const prefs::ThemeStore& themesToUse) : themes (themesToUse)
+UpdateBanner::UpdateBanner (const prefs::Preferences& preferencesToUse, const prefs::ThemeStore& themesToUse)
+    : preferences (preferencesToUse), themes (themesToUse)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
@@ -23,7 +24,7 @@ juce::String UpdateBanner::titleText() const
 
 void UpdateBanner::paint (juce::Graphics& g)
 {
-    const float s = prefs::currentUiScale();
+    const float s = preferences.uiScaleFactor();
     const auto& theme = themes.currentTheme();
     const auto accent = theme.accentColour();
     const bool bright = theme.isLight();

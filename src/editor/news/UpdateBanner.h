@@ -4,6 +4,7 @@
 
 namespace glimmerkey::prefs
 {
+class Preferences;
 class ThemeStore;
 }
 
@@ -17,8 +18,9 @@ struct OnlineServices;
 class UpdateBanner : public juce::Component
 {
 public:
-    /** It paints in the accent of the skin selected in `themes`. */
-    explicit UpdateBanner (const prefs::ThemeStore& themes);
+    /** It paints in the accent of the skin selected in `themes`, at the UI scale of `preferences`
+        (both outlive it). */
+    UpdateBanner (const prefs::Preferences& preferences, const prefs::ThemeStore& themes);
     ~UpdateBanner() override;
 
     /** Where the version and the download page come from (the window's services). */
@@ -37,6 +39,7 @@ public:
     juce::String titleText() const;
 
 private:
+    const prefs::Preferences& preferences;
     const prefs::ThemeStore& themes;
     OnlineServices* online = nullptr;
     juce::Rectangle<float> button;

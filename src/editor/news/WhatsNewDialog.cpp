@@ -32,7 +32,7 @@ WhatsNewDialog::WhatsNewDialog (bool preferNews, juce::String version, OnlineSer
     : online (services),
       preferences (preferencesToUse),
       themes (themesToUse),
-      scale (prefs::currentUiScale()),
+      scale (preferencesToUse.uiScaleFactor()),
       headerHeight (46.0f * scale),
       tabHeight (27.0f * scale),
       footerHeight (62.0f * scale),
@@ -42,7 +42,8 @@ WhatsNewDialog::WhatsNewDialog (bool preferNews, juce::String version, OnlineSer
     setWantsKeyboardFocus (true);
 
     newsContent = std::make_unique<NewsContent> (online.news.entries(), preferences.seenNewsIds, online, themes);
-    notesContent = std::make_unique<NotesContent> (currentVersion, online.news.releaseNotes (currentVersion), online, themes);
+    notesContent = std::make_unique<NotesContent> (currentVersion, online.news.releaseNotes (currentVersion), online, themes,
+                                                   scale);
 
     setUpListViewport (newsViewport, *newsContent, scrollLookAndFeel);
     setUpListViewport (notesViewport, *notesContent, scrollLookAndFeel);

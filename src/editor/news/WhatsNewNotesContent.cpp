@@ -4,17 +4,16 @@
 #include "editor/news/WhatsNewText.h"
 #include "editor/services/DottedVersion.h"
 #include "editor/services/OnlineServices.h"
-#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor
 {
 WhatsNewDialog::NotesContent::NotesContent (juce::String version, std::vector<ReleaseNote> notes, OnlineServices& services,
-                                            const prefs::ThemeStore& themesToUse)
+                                            const prefs::ThemeStore& themesToUse, float uiScale)
     : online (services),
       themes (themesToUse),
-      scale (prefs::currentUiScale()),
+      scale (uiScale),
       bulletIndent (18.0f * scale),
       versionHeaderHeight (30.0f * scale),
       expandedGap (22.0f * scale),

@@ -23,9 +23,9 @@ public:
     };
 
     /** The running version's notes and the first newer version's start unfolded, and every
-        version's first section. */
+        version's first section; laid out at the dialog's UI scale. */
     NotesContent (juce::String currentVersion, std::vector<ReleaseNote> versions, OnlineServices& online,
-                  const prefs::ThemeStore& themes);
+                  const prefs::ThemeStore& themes, float uiScale);
 
     /** Lays out rows and buttons `width` wide, sizes the component and returns its height. */
     int layout (int width);

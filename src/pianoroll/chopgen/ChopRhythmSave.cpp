@@ -44,7 +44,7 @@ void askToReplace (RollSessions& sessions, const RollContext& context, const juc
     auto& st = stateOf (context);
     auto& roll = sessions.rollComponent();
     dismissDialog (st.rhythmReplacePrompt, roll);
-    st.rhythmReplacePrompt = std::make_unique<uikit::ConfirmDialog> (*context.services.themes,
+    st.rhythmReplacePrompt = std::make_unique<uikit::ConfirmDialog> (*context.services.preferences, *context.services.themes,
         "Replace Rhythm?", "A rhythm called \"" + name + "\" already exists. Replace it?", "Replace", 1, "Cancel");
     auto alive = sessions.lifetime();
     auto* all = &sessions;
@@ -106,7 +106,7 @@ void saveSelectionAsChopRhythm (RollSessions& sessions, const RollContext& conte
     auto& st = stateOf (context);
     auto& roll = sessions.rollComponent();
     dismissDialog (st.rhythmNamePrompt, roll);
-    st.rhythmNamePrompt = std::make_unique<uikit::ConfirmDialog> (*context.services.themes,
+    st.rhythmNamePrompt = std::make_unique<uikit::ConfirmDialog> (*context.services.preferences, *context.services.themes,
         "Save as Chop Rhythm",
         "Saves the selected notes' timing as a rhythm in the Chop dialog's Rhythm list. The loop length rounds up to the next bar.",
         "Save", 0, "Cancel");

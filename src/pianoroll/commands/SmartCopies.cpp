@@ -56,7 +56,7 @@ void askToUnlink (const RollContext& context, std::vector<int> ids)
         return;
     auto& own = smartCopiesOf (context);
     dismissDialog (own.unlinkPrompt, *roll);
-    own.unlinkPrompt = std::make_unique<uikit::ConfirmDialog> (*context.services.themes, "Unlink Smart Copies", unlinkMessage ((int) ids.size()),
+    own.unlinkPrompt = std::make_unique<uikit::ConfirmDialog> (*context.services.preferences, *context.services.themes, "Unlink Smart Copies", unlinkMessage ((int) ids.size()),
                                                                "Unlink", 0, "Cancel");
     const auto alive = context.host.lifetime();
     const auto* c = &context;

@@ -503,7 +503,7 @@ void promptConformToGrid (const RollContext& context)
     const int n = context.state.grid.edo;
     const juce::String label = n == 12 ? juce::String ("12-TET") : juce::String (n) + "-EDO";
     dismissDialog (st.prompt, *roll);
-    st.prompt = std::make_unique<uikit::ConfirmDialog> (*context.services.themes,
+    st.prompt = std::make_unique<uikit::ConfirmDialog> (*context.services.preferences, *context.services.themes,
         "Grid changed to " + label,
         "Keep everything sounding as it is, or conform existing notes to the nearest " + label
             + " degree?  Conform is one undoable step; pitch curves ride along unchanged.",

@@ -7,16 +7,13 @@ using glimmerkey::uikit::uiFontSemiBold;
 
 namespace
 {
-float listScale()
-{
-    return glimmerkey::prefs::currentUiScale();
-}
-
 /** Pieces of a catalogue note are separated by this character. */
 constexpr juce::juce_wchar notePieceSeparator = 31;
 } // namespace
 
-SynthListBox::SynthListBox() = default;
+SynthListBox::SynthListBox (const glimmerkey::prefs::Preferences& preferencesToUse) : preferences (preferencesToUse) {}
+
+float SynthListBox::scale() const { return preferences.uiScaleFactor(); }
 
 void SynthListBox::setEntries (glimmerkey::hosting::PluginEntryList newEntries)
 {
@@ -27,7 +24,7 @@ void SynthListBox::setEntries (glimmerkey::hosting::PluginEntryList newEntries)
 
 float SynthListBox::rowHeight() const
 {
-    return unscaledRowHeight * listScale();
+    return unscaledRowHeight * scale();
 }
 
 juce::Rectangle<int> SynthListBox::rowBounds (int index) const
@@ -40,7 +37,7 @@ juce::Rectangle<float> SynthListBox::badgeArea (int index) const
 {
     if (! juce::isPositiveAndBelow (index, entries.size()))
         return {};
-    const float u = listScale(), r = rowHeight();
+    const float u = scale(), r = rowHeight();
     const auto& e = entries.getReference (index);
     const float y = 2.0f + (float) index * (r + 2.0f);
     float x = 14.0f + uiFontSemiBold (nameFontSize).getStringWidthFloat (e.name);
@@ -92,7 +89,7 @@ int SynthListBox::rowAt (float y) const
 void SynthListBox::paint (juce::Graphics& g)
 {
     badges.clear();
-    const float u = listScale(), r = rowHeight(), w = (float) getWidth();
+    const float u = scale(), r = rowHeight(), w = (float) getWidth();
     for (int i = 0; i < entries.size(); ++i)
     {
         const float y = 2.0f + (float) i * (r + 2.0f);

@@ -7,14 +7,20 @@
 #include <functional>
 #include <map>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+
 /** The rows of one column of the synth browser: each entry's name with an accent bar, an "AU"
     pill for an Audio Unit and a "?" badge coloured by its MPE note. A click loads the entry, a
     click on (or within 4 pixels of) the badge asks for its guide, a right click for its column
-    menu. Rows are sized in unscaled units times the UI scale. */
+    menu. Rows are sized in unscaled units times the UI scale of the preferences it was given. */
 class SynthListBox : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    SynthListBox();
+    /** `preferences` (the window's, outliving the list) gives the UI scale. */
+    explicit SynthListBox (const glimmerkey::prefs::Preferences& preferences);
 
     void setEntries (glimmerkey::hosting::PluginEntryList newEntries);
     const glimmerkey::hosting::PluginEntryList& getEntries() const noexcept { return entries; }
@@ -49,6 +55,9 @@ private:
     int rowAt (float y) const;
     juce::Rectangle<float> badgeArea (int index) const;
 
+    float scale() const;
+
+    const glimmerkey::prefs::Preferences& preferences;
     glimmerkey::hosting::PluginEntryList entries;
     int hoveredRow = -1;
     std::map<int, juce::Rectangle<float>> badges;

@@ -34,11 +34,6 @@ int shownIndexOfTier (int tier)
     return 0;
 }
 
-float browserScale()
-{
-    return glimmerkey::prefs::currentUiScale();
-}
-
 bool isReadyNote (const juce::String& note)
 {
     const auto n = note.toLowerCase();
@@ -101,7 +96,7 @@ void HostedPluginEditor::constructBrowser()
     for (size_t i = 0; i < panels.size(); ++i)
     {
         const auto& look = shownColumns[i];
-        auto panel = std::make_unique<TierPanel> (themes, look.title, look.warning, juce::Colour (look.accent), look.rowHeight, look.nameSize);
+        auto panel = std::make_unique<TierPanel> (preferences, themes, look.title, look.warning, juce::Colour (look.accent), look.rowHeight, look.nameSize);
         auto& list = panel->list();
         list.onEntryClicked = [this] (const juce::File& file) { actions.chooseBrowserEntry (file.getFullPathName()); };
         list.onGuideRequested = [this] (const juce::String& name, const juce::String& text) {
@@ -159,7 +154,7 @@ void HostedPluginEditor::confirmDeepScan()
     if (actions.getScanner() == nullptr || actions.deepScanRunning)
         return;
     glimmerkey::uikit::removeAndDeleteLater (*this, confirmDialog);
-    confirmDialog = std::make_unique<glimmerkey::uikit::ConfirmDialog> (themes,
+    confirmDialog = std::make_unique<glimmerkey::uikit::ConfirmDialog> (preferences, themes,
         "Deep Scan?", "Searches every VST3 directory for installed plugins. On a large collection this can take a few minutes.",
         "Scan", 0, "Cancel");
     juce::Component::SafePointer<HostedPluginEditor> self (this);
@@ -290,7 +285,7 @@ void HostedPluginEditor::refreshFirstColumnOrScan()
 //==============================================================================
 HostedPluginEditor::BrowserCard HostedPluginEditor::browserCard() const
 {
-    const float s = browserScale();
+    const float s = preferences.uiScaleFactor();
     const int W = getWidth(), H = getHeight() - headerMargin;
     BrowserCard c;
     c.width = juce::jmin ((int) (1040.0f * s), W - (int) (32.0f * s));
@@ -306,7 +301,7 @@ HostedPluginEditor::BrowserCard HostedPluginEditor::browserCard() const
 
 void HostedPluginEditor::layOutBrowser()
 {
-    const float s = browserScale();
+    const float s = preferences.uiScaleFactor();
     const auto c = browserCard();
     const int m = (int) (10.0f * s), h = (int) (26.0f * s);
     quickScanButton.setBounds (c.x, c.toolbarY, (int) (82.0f * s), h);
@@ -328,7 +323,7 @@ void HostedPluginEditor::layOutBrowser()
 
 void HostedPluginEditor::paintBrowserHeader (juce::Graphics& g)
 {
-    const float s = browserScale();
+    const float s = preferences.uiScaleFactor();
     const auto c = browserCard();
     const juce::Rectangle<float> shadow ((float) c.x - 16.0f, (float) c.top - 14.0f, (float) c.width + 32.0f, (float) (c.bottom - c.top) + 28.0f);
     g.setColour (juce::Colour (0x30000000));

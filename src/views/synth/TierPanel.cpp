@@ -7,9 +7,11 @@
 using glimmerkey::uikit::uiCondensedFontSemiBold;
 using glimmerkey::uikit::uiFont;
 
-TierPanel::TierPanel (const glimmerkey::prefs::ThemeStore& themeStore, const juce::String& columnTitle, const juce::String& columnWarning, juce::Colour columnAccent, float rowHeight,
+TierPanel::TierPanel (const glimmerkey::prefs::Preferences& preferencesToUse, const glimmerkey::prefs::ThemeStore& themeStore,
+                      const juce::String& columnTitle, const juce::String& columnWarning, juce::Colour columnAccent, float rowHeight,
                       float nameFontSize)
-    : themes (themeStore), title (columnTitle), warning (columnWarning), accent (columnAccent)
+    : title (columnTitle), warning (columnWarning), preferences (preferencesToUse), themes (themeStore), accent (columnAccent),
+      listBox (preferencesToUse)
 {
     listBox.accent = accent;
     listBox.unscaledRowHeight = rowHeight;
@@ -30,7 +32,7 @@ void TierPanel::setEntries (glimmerkey::hosting::PluginEntryList entries)
 
 void TierPanel::resized()
 {
-    const float s = glimmerkey::prefs::currentUiScale();
+    const float s = preferences.uiScaleFactor();
     const int hh = (int) (28.0f * s);
     view.setBounds (0, hh, getWidth(), juce::jmax (0, getHeight() - hh));
     const int rows = listBox.getEntries().size();
@@ -40,7 +42,7 @@ void TierPanel::resized()
 
 void TierPanel::paint (juce::Graphics& g)
 {
-    const float s = glimmerkey::prefs::currentUiScale();
+    const float s = preferences.uiScaleFactor();
     const float W = (float) getWidth(), H = (float) getHeight();
     if (const auto themeAccent = themes.accent(); themeAccent != lastThemeAccent)
     {

@@ -6,6 +6,7 @@
 
 namespace glimmerkey::prefs
 {
+class Preferences;
 class ThemeStore;
 }
 
@@ -14,8 +15,10 @@ class ThemeStore;
 class TierPanel : public juce::Component
 {
 public:
-    /** The scroll bar follows the accent of the skin `themes` holds (it outlives the panel). */
-    TierPanel (const glimmerkey::prefs::ThemeStore& themes, const juce::String& title, const juce::String& warning, juce::Colour accent, float rowHeight, float nameFontSize);
+    /** The scroll bar follows the accent of the skin `themes` holds, the header and rows the UI
+        scale of `preferences` (both outlive the panel). */
+    TierPanel (const glimmerkey::prefs::Preferences& preferences, const glimmerkey::prefs::ThemeStore& themes,
+               const juce::String& title, const juce::String& warning, juce::Colour accent, float rowHeight, float nameFontSize);
 
     void setEntries (glimmerkey::hosting::PluginEntryList entries);
     SynthListBox& list() noexcept { return listBox; }
@@ -28,6 +31,7 @@ public:
 
 private:
     juce::String title, warning;
+    const glimmerkey::prefs::Preferences& preferences;
     const glimmerkey::prefs::ThemeStore& themes;
     juce::Colour accent;
     juce::Viewport view;

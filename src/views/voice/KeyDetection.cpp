@@ -145,7 +145,7 @@ void KeyResultStrip::paint (juce::Graphics& g)
                     getLocalBounds().withTrimmedLeft (juce::roundToInt (44.0f * scale)), juce::Justification::centredLeft, true);
         return;
     }
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes != nullptr ? themes->accent() : juce::Colour();
     const auto chips = chipBounds();
     for (int i = 0; i < detector.candidateCount(); ++i)
     {

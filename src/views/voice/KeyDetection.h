@@ -5,6 +5,11 @@
 #include <array>
 #include <functional>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::views
 {
 /** One key the detector proposes: a root pitch class (C = 0, -1 none), a mode (the scale combo's
@@ -71,6 +76,9 @@ public:
 
     std::function<void (int)> onChipClicked;
     float scale = 1.0f;
+    /** The skin the chips light in, read at each paint (unset until the tab is built: no chips
+        light). */
+    const prefs::ThemeStore* themes = nullptr;
 
 private:
     const KeyDetector& detector;

@@ -3,7 +3,6 @@
 // widest line and wrapped rows, and placed beside the pointer on the side with more room.
 #include "views/voice/VoiceLnF.h"
 
-#include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
 #include <algorithm>
@@ -104,7 +103,7 @@ juce::Rectangle<int> VoiceLnF::getTooltipBounds (const juce::String& text, juce:
                           ? narrowest
                           : std::min ({ (int) std::ceil (natural), m.r (340.0f), parentArea.getWidth() - 20 });
     const int textWidth = width - 2 * m.r (10.0f) - 2;
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = this->accent();
     int height = 2 * m.r (7.0f);
     for (const auto& line : lines)
     {
@@ -135,7 +134,7 @@ void VoiceLnF::drawTooltip (juce::Graphics& g, const juce::String& text, int wid
     g.setColour (juce::Colour (0xff3a3a48));
     g.drawRoundedRectangle (body, 3.0f, 1.0f);
 
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = this->accent();
     const int left = m.r (10.0f), textWidth = width - 2 * left - 2;
     int y = m.r (7.0f);
     for (const auto& line : juce::StringArray::fromLines (text))

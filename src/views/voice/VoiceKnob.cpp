@@ -59,6 +59,12 @@ juce::String VoiceKnob::shownText() const
     return text;
 }
 
+void VoiceKnob::useStores (const prefs::ThemeStore& skin, const prefs::Preferences& preferences) noexcept
+{
+    themes = &skin;
+    preferenceStore = &preferences;
+}
+
 void VoiceKnob::paint (juce::Graphics& g)
 {
     const auto geo = geometry (getWidth(), getHeight());
@@ -67,7 +73,7 @@ void VoiceKnob::paint (juce::Graphics& g)
     const auto dial = geo.dial.toFloat();
     const float u = geo.unit;
     const float cx = dial.getCentreX(), cy = dial.getCentreY();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes != nullptr ? themes->accent() : juce::Colour();
 
     const auto body = dial.reduced (4.0f * u);
     g.setGradientFill (juce::ColourGradient (juce::Colour (hover ? 0xff141420 : 0xff0f0f14), 0.0f, dial.getY(),
@@ -97,7 +103,7 @@ void VoiceKnob::paint (juce::Graphics& g)
 
     if (geo.captionHeight <= 0)
         return;
-    const float k = prefs::Preferences::instance().uiScaleFactor();
+    const float k = preferenceStore != nullptr ? preferenceStore->uiScaleFactor() : 1.0f;
     g.setFont (uikit::uiFontSemiBold (std::max (9.0f * ((float) getHeight() / 50.0f) / std::max (k, 0.01f), 7.0f)));
     g.setColour (hover ? accent : juce::Colour (0xff555568));
     g.drawFittedText (shownText(), geo.captionStrip, juce::Justification::centred, 1, 0.65f);
@@ -116,11 +122,14 @@ void VoiceKnob::mouseExit (const juce::MouseEvent& e)
 }
 
 void configureSlider (juce::Component& parent, juce::Slider& slider, double minimum, double maximum, double step,
-                      double start, const juce::String& suffix, const juce::String& help, float layoutScale)
+                      double start, const juce::String& suffix, const juce::String& help, float layoutScale,
+                      const prefs::ThemeStore& skin, const prefs::Preferences& preferences)
 {
     slider.setRange (minimum, maximum, step);
     slider.setValue (start, juce::dontSendNotification);
-    if (dynamic_cast<VoiceKnob*> (&slider) == nullptr)
+    if (auto* knob = dynamic_cast<VoiceKnob*> (&slider))
+        knob->useStores (skin, preferences);
+    else
     {
         slider.setSliderStyle (juce::Slider::LinearHorizontal);
         slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, (int) std::lround (74.0f * layoutScale),

@@ -2,6 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::views
 {
 /** The voice panel's dial: a small dark knob that carries its caption under it and shows its
@@ -28,16 +34,26 @@ public:
 
     juce::String caption;
 
+    /** The skin the arc and the hovered caption light in, and the preferences whose UI scale the
+        caption's face undoes; handed over by the builder. A knob without them paints its dial in
+        no accent at the face's own size. */
+    void useStores (const prefs::ThemeStore& skin, const prefs::Preferences& preferences) noexcept;
+
     void paint (juce::Graphics&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+
+private:
+    const prefs::ThemeStore* themes = nullptr;
+    const prefs::Preferences* preferenceStore = nullptr;
 };
 
 /** The knob builder: range, a silent start value (clamped into the range), the slider look for
-    plain sliders, suffix and help; makes the control a visible child of `parent`. The change
-    handler is attached afterwards, so building never runs it. */
+    plain sliders, the window's stores for a VoiceKnob, suffix and help; makes the control a
+    visible child of `parent`. The change handler is attached afterwards, so building never runs it. */
 void configureSlider (juce::Component& parent, juce::Slider& slider, double minimum, double maximum, double step,
-                      double start, const juce::String& suffix, const juce::String& help, float layoutScale);
+                      double start, const juce::String& suffix, const juce::String& help, float layoutScale,
+                      const prefs::ThemeStore& skin, const prefs::Preferences& preferences);
 /** A caption label beside a control. */
 void configureCaption (juce::Component& parent, juce::Label& label, const juce::String& text);
 } // namespace glimmerkey::views

@@ -13,8 +13,6 @@ namespace
 const juce::Colour lnfText (0xffcbd5e1), lnfDimText (0xff555568), lnfEdge (0xff252530), lnfEdgeHover (0xff3a3a48),
     lnfField (0xff0f0f14), lnfDeepField (0xff0a0a10);
 
-juce::Colour currentAccent() { return prefs::ThemeStore::instance().accent(); }
-
 /** Red, green and blue scaled by `factor` and cut to whole numbers; alpha kept. */
 juce::Colour darkenedBy (juce::Colour c, float factor)
 {
@@ -23,10 +21,10 @@ juce::Colour darkenedBy (juce::Colour c, float factor)
 }
 } // namespace
 
-VoiceLnF::VoiceLnF()
+VoiceLnF::VoiceLnF (const prefs::ThemeStore& skin) : themes (skin)
 {
-    // The accent is the theme's at construction; a panel built later picks up a new theme.
-    const auto accent = currentAccent();
+    // The accent is the skin's at construction; a panel built later picks up a new skin.
+    const auto accent = themes.accent();
     setColour (juce::Slider::backgroundColourId, lnfEdge);
     setColour (juce::Slider::trackColourId, accent);
     setColour (juce::Slider::thumbColourId, lnfText);
@@ -54,6 +52,8 @@ VoiceLnF::VoiceLnF()
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
 }
 
+juce::Colour VoiceLnF::accent() const { return themes.accent(); }
+
 void VoiceLnF::drawTabBackground (juce::Graphics& g, juce::Button& b, bool highlighted)
 {
     const auto w = (float) b.getWidth(), h = (float) b.getHeight();
@@ -65,7 +65,7 @@ void VoiceLnF::drawTabBackground (juce::Graphics& g, juce::Button& b, bool highl
     {
         g.setColour (lnfField);
         g.fillPath (tab);
-        g.setColour (currentAccent().withAlpha (0.45f));
+        g.setColour (accent().withAlpha (0.45f));
         g.strokePath (tab, juce::PathStrokeType (1.5f, juce::PathStrokeType::mitered));
         // Hide the outline's bottom edge: the open tab runs into the panel below it.
         g.setColour (lnfField);
@@ -121,7 +121,7 @@ void VoiceLnF::drawButtonBackground (juce::Graphics& g, juce::Button& b, const j
     }
     else if (active)
     {
-        g.setColour (currentAccent());
+        g.setColour (accent());
         g.drawRoundedRectangle (body, 2.0f, down ? 1.8f : 1.4f);
     }
     else
@@ -153,12 +153,12 @@ void VoiceLnF::fillTextEditorBackground (juce::Graphics& g, int width, int heigh
 
 void VoiceLnF::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
-    paintTextEditorOutline (g, width, height, editor.hasKeyboardFocus (true));
+    paintTextEditorOutline (g, width, height, editor.hasKeyboardFocus (true), accent());
 }
 
-void VoiceLnF::paintTextEditorOutline (juce::Graphics& g, int width, int height, bool focused)
+void VoiceLnF::paintTextEditorOutline (juce::Graphics& g, int width, int height, bool focused, juce::Colour accent)
 {
-    g.setColour (focused ? currentAccent().withAlpha ((juce::uint8) 0x99) : lnfEdge);
+    g.setColour (focused ? accent.withAlpha ((juce::uint8) 0x99) : lnfEdge);
     g.drawRoundedRectangle (0.5f, 0.5f, (float) width - 1.0f, (float) height - 1.0f, 2.0f, focused ? 1.2f : 0.8f);
 }
 
@@ -195,7 +195,7 @@ void VoiceLnF::drawTickBox (juce::Graphics& g, juce::Component&, float x, float 
     const float side = std::min (w, h) - 2.0f;
     const float left = x + (w - side) * 0.5f, top = y + (h - side) * 0.5f;
     const juce::Rectangle<float> square (left, top, side, side);
-    const auto accent = currentAccent();
+    const auto accent = this->accent();
     uikit::drawInsetBox (g, square, ticked ? accent : juce::Colour());
     if (! ticked)
         return;
@@ -213,13 +213,14 @@ void VoiceLnF::drawTickBox (juce::Graphics& g, juce::Component&, float x, float 
 void VoiceLnF::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
 {
     paintComboBox (g, width, height, box.hasKeyboardFocus (false), box.isMouseOver (true),
-                   box.findColour (juce::ComboBox::arrowColourId));
+                   box.findColour (juce::ComboBox::arrowColourId), accent());
 }
 
-void VoiceLnF::paintComboBox (juce::Graphics& g, int width, int height, bool focused, bool hovered, juce::Colour arrow)
+void VoiceLnF::paintComboBox (juce::Graphics& g, int width, int height, bool focused, bool hovered, juce::Colour arrow,
+                              juce::Colour accent)
 {
     juce::Rectangle<float> card (0.0f, 0.0f, (float) width, (float) height);
-    uikit::drawCard (g, card, focused, hovered, currentAccent());
+    uikit::drawCard (g, card, focused, hovered, accent);
     const float w = (float) width, mid = (float) height * 0.5f;
     juce::Path chevron;
     chevron.startNewSubPath (w - 16.2f, mid - 1.76f);

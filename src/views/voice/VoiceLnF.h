@@ -3,16 +3,24 @@
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace glimmerkey::prefs
+{
+class ThemeStore;
+} // namespace glimmerkey::prefs
+
 namespace glimmerkey::views
 {
 /** The voice panel's look: dark gradient buttons, tab buttons (property "vsTab", the shown one
     "vsTabOn"), tick boxes, combo cards, a thin linear slider and the help bubble whose lines are
-    styled by kind. Colours the overrides draw in the theme's accent are read at each paint; the
-    colour table keeps the accent of the moment it was built. */
+    styled by kind. Colours the overrides draw in the accent of the skin it was given are read at
+    each paint; the colour table keeps the accent of the moment it was built. */
 class VoiceLnF : public juce::LookAndFeel_V4
 {
 public:
-    VoiceLnF();
+    explicit VoiceLnF (const prefs::ThemeStore& skin);
+
+    /** The skin's accent now. */
+    juce::Colour accent() const;
 
     /** The panel's layout scale; only the help bubble's metrics follow it. */
     float scale = 1.0f;
@@ -34,7 +42,7 @@ public:
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     /** Lit in the accent while the editor (or anything in it) has the keyboard. */
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
-    static void paintTextEditorOutline (juce::Graphics&, int width, int height, bool focused);
+    static void paintTextEditorOutline (juce::Graphics&, int width, int height, bool focused, juce::Colour accent);
     juce::Font getPopupMenuFont() override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
@@ -45,9 +53,10 @@ public:
                       bool highlighted, bool down) override;
     void drawComboBox (juce::Graphics&, int width, int height, bool down, int bx, int by, int bw, int bh,
                        juce::ComboBox&) override;
-    /** The combo box's card and chevron: `focused` lights the card's edge, `hovered` the card and
-        the chevron; the chevron is otherwise drawn in `arrow`. */
-    static void paintComboBox (juce::Graphics&, int width, int height, bool focused, bool hovered, juce::Colour arrow);
+    /** The combo box's card and chevron: `focused` lights the card's edge in `accent`, `hovered`
+        the card and the chevron; the chevron is otherwise drawn in `arrow`. */
+    static void paintComboBox (juce::Graphics&, int width, int height, bool focused, bool hovered, juce::Colour arrow,
+                               juce::Colour accent);
     void drawLinearSlider (juce::Graphics&, int x, int y, int w, int h, float pos, float minPos, float maxPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;
     juce::Rectangle<int> getTooltipBounds (const juce::String& text, juce::Point<int> pointer,
@@ -56,6 +65,8 @@ public:
 
 private:
     void drawTabBackground (juce::Graphics&, juce::Button&, bool highlighted);
+
+    const prefs::ThemeStore& themes;
 };
 
 /** A small pictogram button: play, pause, speaker or struck-through speaker, on a card. The glyph

@@ -94,7 +94,7 @@ void CaptureCell::show (const juce::String& name, const juce::String& word, bool
 void CaptureCell::paintButton (juce::Graphics& g, bool, bool)
 {
     const bool active = getToggleState();
-    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto accent = themes != nullptr ? themes->accent() : juce::Colour();
     const auto row = getLocalBounds().toFloat();
     g.setColour (active ? accent.withAlpha (0.16f) : juce::Colour (0x10ffffff));
     g.fillRoundedRectangle (row, 4.0f);
@@ -194,6 +194,7 @@ void VoiceOutTab::build (VoiceTabBuild& b)
         {
             auto& cell = captureCells[(size_t) i];
             cell.scale = b.scale;
+            cell.themes = &b.ctx.themes;
             cell.setTooltip (juce::String (tips[i]) + "\nTIP: click to step Off, Monitor, Record, Both.");
             b.panel.addAndMakeVisible (cell);
             cell.onClick = [this, i] { stepCapture (i); };

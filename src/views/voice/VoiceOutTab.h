@@ -18,6 +18,9 @@ public:
     void show (const juce::String& name, const juce::String& word, bool active);
     juce::String streamName, stateWord;
     float scale = 1.0f;
+    /** The skin the active card lights in, read at each paint so a skin change shows at once
+        (unset until the tab is built: no accent). */
+    const prefs::ThemeStore* themes = nullptr;
 
 protected:
     void paintButton (juce::Graphics&, bool hovered, bool down) override;

@@ -128,7 +128,7 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     VoicePanelContext& ctx;
-    VoiceLnF lnf;
+    VoiceLnF lnf { ctx.themes };
     uikit::VoridAzuze::LinkLnF linkLnf;
     /** CAL's button looks: SAVE AS and the guided setup green, SCAN grey, RESET red. */
     uikit::VoridAzuze::ModalBtnLF greenLook { juce::Colour (0xff4ade80), true }, greyLook { juce::Colour (0xff94a3b8), false },

@@ -54,13 +54,14 @@ struct VoiceTabBuild
     void knob (juce::Slider& s, double lo, double hi, double step, double start, const juce::String& suffix,
                const juce::String& help) const
     {
-        configureSlider (panel, s, lo, hi, step, start, suffix, help, scale);
+        configureSlider (panel, s, lo, hi, step, start, suffix, help, scale, ctx.themes, ctx.preferences);
     }
     /** A knob whose tooltip is a range tooltip: what it does, its lowest and highest end, a tip. */
     void rangeKnob (juce::Slider& s, double lo, double hi, double step, double start, const juce::String& suffix,
                     const juce::String& rangeTooltip) const
     {
-        configureSlider (panel, s, lo, hi, step, start, suffix, rangeTips != nullptr ? juce::String() : rangeTooltip, scale);
+        configureSlider (panel, s, lo, hi, step, start, suffix, rangeTips != nullptr ? juce::String() : rangeTooltip, scale,
+                         ctx.themes, ctx.preferences);
         if (rangeTips != nullptr)
             rangeTips->push_back ({ &s, rangeTooltip });
     }

@@ -225,6 +225,7 @@ void VoiceTuneTab::build (VoiceTabBuild& b)
               "Click a result to use it.");
     detect.onClick = [this] { toggleKeyDetection(); };
     keyResults.scale = b.scale;
+    keyResults.themes = &b.ctx.themes;
     keyResults.onChipClicked = [this] (int i) { applyKeyCandidate (i); };
     b.panel.addAndMakeVisible (keyResults);
     b.panel.addAndMakeVisible (rollBox);

@@ -8,6 +8,7 @@
 #include "editor/header/TransportButtons.h"
 #include "editor/header/ViewSwitchTip.h"
 #include "editor/news/UpdateBanner.h"
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 
@@ -80,7 +81,9 @@ TEST (HandedThemeStore, EachPartPaintsTheSkinOfTheStoreItIsHanded)
               return b;
           },
           40, 28 },
-        { "update banner", [] (const prefs::ThemeStore& t) { return std::make_unique<editor::UpdateBanner> (t); }, 400, 32 },
+        { "update banner",
+          [] (const prefs::ThemeStore& t) { return std::make_unique<editor::UpdateBanner> (prefs::Preferences::instance(), t); },
+          400, 32 },
         { "house modal",
           [] (const prefs::ThemeStore& t) {
               return std::make_unique<editor::HouseModal> ("Export Audio", std::make_unique<juce::Component>(), "Render", "Cancel", t);

@@ -4,6 +4,7 @@
 #include "editor/news/WhatsNewNewsContent.h"
 #include "editor/news/WhatsNewNotesContent.h"
 #include "editor/news/WhatsNewText.h"
+#include "editor/news/UpdateBanner.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
@@ -32,8 +33,9 @@ struct Dialog
     ComponentBench bench { dialog };
     bool closed = false;
 
-    Dialog (editor::OnlineServices& online, bool preferNews, int width = 900, int height = 700)
-        : dialog (preferNews, "0.9.10.1", online, prefs::Preferences::instance(), prefs::ThemeStore::instance())
+    Dialog (editor::OnlineServices& online, bool preferNews, int width = 900, int height = 700,
+            prefs::Preferences& preferences = prefs::Preferences::instance())
+        : dialog (preferNews, "0.9.10.1", online, preferences, prefs::ThemeStore::instance())
     {
         dialog.onClose = [this] { closed = true; };
         dialog.setSize (width, height);
@@ -122,6 +124,32 @@ TEST_F (WhatsNew, WithoutNewsItOpensOnReleaseNotesAndTheNewsTabSaysSo)
     const auto image = d.bench.render();
     const auto line = d.dialog.getNewsViewport().getBounds().withTrimmedTop (34).withHeight (20);
     EXPECT_GT (ComponentBench::countPixels (image, line, [] (juce::Colour c) { return c.getBlue() > 80; }), 20);
+}
+
+TEST_F (WhatsNew, TheDialogAndItsNotesTakeTheUiScaleOfThePreferencesItIsHanded)
+{
+    // The process's preferences stay at 100 %; the window's own are at 200 %.
+    useFeed ({}, fourVersions);
+    prefs::Preferences own;
+    own.uiScale = 200;
+    Dialog d (*online, false, 1800, 1400, own);
+    EXPECT_FLOAT_EQ (d.dialog.tabBounds (0).getWidth(), 232.0f);
+    EXPECT_FLOAT_EQ (d.dialog.tabBounds (0).getHeight(), 54.0f);
+    const auto update = d.dialog.getNotesContent().getUpdateButtons()[0];
+    EXPECT_FLOAT_EQ (update.getWidth(), 264.0f);
+    EXPECT_FLOAT_EQ (update.getHeight(), 52.0f);
+}
+
+TEST_F (WhatsNew, TheUpdateBannerIsSizedByThePreferencesItIsHanded)
+{
+    // The process's preferences stay at 100 %; the banner's own are at 200 %.
+    prefs::Preferences own;
+    own.uiScale = 200;
+    editor::UpdateBanner banner (own, prefs::ThemeStore::instance());
+    banner.setSize (800, 64);
+    ComponentBench (banner).render();
+    EXPECT_FLOAT_EQ (banner.buttonBounds().getWidth(), 176.0f);
+    EXPECT_FLOAT_EQ (banner.buttonBounds().getY(), 8.0f);
 }
 
 TEST_F (WhatsNew, ReleaseNotesUnfoldTheRunningAndFirstNewerVersionAndOfferTheUpdate)

@@ -75,10 +75,32 @@ TEST (SynthBrowserView, TheCardHoldsTheToolbarAndTheFourColumnsInTheirOrder)
     EXPECT_EQ (view.column (1).getHeight(), 20);
 }
 
+TEST (SynthBrowserView, TheCardAndItsColumnsTakeTheUiScaleOfThePreferencesTheViewIsHanded)
+{
+    // The process's preferences stay at 100 %: only the view's own, at 150 %, can scale it.
+    prefs::Preferences::resetForTesting();
+    prefs::Preferences own;
+    own.uiScale = 150;
+    HostedPluginEditor view { own, prefs::ThemeStore::instance() };
+    view.setSize (1800, 1400);
+    const auto c = view.browserCard();
+    EXPECT_EQ (c.width, 1560);
+    EXPECT_EQ (c.toolbarY, c.top + 81);
+    EXPECT_EQ (c.columnsTop, c.toolbarY + 54);
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& panel = view.tierPanel (i);
+        SCOPED_TRACE (panel.getTitle());
+        EXPECT_EQ (panel.viewport().getY(), 42) << "under a header of 28 at 150 %";
+        EXPECT_FLOAT_EQ (panel.list().rowHeight(), panel.list().unscaledRowHeight * 1.5f);
+    }
+}
+
 TEST (SynthBrowserView, ABadgeClickNearTheCircleOpensTheGuideAndFartherLoads)
 {
     prefs::Preferences::resetForTesting();
-    SynthListBox list;
+    const prefs::Preferences preferences;
+    SynthListBox list (preferences);
     list.unscaledRowHeight = 40.0f;
     PluginEntryList entries;
     entries.add ({ "Vital", "/plugins/Vital.vst3", 0, "", false });

@@ -163,3 +163,68 @@ TEST_F (VoiceCardViews, APanelOverItsOwnStoresLightsTheirAccentAtTheirScale)
     EXPECT_TRUE (dot.getRed() > 150 && dot.getBlue() > 150 && dot.getGreen() < 60) << dot.toDisplayString (true);
     EXPECT_FLOAT_EQ (p.viewState().layoutScale, 1.25f);
 }
+
+TEST_F (VoiceCardViews, EachPartThatLightsTheAccentTakesItFromTheSkinThePanelIsHanded)
+{
+    // The process's skin is green; the panel's own is magenta. Every part below is made by a
+    // different builder (the look with the panel, the knobs by the tabs' knob maker, the key
+    // chips and capture cells by their tabs), so each must show magenta.
+    prefs::Preferences own;
+    test::OwnThemeStore skin (juce::Colour (0xffff00ff));
+    views::VoicePanelContext mine { recorder, engine, state, own, skin.themes };
+    views::VoiceSettingsComponent p (mine);
+    p.setSize (480, 850);
+    EXPECT_EQ (p.lnf.findColour (juce::Slider::trackColourId), juce::Colour (0xffff00ff)) << "the look's colour table";
+
+    const auto magentaPixels = [] (const juce::Image& image) {
+        return test::ComponentBench::countPixels (image, image.getBounds(), [] (juce::Colour c) {
+            return c.getRed() - c.getGreen() > 60 && c.getBlue() - c.getGreen() > 60;
+        });
+    };
+    const auto snapshotOf = [] (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f); };
+
+    // A key the detector proposes, so that the strip draws its chips.
+    auto& tune = p.tune;
+    tune.keyDetector.start();
+    int id = 0;
+    for (float pitch : { 57.1f, 60.0f, 64.05f, 62.0f, 59.9f, 64.0f, 57.0f })
+    {
+        for (int t = 0; t < 6; ++t)
+            tune.keyDetector.step (pitch, id);
+        ++id;
+    }
+    tune.keyDetector.stop();
+    ASSERT_GT (tune.keyDetector.candidateCount(), 0);
+    tune.keyResults.setBounds (0, 0, 400, 20);
+    p.out.captureCells[0].show ("Notes", "Monitor", true);
+    p.input.gain.setValue (p.input.gain.getMaximum(), juce::dontSendNotification);
+
+    struct Part
+    {
+        const char* name;
+        int tab;
+        juce::Component* part;
+    };
+    const Part parts[] = {
+        { "the open tab's edge", views::VoiceSettingsComponent::tabInput,
+          &p.tabButtons[(size_t) views::VoiceSettingsComponent::tabInput] },
+        { "a knob's value arc", views::VoiceSettingsComponent::tabInput, &p.input.gain },
+        { "the proposed keys' chips", views::VoiceSettingsComponent::tabTune, &tune.keyResults },
+        { "an active capture cell", views::VoiceSettingsComponent::tabOut, &p.out.captureCells[0] },
+    };
+    for (const auto& c : parts)
+    {
+        SCOPED_TRACE (c.name);
+        p.selectTab (c.tab);
+        EXPECT_GT (magentaPixels (snapshotOf (*c.part)), 10);
+    }
+
+    // The help bubble's heading word.
+    const juce::String help ("GAIN - how loud the voice is taken in");
+    juce::Image bubble (juce::Image::ARGB, 300, 60, true);
+    {
+        juce::Graphics g (bubble);
+        p.lnf.drawTooltip (g, help, 300, 60);
+    }
+    EXPECT_GT (magentaPixels (bubble), 5);
+}

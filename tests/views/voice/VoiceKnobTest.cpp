@@ -1,7 +1,8 @@
 // The knob's geometry and hover text, and how the help bubble reads its lines.
 #include "views/voice/VoiceKnob.h"
 #include "views/voice/VoiceLnF.h"
-#include "prefs/ThemeStore.h"
+#include "prefs/Preferences.h"
+#include "uikit/OwnThemeStore.h"
 #include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,13 @@
 #include <cmath>
 
 using namespace glimmerkey::views;
+
+namespace
+{
+/** The accent of the skin the knobs and looks here are handed: no built-in skin has it, so a part
+    that read the process's skin instead paints the wrong colour. */
+const juce::Colour knobSkinAccent (0xffff00ff);
+} // namespace
 
 TEST (VoiceKnob, GeometryFollowsTheKnobsSize)
 {
@@ -41,12 +49,17 @@ TEST (VoiceKnob, ShowsItsCaptionUntilHoveredAndStartsInsideItsRange)
     juce::Component parent;
     VoiceKnob knob ("GAIN");
     int changes = 0;
-    configureSlider (parent, knob, -12, 48, 0.1, 99, " dB", "help", 1.0f);
+    const glimmerkey::test::OwnThemeStore skin (knobSkinAccent);
+    const glimmerkey::prefs::Preferences preferences;
+    configureSlider (parent, knob, -12, 48, 0.1, 99, " dB", "help", 1.0f, skin.themes, preferences);
     knob.onValueChange = [&] { ++changes; };
     EXPECT_DOUBLE_EQ (knob.getValue(), 48.0);
     EXPECT_EQ (changes, 0);
     EXPECT_EQ (knob.shownText(), "GAIN");
     EXPECT_EQ (knob.getTextFromValue (12.0), "12.0 dB");
+    // The builder hands the knob the skin it was given: at the maximum the arc's top is lit in it.
+    knob.setBounds (0, 0, 60, 50);
+    EXPECT_EQ (knob.createComponentSnapshot (knob.getLocalBounds(), true, 8.0f).getPixelAt (30 * 8, 20), knobSkinAccent);
     knob.setEnabled (false);
     EXPECT_FALSE (knob.isHovered());
 }
@@ -55,7 +68,9 @@ TEST (VoiceKnob, TheValueArcAndPointerFollowTheValueAndFadeWhenDisabled)
 {
     // 60 x 50: a 36 px dial at (12, 0), centre (30, 18), arc radius 15.5; drawn 8 times larger.
     constexpr float zoom = 8.0f;
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto accent = knobSkinAccent;
+    const glimmerkey::test::OwnThemeStore skin (knobSkinAccent);
+    const glimmerkey::prefs::Preferences preferences;
     const juce::Colour track (0xff1c1c26), pointer (0xffcbd5e1);
     struct Case
     {
@@ -77,6 +92,7 @@ TEST (VoiceKnob, TheValueArcAndPointerFollowTheValueAndFadeWhenDisabled)
         SCOPED_TRACE (c.name);
         juce::Component parent;
         VoiceKnob knob ("GAIN");
+        knob.useStores (skin.themes, preferences);
         parent.addAndMakeVisible (knob);
         knob.setBounds (0, 0, 60, 50);
         knob.setRange (0.0, 10.0);
@@ -143,7 +159,8 @@ TEST (VoiceLnF, HelpLinesAreReadByKind)
 
 TEST (VoiceLnF, FontsAndTextPlacesOfThePanelsControls)
 {
-    VoiceLnF look;
+    const glimmerkey::test::OwnThemeStore skin (knobSkinAccent);
+    VoiceLnF look { skin.themes };
     const float unit = glimmerkey::uikit::uiFontSemiBold (10.0f).getHeight() / 10.0f; // the UI scale's factor
     juce::TextButton plain ("A"), glyph ("B");
     glyph.getProperties().set ("vsGlyph", true);
@@ -178,7 +195,8 @@ TEST (VoiceLnF, FontsAndTextPlacesOfThePanelsControls)
 
 TEST (VoiceLnF, ATextEditorIsADarkWellWithAPlainEdgeWhileNotTyping)
 {
-    VoiceLnF look;
+    const glimmerkey::test::OwnThemeStore skin (knobSkinAccent);
+    VoiceLnF look { skin.themes };
     juce::TextEditor editor;
     editor.setSize (60, 20);
     const auto outlineAt = [&] {
@@ -197,9 +215,9 @@ TEST (VoiceLnF, ATextEditorIsADarkWellWithAPlainEdgeWhileNotTyping)
     {
         juce::Graphics g (typing);
         look.fillTextEditorBackground (g, 60, 20, editor);
-        VoiceLnF::paintTextEditorOutline (g, 60, 20, true);
+        VoiceLnF::paintTextEditorOutline (g, 60, 20, true, look.accent());
     }
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const auto accent = knobSkinAccent;
     const auto lit = typing.getPixelAt (30, 0);
     const auto distance = [] (juce::Colour a, juce::Colour b) {
         return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
@@ -211,8 +229,9 @@ TEST (VoiceLnF, ATextEditorIsADarkWellWithAPlainEdgeWhileNotTyping)
 
 TEST (VoiceLnF, TheColourTableOfThePanelsControls)
 {
-    VoiceLnF look;
-    const auto accent = glimmerkey::prefs::ThemeStore::instance().accent();
+    const glimmerkey::test::OwnThemeStore skin (knobSkinAccent);
+    VoiceLnF look { skin.themes };
+    const auto accent = knobSkinAccent;
     struct Case
     {
         int id;

@@ -3,7 +3,7 @@
 // the pixels where the look puts its colours are read back.
 #include "VoicePanelFixture.h"
 
-#include "prefs/ThemeStore.h"
+#include "uikit/OwnThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "views/voice/VoiceLnF.h"
 
@@ -61,7 +61,9 @@ bool sameImages (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-juce::Colour accentNow() { return prefs::ThemeStore::instance().accent(); }
+/** The accent of the skin every look here is handed: no built-in skin has it, so a look that
+    read the process's skin instead paints the wrong colour. */
+const juce::Colour ownAccent (0xffff00ff);
 
 /** Counts the pixels of the control's rectangle `r` within `tolerance` of `colour` (alpha ignored). */
 int pixelsLike (const juce::Image& image, juce::Rectangle<int> r, juce::Colour colour, int tolerance)
@@ -79,7 +81,8 @@ juce::Colour mixed (juce::Colour top, juce::Colour bottom, float proportion) { r
 
 TEST (VoiceLookTabs, ASelectedTabOpensIntoThePanelAndAnUnselectedOneLightsUnderThePointer)
 {
-    VoiceLnF look;
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
     const int w = 60, h = 26;
     juce::TextButton tab;
     tab.setSize (w, h);
@@ -94,12 +97,12 @@ TEST (VoiceLookTabs, ASelectedTabOpensIntoThePanelAndAnUnselectedOneLightsUnderT
     tab.getProperties().set ("vsTabOn", true);
     auto on = draw (false, false);
     EXPECT_TRUE (near (pixelAt (on, 30, 13), field, 0)) << "the open tab is the panel's field";
-    EXPECT_TRUE (near (pixelAt (on, 0.9f, 13), field.overlaidWith (accentNow().withAlpha (0.45f)))) << "its side edge";
-    EXPECT_TRUE (near (pixelAt (on, 30, 1.0f), field.overlaidWith (accentNow().withAlpha (0.45f)))) << "its top edge";
+    EXPECT_TRUE (near (pixelAt (on, 0.9f, 13), field.overlaidWith (ownAccent.withAlpha (0.45f)))) << "its side edge";
+    EXPECT_TRUE (near (pixelAt (on, 30, 1.0f), field.overlaidWith (ownAccent.withAlpha (0.45f)))) << "its top edge";
     for (const float x : { 0.1f, 0.9f, 30.0f, 59.1f })
         EXPECT_TRUE (near (pixelAt (on, x, h - 0.5f), field, 0)) << "no bottom edge at x = " << x;
     EXPECT_EQ (pixelAt (on, 1.2f, 1.2f).getAlpha(), 0) << "the top corners are rounded";
-    EXPECT_TRUE (near (pixelAt (on, 0.9f, h - 3.5f), field.overlaidWith (accentNow().withAlpha (0.45f))))
+    EXPECT_TRUE (near (pixelAt (on, 0.9f, h - 3.5f), field.overlaidWith (ownAccent.withAlpha (0.45f))))
         << "the bottom corners are square: the side edge runs down to the hidden strip";
 
     tab.getProperties().set ("vsTabOn", false);
@@ -123,10 +126,11 @@ TEST (VoiceLookTabs, ASelectedTabOpensIntoThePanelAndAnUnselectedOneLightsUnderT
 
 TEST (VoiceLookButtons, GradientSheenAndOutlineFollowTheButtonsState)
 {
-    VoiceLnF look;
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
     const int w = 60, h = 20;
     const juce::Colour field (0xff0f0f14), deep (0xff0a0a10), green (0xff22c55e);
-    const auto accent = accentNow();
+    const auto accent = ownAccent;
     const auto darker = [] (juce::Colour c, int r, int g, int b) { return juce::Colour ((juce::uint8) r, (juce::uint8) g, (juce::uint8) b, c.getAlpha()); };
     struct Case
     {
@@ -204,9 +208,10 @@ TEST (VoiceLookButtons, GradientSheenAndOutlineFollowTheButtonsState)
 
 TEST (VoiceLookTickBox, TheBoxFillAndTickFollowTheTickAndEnabledFlags)
 {
-    VoiceLnF look;
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
     juce::ToggleButton owner;
-    const auto accent = accentNow();
+    const auto accent = ownAccent;
     const juce::Colour well (0xff07070c);
     struct Case
     {
@@ -251,12 +256,13 @@ TEST (VoiceLookComboBox, TheCardAndChevronShowFocusAndThePointer)
     const Case cases[] = {
         { "resting", false, false, juce::Colour (0xff0f0f14), juce::Colour (0xff252530), arrow, 0.8f },
         { "under the pointer", false, true, juce::Colour (0xff141420), juce::Colour (0xff3a3a48), text, 0.8f },
-        { "focused", true, false, juce::Colour (0xff0f0f14), accentNow(), arrow, 1.5f },
+        { "focused", true, false, juce::Colour (0xff0f0f14), ownAccent, arrow, 1.5f },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto image = drawnLarge (w, h, [&] (juce::Graphics& g) { VoiceLnF::paintComboBox (g, w, h, c.focused, c.hovered, arrow); });
+        const auto image = drawnLarge (
+            w, h, [&] (juce::Graphics& g) { VoiceLnF::paintComboBox (g, w, h, c.focused, c.hovered, arrow, ownAccent); });
         EXPECT_TRUE (near (pixelAt (image, 60, 2.0f).withAlpha ((juce::uint8) 0xff), c.top, 2)) << "the card's top";
         EXPECT_TRUE (near (pixelAt (image, 0.5f + c.edgeWidth * 0.5f - 0.15f, 11.0f), c.edge)) << "its edge";
         EXPECT_TRUE (near (pixelAt (image, w - 13.0f, h * 0.5f + 1.92f), c.chevron)) << "the chevron's point";
@@ -264,7 +270,8 @@ TEST (VoiceLookComboBox, TheCardAndChevronShowFocusAndThePointer)
         EXPECT_FALSE (near (pixelAt (image, w - 13.0f, h * 0.5f - 1.76f), c.chevron, 8)) << "the chevron is open";
     }
 
-    VoiceLnF look;
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
     juce::ComboBox box;
     box.setLookAndFeel (&look);
     box.setSize (w, h);
@@ -276,8 +283,9 @@ TEST (VoiceLookComboBox, TheCardAndChevronShowFocusAndThePointer)
 
 TEST (VoiceLookSlider, AThinTrackAFilledPartAndARingedThumbInTheLooksOwnColours)
 {
-    VoiceLnF look;
-    const auto accent = accentNow();
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
+    const auto accent = ownAccent;
     juce::Component parent;
     juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
     parent.addAndMakeVisible (slider);
@@ -310,7 +318,8 @@ TEST (VoiceLookSlider, AThinTrackAFilledPartAndARingedThumbInTheLooksOwnColours)
 
 TEST (VoiceLookHelpBubble, SizeAndPlaceBesideThePointer)
 {
-    VoiceLnF look;
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
     const auto longLine = juce::String ("A plain sentence that runs on and on until it is far wider than the widest bubble "
                                         "the panel allows, so that it has to wrap");
     struct Case
@@ -364,7 +373,8 @@ TEST (VoiceLookHelpBubble, SizeAndPlaceBesideThePointer)
 
 TEST (VoiceLookHelpBubble, TheBubbleDrawsEachLineInItsStyleAndARuleAboveATip)
 {
-    VoiceLnF look;
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
     const auto text = juce::String ("ONSET - when a note starts\nGate: opens the note\nPlain words here\nTIP: sing softly");
     const auto bounds = look.getTooltipBounds (text, { 10, 10 }, { 0, 0, 480, 850 });
     const int w = bounds.getWidth(), h = bounds.getHeight();
@@ -392,7 +402,7 @@ TEST (VoiceLookHelpBubble, TheBubbleDrawsEachLineInItsStyleAndARuleAboveATip)
 
     const auto row = [&] (int top) { return juce::Rectangle<int> (left, top, w - 2 * left, 15); };
     const juce::Colour amber (0xffeab308), labelGrey (0xff7c8aa0), body (0xffcbd5e1);
-    const auto accent = accentNow();
+    const auto accent = ownAccent;
     EXPECT_GT (pixelsLike (image, row (7).withWidth (40), accent, 40), 2) << "the heading's word in the accent";
     EXPECT_GT (pixelsLike (image, row (7), body, 30), 2) << "the heading's text";
     EXPECT_GT (pixelsLike (image, row (22).withWidth (25), labelGrey, 30), 2) << "the label";
@@ -405,7 +415,8 @@ TEST (VoiceLookHelpBubble, TheBubbleDrawsEachLineInItsStyleAndARuleAboveATip)
 
 TEST (VoiceLookGlyphButton, EachGlyphIsDrawnInTheButtonsTextColourOnACard)
 {
-    VoiceLnF look;
+    const test::OwnThemeStore skin (ownAccent);
+    VoiceLnF look { skin.themes };
     const int w = 26, h = 20;
     // The glyph box: x0 7.8, y0 5.6, 10.4 x 8.8, centre line y = 10; the speaker's arcs centre at x = 13.728.
     struct Probe
