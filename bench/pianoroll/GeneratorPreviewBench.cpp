@@ -42,8 +42,24 @@ struct GeneratorRoll
     }
 };
 
-/** The slice counts a chop run steps through, over and over: 5 up to `most`, then back to 4 (the
-    dialog opens on 4, so every step is a change). */
+/** A preview run steps through a fixed cycle of settings, over and over: step k takes setting
+    (k + 1) mod `cycle`, so each step changes the last one's (and the first starts past setting 0,
+    which the chop dialog opens on). */
+int settingAt (int step, int cycle)
+{
+    return (step + 1) % cycle;
+}
+
+/** A preview run times whole cycles of settings, at least 60 steps: the steps it times are the
+    same however fast a build is (left to itself, the benchmark runs more steps on a faster build,
+    which reach other, often bigger, settings). */
+void wholeCycles (benchmark::internal::Benchmark* b, int cycle)
+{
+    b->Iterations ((60 + cycle - 1) / cycle * cycle);
+}
+
+/** The slice counts a chop run steps through: 5 up to `most`, then back to 4 (the dialog opens
+    on 4). */
 constexpr int chopCycleLength (int most)
 {
     return most - 3;
@@ -51,16 +67,12 @@ constexpr int chopCycleLength (int most)
 
 int chopSlicesAt (int step, int most)
 {
-    return 4 + (step + 1) % chopCycleLength (most);
+    return 4 + settingAt (step, chopCycleLength (most));
 }
 
-/** A chop run times whole cycles of slice counts, at least 60 steps: the steps it times are the
-    same however fast a build is (left to itself, the benchmark runs more steps on a faster build,
-    which reach the bigger chops). */
 void chopIterations (benchmark::internal::Benchmark* b, int most)
 {
-    const int cycle = chopCycleLength (most);
-    b->Arg (most)->Iterations ((60 + cycle - 1) / cycle * cycle);
+    wholeCycles (b->Arg (most), chopCycleLength (most));
 }
 
 /** Slice-count changes (4 up to the argument) in the chop dialog opened on the roll's selection. */
@@ -117,6 +129,14 @@ BENCHMARK (BM_ChopPreviewStepLinkedCopies)
     ->Apply ([] (benchmark::internal::Benchmark* b) { chopIterations (b, 16); })
     ->Unit (benchmark::kMillisecond);
 
+/** The strum amounts a run steps through: 0.15625 up to 1 by 1/32, then back to 0.125. */
+constexpr int strumCycle = 29;
+
+double strumAmountAt (int step)
+{
+    return (4 + settingAt (step, strumCycle)) / 32.0;
+}
+
 /** One live-preview step of the strum generator over 2,000 selected notes (chords of four). */
 void BM_StrumPreviewStep (benchmark::State& state)
 {
@@ -127,16 +147,18 @@ void BM_StrumPreviewStep (benchmark::State& state)
         state.SkipWithError ("no dialog");
         return;
     }
-    double amount = 0.125;
+    int step = 0;
     for (auto _ : state)
     {
-        amount = amount >= 1.0 ? 0.125 : amount + 0.03125;
-        dialog->amountSlider.setValue (amount, juce::sendNotificationSync);
+        dialog->amountSlider.setValue (strumAmountAt (step++), juce::sendNotificationSync);
         g.sequence.releaseRetiredNotes();
     }
     dialog->onCancel();
 }
-BENCHMARK (BM_StrumPreviewStep)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_StrumPreviewStep)->Apply ([] (benchmark::internal::Benchmark* b) { wholeCycles (b, strumCycle); })->Unit (benchmark::kMillisecond);
+
+/** The gates (in %) an arpeggio run steps through: 55 up to 95 by 5, then back to 50. */
+constexpr int arpeggioCycle = 10;
 
 /** One live-preview step of the arpeggiator over 2,000 selected notes: the previous arpeggio
     out, the new one in. */
@@ -149,16 +171,20 @@ void BM_ArpeggioPreviewStep (benchmark::State& state)
         state.SkipWithError ("no dialog");
         return;
     }
-    int gate = 50;
+    int step = 0;
     for (auto _ : state)
     {
-        gate = gate >= 95 ? 50 : gate + 5;
-        dialog->gateKnob.setValue (gate, juce::sendNotificationSync);
+        dialog->gateKnob.setValue (50 + 5 * settingAt (step++, arpeggioCycle), juce::sendNotificationSync);
         g.sequence.releaseRetiredNotes();
     }
     dialog->onCancel();
 }
-BENCHMARK (BM_ArpeggioPreviewStep)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ArpeggioPreviewStep)
+    ->Apply ([] (benchmark::internal::Benchmark* b) { wholeCycles (b, arpeggioCycle); })
+    ->Unit (benchmark::kMillisecond);
+
+/** The ramp depths (in semitones) a run steps through: 2.5 up to 24 by 0.5, then back to 2. */
+constexpr int rampCycle = 45;
 
 /** One live-preview step of the ramp generator over 2,000 selected notes: a depth change puts
     the ramp on every note again from the snapshot. */
@@ -171,14 +197,13 @@ void BM_RampPreviewStep (benchmark::State& state)
         state.SkipWithError ("no dialog");
         return;
     }
-    double depth = 2.0;
+    int step = 0;
     for (auto _ : state)
     {
-        depth = depth >= 24.0 ? 2.0 : depth + 0.5;
-        dialog->depthSlider.setValue (depth, juce::sendNotificationSync);
+        dialog->depthSlider.setValue (2.0 + 0.5 * settingAt (step++, rampCycle), juce::sendNotificationSync);
         g.sequence.releaseRetiredNotes();
     }
     dialog->onCancel();
 }
-BENCHMARK (BM_RampPreviewStep)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RampPreviewStep)->Apply ([] (benchmark::internal::Benchmark* b) { wholeCycles (b, rampCycle); })->Unit (benchmark::kMillisecond);
 } // namespace

@@ -143,8 +143,10 @@ void applyNotePointChoice (const RollContext& context, int noteId, int laneType,
     }
     else if (chosen == lfoItem)
     {
+        // The indexes name points of the curve as shown; the generator finds them again once an
+        // open one's preview, which may have spliced in points of its own, is gone.
         if (indexes.size() >= 2 && lanes.openExpressionLfo)
-            lanes.openExpressionLfo (context, noteId, kind + 1, indexes.front(), indexes.back());
+            lanes.openExpressionLfo (context, noteId, kind + 1, curve, indexes.front(), indexes.back());
     }
     else if (chosen == simplifyItem)
     {
@@ -219,7 +221,7 @@ void applyCcPointChoice (const RollContext& context, int laneId, const std::vect
     else if (chosen == lfoItem)
     {
         if (indexes.size() >= 2 && lanes.openCcLaneLfo)
-            lanes.openCcLaneLfo (context, laneId, indexes.front(), indexes.back());
+            lanes.openCcLaneLfo (context, laneId, points, indexes.front(), indexes.back());
     }
     context.host.repaintRoll();
 }
@@ -238,13 +240,18 @@ void applySegmentChoice (const RollContext& context, int ownerId, int laneType, 
     if (chosen != 1)
         return;
     auto& lanes = pointLanes (context);
+    // The segment is one of the curve as shown, as in the point menus.
     if (laneType == 4)
     {
-        if (lanes.openCcLaneLfo)
-            lanes.openCcLaneLfo (context, ownerId, first, first + 1);
+        context.model.syncLanes();
+        if (const auto* lane = laneOf (context, ownerId); lane != nullptr && lanes.openCcLaneLfo)
+            lanes.openCcLaneLfo (context, ownerId, lane->points, first, first + 1);
     }
     else if (lanes.openExpressionLfo)
-        lanes.openExpressionLfo (context, ownerId, laneType, first, first + 1);
+    {
+        if (const auto* note = context.model.notes().findById (ownerId))
+            lanes.openExpressionLfo (context, ownerId, laneType, note->expressionCurve (juce::jlimit (0, 2, laneType - 1)), first, first + 1);
+    }
     context.host.repaintRoll();
 }
 } // namespace glimmerkey::pianoroll::lanePointMenus

@@ -100,9 +100,13 @@ struct LanesState
     double copiedCcValue = -1.0;
 
     /** The LFO generator over points first..last of a note's curve (lane type 1..3) or of a CC
-        lane; set by the generator's folder, which owns the dialog sessions. */
-    std::function<void (const RollContext&, int noteId, int laneType, int first, int last)> openExpressionLfo;
-    std::function<void (const RollContext&, int laneId, int first, int last)> openCcLaneLfo;
+        lane, chosen on `shown`, the curve as the roll showed it (an open generator's preview may
+        be spliced into it); set by the generator's folder, which owns the dialog sessions. */
+    std::function<void (const RollContext&, int noteId, int laneType, const std::vector<model::AutomationPoint>& shown, int first,
+                        int last)>
+        openExpressionLfo;
+    std::function<void (const RollContext&, int laneId, const std::vector<model::AutomationPoint>& shown, int first, int last)>
+        openCcLaneLfo;
     /** The menu of one LFO under a right press (edit, bake, delete): a note's expression LFO
         (owner = note id) or a CC lane's LFO segment (owner = lane id), at a screen point; set by
         the generator's folder. */

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/lfo/OpenLfoGeometry.h"
+#include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/core/RollPress.h"
 
@@ -83,6 +84,12 @@ bool open (RollSessions& sessions, const RollContext& context, const RollPress& 
         hit = labelAt (context, at);
     if (! hit.isSet())
         return false;
+    // The LFO's anchors and the curve's length are read with no generator open: an open one's
+    // preview splices its points into the curve and moves the anchors after its span, which name
+    // other points, or none, once the preview goes as the generator opens. The hit stands: a
+    // preview keeps the note's LFOs in their order.
+    lfoLaneSession::cancelOpenGenerators (sessions);
+    context.model.syncNotes();
     const auto* note = context.model.notes().findById (hit.noteId);
     if (note == nullptr || hit.index >= (int) note->pitchLfos.size())
         return false;

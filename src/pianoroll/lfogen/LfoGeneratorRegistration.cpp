@@ -88,11 +88,12 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     });
     // The lane point and segment menus open the generator on a span of the lane shown.
     auto& lanes = context.registries.folderStates.get<LanesState>();
-    lanes.openExpressionLfo = [all] (const RollContext& c, int noteId, int laneType, int first, int last) {
-        lfoLaneSession::openOnExpression (*all, c, noteId, laneType, first, last);
+    lanes.openExpressionLfo = [all] (const RollContext& c, int noteId, int laneType, const std::vector<model::AutomationPoint>& shown,
+                                     int first, int last) {
+        lfoLaneSession::openOnChosenExpression (*all, c, noteId, laneType, shown, first, last);
     };
-    lanes.openCcLaneLfo = [all] (const RollContext& c, int laneId, int first, int last) {
-        lfoLaneSession::openOnCcLane (*all, c, laneId, first, last);
+    lanes.openCcLaneLfo = [all] (const RollContext& c, int laneId, const std::vector<model::AutomationPoint>& shown, int first, int last) {
+        lfoLaneSession::openOnChosenCcLane (*all, c, laneId, shown, first, last);
     };
     lanes.showExpressionLfoMenu = [all] (const RollContext& c, int noteId, int index, juce::Point<int> at) {
         lfoMenus::show (*all, c, lfoMenus::Kind::expression, noteId, index, at);

@@ -2,6 +2,7 @@
 
 #include "dialogs/lfo/LFODialog.h"
 #include "model/CurveEvaluation.h"
+#include "model/NoteData.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
@@ -333,6 +334,59 @@ std::vector<AutomationPoint> splice (const std::vector<AutomationPoint>& O, int 
             N.push_back (toLanePoint (r, a, d));
     N.insert (N.end(), O.begin() + l + 1, O.end());
     return N;
+}
+
+std::pair<int, int> chosenSpanOn (const std::vector<AutomationPoint>& now, const std::vector<AutomationPoint>& shown, int first, int last)
+{
+    if (first < 0 || last >= (int) shown.size() || first >= last)
+        return { -1, -1 };
+    if (now == shown)
+        return { first, last };
+    // Outside a preview's span the points are copies of the curve's own, so their times match
+    // exactly; the preview's own points fall between two of the curve's and take those.
+    constexpr double sameTime = 1e-9;
+    const double t0 = shown[(size_t) first].time, t1 = shown[(size_t) last].time;
+    const int n = (int) now.size();
+    int f = 0, l = n - 1;
+    for (int i = 0; i < n; ++i)
+        if (now[(size_t) i].time <= t0 + sameTime)
+            f = i;
+    while (f > 0 && now[(size_t) f - 1].time >= t0 - sameTime)
+        --f; // the first of several points at that time
+    for (int i = n - 1; i >= 0; --i)
+        if (now[(size_t) i].time >= t1 - sameTime)
+            l = i;
+    while (l + 1 < n && now[(size_t) l + 1].time <= t1 + sameTime)
+        ++l;
+    return { f, l };
+}
+
+dialogs::LFODialog* openOnChosenExpression (RollSessions& sessions, const RollContext& context, int noteId, int laneType,
+                                            std::vector<AutomationPoint> shown, int first, int last)
+{
+    cancelOpenGenerators (sessions);
+    context.model.syncNotes();
+    const auto* found = context.model.notes().findById (noteId);
+    if (found == nullptr)
+        return nullptr;
+    auto note = *found;
+    const auto [f, l] = chosenSpanOn (curveOf (note, laneType), shown, first, last);
+    return openOnExpression (sessions, context, noteId, laneType, f, l);
+}
+
+dialogs::LFODialog* openOnChosenCcLane (RollSessions& sessions, const RollContext& context, int laneId,
+                                        std::vector<AutomationPoint> shown, int first, int last)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return nullptr;
+    cancelOpenGenerators (sessions);
+    const auto lanes = sequence->copyCCLanes();
+    const auto it = std::find_if (lanes.begin(), lanes.end(), [laneId] (const auto& lane) { return lane.laneId == laneId; });
+    if (it == lanes.end())
+        return nullptr;
+    const auto [f, l] = chosenSpanOn (it->points, shown, first, last);
+    return openOnCcLane (sessions, context, laneId, f, l);
 }
 
 void cancelOpenGenerators (RollSessions& sessions)

@@ -4,6 +4,7 @@
 #include "pianoroll/sessions/RollSessions.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::dialogs
@@ -44,6 +45,22 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
     not there or the span is shorter than 0.01 beat. `editIndex` as above, for the lane's LFOs. */
 dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& context, int laneId, int first, int last,
                                   int editIndex = -1);
+
+/** The span first..last that a user chose on `shown` (the curve as the roll showed it), on `now`,
+    the curve without an open generator's preview: the same indexes while the two curves agree;
+    else the points at the chosen times, widened to the curve's own points around a chosen point
+    that the preview had spliced in. {-1, -1} when the chosen span is not on `shown`. */
+std::pair<int, int> chosenSpanOn (const std::vector<model::AutomationPoint>& now, const std::vector<model::AutomationPoint>& shown,
+                                  int first, int last);
+
+/** The generator on the points first..last chosen on `shown`, a note's curve (`laneType` as
+    above) or a CC lane as the roll showed it: any open generator is cancelled first and the span
+    found again on the curve without its preview (chosenSpanOn). `shown` is a copy: the roll's
+    own curve changes as the preview goes. */
+dialogs::LFODialog* openOnChosenExpression (RollSessions& sessions, const RollContext& context, int noteId, int laneType,
+                                            std::vector<model::AutomationPoint> shown, int first, int last);
+dialogs::LFODialog* openOnChosenCcLane (RollSessions& sessions, const RollContext& context, int laneId,
+                                        std::vector<model::AutomationPoint> shown, int first, int last);
 
 /** Cancels an open LFO generator of any kind, as its Cancel would: one generator at a time. */
 void cancelOpenGenerators (RollSessions& sessions);

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
 namespace pm = glimmerkey::pianoroll::lanePointMenus;
@@ -284,6 +287,84 @@ TEST_F (PointMenus, CcAddLfoFromThePointMenuAndFromASegmentOpenTheGenerator)
     EXPECT_EQ (ccPoints().size(), 4u);
     EXPECT_EQ (bench.undoDepth(), 0);
 }
+// Add LFO from a point or segment menu while the generator previews on the same curve: the
+// preview splices its own points into the curve the user picks from, so the picked points must
+// be found again once it is cancelled, or the LFO lands on other points (or on none).
+TEST_F (PointMenus, AddLfoWhileAGeneratorPreviewsOnTheCurveOpensOnThePointsChosen)
+{
+    bench.sequence().setPanPoints (noteId, { { 0.0, 0.5 }, { 0.25, 0.2 }, { 0.5, 0.9 }, { 1.0, 0.1 } });
+    bench.sequence().clearHistory();
+    bench.roll().context().model.syncNotes();
+    enum class Menu
+    {
+        points,
+        segment
+    };
+    struct Case
+    {
+        const char* name;
+        int laneType; // 3 pan, 4 the CC lane
+        Menu menu;
+        /** The chosen indexes of the previewed curve of n points (preview on points 0..1). */
+        std::function<std::pair<int, int> (int n)> chosen;
+        std::pair<int, int> expected; // on the curve without the preview
+    };
+    const auto lastTwo = [] (int n) { return std::pair { n - 2, n - 1 }; };
+    const Case cases[] = {
+        { "pan points after the preview", 3, Menu::points, lastTwo, { 2, 3 } },
+        { "pan segment after the preview", 3, Menu::segment, lastTwo, { 2, 3 } },
+        { "pan points inside the preview", 3, Menu::points, [] (int) { return std::pair { 1, 2 }; }, { 0, 1 } },
+        { "pan from inside the preview to the end", 3, Menu::points, [] (int n) { return std::pair { 1, n - 1 }; }, { 0, 3 } },
+        { "CC points after the preview", 4, Menu::points, lastTwo, { 2, 3 } },
+        { "CC segment after the preview", 4, Menu::segment, lastTwo, { 2, 3 } },
+        { "CC points inside the preview", 4, Menu::points, [] (int) { return std::pair { 1, 2 }; }, { 0, 1 } },
+    };
+    auto& context = bench.roll().context();
+    auto& sessions = bench.roll().editSessions();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool cc = c.laneType == 4;
+        const auto shown = [&] { return cc ? ccPoints() : bench.note (noteId)->panPoints; };
+        const auto own = shown();
+        auto* previewing = cc ? pr::lfoLaneSession::openOnCcLane (sessions, context, laneId, 0, 1)
+                              : pr::lfoLaneSession::openOnExpression (sessions, context, noteId, 3, 0, 1);
+        ASSERT_NE (previewing, nullptr);
+        glimmerkey::test::runPostedMessages();
+        previewing->depthSlider.setValue (5.0, juce::sendNotificationSync);
+        glimmerkey::test::runPostedMessages();
+        const int n = (int) shown().size();
+        ASSERT_GE (n, (int) own.size() + 2) << "the preview's points are in the curve";
+
+        const auto [first, last] = c.chosen (n);
+        const int owner = cc ? laneId : noteId;
+        if (c.menu == Menu::segment)
+            pm::applySegmentChoice (context, owner, c.laneType, first, 1);
+        else if (cc)
+            pm::applyCcPointChoice (context, laneId, { first, last }, pm::lfoItem);
+        else
+            pm::applyNotePointChoice (context, noteId, c.laneType, { first, last }, pm::lfoItem);
+        glimmerkey::test::runPostedMessages();
+        auto* dialog = generator();
+        ASSERT_NE (dialog, nullptr);
+        const auto& a = own[(size_t) c.expected.first];
+        const auto& b = own[(size_t) c.expected.second];
+        EXPECT_DOUBLE_EQ (dialog->startPitch, a.value * 12.0 - 6.0);
+        EXPECT_DOUBLE_EQ (dialog->endPitch, b.value * 12.0 - 6.0);
+        if (cc)
+            EXPECT_DOUBLE_EQ (dialog->noteBeats, b.time - a.time);
+        else
+        {
+            EXPECT_DOUBLE_EQ (dialog->spanStart, a.time);
+            EXPECT_DOUBLE_EQ (dialog->spanEnd, b.time);
+        }
+        dialog->onCancel();
+        glimmerkey::test::runPostedMessages();
+        ASSERT_TRUE (shown() == own) << "cancelled, the curve is its own again";
+    }
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
 TEST_F (PointMenus, TheWheelScrollsTheLaneTabStripOnlyWhenItsChipsDoNotFit)
 {
     showTab (0);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -260,6 +261,73 @@ TEST_F (LfoMenuRoll, ADoubleClickOnTheLfosLabelOrDepthLineOpensTheGeneratorOnIt)
     dialog->onCancel();
     test::runPostedMessages();
     EXPECT_TRUE (*bench.note (id) == original);
+    EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+// A double-click on a second LFO's label while the generator is open on the first: that preview
+// splices its points into the curve and moves the anchors after its span, so the second LFO's
+// span has to be read on the curve without it, by its anchors or, without valid ones, over the
+// whole curve.
+TEST_F (LfoMenuRoll, ADoubleClickOnASecondLfoWhileTheFirstIsOpenOpensOnTheSecondsSpan)
+{
+    struct Case
+    {
+        const char* name;
+        int startAnchor, endAnchor;
+        double spanStart, spanEnd;
+    };
+    const Case cases[] = {
+        { "anchored on the second half", 1, 2, 0.5, 1.0 },
+        { "without anchors", -1, -1, 0.0, 1.0 },
+    };
+    auto& sequence = bench.sequence();
+    auto& sessions = bench.roll().editSessions();
+    const auto& context = bench.roll().context();
+    const auto withFirstOnly = *bench.note (id);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        sequence.replaceNote (id, withFirstOnly);
+        model::PitchLfo second = withFirstOnly.pitchLfos.front();
+        second.startTime = 0.5;
+        second.endTime = 1.0;
+        second.startAnchor = c.startAnchor;
+        second.endAnchor = c.endAnchor;
+        second.cycles = 9.0;
+        second.generatedPoints = { model::PitchPoint { 0.5, 1.0 }, model::PitchPoint { 0.75, -1.0 }, model::PitchPoint { 1.0, 1.0 } };
+        sequence.addPitchLfo (id, second);
+        sequence.clearHistory();
+        bench.tick();
+        const auto original = *bench.note (id);
+
+        auto* first = pianoroll::lfoSpanSession::open (sessions, context, id, 0, 1, {}, 0);
+        ASSERT_NE (first, nullptr);
+        test::runPostedMessages();
+        first->depthSlider.setValue (5.0, juce::sendNotificationSync);
+        test::runPostedMessages();
+        ASSERT_GT (bench.note (id)->pitchPoints.size(), original.pitchPoints.size()) << "the first LFO's preview is in the curve";
+
+        bench.state().selection.primaryId = id;
+        bench.state().layoutStale = true;
+        bench.tick();
+        std::optional<juce::Point<int>> label;
+        for (const auto& t : bench.roll().surface().layout().targets)
+            if (juce::String (t.id) == "lfoSpeedHandle" && t.noteId == id && t.index == 1)
+                label = t.bounds.getCentre().roundToInt();
+        ASSERT_TRUE (label.has_value()) << "the second LFO shows its label";
+
+        bench.doubleClickAt (*label);
+        test::runPostedMessages();
+        auto* dialog = pianoroll::lfoSpanSession::openDialog (sessions);
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->cycles(), 9.0) << "the second LFO's settings";
+        EXPECT_EQ (dialog->spanStart, c.spanStart);
+        EXPECT_EQ (dialog->spanEnd, c.spanEnd);
+        dialog->onCancel();
+        test::runPostedMessages();
+        EXPECT_TRUE (*bench.note (id) == original) << "both cancelled, the note is as it was";
+        bench.waitPastDoubleClick();
+    }
     EXPECT_EQ (bench.undoDepth(), 0);
 }
 
