@@ -1,6 +1,7 @@
 #include "pianoroll/lfogen/LfoLaneSession.h"
 
 #include "dialogs/lfo/LFODialog.h"
+#include "model/CCAutomationLane.h"
 #include "model/CurveEvaluation.h"
 #include "model/NoteData.h"
 #include "model/NoteSequence.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace glimmerkey::pianoroll::lfoLaneSession
@@ -303,6 +305,33 @@ std::unique_ptr<dialogs::LFODialog> makeDialog (const RollContext& context, cons
     dialog->updateRateLabel (1.0);
     return dialog;
 }
+
+/** A note as it is once every open generator has been cancelled (their previews add points and
+    hide the LFO being edited); nothing when the note has gone. */
+std::optional<model::NoteData> noteAfterCancelling (RollSessions& sessions, const RollContext& context, int noteId)
+{
+    cancelOpenGenerators (sessions);
+    context.model.syncNotes();
+    const auto* found = context.model.notes().findById (noteId);
+    if (found == nullptr)
+        return std::nullopt;
+    return *found;
+}
+
+/** A CC lane as it is once every open generator has been cancelled; nothing without a sequence or
+    when the lane has gone. */
+std::optional<model::CCAutomationLane> ccLaneAfterCancelling (RollSessions& sessions, const RollContext& context, int laneId)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr)
+        return std::nullopt;
+    cancelOpenGenerators (sessions);
+    const auto lanes = sequence->copyCCLanes();
+    const auto it = std::find_if (lanes.begin(), lanes.end(), [laneId] (const auto& lane) { return lane.laneId == laneId; });
+    if (it == lanes.end())
+        return std::nullopt;
+    return *it;
+}
 } // namespace
 
 AutomationPoint toLanePoint (const PitchPoint& r, double a, double d)
@@ -364,28 +393,20 @@ std::pair<int, int> chosenSpanOn (const std::vector<AutomationPoint>& now, const
 dialogs::LFODialog* openOnChosenExpression (RollSessions& sessions, const RollContext& context, int noteId, int laneType,
                                             std::vector<AutomationPoint> shown, int first, int last)
 {
-    cancelOpenGenerators (sessions);
-    context.model.syncNotes();
-    const auto* found = context.model.notes().findById (noteId);
-    if (found == nullptr)
+    auto note = noteAfterCancelling (sessions, context, noteId);
+    if (! note)
         return nullptr;
-    auto note = *found;
-    const auto [f, l] = chosenSpanOn (curveOf (note, laneType), shown, first, last);
+    const auto [f, l] = chosenSpanOn (curveOf (*note, laneType), shown, first, last);
     return openOnExpression (sessions, context, noteId, laneType, f, l);
 }
 
 dialogs::LFODialog* openOnChosenCcLane (RollSessions& sessions, const RollContext& context, int laneId,
                                         std::vector<AutomationPoint> shown, int first, int last)
 {
-    auto* sequence = context.model.model();
-    if (sequence == nullptr)
+    const auto lane = ccLaneAfterCancelling (sessions, context, laneId);
+    if (! lane)
         return nullptr;
-    cancelOpenGenerators (sessions);
-    const auto lanes = sequence->copyCCLanes();
-    const auto it = std::find_if (lanes.begin(), lanes.end(), [laneId] (const auto& lane) { return lane.laneId == laneId; });
-    if (it == lanes.end())
-        return nullptr;
-    const auto [f, l] = chosenSpanOn (it->points, shown, first, last);
+    const auto [f, l] = chosenSpanOn (lane->points, shown, first, last);
     return openOnCcLane (sessions, context, laneId, f, l);
 }
 
@@ -410,12 +431,10 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
     auto* sequence = context.model.model();
     if (sequence == nullptr)
         return nullptr;
-    cancelOpenGenerators (sessions);
-    context.model.syncNotes();
-    const auto* shownNote = context.model.notes().findById (noteId);
-    if (shownNote == nullptr)
+    auto found = noteAfterCancelling (sessions, context, noteId);
+    if (! found)
         return nullptr;
-    auto note = *shownNote;
+    auto& note = *found;
     const auto points = curveOf (note, laneType);
     if (first < 0 || last >= (int) points.size() || first >= last)
         return nullptr;
@@ -495,12 +514,10 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
     auto* sequence = context.model.model();
     if (sequence == nullptr)
         return nullptr;
-    cancelOpenGenerators (sessions);
-    const auto lanes = sequence->copyCCLanes();
-    const auto it = std::find_if (lanes.begin(), lanes.end(), [laneId] (const auto& lane) { return lane.laneId == laneId; });
-    if (it == lanes.end())
+    const auto lane = ccLaneAfterCancelling (sessions, context, laneId);
+    if (! lane)
         return nullptr;
-    const auto& P = it->points;
+    const auto& P = lane->points;
     if (first < 0 || last >= (int) P.size() || first >= last || P[(size_t) last].time - P[(size_t) first].time < 0.01)
         return nullptr;
     context.state.panels.helpShown = false;
@@ -516,8 +533,8 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
     span->startValue = P[(size_t) first].value;
     span->endValue = P[(size_t) last].value;
     span->lastPreview = P;
-    span->originalLfos = it->lfos;
-    span->editIndex = editIndex >= 0 && editIndex < (int) it->lfos.size() ? editIndex : -1;
+    span->originalLfos = lane->lfos;
+    span->editIndex = editIndex >= 0 && editIndex < (int) lane->lfos.size() ? editIndex : -1;
 
     const auto* c = &context;
     // A preview shows the lane without the LFO being edited; stepping aside puts it back.
