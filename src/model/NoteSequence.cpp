@@ -1,5 +1,7 @@
 #include "model/NoteSequence.h"
 
+#include "model/sequence/LateRelease.h"
+
 #include <algorithm>
 
 namespace glimmerkey::model
@@ -77,17 +79,26 @@ void NoteSequence::setNotesWithNewIds (const NoteList& list)
 
 void NoteSequence::replaceAllNotesWithNewIds (NoteList&& list)
 {
-    std::lock_guard<std::mutex> lock (sequenceMutex);
-    store.rewrite ([&] (NoteList& notes) {
-        notes = std::move (list);
-        for (auto& n : notes)
-        {
-            n.id = store.takeNoteId();
-            n.fillDefaultExpressionCurves();
-            store.raiseGroupCounterPast (n.groupId);
-        }
-    });
-    publishNotes();
+    NoteList replaced;
+    {
+        std::lock_guard<std::mutex> lock (sequenceMutex);
+        store.rewrite ([&] (NoteList& notes) {
+            replaced.swap (notes);
+            notes = std::move (list);
+            for (auto& n : notes)
+            {
+                n.id = store.takeNoteId();
+                n.fillDefaultExpressionCurves();
+                store.raiseGroupCounterPast (n.groupId);
+            }
+        });
+        publishNotes();
+    }
+    // A restore or import over thousands of notes lets go of as many notes' curves: the release
+    // thread frees them while this thread goes on (a few notes are freed here, sooner).
+    constexpr std::size_t worthHandingOver = 1024;
+    if (replaced.size() >= worthHandingOver)
+        LateRelease::shared().release (std::move (replaced));
 }
 
 void NoteSequence::clearNotes()
