@@ -1,5 +1,7 @@
 #include "processor/state/SavedStateParser.h"
 
+#include "processor/state/StateTextScan.h"
+
 #include "model/NotesNodeReader.h"
 #include "model/NotesTextReader.h"
 #include "model/XmlInput.h"
@@ -78,7 +80,7 @@ std::optional<ParsedState> parseWithNotesAhead (const char* const text, std::siz
     // The C library's search passes over the tens of megabytes of notes many bytes at a step;
     // one that stopped at every '<' took a twentieth of a big restore.
     const auto endTag = "</" + std::string (notesName, (size_t) notesNameLength) + ">";
-    const auto* const endTagAt = static_cast<const char*> (::memmem (text + contentBegin, size - contentBegin, endTag.data(), endTag.size()));
+    const auto* const endTagAt = textScan::findFirst (text + contentBegin, size - contentBegin, endTag, textScan::partsFor (size - contentBegin));
     if (endTagAt == nullptr)
         return std::nullopt;
     const auto contentEnd = (std::size_t) (endTagAt - text);
@@ -116,10 +118,9 @@ ParsedState parseSavedState (const void* data, int sizeInBytes, int maxNotes)
     if (! block.has_value())
         return {};
     // The text up to its first zero byte, anything that is not UTF-8 in it replaced.
-    const auto* zero = static_cast<const char*> (std::memchr (block->text, 0, block->size));
-    const std::size_t length = zero != nullptr ? (std::size_t) (zero - block->text) : block->size;
+    const std::size_t length = textScan::lengthBeforeZero (block->text, block->size, textScan::partsFor (block->size));
     std::string repaired;
-    if (! platform::Utf8Text::isValid (block->text, block->text + length))
+    if (! textScan::isValidUtf8 (block->text, length, textScan::partsFor (length)))
         platform::Utf8Text::appendRepaired (repaired, block->text, block->text + length);
     const char* const text = repaired.empty() ? block->text : repaired.data();
     const std::size_t size = repaired.empty() ? length : repaired.size();
