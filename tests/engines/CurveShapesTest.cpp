@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -51,7 +52,7 @@ TEST (FactoryLfoShapes, RunFromZeroToOneAndCloseOnTheirStartValue)
 TEST (CurveOperations, ShiftPhaseRotatesTheCycleAndJoinsTheOldEnds)
 {
     const auto sine = lfoShapeSine();
-    const auto shifted = shiftCurvePhase (sine, 0.25);
+    const auto shifted = shiftCurvePhase (sine, 0.25).value();
 
     EXPECT_EQ (shifted.front().time, 0.0);
     EXPECT_EQ (shifted.back().time, 1.0);
@@ -70,13 +71,14 @@ TEST (CurveOperations, ShiftPhaseRotatesTheCycleAndJoinsTheOldEnds)
     }
 
     // A cut inside a curved segment splits it without changing the shape.
-    const auto eighth = shiftCurvePhase (sine, -1.0 / 8.0);
+    const auto eighth = shiftCurvePhase (sine, -1.0 / 8.0).value();
     for (int i = 0; i <= 200; ++i)
     {
         const double x = i / 200.0;
         EXPECT_NEAR (evaluatePitchCurve (eighth, x), evaluatePitchCurve (sine, std::fmod (x + 0.125, 1.0)), 2e-3);
     }
-    EXPECT_EQ (shiftCurvePhase (sine, 3.0).size(), sine.size()); // whole cycles change nothing
+    EXPECT_FALSE (shiftCurvePhase (sine, 3.0).has_value()) << "whole cycles change nothing";
+    EXPECT_FALSE (shiftCurvePhase ({ pp (0.0, 0.0) }, 0.5).has_value()) << "one point has no cycle";
 }
 
 TEST (CurveOperations, ReverseMirrorsTimeAndSwapsHandles)
@@ -105,4 +107,44 @@ TEST (CurveOperations, SplitAtAnExistingTimeOrOutsideChangesNothing)
     EXPECT_EQ (sine.size(), 6u);
     for (int i = 0; i <= 100; ++i)
         EXPECT_NEAR (evaluatePitchCurve (sine, i / 100.0), evaluatePitchCurve (original, i / 100.0), 2e-3);
+    const double before = model::evaluateLfoEnvelope (sine, 0.4);
+    EXPECT_EQ (splitCurveAt (sine, 0.4), 3);
+    EXPECT_NEAR (sine[3].pitch, before, 1e-6) << "the split point lies on the curve";
+}
+
+// The curve editors draw and play a segment with each handle held to its own segment, so a
+// handle that reaches past its neighbour must be split as it is drawn, not as its raw length says
+// (that split was off by 0.1 to 0.15 on these curves).
+TEST (CurveOperations, SplitKeepsTheShapeTheCurveIsDrawnWith)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<model::PitchPoint> curve;
+        double at;
+    };
+    const Case cases[] = {
+        { "straight", { pp (0.0, 0.0), pp (1.0, 1.0) }, 0.3 },
+        { "handles inside their segment", { pp (0.0, 0.0, 0, 0, 0.2, 0.8), pp (1.0, 0.0, -0.2, 0.8, 0, 0) }, 0.35 },
+        { "an out handle past the next point", { pp (0.0, 0.0, 0, 0, 0.5, 1.0), pp (0.25, -1.0), pp (1.0, 0.0) }, 0.1 },
+        { "an in handle past the point before", { pp (0.0, 0.0), pp (0.2, 1.0, -0.5, -1.0, 0, 0), pp (1.0, 0.0) }, 0.15 },
+        { "a segment too short to bend", { pp (0.0, 0.0, 0, 0, 0.00002, 1.0), pp (0.00005, 1.0), pp (1.0, 0.0) }, 0.00003 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto split = c.curve;
+        const int index = splitCurveAt (split, c.at);
+        ASSERT_GT (index, 0);
+        ASSERT_EQ (split.size(), c.curve.size() + 1);
+        EXPECT_EQ (split[(size_t) index].time, c.at);
+        EXPECT_NEAR (split[(size_t) index].pitch, model::evaluateLfoEnvelope (c.curve, c.at), 1e-5) << "on the drawn curve";
+        double worst = 0.0;
+        for (int i = 0; i <= 400; ++i)
+        {
+            const double x = i / 400.0;
+            worst = std::max (worst, std::abs (model::evaluateLfoEnvelope (split, x) - model::evaluateLfoEnvelope (c.curve, x)));
+        }
+        EXPECT_LT (worst, 1e-3) << "within the evaluator's own precision";
+    }
 }

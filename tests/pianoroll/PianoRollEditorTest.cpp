@@ -1,6 +1,7 @@
 #include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/support/RollBench.h"
 
 #include "prefs/Preferences.h"
@@ -310,7 +311,7 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
         roll.state.selection.notes = { id };
         auto* quantize = kinds::openQuantize (roll.editSessions(), roll.context());
         ASSERT_NE (quantize, nullptr);
-        ASSERT_NE (kinds::openGroove (roll.editSessions(), roll.context()), nullptr);
+        ASSERT_NE (glimmerkey::test::sessions::openGrooveAsThePillDoes (roll.editSessions(), roll.context()), nullptr);
         glimmerkey::engines::GrooveSettings preview;
         preview.enabled = true;
         preview.amount = 1.0f;
@@ -342,7 +343,7 @@ TEST (PianoRollEditor, ClosingWithQuantizeOrGrooveOpenPutsTheNotesAndGrooveBack)
 
     // A cancel puts the groove of the moment the dialog opened back and closes the session.
     PianoRollEditor roll (&sequence);
-    auto* groove = kinds::openGroove (roll.editSessions(), roll.context());
+    auto* groove = glimmerkey::test::sessions::openGrooveAsThePillDoes (roll.editSessions(), roll.context());
     ASSERT_NE (groove, nullptr);
     roll.state.groove.current.swing = 0.4f;
     roll.editSessions().cancel (*groove);

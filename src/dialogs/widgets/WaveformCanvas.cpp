@@ -1,5 +1,6 @@
 #include "dialogs/widgets/WaveformCanvas.h"
 
+#include "engines/CurveOperations.h"
 #include "engines/FactoryLfoShapes.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -17,79 +18,7 @@ void sortByTime (std::vector<PitchPoint>& points)
 {
     std::stable_sort (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
 }
-
-juce::Point<double> lerp (juce::Point<double> a, juce::Point<double> b, double w)
-{
-    return a + (b - a) * w;
-}
-
-/** Splits segment i..i+1 at bezier parameter w (De Casteljau); returns the new middle point. */
-PitchPoint splitSegment (std::vector<PitchPoint>& points, size_t i, double w)
-{
-    auto& a = points[i];
-    auto& b = points[i + 1];
-    const juce::Point<double> p0 (a.time, a.pitch), p3 (b.time, b.pitch);
-    const juce::Point<double> p1 (a.time + a.handleOutX, a.pitch + a.handleOutY), p2 (b.time + b.handleInX, b.pitch + b.handleInY);
-    const auto p01 = lerp (p0, p1, w), p12 = lerp (p1, p2, w), p23 = lerp (p2, p3, w);
-    const auto p012 = lerp (p01, p12, w), p123 = lerp (p12, p23, w), mid = lerp (p012, p123, w);
-    a.handleOutX = p01.x - p0.x;
-    a.handleOutY = p01.y - p0.y;
-    b.handleInX = p23.x - p3.x;
-    b.handleInY = p23.y - p3.y;
-    PitchPoint m;
-    m.time = mid.x;
-    m.pitch = mid.y;
-    m.handleInX = p012.x - mid.x;
-    m.handleInY = p012.y - mid.y;
-    m.handleOutX = p123.x - mid.x;
-    m.handleOutY = p123.y - mid.y;
-    return m;
-}
-
-/** The bezier parameter whose x is `x` on segment i..i+1 (48 bisection steps). */
-double parameterOf (const std::vector<PitchPoint>& points, size_t i, double x)
-{
-    const auto& a = points[i];
-    const auto& b = points[i + 1];
-    const double x0 = a.time, x1 = a.time + a.handleOutX, x2 = b.time + b.handleInX, x3 = b.time;
-    const auto bx = [&] (double w) {
-        const double u = 1.0 - w;
-        return u * u * u * x0 + 3 * u * u * w * x1 + 3 * u * w * w * x2 + w * w * w * x3;
-    };
-    double lo = 0.0, hi = 1.0;
-    for (int k = 0; k < 48; ++k)
-    {
-        const double m = 0.5 * (lo + hi);
-        (bx (m) < x ? lo : hi) = m;
-    }
-    return 0.5 * (lo + hi);
-}
 } // namespace
-
-int splitCurveAt (std::vector<PitchPoint>& points, double x)
-{
-    for (size_t i = 0; i < points.size(); ++i)
-        if (std::abs (points[i].time - x) <= 1e-6)
-            return (int) i;
-    if (points.size() < 2 || ! (x > points.front().time && x < points.back().time))
-        return -1;
-    size_t i = 0;
-    while (i + 2 < points.size() && points[i + 1].time < x)
-        ++i;
-    const auto& a = points[i];
-    const auto& b = points[i + 1];
-    PitchPoint n;
-    if (b.time - a.time < 1e-4)
-        n.pitch = a.pitch;
-    else if (a.handleOutX == 0 && a.handleOutY == 0 && b.handleInX == 0 && b.handleInY == 0)
-        n.pitch = a.pitch + (x - a.time) / (b.time - a.time) * (b.pitch - a.pitch);
-    else
-        n = splitSegment (points, i, parameterOf (points, i, x));
-    n.time = x;
-    n.broken = n.original = false;
-    points.insert (points.begin() + (long) i + 1, n);
-    return (int) i + 1;
-}
 
 bool WaveformCanvas::hasHandles (const PitchPoint& p) noexcept
 {
@@ -121,16 +50,7 @@ void WaveformCanvas::setPoints (std::vector<PitchPoint> newPoints)
 
 void WaveformCanvas::reverse()
 {
-    for (auto& p : points)
-    {
-        const double ix = p.handleInX, iy = p.handleInY;
-        p.time = 1.0 - p.time;
-        p.handleInX = -p.handleOutX;
-        p.handleInY = p.handleOutY;
-        p.handleOutX = -ix;
-        p.handleOutY = iy;
-    }
-    sortByTime (points);
+    points = engines::reverseCurve (points);
     selectedIndex = -1;
     repaint();
     if (onChange)
@@ -139,45 +59,10 @@ void WaveformCanvas::reverse()
 
 void WaveformCanvas::shiftPhase (double fraction)
 {
-    if (points.size() < 2)
+    auto shifted = engines::shiftCurvePhase (points, fraction);
+    if (! shifted)
         return;
-    const double x = fraction - std::floor (fraction);
-    if (x < 1e-9)
-        return;
-    const double c = 1.0 - x;
-    auto work = points;
-    const int cut = splitCurveAt (work, c);
-    if (cut < 0)
-        return;
-    std::vector<PitchPoint> out;
-    out.reserve (work.size() + 2);
-    auto head = work[(size_t) cut];
-    head.time = 0.0;
-    head.handleInX = head.handleInY = 0.0;
-    out.push_back (head);
-    for (size_t i = (size_t) cut + 1; i + 1 < work.size(); ++i)
-    {
-        auto p = work[i];
-        p.time -= c;
-        out.push_back (p);
-    }
-    PitchPoint junction = work.front();
-    junction.time = x;
-    junction.pitch = 0.5 * (work.back().pitch + work.front().pitch);
-    junction.handleInX = work.back().handleInX;
-    junction.handleInY = work.back().handleInY;
-    out.push_back (junction);
-    for (size_t i = 1; i < (size_t) cut; ++i)
-    {
-        auto p = work[i];
-        p.time += x;
-        out.push_back (p);
-    }
-    auto tail = work[(size_t) cut];
-    tail.time = 1.0;
-    tail.handleOutX = tail.handleOutY = 0.0;
-    out.push_back (tail);
-    points = std::move (out);
+    points = std::move (*shifted);
     selectedIndex = -1;
     repaint();
     if (onChange)

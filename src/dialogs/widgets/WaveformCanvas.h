@@ -104,7 +104,4 @@ private:
     juce::Point<float> holdPressPos;
 };
 
-/** Inserts a point at time x into a handled curve, splitting the segment so its shape stays; the
-    index of the point at x (an existing one within 1e-6), or -1 when x is outside the curve. */
-int splitCurveAt (std::vector<model::PitchPoint>& points, double x);
 } // namespace glimmerkey::dialogs

@@ -365,7 +365,10 @@ std::vector<AutomationPoint> splice (const std::vector<AutomationPoint>& O, int 
     return N;
 }
 
-std::pair<int, int> chosenSpanOn (const std::vector<AutomationPoint>& now, const std::vector<AutomationPoint>& shown, int first, int last)
+namespace
+{
+template <typename Point>
+std::pair<int, int> spanAtChosenTimes (const std::vector<Point>& now, const std::vector<Point>& shown, int first, int last)
 {
     if (first < 0 || last >= (int) shown.size() || first >= last)
         return { -1, -1 };
@@ -388,6 +391,17 @@ std::pair<int, int> chosenSpanOn (const std::vector<AutomationPoint>& now, const
     while (l + 1 < n && now[(size_t) l + 1].time <= t1 + sameTime)
         ++l;
     return { f, l };
+}
+} // namespace
+
+std::pair<int, int> chosenSpanOn (const std::vector<AutomationPoint>& now, const std::vector<AutomationPoint>& shown, int first, int last)
+{
+    return spanAtChosenTimes (now, shown, first, last);
+}
+
+std::pair<int, int> chosenSpanOn (const std::vector<PitchPoint>& now, const std::vector<PitchPoint>& shown, int first, int last)
+{
+    return spanAtChosenTimes (now, shown, first, last);
 }
 
 dialogs::LFODialog* openOnChosenExpression (RollSessions& sessions, const RollContext& context, int noteId, int laneType,

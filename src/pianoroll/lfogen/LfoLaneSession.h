@@ -52,6 +52,9 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
     that the preview had spliced in. {-1, -1} when the chosen span is not on `shown`. */
 std::pair<int, int> chosenSpanOn (const std::vector<model::AutomationPoint>& now, const std::vector<model::AutomationPoint>& shown,
                                   int first, int last);
+/** The same on a note's pitch points. */
+std::pair<int, int> chosenSpanOn (const std::vector<model::PitchPoint>& now, const std::vector<model::PitchPoint>& shown, int first,
+                                  int last);
 
 /** The generator on the points first..last chosen on `shown`, a note's curve (`laneType` as
     above) or a CC lane as the roll showed it: any open generator is cancelled first and the span

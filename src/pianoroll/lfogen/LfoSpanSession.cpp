@@ -669,9 +669,6 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
 
 dialogs::LFODialog* openForSelection (RollSessions& sessions, const RollContext& context)
 {
-    // The spans are counted on the note without an open generator's preview, whose points go
-    // when it is cancelled.
-    lfoLaneSession::cancelOpenGenerators (sessions);
     context.model.syncNotes();
     const auto& selection = context.state.selection;
     const model::NoteData* note = context.model.notes().findById (selection.primaryId);
@@ -685,10 +682,25 @@ dialogs::LFODialog* openForSelection (RollSessions& sessions, const RollContext&
     if (note == nullptr)
         return nullptr;
     const int id = note->id;
+    // The user marked the segments or points on the curve as the roll showed it, an open
+    // generator's preview spliced in; the spans are found again by time on the note without it.
+    const auto shown = note->pitchPoints;
+    const auto chosen = lfoTemplates::spansFor (*note, selection);
+    lfoLaneSession::cancelOpenGenerators (sessions);
+    context.model.syncNotes();
+    const auto* own = context.model.notes().findById (id);
+    if (own == nullptr)
+        return nullptr;
     // A curve without its two ends gets them at Apply; until then the span is the whole curve.
-    auto spans = lfoTemplates::spansFor (*note, selection);
-    if (note->pitchPoints.size() < 2)
+    std::vector<std::pair<int, int>> spans;
+    if (own->pitchPoints.size() < 2)
         spans = { { 0, 1 } };
+    else
+        for (const auto& [first, last] : chosen)
+            if (const auto found = lfoLaneSession::chosenSpanOn (own->pitchPoints, shown, first, last); found.first >= 0)
+                spans.push_back (found);
+    if (spans.empty())
+        return nullptr;
     return open (sessions, context, id, spans.front().first, spans.front().second, spans);
 }
 } // namespace glimmerkey::pianoroll::lfoSpanSession

@@ -57,13 +57,4 @@ RollSessions::Session* openQuantize (RollSessions& sessions, const RollContext& 
         return nullptr;
     return sessions.open (quantizeKind, *sequence, [&context] { return selectedNotes (context); }, {}, true);
 }
-
-RollSessions::Session* openGroove (RollSessions& sessions, const RollContext& context)
-{
-    auto* sequence = context.model.model();
-    if (sequence == nullptr)
-        return nullptr;
-    return sessions.open (grooveKind, *sequence, [sequence] { return sequence->copyNotes(); },
-                          [&context] { return grooveSideChanges (context); });
-}
 } // namespace glimmerkey::pianoroll::noteEditSessions

@@ -7,7 +7,8 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 
 /** The Quantize and Groove kinds of edit session: which notes each keeps and what else it puts
-    back. Their dialogs open through openDialogSession with these. */
+    back. Their dialogs open through openDialogSession with these (the groove's from tidy's
+    grooveSession::open). */
 namespace noteEditSessions
 {
 inline const std::string quantizeKind = "quantize";
@@ -26,9 +27,5 @@ RollSessions::SideChanges grooveSideChanges (const RollContext& context);
 /** Opens the quantize kind's session on the roll's model, over the selected notes; null when none
     is selected (an open one is cancelled either way). */
 RollSessions::Session* openQuantize (RollSessions& sessions, const RollContext& context);
-
-/** Opens the groove kind's session on the roll's model, over every note (also on an empty
-    sketch). */
-RollSessions::Session* openGroove (RollSessions& sessions, const RollContext& context);
 } // namespace noteEditSessions
 } // namespace glimmerkey::pianoroll

@@ -148,7 +148,6 @@ StampPanelLayout currentStampPanel (const RollContext& context)
 
 bool pressStampPanel (const RollContext& context, const RollPress& press)
 {
-    auto& state = context.state;
     auto& stamp = stampStateOf (context);
     const auto panel = currentStampPanel (context);
     const auto* item = panel.hit (press.point());

@@ -81,15 +81,34 @@ TEST_F (CanvasFixture, PhaseShiftAndReverseKeepTheCycle)
     canvas.reverse();
     EXPECT_NEAR (model::evaluateLfoEnvelope (canvas.points, 0.25), model::evaluateLfoEnvelope (engines::lfoShapeSaw(), 0.75), 1e-9);
 
-    std::vector<model::PitchPoint> curve = engines::lfoShapeSine();
-    const auto size = curve.size();
-    EXPECT_EQ (dialogs::splitCurveAt (curve, 0.25), 1) << "an existing point's time";
-    EXPECT_EQ (curve.size(), size);
-    EXPECT_EQ (dialogs::splitCurveAt (curve, 0.0), 0);
-    EXPECT_EQ (dialogs::splitCurveAt (curve, 1.5), -1);
-    const double before = model::evaluateLfoEnvelope (curve, 0.4);
-    EXPECT_EQ (dialogs::splitCurveAt (curve, 0.4), 2);
-    EXPECT_NEAR (curve[2].pitch, before, 1e-6) << "the split point lies on the curve";
+    changes = 0;
+    const auto before = canvas.points;
+    canvas.shiftPhase (2.0);
+    EXPECT_EQ (changes, 0) << "whole cycles change nothing";
+    EXPECT_TRUE (canvas.points == before);
+}
+
+// The cut a phase shift makes falls where a handle reaches past its neighbour: the rotated curve
+// is the one the canvas drew, each handle held to its segment.
+TEST_F (CanvasFixture, PhaseShiftCutsAHandleLongerThanItsSegmentAsDrawn)
+{
+    model::PitchPoint start, bent, end;
+    end.time = 1.0;
+    bent.time = 0.6;
+    bent.pitch = 0.5;
+    bent.handleInX = -0.2;
+    bent.handleOutX = 0.5; // past the end point, 0.4 away
+    bent.handleOutY = -1.0;
+    const std::vector<model::PitchPoint> curve { start, bent, end };
+    canvas.setPoints (curve);
+    canvas.shiftPhase (0.25);
+    ASSERT_EQ (canvas.points.front().time, 0.0);
+    for (int i = 0; i <= 200; ++i)
+    {
+        const double x = i / 200.0;
+        EXPECT_NEAR (model::evaluateLfoEnvelope (canvas.points, x), model::evaluateLfoEnvelope (curve, std::fmod (x + 0.75, 1.0)), 1e-3)
+            << x;
+    }
 }
 
 namespace

@@ -32,6 +32,8 @@ struct TidyScript
     std::vector<juce::Point<int>> noteClicks;
     juce::Point<int> dragFrom, dragTo;
     juce::Point<int> swingKnob, quantizeRow;
+    /** Where each dialog stood: the app's window is watched there for it to open and to close. */
+    juce::Rectangle<int> grooveArea, quantizeArea;
     int knobRise = 40;
     std::vector<glimmerkey::model::NoteData> drawn, expected;
 };
@@ -83,6 +85,7 @@ TidyScript runHeadless (glimmerkey::test::appwindow::HeadlessTwin& twin)
     if (auto* groove = childDialog<glimmerkey::dialogs::GrooveDialog> (roll))
     {
         groove->layOut();
+        script.grooveArea = editor.getLocalArea (&roll, groove->getBounds());
         script.swingKnob = editor.getLocalPoint (groove, groove->knobBounds[0].getCentre()).roundToInt();
         bench.input().mouseDown (script.swingKnob);
         bench.input().mouseDrag (script.swingKnob - juce::Point<int> (0, script.knobRise));
@@ -94,7 +97,10 @@ TidyScript runHeadless (glimmerkey::test::appwindow::HeadlessTwin& twin)
     bench.input().click (script.quantizeRow);
     bench.tick();
     if (auto* quantize = childDialog<glimmerkey::dialogs::QuantizeDialog> (roll))
+    {
+        script.quantizeArea = editor.getLocalArea (&roll, quantize->getBounds());
         bench.input().pressKey (JuceKeyPress (JuceKeyPress::returnKey), quantize);
+    }
     bench.runPostedMessages();
     script.expected = roll.currentModel()->copyNotes();
     std::sort (script.expected.begin(), script.expected.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
@@ -112,6 +118,7 @@ TEST_F (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAs
     const auto script = runHeadless (*twin);
     ASSERT_EQ (script.expected.size(), 4u) << "four notes drawn headlessly";
     ASSERT_NE (script.swingKnob, juce::Point<int>()) << "the groove dialog opened headlessly";
+    ASSERT_FALSE (script.quantizeArea.isEmpty()) << "the quantize dialog opened headlessly";
     // The script must show the tools at work: a note left the place it was drawn at.
     bool moved = false;
     for (const auto& n : script.expected)
@@ -129,22 +136,38 @@ TEST_F (TidyToolsWindow, GrooveFromItsDialogAndQuantizeFromTheQuickBarAreSavedAs
     button (true);
     XTestFakeKeyEvent (display, alt, True, CurrentTime);
     XFlush (display);
+    waitForApp();
     for (int i = 1; i <= 4; ++i)
         moveTo (script.dragFrom + (script.dragTo - script.dragFrom) * i / 4);
     button (false);
     XTestFakeKeyEvent (display, alt, False, CurrentTime);
     XFlush (display);
+    waitForApp();
+
+    // Each dialog is worked only once the window shows it, and the next step waits for it to go:
+    // the app paints after it has handled the input, so a press or a key given on the input's
+    // return alone can meet the window as it was a moment before.
+    const auto beforeGroove = pixels (script.grooveArea);
     typeWith (XK_Shift_L, XK_g);
+    ASSERT_TRUE (waitForChange (script.grooveArea, beforeGroove)) << "Shift+G showed no groove dialog";
     screenshot (display, window(), "tidy-groove-dialog");
     moveTo (script.swingKnob);
     button (true);
     for (int i = 1; i <= 8; ++i)
         moveTo (script.swingKnob - juce::Point<int> (0, script.knobRise * i / 8));
     button (false);
+    ASSERT_TRUE (waitUntilStill (script.grooveArea)) << "the knob's readout never settled";
+    const auto withGroove = pixels (script.grooveArea);
     tap (XK_Return);
+    ASSERT_TRUE (waitForChange (script.grooveArea, withGroove)) << "Return left the groove dialog open";
+
+    const auto beforeQuantize = pixels (script.quantizeArea);
     click (script.quantizeRow);
+    ASSERT_TRUE (waitForChange (script.quantizeArea, beforeQuantize)) << "the quick bar's Quantize showed no dialog";
     screenshot (display, window(), "tidy-quantize-dialog");
+    const auto withQuantize = pixels (script.quantizeArea);
     tap (XK_Return);
+    ASSERT_TRUE (waitForChange (script.quantizeArea, withQuantize)) << "Return left the quantize dialog open";
     screenshot (display, window(), "tidy-done");
 
     closeAndReadState();

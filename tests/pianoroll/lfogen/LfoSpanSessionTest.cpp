@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace glimmerkey;
 using namespace glimmerkey::test::sessions;
@@ -654,4 +655,58 @@ TEST_F (LfoSessionFixture, APointAddedToTheRangeKeepsTheFurtherSpansOnTheirPoint
     EXPECT_NEAR (ranges[1].first, 0.5, 1e-9);
     EXPECT_NEAR (ranges[1].second, 0.75, 1e-9);
     EXPECT_EQ (sequence.undoDepth(), 1);
+}
+
+// The LFO command while the generator is open on the first quarter of the curve: the segments or
+// points the user marked name points of the curve with that preview spliced in, and the command
+// cancels it before it opens, so the span it opens on is found again by time on the note's own
+// points.
+TEST_F (LfoSessionFixture, TheLfoCommandOpensOnWhatWasMarkedOnAPreviewedCurve)
+{
+    sequence.replaceAllNotesWithNewIds ({ fivePointNote() });
+    const int id = sequence.copyNotes().front().id;
+    const auto own = *sequence.findNote (id);
+    sequence.clearHistory();
+    bench.tick();
+    struct Case
+    {
+        const char* name;
+        /** Marks on the shown curve, given the number of points it has. */
+        std::function<void (pianoroll::RollSelection&, int)> mark;
+        double spanStart, spanEnd;
+    };
+    const Case cases[] = {
+        { "the last segment", [id] (auto& s, int n) { s.segments.insert (id, n - 2); }, 0.75, 1.0 },
+        { "the last two points", [id] (auto& s, int n) { s.points.insert (id, n - 3); s.points.insert (id, n - 1); }, 0.5, 1.0 },
+        { "a segment of the preview's own", [id] (auto& s, int) { s.segments.insert (id, 2); }, 0.0, 0.25 },
+        { "nothing: the whole curve", [] (auto&, int) {}, 0.0, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto* first = span::open (sessions, context, id, 0, 1);
+        ASSERT_NE (first, nullptr);
+        test::runPostedMessages();
+        first->depthSlider.setValue (6.0, juce::sendNotificationSync);
+        const int n = (int) shown (id).pitchPoints.size();
+        ASSERT_GT (n, 8) << "the preview is in the curve the roll shows";
+
+        auto& selection = context.state.selection;
+        selection.clear();
+        selection.primaryId = id;
+        selection.notes.insert (id);
+        c.mark (selection, n);
+        // The generator leaves the keys with the roll: its LFO key reaches the command.
+        EXPECT_TRUE (context.registries.commands.perform (context, "lfoDialog"));
+        auto* dialog = span::openDialog (sessions);
+        ASSERT_NE (dialog, nullptr);
+        test::runPostedMessages();
+        EXPECT_NE (dialog, first);
+        EXPECT_DOUBLE_EQ (dialog->spanStart, c.spanStart);
+        EXPECT_DOUBLE_EQ (dialog->spanEnd, c.spanEnd);
+        dialog->onCancel();
+        test::runPostedMessages();
+        EXPECT_TRUE (*sequence.findNote (id) == own) << "both cancelled, the note is as it was";
+    }
+    EXPECT_EQ (sequence.undoDepth(), 0);
 }

@@ -291,7 +291,7 @@ TEST_F (RollSessionsFixture, GrooveSessionsPutTheGrooveOfTheOpeningBack)
         sessions.preview (s, nudge (0.5), false);
     };
 
-    auto* session = kinds::openGroove (sessions, context);
+    auto* session = openGrooveAsThePillDoes (sessions, context);
     ASSERT_NE (session, nullptr);
     EXPECT_EQ (session->edit.snapshot().size(), 4u);
     EXPECT_TRUE (groove.dialogOpen);
@@ -304,7 +304,7 @@ TEST_F (RollSessionsFixture, GrooveSessionsPutTheGrooveOfTheOpeningBack)
     EXPECT_EQ (sequence.copyNotes(), before);
 
     // Apply keeps the groove with the notes in one step whose "before" has the old groove too.
-    session = kinds::openGroove (sessions, context);
+    session = openGrooveAsThePillDoes (sessions, context);
     sessionPreview (*session);
     sessions.apply (*session, nudge (0.5), [&] { pianoroll::grooveLink::setGroove (context, swung); });
     EXPECT_TRUE (sequence.groove().active);
@@ -317,7 +317,7 @@ TEST_F (RollSessionsFixture, GrooveSessionsPutTheGrooveOfTheOpeningBack)
 TEST_F (RollSessionsFixture, AGrooveOpenedOnAnEmptySketchStillOpens)
 {
     sequence.clearNotes();
-    auto* session = kinds::openGroove (sessions, context);
+    auto* session = openGrooveAsThePillDoes (sessions, context);
     ASSERT_NE (session, nullptr);
     EXPECT_TRUE (session->edit.isEmpty());
     sessions.apply (*session, nudge (1.0));
@@ -343,7 +343,7 @@ TEST (RollSessionsClosing, ClosingTheRollPutsEverySessionBackNewestFirstAndKeeps
                 sessions.preview (*q, [] (const NoteList& s) { return nudged (s, 0.5); }, true);
             };
             const auto openGroove = [&] {
-                auto* g = kinds::openGroove (sessions, context);
+                auto* g = openGrooveAsThePillDoes (sessions, context);
                 engines::GrooveSettings swung;
                 swung.enabled = true;
                 swung.swing = 0.4f;

@@ -2,6 +2,10 @@
 
 #include "model/NoteSequence.h"
 #include "model/sequence/NoteSnapshotReader.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/press/HeaderControlsState.h"
+#include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 
@@ -98,6 +102,17 @@ inline model::NoteData noteIn (const NoteList& notes, int id)
     model::NoteData none;
     none.id = -1;
     return none;
+}
+
+/** Opens the groove dialog as the header's Groove pill does and returns its session (over every
+    note of the sketch); null when none opened. */
+inline pianoroll::RollSessions::Session* openGrooveAsThePillDoes (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context)
+{
+    const auto& open = context.registries.folderStates.get<pianoroll::HeaderControlsState>().openGrooveDialog;
+    if (! open)
+        return nullptr;
+    open (context);
+    return sessions.find (pianoroll::noteEditSessions::grooveKind);
 }
 /** A roll over four curved notes, its sessions and its context. */
 struct RollWithCurvedNotes : ::testing::Test

@@ -12,11 +12,16 @@
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/OutputMonitors.h"
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 #include "uikit/ImageProbe.h"
 #include "uikit/OwnThemeStore.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace glimmerkey;
 namespace scales = fx_mixer_scales;
@@ -284,4 +289,56 @@ TEST (FxMixerStores, TheMixerScalesAndPaintsFromTheStoresItIsGiven)
     }
     EXPECT_GT (test::ImageProbe::countColour (image, image.getBounds(), juce::Colour (0xffff00ff), 40), 0);
     EXPECT_EQ (test::ImageProbe::countColour (image, image.getBounds(), prefs::ThemeStore::instance().accent(), 8), 0);
+}
+
+// Two mixers at once (two editor windows, or a test beside the app's): each one's pickers, open
+// together in their call-out boxes, load into that mixer's own chain.
+TEST_F (MixerOverChain, TwoMixersPickIntoTheirOwnChains)
+{
+    test::installHostXErrorHandler(); // the call-out boxes are windows on a bare X server
+    sandbox.install ("GkFxGain");
+    hosting::PluginScanner::resetSharedQuickResultForTesting();
+    hosting::PluginScanner scanner (glimmerkey::prefs::Preferences::instance(), [dir = sandbox.scanFolder] { return juce::Array<juce::File> { dir }; });
+    scanner.runDeepScan();
+    FxChain otherChain;
+    otherChain.prepare (48000.0, 256);
+    FxMixerPanel other { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
+    for (auto [mixer, target] : { std::pair { &panel, &chain }, std::pair { &other, &otherChain } })
+    {
+        FxMixerSources sources;
+        sources.chain = target;
+        sources.synth = &host;
+        sources.scanner = [&scanner] { return &scanner; };
+        mixer->setSources (sources);
+    }
+    parent.addAndMakeVisible (other);
+    other.setBounds (600, 100, 330, 321);
+
+    const auto openPickers = [] {
+        std::vector<FxMixerPanel::FxPickerPopup*> found;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
+                for (auto* child : box->getChildren())
+                    if (auto* picker = dynamic_cast<FxMixerPanel::FxPickerPopup*> (child))
+                        found.push_back (picker);
+        return found;
+    };
+    panel.openEffectPicker (0);
+    other.openEffectPicker (1);
+    ASSERT_TRUE (test::pumpUntil ([&] { return openPickers().size() == 2; })) << "both pickers are open at once";
+
+    // Each picker opens at its own mixer's strip: the second mixer's is the one on the right.
+    auto pickers = openPickers();
+    std::sort (pickers.begin(), pickers.end(), [] (auto* a, auto* b) { return a->getScreenX() < b->getScreenX(); });
+    ASSERT_EQ (pickers.back()->allItems().size(), 1u);
+    pickers.back()->pickItem (0);
+    ASSERT_TRUE (test::pumpUntil ([&] { return otherChain.slot (1).plugin != nullptr; }));
+    EXPECT_EQ (chain.slot (1).plugin, nullptr) << "the first mixer's chain is left alone";
+    ASSERT_TRUE (test::pumpUntil ([&] { return openPickers().size() == 1; }));
+
+    openPickers().front()->pickItem (0);
+    ASSERT_TRUE (test::pumpUntil ([&] { return chain.slot (0).plugin != nullptr; }));
+    EXPECT_EQ (otherChain.slot (0).plugin, nullptr);
+    ASSERT_TRUE (test::pumpUntil ([&] { return openPickers().empty(); }));
+    hosting::PluginScanner::resetSharedQuickResultForTesting();
 }
