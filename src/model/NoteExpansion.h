@@ -31,8 +31,9 @@ void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out,
 
 /** expandChoppedNoteInto in two steps. The plan hands out the ids of the parts the chopped note
     plays, in order, and appends them and the parts' starts to `partIds` and `partStarts`; it
-    returns how many parts there are. The write then makes `out`, which the caller has given
-    exactly that many records, those parts with the planned ids, curves and all. The write reads
+    returns how many parts there are. The write then makes the first records of `out`, which the
+    caller has given at least that many, those parts with the planned ids, curves and all; the
+    records after them are left as they are. The write reads
     only the note and writes only `out`'s records, so different notes may be written on different
     threads at once, while the ids are handed out in order on one.
 

@@ -461,3 +461,73 @@ TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
         reader.release();
     }
 }
+
+TEST (SnapshotRecycling, AChopDraggedDownAndUpAgainPlaysOnlyItsOwnParts)
+{
+    // A chop cut to fewer slices keeps the records it no longer plays for a later growth: those
+    // must never play, whether the chop was just refilled or plays on unchanged while another
+    // note is edited, and a snapshot held across the drag keeps what it had. Enough notes that
+    // the parts are written on the helpers and some idle records are let go along the way.
+    const int slicesAlong[] = { 64, 4, 5, 6, 3, 0, 2, 64, 65, 1 };
+    NoteSequence seq;
+    auto notes = notesFor (400, 1);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        notes[i].chopOn = i % 5 != 0; // some play whole between the chopped ones
+    seq.replaceAllNotes (notes);
+    const int plainId = notes.front().id;
+
+    ExpandedNoteIds serial;
+    std::vector<NoteData> expected;
+    serial.beginPass();
+    expandNotesForExport (notes, expected, serial);
+    serial.endPass();
+    // Each publication hands out ids as one serial pass over the notes would.
+    const auto published = [&serial, &expected] (const NoteSequence::NoteList& now) {
+        serial.beginPass();
+        expandNotesForExport (now, expected, serial);
+        serial.endPass();
+    };
+    const auto expectPlays = [&seq, &expected] {
+        NoteSnapshotReader reader;
+        seq.readSnapshotForAudio (reader);
+        const auto played = reader.notes().toVector();
+        ASSERT_EQ (played.size(), expected.size());
+        for (std::size_t i = 0; i < played.size(); ++i)
+            ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
+        ASSERT_TRUE (withoutIds (played) == withoutIds (expected));
+        ASSERT_EQ (reader.notes().idIndex().size(), played.size());
+    };
+
+    const auto dragTo = [&seq, &notes, &published] (int slices) {
+        for (auto& n : notes)
+            if (n.chopOn)
+                n.chop = chopOf ({ "", slices, 0.1, true, 0.0, 1.0, false });
+        seq.replaceNotes (notes);
+        seq.releaseRetiredNotes();
+        published (notes);
+    };
+    for (const int slices : slicesAlong)
+    {
+        SCOPED_TRACE (slices);
+        dragTo (slices);
+        expectPlays();
+        // The chops play on unchanged, from the expansions just refilled.
+        notes.front().velocity = notes.front().velocity % 127 + 1;
+        seq.setNoteVelocity (plainId, notes.front().velocity);
+        seq.releaseRetiredNotes();
+        published (notes);
+        expectPlays();
+    }
+
+    // The audio thread (one reader per sequence) holds the shrunk chop through the drag up.
+    dragTo (4);
+    NoteSnapshotReader held;
+    seq.readSnapshotForAudio (held);
+    const auto heldPlays = held.notes().toVector();
+    for (const int slices : { 5, 6, 64, 3 })
+        dragTo (slices);
+    EXPECT_TRUE (held.notes().toVector() == heldPlays);
+    held.release();
+    dragTo (7);
+    expectPlays();
+}

@@ -10,6 +10,17 @@
 namespace glimmerkey::model
 {
 
+/** The parts a chopped note plays: the first `count` records. The records after them are room
+    kept for a later expansion of another size to refill; nothing plays or reads them. */
+struct ExpandedParts
+{
+    std::vector<NoteData> records;
+    std::size_t count = 0;
+
+    const NoteData* begin() const noexcept { return records.data(); }
+    const NoteData* end() const noexcept { return records.data() + count; }
+};
+
 /** The notes one snapshot plays, in list order, read through pointers so that consecutive snapshots
     share every note an edit left alone; with the two look-ups playback needs, built when the list
     is made: the notes by id and the notes by start beat.
@@ -110,7 +121,7 @@ private:
     /** What keeps the notes alive: the sequence's cells or a state's list (null for referencing()),
         and the expansions of the chopped notes among them. */
     std::shared_ptr<const void> owner;
-    std::vector<std::shared_ptr<const std::vector<NoteData>>> expansions;
+    std::vector<std::shared_ptr<const ExpandedParts>> expansions;
 };
 
 } // namespace glimmerkey::model

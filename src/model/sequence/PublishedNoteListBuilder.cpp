@@ -72,10 +72,10 @@ void PublishedNoteListBuilder::finish()
     nextExpansions.clear();
 }
 
-std::shared_ptr<PublishedNoteListBuilder::NoteList> PublishedNoteListBuilder::takeSpareExpansion()
+std::shared_ptr<ExpandedParts> PublishedNoteListBuilder::takeSpareExpansion()
 {
     if (spareExpansions.empty())
-        return std::make_shared<NoteList>();
+        return std::make_shared<ExpandedParts>();
     auto spare = std::move (spareExpansions.back());
     spareExpansions.pop_back();
     return spare;
@@ -161,6 +161,7 @@ void PublishedNoteListBuilder::startKeys()
     plannedRefs.clear();
     pendingParts.clear(); // left by a build that threw
     partsPlanned = 0;
+    idleKept = idleFreed = 0;
 }
 
 void PublishedNoteListBuilder::addWhole (PublishedNoteList& out, const NoteData& note)
@@ -177,57 +178,47 @@ void PublishedNoteListBuilder::addWhole (PublishedNoteList& out, const NoteData&
     keyStarts.push_back (start);
 }
 
-void PublishedNoteListBuilder::tradeSpareParts (NoteList& parts, size_t count)
+size_t PublishedNoteListBuilder::recordsToKeep (const ExpandedParts& parts, size_t count)
 {
-    // Lists are refilled with a few parts more or fewer from one step of a slider to the next:
-    // the records a shrinking one leaves wait among the spare parts for the next growth. What is
-    // still missing is made by fitPartRecords, beside the other writes.
-    // The spares never keep more than a publication plans (see writePartsAndRefreshLookups): what
-    // a big shrink leaves beyond that is let go by fitPartRecords on the helpers, not moved here
-    // one by one first.
-    const size_t mostKept = std::max<size_t> (partsPlanned + count, 4096);
-    while (parts.size() > count && spareParts.size() < mostKept)
-    {
-        spareParts.push_back (std::move (parts.back()));
-        parts.pop_back();
-    }
-    if (parts.size() < count && ! spareParts.empty())
-        parts.reserve (count + count / 2 + 2);
-    while (parts.size() < count && ! spareParts.empty())
-    {
-        parts.push_back (std::move (spareParts.back()));
-        spareParts.pop_back();
-    }
+    // A slider dragged down leaves records a later step up refills, where freeing them would
+    // free every curve they hold now and allocate (and first touch) them all again then. The
+    // idle records kept stay within what a publication plans; beyond that, a few thousand go at
+    // each publication (on the helpers, in fitPartRecords), not all in the one step that shrank.
+    constexpr size_t mostFreedAtOnce = 8192;
+    const size_t held = parts.records.size();
+    if (held <= count)
+        return count;
+    const size_t idle = held - count;
+    const size_t budget = std::max<size_t> (partsPlanned + count, 4096);
+    const size_t room = budget > idleKept ? budget - idleKept : 0;
+    const size_t freed = std::min (idle > room ? idle - room : 0, mostFreedAtOnce - std::min (idleFreed, mostFreedAtOnce));
+    idleFreed += freed;
+    idleKept += idle - freed;
+    return held - freed;
 }
 
-void PublishedNoteListBuilder::fitPartRecords (NoteList& parts, size_t count)
+void PublishedNoteListBuilder::fitPartRecords (NoteList& records, size_t count)
 {
     // Room to spare keeps a growing chop from moving every record at each step: a slider
     // dragged up grows each list by a part or two per step, and every move of a list carries
     // all its records and frees the old block.
-    if (parts.capacity() < count)
-        parts.reserve (2 * count + 8);
-    parts.resize (count);
+    if (records.capacity() < count)
+        records.reserve (2 * count + 8);
+    records.resize (count);
 }
 
 void PublishedNoteListBuilder::writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous)
 {
     const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
-    // What shrinking chops left over waits for the next growth, up to as many as were planned.
-    // A chop cut from 64 slices to 4 leaves a hundred thousand records: they go a few thousand
-    // at each publication rather than all in the one step that shrank.
-    constexpr size_t mostFreedAtOnce = 8192;
-    if (const size_t maxSpareParts = std::max<size_t> (partsPlanned, 4096); spareParts.size() > maxSpareParts)
-        spareParts.resize (std::max (maxSpareParts, spareParts.size() - std::min (spareParts.size(), mostFreedAtOnce)));
     // The lookups read only the planned ids and starts; the writes fill the records of lists no
     // one else holds yet.
     const auto write = [this, &out] (size_t i) {
         const auto& pending = pendingParts[i];
-        auto& parts = *pending.parts;
-        fitPartRecords (parts, pending.count);
-        writeChoppedNote (*pending.source, parts, keyIds.data() + pending.firstKey);
+        auto& records = pending.parts->records;
+        fitPartRecords (records, pending.records);
+        writeChoppedNote (*pending.source, records, keyIds.data() + pending.firstKey);
         for (size_t k = 0; k < pending.count; ++k)
-            out.refs[pending.firstKey + k] = &parts[k];
+            out.refs[pending.firstKey + k] = &records[k];
     };
     constexpr size_t partsWorthSharing = 2048;
     if (partsPlanned >= partsWorthSharing && ForkJoin::shared().helpers() > 0)
@@ -257,7 +248,7 @@ void PublishedNoteListBuilder::keep (const PublishedNoteList& list)
 void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteData& note,
                                            const std::shared_ptr<const NoteData>& cell)
 {
-    std::shared_ptr<NoteList> expanded;
+    std::shared_ptr<ExpandedParts> expanded;
     if (const auto found = expansions.find (&note); found != expansions.end() && found->second.source.get() == &note)
     {
         expanded = found->second.notes;
@@ -270,8 +261,8 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
         auto made = takeSpareExpansion();
         const size_t firstKey = keyIds.size();
         const size_t count = planChoppedNote (note, ids, keyIds, keyStarts);
-        tradeSpareParts (*made, count);
-        pendingParts.push_back ({ &note, made.get(), firstKey, count });
+        made->count = count;
+        pendingParts.push_back ({ &note, made.get(), firstKey, count, recordsToKeep (*made, count) });
         partsPlanned += count;
         // The records are fitted and written, and their places filled in, beside the lookups.
         out.refs.resize (out.refs.size() + count, nullptr);

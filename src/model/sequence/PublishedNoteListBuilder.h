@@ -16,7 +16,9 @@ namespace glimmerkey::model
     Chopped notes are expanded into the notes they play; a note whose cell did not change since the
     last publication plays its earlier expansion again, with the same ids. An expansion no list
     holds any more is refilled by a later one, so a chop edit over many notes reuses the records
-    and curve storage of the expansions it replaces instead of allocating them again. The id index and the
+    and curve storage of the expansions it replaces instead of allocating them again. An
+    expansion refilled with fewer parts keeps the records it no longer plays for a later growth
+    (a slider dragged down and up again); past a bound, those go a few thousand per publication. The id index and the
     start order are refreshed from those of the list published before: the keys of every note the
     two lists share are kept (in their order), only new notes are sorted and merged in. A list
     rewritten wholesale is sorted afresh. */
@@ -50,7 +52,7 @@ private:
     struct Expansion
     {
         std::shared_ptr<const NoteData> source; ///< keeps the source's address from being reused
-        std::shared_ptr<NoteList> notes;         ///< published as const; written only while unshared
+        std::shared_ptr<ExpandedParts> notes;    ///< published as const; written only while unshared
     };
 
     /** Appends what a chopped note plays to `out`'s pointers: its expansion. */
@@ -59,7 +61,7 @@ private:
     /** Matches the notes of `out` to those of `previous` by address; false when too few match. */
     bool align (const PublishedNoteList& out, const PublishedNoteList& previous);
     /** An expansion list to fill: a spare one when there is one, else a new one. */
-    std::shared_ptr<NoteList> takeSpareExpansion();
+    std::shared_ptr<ExpandedParts> takeSpareExpansion();
     /** Moves the dropped expansions no published list holds any more to the spares (bounded). */
     void reclaimDroppedExpansions();
     /** Starts the keys of a list being built. */
@@ -68,11 +70,11 @@ private:
     void addWhole (PublishedNoteList& out, const NoteData& note);
     /** Appends a note that plays as it is, its id and start known. */
     void addWhole (PublishedNoteList& out, const NoteData& note, int id, double start);
-    /** `parts` leaves its records beyond `count` among the spare part records, or takes spare
-        ones towards `count` (the message thread: the spares are shared). */
-    void tradeSpareParts (NoteList& parts, size_t count);
-    /** `parts` gets exactly `count` records (on any thread: it touches that list alone). */
-    static void fitPartRecords (NoteList& parts, size_t count);
+    /** How many records an expansion refilled with `count` parts keeps: all it holds, up to the
+        idle records this publication may keep, less those that must go (message thread). */
+    size_t recordsToKeep (const ExpandedParts& parts, size_t count);
+    /** `records` gets exactly `count` records (on any thread: it touches that list alone). */
+    static void fitPartRecords (NoteList& records, size_t count);
     /** Writes the expansions planned in this build (on several threads when there are many),
         while the id index and start order are refreshed from the planned keys. */
     void writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
@@ -84,9 +86,10 @@ private:
     struct PendingParts
     {
         const NoteData* source = nullptr;
-        NoteList* parts = nullptr;
+        ExpandedParts* parts = nullptr;
         size_t firstKey = 0;
         size_t count = 0;
+        size_t records = 0; ///< the parts and the idle records kept after them
     };
     std::vector<PendingParts> pendingParts;
     size_t partsPlanned = 0;
@@ -107,9 +110,10 @@ private:
     ExpandedNoteIds ids;
     std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
     /** Expansions no longer in the map that a published list may still hold; and those none holds. */
-    std::vector<std::shared_ptr<NoteList>> droppedExpansions, spareExpansions;
-    /** Part records left over when a spare expansion was refilled with fewer parts (bounded). */
-    NoteList spareParts;
+    std::vector<std::shared_ptr<ExpandedParts>> droppedExpansions, spareExpansions;
+    /** Records kept idle after the parts of the expansions planned in this build, and idle ones
+        let go. */
+    size_t idleKept = 0, idleFreed = 0;
     std::vector<int> newIndexOfOld;
     std::vector<char> matched;
     bool timingExpansions = false;
