@@ -299,7 +299,8 @@ public:
     bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done) override;
     glimmerkey::processor::MpeCheck& mpeCheck() noexcept { return mpeChecker; }
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
-    MidiGeneratorSlot& midiGeneratorSlot() noexcept override { return instruments.midiGenerator(); }
+    MidiGeneratorSlot& midiGeneratorSlot() noexcept { return instruments.midiGenerator(); }
+    glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept override { return instruments.midiGenerator(); }
     BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
     BuiltInSampler& builtInSampler() noexcept override { return instruments.sampler(); }
     SoundFontPlayer& soundFontPlayer() noexcept override { return instruments.soundFont(); }

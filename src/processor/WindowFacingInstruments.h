@@ -6,15 +6,15 @@
 
 class SynthHost;
 class FxChain;
-class MidiGeneratorSlot;
 class BuiltInSynth;
 class BuiltInSampler;
 class SoundFontPlayer;
 
 namespace glimmerkey::hosting
 {
+class MidiGeneratorControls;
 class PluginScanner;
-}
+} // namespace glimmerkey::hosting
 
 namespace glimmerkey::processor
 {
@@ -35,7 +35,8 @@ public:
     /** The plug-in scanner, created on the first call (message thread). */
     virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
     virtual FxChain& fxChain() noexcept = 0;
-    virtual MidiGeneratorSlot& midiGeneratorSlot() noexcept = 0;
+    /** What the effect mixer shows and does with the hosted MIDI generator, for the window's life. */
+    virtual glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept = 0;
     virtual BuiltInSynth& builtInSynth() noexcept = 0;
     virtual BuiltInSampler& builtInSampler() noexcept = 0;
     virtual SoundFontPlayer& soundFontPlayer() noexcept = 0;
