@@ -263,7 +263,7 @@ public:
         feeds.metronome().midiClickNote.exchange (click.note);
     }
     void startMetronomeClick (bool accent) noexcept override { feeds.metronome().startClick (accent); }
-    const glimmerkey::processor::BeatTickRing& metronomeBeats() const noexcept override { return feeds.metronome().beatTicks; }
+    const glimmerkey::processor::BeatTickReader& metronomeBeats() const noexcept override { return feeds.metronome().beatTicks; }
     glimmerkey::processor::OneShotPlayer& oneShots() noexcept { return feeds.oneShots(); }
     void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) override { feeds.oneShots().setBuffer (pad, sample); }
     void auditionSample (const juce::AudioBuffer<float>& sample) override;

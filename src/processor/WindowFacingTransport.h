@@ -12,7 +12,7 @@ namespace glimmerkey::processor
 class BlockTimeline;
 class GlimmerkeyPlayHead;
 class HostTransportReader;
-class BeatTickRing;
+class BeatTickReader;
 struct TransportRange;
 class TriggerPlayback;
 struct LocalPlayback;
@@ -79,7 +79,7 @@ public:
     /** Starts an audio click now, the accented (downbeat) one or the normal one: the count-in. */
     virtual void startMetronomeClick (bool accent) noexcept = 0;
     /** Each beat as the header shows it, stamped with when it is heard (the audio thread writes it). */
-    virtual const BeatTickRing& metronomeBeats() const noexcept = 0;
+    virtual const BeatTickReader& metronomeBeats() const noexcept = 0;
     /** Puts `sample` on drum pad 0..7, which the voice analysis's percussive triggers start. */
     virtual void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) = 0;
     /** Plays `sample` once at full gain beside whatever sounds, from a buffer of its own: the pads keep theirs. */
