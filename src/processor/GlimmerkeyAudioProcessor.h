@@ -302,13 +302,17 @@ public:
     MidiGeneratorSlot& midiGeneratorSlot() noexcept { return instruments.midiGenerator(); }
     glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept override { return instruments.midiGenerator(); }
     BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
-    BuiltInSampler& builtInSampler() noexcept override { return instruments.sampler(); }
-    SoundFontPlayer& soundFontPlayer() noexcept override { return instruments.soundFont(); }
+    BuiltInSampler& builtInSampler() noexcept { return instruments.sampler(); }
+    glimmerkey::instruments::BuiltInSamplerControls& builtInSamplerControls() noexcept override { return instruments.sampler(); }
+    SoundFontPlayer& soundFontPlayer() noexcept { return instruments.soundFont(); }
+    glimmerkey::instruments::SoundFontControls& soundFontControls() noexcept override { return instruments.soundFont(); }
     /** Renders a block through the built-in instrument the mode names (1 synth, 2 sampler, 3 SoundFont). */
     void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override
     {
         instruments.renderInstrument (mode, audio, midi);
     }
+    void prepareSamplerRender (double rate, int block) override { instruments.sampler().prepare (rate, block); }
+    void prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode) override;
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
     {
         renderer.renderSelectedInstrument (audio, midi);

@@ -161,9 +161,9 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynth());
     v.synthPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
-    v.samplerPanel.setSampler (&processor::instrumentsFacet (ctx.processor()).builtInSampler());
+    v.samplerPanel.setSampler (&processor::instrumentsFacet (ctx.processor()).builtInSamplerControls());
     v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
-    v.soundFontPanel.setPlayer (&processor::instrumentsFacet (ctx.processor()).soundFontPlayer());
+    v.soundFontPanel.setPlayer (&processor::instrumentsFacet (ctx.processor()).soundFontControls());
     v.soundFontPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     auto& shell = v.instrumentShell;
     shell.onFloat = [c] { c->parts.panels.detachBuiltInPanel(); };
