@@ -361,7 +361,12 @@ public:
     }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
     VoiceEngine& voiceEngine() noexcept override { return feeds.voiceEngine(); }
-    VoiceCalibrator& voiceCalibrator() noexcept override { return feeds.voiceCalibrator(); }
+    VoiceCalibrator& voiceCalibrator() noexcept { return feeds.voiceCalibrator(); }
+    glimmerkey::voice::CalibrationControls& calibrationControls() noexcept override { return feeds.voiceCalibrator(); }
+    void measureCalibrationFrame (const glimmerkey::voice::TrackerFrame& frame, double sampleRate) override
+    {
+        feeds.voiceCalibrator().measureFrame (frame, sampleRate);
+    }
     /** Selects voice bus A..H (clamped); re-opens it with processing suspended. */
     void setVoiceBusIndex (int index) override;
 

@@ -18,9 +18,9 @@
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/WindowFacingVoice.h"
+#include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/offline/VoiceFileImport.h"
-#include "voice/profile/VoiceCalibrator.h"
 #include "voice/recorder/InputRecorder.h"
 
 namespace glimmerkey::editor
@@ -130,17 +130,15 @@ void EditorTakes::startVoiceTake (double position)
             processor::voiceFacet (p).voiceEngine().prepare (rate, takeFrameSamples, processor::transportFacet (p).pitchBendRange(),
                                      [processor] (const juce::MidiMessage& m) { processor::midiFacet (processor)->postTimedMidi (m); });
             auto* engine = &processor::voiceFacet (p).voiceEngine();
-            auto* calibrator = &processor::voiceFacet (p).voiceCalibrator();
+            auto* facet = &processor::voiceFacet (p);
             auto* source = &recorder;
             const auto* tempo = &processor::transportFacet (p).timeline().windowTempo;
             trace->reset (traceLaneController());
-            recorder.setFrameCallback ([engine, calibrator, source, rate, tempo, feed = trace] (const voice::TrackerFrame& frame) {
+            recorder.setFrameCallback ([engine, facet, source, rate, tempo, feed = trace] (const voice::TrackerFrame& frame) {
                 engine->setSampleClock (frame.position);
                 engine->processFrame (frame);
-                const int state = calibrator->state.load();
                 const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
-                if (state != voice::VoiceCalibrator::idle && state != voice::VoiceCalibrator::finished)
-                    calibrator->processFrame (frame, frameRate);
+                facet->measureCalibrationFrame (frame, frameRate);
                 const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
                 const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
