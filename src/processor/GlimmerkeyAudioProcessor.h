@@ -191,7 +191,12 @@ public:
     void setCycleRegion (bool on, double start, double end) noexcept override { transport.setCycleRegion (on, start, end); }
     void setTimeSignature (int numerator, int denominator) noexcept override { transport.setTimeSignature (numerator, denominator); }
     const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept override { return renderer.hostTransport(); }
-    const glimmerkey::processor::BlockTimeline& timeline() const noexcept override { return renderer.timeline(); }
+    const glimmerkey::processor::BlockTimeline& timeline() const noexcept { return renderer.timeline(); }
+    double windowTempo() const noexcept override { return renderer.timeline().windowTempo.load(); }
+    double playbackStartBeat() const noexcept override
+    {
+        return renderer.timeline().playbackStartBeat.load (std::memory_order_relaxed);
+    }
     GlimmerkeyPlayHead& playHead() noexcept override { return instruments.playHead(); }
     int pitchBendRange() const noexcept override { return renderer.pitchBendRange(); }
     std::pair<int, int> timeSignature() const noexcept override { return transport.timeSignature(); }

@@ -9,7 +9,6 @@
 
 namespace glimmerkey::processor
 {
-class BlockTimeline;
 class GlimmerkeyPlayHead;
 class HostTransportReader;
 class BeatTickReader;
@@ -36,7 +35,11 @@ public:
     virtual void setCycleRegion (bool on, double start, double end) noexcept = 0;
     virtual void setTimeSignature (int numerator, int denominator) noexcept = 0;
     virtual const HostTransportReader& hostTransport() const noexcept = 0;
-    virtual const BlockTimeline& timeline() const noexcept = 0;
+    /** The tempo the last block ran at, as the window shows and follows it. */
+    virtual double windowTempo() const noexcept = 0;
+    /** The beat the last playback started from (-1 for a cue start), published when a block
+        starts playing; read relaxed, for the line the roll draws there. */
+    virtual double playbackStartBeat() const noexcept = 0;
     virtual GlimmerkeyPlayHead& playHead() noexcept = 0;
     /** The bend range in use by the output mode. */
     virtual int pitchBendRange() const noexcept = 0;

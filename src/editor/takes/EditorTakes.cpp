@@ -132,14 +132,14 @@ void EditorTakes::startVoiceTake (double position)
             auto* engine = &processor::voiceFacet (p).voiceEngine();
             auto* facet = &processor::voiceFacet (p);
             auto* source = &recorder;
-            const auto* tempo = &processor::transportFacet (p).timeline().windowTempo;
+            const auto* transport = &processor::transportFacet (p);
             trace->reset (traceLaneController());
-            recorder.setFrameCallback ([engine, facet, source, rate, tempo, feed = trace] (const voice::TrackerFrame& frame) {
+            recorder.setFrameCallback ([engine, facet, source, rate, transport, feed = trace] (const voice::TrackerFrame& frame) {
                 engine->setSampleClock (frame.position);
                 engine->processFrame (frame);
                 const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
                 facet->measureCalibrationFrame (frame, frameRate);
-                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
+                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, transport->windowTempo());
                 const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
                     feed->push (VoiceTraceFeed::pointFor (frame, beat, *engine, feed->laneController()));
@@ -178,7 +178,7 @@ void EditorTakes::printVoiceTake()
     const double rate = recorder.sampleRate();
     if (frames.empty() || ! (rate > 0.0))
         return;
-    const double tempo = juce::jlimit (20.0, 400.0, processor::transportFacet (p).timeline().windowTempo.load());
+    const double tempo = juce::jlimit (20.0, 400.0, processor::transportFacet (p).windowTempo());
     // The take starts where its first frame was heard; the frames count from there.
     double startBeat = recorder.beatOfFrame (frames.front(), rate * 60.0 / tempo);
     if (! (startBeat >= 0.0))
@@ -236,7 +236,7 @@ void EditorTakes::recorded (TickContext& t)
     }
 
     CCTakeRecorder::Tick tick;
-    tick.tempo = processor::transportFacet (p).timeline().windowTempo.load();
+    tick.tempo = processor::transportFacet (p).windowTempo();
     const bool playing = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load();
     tick.recording = recorder.isRecording() && playing;
     tick.hostPosition = processor::transportFacet (p).hostTransport().hostPpq.load();

@@ -6,7 +6,6 @@
 #include "editor/voice/VoicePresetCommands.h"
 #include "platform/CheckedNumbers.h"
 #include "platform/ExternalOpener.h"
-#include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/WindowFacets.h"
@@ -301,8 +300,8 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
         auto* eng = &engine;
         auto* facet = &processor::voiceFacet (p);
         auto* source = &recorder;
-        const auto* tempo = &processor::transportFacet (p).timeline().windowTempo;
-        recorder.setFrameCallback ([eng, facet, source, rate, tempo, feed = ctx.parts.takes.sharedTraceFeed()] (
+        const auto* transport = &processor::transportFacet (p);
+        recorder.setFrameCallback ([eng, facet, source, rate, transport, feed = ctx.parts.takes.sharedTraceFeed()] (
                                        const voice::TrackerFrame& frame) {
             eng->setSampleClock (frame.position);
             eng->processFrame (frame);
@@ -311,7 +310,7 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
             // While a take records, the roll draws what is heard.
             if (source->isCapturingTake())
             {
-                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
+                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, transport->windowTempo());
                 const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
                     feed->push (editor::VoiceTraceFeed::pointFor (frame, beat, *eng, feed->laneController()));

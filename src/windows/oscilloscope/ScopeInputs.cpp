@@ -30,7 +30,7 @@ double ProcessorScopeInputs::sampleRate() const
 
 double ProcessorScopeInputs::tempo() const
 {
-    return processor::transportFacet (proc).timeline().windowTempo.load();
+    return processor::transportFacet (proc).windowTempo();
 }
 
 bool ProcessorScopeInputs::hostPlaying() const
