@@ -244,7 +244,15 @@ public:
     glimmerkey::processor::InputLearn& inputLearn() noexcept { return ports.learn(); }
     LearnedController learnedController() const noexcept override;
     std::uint32_t lastInputMs() const noexcept override;
-    const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept override { return feeds.liveRecord(); }
+    const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept { return feeds.liveRecord(); }
+    std::uint32_t liveRecordChangeCount() const noexcept override
+    {
+        return feeds.liveRecord().changeCounter.load (std::memory_order_acquire);
+    }
+    bool copyLiveRecordViews (glimmerkey::processor::LiveRecordDisplay::Views& out, std::uint32_t& changeCount) const noexcept override
+    {
+        return feeds.liveRecord().copyViews (out, changeCount);
+    }
     const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept override { return feeds.oscilloscope(); }
     const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return feeds.lockNotePitch(); }
     glimmerkey::processor::LockNoteFrequencies lockNoteFrequencies() const noexcept override { return feeds.lockNotePitch().read(); }
