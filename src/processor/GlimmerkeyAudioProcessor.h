@@ -253,7 +253,8 @@ public:
     {
         return feeds.liveRecord().copyViews (out, changeCount);
     }
-    const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept override { return feeds.oscilloscope(); }
+    const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept { return feeds.oscilloscope(); }
+    const glimmerkey::processor::OscilloscopeReader& oscilloscope() const noexcept override { return feeds.oscilloscope(); }
     const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return feeds.lockNotePitch(); }
     glimmerkey::processor::LockNoteFrequencies lockNoteFrequencies() const noexcept override { return feeds.lockNotePitch().read(); }
     const glimmerkey::processor::OutputMonitors& monitors() const noexcept override { return feeds.monitors(); }

@@ -32,7 +32,7 @@ void LiveFeedCopies::take (TickContext& tick)
 
     if (ctx.views.headerScope.isShowing() && ctx.views.headerScope.isRunning())
     {
-        const auto scope = feeds.oscilloscopeFeed().copyLatest (copies.scopeA.data(), copies.scopeB.data(), scopeSamples);
+        const auto scope = feeds.oscilloscope().copyLatest (copies.scopeA.data(), copies.scopeB.data(), scopeSamples);
         if (scope.complete)
             copies.scope = scope;
     }

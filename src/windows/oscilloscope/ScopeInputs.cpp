@@ -12,9 +12,9 @@
 
 namespace glimmerkey::windows
 {
-const processor::OscilloscopeFeed& ProcessorScopeInputs::feed() const
+const processor::OscilloscopeReader& ProcessorScopeInputs::feed() const
 {
-    return processor::feedsFacet (proc).oscilloscopeFeed();
+    return processor::feedsFacet (proc).oscilloscope();
 }
 
 processor::LockNotePitch::Frequencies ProcessorScopeInputs::pitches() const
