@@ -2,27 +2,33 @@
 
 #include "hosting/FxChain.h"
 #include "hosting/SynthHost.h"
-#include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
-#include "instruments/SoundFontPlayer.h"
+#include "processor/WindowFacingInstruments.h"
 
 namespace glimmerkey::editor
 {
 namespace
 {
-/** Every instrument renders through its renderBlock; the values the callback holds are the ones
-    the render started with. */
+/** `render` fills the block; the values the callback holds are the ones the render started with. */
+template <typename Render>
+ExportRenderCallbacks::Callback thenEffects (Render render, const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead)
+{
+    auto* chain = settings.includeEffects ? settings.effectChain : nullptr;
+    return [render, chain, playHead] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) {
+        render (audio, midi);
+        if (chain != nullptr)
+            chain->processBlock (audio, playHead, &midi);
+    };
+}
+
+/** An instrument the window holds renders through its renderBlock. */
 template <typename Instrument>
 ExportRenderCallbacks::Callback renderThenEffects (Instrument& instrument, const files::AudioRenderSettings& settings,
                                                    juce::AudioPlayHead* playHead)
 {
     auto* rendered = &instrument;
-    auto* chain = settings.includeEffects ? settings.effectChain : nullptr;
-    return [rendered, chain, playHead] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) {
-        rendered->renderBlock (audio, midi);
-        if (chain != nullptr)
-            chain->processBlock (audio, playHead, &midi);
-    };
+    return thenEffects ([rendered] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) { rendered->renderBlock (audio, midi); },
+                        settings, playHead);
 }
 } // namespace
 
@@ -32,18 +38,13 @@ ExportRenderCallbacks::Callback ExportRenderCallbacks::hosted (SynthHost& host, 
     return renderThenEffects (host, settings, playHead);
 }
 
-ExportRenderCallbacks::Callback ExportRenderCallbacks::sampler (BuiltInSampler& sampler,
+ExportRenderCallbacks::Callback ExportRenderCallbacks::builtIn (processor::WindowFacingInstruments& instruments, int mode,
                                                                 const files::AudioRenderSettings& settings,
                                                                 juce::AudioPlayHead* playHead)
 {
-    return renderThenEffects (sampler, settings, playHead);
-}
-
-ExportRenderCallbacks::Callback ExportRenderCallbacks::soundFont (SoundFontPlayer& player,
-                                                                  const files::AudioRenderSettings& settings,
-                                                                  juce::AudioPlayHead* playHead)
-{
-    return renderThenEffects (player, settings, playHead);
+    auto* rack = &instruments;
+    return thenEffects ([rack, mode] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) { rack->renderInstrument (mode, audio, midi); },
+                        settings, playHead);
 }
 
 ExportRenderCallbacks::Callback ExportRenderCallbacks::synth (BuiltInSynth& synth, const files::AudioRenderSettings& settings,

@@ -7,13 +7,16 @@
 #include <functional>
 
 class SynthHost;
-class BuiltInSampler;
-class SoundFontPlayer;
 class BuiltInSynth;
 
 namespace juce
 {
 class AudioPlayHead;
+}
+
+namespace glimmerkey::processor
+{
+class WindowFacingInstruments;
 }
 
 namespace glimmerkey::editor
@@ -30,10 +33,10 @@ struct ExportRenderCallbacks
 
     /** The hosted instrument, rendered without the warm-up silence of live playback. */
     static Callback hosted (SynthHost& host, const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
-    static Callback sampler (BuiltInSampler& sampler, const files::AudioRenderSettings& settings,
-                             juce::AudioPlayHead* playHead);
-    static Callback soundFont (SoundFontPlayer& player, const files::AudioRenderSettings& settings,
-                               juce::AudioPlayHead* playHead);
+    /** The processor's built-in instrument of `mode` (see WindowFacingInstruments::renderInstrument),
+        which the processor renders itself. */
+    static Callback builtIn (processor::WindowFacingInstruments& instruments, int mode,
+                             const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
     static Callback synth (BuiltInSynth& synth, const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
 };
 } // namespace glimmerkey::editor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosting/MidiGeneratorControls.h"
 #include "hosting/SlotFaultWatch.h"
 #include "hosting/SpinSlotLock.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 /** The slot of the hosted MIDI generator (chords, arpeggios and the like). On the audio thread the
     processor hands it the block's incoming MIDI before anything else reads it; the generator's
@@ -15,11 +17,9 @@
     same spin lock, fault guard, loading and state conventions, and, like each effect slot, a
     generation per load, so an older load that completes late never replaces a newer choice, an
     unload or a restore. */
-class MidiGeneratorSlot
+class MidiGeneratorSlot final : public glimmerkey::hosting::MidiGeneratorControls
 {
 public:
-    using Done = std::function<void (bool success, const juce::String& error)>;
-
     MidiGeneratorSlot();
     ~MidiGeneratorSlot();
 
@@ -44,18 +44,22 @@ public:
     /** Audio thread: runs the generator on the block's MIDI in place. */
     void processBlock (juce::MidiBuffer& midi, juce::AudioPlayHead* playHead, int numSamples) noexcept;
 
-    void loadPlugin (const juce::String& file, juce::AudioPluginFormatManager& formats, Done done);
-    void unload();
+    void loadPlugin (const juce::String& file, juce::AudioPluginFormatManager& formats, Done done) override;
+    void unload() override;
 
     std::unique_ptr<juce::XmlElement> saveState();
     void loadState (const juce::XmlElement& element, juce::AudioPluginFormatManager& formats, std::function<void()> done);
     bool approvePending (juce::AudioPluginFormatManager& formats, std::function<void()> done = {});
 
-    juce::String getName() const { return name; }
+    juce::String getName() const override { return name; }
     juce::String getFile() const { return file; }
-    bool isLoaded() const noexcept { return plugin != nullptr; }
+    bool isLoaded() const noexcept override { return plugin != nullptr; }
     bool hasPlaceholder() const noexcept { return placeholder != nullptr; }
-    juce::AudioPluginInstance* getPlugin() const noexcept { return plugin.get(); }
+    juce::AudioPluginInstance* getPlugin() const noexcept override { return plugin.get(); }
+    bool isBypassed() const noexcept override { return bypass.load(); }
+    void setBypassed (bool on) noexcept override { bypass.exchange (on); }
+    juce::uint32 lastProcessedMs() const noexcept override { return lastProcessed.load(); }
+    void setOnClosing (std::function<void()> callback) override { onClosing = std::move (callback); }
 
 private:
     void takeOut (bool announce);

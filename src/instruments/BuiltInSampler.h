@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/RetiringSlot.h"
+#include "instruments/BuiltInSamplerControls.h"
 #include "instruments/sampler/SamplerParameters.h"
 #include "instruments/sampler/SamplerVoice.h"
 #include "instruments/sampler/SamplerZone.h"
@@ -23,7 +24,7 @@
     that every replacement takes, and `zoneValues` reads path and zone settings in one step.
     renderBlock runs on the render thread (audio or offline) and never waits; prepare must not run
     while a block renders (the processor holds its lock for both). */
-class BuiltInSampler
+class BuiltInSampler final : public glimmerkey::instruments::BuiltInSamplerControls
 {
 public:
     using Zone = glimmerkey::instruments::SamplerZone;
@@ -47,9 +48,9 @@ public:
         large to hold; `error` then gets the reason ("file not found", "not an audio file the
         sampler can read", "the file holds no audio", "the sample is over 1 GB decoded", "out of
         memory"). */
-    bool loadSample (const juce::File& file, juce::String* error = nullptr);
+    bool loadSample (const juce::File& file, juce::String* error = nullptr) override;
     void unloadSample();
-    bool hasSample() const noexcept { return sampleLoaded.load(); }
+    bool hasSample() const noexcept override { return sampleLoaded.load(); }
     /** The file of the current sound (empty when none). */
     juce::String getFilePath() const;
     /** Frees replaced zones no render holds (also done by every load, unload and edit). */
@@ -65,13 +66,13 @@ public:
     ZoneValues zoneValues() const;
 
     // Zone edits: each publishes a new zone; nothing happens without a sound.
-    void setRootNote (int note);
-    void setLoopMode (int mode);
-    void setLoopRange (int start, int end);
-    void setPlayRange (int start, int end);
-    void setLoopCrossfade (int samples);
-    int rootNote() const { return zoneValues().rootNote; }
-    int loopMode() const { return zoneValues().loopMode; }
+    void setRootNote (int note) override;
+    void setLoopMode (int mode) override;
+    void setLoopRange (int start, int end) override;
+    void setPlayRange (int start, int end) override;
+    void setLoopCrossfade (int samples) override;
+    int rootNote() const override { return zoneValues().rootNote; }
+    int loopMode() const override { return zoneValues().loopMode; }
     int loopStart() const { return zoneValues().loopStart; }
     int loopEnd() const { return zoneValues().loopEnd; }
     int playStart() const { return zoneValues().playStart; }
@@ -80,39 +81,39 @@ public:
     /** The zero crossing nearest `position` in the current sound (the position without one). */
     int findZeroCrossing (int position) const;
     /** The current zone, shared so it stays valid while the caller reads it (null without sound). */
-    std::shared_ptr<const Zone> currentZone() const;
+    std::shared_ptr<const Zone> currentZone() const override;
 
     // Sound settings, read by every voice at its next span.
-    void setLevel (float db);
-    void setOctave (int octaves) { params.octave = juce::jlimit (-3, 3, octaves); }
-    void setSemitone (int semitones) { params.semitone = juce::jlimit (-24, 24, semitones); }
-    void setInterpolation (int mode) { params.interpolation = mode; }
-    void setAttack (double seconds) { params.attack = seconds; }
-    void setHold (double seconds) { params.hold = seconds; }
-    void setDecay (double seconds) { params.decay = seconds; }
-    void setSustain (double level) { params.sustain = level; }
-    void setRelease (double seconds) { params.release = seconds; }
-    void setFilterEnabled (bool on) { params.filterOn = on; }
-    void setFilterType (int type) { params.filterType = type; }
-    void setFilterCutoff (double hz) { params.cutoff = juce::jlimit (20.0, 20000.0, hz); }
-    void setFilterResonance (double v) { params.resonance = juce::jlimit (0.0, 1.0, v); }
-    void setFilterDrive (double v) { params.drive = juce::jlimit (0.0, 1.0, v); }
-    void setFilterMix (double v) { params.filterMix = juce::jlimit (0.0, 1.0, v); }
-    float getLevel() const noexcept { return levelDb.load(); }
-    int getOctave() const noexcept { return params.octave.load(); }
-    int getSemitone() const noexcept { return params.semitone.load(); }
-    int getInterpolation() const noexcept { return params.interpolation.load(); }
-    double getAttack() const noexcept { return params.attack.load(); }
-    double getHold() const noexcept { return params.hold.load(); }
-    double getDecay() const noexcept { return params.decay.load(); }
-    double getSustain() const noexcept { return params.sustain.load(); }
-    double getRelease() const noexcept { return params.release.load(); }
-    bool isFilterEnabled() const noexcept { return params.filterOn.load(); }
-    int getFilterType() const noexcept { return params.filterType.load(); }
-    double getFilterCutoff() const noexcept { return params.cutoff.load(); }
-    double getFilterResonance() const noexcept { return params.resonance.load(); }
+    void setLevel (float db) override;
+    void setOctave (int octaves) override { params.octave = juce::jlimit (-3, 3, octaves); }
+    void setSemitone (int semitones) override { params.semitone = juce::jlimit (-24, 24, semitones); }
+    void setInterpolation (int mode) override { params.interpolation = mode; }
+    void setAttack (double seconds) override { params.attack = seconds; }
+    void setHold (double seconds) override { params.hold = seconds; }
+    void setDecay (double seconds) override { params.decay = seconds; }
+    void setSustain (double level) override { params.sustain = level; }
+    void setRelease (double seconds) override { params.release = seconds; }
+    void setFilterEnabled (bool on) override { params.filterOn = on; }
+    void setFilterType (int type) override { params.filterType = type; }
+    void setFilterCutoff (double hz) override { params.cutoff = juce::jlimit (20.0, 20000.0, hz); }
+    void setFilterResonance (double v) override { params.resonance = juce::jlimit (0.0, 1.0, v); }
+    void setFilterDrive (double v) override { params.drive = juce::jlimit (0.0, 1.0, v); }
+    void setFilterMix (double v) override { params.filterMix = juce::jlimit (0.0, 1.0, v); }
+    float getLevel() const noexcept override { return levelDb.load(); }
+    int getOctave() const noexcept override { return params.octave.load(); }
+    int getSemitone() const noexcept override { return params.semitone.load(); }
+    int getInterpolation() const noexcept override { return params.interpolation.load(); }
+    double getAttack() const noexcept override { return params.attack.load(); }
+    double getHold() const noexcept override { return params.hold.load(); }
+    double getDecay() const noexcept override { return params.decay.load(); }
+    double getSustain() const noexcept override { return params.sustain.load(); }
+    double getRelease() const noexcept override { return params.release.load(); }
+    bool isFilterEnabled() const noexcept override { return params.filterOn.load(); }
+    int getFilterType() const noexcept override { return params.filterType.load(); }
+    double getFilterCutoff() const noexcept override { return params.cutoff.load(); }
+    double getFilterResonance() const noexcept override { return params.resonance.load(); }
     double getFilterDrive() const noexcept { return params.drive.load(); }
-    double getFilterMix() const noexcept { return params.filterMix.load(); }
+    double getFilterMix() const noexcept override { return params.filterMix.load(); }
 
     /** Voice i (0..13 channel one and channels 2..15, 14 channel 16), for inspection. */
     const glimmerkey::instruments::SamplerVoice& voice (int i) const { return *voices[(std::size_t) i]; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instruments/RetiringSlot.h"
+#include "instruments/SoundFontControls.h"
 #include "instruments/soundfont/SoundFontEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -19,7 +20,7 @@
     the getters may run on any thread (a host saving its project): the font's path, pending path,
     preset count and loaded flag change together under one lock that only those callers take.
     prepare must not run while a block renders (the processor holds its lock for both). */
-class SoundFontPlayer
+class SoundFontPlayer final : public glimmerkey::instruments::SoundFontControls
 {
 public:
     using Engine = glimmerkey::instruments::SoundFontEngine;
@@ -42,7 +43,7 @@ public:
     void setMonoBendRange (int semitones, bool monoMode);
     juce::uint64 renderCount() const noexcept { return renders.load(); }
     /** Voices sounding after the last rendered block (any thread; informational). */
-    int activeVoiceCount() const noexcept { return soundingVoices.load (std::memory_order_relaxed); }
+    int activeVoiceCount() const noexcept override { return soundingVoices.load (std::memory_order_relaxed); }
     /** Before an offline render, on its thread or under the processor lock: every sounding voice
         ends quickly and the tails are rendered away, so the render starts from silence with the
         channels at their defaults (wheel and pan centred, pedal up), the channel settings applied
@@ -53,22 +54,22 @@ public:
         reason ("file not found", "file is empty or over 1 GB", "cannot read file", "not a
         SoundFont 2 file (.sf2; compressed .sf3 is not supported)", "the font has no presets",
         "out of memory"). */
-    bool loadFile (const juce::File& file, juce::String* error = nullptr);
+    bool loadFile (const juce::File& file, juce::String* error = nullptr) override;
     /** Drops the font: no file, no presets (the pending path stays). */
-    void unload();
+    void unload() override;
     /** Drops the font and keeps `path` as the pending font in one step, so a save made meanwhile
         never sees the player between the two. */
     void unloadKeepingPending (const juce::String& path);
     /** A restored font that could not be loaded, kept so the next save still names it. */
     void setFileName (const juce::String& path);
     /** Frees replaced fonts no render holds (also done by every load and unload). */
-    void reclaimRetired();
+    void reclaimRetired() override;
 
-    bool isLoaded() const;
+    bool isLoaded() const override;
     /** The loaded font's full path (empty when none). */
     juce::String file() const;
     /** The loaded font's file name without its extension (empty when none). */
-    juce::String fileName() const;
+    juce::String fileName() const override;
     juce::String pendingPath() const;
     /** The loaded font's path and the pending path read together (what a save writes). */
     struct Paths
@@ -76,34 +77,34 @@ public:
         juce::String file, pending;
     };
     Paths paths() const;
-    int presetCount() const;
+    int presetCount() const override;
     /** Name, bank and number of preset `index` of the loaded font ("", -1 when out of range). */
-    juce::String presetName (int index) const;
+    juce::String presetName (int index) const override;
     int presetBank (int index) const;
     int presetNumber (int index) const;
     /** The regions of preset `index` (a copy; empty when out of range). */
     std::vector<Engine::Region> presetRegions (int index) const;
 
     /** With a font the index is clamped to its presets, never below 0. */
-    void selectPreset (int index);
-    int getPresetIndex() const noexcept { return presetIndex.load(); }
+    void selectPreset (int index) override;
+    int getPresetIndex() const noexcept override { return presetIndex.load(); }
 
-    void setLevelDb (float db);
-    void setPressureAmount (float v) { pressureAmount = juce::jlimit (0.0f, 1.0f, v); settingsDirty = true; }
-    void setBendAuto (bool on) { bendAuto = on; settingsDirty = true; }
-    void setFixedBendRange (double semitones) { fixedBendRange = juce::jlimit (1.0, 96.0, semitones); settingsDirty = true; }
-    void setBendsMode (int mode) { bendsMode = juce::jlimit (0, 2, mode); settingsDirty = true; }
-    void setPitchMode (int mode) { pitchMode = juce::jlimit (0, 1, mode); settingsDirty = true; }
-    void setCrossfadeMs (float ms) { crossfadeMs = juce::jlimit (50.0f, 300.0f, ms); settingsDirty = true; }
-    float getLevelDb() const noexcept { return levelDb.load(); }
-    float getPressureAmount() const noexcept { return pressureAmount.load(); }
-    bool getBendAuto() const noexcept { return bendAuto.load(); }
-    double getFixedBendRange() const noexcept { return fixedBendRange.load(); }
+    void setLevelDb (float db) override;
+    void setPressureAmount (float v) override { pressureAmount = juce::jlimit (0.0f, 1.0f, v); settingsDirty = true; }
+    void setBendAuto (bool on) override { bendAuto = on; settingsDirty = true; }
+    void setFixedBendRange (double semitones) override { fixedBendRange = juce::jlimit (1.0, 96.0, semitones); settingsDirty = true; }
+    void setBendsMode (int mode) override { bendsMode = juce::jlimit (0, 2, mode); settingsDirty = true; }
+    void setPitchMode (int mode) override { pitchMode = juce::jlimit (0, 1, mode); settingsDirty = true; }
+    void setCrossfadeMs (float ms) override { crossfadeMs = juce::jlimit (50.0f, 300.0f, ms); settingsDirty = true; }
+    float getLevelDb() const noexcept override { return levelDb.load(); }
+    float getPressureAmount() const noexcept override { return pressureAmount.load(); }
+    bool getBendAuto() const noexcept override { return bendAuto.load(); }
+    double getFixedBendRange() const noexcept override { return fixedBendRange.load(); }
     /** The processor's MPE bend range the automatic bend follows. */
-    double getAutoBendRange() const noexcept { return autoBendRange.load(); }
-    int getBendsMode() const noexcept { return bendsMode.load(); }
-    int getPitchMode() const noexcept { return pitchMode.load(); }
-    float getCrossfadeMs() const noexcept { return crossfadeMs.load(); }
+    double getAutoBendRange() const noexcept override { return autoBendRange.load(); }
+    int getBendsMode() const noexcept override { return bendsMode.load(); }
+    int getPitchMode() const noexcept override { return pitchMode.load(); }
+    float getCrossfadeMs() const noexcept override { return crossfadeMs.load(); }
 
     /** Fonts replaced but still held by a render (memory checks). */
     std::size_t retiredFontCount() const;

@@ -6,6 +6,30 @@
 
 namespace glimmerkey::processor
 {
+struct BeatTick
+{
+    double timeMs = 0.0;  ///< when the beat is heard, on juce::Time::getMillisecondCounterHiRes()
+    int beat = 0;         ///< beat within the bar, from 0
+    int beatsPerBar = 4;
+};
+
+/** The reading side of the beat ring, which the header's beat display reads on every tick of the
+    window's timer: it is all the window gets, so nothing there can publish a beat. Message thread. */
+class BeatTickReader
+{
+public:
+    /** The ticks kept: older ones are overwritten. */
+    static constexpr std::uint32_t size = 8;
+
+    virtual ~BeatTickReader() = default;
+
+    /** The number of ticks ever published (wraps at 2^32; differences stay right). */
+    virtual std::uint32_t written() const noexcept = 0;
+    /** Copies tick number `index` (< written()); false when the writer has overwritten it, or may
+        have while it was copied. */
+    virtual bool read (std::uint32_t index, BeatTick& out) const noexcept = 0;
+};
+
 /** The last eight beats the audio thread scheduled, for the window's tempo display and metronome
     flash. The audio thread must never be refused and the window wants the newest beats after a
     stall, so this ring overwrites its oldest entry instead of refusing the newest as rt::SpscRing
@@ -14,17 +38,10 @@ namespace glimmerkey::processor
     being) overwritten while it was copied, the way a sequence lock does.
 
     Audio thread: `publish` only (no locks, no allocation). Message thread: `written` and `read`. */
-class BeatTickRing
+class BeatTickRing final : public BeatTickReader
 {
 public:
-    static constexpr std::uint32_t size = 8;
-
-    struct Tick
-    {
-        double timeMs = 0.0;  ///< when the beat is heard, on juce::Time::getMillisecondCounterHiRes()
-        int beat = 0;         ///< beat within the bar, from 0
-        int beatsPerBar = 4;
-    };
+    using Tick = BeatTick;
 
     /** Writes the entry, then publishes it by advancing the counter. */
     void publish (const Tick& tick) noexcept
@@ -41,12 +58,9 @@ public:
         counter.store (n + 1, std::memory_order_release);
     }
 
-    /** The number of ticks ever published (wraps at 2^32; differences stay right). */
-    std::uint32_t written() const noexcept { return counter.load (std::memory_order_acquire); }
+    std::uint32_t written() const noexcept override { return counter.load (std::memory_order_acquire); }
 
-    /** Copies tick number `index` (< written()); false when the writer has overwritten it, or may
-        have while it was copied. */
-    bool read (std::uint32_t index, Tick& out) const noexcept
+    bool read (std::uint32_t index, Tick& out) const noexcept override
     {
         if (written() - index > size)
             return false;

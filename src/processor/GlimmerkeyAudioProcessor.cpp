@@ -376,6 +376,15 @@ void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& s
     shots.startOneShot (auditionBuffer, 1.0f, false);
 }
 
+void GlimmerkeyAudioProcessor::prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode)
+{
+    auto& player = instruments.soundFont();
+    player.prepare (rate, block);
+    player.setAutoBendRange (autoBendRange);
+    player.setMonoBendRange (monoBendRange, monoMode);
+    player.flushForRender();
+}
+
 bool GlimmerkeyAudioProcessor::followInstance (LinkedInstance source)
 {
     auto& links = sketch.links();

@@ -191,7 +191,12 @@ public:
     void setCycleRegion (bool on, double start, double end) noexcept override { transport.setCycleRegion (on, start, end); }
     void setTimeSignature (int numerator, int denominator) noexcept override { transport.setTimeSignature (numerator, denominator); }
     const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept override { return renderer.hostTransport(); }
-    const glimmerkey::processor::BlockTimeline& timeline() const noexcept override { return renderer.timeline(); }
+    const glimmerkey::processor::BlockTimeline& timeline() const noexcept { return renderer.timeline(); }
+    double windowTempo() const noexcept override { return renderer.timeline().windowTempo.load(); }
+    double playbackStartBeat() const noexcept override
+    {
+        return renderer.timeline().playbackStartBeat.load (std::memory_order_relaxed);
+    }
     GlimmerkeyPlayHead& playHead() noexcept override { return instruments.playHead(); }
     int pitchBendRange() const noexcept override { return renderer.pitchBendRange(); }
     std::pair<int, int> timeSignature() const noexcept override { return transport.timeSignature(); }
@@ -239,8 +244,17 @@ public:
     glimmerkey::processor::InputLearn& inputLearn() noexcept { return ports.learn(); }
     LearnedController learnedController() const noexcept override;
     std::uint32_t lastInputMs() const noexcept override;
-    const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept override { return feeds.liveRecord(); }
-    const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept override { return feeds.oscilloscope(); }
+    const glimmerkey::processor::LiveRecordDisplay& liveRecordDisplay() const noexcept { return feeds.liveRecord(); }
+    std::uint32_t liveRecordChangeCount() const noexcept override
+    {
+        return feeds.liveRecord().changeCounter.load (std::memory_order_acquire);
+    }
+    bool copyLiveRecordViews (glimmerkey::processor::LiveRecordDisplay::Views& out, std::uint32_t& changeCount) const noexcept override
+    {
+        return feeds.liveRecord().copyViews (out, changeCount);
+    }
+    const glimmerkey::processor::OscilloscopeFeed& oscilloscopeFeed() const noexcept { return feeds.oscilloscope(); }
+    const glimmerkey::processor::OscilloscopeReader& oscilloscope() const noexcept override { return feeds.oscilloscope(); }
     const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return feeds.lockNotePitch(); }
     glimmerkey::processor::LockNoteFrequencies lockNoteFrequencies() const noexcept override { return feeds.lockNotePitch().read(); }
     const glimmerkey::processor::OutputMonitors& monitors() const noexcept override { return feeds.monitors(); }
@@ -263,7 +277,7 @@ public:
         feeds.metronome().midiClickNote.exchange (click.note);
     }
     void startMetronomeClick (bool accent) noexcept override { feeds.metronome().startClick (accent); }
-    const glimmerkey::processor::BeatTickRing& metronomeBeats() const noexcept override { return feeds.metronome().beatTicks; }
+    const glimmerkey::processor::BeatTickReader& metronomeBeats() const noexcept override { return feeds.metronome().beatTicks; }
     glimmerkey::processor::OneShotPlayer& oneShots() noexcept { return feeds.oneShots(); }
     void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) override { feeds.oneShots().setBuffer (pad, sample); }
     void auditionSample (const juce::AudioBuffer<float>& sample) override;
@@ -299,15 +313,20 @@ public:
     bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done) override;
     glimmerkey::processor::MpeCheck& mpeCheck() noexcept { return mpeChecker; }
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
-    MidiGeneratorSlot& midiGeneratorSlot() noexcept override { return instruments.midiGenerator(); }
+    MidiGeneratorSlot& midiGeneratorSlot() noexcept { return instruments.midiGenerator(); }
+    glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept override { return instruments.midiGenerator(); }
     BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
-    BuiltInSampler& builtInSampler() noexcept override { return instruments.sampler(); }
-    SoundFontPlayer& soundFontPlayer() noexcept override { return instruments.soundFont(); }
+    BuiltInSampler& builtInSampler() noexcept { return instruments.sampler(); }
+    glimmerkey::instruments::BuiltInSamplerControls& builtInSamplerControls() noexcept override { return instruments.sampler(); }
+    SoundFontPlayer& soundFontPlayer() noexcept { return instruments.soundFont(); }
+    glimmerkey::instruments::SoundFontControls& soundFontControls() noexcept override { return instruments.soundFont(); }
     /** Renders a block through the built-in instrument the mode names (1 synth, 2 sampler, 3 SoundFont). */
     void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override
     {
         instruments.renderInstrument (mode, audio, midi);
     }
+    void prepareSamplerRender (double rate, int block) override { instruments.sampler().prepare (rate, block); }
+    void prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode) override;
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
     {
         renderer.renderSelectedInstrument (audio, midi);
@@ -356,7 +375,12 @@ public:
     }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
     VoiceEngine& voiceEngine() noexcept override { return feeds.voiceEngine(); }
-    VoiceCalibrator& voiceCalibrator() noexcept override { return feeds.voiceCalibrator(); }
+    VoiceCalibrator& voiceCalibrator() noexcept { return feeds.voiceCalibrator(); }
+    glimmerkey::voice::CalibrationControls& calibrationControls() noexcept override { return feeds.voiceCalibrator(); }
+    void measureCalibrationFrame (const glimmerkey::voice::TrackerFrame& frame, double sampleRate) override
+    {
+        feeds.voiceCalibrator().measureFrame (frame, sampleRate);
+    }
     /** Selects voice bus A..H (clamped); re-opens it with processing suspended. */
     void setVoiceBusIndex (int index) override;
 

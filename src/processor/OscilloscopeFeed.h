@@ -15,19 +15,12 @@ class BuiltInSynth;
 namespace glimmerkey::processor
 {
 
-/** The oscilloscope window's view of the output: the last 16384 samples of each channel in two
-    rings, with where this block began, and a marker at each beat line the playback crosses.
-    Written by the audio thread while the window is open; the window reads without a lock, and
-    acquires blockStartPosition before it reads the rings. */
-class OscilloscopeFeed
+/** The reading side of the output rings, which the scopes read on every tick of their timers: it
+    is all the window gets, so nothing there can write into them. Message thread, never waiting. */
+class OscilloscopeReader
 {
 public:
     static constexpr int ringSize = 16384;
-
-    /** Audio thread: appends the block's output (ring A channel 0, ring B channel 1, or channel 0
-        again for a mono output) and publishes the block's position and the beat marker. */
-    void feed (const juce::AudioBuffer<float>& audio, int numSamples, double startBeat, bool playing, double tempo,
-               double sampleRate) noexcept;
 
     /** What the window copies of the rings: the newest samples and where they end. */
     struct Copy
@@ -40,10 +33,47 @@ public:
         uint32_t beatMarkerPosition = 0, beatMarkerCounter = 0;
     };
 
-    /** Window: copies the newest `count` samples of both rings (at most ringSize / 2) into `a`
-        and `b`, checked against the write counter so a copy the audio thread overtook reports
-        itself incomplete instead of mixing two passes of the ring. Never waits. */
-    Copy copyLatest (float* a, float* b, int count) const noexcept;
+    virtual ~OscilloscopeReader() = default;
+
+    /** Copies the newest `count` samples of both rings (at most ringSize / 2) into `a` and `b`,
+        checked against the write counter so a copy the audio thread overtook reports itself
+        incomplete instead of mixing two passes of the ring. */
+    virtual Copy copyLatest (float* a, float* b, int count) const noexcept = 0;
+    /** The sample at ring position `index` (0..ringSize - 1) of ring A (channel 0) or B. */
+    virtual float sampleA (int index) const noexcept = 0;
+    virtual float sampleB (int index) const noexcept = 0;
+    /** Samples ever written; acquired, so the rings read after it hold them. */
+    virtual uint64_t writtenCount() const noexcept = 0;
+    /** Ring position of the last block's first sample; acquired, like writtenCount. */
+    virtual uint32_t blockStartIndex() const noexcept = 0;
+    virtual double lastBlockBeat() const noexcept = 0;
+    virtual bool transportPlaying() const noexcept = 0;
+    /** How many beat lines were marked (acquired), and the ring position of the last one. */
+    virtual uint32_t beatMarkerCount() const noexcept = 0;
+    virtual uint32_t lastBeatMarkerIndex() const noexcept = 0;
+};
+
+/** The oscilloscope window's view of the output: the last 16384 samples of each channel in two
+    rings, with where this block began, and a marker at each beat line the playback crosses.
+    Written by the audio thread while the window is open; the window reads without a lock, and
+    acquires blockStartPosition before it reads the rings. */
+class OscilloscopeFeed final : public OscilloscopeReader
+{
+public:
+    /** Audio thread: appends the block's output (ring A channel 0, ring B channel 1, or channel 0
+        again for a mono output) and publishes the block's position and the beat marker. */
+    void feed (const juce::AudioBuffer<float>& audio, int numSamples, double startBeat, bool playing, double tempo,
+               double sampleRate) noexcept;
+
+    Copy copyLatest (float* a, float* b, int count) const noexcept override;
+    float sampleA (int index) const noexcept override { return ringA[(size_t) index].load (std::memory_order_relaxed); }
+    float sampleB (int index) const noexcept override { return ringB[(size_t) index].load (std::memory_order_relaxed); }
+    uint64_t writtenCount() const noexcept override { return samplesWritten.load (std::memory_order_acquire); }
+    uint32_t blockStartIndex() const noexcept override { return blockStartPosition.load (std::memory_order_acquire); }
+    double lastBlockBeat() const noexcept override { return blockStartBeat.load (std::memory_order_relaxed); }
+    bool transportPlaying() const noexcept override { return playing.load (std::memory_order_relaxed); }
+    uint32_t beatMarkerCount() const noexcept override { return beatMarkerCounter.load (std::memory_order_acquire); }
+    uint32_t lastBeatMarkerIndex() const noexcept override { return beatMarkerPosition.load (std::memory_order_relaxed); }
 
     /** Atomic (relaxed) because the window may read a sample while the audio thread writes it: the
         counters below then mark that copy incomplete, but the read itself must not be a data race. */

@@ -14,7 +14,7 @@ class ScanLayerSet;
 
 namespace glimmerkey::processor
 {
-class OscilloscopeFeed;
+class OscilloscopeReader;
 class OutputMonitors;
 
 /** The window's view of what the block feeds and reports besides its MIDI: the meters and scopes,
@@ -26,7 +26,8 @@ public:
     virtual ~WindowFacingFeeds() = default;
 
     virtual const OutputMonitors& monitors() const noexcept = 0;
-    virtual const OscilloscopeFeed& oscilloscopeFeed() const noexcept = 0;
+    /** The output rings the scopes read while the scope feed is on. */
+    virtual const OscilloscopeReader& oscilloscope() const noexcept = 0;
     /** The newest frequencies the lock-note scope follows. */
     virtual LockNoteFrequencies lockNoteFrequencies() const noexcept = 0;
     /** The voice recorder's audio as the block last fed it: the source it took (a RecorderFeed

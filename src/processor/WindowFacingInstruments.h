@@ -6,15 +6,19 @@
 
 class SynthHost;
 class FxChain;
-class MidiGeneratorSlot;
 class BuiltInSynth;
-class BuiltInSampler;
-class SoundFontPlayer;
+
+namespace glimmerkey::instruments
+{
+class BuiltInSamplerControls;
+class SoundFontControls;
+} // namespace glimmerkey::instruments
 
 namespace glimmerkey::hosting
 {
+class MidiGeneratorControls;
 class PluginScanner;
-}
+} // namespace glimmerkey::hosting
 
 namespace glimmerkey::processor
 {
@@ -35,10 +39,13 @@ public:
     /** The plug-in scanner, created on the first call (message thread). */
     virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
     virtual FxChain& fxChain() noexcept = 0;
-    virtual MidiGeneratorSlot& midiGeneratorSlot() noexcept = 0;
+    /** What the effect mixer shows and does with the hosted MIDI generator, for the window's life. */
+    virtual glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept = 0;
     virtual BuiltInSynth& builtInSynth() noexcept = 0;
-    virtual BuiltInSampler& builtInSampler() noexcept = 0;
-    virtual SoundFontPlayer& soundFontPlayer() noexcept = 0;
+    /** What the sampler page shows and sets of the built-in sampler, for the window's life. */
+    virtual glimmerkey::instruments::BuiltInSamplerControls& builtInSamplerControls() noexcept = 0;
+    /** What the SoundFont page shows and sets of the built-in player, for the window's life. */
+    virtual glimmerkey::instruments::SoundFontControls& soundFontControls() noexcept = 0;
     /** Checks the hosted instrument's MPE behaviour on a hidden copy of it; false (and nothing
         happens) without an instrument or while a check runs. `done` runs on the message thread,
         unless the processor is destroyed first. */
@@ -53,6 +60,11 @@ public:
     virtual void withRenderLock (const std::function<void()>& work) = 0;
     /** Offline renders (under the render lock): a block through the built-in instrument of `mode`. */
     virtual void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
+    /** Offline renders (under the render lock): readies the sampler for blocks of at most `block` at `rate`. */
+    virtual void prepareSamplerRender (double rate, int block) = 0;
+    /** Offline renders (under the render lock): readies the SoundFont player for blocks of at most
+        `block` at `rate`, with the bend ranges of the output mode, and ends what it still sounds. */
+    virtual void prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode) = 0;
     /** Offline renders (under the render lock, while exportRendering keeps the audio thread out): the CC
         lanes of the sequence that plays, for one span, as a block would send them. */
     virtual void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept = 0;

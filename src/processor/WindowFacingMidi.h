@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "processor/LiveRecordDisplay.h"
 #include "processor/recording/RecordedNoteDrain.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -9,7 +10,6 @@
 
 namespace glimmerkey::processor
 {
-class LiveRecordDisplay;
 class MidiRecorder;
 struct CapturedControllerEvent;
 
@@ -41,7 +41,11 @@ public:
         (and dropped) while 256 are already waiting. */
     virtual bool postRecordedNote (model::NoteData note) = 0;
     virtual MidiRecorder& midiRecorder() noexcept = 0;
-    virtual const LiveRecordDisplay& liveRecordDisplay() const noexcept = 0;
+    /** The notes being recorded as the window draws them: how often the audio thread changed them,
+        and a whole copy with the change count it belongs to; false (and `out` unspecified) when
+        every try met the audio thread writing. Never waits. */
+    virtual std::uint32_t liveRecordChangeCount() const noexcept = 0;
+    virtual bool copyLiveRecordViews (LiveRecordDisplay::Views& out, std::uint32_t& changeCount) const noexcept = 0;
     /** The last controller moved on the input, and how many moves there have been: a learn waits
         for the count to change. */
     struct LearnedController

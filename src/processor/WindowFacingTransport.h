@@ -9,10 +9,9 @@
 
 namespace glimmerkey::processor
 {
-class BlockTimeline;
 class GlimmerkeyPlayHead;
 class HostTransportReader;
-class BeatTickRing;
+class BeatTickReader;
 struct TransportRange;
 class TriggerPlayback;
 struct LocalPlayback;
@@ -36,7 +35,11 @@ public:
     virtual void setCycleRegion (bool on, double start, double end) noexcept = 0;
     virtual void setTimeSignature (int numerator, int denominator) noexcept = 0;
     virtual const HostTransportReader& hostTransport() const noexcept = 0;
-    virtual const BlockTimeline& timeline() const noexcept = 0;
+    /** The tempo the last block ran at, as the window shows and follows it. */
+    virtual double windowTempo() const noexcept = 0;
+    /** The beat the last playback started from (-1 for a cue start), published when a block
+        starts playing; read relaxed, for the line the roll draws there. */
+    virtual double playbackStartBeat() const noexcept = 0;
     virtual GlimmerkeyPlayHead& playHead() noexcept = 0;
     /** The bend range in use by the output mode. */
     virtual int pitchBendRange() const noexcept = 0;
@@ -79,7 +82,7 @@ public:
     /** Starts an audio click now, the accented (downbeat) one or the normal one: the count-in. */
     virtual void startMetronomeClick (bool accent) noexcept = 0;
     /** Each beat as the header shows it, stamped with when it is heard (the audio thread writes it). */
-    virtual const BeatTickRing& metronomeBeats() const noexcept = 0;
+    virtual const BeatTickReader& metronomeBeats() const noexcept = 0;
     /** Puts `sample` on drum pad 0..7, which the voice analysis's percussive triggers start. */
     virtual void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) = 0;
     /** Plays `sample` once at full gain beside whatever sounds, from a buffer of its own: the pads keep theirs. */

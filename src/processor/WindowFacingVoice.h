@@ -6,8 +6,9 @@
 
 namespace glimmerkey::voice
 {
+class CalibrationControls;
 class InputRecorder;
-class VoiceCalibrator;
+struct TrackerFrame;
 class VoiceEngine;
 } // namespace glimmerkey::voice
 
@@ -35,7 +36,11 @@ public:
     virtual bool reclaimForeignVoiceBus() = 0;
     /** The live voice-to-MIDI engine and the singer's calibration, which the recorder's frames drive. */
     virtual voice::VoiceEngine& voiceEngine() noexcept = 0;
-    virtual voice::VoiceCalibrator& voiceCalibrator() noexcept = 0;
+    /** What the calibration tab starts, shows and takes, for the window's life. */
+    virtual voice::CalibrationControls& calibrationControls() noexcept = 0;
+    /** The recorder's analysis thread: a frame for the singer's calibration, measured only while
+        one of its steps runs. */
+    virtual void measureCalibrationFrame (const voice::TrackerFrame& frame, double sampleRate) = 0;
     /** The voice panel's route rows and their print spacings as the saved state keeps them: comma
         lists of route kinds and of milliseconds. */
     virtual juce::String voiceRouteSlots() const = 0;

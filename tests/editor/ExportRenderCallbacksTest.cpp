@@ -66,11 +66,10 @@ TEST (ExportRenderCallbacks, BuiltInInstrumentsGoThroughTheSameChain)
     test::parameterNamed (*chain.slot (0).plugin, "Offset")->setValue (0.75f); // adds 0.5 to what it gets
 
     BuiltInSynth synth;
-    BuiltInSampler sampler;
-    SoundFontPlayer soundFont;
     synth.prepare (48000.0, 64);
-    sampler.prepare (48000.0, 64);
-    soundFont.prepare (48000.0, 64);
+    // The processor renders its own built-in instruments for the window by mode.
+    testsupport::ProcessorHarness harness (48000.0, 64);
+    auto& rack = harness.processor;
     struct Case
     {
         const char* name;
@@ -79,10 +78,10 @@ TEST (ExportRenderCallbacks, BuiltInInstrumentsGoThroughTheSameChain)
     };
     for (const auto& c : { Case { "synth", [&] (auto& s) { return ExportRenderCallbacks::synth (synth, s, nullptr); },
                                   [&] { return (juce::uint64) synth.renderCount(); } },
-                           Case { "sampler", [&] (auto& s) { return ExportRenderCallbacks::sampler (sampler, s, nullptr); },
-                                  [&] { return sampler.renderCount(); } },
-                           Case { "SoundFont", [&] (auto& s) { return ExportRenderCallbacks::soundFont (soundFont, s, nullptr); },
-                                  [&] { return soundFont.renderCount(); } } })
+                           Case { "sampler", [&] (auto& s) { return ExportRenderCallbacks::builtIn (rack, 2, s, nullptr); },
+                                  [&] { return rack.builtInSampler().renderCount(); } },
+                           Case { "SoundFont", [&] (auto& s) { return ExportRenderCallbacks::builtIn (rack, 3, s, nullptr); },
+                                  [&] { return rack.soundFontPlayer().renderCount(); } } })
     {
         SCOPED_TRACE (c.name);
         for (const bool include : { true, false })

@@ -5,10 +5,12 @@
 
 #include "processor/OneShotPlayer.h"
 #include "processor/ProcessorSettings.h"
+#include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
+#include "instruments/SoundFontControls.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +147,29 @@ TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNo
     there.unfollowAndRestore();
     EXPECT_TRUE (here.followInstance (otherId)) << "an old refusal answered a later link";
     EXPECT_EQ (here.linkSource(), otherId);
+}
+
+TEST (WindowFacingCalls, ASoundFontRenderStartsFromSilenceWithTheOutputModesBendRange)
+{
+    testsupport::ProcessorHarness h (48000.0, 512);
+    processor::WindowFacingInstruments& window = h.processor;
+    constexpr int soundFont = 3;
+    const juce::File font (GK_TEST_DATA_DIR "/instruments/font-scale-tuning-loop.sf2");
+    juce::String error;
+    ASSERT_TRUE (window.soundFontControls().loadFile (font, &error)) << error;
+
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    window.renderInstrument (soundFont, audio, midi);
+    midi.clear();
+    window.renderInstrument (soundFont, audio, midi);
+    ASSERT_GT (audio.getMagnitude (0, 0, 512), 0.0f) << "the held note sounds";
+
+    window.prepareSoundFontRender (48000.0, 512, 24, 7, true);
+    EXPECT_EQ (window.soundFontControls().getAutoBendRange(), 24.0);
+    audio.clear();
+    window.renderInstrument (soundFont, audio, midi);
+    EXPECT_EQ (audio.getMagnitude (0, 0, 512), 0.0f) << "the render began with the live note still sounding";
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/core/SynthMpeHint.h"
 #include "editor/core/SynthNotices.h"
+#include "hosting/MidiGeneratorControls.h"
 #include "hosting/SynthHost.h"
 #include "platform/FileChooserPresenter.h"
 #include "editor/EditorServices.h"
@@ -62,7 +63,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         auto& p = ctx.processor();
         FxMixerSources sources;
         sources.chain = &processor::instrumentsFacet (p).fxChain();
-        sources.generator = &processor::instrumentsFacet (p).midiGeneratorSlot();
+        sources.generator = &processor::instrumentsFacet (p).midiGenerator();
         sources.synth = &processor::instrumentsFacet (p).synthHost();
         sources.instrumentMode = [&p] { return processor::instrumentsFacet (p).instrumentMode(); };
         sources.triggerMode = [&p] { return processor::settingsFacet (p).processorSettings().playbackMode.load() == 1; };
@@ -160,9 +161,9 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynth());
     v.synthPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
-    v.samplerPanel.setSampler (&processor::instrumentsFacet (ctx.processor()).builtInSampler());
+    v.samplerPanel.setSampler (&processor::instrumentsFacet (ctx.processor()).builtInSamplerControls());
     v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
-    v.soundFontPanel.setPlayer (&processor::instrumentsFacet (ctx.processor()).soundFontPlayer());
+    v.soundFontPanel.setPlayer (&processor::instrumentsFacet (ctx.processor()).soundFontControls());
     v.soundFontPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     auto& shell = v.instrumentShell;
     shell.onFloat = [c] { c->parts.panels.detachBuiltInPanel(); };

@@ -17,12 +17,11 @@ void LiveFeedCopies::take (TickContext& tick)
     auto& feeds = processor::feedsFacet (ctx.processor());
     auto& midi = processor::midiFacet (ctx.processor());
 
-    const auto& display = midi.liveRecordDisplay();
-    if (! copies.recordViewsTaken || display.changeCounter.load (std::memory_order_acquire) != copies.recordChangeCount)
+    if (! copies.recordViewsTaken || midi.liveRecordChangeCount() != copies.recordChangeCount)
     {
         // A copy that kept meeting the writer is tried again on the next tick.
         std::uint32_t count = 0;
-        if (display.copyViews (*copies.recordViews, count))
+        if (midi.copyLiveRecordViews (*copies.recordViews, count))
         {
             copies.recordChangeCount = count;
             copies.recordViewsTaken = true;
@@ -33,7 +32,7 @@ void LiveFeedCopies::take (TickContext& tick)
 
     if (ctx.views.headerScope.isShowing() && ctx.views.headerScope.isRunning())
     {
-        const auto scope = feeds.oscilloscopeFeed().copyLatest (copies.scopeA.data(), copies.scopeB.data(), scopeSamples);
+        const auto scope = feeds.oscilloscope().copyLatest (copies.scopeA.data(), copies.scopeB.data(), scopeSamples);
         if (scope.complete)
             copies.scope = scope;
     }

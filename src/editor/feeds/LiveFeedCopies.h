@@ -30,7 +30,7 @@ struct LiveFeedCopies
 
     /** Taken only while a scope is on screen. */
     std::array<float, scopeSamples> scopeA {}, scopeB {};
-    processor::OscilloscopeFeed::Copy scope;
+    processor::OscilloscopeReader::Copy scope;
 
     /** The tick's step: copies whatever changed. Allocates nothing. */
     static void take (TickContext& tick);

@@ -9,9 +9,7 @@
 #include "files/render/OfflineAudioRender.h"
 #include "hosting/FxChain.h"
 #include "hosting/SynthHost.h"
-#include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
-#include "instruments/SoundFontPlayer.h"
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -35,6 +33,8 @@ namespace glimmerkey::editor
 namespace
 {
 constexpr double loopLimitBeat = 100000.0;
+/** The instrument modes of the processor's built-in instruments. */
+constexpr int samplerMode = 2, soundFontMode = 3;
 
 /** Which instrument a render plays, taken when it starts. */
 enum class Instrument
@@ -51,8 +51,8 @@ Instrument chooseInstrument (processor::WindowFacingInstruments& p)
         return Instrument::hosted;
     switch (p.instrumentMode())
     {
-        case 2: return Instrument::sampler;
-        case 3: return Instrument::soundFont;
+        case samplerMode: return Instrument::sampler;
+        case soundFontMode: return Instrument::soundFont;
         default: return Instrument::synth;
     }
 }
@@ -101,17 +101,12 @@ ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingInstru
             p.synthHost().setPlayHead (playHead);
             return ExportRenderCallbacks::hosted (p.synthHost(), s, playHead);
         case Instrument::sampler:
-            p.builtInSampler().prepare (rate, block);
-            return ExportRenderCallbacks::sampler (p.builtInSampler(), s, playHead);
+            p.prepareSamplerRender (rate, block);
+            return ExportRenderCallbacks::builtIn (p, samplerMode, s, playHead);
         case Instrument::soundFont:
-        {
-            auto& player = p.soundFontPlayer();
-            player.prepare (rate, block);
-            player.setAutoBendRange ((int) std::lround (s.mpeBendRange));
-            player.setMonoBendRange ((int) std::lround (s.monoBendRange), s.outputMode == 1);
-            player.flushForRender();
-            return ExportRenderCallbacks::soundFont (player, s, playHead);
-        }
+            p.prepareSoundFontRender (rate, block, (int) std::lround (s.mpeBendRange), (int) std::lround (s.monoBendRange),
+                                      s.outputMode == 1);
+            return ExportRenderCallbacks::builtIn (p, soundFontMode, s, playHead);
         case Instrument::synth:
             p.builtInSynth().prepare (rate, block);
             p.builtInSynth().setTempo (s.tempo);

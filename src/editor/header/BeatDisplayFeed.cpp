@@ -6,17 +6,17 @@
 
 namespace glimmerkey::editor
 {
-void BeatDisplayFeed::feed (const processor::BeatTickRing& ring, bool playing, double nowMs, BpmDisplay& display,
+void BeatDisplayFeed::feed (const processor::BeatTickReader& ring, bool playing, double nowMs, BpmDisplay& display,
                             MetronomeButton& metronome)
 {
     const auto written = ring.written();
     // After a stall only the newest ticks are still in the ring; the rest are skipped.
-    if (written - beatFeedRead > processor::BeatTickRing::size)
-        beatFeedRead = written - processor::BeatTickRing::size;
+    if (written - beatFeedRead > processor::BeatTickReader::size)
+        beatFeedRead = written - processor::BeatTickReader::size;
 
     while (beatFeedRead != written)
     {
-        processor::BeatTickRing::Tick tick;
+        processor::BeatTick tick;
         if (! ring.read (beatFeedRead, tick))
         {
             ++beatFeedRead; // overwritten while this tick ran late: the newer ones follow

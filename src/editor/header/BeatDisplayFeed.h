@@ -4,7 +4,7 @@
 
 namespace glimmerkey::processor
 {
-class BeatTickRing;
+class BeatTickReader;
 }
 
 namespace glimmerkey::editor
@@ -20,7 +20,7 @@ class BeatDisplayFeed
 public:
     /** `playing`: the transport plays or a preview sounds; `nowMs` on the clock the ticks are
         stamped with (juce::Time::getMillisecondCounterHiRes()). */
-    void feed (const processor::BeatTickRing& ring, bool playing, double nowMs, BpmDisplay& display,
+    void feed (const processor::BeatTickReader& ring, bool playing, double nowMs, BpmDisplay& display,
                MetronomeButton& metronome);
 
     /** Ticks consumed so far. */

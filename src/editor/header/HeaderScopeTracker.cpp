@@ -9,7 +9,7 @@ namespace glimmerkey::editor
 {
 namespace
 {
-constexpr int ringSize = processor::OscilloscopeFeed::ringSize;
+constexpr int ringSize = processor::OscilloscopeReader::ringSize;
 constexpr double holdMs = 600.0;
 constexpr double maxLockedSpan = 7372.8; // samples: 45 % of the ring, leaving room for the search
 
@@ -19,18 +19,18 @@ int wrap (std::int64_t v) noexcept
 }
 } // namespace
 
-int readNewestLeft (const processor::OscilloscopeFeed& feed, int writeIndex, float* destination, int count) noexcept
+int readNewestLeft (const processor::OscilloscopeReader& feed, int writeIndex, float* destination, int count) noexcept
 {
     if (count <= 0)
         return 0;
     count = std::min (count, ringSize);
     const int first = wrap ((std::int64_t) writeIndex - count);
     for (int i = 0; i < count; ++i)
-        destination[i] = feed.ringA[(size_t) ((first + i) % ringSize)].load (std::memory_order_relaxed);
+        destination[i] = feed.sampleA ((first + i) % ringSize);
     return count;
 }
 
-int HeaderScopeTracker::readNewest (const processor::OscilloscopeFeed& feed, int n) noexcept
+int HeaderScopeTracker::readNewest (const processor::OscilloscopeReader& feed, int n) noexcept
 {
     count = readNewestLeft (feed, writeIndex, samples.data(), n);
     samplesBasePosition = (double) (totalSamples - count);
@@ -71,7 +71,7 @@ HeaderScopeTracker::Repaint HeaderScopeTracker::tick (const HeaderScopeInputs& i
     currentFeed = in.feed;
     const double rate = in.sampleRate > 0.0 ? in.sampleRate : 44100.0;
 
-    writeIndex = wrap ((std::int64_t) feed.samplesWritten.load (std::memory_order_acquire));
+    writeIndex = wrap ((std::int64_t) feed.writtenCount());
     const bool moved = writeIndex != lastWriteIndex;
     if (lastWriteIndex < 0)
         totalSamples = writeIndex;
@@ -98,11 +98,11 @@ HeaderScopeTracker::Repaint HeaderScopeTracker::tick (const HeaderScopeInputs& i
         heldFrequency = 0.0f;
     locked = g > 20.0;
 
-    const auto beatCounter = feed.beatMarkerCounter.load (std::memory_order_acquire);
+    const auto beatCounter = feed.beatMarkerCount();
     if (beatCounter != lastBeatCounter)
     {
         lastBeatCounter = beatCounter;
-        const auto beatIndex = (int) feed.beatMarkerPosition.load (std::memory_order_relaxed);
+        const auto beatIndex = (int) feed.lastBeatMarkerIndex();
         beatOnsetPosition = (double) (totalSamples - wrap (writeIndex - beatIndex));
         beatOnsetPending = true;
     }
@@ -113,7 +113,7 @@ HeaderScopeTracker::Repaint HeaderScopeTracker::tick (const HeaderScopeInputs& i
         snapshotFrozen = false;
         return lockedView (g, rate, in, settings);
     }
-    if (lastBeatCounter >= 1 && feed.playing.load (std::memory_order_relaxed))
+    if (lastBeatCounter >= 1 && feed.transportPlaying())
     {
         view = View::beat;
         return beatView (rate, settings);

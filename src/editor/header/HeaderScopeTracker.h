@@ -11,12 +11,12 @@ namespace glimmerkey::editor
 {
 /** Copies the newest `count` samples of the feed's left ring, oldest first, ending before ring
     position `writeIndex`; returns how many it copied (0 for count <= 0, at most the ring). */
-int readNewestLeft (const processor::OscilloscopeFeed& feed, int writeIndex, float* destination, int count) noexcept;
+int readNewestLeft (const processor::OscilloscopeReader& feed, int writeIndex, float* destination, int count) noexcept;
 
 /** What one tick of the header scope reads of the processor. */
 struct HeaderScopeInputs
 {
-    const processor::OscilloscopeFeed* feed = nullptr;
+    const processor::OscilloscopeReader* feed = nullptr;
     processor::LockNotePitch::Frequencies frequencies;
     double sampleRate = 44100.0; ///< 0 or less reads as 44100
     double nowMs = 0.0;          ///< high-resolution clock
@@ -50,7 +50,7 @@ public:
 
     // What the paint reads.
     View view = View::scrolling;
-    std::array<float, processor::OscilloscopeFeed::ringSize> samples {};
+    std::array<float, processor::OscilloscopeReader::ringSize> samples {};
     int count = 0;
     double samplesBasePosition = 0.0, displayStart = 0.0;
     int windowLength = 0;
@@ -62,14 +62,14 @@ public:
     std::int64_t totalSamples = 0;
 
 private:
-    int readNewest (const processor::OscilloscopeFeed& feed, int n) noexcept;
+    int readNewest (const processor::OscilloscopeReader& feed, int n) noexcept;
     Repaint lockedView (double g, double rate, const HeaderScopeInputs& in, const HeaderScopeSettings& settings);
     Repaint beatView (double rate, const HeaderScopeSettings& settings);
     Repaint scrollingView (double rate, const HeaderScopeSettings& settings, bool newData);
     void measurePeakAndGain() noexcept;
     Repaint repaintRule (bool newData) noexcept;
 
-    const processor::OscilloscopeFeed* currentFeed = nullptr;
+    const processor::OscilloscopeReader* currentFeed = nullptr;
     std::uint32_t lastBeatCounter = 0;
     double beatOnsetPosition = 0.0;
     bool beatOnsetPending = false, snapshotFrozen = false, silentFrameDrawn = false;

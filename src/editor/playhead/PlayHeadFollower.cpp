@@ -66,7 +66,7 @@ void PlayHeadFollower::follow (TickContext& tick)
     auto& roll = ctx.views.roll;
     const auto t = snapshot();
     auto now = playPosition (t);
-    const double tempo = processor::transportFacet (ctx.processor()).timeline().windowTempo.load();
+    const double tempo = processor::transportFacet (ctx.processor()).windowTempo();
 
     if (now.playing)
         now.position = withoutBackwardsJitter (now.position, state.previousPosition, tempo);
@@ -116,7 +116,7 @@ void PlayHeadFollower::placeRollPlayHead (double position, double nowSeconds)
     auto& roll = ctx.views.roll;
     auto& prediction = ctx.state.playHead.prediction;
     const bool moving = playing && plugin.processorSettings().playbackMode.load() != 1 && ! ctx.state.trackSilent;
-    const double bps = moving ? juce::jmax (0.0, transport.timeline().windowTempo.load()) / 60.0 : 0.0;
+    const double bps = moving ? juce::jmax (0.0, transport.windowTempo()) / 60.0 : 0.0;
 
     const double shown = shownPlayHeadBeat (position, bps, prediction, nowSeconds, roll.playheadBeat.load());
     roll.playheadBeat.store (shown);

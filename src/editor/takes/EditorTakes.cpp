@@ -18,9 +18,9 @@
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/WindowFacingVoice.h"
+#include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/offline/VoiceFileImport.h"
-#include "voice/profile/VoiceCalibrator.h"
 #include "voice/recorder/InputRecorder.h"
 
 namespace glimmerkey::editor
@@ -130,18 +130,16 @@ void EditorTakes::startVoiceTake (double position)
             processor::voiceFacet (p).voiceEngine().prepare (rate, takeFrameSamples, processor::transportFacet (p).pitchBendRange(),
                                      [processor] (const juce::MidiMessage& m) { processor::midiFacet (processor)->postTimedMidi (m); });
             auto* engine = &processor::voiceFacet (p).voiceEngine();
-            auto* calibrator = &processor::voiceFacet (p).voiceCalibrator();
+            auto* facet = &processor::voiceFacet (p);
             auto* source = &recorder;
-            const auto* tempo = &processor::transportFacet (p).timeline().windowTempo;
+            const auto* transport = &processor::transportFacet (p);
             trace->reset (traceLaneController());
-            recorder.setFrameCallback ([engine, calibrator, source, rate, tempo, feed = trace] (const voice::TrackerFrame& frame) {
+            recorder.setFrameCallback ([engine, facet, source, rate, transport, feed = trace] (const voice::TrackerFrame& frame) {
                 engine->setSampleClock (frame.position);
                 engine->processFrame (frame);
-                const int state = calibrator->state.load();
                 const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
-                if (state != voice::VoiceCalibrator::idle && state != voice::VoiceCalibrator::finished)
-                    calibrator->processFrame (frame, frameRate);
-                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
+                facet->measureCalibrationFrame (frame, frameRate);
+                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, transport->windowTempo());
                 const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
                     feed->push (VoiceTraceFeed::pointFor (frame, beat, *engine, feed->laneController()));
@@ -180,7 +178,7 @@ void EditorTakes::printVoiceTake()
     const double rate = recorder.sampleRate();
     if (frames.empty() || ! (rate > 0.0))
         return;
-    const double tempo = juce::jlimit (20.0, 400.0, processor::transportFacet (p).timeline().windowTempo.load());
+    const double tempo = juce::jlimit (20.0, 400.0, processor::transportFacet (p).windowTempo());
     // The take starts where its first frame was heard; the frames count from there.
     double startBeat = recorder.beatOfFrame (frames.front(), rate * 60.0 / tempo);
     if (! (startBeat >= 0.0))
@@ -238,7 +236,7 @@ void EditorTakes::recorded (TickContext& t)
     }
 
     CCTakeRecorder::Tick tick;
-    tick.tempo = processor::transportFacet (p).timeline().windowTempo.load();
+    tick.tempo = processor::transportFacet (p).windowTempo();
     const bool playing = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load();
     tick.recording = recorder.isRecording() && playing;
     tick.hostPosition = processor::transportFacet (p).hostTransport().hostPpq.load();

@@ -5,7 +5,6 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "platform/AppFolders.h"
-#include "processor/BlockTimeline.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
@@ -100,7 +99,7 @@ void TakeAudioOverlay::tick()
                               + " s could not be written in time (the disk was busy), so the overlay runs that much short.");
     pianoroll::scanLayers::NewLayer layer;
     layer.path = done->file.getFullPathName();
-    layer.tempo = processor::transportFacet (ctx.processor()).timeline().windowTempo.load();
+    layer.tempo = processor::transportFacet (ctx.processor()).windowTempo();
     layer.anchorBeat = startBeat;
     roll.addScanLayer (layer);
 }

@@ -153,7 +153,7 @@ windows::VideoWindow::Callbacks VideoWindowHost::callbacks()
     auto* c = &ctx;
     windows::VideoWindow::Callbacks cb;
     cb.rollMarkerBeat = [token, c] { return token.expired() ? 0.0 : c->views.roll.playheadMarkerBeat; };
-    cb.tempo = [token, c] { return token.expired() ? 120.0 : processor::transportFacet (c->processor()).timeline().windowTempo.load(); };
+    cb.tempo = [token, c] { return token.expired() ? 120.0 : processor::transportFacet (c->processor()).windowTempo(); };
     cb.setRollMarker = [token, self] (double beat) {
         if (! token.expired())
             self->setRollMarker (beat);

@@ -6,7 +6,6 @@
 #include "editor/voice/VoicePresetCommands.h"
 #include "platform/CheckedNumbers.h"
 #include "platform/ExternalOpener.h"
-#include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/WindowFacets.h"
@@ -17,8 +16,8 @@
 #include "processor/WindowFacingVoice.h"
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
+#include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/profile/VoiceCalibrator.h"
 #include "voice/profile/VoiceProfileService.h"
 #include "voice/recorder/InputRecorder.h"
 
@@ -46,7 +45,7 @@ public:
     juce::Component* makePanel()
     {
         auto& p = switcher->ctx.processor();
-        auto* panel = new views::VoiceSettingsComponent (switcher->panelContext(), &processor::voiceFacet (p).voiceCalibrator());
+        auto* panel = new views::VoiceSettingsComponent (switcher->panelContext(), &processor::voiceFacet (p).calibrationControls());
         auto* presets = switcher->presets.get();
         // The load rebuilds this panel; the panel posts it after its own handler returned.
         panel->loadVoicePreset = [presets] (const juce::File& file) { presets->loadVoicePreset (file, false); };
@@ -299,21 +298,19 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
         auto* proc = &p;
         engine.prepare (rate, 128, processor::transportFacet (p).pitchBendRange(), [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postTimedMidi (m); });
         auto* eng = &engine;
-        auto* calibrator = &processor::voiceFacet (p).voiceCalibrator();
+        auto* facet = &processor::voiceFacet (p);
         auto* source = &recorder;
-        const auto* tempo = &processor::transportFacet (p).timeline().windowTempo;
-        recorder.setFrameCallback ([eng, calibrator, source, rate, tempo, feed = ctx.parts.takes.sharedTraceFeed()] (
+        const auto* transport = &processor::transportFacet (p);
+        recorder.setFrameCallback ([eng, facet, source, rate, transport, feed = ctx.parts.takes.sharedTraceFeed()] (
                                        const voice::TrackerFrame& frame) {
             eng->setSampleClock (frame.position);
             eng->processFrame (frame);
             const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
-            const int s = calibrator->state.load();
-            if (s != voice::VoiceCalibrator::idle && s != voice::VoiceCalibrator::finished)
-                calibrator->processFrame (frame, frameRate);
+            facet->measureCalibrationFrame (frame, frameRate);
             // While a take records, the roll draws what is heard.
             if (source->isCapturingTake())
             {
-                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, tempo->load());
+                const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, transport->windowTempo());
                 const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
                     feed->push (editor::VoiceTraceFeed::pointFor (frame, beat, *eng, feed->laneController()));

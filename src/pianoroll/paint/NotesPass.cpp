@@ -225,28 +225,14 @@ void drawQuantizeGhosts (const RollPaintContext& c, const RollPaintMemory& m)
     }
 }
 
-/** A consistent copy of the notes being recorded: the audio thread rewrites the views while
-    counting a change counter, so a copy whose counter moved during the read is taken again. */
-template <typename Views>
-bool copyLiveRecording (const processor::LiveRecordDisplay& display, Views& out)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        const auto before = display.changeCounter.load (std::memory_order_acquire);
-        out = display.views;
-        std::atomic_thread_fence (std::memory_order_acquire);
-        if (display.changeCounter.load (std::memory_order_relaxed) == before)
-            return true;
-    }
-    return false;
-}
-
 void drawLiveRecording (const RollPaintContext& c, RollPaintMemory& m)
 {
     if (c.processor == nullptr)
         return;
     auto& views = m.liveViews;
-    if (! copyLiveRecording (processor::midiFacet (c.processor)->liveRecordDisplay(), views))
+    // A whole copy of the notes being recorded, or none this frame: the audio thread rewrites them.
+    std::uint32_t changeCount = 0;
+    if (! processor::midiFacet (c.processor)->copyLiveRecordViews (views, changeCount))
         return;
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;

@@ -93,7 +93,7 @@ void drawPlaybackStartLine (const RollPaintContext& c, double playheadBeat, juce
 {
     if (c.processor == nullptr || ! c.preferences.showStartLine)
         return;
-    const double start = processor::transportFacet (c.processor)->timeline().playbackStartBeat.load (std::memory_order_relaxed);
+    const double start = processor::transportFacet (c.processor)->playbackStartBeat();
     if (! (start >= 0.0 && start <= c.geometry.contentBeats()))
         return;
     if (playheadBeat >= 0.0 && std::abs (start - playheadBeat) <= 1.0e-6)

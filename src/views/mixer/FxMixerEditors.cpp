@@ -6,7 +6,7 @@
 #include "views/mixer/FxPickerPopup.h"
 
 #include "hosting/FxChain.h"
-#include "hosting/MidiGeneratorSlot.h"
+#include "hosting/MidiGeneratorControls.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "platform/FaultGuard.h"
 #include "prefs/Preferences.h"

@@ -3,7 +3,7 @@
 #include "views/mixer/FxMixerPanel.h"
 
 #include "hosting/FxChain.h"
-#include "hosting/MidiGeneratorSlot.h"
+#include "hosting/MidiGeneratorControls.h"
 #include "prefs/Preferences.h"
 #include "processor/OutputMonitors.h"
 #include "views/mixer/FxEditorFrame.h"
@@ -166,7 +166,7 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
     }
     if (generatorPresent && areas.midiGenBypassArea.contains (p))
     {
-        gen->bypass.exchange (! gen->bypass.load());
+        gen->setBypassed (! gen->isBypassed());
         repaint();
         return;
     }

@@ -1,7 +1,7 @@
 #include "views/mixer/FxMixerPanel.h"
 
 #include "hosting/FxChain.h"
-#include "hosting/MidiGeneratorSlot.h"
+#include "hosting/MidiGeneratorControls.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
@@ -46,7 +46,7 @@ void FxMixerPanel::removeCallbacks()
         sources.chain->onSlotMissing = nullptr;
     }
     if (sources.generator != nullptr)
-        sources.generator->onClosing = nullptr;
+        sources.generator->setOnClosing ({});
 }
 
 void FxMixerPanel::setSources (const FxMixerSources& newSources)
@@ -74,10 +74,10 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
         };
     }
     if (sources.generator != nullptr)
-        sources.generator->onClosing = [this] {
+        sources.generator->setOnClosing ([this] {
             closeMidiGenWindow();
             repaint();
-        };
+        });
     lastLayoutRevision = lastPaintRevision = -1;
     repaint();
 }
@@ -267,8 +267,8 @@ FxMixerView FxMixerPanel::readView() const
     {
         v.generatorLoaded = true;
         v.generatorName = gen->getName();
-        v.generatorBypass = gen->bypass.load();
-        const auto last = gen->lastProcessed.load();
+        v.generatorBypass = gen->isBypassed();
+        const auto last = gen->lastProcessedMs();
         v.generatorActive = last != 0 && juce::Time::getMillisecondCounter() - last < 400;
     }
     v.triggerMode = sources.triggerMode && sources.triggerMode();

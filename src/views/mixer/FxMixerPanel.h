@@ -12,11 +12,11 @@
 #include <memory>
 
 class FxChain;
-class MidiGeneratorSlot;
 namespace glimmerkey::hosting
 {
+class MidiGeneratorControls;
 class PluginScanner;
-}
+} // namespace glimmerkey::hosting
 namespace glimmerkey::prefs
 {
 class Preferences;
@@ -32,7 +32,7 @@ struct FxMixerView;
 struct FxMixerSources
 {
     FxChain* chain = nullptr;
-    MidiGeneratorSlot* generator = nullptr;
+    glimmerkey::hosting::MidiGeneratorControls* generator = nullptr;
     SynthHost* synth = nullptr;
     /** 0 off, 1 built-in synth, 2 sampler, 3 SoundFont player. */
     std::function<int()> instrumentMode;

@@ -2,7 +2,7 @@
 
 #include "views/voice/VoicePanelLayout.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/profile/VoiceCalibrator.h"
+#include "voice/profile/CalibrationControls.h"
 #include "voice/profile/VoiceProfile.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 
 namespace glimmerkey::voice
 {
-class VoiceCalibrator;
+class CalibrationControls;
 }
 
 namespace glimmerkey::views
@@ -31,7 +31,7 @@ public:
     CalTabGeometry::Inputs geometryInputs();
 
     /** Set by the window when the processor's calibrator is at hand. */
-    voice::VoiceCalibrator* calibrator = nullptr;
+    voice::CalibrationControls* calibrator = nullptr;
     /** The profile selector, SAVE AS, SCAN, RESET, CALIBRATE and the calibration status. */
     VoiceProfileControls profiles;
     juce::TextButton guidedSetup;

@@ -19,7 +19,7 @@ const char* tabNames[] = { "CAL", "INPUT", "TRACK", "TUNE", "ROUTES", "TRIG", "O
 
 const char* VoiceSettingsComponent::tabName (int tab) { return tabNames[juce::jlimit (0, tabCount - 1, tab)]; }
 
-VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voice::VoiceCalibrator* calibrator) : ctx (context)
+VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voice::CalibrationControls* calibrator) : ctx (context)
 {
     setLookAndFeel (&lnf);
     view.layoutScale = juce::jlimit (0.75f, 2.5f, ctx.preferences.uiScaleFactor());

@@ -54,7 +54,7 @@ public:
     };
     static const char* tabName (int tab);
 
-    explicit VoiceSettingsComponent (VoicePanelContext& context, voice::VoiceCalibrator* calibrator = nullptr);
+    explicit VoiceSettingsComponent (VoicePanelContext& context, voice::CalibrationControls* calibrator = nullptr);
     ~VoiceSettingsComponent() override;
 
     void selectTab (int tab);

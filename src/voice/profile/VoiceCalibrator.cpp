@@ -74,6 +74,15 @@ bool VoiceCalibrator::isRunning() const noexcept
     return s == noiseFloor || s == vowelsStep;
 }
 
+bool VoiceCalibrator::takeMeasuredProfile (VoiceProfile& out)
+{
+    if (! done.load())
+        return false;
+    done.store (false);
+    out = profile;
+    return true;
+}
+
 void VoiceCalibrator::processFrame (const TrackerFrame& frame, double sampleRate)
 {
     if (! isRunning())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "voice/analysis/TrackerFrame.h"
+#include "voice/profile/CalibrationControls.h"
 #include "voice/profile/VoiceProfile.h"
 
 #include <array>
@@ -13,7 +14,7 @@ namespace glimmerkey::voice
     held four times (twice low, twice clearly higher). Fed the same frames as the voice engine, on
     the analysis thread; the panel starts and cancels it and reads the atomic progress values, and
     reads `profile` only once `done` is set. */
-class VoiceCalibrator
+class VoiceCalibrator final : public CalibrationControls
 {
 public:
     enum State
@@ -25,14 +26,23 @@ public:
     };
 
     /** Message thread, while idle or done: a new profile from the noise step. */
-    void start();
-    void cancel() noexcept;
-    bool isRunning() const noexcept;
+    void start() override;
+    void cancel() noexcept override;
+    bool isRunning() const noexcept override;
     /** Analysis thread: one frame; `sampleRate` gives each frame's duration (128 samples). */
     void processFrame (const TrackerFrame& frame, double sampleRate);
+    /** Analysis thread: the frame goes to processFrame only while a step measures. */
+    void measureFrame (const TrackerFrame& frame, double sampleRate)
+    {
+        const int s = state.load();
+        if (s != idle && s != finished)
+            processFrame (frame, sampleRate);
+    }
 
-    juce::String stepText() const;
-    juce::String instructionText() const;
+    juce::String stepText() const override;
+    juce::String instructionText() const override;
+    int framesMeasured() const noexcept override { return frameCount.load(); }
+    bool takeMeasuredProfile (VoiceProfile& out) override;
 
     VoiceProfile profile;
     std::atomic<int> state { idle };

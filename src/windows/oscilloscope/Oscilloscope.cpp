@@ -208,9 +208,9 @@ void Oscilloscope::refresh()
                 tick.lowestHz = pitches.lowestHz;
                 tick.highestHz = pitches.highestHz;
                 const auto& feed = inputs->feed();
-                tick.transportPlaying = feed.playing.load (std::memory_order_relaxed);
-                tick.blockStartBeat = feed.blockStartBeat.load (std::memory_order_relaxed);
-                tick.blockStartIndex = (int) feed.blockStartPosition.load (std::memory_order_acquire);
+                tick.transportPlaying = feed.transportPlaying();
+                tick.blockStartBeat = feed.lastBlockBeat();
+                tick.blockStartIndex = (int) feed.blockStartIndex();
             }
             force = wave.step (rings, tick);
         }

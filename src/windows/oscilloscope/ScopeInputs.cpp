@@ -12,9 +12,9 @@
 
 namespace glimmerkey::windows
 {
-const processor::OscilloscopeFeed& ProcessorScopeInputs::feed() const
+const processor::OscilloscopeReader& ProcessorScopeInputs::feed() const
 {
-    return processor::feedsFacet (proc).oscilloscopeFeed();
+    return processor::feedsFacet (proc).oscilloscope();
 }
 
 processor::LockNotePitch::Frequencies ProcessorScopeInputs::pitches() const
@@ -30,7 +30,7 @@ double ProcessorScopeInputs::sampleRate() const
 
 double ProcessorScopeInputs::tempo() const
 {
-    return processor::transportFacet (proc).timeline().windowTempo.load();
+    return processor::transportFacet (proc).windowTempo();
 }
 
 bool ProcessorScopeInputs::hostPlaying() const

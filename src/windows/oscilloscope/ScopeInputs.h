@@ -21,7 +21,7 @@ class ScopeInputs
 public:
     virtual ~ScopeInputs() = default;
 
-    virtual const processor::OscilloscopeFeed& feed() const = 0;
+    virtual const processor::OscilloscopeReader& feed() const = 0;
     virtual processor::LockNotePitch::Frequencies pitches() const = 0;
     virtual double sampleRate() const = 0;
     virtual double tempo() const = 0;
@@ -42,7 +42,7 @@ class ProcessorScopeInputs final : public ScopeInputs
 public:
     explicit ProcessorScopeInputs (processor::WindowFacingProcessor& p) : proc (p) {}
 
-    const processor::OscilloscopeFeed& feed() const override;
+    const processor::OscilloscopeReader& feed() const override;
     processor::LockNotePitch::Frequencies pitches() const override;
     double sampleRate() const override;
     double tempo() const override;

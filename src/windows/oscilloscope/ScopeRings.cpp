@@ -4,14 +4,14 @@
 
 namespace glimmerkey::windows
 {
-void ScopeRings::take (const processor::OscilloscopeFeed& feed, bool both) noexcept
+void ScopeRings::take (const processor::OscilloscopeReader& feed, bool both) noexcept
 {
-    counter = (std::int64_t) feed.samplesWritten.load (std::memory_order_acquire);
+    counter = (std::int64_t) feed.writtenCount();
     for (size_t i = 0; i < (size_t) size; ++i)
-        left[i] = feed.ringA[i].load (std::memory_order_relaxed);
+        left[i] = feed.sampleA ((int) i);
     if (both)
         for (size_t i = 0; i < (size_t) size; ++i)
-            right[i] = feed.ringB[i].load (std::memory_order_relaxed);
+            right[i] = feed.sampleB ((int) i);
     taken = true;
 
     float loudest = 0.0f;

@@ -12,7 +12,7 @@ namespace glimmerkey::windows
     lock; the newest block may be partly written, which the display tolerates. */
 struct ScopeRings
 {
-    static constexpr int size = processor::OscilloscopeFeed::ringSize;
+    static constexpr int size = processor::OscilloscopeReader::ringSize;
 
     std::array<float, size> left {}, right {};
     /** The sample counter: samples written so far (the newest is counter - 1). */
@@ -29,6 +29,6 @@ struct ScopeRings
 
     /** Copies the left ring (and the right one when `both`), then measures the last 4,096
         samples' peak and counts quiet ticks (peak below 1e-4). */
-    void take (const processor::OscilloscopeFeed& feed, bool both) noexcept;
+    void take (const processor::OscilloscopeReader& feed, bool both) noexcept;
 };
 } // namespace glimmerkey::windows

@@ -1,6 +1,6 @@
 #include "views/instruments/sampler/BuiltInSamplerPanel.h"
 
-#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSamplerControls.h"
 #include "prefs/Preferences.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/common/InstrumentFileChoice.h"
@@ -26,7 +26,7 @@ BuiltInSamplerPanel::~BuiltInSamplerPanel()
     chooser.reset();
 }
 
-void BuiltInSamplerPanel::setSampler (BuiltInSampler* s)
+void BuiltInSamplerPanel::setSampler (glimmerkey::instruments::BuiltInSamplerControls* s)
 {
     sampler = s;
     repaint();

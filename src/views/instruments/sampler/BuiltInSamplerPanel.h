@@ -28,7 +28,7 @@ public:
     ~BuiltInSamplerPanel() override;
 
     /** The processor's sampler (not owned; the panel does nothing without one). */
-    void setSampler (BuiltInSampler* sampler);
+    void setSampler (glimmerkey::instruments::BuiltInSamplerControls* sampler);
     /** Called with 0 (SYNTH) or 2 (SF LOADER) when an instrument tab is pressed. */
     std::function<void (int)> onInstrumentTab;
     /** The one way the panel loads a sample: drops and the chooser end here. */
@@ -69,7 +69,7 @@ private:
 
     const glimmerkey::prefs::Preferences& preferences;
     const glimmerkey::prefs::ThemeStore& themes;
-    BuiltInSampler* sampler = nullptr;
+    glimmerkey::instruments::BuiltInSamplerControls* sampler = nullptr;
     glimmerkey::views::SamplerPanelState state;
     std::unique_ptr<juce::FileChooser> chooser;
 

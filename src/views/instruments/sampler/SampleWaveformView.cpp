@@ -1,6 +1,6 @@
 #include "views/instruments/sampler/SampleWaveformView.h"
 
-#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSamplerControls.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/sampler/SamplerControls.h"
@@ -204,7 +204,7 @@ bool SampleWaveformView::press (const Zone* zone, Rect area, SamplerPanelState& 
     return true;
 }
 
-bool SampleWaveformView::drag (BuiltInSampler& sampler, Rect area, SamplerPanelState& st, juce::Point<float> p, bool snap)
+bool SampleWaveformView::drag (instruments::BuiltInSamplerControls& sampler, Rect area, SamplerPanelState& st, juce::Point<float> p, bool snap)
 {
     if (! st.panning && st.waveDrag == SamplerPanelState::WaveDrag::none)
         return false;

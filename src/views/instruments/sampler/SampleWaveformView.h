@@ -4,12 +4,11 @@
 
 #include <array>
 
-class BuiltInSampler;
-
 namespace glimmerkey::instruments
 {
+class BuiltInSamplerControls;
 struct SamplerZone;
-}
+} // namespace glimmerkey::instruments
 
 namespace glimmerkey::views
 {
@@ -32,7 +31,7 @@ struct SampleWaveformView
     static bool press (const Zone* zone, juce::Rectangle<float> area, SamplerPanelState& state, juce::Point<float> p);
     /** A drag step while panning or dragging a marker (Shift snaps play and loop markers to the
         nearest zero crossing); false when neither is under way. */
-    static bool drag (BuiltInSampler& sampler, juce::Rectangle<float> area, SamplerPanelState& state, juce::Point<float> p, bool snap);
+    static bool drag (instruments::BuiltInSamplerControls& sampler, juce::Rectangle<float> area, SamplerPanelState& state, juce::Point<float> p, bool snap);
     /** Zooms around the pointer: in (by 0.8) for a positive delta, out (by 1.25) otherwise. */
     static bool zoom (const Zone* zone, juce::Rectangle<float> area, SamplerPanelState& state, float px, float deltaY);
 

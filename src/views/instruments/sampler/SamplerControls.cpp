@@ -1,6 +1,6 @@
 #include "views/instruments/sampler/SamplerControls.h"
 
-#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSamplerControls.h"
 
 #include <cmath>
 
@@ -43,7 +43,7 @@ const std::vector<SamplerControls::Control>& SamplerControls::table()
     return controls;
 }
 
-juce::Colour SamplerControls::colour (const BuiltInSampler& s, int id, juce::Colour dim)
+juce::Colour SamplerControls::colour (const instruments::BuiltInSamplerControls& s, int id, juce::Colour dim)
 {
     if (id <= interpolation)
         return juce::Colour (id == interpolation ? 0xfff59e0b : 0xff22c55e);
@@ -54,7 +54,7 @@ juce::Colour SamplerControls::colour (const BuiltInSampler& s, int id, juce::Col
     return juce::Colour (0xffa78bfa);
 }
 
-juce::String SamplerControls::valueText (const BuiltInSampler& s, int id)
+juce::String SamplerControls::valueText (const instruments::BuiltInSamplerControls& s, int id)
 {
     switch (id)
     {
@@ -81,7 +81,7 @@ juce::String SamplerControls::valueText (const BuiltInSampler& s, int id)
     }
 }
 
-float SamplerControls::arc (const BuiltInSampler& s, int id)
+float SamplerControls::arc (const instruments::BuiltInSamplerControls& s, int id)
 {
     switch (id)
     {
@@ -100,7 +100,7 @@ float SamplerControls::arc (const BuiltInSampler& s, int id)
     }
 }
 
-bool SamplerControls::adjust (BuiltInSampler& s, int id, float d)
+bool SamplerControls::adjust (instruments::BuiltInSamplerControls& s, int id, float d)
 {
     switch (id)
     {
@@ -119,7 +119,7 @@ bool SamplerControls::adjust (BuiltInSampler& s, int id, float d)
     }
 }
 
-void SamplerControls::click (BuiltInSampler& s, int id)
+void SamplerControls::click (instruments::BuiltInSamplerControls& s, int id)
 {
     switch (id)
     {
@@ -136,7 +136,7 @@ void SamplerControls::click (BuiltInSampler& s, int id)
     }
 }
 
-void SamplerControls::initialise (BuiltInSampler& s)
+void SamplerControls::initialise (instruments::BuiltInSamplerControls& s)
 {
     s.setLevel (0.0f);
     s.setOctave (0);

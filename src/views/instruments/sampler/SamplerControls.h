@@ -4,7 +4,10 @@
 
 #include <vector>
 
-class BuiltInSampler;
+namespace glimmerkey::instruments
+{
+class BuiltInSamplerControls;
+}
 
 namespace glimmerkey::views
 {
@@ -43,19 +46,19 @@ struct SamplerControls
     /** Every control in drawing order. */
     static const std::vector<Control>& table();
     /** `dim` is the colour of a control that is switched off (the skin's dim text). */
-    static juce::Colour colour (const BuiltInSampler& sampler, int id, juce::Colour dim);
-    static juce::String valueText (const BuiltInSampler& sampler, int id);
+    static juce::Colour colour (const instruments::BuiltInSamplerControls& sampler, int id, juce::Colour dim);
+    static juce::String valueText (const instruments::BuiltInSamplerControls& sampler, int id);
     /** The knob's arc 0..1. */
-    static float arc (const BuiltInSampler& sampler, int id);
+    static float arc (const instruments::BuiltInSamplerControls& sampler, int id);
     /** Moves a knob by a drag or wheel amount (upward positive), clamped to its range; false for
         an id that has no step (selectors). */
-    static bool adjust (BuiltInSampler& sampler, int id, float amount);
+    static bool adjust (instruments::BuiltInSamplerControls& sampler, int id, float amount);
     /** A selector's click: the next loop mode, the other interpolation, the filter on or off, the
         next filter type. */
-    static void click (BuiltInSampler& sampler, int id);
+    static void click (instruments::BuiltInSamplerControls& sampler, int id);
     /** Level 0 dB, no transposition, the default envelope, the filter on at "LP 24" wide open, and
         Hermite interpolation; the sample, its root, loop and play ranges stay. */
-    static void initialise (BuiltInSampler& sampler);
+    static void initialise (instruments::BuiltInSamplerControls& sampler);
 
     static juce::String formatSamplerTime (double seconds);
     static juce::String noteNameSharp (int note);

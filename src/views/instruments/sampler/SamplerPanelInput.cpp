@@ -1,10 +1,10 @@
 #include "views/instruments/sampler/SamplerPanelInput.h"
 
-#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSamplerControls.h"
 
 namespace glimmerkey::views
 {
-bool SamplerPanelInput::press (BuiltInSampler* sampler, SamplerPanelState& s, const SamplerPanelLayout& l, juce::Point<float> p,
+bool SamplerPanelInput::press (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& s, const SamplerPanelLayout& l, juce::Point<float> p,
                                SamplerPanelActions& actions)
 {
     if (l.load.contains (p))
@@ -57,7 +57,7 @@ bool SamplerPanelInput::press (BuiltInSampler* sampler, SamplerPanelState& s, co
     return false;
 }
 
-bool SamplerPanelInput::drag (BuiltInSampler* sampler, SamplerPanelState& s, const SamplerPanelLayout& l, juce::Point<float> p, bool shift)
+bool SamplerPanelInput::drag (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& s, const SamplerPanelLayout& l, juce::Point<float> p, bool shift)
 {
     if (sampler == nullptr)
         return false;
@@ -80,7 +80,7 @@ void SamplerPanelInput::release (SamplerPanelState& s)
     s.panning = false;
 }
 
-bool SamplerPanelInput::wheel (BuiltInSampler* sampler, SamplerPanelState& s, const SamplerPanelLayout& l, juce::Point<float> p, float deltaY)
+bool SamplerPanelInput::wheel (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& s, const SamplerPanelLayout& l, juce::Point<float> p, float deltaY)
 {
     if (sampler == nullptr)
         return false;
@@ -93,7 +93,7 @@ bool SamplerPanelInput::wheel (BuiltInSampler* sampler, SamplerPanelState& s, co
     return knob >= 0 && SamplerControls::adjust (*sampler, knob, deltaY * 40.0f);
 }
 
-void SamplerPanelInput::loadFile (BuiltInSampler* sampler, SamplerPanelState& s, const juce::File& file)
+void SamplerPanelInput::loadFile (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& s, const juce::File& file)
 {
     if (sampler == nullptr)
         return;

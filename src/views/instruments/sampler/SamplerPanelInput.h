@@ -18,13 +18,13 @@ struct SamplerPanelActions
     panel should repaint. */
 struct SamplerPanelInput
 {
-    static bool press (BuiltInSampler* sampler, SamplerPanelState& state, const SamplerPanelLayout& layout, juce::Point<float> p,
+    static bool press (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& state, const SamplerPanelLayout& layout, juce::Point<float> p,
                        SamplerPanelActions& actions);
-    static bool drag (BuiltInSampler* sampler, SamplerPanelState& state, const SamplerPanelLayout& layout, juce::Point<float> p, bool shift);
+    static bool drag (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& state, const SamplerPanelLayout& layout, juce::Point<float> p, bool shift);
     static void release (SamplerPanelState& state);
-    static bool wheel (BuiltInSampler* sampler, SamplerPanelState& state, const SamplerPanelLayout& layout, juce::Point<float> p, float deltaY);
+    static bool wheel (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& state, const SamplerPanelLayout& layout, juce::Point<float> p, float deltaY);
     /** Loads a sample; a refusal sets the state's status to "Could not load: " and the reason. */
-    static void loadFile (BuiltInSampler* sampler, SamplerPanelState& state, const juce::File& file);
+    static void loadFile (instruments::BuiltInSamplerControls* sampler, SamplerPanelState& state, const juce::File& file);
     /** A file the panel takes by drag and drop: .wav, .aif, .aiff, .flac, .ogg or .mp3 in any case. */
     static bool isSampleFile (const juce::String& path);
 };

@@ -1,12 +1,12 @@
 #include "views/instruments/sampler/SamplerPanelLayout.h"
 
-#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSamplerControls.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 
 namespace glimmerkey::views
 {
-SamplerPanelLayout SamplerPanelLayout::compute (const BuiltInSampler* sampler, const SamplerPanelState& state)
+SamplerPanelLayout SamplerPanelLayout::compute (const instruments::BuiltInSamplerControls* sampler, const SamplerPanelState& state)
 {
     SamplerPanelLayout l;
     for (int i = 0; i < 3; ++i)

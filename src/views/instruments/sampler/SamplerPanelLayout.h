@@ -20,7 +20,7 @@ struct SamplerPanelLayout
     /** Knobs and selectors can be pressed (not while files are dragged over the panel). */
     bool controlsLive = true;
 
-    static SamplerPanelLayout compute (const BuiltInSampler* sampler, const SamplerPanelState& state);
+    static SamplerPanelLayout compute (const instruments::BuiltInSamplerControls* sampler, const SamplerPanelState& state);
     /** The knob or selector at design point `p`: knobs first, then selectors, each in drawing
         order; -1 for none. */
     int controlAt (juce::Point<float> p, bool knobs) const;

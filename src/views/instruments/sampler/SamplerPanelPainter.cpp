@@ -1,6 +1,6 @@
 #include "views/instruments/sampler/SamplerPanelPainter.h"
 
-#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSamplerControls.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/FilterResponse.h"
@@ -56,7 +56,7 @@ void drawDisplayBox (juce::Graphics& g, float x)
     g.drawRoundedRectangle (x + 0.5f, 260.5f, 286.95f, 125.0f, 6.0f, 1.0f);
 }
 
-void drawEnvelope (juce::Graphics& g, const BuiltInSampler& s)
+void drawEnvelope (juce::Graphics& g, const instruments::BuiltInSamplerControls& s)
 {
     drawDisplayBox (g, 99.525f);
     const float W = 281.95f, x0 = 102.525f, base = 383.0f, peak = 265.0f;
@@ -100,7 +100,7 @@ void drawEnvelope (juce::Graphics& g, const BuiltInSampler& s)
                         false);
 }
 
-void drawFilterResponse (juce::Graphics& g, const BuiltInSampler& s)
+void drawFilterResponse (juce::Graphics& g, const instruments::BuiltInSamplerControls& s)
 {
     drawDisplayBox (g, 572.525f);
     const bool on = s.isFilterEnabled();
@@ -147,7 +147,7 @@ void drawFilterToggle (juce::Graphics& g, Rect box, bool on)
 }
 } // namespace
 
-void SamplerPanelPainter::paint (juce::Graphics& g, const prefs::ThemeStore& themes, const BuiltInSampler& s, const SamplerPanelLayout& l, const SamplerPanelState& st)
+void SamplerPanelPainter::paint (juce::Graphics& g, const prefs::ThemeStore& themes, const instruments::BuiltInSamplerControls& s, const SamplerPanelLayout& l, const SamplerPanelState& st)
 {
     const auto& theme = themes;
     const auto accent = theme.accent();

@@ -13,7 +13,7 @@ namespace glimmerkey::views
     waveform strip, SAMPLE row, ENVELOPE and FILTER cards with their displays and controls. */
 struct SamplerPanelPainter
 {
-    static void paint (juce::Graphics& g, const prefs::ThemeStore& themes, const BuiltInSampler& sampler, const SamplerPanelLayout& layout,
+    static void paint (juce::Graphics& g, const prefs::ThemeStore& themes, const instruments::BuiltInSamplerControls& sampler, const SamplerPanelLayout& layout,
                        const SamplerPanelState& state);
 };
 } // namespace glimmerkey::views

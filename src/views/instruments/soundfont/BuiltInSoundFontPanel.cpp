@@ -1,6 +1,6 @@
 #include "views/instruments/soundfont/BuiltInSoundFontPanel.h"
 
-#include "instruments/SoundFontPlayer.h"
+#include "instruments/SoundFontControls.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/common/InstrumentFileChoice.h"
 #include "views/instruments/soundfont/SoundFontPanelPainter.h"
@@ -22,7 +22,7 @@ BuiltInSoundFontPanel::~BuiltInSoundFontPanel()
     chooser.reset();
 }
 
-void BuiltInSoundFontPanel::setPlayer (SoundFontPlayer* p)
+void BuiltInSoundFontPanel::setPlayer (glimmerkey::instruments::SoundFontControls* p)
 {
     player = p;
     repaint();

@@ -25,7 +25,7 @@ public:
     ~BuiltInSoundFontPanel() override;
 
     /** The processor's player (not owned; the panel does nothing without one). */
-    void setPlayer (SoundFontPlayer* player);
+    void setPlayer (glimmerkey::instruments::SoundFontControls* player);
     /** Called with 0 (SYNTH) or 1 (SAMPLER) when an instrument tab is pressed. */
     std::function<void (int)> onInstrumentTab;
     /** The one way the panel loads a font: drops and the chooser end here. */
@@ -60,7 +60,7 @@ private:
     juce::Point<float> toDesign (juce::Point<float> position) const;
 
     const glimmerkey::prefs::ThemeStore& themes;
-    SoundFontPlayer* player = nullptr;
+    glimmerkey::instruments::SoundFontControls* player = nullptr;
     glimmerkey::views::SoundFontPanelState state;
     std::unique_ptr<juce::FileChooser> chooser;
 

@@ -1,6 +1,6 @@
 #include "views/instruments/soundfont/SoundFontPanelInput.h"
 
-#include "instruments/SoundFontPlayer.h"
+#include "instruments/SoundFontControls.h"
 
 namespace glimmerkey::views
 {
@@ -9,7 +9,7 @@ namespace
 using Drag = SoundFontPanelState::Drag;
 
 /** The value a knob drag starts from, 0..1. */
-float knobStartValue (const SoundFontPlayer& player, int knob)
+float knobStartValue (const instruments::SoundFontControls& player, int knob)
 {
     switch (knob)
     {
@@ -20,7 +20,7 @@ float knobStartValue (const SoundFontPlayer& player, int knob)
 }
 } // namespace
 
-bool SoundFontPanelInput::press (SoundFontPlayer* player, SoundFontPanelState& s, const SoundFontPanelLayout& l, juce::Point<float> p,
+bool SoundFontPanelInput::press (instruments::SoundFontControls* player, SoundFontPanelState& s, const SoundFontPanelLayout& l, juce::Point<float> p,
                                  SoundFontPanelActions& actions)
 {
     s.mouse = p;
@@ -91,7 +91,7 @@ bool SoundFontPanelInput::press (SoundFontPlayer* player, SoundFontPanelState& s
     return true;
 }
 
-bool SoundFontPanelInput::drag (SoundFontPlayer* player, SoundFontPanelState& s, const SoundFontPanelLayout& l, juce::Point<float> p)
+bool SoundFontPanelInput::drag (instruments::SoundFontControls* player, SoundFontPanelState& s, const SoundFontPanelLayout& l, juce::Point<float> p)
 {
     s.mouse = p;
     if (player == nullptr || s.drag == Drag::none)
@@ -128,7 +128,7 @@ bool SoundFontPanelInput::wheel (SoundFontPanelState& s, const SoundFontPanelLay
     return true;
 }
 
-void SoundFontPanelInput::applyMenuChoice (SoundFontPlayer& player, int choice)
+void SoundFontPanelInput::applyMenuChoice (instruments::SoundFontControls& player, int choice)
 {
     if (choice == resetControls)
     {
@@ -145,7 +145,7 @@ void SoundFontPanelInput::applyMenuChoice (SoundFontPlayer& player, int choice)
     }
 }
 
-bool SoundFontPanelInput::setSmoothnessFromX (SoundFontPlayer* player, const SoundFontPanelLayout& l, float x)
+bool SoundFontPanelInput::setSmoothnessFromX (instruments::SoundFontControls* player, const SoundFontPanelLayout& l, float x)
 {
     if (player == nullptr || l.smoothnessTrack.isEmpty())
         return false;
@@ -154,7 +154,7 @@ bool SoundFontPanelInput::setSmoothnessFromX (SoundFontPlayer* player, const Sou
     return true;
 }
 
-void SoundFontPanelInput::loadFile (SoundFontPlayer* player, SoundFontPanelState& s, const juce::File& file)
+void SoundFontPanelInput::loadFile (instruments::SoundFontControls* player, SoundFontPanelState& s, const juce::File& file)
 {
     if (player == nullptr)
         return;

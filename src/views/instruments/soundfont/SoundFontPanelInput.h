@@ -23,18 +23,18 @@ struct SoundFontPanelInput
         unloadFont = 2
     };
 
-    static bool press (SoundFontPlayer* player, SoundFontPanelState& state, const SoundFontPanelLayout& layout, juce::Point<float> p,
+    static bool press (instruments::SoundFontControls* player, SoundFontPanelState& state, const SoundFontPanelLayout& layout, juce::Point<float> p,
                        SoundFontPanelActions& actions);
-    static bool drag (SoundFontPlayer* player, SoundFontPanelState& state, const SoundFontPanelLayout& layout, juce::Point<float> p);
+    static bool drag (instruments::SoundFontControls* player, SoundFontPanelState& state, const SoundFontPanelLayout& layout, juce::Point<float> p);
     static bool release (SoundFontPanelState& state);
     /** Three rows up for a positive vertical delta, three down otherwise; only over the list of a
         loaded font. */
     static bool wheel (SoundFontPanelState& state, const SoundFontPanelLayout& layout, juce::Point<float> p, float deltaY);
-    static void applyMenuChoice (SoundFontPlayer& player, int choice);
+    static void applyMenuChoice (instruments::SoundFontControls& player, int choice);
     /** The smoothness (crossfade time) for a pointer at design x on the slider. */
-    static bool setSmoothnessFromX (SoundFontPlayer* player, const SoundFontPanelLayout& layout, float x);
+    static bool setSmoothnessFromX (instruments::SoundFontControls* player, const SoundFontPanelLayout& layout, float x);
     /** Loads a font; a refusal sets the state's status to "Could not load: " and the reason. */
-    static void loadFile (SoundFontPlayer* player, SoundFontPanelState& state, const juce::File& file);
+    static void loadFile (instruments::SoundFontControls* player, SoundFontPanelState& state, const juce::File& file);
     /** A file the panel takes by drag and drop: extension .sf2 in any case. */
     static bool isFontFile (const juce::String& path);
 };

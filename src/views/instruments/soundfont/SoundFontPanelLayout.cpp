@@ -1,12 +1,12 @@
 #include "views/instruments/soundfont/SoundFontPanelLayout.h"
 
-#include "instruments/SoundFontPlayer.h"
+#include "instruments/SoundFontControls.h"
 
 #include <cmath>
 
 namespace glimmerkey::views
 {
-SoundFontPanelLayout SoundFontPanelLayout::compute (const SoundFontPlayer* player, SoundFontPanelState& state)
+SoundFontPanelLayout SoundFontPanelLayout::compute (const instruments::SoundFontControls* player, SoundFontPanelState& state)
 {
     SoundFontPanelLayout l;
     for (int i = 0; i < 3; ++i)

@@ -4,7 +4,10 @@
 
 #include <array>
 
-class SoundFontPlayer;
+namespace glimmerkey::instruments
+{
+class SoundFontControls;
+}
 
 namespace glimmerkey::views
 {
@@ -33,7 +36,7 @@ struct SoundFontPanelLayout
     juce::Rectangle<float> thumb;
 
     /** The layout for the player (null: no player) and the state; clamps the state's first row. */
-    static SoundFontPanelLayout compute (const SoundFontPlayer* player, SoundFontPanelState& state);
+    static SoundFontPanelLayout compute (const instruments::SoundFontControls* player, SoundFontPanelState& state);
 
     bool hasScrollbar() const noexcept { return presetCount > visibleRows; }
     /** The right end of the rows' text and hover area (the scrollbar lane is left free). */

@@ -1,6 +1,6 @@
 #include "views/instruments/soundfont/SoundFontPanelPainter.h"
 
-#include "instruments/SoundFontPlayer.h"
+#include "instruments/SoundFontControls.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
@@ -51,7 +51,7 @@ void drawLine (juce::Graphics& g, const juce::String& text, Rect r, juce::Colour
     g.drawText (text, r, juce::Justification::centredLeft, true);
 }
 
-void drawPresetList (juce::Graphics& g, const SoundFontPlayer& player, const SoundFontPanelLayout& l, const SoundFontPanelState& s,
+void drawPresetList (juce::Graphics& g, const instruments::SoundFontControls& player, const SoundFontPanelLayout& l, const SoundFontPanelState& s,
                      juce::Colour accent)
 {
     const int n = l.presetCount, k = l.firstRow;
@@ -86,7 +86,7 @@ void drawPresetList (juce::Graphics& g, const SoundFontPlayer& player, const Sou
 }
 } // namespace
 
-float SoundFontPanelPainter::knobValue (const SoundFontPlayer& player, int knob)
+float SoundFontPanelPainter::knobValue (const instruments::SoundFontControls& player, int knob)
 {
     switch (knob)
     {
@@ -96,7 +96,7 @@ float SoundFontPanelPainter::knobValue (const SoundFontPlayer& player, int knob)
     }
 }
 
-juce::String SoundFontPanelPainter::knobText (const SoundFontPlayer& player, int knob)
+juce::String SoundFontPanelPainter::knobText (const instruments::SoundFontControls& player, int knob)
 {
     switch (knob)
     {
@@ -106,7 +106,7 @@ juce::String SoundFontPanelPainter::knobText (const SoundFontPlayer& player, int
     }
 }
 
-void SoundFontPanelPainter::paint (juce::Graphics& g, const prefs::ThemeStore& themes, const SoundFontPlayer& player, const SoundFontPanelLayout& l,
+void SoundFontPanelPainter::paint (juce::Graphics& g, const prefs::ThemeStore& themes, const instruments::SoundFontControls& player, const SoundFontPanelLayout& l,
                                    const SoundFontPanelState& s)
 {
     const auto& theme = themes;

@@ -13,12 +13,12 @@ namespace glimmerkey::views
     preset list, SOUND knobs, PITCH and BENDS choices, notes and status, all from the player. */
 struct SoundFontPanelPainter
 {
-    static void paint (juce::Graphics& g, const prefs::ThemeStore& themes, const SoundFontPlayer& player, const SoundFontPanelLayout& layout,
+    static void paint (juce::Graphics& g, const prefs::ThemeStore& themes, const instruments::SoundFontControls& player, const SoundFontPanelLayout& layout,
                        const SoundFontPanelState& state);
 
     /** The value 0..1 each knob shows (-1: no value arc, the bend being automatic). */
-    static float knobValue (const SoundFontPlayer& player, int knob);
+    static float knobValue (const instruments::SoundFontControls& player, int knob);
     /** The text a knob shows while it is active ("-6.0 dB", "40%", "12 st", "AUTO"). */
-    static juce::String knobText (const SoundFontPlayer& player, int knob);
+    static juce::String knobText (const instruments::SoundFontControls& player, int knob);
 };
 } // namespace glimmerkey::views

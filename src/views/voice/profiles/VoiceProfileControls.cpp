@@ -1,13 +1,13 @@
 #include "views/voice/profiles/VoiceProfileControls.h"
 
 #include "voice/engine/VoiceEngine.h"
-#include "voice/profile/VoiceCalibrator.h"
+#include "voice/profile/CalibrationControls.h"
 #include "voice/profile/VoiceProfileService.h"
 #include "voice/profile/VoiceProfileStore.h"
 
 namespace glimmerkey::views
 {
-void VoiceProfileControls::build (VoiceTabBuild& b, voice::VoiceCalibrator* wizard)
+void VoiceProfileControls::build (VoiceTabBuild& b, voice::CalibrationControls* wizard)
 {
     ctx = &b.ctx;
     panel = &b.panel;
@@ -176,7 +176,7 @@ void VoiceProfileControls::toggleCalibration()
     else
     {
         calibrator->start();
-        stall.reset (calibrator->frameCount.load());
+        stall.reset (calibrator->framesMeasured());
     }
     updateCalibrationStatus();
 }
@@ -198,13 +198,11 @@ void VoiceProfileControls::tick()
     if (calibrator == nullptr)
         return;
     const bool running = calibrator->isRunning();
-    stall.tick (running, calibrator->frameCount.load());
-    if (! running && calibrator->done.load() && ctx != nullptr && ctx->profiles != nullptr)
+    stall.tick (running, calibrator->framesMeasured());
+    if (! running && ctx != nullptr && ctx->profiles != nullptr && calibrator->takeMeasuredProfile (ctx->profiles->profile))
     {
         // The wizard measured a profile: it becomes the current one, applied and kept.
-        calibrator->done.store (false);
         auto& service = *ctx->profiles;
-        service.profile = calibrator->profile;
         service.applyVoiceProfile();
         service.saveCurrentVoiceProfile();
         rebuildProfileMenu();

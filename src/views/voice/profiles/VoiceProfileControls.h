@@ -7,7 +7,7 @@
 
 namespace glimmerkey::voice
 {
-class VoiceCalibrator;
+class CalibrationControls;
 }
 
 namespace glimmerkey::views
@@ -19,7 +19,7 @@ namespace glimmerkey::views
 class VoiceProfileControls
 {
 public:
-    void build (VoiceTabBuild& b, voice::VoiceCalibrator* calibrator);
+    void build (VoiceTabBuild& b, voice::CalibrationControls* calibrator);
     std::vector<juce::Component*> controls();
     /** The panel's timer tick: the wizard's progress, its stall and its result. */
     void tick();
@@ -56,7 +56,7 @@ public:
 private:
     VoicePanelContext* ctx = nullptr;
     juce::Component* panel = nullptr;
-    voice::VoiceCalibrator* calibrator = nullptr;
+    voice::CalibrationControls* calibrator = nullptr;
     voice::CalibrationStallCounter stall;
     bool wizardWasRunning = false;
     std::unique_ptr<juce::FileChooser> chooser;
