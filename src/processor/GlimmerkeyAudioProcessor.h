@@ -192,7 +192,15 @@ public:
     void setTimeSignature (int numerator, int denominator) noexcept override { transport.setTimeSignature (numerator, denominator); }
     const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept override { return renderer.hostTransport(); }
     const glimmerkey::processor::BlockTimeline& timeline() const noexcept override { return renderer.timeline(); }
-    GlimmerkeyPlayHead& playHead() noexcept override { return instruments.playHead(); }
+    juce::AudioPlayHead& renderPlayHead() noexcept override { return instruments.playHead(); }
+    void moveRenderPlayHead (double tempo, double beat, bool playing) noexcept override
+    {
+        auto& head = instruments.playHead();
+        head.tempo = tempo;
+        head.position = beat;
+        head.playing = playing;
+    }
+    void stopRenderPlayHead() noexcept override { instruments.playHead().playing = false; }
     int pitchBendRange() const noexcept override { return renderer.pitchBendRange(); }
     std::pair<int, int> timeSignature() const noexcept override { return transport.timeSignature(); }
     glimmerkey::processor::ProcessorParameters& parameters() noexcept override { return instruments.parameters(); }

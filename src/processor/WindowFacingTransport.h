@@ -10,7 +10,6 @@
 namespace glimmerkey::processor
 {
 class BlockTimeline;
-class GlimmerkeyPlayHead;
 class HostTransportReader;
 class BeatTickRing;
 struct TransportRange;
@@ -37,7 +36,14 @@ public:
     virtual void setTimeSignature (int numerator, int denominator) noexcept = 0;
     virtual const HostTransportReader& hostTransport() const noexcept = 0;
     virtual const BlockTimeline& timeline() const noexcept = 0;
-    virtual GlimmerkeyPlayHead& playHead() noexcept = 0;
+    /** Offline renders (under the render lock): the play head the instrument and its effects see.
+        The render's instrument callbacks keep it for the whole render, so it is handed out as the
+        framework's read-only play head; the render moves it with the calls below. */
+    virtual juce::AudioPlayHead& renderPlayHead() noexcept = 0;
+    /** Puts the render play head at `beat` at `tempo`, playing or not. */
+    virtual void moveRenderPlayHead (double tempo, double beat, bool playing) noexcept = 0;
+    /** Stops the render play head where it stands. */
+    virtual void stopRenderPlayHead() noexcept = 0;
     /** The bend range in use by the output mode. */
     virtual int pitchBendRange() const noexcept = 0;
     virtual std::pair<int, int> timeSignature() const noexcept = 0;

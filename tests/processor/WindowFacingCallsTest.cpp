@@ -130,6 +130,20 @@ TEST (WindowFacingCalls, ATracesClicksAreTakenOnceAndARestartForgetsThoseNotTake
     EXPECT_EQ (window.takeProbeSecond().largestMs, 0.0);
 }
 
+TEST (WindowFacingCalls, ARenderStopsItsPlayHeadWhereItStandsAndTheInstrumentsSeeWhereItMoved)
+{
+    GlimmerkeyAudioProcessor p;
+    processor::WindowFacingTransport& window = p;
+    window.moveRenderPlayHead (90.0, 12.5, true);
+    window.stopRenderPlayHead();
+
+    const auto seen = window.renderPlayHead().getPosition();
+    ASSERT_TRUE (seen.hasValue());
+    EXPECT_FALSE (seen->getIsPlaying());
+    EXPECT_EQ (seen->getPpqPosition().orFallback (-1.0), 12.5) << "stopping moved the play head";
+    EXPECT_EQ (seen->getBpm().orFallback (-1.0), 90.0);
+}
+
 TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNotAfterwards)
 {
     GlimmerkeyAudioProcessor mine, other;
