@@ -100,6 +100,7 @@ public:
     const HostTransportReader& hostTransport() const noexcept { return hostReader; }
     const BlockTimeline& timeline() const noexcept { return blockTimeline; }
     TriggerPlayback& triggerPlayback() noexcept { return cuePlayback; }
+    const TriggerPlayback& triggerPlayback() const noexcept { return cuePlayback; }
     const PlaybackEngine& playbackEngine() const noexcept { return engine.playbackEngine(); }
     /** Block times and clicks of the output, measured while "probeEnabled" is set. */
     const BlockProbe& blockProbe() const noexcept { return probe; }

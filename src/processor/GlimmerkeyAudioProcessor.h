@@ -153,7 +153,14 @@ public:
     void dropKeptHostedElement() override;
     glimmerkey::processor::TriggerPublisher& triggers() noexcept override { return sketch.triggers(); }
     void publishTriggerState() override { sketch.triggers().publishTriggerState(); }
-    glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return renderer.triggerPlayback(); }
+    glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept { return renderer.triggerPlayback(); }
+    bool cuesStartedPlayback() const noexcept override;
+    PlayedCue playedCue (int slot) const noexcept override;
+    glimmerkey::processor::RouteSourceValues cueRouteInputs() const noexcept override;
+    bool cueRouteLearnArmed() const noexcept override;
+    void armCueRouteLearn() noexcept override;
+    void cancelCueRouteLearn() noexcept override;
+    int takeLearnedCueRoute (int& controller) noexcept override;
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return sketch.links(); }
     LinkedInstance linkSource() const override { return sketch.links().getLinkSource(); }
     LinkedInstance synthSource() const override { return sketch.links().getSynthSource(); }

@@ -13,7 +13,7 @@ class BlockTimeline;
 class HostTransportReader;
 class BeatTickRing;
 struct TransportRange;
-class TriggerPlayback;
+struct RouteSourceValues;
 struct LocalPlayback;
 struct PreviewState;
 
@@ -63,8 +63,26 @@ public:
     virtual void requestPanic() noexcept = 0;
     virtual void requestStop() noexcept = 0;
 
-    /** Played keys starting cues: slots and held keys, read by the roll and the dialogs. */
-    virtual TriggerPlayback& triggerPlayback() noexcept = 0;
+    /** Whether played keys started the playback that runs now. */
+    virtual bool cuesStartedPlayback() const noexcept = 0;
+    /** A cue slot (0..7) as the audio thread last published it: only `active` while it is not. */
+    struct PlayedCue
+    {
+        bool active = false;
+        int cue = -1;
+        double hitBeat = 0.0, cueBeat = 0.0, loopLength = -1.0, loopBackOffset = 0.0;
+        int colourIndex = 0;
+    };
+    virtual PlayedCue playedCue (int slot) const noexcept = 0;
+    /** The values the modulation routes' sources hold now. */
+    virtual RouteSourceValues cueRouteInputs() const noexcept = 0;
+    /** Route learn: armed, the next source moved on the triggering channel is kept for
+        takeLearnedCueRoute. Cancelling also forgets a source heard but not yet taken. */
+    virtual bool cueRouteLearnArmed() const noexcept = 0;
+    virtual void armCueRouteLearn() noexcept = 0;
+    virtual void cancelCueRouteLearn() noexcept = 0;
+    /** The source kind learned (-1: none) with its controller in `controller`; taken once. */
+    virtual int takeLearnedCueRoute (int& controller) noexcept = 0;
     /** The number of soloed notes for playback; `markChanged` asks the engine to resynchronise. */
     virtual void setSoloCount (int count, bool markChanged) = 0;
     virtual int getSoloCount() const noexcept = 0;

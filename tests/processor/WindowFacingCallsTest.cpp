@@ -9,6 +9,7 @@
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
+#include "processor/triggers/TriggerPublisher.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,37 @@ TEST (WindowFacingCalls, ARenderStopsItsPlayHeadWhereItStandsAndTheInstrumentsSe
     EXPECT_FALSE (seen->getIsPlaying());
     EXPECT_EQ (seen->getPpqPosition().orFallback (-1.0), 12.5) << "stopping moved the play head";
     EXPECT_EQ (seen->getBpm().orFallback (-1.0), 90.0);
+}
+
+TEST (WindowFacingCalls, ACancelledRouteLearnForgetsTheSourceItHeardAndALaterLearnTakesItsOwn)
+{
+    testsupport::ProcessorHarness h;
+    processor::WindowFacingTransport& window = h.processor;
+    h.processor.processorSettings().playbackMode = 1;
+    processor::TriggerCue cue;
+    cue.anyKey = cue.allOctaves = true;
+    h.processor.triggers().cues() = { cue };
+    h.processor.publishTriggerState();
+    // Controllers count on the channel of the key that triggered.
+    h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    h.runBlock();
+    const auto moveController = [&h] (int number) {
+        h.midi.addEvent (juce::MidiMessage::controllerEvent (1, number, 64), 0);
+        h.runBlock();
+    };
+
+    window.armCueRouteLearn();
+    moveController (20); // heard before the window took it
+    window.cancelCueRouteLearn();
+    EXPECT_FALSE (window.cueRouteLearnArmed());
+    int controller = -1;
+    EXPECT_EQ (window.takeLearnedCueRoute (controller), -1) << "a cancelled learn left its source to be taken";
+
+    window.armCueRouteLearn();
+    moveController (21);
+    EXPECT_GE (window.takeLearnedCueRoute (controller), 0);
+    EXPECT_EQ (controller, 21);
+    EXPECT_EQ (window.takeLearnedCueRoute (controller), -1) << "a learned source was taken twice";
 }
 
 TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNotAfterwards)
