@@ -75,7 +75,9 @@ public:
     //==============================================================================
     // Local playback and previews (message thread)
     LocalPlayback& localPlayback() noexcept { return local; }
+    const LocalPlayback& localPlayback() const noexcept { return local; }
     PreviewState& previewState() noexcept { return preview; }
+    const PreviewState& previewState() const noexcept { return preview; }
     bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner);
     int stopPreview (int owner) { return notePreview.stopPreview (owner); }
     void endPreview() { notePreview.endPreview(); }

@@ -136,7 +136,16 @@ public:
     void ensureArrangement() override { sketch.ensureArrangement(); }
     void updatePlaylistPlayback() override;
     glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return sketch.store(); }
-    glimmerkey::processor::state::ViewStateMirror& viewState() noexcept override { return sketch.store().viewState; }
+    glimmerkey::processor::state::ViewStateMirror& viewState() noexcept { return sketch.store().viewState; }
+    glimmerkey::processor::state::ViewStateValues viewValues() const override { return sketch.store().viewState.values(); }
+    void readViewValues (const std::function<void (const glimmerkey::processor::state::ViewStateValues&)>& read) const override
+    {
+        sketch.store().viewState.read (read);
+    }
+    void editViewValues (const std::function<void (glimmerkey::processor::state::ViewStateValues&)>& edit) override
+    {
+        sketch.store().viewState.edit (edit);
+    }
     void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
     void restoreState (const void* data, int sizeInBytes) override
     {
@@ -213,8 +222,14 @@ public:
     glimmerkey::processor::ProcessorParameters& parameters() noexcept override { return instruments.parameters(); }
 
     // Preview, audition and the processor's own play head
-    glimmerkey::processor::LocalPlayback& localPlayback() noexcept override { return renderer.localPlayback(); }
-    glimmerkey::processor::PreviewState& previewState() noexcept override { return renderer.previewState(); }
+    glimmerkey::processor::LocalPlayback& localPlayback() noexcept { return renderer.localPlayback(); }
+    glimmerkey::processor::PreviewState& previewState() noexcept { return renderer.previewState(); }
+    bool localPlaying() const noexcept override;
+    double localPosition() const noexcept override;
+    bool previewActive() const noexcept override;
+    bool previewActiveFor (int owner) const noexcept override;
+    double previewStartBeat() const noexcept override;
+    void setPreviewEnd (double endBeat) noexcept override;
     bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner) override
     {
         return renderer.startPreview (notes, startBeat, lengthBeats, loop, owner);
@@ -250,7 +265,12 @@ public:
         recordedNotes.setWindowHooks (std::move (hooks));
     }
     bool postRecordedNote (glimmerkey::model::NoteData note) override { return recordedNotes.postFromMessageThread (std::move (note)); }
-    glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return ports.recorder(); }
+    glimmerkey::processor::MidiRecorder& midiRecorder() noexcept { return ports.recorder(); }
+    bool midiRecording() const noexcept override;
+    void watchRecordedControllers (const std::vector<glimmerkey::processor::RecorderWatchEntry>& entries) override;
+    void setRecordedParts (bool notes, glimmerkey::processor::RecordedCurveFlags curves) noexcept override;
+    void setRecordHighResolution (bool on) noexcept override;
+    MidiRecorderCounts midiRecorderCounts() const noexcept override;
     glimmerkey::processor::InputLearn& inputLearn() noexcept { return ports.learn(); }
     LearnedController learnedController() const noexcept override;
     std::uint32_t lastInputMs() const noexcept override;

@@ -14,8 +14,6 @@ class HostTransportReader;
 class BeatTickRing;
 struct TransportRange;
 struct RouteSourceValues;
-struct LocalPlayback;
-struct PreviewState;
 
 /** The window's view of time and what sounds: the transport and the host's, the processor's own
     play head, previews and the pending merge of an open generator dialog, played cues, solo,
@@ -48,8 +46,16 @@ public:
     virtual int pitchBendRange() const noexcept = 0;
     virtual std::pair<int, int> timeSignature() const noexcept = 0;
 
-    virtual LocalPlayback& localPlayback() noexcept = 0;
-    virtual PreviewState& previewState() noexcept = 0;
+    /** The processor's own playback: whether it plays, and the beat it has reached. */
+    virtual bool localPlaying() const noexcept = 0;
+    virtual double localPosition() const noexcept = 0;
+    /** Whether a preview plays; whether the one that plays is `owner`'s (0 the editor's audition,
+        1 the roll's stamp and chord audition); and the beat it started from. */
+    virtual bool previewActive() const noexcept = 0;
+    virtual bool previewActiveFor (int owner) const noexcept = 0;
+    virtual double previewStartBeat() const noexcept = 0;
+    /** Moves the end of the preview that plays: its notes were swapped for a longer or shorter set. */
+    virtual void setPreviewEnd (double endBeat) noexcept = 0;
     virtual bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner) = 0;
     /** Owner -1 stops any preview; see GlimmerkeyAudioProcessor::stopPreview for the answer. */
     virtual int stopPreview (int owner) = 0;

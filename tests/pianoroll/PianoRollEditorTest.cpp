@@ -5,7 +5,7 @@
 
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
+#include "processor/state/ViewStateValues.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST (PianoRollEditor, BeatScrollGoesBeforeBarOneOnlyWhenAllowed)
 
 TEST (PianoRollEditor, ViewStateRoundTripsAndDamagedValuesFallBackOneByOne)
 {
-    glimmerkey::processor::state::ViewStateMirror mirror;
+    glimmerkey::processor::state::ViewStateValues mirror;
     {
         RollBench bench;
         auto& s = bench.state();

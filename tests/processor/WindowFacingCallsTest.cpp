@@ -3,6 +3,7 @@
 
 #include "ProcessorHarness.h"
 
+#include "processor/LocalPlayback.h"
 #include "processor/OneShotPlayer.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingFeeds.h"
@@ -174,6 +175,33 @@ TEST (WindowFacingCalls, ACancelledRouteLearnForgetsTheSourceItHeardAndALaterLea
     EXPECT_GE (window.takeLearnedCueRoute (controller), 0);
     EXPECT_EQ (controller, 21);
     EXPECT_EQ (window.takeLearnedCueRoute (controller), -1) << "a learned source was taken twice";
+}
+
+TEST (WindowFacingCalls, APreviewCountsAsAnOwnersOnlyWhileItPlaysAndWasStartedByThatOwner)
+{
+    struct Case
+    {
+        const char* name;
+        bool active;
+        int startedBy;
+        int asked;
+        bool answer;
+    };
+    const Case cases[] = {
+        { "the owner's, playing", true, 1, 1, true },
+        { "another owner's, playing", true, 0, 1, false },
+        { "the owner's, ended", false, 1, 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GlimmerkeyAudioProcessor p;
+        p.previewState().owner = c.startedBy;
+        p.previewState().active = c.active;
+        const processor::WindowFacingTransport& window = p;
+        EXPECT_EQ (window.previewActiveFor (c.asked), c.answer);
+        EXPECT_EQ (window.previewActive(), c.active);
+    }
 }
 
 TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNotAfterwards)
