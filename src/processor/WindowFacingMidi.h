@@ -49,7 +49,7 @@ public:
     virtual void watchRecordedControllers (const std::vector<RecorderWatchEntry>& entries) = 0;
     /** What recording keeps: the notes, and which curves they carry. */
     virtual void setRecordedParts (bool notes, RecordedCurveFlags curves) noexcept = 0;
-    /** MPE recording at full resolution (every expression value) or thinned. */
+    /** Recorded expression curves keep points at finer steps of time and value (on) or coarser. */
     virtual void setRecordHighResolution (bool on) noexcept = 0;
     /** The recorder's running counts, which the window's checks compare from tick to tick. */
     struct MidiRecorderCounts
