@@ -129,7 +129,7 @@ void PianoRollEditor::restoreView (float x, float y, float zx, float zy)
     repaint();
 }
 
-void PianoRollEditor::applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror)
+void PianoRollEditor::applyViewState (const glimmerkey::processor::state::ViewStateValues& mirror)
 {
     tables.viewKeys.apply (rollContext, mirror);
     repaint();

@@ -48,7 +48,7 @@ class NoteSequence;
 }
 namespace glimmerkey::processor::state
 {
-class ViewStateMirror;
+class ViewStateValues;
 }
 namespace glimmerkey::prefs
 {
@@ -185,8 +185,8 @@ public:
     /** Takes a saved view; any values are accepted and clamped (not finite: the default). */
     void restoreView (float scrollX, float scrollY, float zoomX, float zoomY);
     /** Copies the roll's saved values from, and back into, the processor's view state. */
-    void applyViewState (const glimmerkey::processor::state::ViewStateMirror& mirror);
-    void storeViewState (glimmerkey::processor::state::ViewStateMirror& mirror) const { tables.viewKeys.store (rollContext, mirror); }
+    void applyViewState (const glimmerkey::processor::state::ViewStateValues& mirror);
+    void storeViewState (glimmerkey::processor::state::ViewStateValues& mirror) const { tables.viewKeys.store (rollContext, mirror); }
     void setExpressionPanelOpen (bool open);
     const glimmerkey::pianoroll::PlayheadPicture& playheadPicture() const noexcept { return paintMemory.playheadPicture; }
 

@@ -75,7 +75,9 @@ public:
     //==============================================================================
     // Local playback and previews (message thread)
     LocalPlayback& localPlayback() noexcept { return local; }
+    const LocalPlayback& localPlayback() const noexcept { return local; }
     PreviewState& previewState() noexcept { return preview; }
+    const PreviewState& previewState() const noexcept { return preview; }
     bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner);
     int stopPreview (int owner) { return notePreview.stopPreview (owner); }
     void endPreview() { notePreview.endPreview(); }
@@ -100,6 +102,7 @@ public:
     const HostTransportReader& hostTransport() const noexcept { return hostReader; }
     const BlockTimeline& timeline() const noexcept { return blockTimeline; }
     TriggerPlayback& triggerPlayback() noexcept { return cuePlayback; }
+    const TriggerPlayback& triggerPlayback() const noexcept { return cuePlayback; }
     const PlaybackEngine& playbackEngine() const noexcept { return engine.playbackEngine(); }
     /** Block times and clicks of the output, measured while "probeEnabled" is set. */
     const BlockProbe& blockProbe() const noexcept { return probe; }

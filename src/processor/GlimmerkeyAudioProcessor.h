@@ -136,7 +136,16 @@ public:
     void ensureArrangement() override { sketch.ensureArrangement(); }
     void updatePlaylistPlayback() override;
     glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return sketch.store(); }
-    glimmerkey::processor::state::ViewStateMirror& viewState() noexcept override { return sketch.store().viewState; }
+    glimmerkey::processor::state::ViewStateMirror& viewState() noexcept { return sketch.store().viewState; }
+    glimmerkey::processor::state::ViewStateValues viewValues() const override { return sketch.store().viewState.values(); }
+    void readViewValues (const std::function<void (const glimmerkey::processor::state::ViewStateValues&)>& read) const override
+    {
+        sketch.store().viewState.read (read);
+    }
+    void editViewValues (const std::function<void (glimmerkey::processor::state::ViewStateValues&)>& edit) override
+    {
+        sketch.store().viewState.edit (edit);
+    }
     void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
     void restoreState (const void* data, int sizeInBytes) override
     {
@@ -153,7 +162,14 @@ public:
     void dropKeptHostedElement() override;
     glimmerkey::processor::TriggerPublisher& triggers() noexcept override { return sketch.triggers(); }
     void publishTriggerState() override { sketch.triggers().publishTriggerState(); }
-    glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return renderer.triggerPlayback(); }
+    glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept { return renderer.triggerPlayback(); }
+    bool cuesStartedPlayback() const noexcept override;
+    PlayedCue playedCue (int slot) const noexcept override;
+    glimmerkey::processor::RouteSourceValues cueRouteInputs() const noexcept override;
+    bool cueRouteLearnArmed() const noexcept override;
+    void armCueRouteLearn() noexcept override;
+    void cancelCueRouteLearn() noexcept override;
+    int takeLearnedCueRoute (int& controller) noexcept override;
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return sketch.links(); }
     LinkedInstance linkSource() const override { return sketch.links().getLinkSource(); }
     LinkedInstance synthSource() const override { return sketch.links().getSynthSource(); }
@@ -197,14 +213,28 @@ public:
     {
         return renderer.timeline().playbackStartBeat.load (std::memory_order_relaxed);
     }
-    GlimmerkeyPlayHead& playHead() noexcept override { return instruments.playHead(); }
+    juce::AudioPlayHead& renderPlayHead() noexcept override { return instruments.playHead(); }
+    void moveRenderPlayHead (double tempo, double beat, bool playing) noexcept override
+    {
+        auto& head = instruments.playHead();
+        head.tempo = tempo;
+        head.position = beat;
+        head.playing = playing;
+    }
+    void stopRenderPlayHead() noexcept override { instruments.playHead().playing = false; }
     int pitchBendRange() const noexcept override { return renderer.pitchBendRange(); }
     std::pair<int, int> timeSignature() const noexcept override { return transport.timeSignature(); }
     glimmerkey::processor::ProcessorParameters& parameters() noexcept override { return instruments.parameters(); }
 
     // Preview, audition and the processor's own play head
-    glimmerkey::processor::LocalPlayback& localPlayback() noexcept override { return renderer.localPlayback(); }
-    glimmerkey::processor::PreviewState& previewState() noexcept override { return renderer.previewState(); }
+    glimmerkey::processor::LocalPlayback& localPlayback() noexcept { return renderer.localPlayback(); }
+    glimmerkey::processor::PreviewState& previewState() noexcept { return renderer.previewState(); }
+    bool localPlaying() const noexcept override;
+    double localPosition() const noexcept override;
+    bool previewActive() const noexcept override;
+    bool previewActiveFor (int owner) const noexcept override;
+    double previewStartBeat() const noexcept override;
+    void setPreviewEnd (double endBeat) noexcept override;
     bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner) override
     {
         return renderer.startPreview (notes, startBeat, lengthBeats, loop, owner);
@@ -240,7 +270,12 @@ public:
         recordedNotes.setWindowHooks (std::move (hooks));
     }
     bool postRecordedNote (glimmerkey::model::NoteData note) override { return recordedNotes.postFromMessageThread (std::move (note)); }
-    glimmerkey::processor::MidiRecorder& midiRecorder() noexcept override { return ports.recorder(); }
+    glimmerkey::processor::MidiRecorder& midiRecorder() noexcept { return ports.recorder(); }
+    bool midiRecording() const noexcept override;
+    void watchRecordedControllers (const std::vector<glimmerkey::processor::RecorderWatchEntry>& entries) override;
+    void setRecordedParts (bool notes, glimmerkey::processor::RecordedCurveFlags curves) noexcept override;
+    void setRecordHighResolution (bool on) noexcept override;
+    MidiRecorderCounts midiRecorderCounts() const noexcept override;
     glimmerkey::processor::InputLearn& inputLearn() noexcept { return ports.learn(); }
     LearnedController learnedController() const noexcept override;
     std::uint32_t lastInputMs() const noexcept override;

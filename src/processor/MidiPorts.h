@@ -21,6 +21,7 @@ public:
     MidiBridgeOut& bridge() noexcept { return bridgeOut; }
     processor::ProcessorRings& rings() noexcept { return handoffs; }
     MidiRecorder& recorder() noexcept { return noteRecorder; }
+    const MidiRecorder& recorder() const noexcept { return noteRecorder; }
     InputLearn& learn() noexcept { return inputLearn; }
     const ExternalMidiInput& externalInput() const noexcept { return input; }
     const InputLearn& learn() const noexcept { return inputLearn; }

@@ -3,14 +3,16 @@
 #include "model/NoteData.h"
 #include "processor/LiveRecordDisplay.h"
 #include "processor/recording/RecordedNoteDrain.h"
+#include "processor/recording/RecordedNoteHandoff.h"
+#include "processor/recording/RecorderWatchEntry.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace glimmerkey::processor
 {
-class MidiRecorder;
 struct CapturedControllerEvent;
 
 /** The window's view of MIDI besides the host's: what the window sends into the block, the
@@ -40,7 +42,27 @@ public:
     /** A note played on the computer keyboard while recording, taken with the recorder's; false
         (and dropped) while 256 are already waiting. */
     virtual bool postRecordedNote (model::NoteData note) = 0;
-    virtual MidiRecorder& midiRecorder() noexcept = 0;
+    /** Whether the MIDI recorder records now (the transport's record dot). */
+    virtual bool midiRecording() const noexcept = 0;
+    /** The controllers the recorder captures for the CC lanes being recorded (at most
+        MidiRecorder::maxWatchEntries). */
+    virtual void watchRecordedControllers (const std::vector<RecorderWatchEntry>& entries) = 0;
+    /** What recording keeps: the notes, and which curves they carry. */
+    virtual void setRecordedParts (bool notes, RecordedCurveFlags curves) noexcept = 0;
+    /** Recorded expression curves keep points at finer steps of time and value (on) or coarser. */
+    virtual void setRecordHighResolution (bool on) noexcept = 0;
+    /** The recorder's running counts, which the window's checks compare from tick to tick. */
+    struct MidiRecorderCounts
+    {
+        int recordStarts = 0;
+        int recordStartKey = 0;
+        int notesClosed = 0;
+        int noteOnsSeen = 0;
+        int noteOffsSeen = 0;
+        int notesStarted = 0;
+        int recordedBlocks = 0;
+    };
+    virtual MidiRecorderCounts midiRecorderCounts() const noexcept = 0;
     /** The notes being recorded as the window draws them: how often the audio thread changed them,
         and a whole copy with the change count it belongs to; false (and `out` unspecified) when
         every try met the audio thread writing. Never waits. */

@@ -2,11 +2,13 @@
 
 #include "model/NoteData.h"
 #include "model/sequence/PublishTimings.h"
+#include "processor/state/ViewStateValues.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::model
@@ -22,7 +24,6 @@ class TriggerPublisher;
 namespace state
 {
 struct ProcessorStateStore;
-class ViewStateMirror;
 } // namespace state
 
 /** The window's view of the sketch and its saved states: the sequences and the arrangement, the
@@ -57,8 +58,24 @@ public:
 
     /** The saved document: identity, lists the window edits, restore flags and its document lock. */
     virtual state::ProcessorStateStore& stateStore() noexcept = 0;
-    /** The window's own saved values (zoom, tools, panel sizes...), kept with the sketch. */
-    virtual state::ViewStateMirror& viewState() noexcept = 0;
+    /** The window's own saved values (zoom, tools, panel sizes...), kept with the sketch: one by
+        its key, a copy of all of them, or a batch of sets in one go. Any thread; each under the
+        values' lock. */
+    template <typename T>
+    T viewValue (state::ViewKey<T> key) const
+    {
+        T value {};
+        readViewValues ([key, &value] (const state::ViewStateValues& values) { value = values.get (key); });
+        return value;
+    }
+    template <typename T>
+    void setViewValue (state::ViewKey<T> key, typename state::ViewKey<T>::Type value)
+    {
+        editViewValues ([key, &value] (state::ViewStateValues& values) { values.set (key, std::move (value)); });
+    }
+    virtual state::ViewStateValues viewValues() const = 0;
+    virtual void readViewValues (const std::function<void (const state::ViewStateValues&)>& read) const = 0;
+    virtual void editViewValues (const std::function<void (state::ViewStateValues&)>& edit) = 0;
     /** The whole saved state, as a host would get it (sketch files and templates are these bytes). */
     virtual void saveState (juce::MemoryBlock& destination) = 0;
     /** Restores a saved state as a host would (the host hears that its project changed). */

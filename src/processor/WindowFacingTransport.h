@@ -9,13 +9,10 @@
 
 namespace glimmerkey::processor
 {
-class GlimmerkeyPlayHead;
 class HostTransportReader;
 class BeatTickReader;
 struct TransportRange;
-class TriggerPlayback;
-struct LocalPlayback;
-struct PreviewState;
+struct RouteSourceValues;
 
 /** The window's view of time and what sounds: the transport and the host's, the processor's own
     play head, previews and the pending merge of an open generator dialog, played cues, solo,
@@ -40,13 +37,28 @@ public:
     /** The beat the last playback started from (-1 for a cue start), published when a block
         starts playing; read relaxed, for the line the roll draws there. */
     virtual double playbackStartBeat() const noexcept = 0;
-    virtual GlimmerkeyPlayHead& playHead() noexcept = 0;
+    /** Offline renders (under the render lock): the play head the instrument and its effects see.
+        The render's instrument callbacks keep it for the whole render, so it is handed out as the
+        framework's read-only play head; the render moves it with the calls below. */
+    virtual juce::AudioPlayHead& renderPlayHead() noexcept = 0;
+    /** Puts the render play head at `beat` at `tempo`, playing or not. */
+    virtual void moveRenderPlayHead (double tempo, double beat, bool playing) noexcept = 0;
+    /** Stops the render play head where it stands. */
+    virtual void stopRenderPlayHead() noexcept = 0;
     /** The bend range in use by the output mode. */
     virtual int pitchBendRange() const noexcept = 0;
     virtual std::pair<int, int> timeSignature() const noexcept = 0;
 
-    virtual LocalPlayback& localPlayback() noexcept = 0;
-    virtual PreviewState& previewState() noexcept = 0;
+    /** The processor's own playback: whether it plays, and the beat it has reached. */
+    virtual bool localPlaying() const noexcept = 0;
+    virtual double localPosition() const noexcept = 0;
+    /** Whether a preview plays; whether the one that plays is `owner`'s (0 the editor's audition,
+        1 the roll's stamp and chord audition); and the beat it started from. */
+    virtual bool previewActive() const noexcept = 0;
+    virtual bool previewActiveFor (int owner) const noexcept = 0;
+    virtual double previewStartBeat() const noexcept = 0;
+    /** Moves the end of the preview that plays: its notes were swapped for a longer or shorter set. */
+    virtual void setPreviewEnd (double endBeat) noexcept = 0;
     virtual bool startPreview (const NoteList& notes, double startBeat, double lengthBeats, bool loop, int owner) = 0;
     /** Owner -1 stops any preview; see GlimmerkeyAudioProcessor::stopPreview for the answer. */
     virtual int stopPreview (int owner) = 0;
@@ -60,8 +72,26 @@ public:
     virtual void requestPanic() noexcept = 0;
     virtual void requestStop() noexcept = 0;
 
-    /** Played keys starting cues: slots and held keys, read by the roll and the dialogs. */
-    virtual TriggerPlayback& triggerPlayback() noexcept = 0;
+    /** Whether played keys started the playback that runs now. */
+    virtual bool cuesStartedPlayback() const noexcept = 0;
+    /** A cue slot (0..7) as the audio thread last published it: only `active` while it is not. */
+    struct PlayedCue
+    {
+        bool active = false;
+        int cue = -1;
+        double hitBeat = 0.0, cueBeat = 0.0, loopLength = -1.0, loopBackOffset = 0.0;
+        int colourIndex = 0;
+    };
+    virtual PlayedCue playedCue (int slot) const noexcept = 0;
+    /** The values the modulation routes' sources hold now. */
+    virtual RouteSourceValues cueRouteInputs() const noexcept = 0;
+    /** Route learn: armed, the next source moved on the triggering channel is kept for
+        takeLearnedCueRoute. Cancelling also forgets a source heard but not yet taken. */
+    virtual bool cueRouteLearnArmed() const noexcept = 0;
+    virtual void armCueRouteLearn() noexcept = 0;
+    virtual void cancelCueRouteLearn() noexcept = 0;
+    /** The source kind learned (-1: none) with its controller in `controller`; taken once. */
+    virtual int takeLearnedCueRoute (int& controller) noexcept = 0;
     /** The number of soloed notes for playback; `markChanged` asks the engine to resynchronise. */
     virtual void setSoloCount (int count, bool markChanged) = 0;
     virtual int getSoloCount() const noexcept = 0;

@@ -113,7 +113,7 @@ TEST (StandaloneWithFixturePlugIns, TheSketchSoundsTheGeneratorTransposesAndACra
     harness.head.playing = true;
     files::AudioRenderSettings settings;
     settings.effectChain = &p.fxChain();
-    const auto render = ExportRenderCallbacks::hosted (p.synthHost(), settings, &p.playHead());
+    const auto render = ExportRenderCallbacks::hosted (p.synthHost(), settings, &p.renderPlayHead());
     float loudest = 0.0f;
     for (int block = 0; block < 4; ++block)
     {

@@ -6,7 +6,7 @@
 
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
+#include "processor/state/ViewStateValues.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST (PianoRollEditor, BeatScrollGoesBeforeBarOneOnlyWhenAllowed)
 
 TEST (PianoRollEditor, ViewStateRoundTripsAndDamagedValuesFallBackOneByOne)
 {
-    glimmerkey::processor::state::ViewStateMirror mirror;
+    glimmerkey::processor::state::ViewStateValues mirror;
     {
         RollBench bench;
         auto& s = bench.state();

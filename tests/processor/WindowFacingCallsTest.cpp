@@ -3,6 +3,7 @@
 
 #include "ProcessorHarness.h"
 
+#include "processor/LocalPlayback.h"
 #include "processor/OneShotPlayer.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingInstruments.h"
@@ -11,6 +12,7 @@
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "instruments/SoundFontControls.h"
+#include "processor/triggers/TriggerPublisher.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,78 @@ TEST (WindowFacingCalls, ATracesClicksAreTakenOnceAndARestartForgetsThoseNotTake
     EXPECT_EQ (window.takeProbeClicks (clicks), 0) << "a trace started with the last one's clicks";
     EXPECT_EQ (window.probeCounts().overTimeBlocks, 0);
     EXPECT_EQ (window.takeProbeSecond().largestMs, 0.0);
+}
+
+TEST (WindowFacingCalls, ARenderStopsItsPlayHeadWhereItStandsAndTheInstrumentsSeeWhereItMoved)
+{
+    GlimmerkeyAudioProcessor p;
+    processor::WindowFacingTransport& window = p;
+    window.moveRenderPlayHead (90.0, 12.5, true);
+    window.stopRenderPlayHead();
+
+    const auto seen = window.renderPlayHead().getPosition();
+    ASSERT_TRUE (seen.hasValue());
+    EXPECT_FALSE (seen->getIsPlaying());
+    EXPECT_EQ (seen->getPpqPosition().orFallback (-1.0), 12.5) << "stopping moved the play head";
+    EXPECT_EQ (seen->getBpm().orFallback (-1.0), 90.0);
+}
+
+TEST (WindowFacingCalls, ACancelledRouteLearnForgetsTheSourceItHeardAndALaterLearnTakesItsOwn)
+{
+    testsupport::ProcessorHarness h;
+    processor::WindowFacingTransport& window = h.processor;
+    h.processor.processorSettings().playbackMode = 1;
+    processor::TriggerCue cue;
+    cue.anyKey = cue.allOctaves = true;
+    h.processor.triggers().cues() = { cue };
+    h.processor.publishTriggerState();
+    // Controllers count on the channel of the key that triggered.
+    h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    h.runBlock();
+    const auto moveController = [&h] (int number) {
+        h.midi.addEvent (juce::MidiMessage::controllerEvent (1, number, 64), 0);
+        h.runBlock();
+    };
+
+    window.armCueRouteLearn();
+    moveController (20); // heard before the window took it
+    window.cancelCueRouteLearn();
+    EXPECT_FALSE (window.cueRouteLearnArmed());
+    int controller = -1;
+    EXPECT_EQ (window.takeLearnedCueRoute (controller), -1) << "a cancelled learn left its source to be taken";
+
+    window.armCueRouteLearn();
+    moveController (21);
+    EXPECT_GE (window.takeLearnedCueRoute (controller), 0);
+    EXPECT_EQ (controller, 21);
+    EXPECT_EQ (window.takeLearnedCueRoute (controller), -1) << "a learned source was taken twice";
+}
+
+TEST (WindowFacingCalls, APreviewCountsAsAnOwnersOnlyWhileItPlaysAndWasStartedByThatOwner)
+{
+    struct Case
+    {
+        const char* name;
+        bool active;
+        int startedBy;
+        int asked;
+        bool answer;
+    };
+    const Case cases[] = {
+        { "the owner's, playing", true, 1, 1, true },
+        { "another owner's, playing", true, 0, 1, false },
+        { "the owner's, ended", false, 1, 1, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GlimmerkeyAudioProcessor p;
+        p.previewState().owner = c.startedBy;
+        p.previewState().active = c.active;
+        const processor::WindowFacingTransport& window = p;
+        EXPECT_EQ (window.previewActiveFor (c.asked), c.answer);
+        EXPECT_EQ (window.previewActive(), c.active);
+    }
 }
 
 TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNotAfterwards)

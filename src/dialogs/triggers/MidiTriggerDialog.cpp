@@ -9,7 +9,6 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
-#include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "uikit/CueColours.h"
 #include "uikit/UiFonts.h"
@@ -213,8 +212,8 @@ void MidiTriggerDialog::paintCueList (juce::Graphics& g, juce::Colour accent)
     std::set<int> playing;
     if (processor != nullptr)
         for (int i = 0; i < 8; ++i)
-            if (const auto& slot = processor::transportFacet (processor)->triggerPlayback().publishedSlot (i); slot.active.load())
-                playing.insert (slot.cue.load());
+            if (const auto slot = processor::transportFacet (processor)->playedCue (i); slot.active)
+                playing.insert (slot.cue);
 
     cueHits.assign ((std::size_t) n, {});
     juce::Graphics::ScopedSaveState clip (g);

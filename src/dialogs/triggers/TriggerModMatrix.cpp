@@ -10,7 +10,7 @@
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/triggers/CurveEvaluation.h"
-#include "processor/triggers/TriggerPlayback.h"
+#include "processor/triggers/TriggerModulation.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "uikit/UiFonts.h"
 
@@ -75,7 +75,7 @@ double MidiTriggerDialog::routeInputValue (int i) const
     if (processor == nullptr || i < 0 || i >= (int) processor::sketchFacet (processor)->triggers().routes().size())
         return 0.0;
     const auto& route = processor::sketchFacet (processor)->triggers().routes()[(std::size_t) i];
-    const auto values = processor::transportFacet (processor)->triggerPlayback().liveRouteInputs();
+    const auto values = processor::transportFacet (processor)->cueRouteInputs();
     switch (route.source)
     {
         case 1: return values.pitchBend / 16383.0;
@@ -396,7 +396,7 @@ bool MidiTriggerDialog::pressMatrix (const juce::MouseEvent& e)
 juce::PopupMenu MidiTriggerDialog::sourceMenu (int i)
 {
     const auto& route = routes()[(std::size_t) i];
-    const bool armed = processor != nullptr && processor::transportFacet (processor)->triggerPlayback().isRouteLearnArmed();
+    const bool armed = processor != nullptr && processor::transportFacet (processor)->cueRouteLearnArmed();
     juce::PopupMenu menu;
     menu.addItem (1, armed ? "Cancel Learn" : "Learn...", true, armed);
     menu.addSeparator();
@@ -449,17 +449,15 @@ void MidiTriggerDialog::sourceMenuResult (int i, int id)
     {
         if (processor == nullptr)
             return;
-        auto& playback = processor::transportFacet (processor)->triggerPlayback();
-        int ignored = 0;
-        if (playback.isRouteLearnArmed())
+        auto& transport = *processor::transportFacet (processor);
+        if (transport.cueRouteLearnArmed())
         {
-            playback.cancelRouteLearn();
-            playback.takeLearnedRouteSource (ignored);
+            transport.cancelCueRouteLearn();
             routeLearnTarget = -1;
         }
         else
         {
-            playback.armRouteLearn();
+            transport.armCueRouteLearn();
             routeLearnTarget = i;
         }
         repaint();
@@ -571,7 +569,7 @@ bool MidiTriggerDialog::takeRouteLearn()
     if (processor == nullptr)
         return false;
     int controller = 0;
-    const int source = processor::transportFacet (processor)->triggerPlayback().takeLearnedRouteSource (controller);
+    const int source = processor::transportFacet (processor)->takeLearnedCueRoute (controller);
     if (source < 0)
         return false;
     auto& list = routes();
@@ -619,10 +617,7 @@ void MidiTriggerDialog::removeRoute (int i)
         routeLearnTarget = -1;
         if (processor != nullptr)
         {
-            auto& playback = processor::transportFacet (processor)->triggerPlayback();
-            playback.cancelRouteLearn();
-            int ignored = 0;
-            playback.takeLearnedRouteSource (ignored);
+            processor::transportFacet (processor)->cancelCueRouteLearn();
         }
     }
     else if (routeLearnTarget > i)

@@ -182,8 +182,7 @@ void EditorLifetime::wireViews()
     };
     roll.onStopPreview = [&p] { p.stopPreview (0); };
     roll.isTransportPreviewing = [&p] {
-        const auto& preview = p.previewState();
-        return preview.active.load() && p.localPlayback().playing.load() && preview.owner.load() == 0;
+        return p.previewActiveFor (0) && p.localPlaying();
     };
     roll.onDropPluginEditor = [c] {
         auto& synth = c->views.synthView;

@@ -18,7 +18,6 @@
 #include "platform/FileChooserPresenter.h"
 #include "platform/FileReplacement.h"
 #include "prefs/Preferences.h"
-#include "processor/GlimmerkeyPlayHead.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
 #include "spectral/ScanLayerSet.h"
@@ -85,7 +84,7 @@ void setHostedNonRealtime (processor::WindowFacingInstruments& p, bool offline)
     when the hosted instrument has gone meanwhile. Message thread, under the render lock: hosted
     plug-ins are prepared where their formats want it, so the render thread never needs the
     message thread while it holds the lock the message thread may be waiting for. */
-ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingInstruments& p, processor::GlimmerkeyPlayHead& head,
+ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingInstruments& p, juce::AudioPlayHead& head,
                                                    Instrument instrument, double rate, int block, const files::AudioRenderSettings& s)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -309,7 +308,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     p.withRenderLock ([&] {
         p.forgetCCLaneOutput();
         setHostedNonRealtime (p, true);
-        instrumentCallback = prepareInstrument (p, p.playHead(), instrument, s.sampleRate, s.blockSize, s);
+        instrumentCallback = prepareInstrument (p, p.renderPlayHead(), instrument, s.sampleRate, s.blockSize, s);
     });
     restoreInstrument = [&p, instrument, s] {
         const double rate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
@@ -317,7 +316,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
         p.withRenderLock ([&] {
             p.forgetCCLaneOutput();
             setHostedNonRealtime (p, false);
-            prepareInstrument (p, p.playHead(), instrument, rate, block, s);
+            prepareInstrument (p, p.renderPlayHead(), instrument, rate, block, s);
         });
     };
 
@@ -340,15 +339,12 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
             s.progress = &renderProgress;
             s.midiEventCount = &renderMidiEvents;
             s.peak = &renderPeak;
-            auto& head = p.playHead();
-            s.ccLanes = [&p, &head, tempo = s.tempo] (double start, double length, int frames, bool playing, juce::MidiBuffer& midi) {
-                head.tempo = tempo;
-                head.position = start;
-                head.playing = playing;
+            s.ccLanes = [&p, tempo = s.tempo] (double start, double length, int frames, bool playing, juce::MidiBuffer& midi) {
+                p.moveRenderPlayHead (tempo, start, playing);
                 if (playing)
                     p.emitRenderCCLanes (start, length, frames, midi);
             };
-            head.playing = false;
+            p.stopRenderPlayHead();
             try
             {
                 if (instrumentCallback)
@@ -358,9 +354,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
             {
                 ok = false;
             }
-            head.tempo = s.tempo;
-            head.position = s.rangeStartBeat;
-            head.playing = false;
+            p.moveRenderPlayHead (s.tempo, s.rangeStartBeat, false);
             if (! ok)
                 file.deleteFile();
         });

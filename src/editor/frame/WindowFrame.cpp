@@ -12,7 +12,6 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
 #include "uikit/HostWindowGeometry.h"
@@ -57,9 +56,9 @@ bool WindowFrame::passRestingKey (const juce::KeyPress& key)
 //==============================================================================
 void WindowFrame::applyInitialSize()
 {
-    auto& view = processor::sketchFacet (ctx.processor()).viewState();
-    const int savedW = view.get (processor::state::viewkeys::editorW);
-    const int savedH = view.get (processor::state::viewkeys::editorH);
+    const auto& sketch = processor::sketchFacet (ctx.processor());
+    const int savedW = sketch.viewValue (processor::state::viewkeys::editorW);
+    const int savedH = sketch.viewValue (processor::state::viewkeys::editorH);
     const float s = ctx.scale();
 
     const auto displays = DisplayQuery::current();

@@ -77,7 +77,7 @@ void HeaderActions::toggleRecordArm (EditorContext& ctx, bool fromButton)
     auto& settings = processor::settingsFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
     auto& armed = settings.processorSettings().recordingArmed;
-    if (fromButton && ! armed.load() && transport.previewState().active.load())
+    if (fromButton && ! armed.load() && transport.previewActive())
         transport.stopPreview (-1);
     const bool now = ! armed.load();
     armed.exchange (now);

@@ -460,7 +460,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     }
     // The processor's own copies: a state saved before the window closes again must not bring
     // back the old sketch's live loop marker or its count of passes.
-    processor::sketchFacet (p).viewState().set (processor::state::viewkeys::loopMarkerGhosted, true);
+    processor::sketchFacet (p).setViewValue (processor::state::viewkeys::loopMarkerGhosted, true);
     processor::settingsFacet (p).processorSettings().loopCount.store (0.0);
     // Playback runs on with the loop marker ghosted; the cycle is switched off where it was.
     auto& transport = processor::transportFacet (p);

@@ -52,7 +52,7 @@ void HeaderTickSteps::transportStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& cache = t.ctx.state.tick;
-    const bool internal = processor::transportFacet (p).localPlayback().playing.load(), host = processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool internal = processor::transportFacet (p).localPlaying(), host = processor::transportFacet (p).hostTransport().hostPlaying.load();
     if (internal == cache.internalPlaying && host == cache.hostPlaying)
         return;
     cache.internalPlaying = internal;
@@ -65,7 +65,7 @@ void HeaderTickSteps::recordButton (TickContext& t)
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.recordButton;
     const bool armed = processor::settingsFacet (p).processorSettings().recordingArmed.load();
-    const bool recording = armed && (processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlayback().playing.load());
+    const bool recording = armed && (processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlaying());
     const bool hovered = button.isMouseOver();
     if (armed != button.armed || recording != button.recording || hovered != button.hovered)
     {
@@ -101,7 +101,7 @@ void HeaderTickSteps::outputModePill (TickContext& t)
 void HeaderTickSteps::playingStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const int playing = (processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load()) ? 1 : 0;
+    const int playing = (processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load()) ? 1 : 0;
     auto& shared = SharedTickState::instance();
     if (playing == shared.playingStrip)
         return;
@@ -132,8 +132,8 @@ void HeaderTickSteps::tempoDisplay (TickContext& t)
 void HeaderTickSteps::beatDisplay (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const bool playing = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load()
-                         || processor::transportFacet (p).previewState().active.load();
+    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load()
+                         || processor::transportFacet (p).previewActive();
     t.ctx.parts.beatFeed.feed (processor::transportFacet (p).metronomeBeats(), playing, juce::Time::getMillisecondCounterHiRes(),
                                t.ctx.views.tempoDisplay, t.ctx.views.metronomeButton);
 }

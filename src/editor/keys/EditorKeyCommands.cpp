@@ -9,7 +9,6 @@
 #include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
@@ -32,7 +31,7 @@ Outcome spaceBar (const juce::KeyPress&, EditorContext& ctx)
     auto& sketch = processor::sketchFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
     auto& roll = ctx.views.roll;
-    const bool toHost = sketch.viewState().get (processor::state::viewkeys::spaceBarDAW);
+    const bool toHost = sketch.viewValue (processor::state::viewkeys::spaceBarDAW);
     if (toHost && ! ctx.isStandalone())
     {
         HostKeyForwarder::sendSpaceToHost (ctx.window);

@@ -10,7 +10,6 @@
 #include "uikit/UiFonts.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
@@ -75,9 +74,9 @@ void LayoutStep::run()
     const int w = window.getWidth(), h = window.getHeight();
     if (ctx.state.tab == Tab::roll && w >= 600 && h >= 400 && ! ctx.state.frame.fullscreen)
     {
-        auto& view = processor::sketchFacet (ctx.processor()).viewState();
-        view.set (processor::state::viewkeys::editorW, w);
-        view.set (processor::state::viewkeys::editorH, h);
+        auto& sketch = processor::sketchFacet (ctx.processor());
+        sketch.setViewValue (processor::state::viewkeys::editorW, w);
+        sketch.setViewValue (processor::state::viewkeys::editorH, h);
     }
 
     ctx.state.layout = layoutEditor (headerInput(), bodyInput());

@@ -36,7 +36,7 @@ void NoticeTickSteps::stuckNotes (TickContext& t)
 
     const auto& monitors = processor::feedsFacet (p).monitors();
     const bool inputHeld = monitors.heldNoteMask[0].load() != 0 || monitors.heldNoteMask[1].load() != 0;
-    const bool transportPlays = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool transportPlays = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load();
     if (processor::transportFacet (p).activeVoiceCount() == 0 || transportPlays || inputHeld)
         shared.stuckNotesTicks = 0;
     else
@@ -55,7 +55,7 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
     auto& p = t.ctx.processor();
     auto& state = t.ctx.state;
     const auto lastBlock = processor::feedsFacet (p).diagnostics().lastAudioBlockMs.load();
-    const bool silent = processor::transportFacet (p).localPlayback().playing.load() && ! processor::transportFacet (p).previewState().active.load()
+    const bool silent = processor::transportFacet (p).localPlaying() && ! processor::transportFacet (p).previewActive()
                         && ! processor::transportFacet (p).hostTransport().hostPlaying.load() && t.nowMs - lastBlock > 450;
     state.trackSilent = silent;
     if (! silent)

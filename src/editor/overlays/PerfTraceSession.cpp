@@ -163,7 +163,7 @@ void PerfTraceSession::tick()
         stepLines.add (hosting::PerfTrace::stepLine (step));
     }
 
-    const bool playing = transport.localPlayback().playing.load() || transport.hostTransport().hostPlaying.load();
+    const bool playing = transport.localPlaying() || transport.hostTransport().hostPlaying.load();
     const auto line = hosting::PerfTrace::secondLine (juce::Time::getCurrentTime().formatted ("%H:%M:%S"), playing, second,
                                                       settings.audioProcessor().getSampleRate(), gapMs, publishes);
     lines.append (line, stepLines);

@@ -58,7 +58,7 @@ juce::Rectangle<int> StatusChip::paintStatus (juce::Graphics& g, PaintScene& sce
     if (flags.shortStatusLabel)
         label.clear();
 
-    const auto st = status (transport.localPlayback().playing.load(), transport.previewState().active.load(),
+    const auto st = status (transport.localPlaying(), transport.previewActive(),
                             transport.hostTransport().hostPlaying.load(), label, juce::Colour (scene.theme.playColor), scene.darkTopBar);
 
     if (flags.statusRoutedToScope)

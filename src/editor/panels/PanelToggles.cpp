@@ -12,7 +12,6 @@
 #include "uikit/KeepAbove.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
-#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingSketch.h"
@@ -82,7 +81,7 @@ namespace
 void enterSynthTab (EditorContext& ctx, PanelToggles& panels)
 {
     ctx.state.tab = Tab::synth;
-    processor::sketchFacet (ctx.processor()).viewState().set (processor::state::viewkeys::uiTab, 1);
+    processor::sketchFacet (ctx.processor()).setViewValue (processor::state::viewkeys::uiTab, 1);
     ctx.views.synthTab.setLabel ("Piano Roll");
     panels.updateAutomationPanel();
     ctx.relayout();
@@ -210,7 +209,7 @@ void PanelToggles::refreshSynthSlot()
     auto& v = ctx.views;
     ctx.state.tab = Tab::roll;
     synth_picker::showPendingSynthHint (ctx); // a warning about the new synth waited for the roll
-    processor::sketchFacet (ctx.processor()).viewState().set (processor::state::viewkeys::uiTab, 0);
+    processor::sketchFacet (ctx.processor()).setViewValue (processor::state::viewkeys::uiTab, 0);
     // Notes held from the computer keyboard end: their keys now edit the roll.
     v.roll.releaseKeyboardNotes();
     v.roll.setVisible (true);
@@ -331,7 +330,7 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
         v.instrumentShell.setVisible (true);
         v.instrumentShell.toFront (false);
         ctx.state.tab = Tab::synth;
-        processor::sketchFacet (ctx.processor()).viewState().set (processor::state::viewkeys::uiTab, 1);
+        processor::sketchFacet (ctx.processor()).setViewValue (processor::state::viewkeys::uiTab, 1);
         v.synthTab.setLabel ("Piano Roll");
         v.fxMixer.toFront (false);
     }

@@ -10,9 +10,7 @@
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/recording/MidiRecorder.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
@@ -43,11 +41,11 @@ TransportSnapshot PlayHeadFollower::snapshot() const
 
     TransportSnapshot t;
     t.playlistPlayback = settings.playbackMode.load() == 1;
-    t.internalPlaying = transport.localPlayback().playing.load();
-    t.previewPlaying = transport.previewState().active.load();
+    t.internalPlaying = transport.localPlaying();
+    t.previewPlaying = transport.previewActive();
     t.hostPlaying = host.hostPlaying.load();
     t.hostPosition = host.hostPpq.load();
-    t.internalPosition = transport.localPlayback().position.load();
+    t.internalPosition = transport.localPosition();
     t.loopStartBar = settings.loopStartBar.load();
     t.numerator = num;
     t.denominator = den;
@@ -136,7 +134,7 @@ void PlayHeadFollower::onVBlank()
 {
     auto& roll = ctx.views.roll;
     auto& state = ctx.state.playHead;
-    if (ctx.state.tab != Tab::roll || roll.followMode != 0 || roll.revealOn || processor::midiFacet (ctx.processor()).midiRecorder().isRecording())
+    if (ctx.state.tab != Tab::roll || roll.followMode != 0 || roll.revealOn || processor::midiFacet (ctx.processor()).midiRecording())
         return;
     const double beat = state.prediction.extrapolate (ctx.services.clock.nowSeconds());
     if (beat < 0.0 || beat <= roll.playheadBeat.load())
@@ -179,7 +177,7 @@ void PlayHeadFollower::repaintStripes (TickContext&)
         state.lastScrollX = roll.scrollX;
         state.lastZoomX = roll.zoomX;
         state.lastZoomY = roll.zoomY;
-        if (viewMoved || roll.followMode != 0 || roll.revealOn || processor::midiFacet (ctx.processor()).midiRecorder().isRecording())
+        if (viewMoved || roll.followMode != 0 || roll.revealOn || processor::midiFacet (ctx.processor()).midiRecording())
         {
             roll.repaint();
             state.cachedPlayheadX = -1;
@@ -232,7 +230,7 @@ void PlayHeadFollower::repaintStripes (TickContext&)
     }
     if (x != state.cachedDawCursorX)
     {
-        const int h = 6 + (int) (2.0f * sketch.viewState().get (processor::state::viewkeys::playheadThickness));
+        const int h = 6 + (int) (2.0f * sketch.viewValue (processor::state::viewkeys::playheadThickness));
         if (state.cachedDawCursorX >= 0)
             roll.repaint (state.cachedDawCursorX - h, 0, 2 * h, roll.getHeight());
         if (x >= 0)

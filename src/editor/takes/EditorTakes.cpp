@@ -11,13 +11,13 @@
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorRings.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/recording/MidiRecorder.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/WindowFacingVoice.h"
+#include "processor/recording/RecorderWatchEntry.h"
 #include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/offline/VoiceFileImport.h"
@@ -63,13 +63,13 @@ void EditorTakes::voiceTake (TickContext& t)
     // comes in, never what the voice plays, so without the take nothing sung would be kept.
     auto& p = ctx.processor();
     const auto& panel = ctx.views.voicePanel;
-    const bool internal = processor::transportFacet (p).localPlayback().playing.load();
+    const bool internal = processor::transportFacet (p).localPlaying();
     const bool playing = internal || processor::transportFacet (p).hostTransport().hostPlaying.load();
 
     VoiceTakeGate::Inputs in;
     in.capture = panel.voiceInputSwitch && panel.recNotes && panel.recordArmed && playing;
     in.recorderRecording = processor::voiceFacet (p).inputRecorder().isCapturingTake();
-    in.position = internal ? processor::transportFacet (p).localPlayback().position.load() : processor::transportFacet (p).hostTransport().hostPpq.load();
+    in.position = internal ? processor::transportFacet (p).localPosition() : processor::transportFacet (p).hostTransport().hostPpq.load();
     in.nowMs = t.nowMs;
 
     switch (gate.step (in))
@@ -208,19 +208,20 @@ void EditorTakes::recorded (TickContext& t)
 {
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
-    const auto& recorder = processor::midiFacet (p).midiRecorder();
+    const auto& midi = processor::midiFacet (p);
     const bool diagnostics = ctx.services.preferences.recordRawAndSimplified;
     const auto toast = [&roll] (const juce::String& text, int ms) { roll.showToast (text, ms); };
 
     RecorderCounterWatch::Counters counters;
-    counters.startCount = recorder.getRecordStartCount();
-    counters.startKey = recorder.getRecordStartKey();
-    counters.emitted = recorder.getNotesClosed();
-    counters.noteOn = recorder.getNoteOnsSeen();
-    counters.noteOff = recorder.getNoteOffsSeen();
-    counters.opened = recorder.getNotesStarted();
+    const auto counts = midi.midiRecorderCounts();
+    counters.startCount = counts.recordStarts;
+    counters.startKey = counts.recordStartKey;
+    counters.emitted = counts.notesClosed;
+    counters.noteOn = counts.noteOnsSeen;
+    counters.noteOff = counts.noteOffsSeen;
+    counters.opened = counts.notesStarted;
     counters.closed = counters.emitted;
-    counters.scanRan = recorder.getRecordedBlocks();
+    counters.scanRan = counts.recordedBlocks;
     RecorderCounterWatch::Outputs watchOut { toast, nullptr };
     if (diagnostics)
         watchOut.breadcrumb = &writeBreadcrumb;
@@ -229,16 +230,16 @@ void EditorTakes::recorded (TickContext& t)
     auto& take = controllerTake();
     if (take.refreshLaneMap())
     {
-        std::vector<processor::MidiRecorder::WatchEntry> watch;
+        std::vector<processor::RecorderWatchEntry> watch;
         for (const auto& [controller, channel] : take.laneKeys())
             watch.push_back ({ controller, channel, 0 });
-        processor::midiFacet (p).midiRecorder().setWatchList (watch);
+        processor::midiFacet (p).watchRecordedControllers (watch);
     }
 
     CCTakeRecorder::Tick tick;
     tick.tempo = processor::transportFacet (p).windowTempo();
-    const bool playing = processor::transportFacet (p).localPlayback().playing.load() || processor::transportFacet (p).hostTransport().hostPlaying.load();
-    tick.recording = recorder.isRecording() && playing;
+    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load();
+    tick.recording = midi.midiRecording() && playing;
     tick.hostPosition = processor::transportFacet (p).hostTransport().hostPpq.load();
     CCTakeRecorder::Outputs out;
     out.toast = toast;

@@ -14,10 +14,8 @@
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/recording/MidiRecorder.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
-#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
@@ -54,14 +52,13 @@ void VideoWindowHost::closeVideoWindow()
 windows::VideoLink VideoWindowHost::readVideoLink() const
 {
     auto& p = processor::sketchFacet (ctx.processor());
-    const auto& view = p.viewState();
     windows::VideoLink link;
-    link.path = view.get (keys::videoPath);
-    link.anchorBeat = view.get (keys::videoAnchorBeat);
-    link.anchorSec = view.get (keys::videoAnchorSec);
-    link.fps = view.get (keys::videoFps);
-    link.timeOffset = view.get (keys::videoTimeOffset);
-    link.onTop = view.get (keys::videoOnTop);
+    link.path = p.viewValue (keys::videoPath);
+    link.anchorBeat = p.viewValue (keys::videoAnchorBeat);
+    link.anchorSec = p.viewValue (keys::videoAnchorSec);
+    link.fps = p.viewValue (keys::videoFps);
+    link.timeOffset = p.viewValue (keys::videoTimeOffset);
+    link.onTop = p.viewValue (keys::videoOnTop);
     auto& store = p.stateStore();
     const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
     for (const auto& m : store.lists.videoMarkers)
@@ -72,13 +69,12 @@ windows::VideoLink VideoWindowHost::readVideoLink() const
 void VideoWindowHost::storeVideoLink (const windows::VideoLink& link)
 {
     auto& p = processor::sketchFacet (ctx.processor());
-    auto& view = p.viewState();
-    view.set (keys::videoPath, link.path);
-    view.set (keys::videoAnchorBeat, link.anchorBeat);
-    view.set (keys::videoAnchorSec, link.anchorSec);
-    view.set (keys::videoFps, link.fps);
-    view.set (keys::videoTimeOffset, link.timeOffset);
-    view.set (keys::videoOnTop, link.onTop);
+    p.setViewValue (keys::videoPath, link.path);
+    p.setViewValue (keys::videoAnchorBeat, link.anchorBeat);
+    p.setViewValue (keys::videoAnchorSec, link.anchorSec);
+    p.setViewValue (keys::videoFps, link.fps);
+    p.setViewValue (keys::videoTimeOffset, link.timeOffset);
+    p.setViewValue (keys::videoOnTop, link.onTop);
     {
         auto& store = p.stateStore();
         const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
@@ -138,8 +134,8 @@ void VideoWindowHost::setRollMarker (double beat)
 {
     auto& midi = processor::midiFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
-    const bool playing = ctx.parts.playHead.isPlaying() || transport.localPlayback().playing.load() || transport.hostTransport().hostPlaying.load();
-    if (playing || transport.previewState().active.load() || midi.midiRecorder().isRecording())
+    const bool playing = ctx.parts.playHead.isPlaying() || transport.localPlaying() || transport.hostTransport().hostPlaying.load();
+    if (playing || transport.previewActive() || midi.midiRecording())
         return;
     auto& roll = ctx.views.roll;
     roll.playheadMarkerBeat = juce::jmax (0.0, beat);

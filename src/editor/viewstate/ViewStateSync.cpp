@@ -43,7 +43,7 @@ void ViewStateSync::copyLoopIn()
         roll.loopStartBeat = roll.loopWrapStart;
     }
     roll.loopCount = juce::jmax (0.0, finiteOr (processor::settingsFacet (p).processorSettings().loopCount.load(), 0.0));
-    roll.loopMarkerGhosted = processor::sketchFacet (p).viewState().get (keys::loopMarkerGhosted);
+    roll.loopMarkerGhosted = processor::sketchFacet (p).viewValue (keys::loopMarkerGhosted);
     const auto cycle = processor::transportFacet (p).transportRange();
     roll.cycleOn = cycle.cycleOn;
     roll.cycleStart = cycle.cycleStart;
@@ -62,19 +62,20 @@ void ViewStateSync::copyLoopOut()
         store.document.loopWrapStart = roll.loopWrapStart;
         store.document.loopEndEffective = roll.loopEndEffective();
     }
-    processor::sketchFacet (p).viewState().set (keys::loopMarkerGhosted, roll.loopMarkerGhosted);
+    processor::sketchFacet (p).setViewValue (keys::loopMarkerGhosted, roll.loopMarkerGhosted);
 }
 
 void ViewStateSync::copyIn()
 {
     auto& p = ctx.processor();
-    auto& mirror = processor::sketchFacet (p).viewState();
+    const auto& sketch = processor::sketchFacet (p);
     const auto& prefs = ctx.services.preferences;
     ctx.state.playlist.timeSnapping = prefs.timeSnapping;
     ctx.state.playlist.pitchSnapping = prefs.pitchSnapping;
-    ctx.state.spaceToHost = mirror.get (keys::spaceBarDAW);
+    ctx.state.spaceToHost = sketch.viewValue (keys::spaceBarDAW);
     copyLoopIn();
-    ctx.views.roll.applyViewState (mirror);
+    // A copy: the roll's folders refresh their parts while they take the values, with no lock held.
+    ctx.views.roll.applyViewState (sketch.viewValues());
     ctx.state.tab = Tab::roll;
 }
 
@@ -104,7 +105,7 @@ void ViewStateSync::mirrorOut()
 {
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
-    roll.storeViewState (processor::sketchFacet (p).viewState());
+    processor::sketchFacet (p).editViewValues ([&roll] (processor::state::ViewStateValues& values) { roll.storeViewState (values); });
     copyLoopOut();
 
     auto& transport = processor::transportFacet (p);
@@ -127,6 +128,6 @@ void ViewStateSync::copyBack()
     auto& roll = ctx.views.roll;
     copyLoopOut();
     processor::transportFacet (p).setPlaybackRange (roll.loopWrapStart, processor::transportFacet (p).transportRange().end);
-    roll.storeViewState (processor::sketchFacet (p).viewState());
+    processor::sketchFacet (p).editViewValues ([&roll] (processor::state::ViewStateValues& values) { roll.storeViewState (values); });
 }
 } // namespace glimmerkey::editor

@@ -21,6 +21,6 @@ void registerCore (RollRegistries& r)
     r.hover.bindMove ("tipDismissal", coreSlots::dismissTipOffItsAnchor);
     r.hover.bindExit ("hoverTip", coreSlots::clearTipOnExit);
     r.viewKeys.add ("core", viewkeys::apply,
-                    [] (const RollContext& c, processor::state::ViewStateMirror& m) { viewkeys::store (c.state, m); });
+                    [] (const RollContext& c, processor::state::ViewStateValues& m) { viewkeys::store (c.state, m); });
 }
 } // namespace glimmerkey::pianoroll

@@ -31,7 +31,6 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/instances/InstanceRegistry.h"
-#include "processor/recording/MidiRecorder.h"
 #include "spectral/ScanLayerSet.h"
 
 #include <cmath>
@@ -161,7 +160,7 @@ TickResult recordingWatch (Ctx c)
     auto* p = c.services.processor;
     if (p == nullptr)
         return {};
-    const bool recording = processor::midiFacet (p)->midiRecorder().isRecording();
+    const bool recording = processor::midiFacet (p)->midiRecording();
     if (recording != c.state.timer.recordingSeen)
     {
         c.state.timer.recordingSeen = recording;

@@ -10,7 +10,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
-#include "processor/recording/MidiRecorder.h"
 
 #include <algorithm>
 
@@ -48,7 +47,7 @@ void recordReleased (const RollContext& context, const RollAuditionState::Comput
     if (processor == nullptr || key.recordStart < 0.0)
         return;
     const double length = std::max (context.state.transport.playheadBeat.load() - key.recordStart, 1.0 / 32.0);
-    if (! (length > 0.0 && length < 64.0) || ! processor->midiRecorder().isRecording())
+    if (! (length > 0.0 && length < 64.0) || ! processor->midiRecording())
         return;
     model::NoteData note;
     note.noteNumber = key.note;

@@ -7,14 +7,14 @@ void RollViewKeyTable::add (const char* name, Apply applyFn, Store storeFn)
     entries.push_back ({ name, std::move (applyFn), std::move (storeFn) });
 }
 
-void RollViewKeyTable::apply (const RollContext& context, const processor::state::ViewStateMirror& mirror) const
+void RollViewKeyTable::apply (const RollContext& context, const processor::state::ViewStateValues& mirror) const
 {
     for (const auto& e : entries)
         if (e.apply)
             e.apply (context, mirror);
 }
 
-void RollViewKeyTable::store (const RollContext& context, processor::state::ViewStateMirror& mirror) const
+void RollViewKeyTable::store (const RollContext& context, processor::state::ViewStateValues& mirror) const
 {
     for (const auto& e : entries)
         if (e.store)

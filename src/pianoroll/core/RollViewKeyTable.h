@@ -5,7 +5,7 @@
 
 namespace glimmerkey::processor::state
 {
-class ViewStateMirror;
+class ViewStateValues;
 }
 
 namespace glimmerkey::pianoroll
@@ -19,13 +19,13 @@ struct RollContext;
 class RollViewKeyTable
 {
 public:
-    using Apply = std::function<void (const RollContext&, const processor::state::ViewStateMirror&)>;
-    using Store = std::function<void (const RollContext&, processor::state::ViewStateMirror&)>;
+    using Apply = std::function<void (const RollContext&, const processor::state::ViewStateValues&)>;
+    using Store = std::function<void (const RollContext&, processor::state::ViewStateValues&)>;
 
     /** Adds a folder's entry after those added before; `name` says whose it is. */
     void add (const char* name, Apply apply, Store store);
-    void apply (const RollContext& context, const processor::state::ViewStateMirror& mirror) const;
-    void store (const RollContext& context, processor::state::ViewStateMirror& mirror) const;
+    void apply (const RollContext& context, const processor::state::ViewStateValues& mirror) const;
+    void store (const RollContext& context, processor::state::ViewStateValues& mirror) const;
     std::vector<const char*> names() const;
 
 private:

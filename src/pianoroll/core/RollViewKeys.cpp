@@ -7,7 +7,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
+#include "processor/state/ViewStateValues.h"
 
 #include <cmath>
 
@@ -27,7 +27,7 @@ T within (T value, T lo, T hi, T fallback)
 }
 } // namespace
 
-void apply (const RollContext& context, const processor::state::ViewStateMirror& m)
+void apply (const RollContext& context, const processor::state::ViewStateValues& m)
 {
     auto& s = context.state;
     const RollState defaults;
@@ -92,7 +92,7 @@ void apply (const RollContext& context, const processor::state::ViewStateMirror&
     s.layoutStale = true;
 }
 
-void store (const RollState& s, processor::state::ViewStateMirror& m)
+void store (const RollState& s, processor::state::ViewStateValues& m)
 {
     m.set (keys::viewScrollX, s.view.scrollX);
     m.set (keys::viewScrollY, s.view.scrollY);

@@ -2,7 +2,7 @@
 
 namespace glimmerkey::processor::state
 {
-class ViewStateMirror;
+class ViewStateValues;
 }
 
 namespace glimmerkey::pianoroll
@@ -16,7 +16,7 @@ struct RollState;
     range keeps its default, so a damaged state costs that one value and nothing else. */
 namespace viewkeys
 {
-void apply (const RollContext& context, const processor::state::ViewStateMirror& mirror);
-void store (const RollState& state, processor::state::ViewStateMirror& mirror);
+void apply (const RollContext& context, const processor::state::ViewStateValues& mirror);
+void store (const RollState& state, processor::state::ViewStateValues& mirror);
 } // namespace viewkeys
 } // namespace glimmerkey::pianoroll

@@ -5,7 +5,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/recording/MidiRecorder.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -20,7 +19,7 @@ juce::String stateSwitchBlocker (const RollContext& context)
         return "Close the LFO Generator first";
     if (midi != nullptr && sketch->linkSource() != nullptr)
         return "Switch back from the Link edit first - states are per instance";
-    if (state.gesture.perform.recording || (midi != nullptr && midi->midiRecorder().isRecording()))
+    if (state.gesture.perform.recording || (midi != nullptr && midi->midiRecording()))
         return "Stop recording first";
     return {};
 }

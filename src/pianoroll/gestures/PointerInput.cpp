@@ -80,7 +80,7 @@ bool canAuditionLocally (const RollContext& context)
     auto* p = processor::transportFacet (context.services.processor);
     if (p == nullptr)
         return true;
-    if (p->localPlayback().playing.load() && ! p->previewState().active.load())
+    if (p->localPlaying() && ! p->previewActive())
         return false;
     return ! p->hostTransport().hostPlaying.load();
 }

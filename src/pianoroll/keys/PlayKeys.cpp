@@ -59,7 +59,7 @@ bool hostPlays (processor::WindowFacingProcessor& p)
 
 bool pluginPlays (processor::WindowFacingProcessor& p)
 {
-    return processor::transportFacet (p).localPlayback().playing.load();
+    return processor::transportFacet (p).localPlaying();
 }
 
 /** Where play starts: the loop's start while the loop is on, else the play-start position; earlier by

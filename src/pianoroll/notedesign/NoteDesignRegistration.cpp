@@ -14,7 +14,7 @@
 #include "pianoroll/notedesign/NoteDesignPainter.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
+#include "processor/state/ViewStateValues.h"
 
 #include <cmath>
 
@@ -78,7 +78,7 @@ void registerNoteDesign (RollRegistries& r)
     namespace keys = processor::state::viewkeys;
     r.viewKeys.add (
         "noteDesign",
-        [] (const RollContext& context, const processor::state::ViewStateMirror& m) {
+        [] (const RollContext& context, const processor::state::ViewStateValues& m) {
             panelOf (context).showsDefault = m.get (keys::autoColor);
             auto& look = context.state.look;
             look.exprPitchGlobal = m.get (keys::exprPitchGlobal);
@@ -86,7 +86,7 @@ void registerNoteDesign (RollRegistries& r)
             look.exprPitchMax = finiteIn (m.get (keys::exprPitchMax), 127.0);
             look.exprPitchHz = m.get (keys::exprPitchHz);
         },
-        [] (const RollContext& context, processor::state::ViewStateMirror& m) {
+        [] (const RollContext& context, processor::state::ViewStateValues& m) {
             m.set (keys::autoColor, panelOf (context).showsDefault);
             const auto& look = context.state.look;
             m.set (keys::exprPitchGlobal, look.exprPitchGlobal);

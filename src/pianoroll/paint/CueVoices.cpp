@@ -4,7 +4,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
-#include "processor/triggers/TriggerPlayback.h"
 
 #include <cmath>
 
@@ -19,21 +18,20 @@ CuePlayback CuePlayback::read (processor::WindowFacingProcessor* p)
     const auto& settings = processor::settingsFacet (proc).processorSettings();
     out.poly = settings.triggerPolyMode.load (std::memory_order_relaxed) == 1;
     out.loopWhileHeld = settings.triggerLoopWhileHeld.load (std::memory_order_relaxed);
-    const auto& playback = processor::transportFacet (proc).triggerPlayback();
-    out.startedByTrigger = playback.isTriggerActive();
+    const auto& transport = processor::transportFacet (proc);
+    out.startedByTrigger = transport.cuesStartedPlayback();
     for (int i = 0; i < 8; ++i)
     {
-        const auto& slot = playback.publishedSlot (i);
+        const auto slot = transport.playedCue (i);
         auto& v = out.voices[(std::size_t) i];
-        // `active` is stored last by the audio thread: read it first, the rest belongs to it.
-        v.active = slot.active.load (std::memory_order_acquire);
+        v.active = slot.active;
         if (! v.active)
             continue;
-        v.launchBeat = slot.hitBeat.load (std::memory_order_relaxed);
-        v.startBeat = slot.cueBeat.load (std::memory_order_relaxed);
-        v.length = slot.loopLength.load (std::memory_order_relaxed);
-        v.loopBack = slot.loopBackOffset.load (std::memory_order_relaxed);
-        v.colourIndex = slot.colourIndex.load (std::memory_order_relaxed);
+        v.launchBeat = slot.hitBeat;
+        v.startBeat = slot.cueBeat;
+        v.length = slot.loopLength;
+        v.loopBack = slot.loopBackOffset;
+        v.colourIndex = slot.colourIndex;
     }
     return out;
 }

@@ -27,7 +27,6 @@
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
-#include "processor/recording/MidiRecorder.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -220,7 +219,7 @@ bool press (const RollContext& context, const RollPress& press)
     {
         editPreferences (context, [i] (prefs::PreferenceAccessors& a) { a.setMpeHighSampleRecording (i == 1); });
         if (processor != nullptr)
-            processor::midiFacet (processor)->midiRecorder().setRecordHighResolution (i == 1);
+            processor::midiFacet (processor)->setRecordHighResolution (i == 1);
         repaint();
         return true;
     }

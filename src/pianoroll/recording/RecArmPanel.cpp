@@ -23,7 +23,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
-#include "processor/recording/MidiRecorder.h"
+#include "processor/recording/RecordedNoteHandoff.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -275,14 +275,12 @@ void storeFlags (const RollContext& context)
     if (processor == nullptr)
         return;
     const auto& f = context.registries.folderStates.get<RecordingState>().flags;
-    auto& recorder = processor::midiFacet (processor)->midiRecorder();
-    recorder.setRecordNotes (f.notes);
     processor::RecordedCurveFlags curves;
     curves.pitch = f.pitchBend;
     curves.pressure = f.pressure;
     curves.slide = f.slide;
     curves.pan = f.pan;
-    recorder.setRecordedCurves (curves);
+    processor::midiFacet (processor)->setRecordedParts (f.notes, curves);
 }
 
 void toggleFlag (const RollContext& context, int kind, int id)

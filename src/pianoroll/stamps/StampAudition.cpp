@@ -47,7 +47,7 @@ StampAuditionState& auditionOf (const RollContext& context)
 
 bool songPlays (processor::WindowFacingProcessor& p)
 {
-    return processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlayback().playing.load();
+    return processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlaying();
 }
 
 /** The root note a chord is built on, when the Stamp tool has one. */
@@ -88,8 +88,7 @@ void setShownPitches (const RollContext& context, const std::vector<model::NoteD
 /** Whether the processor still plays the roll's own preview. */
 bool previewPlaying (processor::WindowFacingProcessor& p)
 {
-    const auto& preview = processor::transportFacet (p).previewState();
-    return preview.active.load() && preview.owner.load() == previewOwner;
+    return processor::transportFacet (p).previewActiveFor (previewOwner);
 }
 
 /** While a preview plays, the piano keys light the chord's notes that sound at its position. */
@@ -98,7 +97,7 @@ void showSoundingKeys (const RollContext& context, const StampAuditionState& a)
     auto* processor = context.services.processor;
     if (! a.previewActive || processor == nullptr)
         return;
-    const double position = processor::transportFacet (processor)->localPlayback().position.load();
+    const double position = processor::transportFacet (processor)->localPosition();
     std::vector<int> keys;
     for (const auto& n : a.notes)
         if (n.startBeat <= position && position < n.startBeat + n.lengthBeats
@@ -263,7 +262,7 @@ void auditionStampChord (const RollContext& context, bool force)
     if (startChordPreview (context, true, force))
         return;
     auto* processor = context.services.processor;
-    if (force && processor != nullptr && processor::transportFacet (processor)->localPlayback().playing.load())
+    if (force && processor != nullptr && processor::transportFacet (processor)->localPlaying())
         processor::transportFacet (processor)->toggleLocalPlayback (0.0);
     stopChordAudition (context);
     if (processor == nullptr)
@@ -296,8 +295,7 @@ bool revoicePreviewInPlace (const RollContext& context)
     double start = 0.0, length = 0.0;
     if (! buildStampGhostNotes (context, notes, start, length))
         return false;
-    auto& preview = processor::transportFacet (processor)->previewState();
-    const double from = preview.startBeat.load();
+    const double from = processor::transportFacet (processor)->previewStartBeat();
     model::NoteSequence::NoteList list;
     for (auto& n : notes)
     {
@@ -309,7 +307,7 @@ bool revoicePreviewInPlace (const RollContext& context)
         list.push_back (copy);
     }
     processor::sketchFacet (processor)->setPreviewNotes (list);
-    preview.endBeat.store (from + std::max (length, 0.25));
+    processor::transportFacet (processor)->setPreviewEnd (from + std::max (length, 0.25));
     a.notes = std::move (notes);
     return true;
 }
@@ -530,13 +528,13 @@ void registerStampAudition (RollRegistries& r)
         auto* processor = context.services.processor;
         if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! stampStateOf (context).chordPreviewOn || processor == nullptr)
             return TickResult {};
-        const bool ownPlayback = processor::transportFacet (processor)->localPlayback().playing.load() && ! processor::transportFacet (processor)->previewState().active.load();
+        const bool ownPlayback = processor::transportFacet (processor)->localPlaying() && ! processor::transportFacet (processor)->previewActive();
         if (! processor::transportFacet (processor)->hostTransport().hostPlaying.load() && ! ownPlayback)
         {
             previews::releaseStampHoverNotes (context);
             return TickResult { true };
         }
-        const double beat = ownPlayback ? processor::transportFacet (processor)->localPlayback().position.load() : state.transport.playheadBeat.load();
+        const double beat = ownPlayback ? processor::transportFacet (processor)->localPosition() : state.transport.playheadBeat.load();
         std::vector<model::NoteData> notes;
         if (const auto* root = stampRoot (context))
             notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), buildChordNotesForRoot (state, stampStateOf (context), *root), root);

@@ -49,7 +49,7 @@ void showKeptNotesToast (const RollContext& context, model::NoteSequence& sequen
 /** While playback runs through the playlist or a preview, a click switches at once. */
 bool playsElsewhere (processor::WindowFacingProcessor& p)
 {
-    return processor::settingsFacet (p).processorSettings().playlistPlayback.load() || processor::transportFacet (p).previewState().active.load();
+    return processor::settingsFacet (p).processorSettings().playlistPlayback.load() || processor::transportFacet (p).previewActive();
 }
 } // namespace
 

@@ -17,7 +17,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
-#include "processor/recording/MidiRecorder.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -77,7 +76,7 @@ ToolHintLine toolHint (const RollContext& context)
     {
         if (state.tool.playbackMode == 1)
             return { "MIDI in - TRIGGER mode: notes launch cues. Switch to AUTO to play and record them.", -1 };
-        if (! p->midiRecorder().isRecording())
+        if (! p->midiRecording())
             return { "MIDI in - press the transport RECORD dot to capture what you play.", -1 };
     }
 

@@ -16,7 +16,7 @@
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
+#include "processor/state/ViewStateValues.h"
 
 #include <cmath>
 
@@ -68,7 +68,7 @@ void registerTuning (RollRegistries& r)
     namespace keys = processor::state::viewkeys;
     r.viewKeys.add (
         "tuning",
-        [] (const RollContext& context, const processor::state::ViewStateMirror& m) {
+        [] (const RollContext& context, const processor::state::ViewStateValues& m) {
             bindTuningHook (context);
             auto& grid = context.state.grid;
             grid.tuningSnap = m.get (keys::tuneSnapOn);
@@ -86,7 +86,7 @@ void registerTuning (RollRegistries& r)
                 grid.tuningRootMode = context.services.preferences->jiRootSource;
             tuningactions::refreshSnapTuning (context);
         },
-        [] (const RollContext& context, processor::state::ViewStateMirror& m) {
+        [] (const RollContext& context, processor::state::ViewStateValues& m) {
             m.set (keys::tuneSnapOn, context.state.grid.tuningSnap);
             m.set (keys::tuneSnapIdx, tuningactions::stateOf (context).tuningIndex);
             m.set (keys::tuneSnapHz, context.state.grid.tuningReferenceHz);

@@ -2,6 +2,7 @@
 
 #include "processor/ProcessorRings.h"
 #include "processor/recording/RecordedNoteHandoff.h"
+#include "processor/recording/RecorderWatchEntry.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -41,13 +42,7 @@ public:
         double managerBendRange = 2.0;
     };
 
-    /** A controller being recorded into a CC lane (-1 pitch wheel, -2 channel pressure). */
-    struct WatchEntry
-    {
-        int controller = 0;
-        int channel = 1;
-        int editorTag = 0;
-    };
+    using WatchEntry = RecorderWatchEntry;
 
     /** Written by the trace log when it is on; lines are formatted without allocating. */
     struct TraceSink

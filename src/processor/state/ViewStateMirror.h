@@ -31,6 +31,20 @@ public:
         current.set (key, std::move (value));
     }
 
+    /** Runs `read` on the values under the lock. */
+    template <typename Read>
+    void read (Read&& readValues) const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        readValues (current);
+    }
+    /** Runs `edit` on the values under the lock: a batch of sets no reader sees half done. */
+    template <typename Edit>
+    void edit (Edit&& editValues)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        editValues (current);
+    }
     /** A copy of every value (the state writer). */
     ViewStateValues values() const;
     /** Takes every value of a restored state (the state reader). */

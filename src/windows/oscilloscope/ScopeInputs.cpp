@@ -45,12 +45,12 @@ double ProcessorScopeInputs::hostBeat() const
 
 bool ProcessorScopeInputs::ownPlaying() const
 {
-    return processor::transportFacet (proc).localPlayback().playing.load();
+    return processor::transportFacet (proc).localPlaying();
 }
 
 double ProcessorScopeInputs::ownBeat() const
 {
-    return processor::transportFacet (proc).localPlayback().position.load();
+    return processor::transportFacet (proc).localPosition();
 }
 
 std::pair<int, int> ProcessorScopeInputs::timeSignature() const

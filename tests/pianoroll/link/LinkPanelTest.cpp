@@ -15,7 +15,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ViewStateMirror.h"
+#include "processor/WindowFacingSketch.h"
 
 #include <gtest/gtest.h>
 
@@ -254,12 +254,12 @@ TEST (LinkPanel, TheDraggedPanelStaysInsideTheRoll)
 TEST (LinkPanel, TheOpenPanelIsSavedWithTheSketchAndComesBackWithTheWindow)
 {
     TwoInstances t;
-    auto& mirror = t.bench.processor()->viewState();
+    glimmerkey::processor::WindowFacingSketch& sketch = *t.bench.processor();
     t.bench.state().panels.linkPanelOpen = true;
-    t.bench.roll().storeViewState (mirror);
-    EXPECT_TRUE (mirror.get (glimmerkey::processor::state::viewkeys::uiLinkPanel));
+    sketch.editViewValues ([&t] (glimmerkey::processor::state::ViewStateValues& values) { t.bench.roll().storeViewState (values); });
+    EXPECT_TRUE (sketch.viewValue (glimmerkey::processor::state::viewkeys::uiLinkPanel));
     t.bench.state().panels.linkPanelOpen = false;
-    t.bench.roll().applyViewState (mirror);
+    t.bench.roll().applyViewState (sketch.viewValues());
     EXPECT_TRUE (t.bench.state().panels.linkPanelOpen);
 }
 

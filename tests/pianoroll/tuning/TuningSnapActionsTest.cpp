@@ -2,7 +2,7 @@
 // scales and keyboard maps, and what each does to the notes and the undo history.
 #include "TuningSnapFixture.h"
 
-#include "processor/state/ViewStateMirror.h"
+#include "processor/state/ViewStateValues.h"
 #include "theory/CustomTunings.h"
 
 using namespace glimmerkey;
@@ -222,7 +222,7 @@ TEST_F (TuningSnapActions, NotesOverARangeFollowANewBass)
 // The snap choice is saved with the window's view and comes back resolved.
 TEST_F (TuningSnapActions, SnapChoiceRoundTripsThroughTheSavedView)
 {
-    processor::state::ViewStateMirror mirror;
+    processor::state::ViewStateValues mirror;
     chooseTuning ("Pythagorean");
     bench.state().grid.tuningReferenceHz = 432.0;
     bench.roll().storeViewState (mirror);
