@@ -327,6 +327,14 @@ void GlimmerkeyAudioProcessor::setVoiceBusIndex (int index)
     suspendProcessing (false);
 }
 
+GlimmerkeyAudioProcessor::MacroMapping GlimmerkeyAudioProcessor::macroMapping (int slot) const
+{
+    const auto* macro = instruments.parameters().macro (slot);
+    if (macro == nullptr)
+        return {};
+    return { macro->isMapped(), macro->getMappedName() };
+}
+
 GlimmerkeyAudioProcessor::LearnedController GlimmerkeyAudioProcessor::learnedController() const noexcept
 {
     // The count first: a learn that sees it change then reads the move that changed it, or a later one.

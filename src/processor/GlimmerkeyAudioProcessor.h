@@ -195,7 +195,15 @@ public:
     GlimmerkeyPlayHead& playHead() noexcept override { return instruments.playHead(); }
     int pitchBendRange() const noexcept override { return renderer.pitchBendRange(); }
     std::pair<int, int> timeSignature() const noexcept override { return transport.timeSignature(); }
-    glimmerkey::processor::ProcessorParameters& parameters() noexcept override { return instruments.parameters(); }
+    glimmerkey::processor::ProcessorParameters& parameters() noexcept { return instruments.parameters(); }
+    MacroMapping macroMapping (int slot) const override;
+    void assignMacroMapping (int slot, int target, const juce::String& name, int kind) override
+    {
+        instruments.parameters().assignParameterMapping (slot, target, name, kind);
+    }
+    void clearMacroMapping (int slot) override { instruments.parameters().clearParameterMapping (slot); }
+    int mapFxMixToMacro (int fxSlot, const juce::String& name) override { return instruments.parameters().mapFxMix (fxSlot, name); }
+    float stateSelectValue() const noexcept override { return instruments.parameters().stateSelect().get(); }
 
     // Preview, audition and the processor's own play head
     glimmerkey::processor::LocalPlayback& localPlayback() noexcept override { return renderer.localPlayback(); }

@@ -7,6 +7,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 
@@ -145,5 +146,24 @@ TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNo
     there.unfollowAndRestore();
     EXPECT_TRUE (here.followInstance (otherId)) << "an old refusal answered a later link";
     EXPECT_EQ (here.linkSource(), otherId);
+}
+TEST (WindowFacingCalls, AMacroIsReadBySlotAndNoSlotOutsideTheMacrosIsMapped)
+{
+    GlimmerkeyAudioProcessor p;
+    processor::WindowFacingSettings& window = p;
+    window.assignMacroMapping (3, 1, "Cutoff", -1);
+
+    const auto mapped = window.macroMapping (3);
+    EXPECT_TRUE (mapped.mapped);
+    EXPECT_EQ (mapped.name, "Cutoff");
+    EXPECT_FALSE (window.macroMapping (2).mapped);
+    for (const int outside : { -1, 128 })
+    {
+        SCOPED_TRACE (outside);
+        EXPECT_FALSE (window.macroMapping (outside).mapped);
+        EXPECT_TRUE (window.macroMapping (outside).name.isEmpty());
+    }
+    window.clearMacroMapping (3);
+    EXPECT_FALSE (window.macroMapping (3).mapped);
 }
 } // namespace
