@@ -135,7 +135,29 @@ public:
     glimmerkey::model::Arrangement& arrangement() noexcept override { return sketch.arrangement(); }
     void ensureArrangement() override { sketch.ensureArrangement(); }
     void updatePlaylistPlayback() override;
-    glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return sketch.store(); }
+    glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept { return sketch.store(); }
+    int boundPatternId() const override;
+    void setBoundPatternId (int patternId) override;
+    juce::String sketchFilePath() const override;
+    void setSketchFilePath (const juce::String& path) override;
+    juce::String instanceName() const override;
+    void setInstanceName (const juce::String& name) override;
+    SavedLoop savedLoop() const override;
+    void setSavedLoop (const SavedLoop& loop) override;
+    void stretchSavedLoopEnd (const std::function<double (double)>& stretch) override;
+    void forgetLoopEndAndSketchFile() override;
+    void startNewSketchIdentity (std::uint64_t notesVersion) override;
+    void markSketchNotesSaved (std::uint64_t notesVersion) override;
+    NoteDesignLists noteDesignLists() const override;
+    void setNoteDesignLists (NoteDesignLists lists) override;
+    std::vector<glimmerkey::processor::state::VideoMarker> videoMarkers() const override;
+    void setVideoMarkers (std::vector<glimmerkey::processor::state::VideoMarker> markers) override;
+    void setCustomNoteSettings (const glimmerkey::processor::state::CustomNoteSettings& settings) override;
+    bool stateWasRestored() const noexcept override { return sketch.store().stateRestored.load(); }
+    bool onboardingChoiceReceived() const noexcept override { return sketch.store().onboardingChoiceReceived.load(); }
+    void markOnboardingChoiceReceived() noexcept override { sketch.store().onboardingChoiceReceived.store (true); }
+    bool takeDefaultTemplateTurn() noexcept override { return ! sketch.store().defaultTemplateConsidered.exchange (true); }
+    bool takeStateLoaded() noexcept override { return sketch.store().stateLoaded.exchange (false); }
     glimmerkey::processor::state::ViewStateMirror& viewState() noexcept override { return sketch.store().viewState; }
     void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
     void restoreState (const void* data, int sizeInBytes) override

@@ -44,6 +44,7 @@ public:
     InstanceLinks& links() noexcept { return instanceLinks; }
     const InstanceLinks& links() const noexcept { return instanceLinks; }
     state::ProcessorStateStore& store() noexcept { return savedState; }
+    const state::ProcessorStateStore& store() const noexcept { return savedState; }
 
     //==============================================================================
     // Switching between sketch states

@@ -2,6 +2,7 @@
 
 #include "model/NoteData.h"
 #include "model/sequence/PublishTimings.h"
+#include "processor/state/SketchLists.h"
 
 #include <juce_core/juce_core.h>
 
@@ -21,7 +22,6 @@ class TriggerPublisher;
 
 namespace state
 {
-struct ProcessorStateStore;
 class ViewStateMirror;
 } // namespace state
 
@@ -55,8 +55,54 @@ public:
         pattern's notes, or the flattened playlist). */
     virtual void collectPlaybackNotes (NoteList& out) = 0;
 
-    /** The saved document: identity, lists the window edits, restore flags and its document lock. */
-    virtual state::ProcessorStateStore& stateStore() noexcept = 0;
+    /** The saved document. Each call below reads or writes its values under the document lock, so
+        a host saving on another thread sees them whole; a list is returned as a copy made under it. */
+    /** The arrangement pattern the sketch's notes are bound to; 0: none. */
+    virtual int boundPatternId() const = 0;
+    virtual void setBoundPatternId (int patternId) = 0;
+    /** The sketch file the state belongs to (empty: none), and the name this instance shows other instances. */
+    virtual juce::String sketchFilePath() const = 0;
+    virtual void setSketchFilePath (const juce::String& path) = 0;
+    virtual juce::String instanceName() const = 0;
+    virtual void setInstanceName (const juce::String& name) = 0;
+    /** The loop end as the roll last left it (a negative beat: the loop end follows the notes). */
+    struct SavedLoop
+    {
+        double endBeat = -1.0;
+        bool endManual = false;
+        double wrapStart = 0.0;
+        double endEffective = 0.0;
+    };
+    virtual SavedLoop savedLoop() const = 0;
+    virtual void setSavedLoop (const SavedLoop& loop) = 0;
+    /** A set loop end (a positive beat) becomes `stretch (beat)`, read and written under one lock. */
+    virtual void stretchSavedLoopEnd (const std::function<double (double)>& stretch) = 0;
+    /** A new sketch: the loop end follows the notes again and no sketch file is bound. */
+    virtual void forgetLoopEndAndSketchFile() = 0;
+    /** A new sketch's identity with no revision history, counted as saved at `notesVersion`. */
+    virtual void startNewSketchIdentity (std::uint64_t notesVersion) = 0;
+    /** The sketch's notes at `notesVersion` are what its file holds now. */
+    virtual void markSketchNotesSaved (std::uint64_t notesVersion) = 0;
+    /** The note designs and expression gradients the user saved, both read or both replaced at once. */
+    struct NoteDesignLists
+    {
+        std::vector<state::SavedDesign> designs;
+        std::vector<state::SavedExpressionGradient> gradients;
+    };
+    virtual NoteDesignLists noteDesignLists() const = 0;
+    virtual void setNoteDesignLists (NoteDesignLists lists) = 0;
+    virtual std::vector<state::VideoMarker> videoMarkers() const = 0;
+    virtual void setVideoMarkers (std::vector<state::VideoMarker> markers) = 0;
+    virtual void setCustomNoteSettings (const state::CustomNoteSettings& settings) = 0;
+    /** Whether any state was restored on this instance: the window skips its first-use steps. */
+    virtual bool stateWasRestored() const noexcept = 0;
+    /** Whether the user chose an output mode in an onboarding on this instance; a later window does not ask again. */
+    virtual bool onboardingChoiceReceived() const noexcept = 0;
+    virtual void markOnboardingChoiceReceived() noexcept = 0;
+    /** True the first time it is asked on this instance: only the first window may apply the default template. */
+    virtual bool takeDefaultTemplateTurn() noexcept = 0;
+    /** Whether a state was restored since the last call (the editor's timer re-selects its playlist pattern). */
+    virtual bool takeStateLoaded() noexcept = 0;
     /** The window's own saved values (zoom, tools, panel sizes...), kept with the sketch. */
     virtual state::ViewStateMirror& viewState() noexcept = 0;
     /** The whole saved state, as a host would get it (sketch files and templates are these bytes). */

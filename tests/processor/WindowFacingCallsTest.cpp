@@ -166,4 +166,52 @@ TEST (WindowFacingCalls, AMacroIsReadBySlotAndNoSlotOutsideTheMacrosIsMapped)
     window.clearMacroMapping (3);
     EXPECT_FALSE (window.macroMapping (3).mapped);
 }
+
+TEST (WindowFacingCalls, OnlyTheFirstWindowGetsTheDefaultTemplateAndARestoreIsTakenOnce)
+{
+    GlimmerkeyAudioProcessor source, p;
+    processor::WindowFacingSketch& window = p;
+    EXPECT_TRUE (window.takeDefaultTemplateTurn());
+    EXPECT_FALSE (window.takeDefaultTemplateTurn()) << "a second window may apply the default template";
+    EXPECT_FALSE (window.stateWasRestored());
+    EXPECT_FALSE (window.takeStateLoaded());
+
+    juce::MemoryBlock bytes;
+    processor::WindowFacingSketch& from = source;
+    from.saveState (bytes);
+    window.restoreState (bytes.getData(), (int) bytes.getSize());
+    EXPECT_TRUE (window.stateWasRestored());
+    EXPECT_TRUE (window.takeStateLoaded());
+    EXPECT_FALSE (window.takeStateLoaded()) << "one restore re-selected the pattern twice";
+    EXPECT_TRUE (window.stateWasRestored()) << "taking the restore forgot that there was one";
+}
+
+TEST (WindowFacingCalls, AStretchMovesOnlyASetLoopEndAndLeavesTheRestOfTheSavedLoop)
+{
+    struct Case
+    {
+        const char* name;
+        double endBeat;
+        double stretched;
+    };
+    const Case cases[] = {
+        { "a set loop end", 8.0, 12.0 },
+        { "the loop end follows the notes", -1.0, -1.0 },
+        { "a loop end at the start", 0.0, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GlimmerkeyAudioProcessor p;
+        processor::WindowFacingSketch& window = p;
+        window.setSavedLoop ({ c.endBeat, true, 2.0, 30.0 });
+        window.stretchSavedLoopEnd ([] (double beat) { return beat * 1.5; });
+
+        const auto loop = window.savedLoop();
+        EXPECT_DOUBLE_EQ (loop.endBeat, c.stretched);
+        EXPECT_TRUE (loop.endManual);
+        EXPECT_DOUBLE_EQ (loop.wrapStart, 2.0);
+        EXPECT_DOUBLE_EQ (loop.endEffective, 30.0);
+    }
+}
 } // namespace

@@ -35,7 +35,7 @@
 #include "views/synth/EditorRetirement.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
-#include "processor/state/ProcessorStateStore.h"
+#include "processor/state/ViewStateMirror.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -80,12 +80,7 @@ void EditorLifetime::open()
                               },
                               [roll] { return roll->pitchDivisionStep(); } });
 
-    int bound;
-    {
-        auto& store = p.stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        bound = store.boundPatternId;
-    }
+    const int bound = p.boundPatternId();
     if (bound != 0 && bound != ctx.state.playlist.shownPatternId && p.arrangement().findPattern (bound) != nullptr)
         ctx.parts.panels.openPatternInRoll (bound, ctx.parts.panels.patternOrigin (bound));
 

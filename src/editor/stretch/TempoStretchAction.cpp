@@ -5,7 +5,6 @@
 #include "editor/stretch/TempoStretch.h"
 #include "model/NoteSequence.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/state/ProcessorStateStore.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
@@ -40,12 +39,7 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
         for (auto& cue : sketch.triggers().cues())
             TempoStretch::stretchCue (cue, f);
     }
-    {
-        auto& store = sketch.stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        if (store.document.loopEndBeat > 0.0)
-            store.document.loopEndBeat = TempoStretch::beat (store.document.loopEndBeat, f);
-    }
+    sketch.stretchSavedLoopEnd ([f] (double beat) { return TempoStretch::beat (beat, f); });
     sketch.publishTriggerState();
 
     auto& roll = ctx.views.roll;

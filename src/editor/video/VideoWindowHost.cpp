@@ -16,7 +16,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/MidiRecorder.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ProcessorStateStore.h"
+#include "processor/state/SketchLists.h"
 #include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
@@ -62,9 +62,7 @@ windows::VideoLink VideoWindowHost::readVideoLink() const
     link.fps = view.get (keys::videoFps);
     link.timeOffset = view.get (keys::videoTimeOffset);
     link.onTop = view.get (keys::videoOnTop);
-    auto& store = p.stateStore();
-    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-    for (const auto& m : store.lists.videoMarkers)
+    for (const auto& m : p.videoMarkers())
         link.markers.push_back ({ m.time, m.label });
     return link;
 }
@@ -79,13 +77,10 @@ void VideoWindowHost::storeVideoLink (const windows::VideoLink& link)
     view.set (keys::videoFps, link.fps);
     view.set (keys::videoTimeOffset, link.timeOffset);
     view.set (keys::videoOnTop, link.onTop);
-    {
-        auto& store = p.stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.lists.videoMarkers.clear();
-        for (const auto& m : link.markers)
-            store.lists.videoMarkers.push_back ({ m.t, m.label });
-    }
+    std::vector<processor::state::VideoMarker> markers;
+    for (const auto& m : link.markers)
+        markers.push_back ({ m.t, m.label });
+    p.setVideoMarkers (std::move (markers));
     p.markStateChanged();
 }
 
