@@ -173,7 +173,14 @@ public:
     void beginSketchRevision (const juce::String& kind) override;
     void endSketchRevision (bool succeeded) override;
     void dropKeptHostedElement() override;
-    glimmerkey::processor::TriggerPublisher& triggers() noexcept override { return sketch.triggers(); }
+    glimmerkey::processor::TriggerPublisher& triggers() noexcept { return sketch.triggers(); }
+    std::vector<glimmerkey::processor::TriggerCue> triggerCues() const override { return sketch.triggers().cues(); }
+    void setTriggerCues (std::vector<glimmerkey::processor::TriggerCue> cues) override;
+    void clearTriggerCues() override;
+    glimmerkey::processor::TriggerRouteList& triggerRoutes() noexcept override { return sketch.triggers(); }
+    int armedCueIndex() const noexcept override { return sketch.triggers().armedCueIndex(); }
+    void armCueLearn (int cueIndex) noexcept override { sketch.triggers().armCueLearn (cueIndex); }
+    void cancelCueLearn() override { sketch.triggers().cancelCueLearn(); }
     void publishTriggerState() override { sketch.triggers().publishTriggerState(); }
     glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return renderer.triggerPlayback(); }
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return sketch.links(); }

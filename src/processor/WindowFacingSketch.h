@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 #include "model/sequence/PublishTimings.h"
 #include "processor/state/SketchLists.h"
+#include "processor/triggers/TriggerCue.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,7 +19,7 @@ class NoteSequence;
 
 namespace glimmerkey::processor
 {
-class TriggerPublisher;
+class TriggerRouteList;
 
 namespace state
 {
@@ -131,8 +132,19 @@ public:
         the user's (at the next loop), not at the automation's timing. */
     virtual void clearStateRequestTarget() {}
 
-    /** Trigger cues and modulation routes (edit, then publishTriggerState), and cue learn. */
-    virtual TriggerPublisher& triggers() noexcept = 0;
+    /** The trigger cues as the message thread edits them (publishTriggerState hands them to the
+        audio thread): read as a copy, replaced or cleared under the lock a host's save copies under. */
+    virtual std::vector<TriggerCue> triggerCues() const = 0;
+    virtual void setTriggerCues (std::vector<TriggerCue> cues) = 0;
+    virtual void clearTriggerCues() = 0;
+    /** The modulation routes, which the trigger dialog's matrix edits in place for as long as it is
+        open (edit, then publishTriggerState). */
+    virtual TriggerRouteList& triggerRoutes() noexcept = 0;
+    /** Cue learn: the cue armed to take the next played key (-1: none), arming one, and stopping
+        (a learned key not yet taken is dropped). */
+    virtual int armedCueIndex() const noexcept = 0;
+    virtual void armCueLearn (int cueIndex) noexcept = 0;
+    virtual void cancelCueLearn() = 0;
     virtual void publishTriggerState() = 0;
 
     /** Another instance of the plug-in in this process, as the instance registry names it. */

@@ -36,7 +36,6 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
 #include "processor/state/ViewStateMirror.h"
-#include "processor/triggers/TriggerPublisher.h"
 #include "processor/WindowFacingProcessor.h"
 
 namespace glimmerkey::editor
@@ -302,7 +301,7 @@ void EditorLifetime::close()
     v.automationPanel.clearBorrowedControls();
     synth_notices::remove (ctx);
     settings.probeEnabled.store (false);
-    p.triggers().cancelCueLearn();
+    p.cancelCueLearn();
 
     gamepadlink::disconnect (ctx);
     ctx.parts.timer.stop();

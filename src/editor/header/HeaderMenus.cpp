@@ -23,7 +23,6 @@
 #include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateMirror.h"
-#include "processor/triggers/TriggerPublisher.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingInstruments.h"
@@ -464,10 +463,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
 
     main.setCCLanes ({});
     pianoroll::scanLayers::clearScanLayers (roll.context());
-    {
-        const auto lock = processor::sketchFacet (p).triggers().lockLists();
-        processor::sketchFacet (p).triggers().cues().clear();
-    }
+    processor::sketchFacet (p).clearTriggerCues();
     processor::sketchFacet (p).publishTriggerState();
 
     auto& synth = ctx.views.synthView;
