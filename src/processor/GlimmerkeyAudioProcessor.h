@@ -108,7 +108,11 @@ public:
 
     //==============================================================================
     // The window-facing interface: the plug-in object and its host
-    juce::AudioProcessor& audioProcessor() noexcept override { return *this; }
+    juce::AudioProcessor::WrapperType pluginWrapperType() const noexcept override { return wrapperType; }
+    double hostSampleRate() const noexcept override { return getSampleRate(); }
+    int hostBlockSize() const noexcept override { return getBlockSize(); }
+    int reportedLatencySamples() const noexcept override { return getLatencySamples(); }
+    int inputChannelCount() const noexcept override { return getTotalNumInputChannels(); }
     bool isStandalone() const override { return runsAsStandalone(); }
     bool hostIsBitwig() const override { return isHostBitwig(); }
     void withRenderLock (const std::function<void()>& work) override
@@ -184,6 +188,7 @@ public:
     void publishTriggerState() override { sketch.triggers().publishTriggerState(); }
     glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept override { return renderer.triggerPlayback(); }
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return sketch.links(); }
+    LinkedInstance selfInstance() const noexcept override { return this; }
     LinkedInstance linkSource() const override { return sketch.links().getLinkSource(); }
     LinkedInstance synthSource() const override { return sketch.links().getSynthSource(); }
     bool followInstance (LinkedInstance source) override;

@@ -1,26 +1,28 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_core/juce_core.h>
-
-namespace juce
-{
-class AudioProcessor;
-}
 
 namespace glimmerkey::processor
 {
 struct ProcessorSettings;
 
-/** The window's view of the plug-in object, its host and the values the block reads: the
-    framework object, which host runs it, the block's switches and the macro parameters. Message
-    thread; the values inside are atomics the audio thread reads every block. */
+/** The window's view of the plug-in object, its host and the values the block reads: the wrapper
+    and host that run it and what the host prepared it with, the block's switches and the macro
+    parameters. Message thread; the values inside are atomics the audio thread reads every block. */
 class WindowFacingSettings
 {
 public:
     virtual ~WindowFacingSettings() = default;
 
-    /** The framework object: its wrapper type, name, active editor and bus layout. */
-    virtual juce::AudioProcessor& audioProcessor() noexcept = 0;
+    /** Which wrapper runs the plug-in (wrapperType_Undefined: the CLAP build), and what the host
+        last prepared it with: sample rate and block size (0 before the first prepare), the latency
+        it reports and its input channels. */
+    virtual juce::AudioProcessor::WrapperType pluginWrapperType() const noexcept = 0;
+    virtual double hostSampleRate() const noexcept = 0;
+    virtual int hostBlockSize() const noexcept = 0;
+    virtual int reportedLatencySamples() const noexcept = 0;
+    virtual int inputChannelCount() const noexcept = 0;
     virtual bool isStandalone() const = 0;
     virtual bool hostIsBitwig() const = 0;
 

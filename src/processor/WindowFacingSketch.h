@@ -149,6 +149,8 @@ public:
 
     /** Another instance of the plug-in in this process, as the instance registry names it. */
     using LinkedInstance = const void*;
+    /** This instance, as the instance registry names it. */
+    virtual LinkedInstance selfInstance() const noexcept = 0;
     /** The instance whose notes this one edits (nullptr: its own), and the one whose instrument
         set-up it plays through (nullptr: its own). */
     virtual LinkedInstance linkSource() const = 0;

@@ -136,8 +136,8 @@ TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNo
     GlimmerkeyAudioProcessor mine, other;
     processor::WindowFacingSketch& here = mine;
     processor::WindowFacingSketch& there = other;
-    const void* mineId = &mine.audioProcessor();
-    const void* otherId = &other.audioProcessor();
+    const void* mineId = here.selfInstance();
+    const void* otherId = there.selfInstance();
 
     ASSERT_TRUE (there.followInstance (mineId));
     EXPECT_FALSE (here.followInstance (otherId));

@@ -278,7 +278,7 @@ void EditorLifetime::postStartUpCalls()
 
     auto& p = ctx.processor();
     auto& prefs = ctx.services.preferences;
-    if (p.audioProcessor().wrapperType == juce::AudioProcessor::wrapperType_Undefined && p.hostIsBitwig()
+    if (p.pluginWrapperType() == juce::AudioProcessor::wrapperType_Undefined && p.hostIsBitwig()
         && ! prefs.bitwigTipShown && ! prefs.clapNoteExpressions)
         postWhileAliveAfter (2500, w, [c] (juce::AudioProcessorEditor&) {
             auto& settings = c->services.preferences;

@@ -110,16 +110,17 @@ windows::VideoPalette VideoWindowHost::paletteFrom (const prefs::ThemeStore& the
 
 juce::StringArray VideoWindowHost::environmentReport() const
 {
-    auto& processor = processor::settingsFacet (ctx.processor()).audioProcessor();
+    const auto& settings = processor::settingsFacet (ctx.processor());
     const auto module = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     juce::StringArray lines;
     lines.add ("app Glimmerkey 0.9.10.1 | exe " + module.getLastModificationTime().toISO8601 (true) + " | os "
                + juce::SystemStats::getOperatingSystemName());
-    const bool standalone = processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
-    lines.add ("wrapper " + juce::String (juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType)) + " | host "
+    const auto wrapper = settings.pluginWrapperType();
+    const bool standalone = wrapper == juce::AudioProcessor::wrapperType_Standalone;
+    lines.add ("wrapper " + juce::String (juce::AudioProcessor::getWrapperTypeDescription (wrapper)) + " | host "
                + (standalone ? juce::String ("Standalone") : juce::String (juce::PluginHostType().getHostDescription())));
-    lines.add ("processor sample_rate " + juce::String (processor.getSampleRate(), 1) + " | block " + juce::String (processor.getBlockSize())
-               + " | plugin_latency_samples " + juce::String (processor.getLatencySamples()) + " (processing latency only)");
+    lines.add ("processor sample_rate " + juce::String (settings.hostSampleRate(), 1) + " | block " + juce::String (settings.hostBlockSize())
+               + " | plugin_latency_samples " + juce::String (settings.reportedLatencySamples()) + " (processing latency only)");
     lines.add ("audio_device unknown (plugin: the host owns the device and its output latency)");
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         lines.add ("primary_display scale " + juce::String (display->scale, 2) + " | " + juce::String (display->totalArea.getWidth()) + "x"

@@ -118,7 +118,7 @@ bool linkPanelAvailable (const RollContext& context)
 Instance selfOf (const RollContext& context)
 {
     auto* p = context.services.processor;
-    return p != nullptr ? static_cast<Instance> (&processor::settingsFacet (p)->audioProcessor()) : nullptr;
+    return p != nullptr ? processor::sketchFacet (p)->selfInstance() : nullptr;
 }
 
 void loadHiddenLinkInstances (const RollContext& context)
