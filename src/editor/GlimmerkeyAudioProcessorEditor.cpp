@@ -7,20 +7,22 @@
 using glimmerkey::editor::DefaultEditorServices;
 using glimmerkey::editor::EditorServices;
 
-GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (glimmerkey::processor::WindowFacingProcessor& p)
-    : GlimmerkeyAudioProcessorEditor (std::make_unique<DefaultEditorServices> (p), nullptr)
+GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (juce::AudioProcessor& framework,
+                                                                glimmerkey::processor::WindowFacingProcessor& p)
+    : GlimmerkeyAudioProcessorEditor (framework, std::make_unique<DefaultEditorServices> (p), nullptr)
 {
 }
 
-GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (const EditorServices& given)
-    : GlimmerkeyAudioProcessorEditor (nullptr, &given)
+GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (juce::AudioProcessor& framework, const EditorServices& given)
+    : GlimmerkeyAudioProcessorEditor (framework, nullptr, &given)
 {
 }
 
 // Exactly one of `own` and `given` supplies the services.
-GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (std::unique_ptr<DefaultEditorServices> own,
+GlimmerkeyAudioProcessorEditor::GlimmerkeyAudioProcessorEditor (juce::AudioProcessor& framework,
+                                                                std::unique_ptr<DefaultEditorServices> own,
                                                                 const EditorServices* given)
-    : juce::AudioProcessorEditor ((own != nullptr ? own->services() : *given).processor.audioProcessor()),
+    : juce::AudioProcessorEditor (framework),
       ownServices (std::move (own)),
       services (ownServices != nullptr ? ownServices->services() : *given),
       views (services.processor.getMainSequence(), services)

@@ -32,10 +32,12 @@ public:
     using PillCalloutHit = glimmerkey::editor::PillCalloutHit;
     using WindowGrip = glimmerkey::editor::WindowGrip;
 
-    /** A window over the processor with the real services (what the plug-in opens). */
-    explicit GlimmerkeyAudioProcessorEditor (glimmerkey::processor::WindowFacingProcessor& processor);
+    /** A window over the processor with the real services (what the plug-in opens). `framework`
+        is the same processor as JUCE's editor base class takes it: the maker hands it over, since
+        the window reaches the processor only through its facets. */
+    GlimmerkeyAudioProcessorEditor (juce::AudioProcessor& framework, glimmerkey::processor::WindowFacingProcessor& processor);
     /** A window over the given services (tests pass fakes); they must outlive the window. */
-    explicit GlimmerkeyAudioProcessorEditor (const glimmerkey::editor::EditorServices& services);
+    GlimmerkeyAudioProcessorEditor (juce::AudioProcessor& framework, const glimmerkey::editor::EditorServices& services);
     ~GlimmerkeyAudioProcessorEditor() override;
 
     //==============================================================================
@@ -138,7 +140,7 @@ public:
     void setPaintReport (glimmerkey::prefs::PaintReport* report) { parts.painter.setPaintReport (report); }
 
 private:
-    GlimmerkeyAudioProcessorEditor (std::unique_ptr<glimmerkey::editor::DefaultEditorServices> own,
+    GlimmerkeyAudioProcessorEditor (juce::AudioProcessor& framework, std::unique_ptr<glimmerkey::editor::DefaultEditorServices> own,
                                     const glimmerkey::editor::EditorServices* given);
 
     std::unique_ptr<glimmerkey::editor::DefaultEditorServices> ownServices;

@@ -327,6 +327,28 @@ void GlimmerkeyAudioProcessor::setVoiceBusIndex (int index)
     suspendProcessing (false);
 }
 
+GlimmerkeyAudioProcessor::MacroMapping GlimmerkeyAudioProcessor::macroMapping (int slot) const
+{
+    const auto* macro = instruments.parameters().macro (slot);
+    if (macro == nullptr)
+        return {};
+    return { macro->isMapped(), macro->getMappedName() };
+}
+
+void GlimmerkeyAudioProcessor::setTriggerCues (std::vector<glimmerkey::processor::TriggerCue> cues)
+{
+    auto& triggers = sketch.triggers();
+    const auto lock = triggers.lockLists();
+    triggers.cues() = std::move (cues);
+}
+
+void GlimmerkeyAudioProcessor::clearTriggerCues()
+{
+    auto& triggers = sketch.triggers();
+    const auto lock = triggers.lockLists();
+    triggers.cues().clear();
+}
+
 GlimmerkeyAudioProcessor::LearnedController GlimmerkeyAudioProcessor::learnedController() const noexcept
 {
     // The count first: a learn that sees it change then reads the move that changed it, or a later one.

@@ -108,7 +108,11 @@ public:
 
     //==============================================================================
     // The window-facing interface: the plug-in object and its host
-    juce::AudioProcessor& audioProcessor() noexcept override { return *this; }
+    juce::AudioProcessor::WrapperType pluginWrapperType() const noexcept override { return wrapperType; }
+    double hostSampleRate() const noexcept override { return getSampleRate(); }
+    int hostBlockSize() const noexcept override { return getBlockSize(); }
+    int reportedLatencySamples() const noexcept override { return getLatencySamples(); }
+    int inputChannelCount() const noexcept override { return getTotalNumInputChannels(); }
     bool isStandalone() const override { return runsAsStandalone(); }
     bool hostIsBitwig() const override { return isHostBitwig(); }
     void withRenderLock (const std::function<void()>& work) override
@@ -135,7 +139,7 @@ public:
     glimmerkey::model::Arrangement& arrangement() noexcept override { return sketch.arrangement(); }
     void ensureArrangement() override { sketch.ensureArrangement(); }
     void updatePlaylistPlayback() override;
-    glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept override { return sketch.store(); }
+    glimmerkey::processor::state::ProcessorStateStore& stateStore() noexcept { return sketch.store(); }
     glimmerkey::processor::state::ViewStateMirror& viewState() noexcept { return sketch.store().viewState; }
     glimmerkey::processor::state::ViewStateValues viewValues() const override { return sketch.store().viewState.values(); }
     void readViewValues (const std::function<void (const glimmerkey::processor::state::ViewStateValues&)>& read) const override
@@ -146,6 +150,28 @@ public:
     {
         sketch.store().viewState.edit (edit);
     }
+    int boundPatternId() const override;
+    void setBoundPatternId (int patternId) override;
+    juce::String sketchFilePath() const override;
+    void setSketchFilePath (const juce::String& path) override;
+    juce::String instanceName() const override;
+    void setInstanceName (const juce::String& name) override;
+    SavedLoop savedLoop() const override;
+    void setSavedLoop (const SavedLoop& loop) override;
+    void stretchSavedLoopEnd (const std::function<double (double)>& stretch) override;
+    void forgetLoopEndAndSketchFile() override;
+    void startNewSketchIdentity (std::uint64_t notesVersion) override;
+    void markSketchNotesSaved (std::uint64_t notesVersion) override;
+    NoteDesignLists noteDesignLists() const override;
+    void setNoteDesignLists (NoteDesignLists lists) override;
+    std::vector<glimmerkey::processor::state::VideoMarker> videoMarkers() const override;
+    void setVideoMarkers (std::vector<glimmerkey::processor::state::VideoMarker> markers) override;
+    void setCustomNoteSettings (const glimmerkey::processor::state::CustomNoteSettings& settings) override;
+    bool stateWasRestored() const noexcept override { return sketch.store().stateRestored.load(); }
+    bool onboardingChoiceReceived() const noexcept override { return sketch.store().onboardingChoiceReceived.load(); }
+    void markOnboardingChoiceReceived() noexcept override { sketch.store().onboardingChoiceReceived.store (true); }
+    bool takeDefaultTemplateTurn() noexcept override { return ! sketch.store().defaultTemplateConsidered.exchange (true); }
+    bool takeStateLoaded() noexcept override { return sketch.store().stateLoaded.exchange (false); }
     void saveState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
     void restoreState (const void* data, int sizeInBytes) override
     {
@@ -160,7 +186,14 @@ public:
     void beginSketchRevision (const juce::String& kind) override;
     void endSketchRevision (bool succeeded) override;
     void dropKeptHostedElement() override;
-    glimmerkey::processor::TriggerPublisher& triggers() noexcept override { return sketch.triggers(); }
+    glimmerkey::processor::TriggerPublisher& triggers() noexcept { return sketch.triggers(); }
+    std::vector<glimmerkey::processor::TriggerCue> triggerCues() const override { return sketch.triggers().cues(); }
+    void setTriggerCues (std::vector<glimmerkey::processor::TriggerCue> cues) override;
+    void clearTriggerCues() override;
+    glimmerkey::processor::TriggerRouteList& triggerRoutes() noexcept override { return sketch.triggers(); }
+    int armedCueIndex() const noexcept override { return sketch.triggers().armedCueIndex(); }
+    void armCueLearn (int cueIndex) noexcept override { sketch.triggers().armCueLearn (cueIndex); }
+    void cancelCueLearn() override { sketch.triggers().cancelCueLearn(); }
     void publishTriggerState() override { sketch.triggers().publishTriggerState(); }
     glimmerkey::processor::TriggerPlayback& triggerPlayback() noexcept { return renderer.triggerPlayback(); }
     bool cuesStartedPlayback() const noexcept override;
@@ -171,6 +204,7 @@ public:
     void cancelCueRouteLearn() noexcept override;
     int takeLearnedCueRoute (int& controller) noexcept override;
     glimmerkey::processor::InstanceLinks& instanceLinks() noexcept { return sketch.links(); }
+    LinkedInstance selfInstance() const noexcept override { return this; }
     LinkedInstance linkSource() const override { return sketch.links().getLinkSource(); }
     LinkedInstance synthSource() const override { return sketch.links().getSynthSource(); }
     bool followInstance (LinkedInstance source) override;
@@ -224,7 +258,15 @@ public:
     void stopRenderPlayHead() noexcept override { instruments.playHead().playing = false; }
     int pitchBendRange() const noexcept override { return renderer.pitchBendRange(); }
     std::pair<int, int> timeSignature() const noexcept override { return transport.timeSignature(); }
-    glimmerkey::processor::ProcessorParameters& parameters() noexcept override { return instruments.parameters(); }
+    glimmerkey::processor::ProcessorParameters& parameters() noexcept { return instruments.parameters(); }
+    MacroMapping macroMapping (int slot) const override;
+    void assignMacroMapping (int slot, int target, const juce::String& name, int kind) override
+    {
+        instruments.parameters().assignParameterMapping (slot, target, name, kind);
+    }
+    void clearMacroMapping (int slot) override { instruments.parameters().clearParameterMapping (slot); }
+    int mapFxMixToMacro (int fxSlot, const juce::String& name) override { return instruments.parameters().mapFxMix (fxSlot, name); }
+    float stateSelectValue() const noexcept override { return instruments.parameters().stateSelect().get(); }
 
     // Preview, audition and the processor's own play head
     glimmerkey::processor::LocalPlayback& localPlayback() noexcept { return renderer.localPlayback(); }

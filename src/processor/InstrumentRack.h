@@ -34,6 +34,7 @@ public:
     BuiltInSampler& sampler() noexcept { return builtInSampler; }
     SoundFontPlayer& soundFont() noexcept { return soundFontPlayer; }
     ProcessorParameters& parameters() noexcept { return *macroParameters; }
+    const ProcessorParameters& parameters() const noexcept { return *macroParameters; }
     /** The play head the hosted plug-ins see; the block moves it. */
     GlimmerkeyPlayHead& playHead() noexcept { return ownPlayHead; }
     /** Macro lanes reach the macro parameters' targets through the parameter mapping. */

@@ -41,6 +41,7 @@ public:
     PlaybackFeed& playbackFeed() noexcept { return feed; }
 
     TriggerPublisher& triggers() noexcept { return triggerState; }
+    const TriggerPublisher& triggers() const noexcept { return triggerState; }
     InstanceLinks& links() noexcept { return instanceLinks; }
     const InstanceLinks& links() const noexcept { return instanceLinks; }
     state::ProcessorStateStore& store() noexcept { return savedState; }

@@ -2,7 +2,9 @@
 
 #include "model/NoteData.h"
 #include "model/sequence/PublishTimings.h"
+#include "processor/state/SketchLists.h"
 #include "processor/state/ViewStateValues.h"
+#include "processor/triggers/TriggerCue.h"
 
 #include <juce_core/juce_core.h>
 
@@ -19,11 +21,10 @@ class NoteSequence;
 
 namespace glimmerkey::processor
 {
-class TriggerPublisher;
+class TriggerRouteList;
 
 namespace state
 {
-struct ProcessorStateStore;
 } // namespace state
 
 /** The window's view of the sketch and its saved states: the sequences and the arrangement, the
@@ -56,8 +57,54 @@ public:
         pattern's notes, or the flattened playlist). */
     virtual void collectPlaybackNotes (NoteList& out) = 0;
 
-    /** The saved document: identity, lists the window edits, restore flags and its document lock. */
-    virtual state::ProcessorStateStore& stateStore() noexcept = 0;
+    /** The saved document. Each call below reads or writes its values under the document lock, so
+        a host saving on another thread sees them whole; a list is returned as a copy made under it. */
+    /** The arrangement pattern the sketch's notes are bound to; 0: none. */
+    virtual int boundPatternId() const = 0;
+    virtual void setBoundPatternId (int patternId) = 0;
+    /** The sketch file the state belongs to (empty: none), and the name this instance shows other instances. */
+    virtual juce::String sketchFilePath() const = 0;
+    virtual void setSketchFilePath (const juce::String& path) = 0;
+    virtual juce::String instanceName() const = 0;
+    virtual void setInstanceName (const juce::String& name) = 0;
+    /** The loop end as the roll last left it (a negative beat: the loop end follows the notes). */
+    struct SavedLoop
+    {
+        double endBeat = -1.0;
+        bool endManual = false;
+        double wrapStart = 0.0;
+        double endEffective = 0.0;
+    };
+    virtual SavedLoop savedLoop() const = 0;
+    virtual void setSavedLoop (const SavedLoop& loop) = 0;
+    /** A set loop end (a positive beat) becomes `stretch (beat)`, read and written under one lock. */
+    virtual void stretchSavedLoopEnd (const std::function<double (double)>& stretch) = 0;
+    /** A new sketch: the loop end follows the notes again and no sketch file is bound. */
+    virtual void forgetLoopEndAndSketchFile() = 0;
+    /** A new sketch's identity with no revision history, counted as saved at `notesVersion`. */
+    virtual void startNewSketchIdentity (std::uint64_t notesVersion) = 0;
+    /** The sketch's notes at `notesVersion` are what its file holds now. */
+    virtual void markSketchNotesSaved (std::uint64_t notesVersion) = 0;
+    /** The note designs and expression gradients the user saved, both read or both replaced at once. */
+    struct NoteDesignLists
+    {
+        std::vector<state::SavedDesign> designs;
+        std::vector<state::SavedExpressionGradient> gradients;
+    };
+    virtual NoteDesignLists noteDesignLists() const = 0;
+    virtual void setNoteDesignLists (NoteDesignLists lists) = 0;
+    virtual std::vector<state::VideoMarker> videoMarkers() const = 0;
+    virtual void setVideoMarkers (std::vector<state::VideoMarker> markers) = 0;
+    virtual void setCustomNoteSettings (const state::CustomNoteSettings& settings) = 0;
+    /** Whether any state was restored on this instance: the window skips its first-use steps. */
+    virtual bool stateWasRestored() const noexcept = 0;
+    /** Whether the user chose an output mode in an onboarding on this instance; a later window does not ask again. */
+    virtual bool onboardingChoiceReceived() const noexcept = 0;
+    virtual void markOnboardingChoiceReceived() noexcept = 0;
+    /** True the first time it is asked on this instance: only the first window may apply the default template. */
+    virtual bool takeDefaultTemplateTurn() noexcept = 0;
+    /** Whether a state was restored since the last call (the editor's timer re-selects its playlist pattern). */
+    virtual bool takeStateLoaded() noexcept = 0;
     /** The window's own saved values (zoom, tools, panel sizes...), kept with the sketch: one by
         its key, a copy of all of them, or a batch of sets in one go. Any thread; each under the
         values' lock. */
@@ -102,12 +149,25 @@ public:
         the user's (at the next loop), not at the automation's timing. */
     virtual void clearStateRequestTarget() {}
 
-    /** Trigger cues and modulation routes (edit, then publishTriggerState), and cue learn. */
-    virtual TriggerPublisher& triggers() noexcept = 0;
+    /** The trigger cues as the message thread edits them (publishTriggerState hands them to the
+        audio thread): read as a copy, replaced or cleared under the lock a host's save copies under. */
+    virtual std::vector<TriggerCue> triggerCues() const = 0;
+    virtual void setTriggerCues (std::vector<TriggerCue> cues) = 0;
+    virtual void clearTriggerCues() = 0;
+    /** The modulation routes, which the trigger dialog's matrix edits in place for as long as it is
+        open (edit, then publishTriggerState). */
+    virtual TriggerRouteList& triggerRoutes() noexcept = 0;
+    /** Cue learn: the cue armed to take the next played key (-1: none), arming one, and stopping
+        (a learned key not yet taken is dropped). */
+    virtual int armedCueIndex() const noexcept = 0;
+    virtual void armCueLearn (int cueIndex) noexcept = 0;
+    virtual void cancelCueLearn() = 0;
     virtual void publishTriggerState() = 0;
 
     /** Another instance of the plug-in in this process, as the instance registry names it. */
     using LinkedInstance = const void*;
+    /** This instance, as the instance registry names it. */
+    virtual LinkedInstance selfInstance() const noexcept = 0;
     /** The instance whose notes this one edits (nullptr: its own), and the one whose instrument
         set-up it plays through (nullptr: its own). */
     virtual LinkedInstance linkSource() const = 0;

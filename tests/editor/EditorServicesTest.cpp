@@ -30,7 +30,7 @@ TEST (EditorServices, AWindowBuiltOverFakesUsesThemAndReachesTheProcessorThrough
     const editor::EditorServices services { processor, prefs::Preferences::instance(), prefs::ThemeStore::instance(),
                                             prefs::ShortcutRegistry::instance(), clock, toasts, files, jobs,
                                             editor::OnlineServices::processWide() };
-    GlimmerkeyAudioProcessorEditor window (services);
+    GlimmerkeyAudioProcessorEditor window (processor, services);
 
     EXPECT_EQ (&window.getServices().toasts, &toasts);
     EXPECT_EQ (&window.getServices().processor, static_cast<processor::WindowFacingProcessor*> (&processor));
@@ -45,7 +45,7 @@ TEST (EditorServices, AWindowBuiltOverFakesUsesThemAndReachesTheProcessorThrough
 TEST (EditorServices, TheWindowTheHostOpensHasTheRealServices)
 {
     GlimmerkeyAudioProcessor processor;
-    GlimmerkeyAudioProcessorEditor window (processor);
+    GlimmerkeyAudioProcessorEditor window (processor, processor);
     const auto& services = window.getServices();
     EXPECT_EQ (&services.preferences, &prefs::Preferences::instance());
     EXPECT_EQ (&services.themes, &prefs::ThemeStore::instance());

@@ -9,6 +9,7 @@
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
+#include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "instruments/SoundFontControls.h"
@@ -211,8 +212,8 @@ TEST (WindowFacingCalls, FollowingAnInstanceThatFollowsThisOneIsRefusedOnceAndNo
     GlimmerkeyAudioProcessor mine, other;
     processor::WindowFacingSketch& here = mine;
     processor::WindowFacingSketch& there = other;
-    const void* mineId = &mine.audioProcessor();
-    const void* otherId = &other.audioProcessor();
+    const void* mineId = here.selfInstance();
+    const void* otherId = there.selfInstance();
 
     ASSERT_TRUE (there.followInstance (mineId));
     EXPECT_FALSE (here.followInstance (otherId));
@@ -245,5 +246,73 @@ TEST (WindowFacingCalls, ASoundFontRenderStartsFromSilenceWithTheOutputModesBend
     audio.clear();
     window.renderInstrument (soundFont, audio, midi);
     EXPECT_EQ (audio.getMagnitude (0, 0, 512), 0.0f) << "the render began with the live note still sounding";
+}
+
+TEST (WindowFacingCalls, AMacroIsReadBySlotAndNoSlotOutsideTheMacrosIsMapped)
+{
+    GlimmerkeyAudioProcessor p;
+    processor::WindowFacingSettings& window = p;
+    window.assignMacroMapping (3, 1, "Cutoff", -1);
+
+    const auto mapped = window.macroMapping (3);
+    EXPECT_TRUE (mapped.mapped);
+    EXPECT_EQ (mapped.name, "Cutoff");
+    EXPECT_FALSE (window.macroMapping (2).mapped);
+    for (const int outside : { -1, 128 })
+    {
+        SCOPED_TRACE (outside);
+        EXPECT_FALSE (window.macroMapping (outside).mapped);
+        EXPECT_TRUE (window.macroMapping (outside).name.isEmpty());
+    }
+    window.clearMacroMapping (3);
+    EXPECT_FALSE (window.macroMapping (3).mapped);
+}
+
+TEST (WindowFacingCalls, OnlyTheFirstWindowGetsTheDefaultTemplateAndARestoreIsTakenOnce)
+{
+    GlimmerkeyAudioProcessor source, p;
+    processor::WindowFacingSketch& window = p;
+    EXPECT_TRUE (window.takeDefaultTemplateTurn());
+    EXPECT_FALSE (window.takeDefaultTemplateTurn()) << "a second window may apply the default template";
+    EXPECT_FALSE (window.stateWasRestored());
+    EXPECT_FALSE (window.takeStateLoaded());
+
+    juce::MemoryBlock bytes;
+    processor::WindowFacingSketch& from = source;
+    from.saveState (bytes);
+    window.restoreState (bytes.getData(), (int) bytes.getSize());
+    EXPECT_TRUE (window.stateWasRestored());
+    EXPECT_TRUE (window.takeStateLoaded());
+    EXPECT_FALSE (window.takeStateLoaded()) << "one restore re-selected the pattern twice";
+    EXPECT_TRUE (window.stateWasRestored()) << "taking the restore forgot that there was one";
+}
+
+TEST (WindowFacingCalls, AStretchMovesOnlyASetLoopEndAndLeavesTheRestOfTheSavedLoop)
+{
+    struct Case
+    {
+        const char* name;
+        double endBeat;
+        double stretched;
+    };
+    const Case cases[] = {
+        { "a set loop end", 8.0, 12.0 },
+        { "the loop end follows the notes", -1.0, -1.0 },
+        { "a loop end at the start", 0.0, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GlimmerkeyAudioProcessor p;
+        processor::WindowFacingSketch& window = p;
+        window.setSavedLoop ({ c.endBeat, true, 2.0, 30.0 });
+        window.stretchSavedLoopEnd ([] (double beat) { return beat * 1.5; });
+
+        const auto loop = window.savedLoop();
+        EXPECT_DOUBLE_EQ (loop.endBeat, c.stretched);
+        EXPECT_TRUE (loop.endManual);
+        EXPECT_DOUBLE_EQ (loop.wrapStart, 2.0);
+        EXPECT_DOUBLE_EQ (loop.endEffective, 30.0);
+    }
 }
 } // namespace

@@ -9,6 +9,8 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
+#include "processor/triggers/TriggerCue.h"
+#include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
 #include "uikit/CueColours.h"
 #include "uikit/UiFonts.h"
@@ -95,9 +97,9 @@ void MidiTriggerDialog::setLearnCue (int index)
     if (processor == nullptr)
         return;
     if (index >= 0)
-        processor::sketchFacet (processor)->triggers().armCueLearn (index);
+        processor::sketchFacet (processor)->armCueLearn (index);
     else
-        processor::sketchFacet (processor)->triggers().cancelCueLearn();
+        processor::sketchFacet (processor)->cancelCueLearn();
 }
 
 juce::String MidiTriggerDialog::keyText (const processor::TriggerCue& cue) const
@@ -698,12 +700,12 @@ void MidiTriggerDialog::timerCallback()
     const auto [num, den] = processor::transportFacet (processor)->timeSignature();
     barOffsetBeats = model::barOffsetBeats (num, den, processor::settingsFacet (processor)->processorSettings().loopStartBar.load());
     adoptProcessorChanges();
-    if (learnCue >= 0 && processor::sketchFacet (processor)->triggers().armedCueIndex() < 0)
+    if (learnCue >= 0 && processor::sketchFacet (processor)->armedCueIndex() < 0)
     {
         // The processor took the next played key for this cue (or the learn was cancelled).
         learnedCue = learnCue;
         learnCue = -1;
-        const auto& list = processor::sketchFacet (processor)->triggers().cues();
+        const auto list = processor::sketchFacet (processor)->triggerCues();
         if (learnedCue < (int) cues.size() && learnedCue < (int) list.size())
         {
             cues[(std::size_t) learnedCue].note = list[(std::size_t) learnedCue].note;

@@ -6,7 +6,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/triggers/TriggerPublisher.h"
+#include "processor/triggers/TriggerCue.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ void MidiTriggerDialog::markProcessorStateSeen()
         return;
     const auto& settings = processor::settingsFacet (processor)->processorSettings();
     seen.valid = true;
-    seen.cues = processor::sketchFacet (processor)->triggers().cues();
+    seen.cues = processor::sketchFacet (processor)->triggerCues();
     seen.enabled = settings.triggerEnabled.load();
     seen.loopWhileHeld = settings.triggerLoopWhileHeld.load();
     seen.tieAtLoop = settings.triggerTieAtLoop.load();
@@ -49,7 +49,7 @@ bool MidiTriggerDialog::adoptProcessorChanges()
         return false;
     }
     const auto& settings = processor::settingsFacet (processor)->processorSettings();
-    const auto& now = processor::sketchFacet (processor)->triggers().cues();
+    const auto now = processor::sketchFacet (processor)->triggerCues();
     if (sameTriggerCues (now, seen.cues) && settings.triggerEnabled.load() == seen.enabled
         && settings.triggerLoopWhileHeld.load() == seen.loopWhileHeld && settings.triggerTieAtLoop.load() == seen.tieAtLoop)
         return false;

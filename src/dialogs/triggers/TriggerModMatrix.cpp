@@ -10,8 +10,11 @@
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/triggers/CurveEvaluation.h"
+#include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerModulation.h"
+#include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerPublisher.h"
+#include "processor/triggers/TriggerRouteList.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::dialogs
@@ -52,17 +55,17 @@ void ensureCurve (processor::TriggerModRoute& route)
 
 std::vector<processor::TriggerModRoute>& MidiTriggerDialog::routes()
 {
-    return processor != nullptr ? processor::sketchFacet (processor)->triggers().routes() : localRoutes;
+    return processor != nullptr ? processor::sketchFacet (processor)->triggerRoutes().routes() : localRoutes;
 }
 
 const std::vector<processor::TriggerModRoute>& MidiTriggerDialog::routes() const
 {
-    return processor != nullptr ? processor::sketchFacet (processor)->triggers().routes() : localRoutes;
+    return processor != nullptr ? processor::sketchFacet (processor)->triggerRoutes().routes() : localRoutes;
 }
 
 std::unique_lock<std::mutex> MidiTriggerDialog::lockRoutes() const
 {
-    return processor != nullptr ? processor::sketchFacet (processor)->triggers().lockLists() : std::unique_lock<std::mutex>();
+    return processor != nullptr ? processor::sketchFacet (processor)->triggerRoutes().lockLists() : std::unique_lock<std::mutex>();
 }
 
 bool MidiTriggerDialog::matrixOpen() const
@@ -72,9 +75,9 @@ bool MidiTriggerDialog::matrixOpen() const
 
 double MidiTriggerDialog::routeInputValue (int i) const
 {
-    if (processor == nullptr || i < 0 || i >= (int) processor::sketchFacet (processor)->triggers().routes().size())
+    if (processor == nullptr || i < 0 || i >= (int) processor::sketchFacet (processor)->triggerRoutes().routes().size())
         return 0.0;
-    const auto& route = processor::sketchFacet (processor)->triggers().routes()[(std::size_t) i];
+    const auto& route = processor::sketchFacet (processor)->triggerRoutes().routes()[(std::size_t) i];
     const auto values = processor::transportFacet (processor)->cueRouteInputs();
     switch (route.source)
     {
@@ -403,10 +406,10 @@ juce::PopupMenu MidiTriggerDialog::sourceMenu (int i)
     juce::PopupMenu binding;
     binding.addItem (50, "Global (all voices)", true, route.bind == 0);
     binding.addItem (51, "Follow Trigger (per-cue)", true, route.bind == 2);
-    if (processor != nullptr && ! processor::sketchFacet (processor)->triggers().cues().empty())
+    const auto list = processor != nullptr ? processor::sketchFacet (processor)->triggerCues() : std::vector<processor::TriggerCue>();
+    if (! list.empty())
     {
         juce::PopupMenu bound;
-        const auto& list = processor::sketchFacet (processor)->triggers().cues();
         for (int c = 0; c < (int) list.size() && 60 + c <= 79; ++c)
         {
             const auto& cue = list[(std::size_t) c];

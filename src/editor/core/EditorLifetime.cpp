@@ -35,8 +35,7 @@
 #include "views/synth/EditorRetirement.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
-#include "processor/state/ProcessorStateStore.h"
-#include "processor/triggers/TriggerPublisher.h"
+#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacingProcessor.h"
 
 namespace glimmerkey::editor
@@ -80,12 +79,7 @@ void EditorLifetime::open()
                               },
                               [roll] { return roll->pitchDivisionStep(); } });
 
-    int bound;
-    {
-        auto& store = p.stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        bound = store.boundPatternId;
-    }
+    const int bound = p.boundPatternId();
     if (bound != 0 && bound != ctx.state.playlist.shownPatternId && p.arrangement().findPattern (bound) != nullptr)
         ctx.parts.panels.openPatternInRoll (bound, ctx.parts.panels.patternOrigin (bound));
 
@@ -283,7 +277,7 @@ void EditorLifetime::postStartUpCalls()
 
     auto& p = ctx.processor();
     auto& prefs = ctx.services.preferences;
-    if (p.audioProcessor().wrapperType == juce::AudioProcessor::wrapperType_Undefined && p.hostIsBitwig()
+    if (p.pluginWrapperType() == juce::AudioProcessor::wrapperType_Undefined && p.hostIsBitwig()
         && ! prefs.bitwigTipShown && ! prefs.clapNoteExpressions)
         postWhileAliveAfter (2500, w, [c] (juce::AudioProcessorEditor&) {
             auto& settings = c->services.preferences;
@@ -306,7 +300,7 @@ void EditorLifetime::close()
     v.automationPanel.clearBorrowedControls();
     synth_notices::remove (ctx);
     settings.probeEnabled.store (false);
-    p.triggers().cancelCueLearn();
+    p.cancelCueLearn();
 
     gamepadlink::disconnect (ctx);
     ctx.parts.timer.stop();

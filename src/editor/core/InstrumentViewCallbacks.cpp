@@ -11,7 +11,6 @@
 #include "platform/FileChooserPresenter.h"
 #include "editor/EditorServices.h"
 #include "processor/OutputMonitors.h"
-#include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "pianoroll/lanes/ParameterLanes.h"
@@ -78,7 +77,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
             request.filesAndFolders = true;
             c->services.fileChoosers.chooseFile (request, std::move (answer));
         };
-        sources.mapMixToMacro = [&p] (int slot, const juce::String& name) { return processor::settingsFacet (p).parameters().mapFxMix (slot, name); };
+        sources.mapMixToMacro = [&p] (int slot, const juce::String& name) { return processor::settingsFacet (p).mapFxMixToMacro (slot, name); };
         mixer.setSources (sources);
     }
     // Effect editors open docked over the synth view.
@@ -109,16 +108,10 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         ParamMappingStrip::Mappings m;
         m.host = &processor::instrumentsFacet (p).synthHost();
         m.chain = &processor::instrumentsFacet (p).fxChain();
-        m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { processor::settingsFacet (p).parameters().assignParameterMapping (slot, target, name, owner); };
-        m.clear = [&p] (int slot) { processor::settingsFacet (p).parameters().clearParameterMapping (slot); };
-        m.isBound = [&p] (int slot) {
-            auto* macro = processor::settingsFacet (p).parameters().macro (slot);
-            return macro != nullptr && macro->isMapped();
-        };
-        m.boundName = [&p] (int slot) {
-            auto* macro = processor::settingsFacet (p).parameters().macro (slot);
-            return macro != nullptr ? macro->getMappedName() : juce::String();
-        };
+        m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { processor::settingsFacet (p).assignMacroMapping (slot, target, name, owner); };
+        m.clear = [&p] (int slot) { processor::settingsFacet (p).clearMacroMapping (slot); };
+        m.isBound = [&p] (int slot) { return processor::settingsFacet (p).macroMapping (slot).mapped; };
+        m.boundName = [&p] (int slot) { return processor::settingsFacet (p).macroMapping (slot).name; };
         strip->setMappings (std::move (m));
     }
     strip->onShowMpeGuide = [c] (const juce::String& name, const juce::String& text) { c->parts.menus.showGuide (name, text); };

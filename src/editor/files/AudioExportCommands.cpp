@@ -266,7 +266,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     savedOutputEnabled = live.outputEnabled.exchange (false);
 
     files::AudioRenderSettings s;
-    const double deviceRate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
+    const double deviceRate = p.hostSampleRate() > 0.0 ? p.hostSampleRate() : 44100.0;
     s.sampleRate = forScan ? deviceRate : settings.sampleRate;
     s.blockSize = 512;
     s.tempo = exportTempo();
@@ -311,8 +311,8 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
         instrumentCallback = prepareInstrument (p, p.renderPlayHead(), instrument, s.sampleRate, s.blockSize, s);
     });
     restoreInstrument = [&p, instrument, s] {
-        const double rate = p.audioProcessor().getSampleRate() > 0.0 ? p.audioProcessor().getSampleRate() : 44100.0;
-        const int block = p.audioProcessor().getBlockSize() > 0 ? p.audioProcessor().getBlockSize() : 512;
+        const double rate = p.hostSampleRate() > 0.0 ? p.hostSampleRate() : 44100.0;
+        const int block = p.hostBlockSize() > 0 ? p.hostBlockSize() : 512;
         p.withRenderLock ([&] {
             p.forgetCCLaneOutput();
             setHostedNonRealtime (p, false);

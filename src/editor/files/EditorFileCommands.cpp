@@ -9,7 +9,6 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
-#include "processor/state/ProcessorStateStore.h"
 
 namespace glimmerkey::editor
 {
@@ -63,7 +62,7 @@ void EditorFileCommands::tick (const TickContext& t)
 {
     if (t.firstTick)
     {
-        const bool firstEditor = ! ctx.processor().stateStore().defaultTemplateConsidered.exchange (true);
+        const bool firstEditor = ctx.processor().takeDefaultTemplateTurn();
         templates.applyDefaultTemplateIfFresh (firstEditor);
     }
     autosave.tick();

@@ -22,8 +22,7 @@
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/TransportState.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ProcessorStateStore.h"
-#include "processor/triggers/TriggerPublisher.h"
+#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingInstruments.h"
@@ -451,13 +450,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     roll.loopMarkerGhosted = true;
     roll.loopWrapStart = roll.loopStartBeat = 0.0;
     roll.loopCount = 0.0;
-    auto& store = processor::sketchFacet (p).stateStore();
-    {
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.document.loopEndBeat = -1.0;
-        store.document.loopEndManual = false;
-        store.sketchFilePath.clear();
-    }
+    processor::sketchFacet (p).forgetLoopEndAndSketchFile();
     // The processor's own copies: a state saved before the window closes again must not bring
     // back the old sketch's live loop marker or its count of passes.
     processor::sketchFacet (p).setViewValue (processor::state::viewkeys::loopMarkerGhosted, true);
@@ -470,10 +463,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
 
     main.setCCLanes ({});
     pianoroll::scanLayers::clearScanLayers (roll.context());
-    {
-        const auto lock = processor::sketchFacet (p).triggers().lockLists();
-        processor::sketchFacet (p).triggers().cues().clear();
-    }
+    processor::sketchFacet (p).clearTriggerCues();
     processor::sketchFacet (p).publishTriggerState();
 
     auto& synth = ctx.views.synthView;
@@ -492,8 +482,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
         ctx.parts.panels.showBuiltInInstrument (0, false);
 
     // A new sketch: a new identity with no revision history, counted as saved as it is.
-    store.revision.setIdentity ({ model::newSketchUuid() });
-    store.revision.markNotesSaved (main.version());
+    processor::sketchFacet (p).startNewSketchIdentity (main.version());
     roll.repaint();
 }
 } // namespace glimmerkey::editor

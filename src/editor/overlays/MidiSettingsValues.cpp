@@ -44,7 +44,7 @@ void MidiSettingsSession::fillSettings()
     w.outputRate = midi.midiOutputRate();
     w.passthrough = midi.midiOutputPassthrough();
     w.perNoteBends = ctx.services.preferences.clapNoteExpressions;
-    const auto wrapper = settings.audioProcessor().wrapperType;
+    const auto wrapper = settings.pluginWrapperType();
     w.showHostSection = wrapper != juce::AudioProcessor::wrapperType_Standalone;
     // The CLAP build runs without a JUCE wrapper type.
     w.showPerNoteBends = wrapper == juce::AudioProcessor::wrapperType_Undefined && settings.hostIsBitwig();

@@ -23,9 +23,9 @@ juce::String ms (float value)
 
 float audioLoadPercent (EditorContext& ctx, float blockMs)
 {
-    auto& ap = processor::settingsFacet (ctx.processor()).audioProcessor();
-    const double rate = ap.getSampleRate();
-    const int block = ap.getBlockSize();
+    const auto& settings = processor::settingsFacet (ctx.processor());
+    const double rate = settings.hostSampleRate();
+    const int block = settings.hostBlockSize();
     if (rate <= 0.0 || block <= 0)
         return 0.0f;
     return (float) (blockMs / (block / rate * 1000.0) * 100.0);
@@ -47,13 +47,12 @@ juce::StringArray PerfOverlay::lines (EditorContext& ctx)
     auto& settings = processor::settingsFacet (ctx.processor());
     auto& sketch = processor::sketchFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
-    auto& ap = settings.audioProcessor();
     const auto d = feeds.diagnostics();
     const float engine = d.enginePeakMs.load(), fx = d.fxPeakMs.load();
     const float block = engine + fx;
-    const double rate = ap.getSampleRate();
-    const int size = ap.getBlockSize();
-    const int latency = juce::jmax (0, ap.getLatencySamples());
+    const double rate = settings.hostSampleRate();
+    const int size = settings.hostBlockSize();
+    const int latency = juce::jmax (0, settings.reportedLatencySamples());
 
     juce::StringArray out;
     out.add ("AUDIO " + ms (block) + "  (" + juce::String (audioLoadPercent (ctx, block), 1) + "% of " + juce::String (size)

@@ -67,13 +67,13 @@ void PerfTraceSession::recordTimerCallback (double ms) noexcept
 
 hosting::PerfTrace::Setting PerfTraceSession::setting() const
 {
-    auto& processor = processor::settingsFacet (ctx.processor()).audioProcessor();
+    const auto& settings = processor::settingsFacet (ctx.processor());
     hosting::PerfTrace::Setting s;
-    s.wrapper = juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType);
+    s.wrapper = juce::AudioProcessor::getWrapperTypeDescription (settings.pluginWrapperType());
     s.host = juce::PluginHostType().getHostDescription();
     s.os = juce::SystemStats::getOperatingSystemName();
-    s.sampleRate = processor.getSampleRate();
-    s.blockSize = processor.getBlockSize();
+    s.sampleRate = settings.hostSampleRate();
+    s.blockSize = settings.hostBlockSize();
     return s;
 }
 
@@ -165,7 +165,7 @@ void PerfTraceSession::tick()
 
     const bool playing = transport.localPlaying() || transport.hostTransport().hostPlaying.load();
     const auto line = hosting::PerfTrace::secondLine (juce::Time::getCurrentTime().formatted ("%H:%M:%S"), playing, second,
-                                                      settings.audioProcessor().getSampleRate(), gapMs, publishes);
+                                                      settings.hostSampleRate(), gapMs, publishes);
     lines.append (line, stepLines);
     gapMs = 0.0;
     publishes = 0;

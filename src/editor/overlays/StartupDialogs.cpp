@@ -14,7 +14,6 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/state/ProcessorStateStore.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
@@ -34,8 +33,8 @@ StartupDialogs::~StartupDialogs() = default;
 
 void StartupDialogs::showModeOnboarding()
 {
-    auto& store = processor::sketchFacet (ctx.processor()).stateStore();
-    if (onboarding != nullptr || store.stateRestored.load() || store.onboardingChoiceReceived.load())
+    const auto& sketch = processor::sketchFacet (ctx.processor());
+    if (onboarding != nullptr || sketch.stateWasRestored() || sketch.onboardingChoiceReceived())
         return;
     onboarding = std::make_unique<ModeOnboardingDialog> (ctx.services.preferences, ctx.services.themes);
     auto* editor = &ctx.window;
@@ -49,7 +48,7 @@ void StartupDialogs::showModeOnboarding()
         TickContext now { *context, false, context->services.clock.nowMs(), context->services.clock.nowSeconds() };
         HeaderTickSteps::outputModePill (now);
         context->relayout();
-        processor::sketchFacet (p).stateStore().onboardingChoiceReceived.store (true);
+        processor::sketchFacet (p).markOnboardingChoiceReceived();
         postWhileAlive (context->window, [context] (juce::AudioProcessorEditor&) {
             context->parts.startup.closeModeOnboarding();
         });

@@ -111,7 +111,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
 
     instruments.setInstrumentMode (0);
     for (int i = 0; i < processor::ProcessorParameters::numMacros; ++i)
-        settings.parameters().clearParameterMapping (i);
+        settings.clearMacroMapping (i);
     v.paramStrip.refreshParamList();
     const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
     const auto path = host.isLoaded() ? host.getLoadedFilePath() : juce::String();

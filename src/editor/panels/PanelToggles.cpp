@@ -12,6 +12,7 @@
 #include "uikit/KeepAbove.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
+#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingSketch.h"
@@ -54,11 +55,7 @@ void PanelToggles::openPatternInRoll (int patternId, double origin)
 
     auto& roll = ctx.views.roll;
     ctx.state.playlist.shownPatternId = patternId;
-    {
-        auto& store = p.stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.boundPatternId = patternId;
-    }
+    p.setBoundPatternId (patternId);
     roll.triggerPattern = pattern->triggerPattern;
     roll.repaint();
 

@@ -5,8 +5,7 @@
 #include "editor/stretch/TempoStretch.h"
 #include "model/NoteSequence.h"
 #include "processor/ProcessorSettings.h"
-#include "processor/state/ProcessorStateStore.h"
-#include "processor/triggers/TriggerPublisher.h"
+#include "processor/triggers/TriggerCue.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
@@ -36,16 +35,12 @@ void TempoStretchAction::apply (EditorContext& ctx, double fromBpm, double toBpm
     }
 
     {
-        const auto lock = sketch.triggers().lockLists();
-        for (auto& cue : sketch.triggers().cues())
+        auto cues = sketch.triggerCues();
+        for (auto& cue : cues)
             TempoStretch::stretchCue (cue, f);
+        sketch.setTriggerCues (std::move (cues));
     }
-    {
-        auto& store = sketch.stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        if (store.document.loopEndBeat > 0.0)
-            store.document.loopEndBeat = TempoStretch::beat (store.document.loopEndBeat, f);
-    }
+    sketch.stretchSavedLoopEnd ([f] (double beat) { return TempoStretch::beat (beat, f); });
     sketch.publishTriggerState();
 
     auto& roll = ctx.views.roll;

@@ -119,7 +119,7 @@ void EditorTakes::startVoiceTake (double position)
 
     if (! ctx.views.voicePanel.liveVoiceInput)
     {
-        const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : processor::settingsFacet (p).audioProcessor().getSampleRate();
+        const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : processor::settingsFacet (p).hostSampleRate();
         if (rate > 0.0)
         {
             recorder.setFrameSize (takeFrameSamples);

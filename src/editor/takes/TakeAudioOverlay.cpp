@@ -53,7 +53,7 @@ void TakeAudioOverlay::takeStarted (double beat)
     if (! ctx.views.voicePanel.scanOverlay)
         return;
     auto& recorder = processor::voiceFacet (ctx.processor()).inputRecorder();
-    const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : processor::settingsFacet (ctx.processor()).audioProcessor().getSampleRate();
+    const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : processor::settingsFacet (ctx.processor()).hostSampleRate();
     const auto name = "Voice take " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H%M%S");
     const auto target = takeFolder().getNonexistentChildFile (name, ".wav", false);
     juce::String error;

@@ -16,6 +16,8 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
+#include "processor/state/SketchLists.h"
+#include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
@@ -59,9 +61,7 @@ windows::VideoLink VideoWindowHost::readVideoLink() const
     link.fps = p.viewValue (keys::videoFps);
     link.timeOffset = p.viewValue (keys::videoTimeOffset);
     link.onTop = p.viewValue (keys::videoOnTop);
-    auto& store = p.stateStore();
-    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-    for (const auto& m : store.lists.videoMarkers)
+    for (const auto& m : p.videoMarkers())
         link.markers.push_back ({ m.time, m.label });
     return link;
 }
@@ -75,13 +75,10 @@ void VideoWindowHost::storeVideoLink (const windows::VideoLink& link)
     p.setViewValue (keys::videoFps, link.fps);
     p.setViewValue (keys::videoTimeOffset, link.timeOffset);
     p.setViewValue (keys::videoOnTop, link.onTop);
-    {
-        auto& store = p.stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.lists.videoMarkers.clear();
-        for (const auto& m : link.markers)
-            store.lists.videoMarkers.push_back ({ m.t, m.label });
-    }
+    std::vector<processor::state::VideoMarker> markers;
+    for (const auto& m : link.markers)
+        markers.push_back ({ m.t, m.label });
+    p.setVideoMarkers (std::move (markers));
     p.markStateChanged();
 }
 
@@ -111,16 +108,17 @@ windows::VideoPalette VideoWindowHost::paletteFrom (const prefs::ThemeStore& the
 
 juce::StringArray VideoWindowHost::environmentReport() const
 {
-    auto& processor = processor::settingsFacet (ctx.processor()).audioProcessor();
+    const auto& settings = processor::settingsFacet (ctx.processor());
     const auto module = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     juce::StringArray lines;
     lines.add ("app Glimmerkey 0.9.10.1 | exe " + module.getLastModificationTime().toISO8601 (true) + " | os "
                + juce::SystemStats::getOperatingSystemName());
-    const bool standalone = processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
-    lines.add ("wrapper " + juce::String (juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType)) + " | host "
+    const auto wrapper = settings.pluginWrapperType();
+    const bool standalone = wrapper == juce::AudioProcessor::wrapperType_Standalone;
+    lines.add ("wrapper " + juce::String (juce::AudioProcessor::getWrapperTypeDescription (wrapper)) + " | host "
                + (standalone ? juce::String ("Standalone") : juce::String (juce::PluginHostType().getHostDescription())));
-    lines.add ("processor sample_rate " + juce::String (processor.getSampleRate(), 1) + " | block " + juce::String (processor.getBlockSize())
-               + " | plugin_latency_samples " + juce::String (processor.getLatencySamples()) + " (processing latency only)");
+    lines.add ("processor sample_rate " + juce::String (settings.hostSampleRate(), 1) + " | block " + juce::String (settings.hostBlockSize())
+               + " | plugin_latency_samples " + juce::String (settings.reportedLatencySamples()) + " (processing latency only)");
     lines.add ("audio_device unknown (plugin: the host owns the device and its output latency)");
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         lines.add ("primary_display scale " + juce::String (display->scale, 2) + " | " + juce::String (display->totalArea.getWidth()) + "x"

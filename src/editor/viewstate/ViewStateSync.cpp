@@ -8,7 +8,7 @@
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
-#include "processor/state/ProcessorStateStore.h"
+#include "processor/state/ViewStateMirror.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
@@ -33,15 +33,11 @@ void ViewStateSync::copyLoopIn()
 {
     auto& p = ctx.processor();
     auto& roll = ctx.views.roll;
-    auto& store = processor::sketchFacet (p).stateStore();
-    {
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        const auto& doc = store.document;
-        roll.loopEndBeat = finiteOr (doc.loopEndBeat, -1.0);
-        roll.loopEndManual = doc.loopEndManual;
-        roll.loopWrapStart = juce::jmax (0.0, finiteOr (doc.loopWrapStart, 0.0));
-        roll.loopStartBeat = roll.loopWrapStart;
-    }
+    const auto loop = processor::sketchFacet (p).savedLoop();
+    roll.loopEndBeat = finiteOr (loop.endBeat, -1.0);
+    roll.loopEndManual = loop.endManual;
+    roll.loopWrapStart = juce::jmax (0.0, finiteOr (loop.wrapStart, 0.0));
+    roll.loopStartBeat = roll.loopWrapStart;
     roll.loopCount = juce::jmax (0.0, finiteOr (processor::settingsFacet (p).processorSettings().loopCount.load(), 0.0));
     roll.loopMarkerGhosted = processor::sketchFacet (p).viewValue (keys::loopMarkerGhosted);
     const auto cycle = processor::transportFacet (p).transportRange();
@@ -54,14 +50,7 @@ void ViewStateSync::copyLoopOut()
 {
     auto& p = ctx.processor();
     const auto& roll = ctx.views.roll;
-    auto& store = processor::sketchFacet (p).stateStore();
-    {
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.document.loopEndBeat = roll.loopEndBeat;
-        store.document.loopEndManual = roll.loopEndManual;
-        store.document.loopWrapStart = roll.loopWrapStart;
-        store.document.loopEndEffective = roll.loopEndEffective();
-    }
+    processor::sketchFacet (p).setSavedLoop ({ roll.loopEndBeat, roll.loopEndManual, roll.loopWrapStart, roll.loopEndEffective() });
     processor::sketchFacet (p).setViewValue (keys::loopMarkerGhosted, roll.loopMarkerGhosted);
 }
 
@@ -82,7 +71,7 @@ void ViewStateSync::copyIn()
 void ViewStateSync::applyRestoredState()
 {
     auto& p = ctx.processor();
-    if (! processor::sketchFacet (p).stateStore().stateLoaded.exchange (false))
+    if (! processor::sketchFacet (p).takeStateLoaded())
         return;
 
     auto& arrangement = processor::sketchFacet (p).arrangement();

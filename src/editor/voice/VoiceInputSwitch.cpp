@@ -92,11 +92,11 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.voiceFeedCounter = [proc] { return processor::feedsFacet (proc)->recorderFeedCount(); };
     pc.dawInputConnected = [proc] { return processor::feedsFacet (proc)->recorderInputHadSamples(); };
     pc.hostSampleRate = [proc] {
-        const double r = processor::settingsFacet (proc)->audioProcessor().getSampleRate();
+        const double r = processor::settingsFacet (proc)->hostSampleRate();
         return r > 0.0 ? r : 44100.0;
     };
     pc.hostBlockSize = [proc] {
-        const int b = processor::settingsFacet (proc)->audioProcessor().getBlockSize();
+        const int b = processor::settingsFacet (proc)->hostBlockSize();
         return b > 0 ? b : 512;
     };
     pc.voiceMidiDelayMs = [proc] { return processor::feedsFacet (proc)->diagnostics().inputLatencyMs.load(); };
@@ -250,7 +250,7 @@ void VoiceInputSwitch::switchVoiceInput (bool on, bool openSettings)
         }
         else if (processor::settingsFacet (ctx.processor()).isStandalone())
         {
-            if (processor::settingsFacet (ctx.processor()).audioProcessor().getTotalNumInputChannels() == 0)
+            if (processor::settingsFacet (ctx.processor()).inputChannelCount() == 0)
                 ctx.views.roll.showWarning ("No audio inputs available on this device", "Pick an input device in Audio/MIDI Settings");
         }
         else
@@ -284,7 +284,7 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
     {
         double rate = recorder.sampleRate();
         if (rate <= 0.0)
-            rate = processor::settingsFacet (p).audioProcessor().getSampleRate();
+            rate = processor::settingsFacet (p).hostSampleRate();
         if (rate <= 0.0)
         {
             state.voiceInputEnabled = false;

@@ -8,7 +8,6 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/state/ProcessorStateStore.h"
 
 #include <algorithm>
 
@@ -88,12 +87,7 @@ juce::String SketchAutosave::makeBase (const juce::String& boundPath) const
     if (juce::File::isAbsolutePath (boundPath))
         return juce::File (boundPath).getFileNameWithoutExtension();
 
-    auto& store = sketch.stateStore();
-    juce::String name;
-    {
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        name = store.instanceName;
-    }
+    const auto name = sketch.instanceName();
     return (name.isEmpty() ? juce::String ("Untitled") : name) + "-" + editorTag;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/FileChooserPresenter.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/state/ProcessorStateStore.h"
 #include "processor/state/SketchFileProblem.h"
 
 namespace glimmerkey::files
@@ -51,18 +50,12 @@ std::uint64_t SketchFileCommands::currentNoteVersion() const
 
 juce::String SketchFileCommands::boundSketchPath() const
 {
-    auto& store = sketch.stateStore();
-    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-    return store.sketchFilePath;
+    return sketch.sketchFilePath();
 }
 
 void SketchFileCommands::setBinding (const juce::String& path)
 {
-    auto& store = sketch.stateStore();
-    {
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.sketchFilePath = path;
-    }
+    sketch.setSketchFilePath (path);
     sketch.markStateChanged();
 }
 
@@ -120,7 +113,7 @@ void SketchFileCommands::applyOpenChoice (const juce::MemoryBlock& bytes, const 
     if (loadNotes && ! choice.addToRoll)
     {
         setBinding (file.getFullPathName());
-        sketch.stateStore().revision.markNotesSaved (currentNoteVersion());
+        sketch.markSketchNotesSaved (currentNoteVersion());
     }
     baselineVersion = currentNoteVersion();
     host.repaintAll();

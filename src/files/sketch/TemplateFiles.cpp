@@ -8,7 +8,6 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileChooserPresenter.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/state/ProcessorStateStore.h"
 #include "processor/state/SavedStateParser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -141,7 +140,7 @@ bool TemplateFiles::applyTemplateState (const juce::File& file, bool quiet)
 
 bool TemplateFiles::applyDefaultTemplateIfFresh (bool firstEditor)
 {
-    if (! firstEditor || sketch.stateStore().stateRestored.load() || sketch.getMainSequence().noteCount() > 0)
+    if (! firstEditor || sketch.stateWasRestored() || sketch.getMainSequence().noteCount() > 0)
         return false;
     const auto file = templatesFolder().getChildFile ("Default.gkt");
     return file.existsAsFile() && applyTemplateState (file, true);

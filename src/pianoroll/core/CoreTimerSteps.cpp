@@ -29,6 +29,7 @@
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/instances/InstanceRegistry.h"
 #include "spectral/ScanLayerSet.h"
@@ -283,7 +284,7 @@ TickResult instancePoll (Ctx c)
     if (p == nullptr || isInteracting (c) || ++t.instanceTick < 8)
         return {};
     t.instanceTick = 0;
-    t.otherInstances = processor::InstanceRegistry::instance().otherInstanceCount (&processor::settingsFacet (p)->audioProcessor());
+    t.otherInstances = processor::InstanceRegistry::instance().otherInstanceCount (processor::sketchFacet (p)->selfInstance());
     if (t.otherInstances > 0 || c.state.panels.linkPanelOpen)
         c.host.repaintRoll();
     return {};

@@ -1,13 +1,11 @@
 #include "pianoroll/lanes/ParameterLanes.h"
 
-#include "hosting/MappableParameter.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
-#include "processor/ProcessorParameters.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 
@@ -17,11 +15,10 @@ juce::String parameterDisplayName (processor::WindowFacingSettings* p, int index
 {
     if (p == nullptr || index < 0 || index > 127)
         return {};
-    auto* parameter = p->parameters().macro (index);
-    if (parameter == nullptr || ! parameter->isMapped())
+    const auto mapping = p->macroMapping (index);
+    if (! mapping.mapped)
         return {};
-    const auto name = parameter->getMappedName();
-    return name.isNotEmpty() ? name : "Param " + juce::String (index + 1);
+    return mapping.name.isNotEmpty() ? mapping.name : "Param " + juce::String (index + 1);
 }
 
 int showParameterLane (const RollContext& context, int k, const juce::String& name)

@@ -515,9 +515,9 @@ dialogs::LFODialog* open (RollSessions& sessions, const RollContext& context, in
         {
             dialog->tempoBpm = processorTempo (*processor);
             // How fast an LFO the engine reproduces depends on its block rate: the readout warns above it.
-            const auto& audio = processor::settingsFacet (processor)->audioProcessor();
-            if (audio.getSampleRate() > 0.0 && audio.getBlockSize() > 0)
-                dialog->engineCapHz = audio.getSampleRate() * 16.0 / audio.getBlockSize() / 6.0;
+            const auto& settings = *processor::settingsFacet (processor);
+            if (settings.hostSampleRate() > 0.0 && settings.hostBlockSize() > 0)
+                dialog->engineCapHz = settings.hostSampleRate() * 16.0 / settings.hostBlockSize() / 6.0;
         }
         dialog->updateRateLabel (1.0);
         dialog->setBaseCurve ([points = P] (double x) { return model::evaluatePitchCurve (points, x); });

@@ -19,7 +19,6 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/instances/InstanceRegistry.h"
-#include "processor/state/ProcessorStateStore.h"
 #include "uikit/UiFonts.h"
 
 #include <map>
@@ -119,7 +118,7 @@ bool linkPanelAvailable (const RollContext& context)
 Instance selfOf (const RollContext& context)
 {
     auto* p = context.services.processor;
-    return p != nullptr ? static_cast<Instance> (&processor::settingsFacet (p)->audioProcessor()) : nullptr;
+    return p != nullptr ? processor::sketchFacet (p)->selfInstance() : nullptr;
 }
 
 void loadHiddenLinkInstances (const RollContext& context)
@@ -357,9 +356,7 @@ void commitLinkRename (const RollContext& context, bool commit)
         if (name.isEmpty())
             name = "Glimmerkey";
         registry().setInstanceName (selfOf (context), name);
-        auto& store = processor::sketchFacet (p)->stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.instanceName = name;
+        processor::sketchFacet (p)->setInstanceName (name);
     }
     retireField (std::move (field));
     context.host.repaintRoll();

@@ -23,7 +23,7 @@ using Instance = processor::InstanceRegistry::Instance;
 
 Instance selfIn (const RollPaintContext& c)
 {
-    return c.processor != nullptr ? static_cast<Instance> (&processor::settingsFacet (c.processor)->audioProcessor()) : nullptr;
+    return c.processor != nullptr ? processor::sketchFacet (c.processor)->selfInstance() : nullptr;
 }
 
 juce::String utf8 (const char* text)

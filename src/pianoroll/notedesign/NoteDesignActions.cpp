@@ -18,7 +18,7 @@
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/state/ProcessorStateStore.h"
+#include "processor/state/SketchLists.h"
 
 #include <algorithm>
 
@@ -60,13 +60,12 @@ void loadLists (const RollContext& context, NoteDesignPicker& picker)
     auto* p = processor::sketchFacet (context.services.processor);
     if (p == nullptr)
         return;
-    auto& store = p->stateStore();
-    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
+    const auto lists = p->noteDesignLists();
     picker.savedDesigns.clear();
-    for (const auto& d : store.lists.designs)
+    for (const auto& d : lists.designs)
         picker.savedDesigns.push_back ({ d.name, (std::uint32_t) d.colourA, (std::uint32_t) d.colourB, d.gradient });
     picker.savedGradients.clear();
-    for (const auto& g : store.lists.expressionGradients)
+    for (const auto& g : lists.gradients)
     {
         SavedNoteGradient gradient { g.name, {} };
         for (const auto& stop : g.stops)
@@ -352,18 +351,16 @@ void storeLists (const RollContext& context)
     if (p == nullptr)
         return;
     const auto& picker = pickerOf (context);
-    auto& store = p->stateStore();
-    const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-    store.lists.designs.clear();
+    processor::WindowFacingSketch::NoteDesignLists lists;
     for (const auto& d : picker.savedDesigns)
-        store.lists.designs.push_back ({ d.name, (std::int32_t) d.colourA, (std::int32_t) d.colourB, d.gradient });
-    store.lists.expressionGradients.clear();
+        lists.designs.push_back ({ d.name, (std::int32_t) d.colourA, (std::int32_t) d.colourB, d.gradient });
     for (const auto& g : picker.savedGradients)
     {
         processor::state::SavedExpressionGradient saved { g.name, {} };
         for (const auto& stop : g.stops)
             saved.stops.push_back ({ stop.position, (std::int32_t) stop.colour });
-        store.lists.expressionGradients.push_back (std::move (saved));
+        lists.gradients.push_back (std::move (saved));
     }
+    p->setNoteDesignLists (std::move (lists));
 }
 } // namespace glimmerkey::pianoroll::notedesign

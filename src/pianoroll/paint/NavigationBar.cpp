@@ -12,7 +12,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/triggers/TriggerCue.h"
-#include "processor/triggers/TriggerPublisher.h"
 #include "prefs/Preferences.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
@@ -30,14 +29,18 @@ constexpr float arrowWidth = 18.0f;
 /** While only the notes change (a drag, a recording), the bar's minimap is redrawn at most this often. */
 constexpr std::uint32_t minimapRedrawMs = 250;
 
-/** The cues the navigation marks, or null when it marks none: only in TRIGGER playback. */
-const std::vector<processor::TriggerCue>* shownCues (const RollPaintContext& c)
+/** The cues the navigation marks, or null when it marks none: only in TRIGGER playback. The
+    processor's are copied into `processorCues`. */
+const std::vector<processor::TriggerCue>* shownCues (const RollPaintContext& c, std::vector<processor::TriggerCue>& processorCues)
 {
     if (c.state.tool.playbackMode != 1)
         return nullptr;
     const auto* cues = c.cues;
     if (cues == nullptr && c.processor != nullptr)
-        cues = &processor::sketchFacet (c.processor)->triggers().cues();
+    {
+        processorCues = processor::sketchFacet (c.processor)->triggerCues();
+        cues = &processorCues;
+    }
     return cues != nullptr && ! cues->empty() ? cues : nullptr;
 }
 
@@ -220,7 +223,8 @@ juce::Rectangle<int> drawNavBar (const RollPaintContext& c, RollPaintMemory& mem
     const auto keys = refreshKeys (c, nav);
     drawBarPicture (c, nav, m, end, keys, accent);
 
-    if (const auto* cues = shownCues (c))
+    std::vector<processor::TriggerCue> processorCues;
+    if (const auto* cues = shownCues (c, processorCues))
         for (const auto& cue : *cues)
         {
             const float x = minimapX (m, cue.beat, end);
@@ -298,7 +302,8 @@ juce::Rectangle<int> drawNavPopup (const RollPaintContext& c, RollPaintMemory& m
     keys.high = std::min (127, keys.high + 2);
     drawMinimapNotes (g, c.notes, { q, 0.0, end, keys.low, keys.high }, accent);
 
-    if (const auto* cues = shownCues (c))
+    std::vector<processor::TriggerCue> processorCues;
+    if (const auto* cues = shownCues (c, processorCues))
     {
         const auto labelFont = uikit::uiFontSemiBold (8.0f);
         g.setFont (labelFont);

@@ -9,7 +9,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/triggers/TriggerCue.h"
-#include "processor/triggers/TriggerPublisher.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -106,13 +105,15 @@ juce::Rectangle<int> drawRulerCueMarkers (const RollPaintContext& c)
         return {};
     // An open trigger setup shows its own cues with their selection; else the processor's, dimmed.
     const std::vector<processor::TriggerCue>* cues = c.cues;
+    std::vector<processor::TriggerCue> processorCues;
     int selected = -1;
     float dim = 1.0f;
     if (cues != nullptr)
         selected = c.selectedCue;
     else if (c.processor != nullptr)
     {
-        cues = &processor::sketchFacet (c.processor)->triggers().cues();
+        processorCues = processor::sketchFacet (c.processor)->triggerCues();
+        cues = &processorCues;
         dim = 0.35f;
     }
     if (cues == nullptr || cues->empty())

@@ -11,7 +11,6 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/state/ProcessorStateStore.h"
 
 namespace glimmerkey::pianoroll::customNoteSettings
 {
@@ -42,13 +41,7 @@ void applyResult (const RollContext& context, int row, const CustomNoteSettingsD
     updatePitchLabelWidth (context);
 
     if (auto* p = processor::sketchFacet (context.services.processor))
-    {
-        auto& store = p->stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        store.lists.customNoteSettings.clear();
-        for (const auto& [pitch, entry] : rows)
-            store.lists.customNoteSettings[pitch] = entry;
-    }
+        p->setCustomNoteSettings (rows);
 
     auto* sequence = context.model.model();
     if (! result.clear && result.autoColour && sequence != nullptr)

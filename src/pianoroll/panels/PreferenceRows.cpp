@@ -81,7 +81,7 @@ void general (prefrows::RowWriter& w, const PrefsInputs& in, const PrefsLayout& 
     w.toggle ("Compatibility renderer (GDI)", {}, "Leave OFF. Only enable if you see stutter or visual glitches.", p.useSoftwareRenderer,
               amber, [] (const RollContext& c) { rolllinks::setSoftwareRenderer (c, ! preferencesOf (c).useSoftwareRenderer); });
     auto* processor = in.processor;
-    if (processor != nullptr && processor::settingsFacet (processor)->audioProcessor().wrapperType == juce::AudioProcessor::wrapperType_Undefined
+    if (processor != nullptr && processor::settingsFacet (processor)->pluginWrapperType() == juce::AudioProcessor::wrapperType_Undefined
         && processor::settingsFacet (processor)->hostIsBitwig())
         w.toggle ("Bitwig devices: per-note", bitwigRowSuffix (p.clapNoteExpressions, processor::settingsFacet (processor)->expressionNotesSent()),
                   "Bends each note in Polymer and Bitwig's other devices. VST3 MPE synths then need Use MPE.", p.clapNoteExpressions,

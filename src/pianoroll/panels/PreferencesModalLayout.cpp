@@ -41,7 +41,7 @@ juce::String versionLine (processor::WindowFacingProcessor* processor)
     juce::String line = "Glimmerkey v0.9.10.1";
     if (processor != nullptr)
     {
-        switch (processor::settingsFacet (processor)->audioProcessor().wrapperType)
+        switch (processor::settingsFacet (processor)->pluginWrapperType())
         {
             case juce::AudioProcessor::wrapperType_Undefined: line << dot << "CLAP"; break;
             case juce::AudioProcessor::wrapperType_VST3: line << dot << "VST3"; break;

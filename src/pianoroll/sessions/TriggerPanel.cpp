@@ -17,7 +17,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/triggers/TriggerPublisher.h"
+#include "processor/triggers/TriggerCue.h"
 #include "theory/KeySpelling.h"
 #include "uikit/KeepAbove.h"
 
@@ -65,10 +65,7 @@ bool writeSetup (const RollContext& context, const dialogs::MidiTriggerDialog& d
     auto* sketch = processor::sketchFacet (context.services.processor);
     if (plugin == nullptr)
         return false;
-    {
-        const auto lock = sketch->triggers().lockLists();
-        sketch->triggers().cues() = d.cues;
-    }
+    sketch->setTriggerCues (d.cues);
     auto& settings = plugin->processorSettings();
     settings.triggerEnabled.exchange (d.triggerEnabled);
     settings.triggerLoopWhileHeld.exchange (d.loopWhileHeld);
@@ -137,7 +134,7 @@ void applyTriggerSetup (const RollContext& context)
         return;
     auto& d = *st.dialog;
     writeSetup (context, d);
-    auto& triggers = processor::sketchFacet (context.services.processor)->triggers();
+    auto& triggers = *processor::sketchFacet (context.services.processor);
     // The learn index follows the dialog's; a learn the processor already finished stays finished.
     if (d.learnCue >= 0 && triggers.armedCueIndex() != d.learnCue)
         triggers.armCueLearn (d.learnCue);
@@ -157,7 +154,7 @@ void openTriggerPanel (const RollContext& context)
     auto& d = *st.dialog;
     if (auto* p = context.services.processor)
     {
-        d.cues = processor::sketchFacet (p)->triggers().cues();
+        d.cues = processor::sketchFacet (p)->triggerCues();
         const auto& settings = processor::settingsFacet (p)->processorSettings();
         d.triggerEnabled = settings.triggerEnabled.load();
         d.loopWhileHeld = settings.triggerLoopWhileHeld.load();
@@ -215,7 +212,7 @@ void closeTriggerPanel (const RollContext& context)
     if (writeSetup (context, d))
     {
         auto* p = processor::sketchFacet (context.services.processor);
-        p->triggers().cancelCueLearn();
+        p->cancelCueLearn();
         p->publishTriggerState();
         setPlaybackMode (context, d.triggerEnabled ? 1 : 0);
     }

@@ -12,7 +12,6 @@
 #include "pianoroll/states/StatesPanelLayout.h"
 #include "pianoroll/states/StatesPanelState.h"
 #include "processor/LocalPlayback.h"
-#include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
@@ -56,7 +55,7 @@ bool playsElsewhere (processor::WindowFacingProcessor& p)
 float stateParameterValue (const RollContext& context)
 {
     if (auto* p = context.services.processor)
-        return juce::jlimit (0.0f, 1.0f, processor::settingsFacet (p)->parameters().stateSelect().get());
+        return juce::jlimit (0.0f, 1.0f, processor::settingsFacet (p)->stateSelectValue());
     return 0.0f;
 }
 

@@ -11,7 +11,6 @@
 #include "pianoroll/states/StatesPanelLayout.h"
 #include "pianoroll/states/StatesPanelState.h"
 #include "prefs/ThemeStore.h"
-#include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
@@ -69,7 +68,7 @@ juce::Rectangle<int> drawStatesPanel (const RollPaintContext& c, StatesPanelStat
     const auto accent = c.themes.accent(), play = c.themes.playColour();
     const juce::Colour white (0xffffffff), grey (0xff94a3b8), dim (0xff64748b), amber (0xfff59e0b);
     auto* p = processor::settingsFacet (c.processor);
-    const float v = p != nullptr ? juce::jlimit (0.0f, 1.0f, p->parameters().stateSelect().get()) : 0.0f;
+    const float v = p != nullptr ? juce::jlimit (0.0f, 1.0f, p->stateSelectValue()) : 0.0f;
     const int k = p != nullptr ? sketchStates::stateParameterIndex (v) : 0;
     const int timing = p != nullptr ? juce::jlimit (0, 2, p->processorSettings().stateAutoTiming.load()) : 0;
     panel.shownStateParameter = v;

@@ -30,7 +30,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/instances/InstanceRegistry.h"
-#include "processor/triggers/TriggerPublisher.h"
+#include "processor/triggers/TriggerCue.h"
 
 #include <cmath>
 
@@ -260,10 +260,14 @@ bool hoverTriggerCue (Ctx c, juce::Point<float> p)
     if (c.state.tool.playbackMode != 1 || ! inRulerBand (c, p))
         return false;
     const std::vector<processor::TriggerCue>* cues = nullptr;
+    std::vector<processor::TriggerCue> processorCues;
     if (const auto* dialog = triggerPanel::triggerDialog (c))
         cues = &dialog->cues;
     else if (c.services.processor != nullptr)
-        cues = &processor::sketchFacet (c.services.processor)->triggers().cues();
+    {
+        processorCues = processor::sketchFacet (c.services.processor)->triggerCues();
+        cues = &processorCues;
+    }
     if (cues == nullptr)
         return false;
     for (std::size_t i = 0; i < cues->size(); ++i)

@@ -16,7 +16,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
-#include "processor/state/ProcessorStateStore.h"
 
 namespace glimmerkey::pianoroll::midiexport
 {
@@ -108,9 +107,7 @@ files::MidiExportOptions buildMidiExportOptions (const RollContext& context)
         options.tempo = processorTempo (*p);
         options.firstChannel = settings.multiChLo.load();
         options.lastChannel = settings.multiChHi.load();
-        auto& store = processor::sketchFacet (p)->stateStore();
-        const processor::state::ProcessorStateStore::DocumentLock lock (store.documentMutex);
-        options.trackName = trackNameFor (store.sketchFilePath);
+        options.trackName = trackNameFor (processor::sketchFacet (p)->sketchFilePath());
     }
     options.timeSigNumerator = context.state.time.numerator;
     options.timeSigDenominator = context.state.time.denominator;

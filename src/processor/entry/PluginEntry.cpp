@@ -12,7 +12,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
         // The processor reads no desktop itself: a new instance's default UI scale comes from here.
         glimmerkey::processor::DefaultUiScale::setDisplaySource (&glimmerkey::editor::readDesktopDisplays);
         GlimmerkeyAudioProcessor::setEditorFactory ([] (GlimmerkeyAudioProcessor& p) -> juce::AudioProcessorEditor* {
-            return new GlimmerkeyAudioProcessorEditor (p);
+            return new GlimmerkeyAudioProcessorEditor (p, p);
         });
         return true;
     }();

@@ -28,7 +28,8 @@ struct ProcessorStateStore
     explicit ProcessorStateStore (model::NoteSequence& mainSequence);
 
     using DocumentLock = std::lock_guard<std::recursive_mutex>;
-    std::recursive_mutex documentMutex;
+    /** Mutable: reading the document from a const view still takes the lock. */
+    mutable std::recursive_mutex documentMutex;
 
     /** The saved root values that no other part holds live: the sketch's identity and summary as
         last read, loop and scale settings. The fields the audio thread reads are kept in

@@ -3,6 +3,7 @@
 #include "rt/HazardSlotPublisher.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerModRoute.h"
+#include "processor/triggers/TriggerRouteList.h"
 
 #include <array>
 #include <atomic>
@@ -36,7 +37,7 @@ struct PublishedTriggerModRoutes
     Message thread: edit cues()/routes(), then publishTriggerState(); call applyPendingCueLearn()
     from a timer. Audio thread: acquireTriggerCues(), acquireTriggerModRoutes(), postCueLearn(),
     armedCueIndex(), learnToken(). */
-class TriggerPublisher
+class TriggerPublisher : public TriggerRouteList
 {
 public:
     using CueGuard = rt::HazardSlotPublisher<PublishedTriggerCues>::ReadGuard;
@@ -46,12 +47,13 @@ public:
     TriggerPublisher();
 
     std::vector<TriggerCue>& cues() noexcept { return cueList; }
-    std::vector<TriggerModRoute>& routes() noexcept { return routeList; }
+    const std::vector<TriggerCue>& cues() const noexcept { return cueList; }
+    std::vector<TriggerModRoute>& routes() noexcept override { return routeList; }
 
     /** The lists are edited on the message thread while a host may save the state from another:
         the message thread holds this lock while it changes them (its own reads need none), and a
         state writer off the message thread copies them with copyCues and copyRoutes. */
-    [[nodiscard]] std::unique_lock<std::mutex> lockLists() const { return std::unique_lock<std::mutex> (listMutex); }
+    [[nodiscard]] std::unique_lock<std::mutex> lockLists() const override { return std::unique_lock<std::mutex> (listMutex); }
     std::vector<TriggerCue> copyCues() const;
     std::vector<TriggerModRoute> copyRoutes() const;
 

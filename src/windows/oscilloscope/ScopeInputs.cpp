@@ -24,7 +24,7 @@ processor::LockNotePitch::Frequencies ProcessorScopeInputs::pitches() const
 
 double ProcessorScopeInputs::sampleRate() const
 {
-    const double rate = processor::settingsFacet (proc).audioProcessor().getSampleRate();
+    const double rate = processor::settingsFacet (proc).hostSampleRate();
     return rate > 0.0 ? rate : 44100.0;
 }
 

@@ -63,7 +63,7 @@ EditorBench::~EditorBench()
 
 void EditorBench::openWindow()
 {
-    window = std::make_unique<GlimmerkeyAudioProcessorEditor> (*services);
+    window = std::make_unique<GlimmerkeyAudioProcessorEditor> (*proc, *services);
     window->setVisible (true); // as a host does; without a desktop peer it stays off screen
     componentBench = std::make_unique<ComponentBench> (*window);
     if (! options.keepOpeningSize)

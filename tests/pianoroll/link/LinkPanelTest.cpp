@@ -120,7 +120,7 @@ TEST (LinkPanel, EditTakesTheOtherNotesHandsEditsBackAndSwitchesBack)
 TEST (LinkPanel, LinkingToAnInstanceThatEditsYoursIsRefused)
 {
     TwoInstances t;
-    t.other.instanceLinks().linkTo (&t.bench.processor()->audioProcessor());
+    t.other.instanceLinks().linkTo (t.bench.processor()->selfInstance());
     ASSERT_NE (t.other.instanceLinks().getLinkSource(), nullptr);
     t.open();
     t.click (t.layout().editButton (0));
