@@ -38,6 +38,9 @@ private:
     size_t next = 1;
     double lastX = 0.0;
     bool sorted = true;
+    bool walking = false;
+    CurveSegment segment;      ///< the segment ending at point segmentEnd, made when the walk entered it
+    size_t segmentEnd = 0;
 };
 
 /** Expression value at x, clamped to 0..1; 0.5 for an empty curve. */
