@@ -141,7 +141,7 @@ PitchCurveWalker::PitchCurveWalker (const std::vector<PitchPoint>& p, const Pitc
         --count;
 }
 
-double PitchCurveWalker::at (double x) noexcept
+double PitchCurveWalker::step (double x) noexcept
 {
     // Times before the first point or past the last have their own rules; between them the
     // walk keeps `next` at the first point later than the time, as the search would find it.

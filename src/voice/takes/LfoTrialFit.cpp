@@ -1,5 +1,6 @@
 #include "voice/takes/LfoTrialFit.h"
 
+#include "model/BezierMath.h"
 #include "model/CurveEvaluation.h"
 
 #include <cmath>
