@@ -94,16 +94,7 @@ namespace
 double evaluateCurveSegment (double t0, double y0, double outX, double outY,
                              double t1, double y1, double inX, double inY, double x) noexcept
 {
-    const double d = t1 - t0;
-    if (! (d >= 0.0001))
-        return y0;
-    const double u = (x - t0) / d;
-    if (outX == 0.0 && outY == 0.0 && inX == 0.0 && inY == 0.0)
-        return y0 + (y1 - y0) * u;
-    const double x1 = clampOrLow (outX / d, 0.0, 1.0);
-    const double x2 = clampOrLow (1.0 + inX / d, 0.0, 1.0);
-    const double s = solveBezierParameter (x1, x2, u);
-    return cubicBezier (s, y0, y0 + outY, y1 + inY, y1);
+    return CurveSegment (t0, y0, outX, outY, t1, y1, inX, inY).at (x);
 }
 
 double evaluatePitchCurve (const PitchPoint* points, size_t count, double x) noexcept
@@ -150,18 +141,28 @@ PitchCurveWalker::PitchCurveWalker (const std::vector<PitchPoint>& p, const Pitc
         --count;
 }
 
-double PitchCurveWalker::at (double x) noexcept
+double PitchCurveWalker::step (double x) noexcept
 {
     // Times before the first point or past the last have their own rules; between them the
     // walk keeps `next` at the first point later than the time, as the search would find it.
     if (! sorted || count < 2 || ! (x > points[0].time && x < points[count - 1].time))
         return evaluatePitchCurve (points, count, x);
-    if (x < lastX || next == 1)
+    // The first time is searched for; a later one no earlier is walked to from the last, which
+    // stops where the search would.
+    if (x < lastX || ! walking)
         next = std::max<size_t> (1, firstPointAfter (points, count, x)); // where the walk would stop
+    walking = true;
     lastX = x;
     while (next < count && ! (points[next].time > x))
         ++next;
-    return segmentValue (points[next - 1], points[next], x);
+    if (next != segmentEnd)
+    {
+        const auto& a = points[next - 1];
+        const auto& b = points[next];
+        segment = CurveSegment (a.time, a.pitch, a.handleOutX, a.handleOutY, b.time, b.pitch, b.handleInX, b.handleInY);
+        segmentEnd = next;
+    }
+    return segment.at (x);
 }
 
 double evaluatePitchCurve (const std::vector<PitchPoint>& points, double x) noexcept

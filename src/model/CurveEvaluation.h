@@ -30,14 +30,29 @@ public:
     PitchCurveWalker (const std::vector<PitchPoint>& points, const PitchCurveShape& shape) noexcept;
     explicit PitchCurveWalker (const std::vector<PitchPoint>& points) noexcept : PitchCurveWalker (points.data(), points.size()) {}
 
-    double at (double x) noexcept;
+    double at (double x) noexcept
+    {
+        // A time no earlier than the last and still inside the segment the walk is in (which
+        // lies inside the curve) is that segment's value; any other takes the walk's steps.
+        if (walking && x >= lastX && points[next].time > x)
+        {
+            lastX = x;
+            return segment.at (x);
+        }
+        return step (x);
+    }
 
 private:
+    double step (double x) noexcept;
+
     const PitchPoint* points;
     size_t count;
     size_t next = 1;
     double lastX = 0.0;
     bool sorted = true;
+    bool walking = false;
+    CurveSegment segment;      ///< the segment ending at point segmentEnd, made when the walk entered it
+    size_t segmentEnd = 0;
 };
 
 /** Expression value at x, clamped to 0..1; 0.5 for an empty curve. */

@@ -1,5 +1,6 @@
 #include "voice/takes/LfoTrialFit.h"
 
+#include "model/BezierMath.h"
 #include "model/CurveEvaluation.h"
 
 #include <cmath>
@@ -88,12 +89,18 @@ private:
         if (x < lastX)
             segment = 1;
         lastX = x;
+        const size_t before = segment;
         while (! (shown[segment].time > x))
             ++segment;
-        const auto& a = shown[segment - 1];
-        const auto& b = shown[segment];
-        return model::evaluateCurveSegment (a.time, a.pitch, a.handleOutX, a.handleOutY, b.time, b.pitch,
-                                            b.handleInX, b.handleInY, x);
+        if (segment != before || ! prepared)
+        {
+            const auto& a = shown[segment - 1];
+            const auto& b = shown[segment];
+            current = model::CurveSegment (a.time, a.pitch, a.handleOutX, a.handleOutY, b.time, b.pitch, b.handleInX,
+                                           b.handleInY);
+            prepared = true;
+        }
+        return current.at (x);
     }
 
     const std::vector<PitchPoint>& take;
@@ -104,6 +111,8 @@ private:
     std::vector<PitchPoint>& shown;
     size_t segment = 1;
     bool unsorted = false;
+    model::CurveSegment current; ///< the segment valueAt last evaluated in, made when it entered it
+    bool prepared = false;
 };
 } // namespace
 
