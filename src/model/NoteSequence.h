@@ -195,6 +195,10 @@ public:
         list. Copies whose id is gone are skipped; a note already equal to its copy is left as it
         is, so snapshots keep sharing it. */
     void replaceNotes (const NoteList& copies);
+    /** replaceNotes(), with each copy swapped in instead of copied: a copy that was written comes
+        back holding the note it replaced (its storage, for the caller's next list); one skipped
+        (its id gone, or equal to the note) comes back as it was. */
+    void exchangeNotes (NoteList& copies);
     std::set<int> replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes);
     /** Moves a note, keeping its whole pitch curve inside MIDI notes 0..127. */
     void moveNote (int id, int noteNumber, double startBeat);
@@ -461,6 +465,9 @@ private:
     void endTransaction (bool keep);
     void publishTransactionStep();
     NoteData* findNoteLocked (int id) noexcept { return store.edit (id); }
+    /** replaceNotes() and exchangeNotes(): `write (NoteData& target, Copy& copy)` writes each copy. */
+    template <typename Copies, typename Write>
+    void writeNotesById (Copies& copies, Write&& write);
     /** The first note with the id whose pitch curve has the index. */
     NoteData* findNoteWithPitchPointLocked (int id, int index) noexcept;
     void addExpressionPoint (int id, int kind, double time, double value);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::model
@@ -53,7 +55,8 @@ void NoteSequence::replaceNote (int id, const NoteData& note)
     publishNotes();
 }
 
-void NoteSequence::replaceNotes (const NoteList& copies)
+template <typename Copies, typename Write>
+void NoteSequence::writeNotesById (Copies& copies, Write&& write)
 {
     if (copies.empty())
         return;
@@ -69,17 +72,17 @@ void NoteSequence::replaceNotes (const NoteList& copies)
     // note); the copies that follow read and write whole notes, and go to the helpers. A note
     // written twice (the same id twice in the list) is compared with what the first copy left,
     // as when each note is written in turn: the copies waiting are made first.
-    struct Write
+    struct Pending
     {
         NoteData* target;
-        const NoteData* copy;
+        std::remove_reference_t<decltype (copies[0])>* copy;
     };
-    std::vector<Write> writes;
+    std::vector<Pending> writes;
     writes.reserve (copies.size());
     std::vector<char> waiting (notes.size(), 0);
-    const auto writeWaiting = [&writes, &waiting, this] {
+    const auto writeWaiting = [&writes, &waiting, &write, this] {
         constexpr std::size_t notesPerBlock = 64, worthSharing = 512;
-        runInBlocks (writes.size(), notesPerBlock, worthSharing, [&writes] (std::size_t from, std::size_t to) {
+        runInBlocks (writes.size(), notesPerBlock, worthSharing, [&writes, &write] (std::size_t from, std::size_t to) {
             for (std::size_t k = from; k < to; ++k)
             {
                 if (k + 2 < to)
@@ -87,7 +90,7 @@ void NoteSequence::replaceNotes (const NoteList& copies)
                     prefetchNoteCurves (*writes[k + 2].copy);
                     prefetchNoteCurves<true> (*writes[k + 2].target);
                 }
-                assignNoteWithRoom (*writes[k].target, *writes[k].copy);
+                write (*writes[k].target, *writes[k].copy);
             }
         });
         for (const auto& w : writes)
@@ -97,7 +100,7 @@ void NoteSequence::replaceNotes (const NoteList& copies)
     bool changed = false;
     for (std::size_t k = 0; k < copies.size(); ++k)
     {
-        const auto& copy = copies[k];
+        auto& copy = copies[k];
         const auto at = std::lower_bound (byId.begin(), byId.end(), copy.id,
                                           [] (const auto& entry, int id) { return entry.first < id; });
         if (at == byId.end() || at->first != copy.id)
@@ -113,6 +116,16 @@ void NoteSequence::replaceNotes (const NoteList& copies)
     writeWaiting();
     if (changed)
         publishNotes();
+}
+
+void NoteSequence::replaceNotes (const NoteList& copies)
+{
+    writeNotesById (copies, [] (NoteData& target, const NoteData& copy) { assignNoteWithRoom (target, copy); });
+}
+
+void NoteSequence::exchangeNotes (NoteList& copies)
+{
+    writeNotesById (copies, [] (NoteData& target, NoteData& copy) { std::swap (target, copy); });
 }
 
 const std::vector<std::pair<int, std::size_t>>& NoteSequence::indexByIdLocked()

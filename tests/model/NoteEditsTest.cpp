@@ -320,3 +320,44 @@ TEST_F (SequenceWithNote, StretchAndSolo)
     seq.setSoloFromSet ({});
     EXPECT_EQ (seq.countSoloNotes(), 0);
 }
+
+TEST (NoteSequenceReplaceNotes, ExchangingWritesAsCopyingAndHandsBackWhatItReplaced)
+{
+    // A short list is written on the caller's thread, a long one shared out: either way the
+    // sequence comes out as a copying write leaves it, a copy written comes back as the note it
+    // replaced, and one skipped (gone, or equal to the note) comes back as it was.
+    for (const std::size_t count : { std::size_t { 3 }, std::size_t { 1000 } })
+    {
+        SCOPED_TRACE (count);
+        NoteSequence::NoteList notes (count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            notes[i].startBeat = (double) i;
+            notes[i].pitchPoints = { { 0.0, 0.0 }, { 1.0, (double) i * 0.01 } };
+        }
+        NoteSequence copied, exchanged;
+        copied.replaceAllNotesWithNewIds (NoteSequence::NoteList (notes));
+        exchanged.replaceAllNotesWithNewIds (std::move (notes));
+        const auto stored = exchanged.copyNotes();
+        auto copies = stored;
+        for (std::size_t i = 0; i < count; i += 2) // every other note changes; the rest are equal
+        {
+            copies[i].velocity = 1 + (int) (i % 120);
+            copies[i].pitchPoints.push_back ({ 2.0, 1.0 });
+        }
+        auto gone = copies[0];
+        gone.id = 99999;
+        copies.push_back (gone);
+        const auto sent = copies;
+        const auto version = exchanged.version();
+
+        copied.replaceNotes (sent);
+        exchanged.exchangeNotes (copies);
+        EXPECT_EQ (exchanged.copyNotes(), copied.copyNotes());
+        EXPECT_EQ (exchanged.version(), version + 1);
+        ASSERT_EQ (copies.size(), sent.size());
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ (copies[k], k % 2 == 0 ? stored[k] : sent[k]) << k;
+        EXPECT_EQ (copies.back(), gone);
+    }
+}

@@ -28,6 +28,17 @@ const model::NoteData* find (const NotesById& index, int id)
     return it != index.end() ? it->second : nullptr;
 }
 
+/** The ids of the notes, sorted. */
+std::vector<int> sortedIds (const EditSession::NoteList& notes)
+{
+    std::vector<int> ids;
+    ids.reserve (notes.size());
+    for (const auto& n : notes)
+        ids.push_back (n.id);
+    std::sort (ids.begin(), ids.end());
+    return ids;
+}
+
 /** Where a note of the session stands in the model now. */
 enum class Standing
 {
@@ -83,7 +94,9 @@ std::unordered_set<int> EditSession::notesLeftAlone() const
     if (notWritten.empty())
         return left;
     const auto originals = byId (notes);
-    const auto written = byId (lastPreview);
+    // A step that swapped its result in wrote every note of it, so the notes it did not write
+    // are none of the result's: nothing to compare them with, and the record need not be made.
+    const auto written = writtenCells != nullptr ? NotesById {} : byId (lastPreview);
     for (const int id : notWritten)
     {
         const auto* original = find (originals, id);
@@ -108,7 +121,7 @@ std::unordered_set<int> EditSession::notesLeftAloneByCopy() const
 {
     const auto now = target->copyNotes();
     const auto shown = byId (now);
-    const auto written = previewed ? byId (lastPreview) : NotesById {};
+    const auto written = previewed ? byId (shownPreview()) : NotesById {};
     std::unordered_set<int> left;
     for (const auto& original : notes)
         if (const auto standing = standingOf (original, shown, written); standing == Standing::gone || standing == Standing::editedBeside)
@@ -141,25 +154,17 @@ void EditSession::writeOver (const std::unordered_set<int>& leftAlone, bool rest
             write (notes);
         write (result);
     }
-    rememberWrite (leftAlone, restoreFirst, result, target->version() != versionBefore);
+    rememberWrite (leftAlone, restoreFirst, restoreFirst ? std::vector<int> {} : sortedIds (result), target->version() != versionBefore);
 }
 
-void EditSession::rememberWrite (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result,
-                                 bool published)
+void EditSession::rememberWrite (const std::unordered_set<int>& leftAlone, bool restoreFirst,
+                                 const std::vector<int>& resultIds, bool published)
 {
     // Only a write that published is known to be in the sequence: inside an outer batch it
     // publishes later, and edits after it would not move the version either.
     writtenVersion = target->version();
     writtenKnown = published;
     notWritten.clear();
-    std::vector<int> resultIds;
-    if (! restoreFirst)
-    {
-        resultIds.reserve (result.size());
-        for (const auto& n : result)
-            resultIds.push_back (n.id);
-        std::sort (resultIds.begin(), resultIds.end());
-    }
     // With the snapshot written first, a note the result leaves out holds the snapshot's copy.
     for (const auto& original : notes)
         if (leftAlone.count (original.id) != 0
@@ -171,6 +176,7 @@ void EditSession::preview (const Compute& compute, bool restoreFirst)
 {
     auto result = compute != nullptr ? compute (notes) : notes;
     writeOver (notesLeftAlone(), restoreFirst, result);
+    writtenCells.reset();
     lastPreview = std::move (result);
     previewed = true;
 }
@@ -182,11 +188,61 @@ void EditSession::previewInto (const ComputeInto& compute, bool restoreFirst)
     // Half-written if the computation throws: nothing may write it again then.
     previewed = false;
     if (compute != nullptr)
-        compute (notes, lastPreview);
+        compute (notes, workspace);
     else
-        lastPreview = notes;
-    writeOver (leftAlone, restoreFirst, lastPreview);
+        workspace = notes;
+    // A session that follows the edits writes notes that may be gone, and a note left alone is
+    // not written: the record of such a step is the result itself.
+    if (! followsEdits && leftAlone.empty())
+        exchangeInto (restoreFirst);
+    else
+    {
+        writtenCells.reset();
+        lastPreview.swap (workspace);
+        writeOver (leftAlone, restoreFirst, lastPreview);
+    }
     previewed = true;
+}
+
+void EditSession::exchangeInto (bool restoreFirst)
+{
+    // The ids are taken before the swap hands the notes over.
+    writtenIds.clear();
+    writtenIds.reserve (workspace.size());
+    for (const auto& n : workspace)
+        writtenIds.push_back (n.id);
+    writtenCells.reset();
+    const auto versionBefore = target->version();
+    {
+        model::NoteSequence::BatchScope batch (*target);
+        if (restoreFirst)
+            target->replaceNotes (notes);
+        target->exchangeNotes (workspace);
+    }
+    // The cells hold the notes as written; the roll's next sync shares the same list.
+    writtenCells = target->shareNoteCells();
+    lastPreview.clear();
+    auto resultIds = writtenIds;
+    std::sort (resultIds.begin(), resultIds.end());
+    rememberWrite ({}, restoreFirst, resultIds, target->version() != versionBefore);
+}
+
+const EditSession::NoteList& EditSession::shownPreview() const
+{
+    if (writtenCells == nullptr || ! lastPreview.empty() || writtenIds.empty())
+        return lastPreview;
+    std::unordered_map<int, const model::NoteData*> cellOf;
+    cellOf.reserve (writtenCells->size());
+    for (std::size_t i = 0; i < writtenCells->size(); ++i)
+        if (const auto& cell = (*writtenCells)[i]; cell != nullptr)
+            cellOf.emplace (cell->id, cell.get()); // the first of an id, as the write found it
+    lastPreview.reserve (writtenIds.size());
+    for (std::size_t k = 0; k < writtenIds.size(); ++k)
+    {
+        const auto* cell = find (cellOf, writtenIds[k]);
+        lastPreview.push_back (cell != nullptr ? *cell : workspace[k]);
+    }
+    return lastPreview;
 }
 
 void EditSession::stepAside()
@@ -194,7 +250,7 @@ void EditSession::stepAside()
     writtenKnown = false; // written beside the preview steps
     const auto now = target->copyNotes();
     const auto shown = byId (now);
-    const auto written = previewed ? byId (lastPreview) : NotesById {};
+    const auto written = previewed ? byId (shownPreview()) : NotesById {};
     NoteList back;
     for (const auto& original : notes)
         if (standingOf (original, shown, written) == Standing::asPreviewed)
@@ -211,7 +267,7 @@ void EditSession::reapplyPreview()
     const auto shown = byId (now);
     const auto originals = byId (notes);
     NoteList again;
-    for (const auto& result : lastPreview)
+    for (const auto& result : shownPreview())
     {
         const auto* current = find (shown, result.id);
         const auto* original = find (originals, result.id);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "model/sequence/NoteCellList.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -28,8 +30,9 @@ public:
     using NoteList = std::vector<model::NoteData>;
     /** The session's notes computed from its snapshot: copies that carry their ids. */
     using Compute = std::function<NoteList (const NoteList& snapshot)>;
-    /** The same written over `result`, which holds the previous result (or nothing): its notes
-        are assigned over, so a preview step that rewrites thousands of notes keeps their storage. */
+    /** The same written over `result`, which holds notes of an earlier step (or nothing): its
+        notes are assigned over, so a preview step that rewrites thousands of notes keeps their
+        storage. Their content is no earlier result: write every note of the new one. */
     using ComputeInto = std::function<void (const NoteList& snapshot, NoteList& result)>;
 
     EditSession (model::NoteSequence& sequence, NoteList snapshot);
@@ -70,7 +73,7 @@ public:
 
     /** The notes the last preview wrote (empty before the first): what the model holds of the
         session's notes unless something else edited them since. */
-    const NoteList& previewedNotes() const noexcept { return lastPreview; }
+    const NoteList& previewedNotes() const { return shownPreview(); }
 
     /** Steps aside for a change of the whole sequence (an undo, a redo, another session's
         Apply): writes the snapshot back over the notes that still show what the session wrote
@@ -98,11 +101,26 @@ private:
     /** notesLeftAlone() by the old walk over a copy of every note of the sequence. */
     std::unordered_set<int> notesLeftAloneByCopy() const;
     void writeOver (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result);
-    void rememberWrite (const std::unordered_set<int>& leftAlone, bool restoreFirst, const NoteList& result, bool published);
+    /** `resultIds`: the result's ids, sorted (none needed when the snapshot was written first). */
+    void rememberWrite (const std::unordered_set<int>& leftAlone, bool restoreFirst, const std::vector<int>& resultIds, bool published);
+    /** A previewInto() step that writes every note of its result: the result is swapped into the
+        sequence, and what it wrote is kept as the sequence's cells of those notes. */
+    void exchangeInto (bool restoreFirst);
+    /** What the last preview wrote, made from the cells it kept when the step swapped it in. */
+    const NoteList& shownPreview() const;
 
     model::NoteSequence* target;
     NoteList notes;
-    NoteList lastPreview;
+    /** What the last preview wrote; while `writtenCells` is set, made from them when first read. */
+    mutable NoteList lastPreview;
+    /** The sequence's cells just after a step swapped its result in (null otherwise), and the
+        result's ids in its order: they hold what was written without a copy of the notes. */
+    std::shared_ptr<const model::NoteCellList> writtenCells;
+    std::vector<int> writtenIds;
+    /** What previewInto() computes into and swaps into the sequence: it comes back holding the
+        notes the step replaced, whose storage the next step writes over; a note the swap skipped
+        (gone from the sequence, or equal to it) is still the result's. */
+    NoteList workspace;
     bool previewed = false;
     bool followsEdits = false;
     /** What the last writeOver left, for the next step: the sequence's version just after it

@@ -179,9 +179,12 @@ TEST_F (EditSessionFixture, PreviewStepsLeaveAloneWhatTheUserChangedBesideThem)
     const std::vector<std::string> scripts {
         "ppp", "pmpp", "pmmpp", "pfpp", "pfmpfp", "rprfrp", "pdpp", "pmrpp", "pupp", "pMpp", "pbpmpepp", "fmfpp",
     };
+    // Each script runs through preview() and through previewInto(), which swaps the result into
+    // the sequence and keeps what it wrote as the sequence's cells.
+    for (const bool into : { false, true })
     for (const auto& script : scripts)
     {
-        SCOPED_TRACE (script);
+        SCOPED_TRACE (script + (into ? " into" : ""));
         model::NoteSequence seq;
         const auto noteIds = fillCurved (seq, 3);
         EditSession s { seq, notesWithIds (seq, { noteIds[0], noteIds[1] }) };
@@ -222,9 +225,50 @@ TEST_F (EditSessionFixture, PreviewStepsLeaveAloneWhatTheUserChangedBesideThem)
             if (step == 'f')
                 result.pop_back();
             const auto expected = expectedAfterStep (seq.copyNotes(), snapshot, lastPreview, result, restoreFirst);
-            s.preview ([result] (const NoteList&) { return result; }, restoreFirst);
+            if (into)
+                s.previewInto ([&result] (const NoteList&, NoteList& out) { out = result; }, restoreFirst);
+            else
+                s.preview ([result] (const NoteList&) { return result; }, restoreFirst);
             EXPECT_EQ (seq.copyNotes(), expected);
+            EXPECT_EQ (s.previewedNotes(), result);
             lastPreview = result;
         }
+    }
+}
+
+// Stepping aside and back reads what the last preview wrote, long after a step swapped its result
+// into the sequence: a note the user edited in between keeps the edit, the others go back to the
+// snapshot and then to the preview again.
+TEST_F (EditSessionFixture, SteppingAsideAfterSwappedStepsKnowsWhatTheyWrote)
+{
+    for (const bool into : { false, true })
+    {
+        SCOPED_TRACE (into ? "into" : "copied");
+        model::NoteSequence seq;
+        const auto noteIds = fillCurved (seq, 3);
+        const auto opening = seq.copyNotes();
+        EditSession s { seq, notesWithIds (seq, { noteIds[0], noteIds[1] }) };
+        NoteList result;
+        for (const double amount : { 0.5, 1.5, 2.5 })
+        {
+            result = nudged (s.snapshot(), amount);
+            if (into)
+                s.previewInto ([&result] (const NoteList&, NoteList& out) { out = result; }, false);
+            else
+                s.preview ([result] (const NoteList&) { return result; }, false);
+        }
+        const auto previewed = seq.copyNotes();
+        seq.moveNote (noteIds[1], 60, 30.0);
+        const auto edited = noteIn (seq.copyNotes(), noteIds[1]);
+
+        s.stepAside();
+        EXPECT_EQ (noteIn (seq.copyNotes(), noteIds[0]), noteIn (opening, noteIds[0])) << "previewed: back to the snapshot";
+        EXPECT_EQ (noteIn (seq.copyNotes(), noteIds[1]), edited) << "edited beside: keeps the edit";
+        EXPECT_EQ (noteIn (seq.copyNotes(), noteIds[2]), noteIn (opening, noteIds[2]));
+
+        s.reapplyPreview();
+        EXPECT_EQ (noteIn (seq.copyNotes(), noteIds[0]), noteIn (previewed, noteIds[0])) << "the preview again";
+        EXPECT_EQ (noteIn (seq.copyNotes(), noteIds[1]), edited);
+        EXPECT_EQ (s.previewedNotes(), result);
     }
 }
