@@ -428,7 +428,8 @@ public:
     int expressionNotesSent() const noexcept override { return clapExpressionNotesSent(); }
 
     // Voice input
-    InputRecorder& inputRecorder() noexcept override { return feeds.inputRecorder(); }
+    InputRecorder& inputRecorder() noexcept { return feeds.inputRecorder(); }
+    glimmerkey::voice::VoiceInputControls& voiceInputControls() noexcept override { return feeds.inputRecorder(); }
     VoiceBus& voiceBus() noexcept { return feeds.voiceBus(); }
     int voiceBusIndex() const noexcept override { return feeds.voiceBus().busIndex(); }
     bool voiceBusOpen() const noexcept override { return feeds.voiceBus().isOpen(); }

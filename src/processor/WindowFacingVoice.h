@@ -7,21 +7,23 @@
 namespace glimmerkey::voice
 {
 class CalibrationControls;
-class InputRecorder;
 struct TrackerFrame;
 class VoiceEngine;
+class VoiceInputControls;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::processor
 {
-/** The window's view of voice input: the recorder and the voice bus it can take its audio from,
-    the bus routes, the live voice-to-MIDI engine and the singer's calibration. */
+/** The window's view of voice input: what it does with the recorder, the voice bus the recorder
+    can take its audio from, the bus routes, the live voice-to-MIDI engine and the singer's
+    calibration. */
 class WindowFacingVoice
 {
 public:
     virtual ~WindowFacingVoice() = default;
 
-    virtual voice::InputRecorder& inputRecorder() noexcept = 0;
+    /** What the window starts, tunes, captures and reads of the voice input, for the window's life. */
+    virtual voice::VoiceInputControls& voiceInputControls() noexcept = 0;
     /** The voice bus the recorder can take its audio from: its index (0..7, A..H) and whether
         it is mapped. */
     virtual int voiceBusIndex() const noexcept = 0;

@@ -21,7 +21,7 @@
 #include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/offline/VoiceFileImport.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::editor
 {
@@ -68,7 +68,7 @@ void EditorTakes::voiceTake (TickContext& t)
 
     VoiceTakeGate::Inputs in;
     in.capture = panel.voiceInputSwitch && panel.recNotes && panel.recordArmed && playing;
-    in.recorderRecording = processor::voiceFacet (p).inputRecorder().isCapturingTake();
+    in.recorderRecording = processor::voiceFacet (p).voiceInputControls().isCapturingTake();
     in.position = internal ? processor::transportFacet (p).localPosition() : processor::transportFacet (p).hostTransport().hostPpq.load();
     in.nowMs = t.nowMs;
 
@@ -114,7 +114,7 @@ int EditorTakes::traceLaneController() const
 void EditorTakes::startVoiceTake (double position)
 {
     auto& p = ctx.processor();
-    auto& recorder = processor::voiceFacet (p).inputRecorder();
+    auto& recorder = processor::voiceFacet (p).voiceInputControls();
     ++ctx.views.voicePanel.takeStateResets;
 
     if (! ctx.views.voicePanel.liveVoiceInput)
@@ -159,11 +159,11 @@ void EditorTakes::startVoiceTake (double position)
 void EditorTakes::stopVoiceTake()
 {
     auto& p = ctx.processor();
-    processor::voiceFacet (p).inputRecorder().stopTakeCapture();
+    processor::voiceFacet (p).voiceInputControls().stopTakeCapture();
     overlay.takeEnded();
     if (! ctx.views.voicePanel.liveVoiceInput)
     {
-        processor::voiceFacet (p).inputRecorder().setFrameCallback ({});
+        processor::voiceFacet (p).voiceInputControls().setFrameCallback ({});
         processor::voiceFacet (p).voiceEngine().releaseNote (takeReleaseSamples);
     }
     if (ctx.views.voicePanel.recNotes)
@@ -173,7 +173,7 @@ void EditorTakes::stopVoiceTake()
 void EditorTakes::printVoiceTake()
 {
     auto& p = ctx.processor();
-    auto& recorder = processor::voiceFacet (p).inputRecorder();
+    auto& recorder = processor::voiceFacet (p).voiceInputControls();
     auto frames = recorder.capturedFrames();
     const double rate = recorder.sampleRate();
     if (frames.empty() || ! (rate > 0.0))

@@ -10,8 +10,8 @@
 #include "processor/WindowFacingTransport.h"
 #include "processor/WindowFacingVoice.h"
 #include "spectral/SpectralAnalyzer.h"
-#include "voice/recorder/InputRecorder.h"
 #include "voice/recorder/TakeAudioFile.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,14 +45,14 @@ juce::File TakeAudioOverlay::takeFolder()
 
 voice::TakeAudioFile& TakeAudioOverlay::file()
 {
-    return processor::voiceFacet (ctx.processor()).inputRecorder().takeAudio();
+    return processor::voiceFacet (ctx.processor()).voiceInputControls().takeAudio();
 }
 
 void TakeAudioOverlay::takeStarted (double beat)
 {
     if (! ctx.views.voicePanel.scanOverlay)
         return;
-    auto& recorder = processor::voiceFacet (ctx.processor()).inputRecorder();
+    auto& recorder = processor::voiceFacet (ctx.processor()).voiceInputControls();
     const double rate = recorder.sampleRate() > 0.0 ? recorder.sampleRate() : processor::settingsFacet (ctx.processor()).hostSampleRate();
     const auto name = "Voice take " + juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H%M%S");
     const auto target = takeFolder().getNonexistentChildFile (name, ".wav", false);
@@ -74,7 +74,7 @@ void TakeAudioOverlay::tick()
     if (audio.reachedCap() && ! capWarned)
     {
         capWarned = true;
-        const auto length = capLength (audio.capSamples(), processor::voiceFacet (ctx.processor()).inputRecorder().sampleRate());
+        const auto length = capLength (audio.capSamples(), processor::voiceFacet (ctx.processor()).voiceInputControls().sampleRate());
         ctx.views.roll.showWarning ("The take's audio stopped at " + length,
                                     "The spectrogram overlay shows the first " + length + "; the notes keep recording.");
     }

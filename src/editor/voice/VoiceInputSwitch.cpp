@@ -19,7 +19,7 @@
 #include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/profile/VoiceProfileService.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
 
@@ -67,7 +67,7 @@ public:
 VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
 {
     auto& p = ctx.processor();
-    panelCtx = std::make_unique<views::VoicePanelContext> (processor::voiceFacet (p).inputRecorder(), processor::voiceFacet (p).voiceEngine(), ctx.views.voicePanel,
+    panelCtx = std::make_unique<views::VoicePanelContext> (processor::voiceFacet (p).voiceInputControls(), processor::voiceFacet (p).voiceEngine(), ctx.views.voicePanel,
                                                           ctx.services.preferences, ctx.services.themes);
     auto& pc = *panelCtx;
     pc.standalone = processor::settingsFacet (p).isStandalone();
@@ -135,7 +135,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.startTestTone = [proc] (int samples) { processor::transportFacet (proc)->startTestTone (samples); };
     restoreVoiceRouteSlots();
 
-    profiles = std::make_unique<voice::VoiceProfileService> (processor::voiceFacet (p).voiceEngine().settings, processor::voiceFacet (p).inputRecorder());
+    profiles = std::make_unique<voice::VoiceProfileService> (processor::voiceFacet (p).voiceEngine().settings, processor::voiceFacet (p).voiceInputControls());
     pc.profiles = profiles.get();
     // The guided setup measures into the window's own profile, applies it and keeps it.
     auto* service = profiles.get();
@@ -240,7 +240,7 @@ void VoiceInputSwitch::switchVoiceInput (bool on, bool openSettings)
         if (openSettings)
             showVoiceSettingsDialog();
         setVoiceInputEnabled (true);
-        auto& recorder = processor::voiceFacet (ctx.processor()).inputRecorder();
+        auto& recorder = processor::voiceFacet (ctx.processor()).voiceInputControls();
         if (recorder.isFileSource())
         {
             // The file is what is heard: whether a device has inputs does not matter then.
@@ -275,7 +275,7 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
 {
     auto& state = ctx.views.voicePanel;
     auto& p = ctx.processor();
-    auto& recorder = processor::voiceFacet (p).inputRecorder();
+    auto& recorder = processor::voiceFacet (p).voiceInputControls();
     auto& engine = processor::voiceFacet (p).voiceEngine();
     state.voiceInputEnabled = on;
     syncMicButton();

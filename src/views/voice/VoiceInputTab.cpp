@@ -4,7 +4,7 @@
 #include "views/voice/VoicePanelLayout.h"
 
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
 {
@@ -89,19 +89,19 @@ void VoiceInputTab::build (VoiceTabBuild& b)
     auto& state = b.ctx.state;
 
     // The gain knob is the one thing setting the input gain while the panel is open.
-    rec.chain.autoGain.store (false);
+    rec.inputChain().autoGain.store (false);
 
-    b.rangeKnob (gain, -12, 48, 0.1, rec.chain.inputGainDb.load(), " dB",
+    b.rangeKnob (gain, -12, 48, 0.1, rec.inputChain().inputGainDb.load(), " dB",
             rangeTip ("Boosts the incoming mic signal before anything else sees it.",
                       "no boost, the raw input",
                       "very loud, easy to clip",
                       "Aim for the green band on the meter while singing your loudest."));
-    b.rangeKnob (lowCut, 0, 200, 1, rec.chain.hpfHz.load(), " Hz",
+    b.rangeKnob (lowCut, 0, 200, 1, rec.inputChain().hpfHz.load(), " Hz",
             rangeTip ("Removes everything below this frequency.",
                       "off, nothing cut",
                       "cuts into the voice itself",
                       "80-120 Hz kills rumble and handling noise without thinning you out."));
-    const float lpf = rec.chain.lpfHz.load();
+    const float lpf = rec.inputChain().lpfHz.load();
     b.rangeKnob (highCut, 800, 20000, 50, lpf >= 1000.0f ? lpf : 20000.0, {},
             rangeTip ("Removes everything above this frequency.",
                       "cuts into the voice itself",
@@ -147,11 +147,11 @@ void VoiceInputTab::build (VoiceTabBuild& b)
 
     gain.onValueChange = [this, &rec] {
         if (gain.isEnabled())
-            rec.chain.inputGainDb.exchange ((float) gain.getValue());
+            rec.inputChain().inputGainDb.exchange ((float) gain.getValue());
     };
-    lowCut.onValueChange = [this, &rec] { rec.chain.hpfHz.exchange ((float) lowCut.getValue()); };
+    lowCut.onValueChange = [this, &rec] { rec.inputChain().hpfHz.exchange ((float) lowCut.getValue()); };
     highCut.onValueChange = [this, &rec] {
-        rec.chain.lpfHz.exchange (highCut.getValue() >= 19500.0 ? 0.0f : (float) highCut.getValue());
+        rec.inputChain().lpfHz.exchange (highCut.getValue() >= 19500.0 ? 0.0f : (float) highCut.getValue());
     };
     averaging.onValueChange = [this, &rec] { rec.setLevelWindowMs ((float) averaging.getValue()); };
     quiet.onValueChange = [this] { setQuiet (quiet.getValue()); };
@@ -172,7 +172,7 @@ void VoiceInputTab::build (VoiceTabBuild& b)
 
     dynamicsPad.showAxisLabels = true;
     dynamicsPad.onCurveChanged = [&rec] (const float* v, int n) { rec.storeInputCurve (v, n); };
-    dynamicsPad.levelSource = [&rec] { return levelToMeter (rec.chain.inputLevel.load()); };
+    dynamicsPad.levelSource = [&rec] { return levelToMeter (rec.inputChain().inputLevel.load()); };
     dynamicsPad.markerLevel = [&eng] (int m) { return levelToMeter (m == 0 ? eng.gateOn.load() : eng.gateOff.load()); };
     dynamicsPad.onMarkerMoved = [this] (int m, float v) {
         (m == 0 ? noteOn : noteOff).setValue (v * 60.0 - 60.0, juce::sendNotificationSync);

@@ -9,8 +9,8 @@
 
 namespace glimmerkey::voice
 {
-class InputRecorder;
 class VoiceEngine;
+class VoiceInputControls;
 struct VoiceProfile;
 class VoiceProfileService;
 } // namespace glimmerkey::voice
@@ -28,13 +28,13 @@ namespace glimmerkey::views
     Empty callbacks do nothing, so a test passes only what it watches. */
 struct VoicePanelContext
 {
-    VoicePanelContext (voice::InputRecorder& r, voice::VoiceEngine& e, VoiceEditorState& s, prefs::Preferences& p,
+    VoicePanelContext (voice::VoiceInputControls& r, voice::VoiceEngine& e, VoiceEditorState& s, prefs::Preferences& p,
                        const prefs::ThemeStore& t)
         : recorder (r), engine (e), state (s), preferences (p), themes (t)
     {
     }
 
-    voice::InputRecorder& recorder;
+    voice::VoiceInputControls& recorder;
     voice::VoiceEngine& engine;
     VoiceEditorState& state;
     /** The window's preferences (the UI scale, the polish pass) and the skin the panel paints in. */

@@ -2,7 +2,7 @@
 
 #include "voice/VoiceRoutingHint.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 #include "voice/triggers/VoiceTrigger.h"
 
 namespace glimmerkey::views
@@ -317,8 +317,8 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     // Advice while a clip is fresh or the held peak is still within 1 dB of full scale.
     if (clipped || view.clipTicks > 0 || view.levelHold > 0.891f)
     {
-        const bool autoGain = rec.chain.autoGain.load();
-        const float gain = rec.chain.inputGainDb.load();
+        const bool autoGain = rec.inputChain().autoGain.load();
+        const float gain = rec.inputChain().inputGainDb.load();
         view.gainAdviceCutDb = adviceCutDb (view.levelHold, gain, autoGain);
         view.adviceText = adviceText (view.levelHold, gain, autoGain);
         layoutChanged = view.gainAdviceTicks == 0;

@@ -5,7 +5,7 @@
 #include "views/voice/VoiceRouteTexts.h"
 
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
 
@@ -150,7 +150,7 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
             "Autotune for vowels: pulls the measured jaw/tongue point toward the nearest vowel (oo/ee/eh/ah/oh). Full strength "
             "near a vowel, fades between them - glides survive, landings get pronounced. Watch the map: ghost = sung, bright = sent.");
     vowel.onValueChange = [this, &s] { s.vowelTune.exchange ((float) vowel.getValue() / 100.0f); };
-    auto& tracker = b.ctx.recorder.trackerSettings;
+    auto& tracker = b.ctx.recorder.pendingTrackerSettings();
     b.knob (lock, 0, 100, 1, tracker.templateLock.load() * 100.0, " %",
             "How far to lean on your CALIBRATED vowel shapes rather than the measured formant peaks. 0 = peaks only. High does "
             "not mean frozen: the shape only takes over on a confidently identified, well-lit, HELD vowel, and hands straight back "

@@ -8,7 +8,7 @@
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
 {
@@ -81,7 +81,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
         input.quiet.setValue (s.loudFloorDb.load(), juce::dontSendNotification);
         input.full.setValue (s.loudTopDb.load(), juce::dontSendNotification);
         if (input.gain.isEnabled())
-            input.gain.setValue (ctx.recorder.chain.inputGainDb.load(), juce::dontSendNotification);
+            input.gain.setValue (ctx.recorder.inputChain().inputGainDb.load(), juce::dontSendNotification);
         // The guided setup shows what the chosen profile holds (a typical voice's range and vowels).
         cal.setup->setup().updateFromProfile();
         repaint();
@@ -308,7 +308,7 @@ void VoiceSettingsComponent::setInputSource (bool file)
 
 void VoiceSettingsComponent::updateMonitorButton()
 {
-    const bool muted = ctx.recorder.chain.silentPlayback.load();
+    const bool muted = ctx.recorder.inputChain().silentPlayback.load();
     monitorButton.setGlyph (muted ? GlyphButton::Glyph::muted : GlyphButton::Glyph::speaker);
     monitorButton.setTooltip ("Monitor the file's own audio while it plays (on the meters). Mute to follow ONLY the notes.");
 }
@@ -437,8 +437,8 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.gateOff = ctx.engine.settings.gateOff.load();
     in.roll = voiceRollStyle (ctx);
     in.cardRollCentre = &view.cardRollCentre;
-    in.lowCutHz = ctx.recorder.chain.hpfHz.load();
-    in.highCutHz = ctx.recorder.chain.lpfHz.load();
+    in.lowCutHz = ctx.recorder.inputChain().hpfHz.load();
+    in.highCutHz = ctx.recorder.inputChain().lpfHz.load();
     in.inputRate = ctx.recorder.sampleRate();
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;

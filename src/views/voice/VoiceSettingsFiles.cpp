@@ -4,7 +4,7 @@
 
 #include "views/voice/TakeTrash.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
 {
@@ -156,7 +156,7 @@ void VoiceSettingsComponent::toggleFilePlay()
 void VoiceSettingsComponent::toggleFileMonitor()
 {
     // The plug-in's audio output stays cleared: the file's own audio only feeds the meters.
-    auto& muted = ctx.recorder.chain.silentPlayback;
+    auto& muted = ctx.recorder.inputChain().silentPlayback;
     muted.exchange (! muted.load());
     updateMonitorButton();
 }

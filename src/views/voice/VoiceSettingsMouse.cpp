@@ -6,7 +6,7 @@
 #include "views/voice/cards/LevelMeterPaint.h"
 #include "views/voice/cards/SpectrumFilterOverlay.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +104,7 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
     }
     if (view.audioSpectrum)
     {
-        const auto& chain = ctx.recorder.chain;
+        const auto& chain = ctx.recorder.inputChain();
         if (const int cut = spectrumfilter::handleAt (VoiceDisplayCards::audioBody (layout), chain.hpfHz.load(), chain.lpfHz.load(),
                                                       ctx.recorder.sampleRate(), view.layoutScale, p);
             cut != 0)
@@ -187,7 +187,7 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
         if (cardDrag == 5 || cardDrag == 6)
     {
         const double hz = spectrumfilter::hzAtX (VoiceDisplayCards::audioBody (layout), (float) p.x);
-        auto& chain = ctx.recorder.chain;
+        auto& chain = ctx.recorder.inputChain();
         // On the knob's own steps, so the knob and the chain agree.
         if (cardDrag == 5)
         {

@@ -3,7 +3,7 @@
 #include "views/voice/VoiceSettingsComponent.h"
 
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
 {
@@ -19,8 +19,8 @@ void VoiceSettingsComponent::tick()
         tune.low.setValue (s.pitchRangeLow.load(), juce::dontSendNotification);
     if (! tune.high.isMouseButtonDown() && std::abs (tune.high.getValue() - s.pitchRangeHigh.load()) > 0.01)
         tune.high.setValue (s.pitchRangeHigh.load(), juce::dontSendNotification);
-    if (ctx.recorder.chain.autoGain.load())
-        input.gain.setValue (ctx.recorder.chain.autoGainDb.load(), juce::dontSendNotification);
+    if (ctx.recorder.inputChain().autoGain.load())
+        input.gain.setValue (ctx.recorder.inputChain().autoGainDb.load(), juce::dontSendNotification);
 
     if (inputDevice.isVisible())
     {

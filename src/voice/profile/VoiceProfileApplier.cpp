@@ -1,7 +1,7 @@
 #include "voice/profile/VoiceProfileApplier.h"
 
 #include "voice/engine/VoiceEngineSettings.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,10 +138,10 @@ ProfileSettings deriveProfileSettings (const VoiceProfile& profile)
     return s;
 }
 
-void storeProfileSettings (const ProfileSettings& s, VoiceEngineSettings& engine, InputRecorder& recorder)
+void storeProfileSettings (const ProfileSettings& s, VoiceEngineSettings& engine, VoiceInputControls& recorder)
 {
     // The settings every later analysis start copies, then the running analysis's own.
-    auto& pending = recorder.trackerSettings;
+    auto& pending = recorder.pendingTrackerSettings();
     auto& live = recorder.liveTrackerSettings();
     const auto storeRanges = [&s] (auto& t) {
         t.f1LowHz.exchange (s.f1Low);
@@ -174,12 +174,12 @@ void storeProfileSettings (const ProfileSettings& s, VoiceEngineSettings& engine
         engine.gateOff.exchange (s.gateOff);
         engine.loudFloorDb.exchange (s.loudFloorDb);
         engine.loudTopDb.exchange (s.loudTopDb);
-        if (s.haveGain && ! recorder.chain.autoGain.load())
-            recorder.chain.inputGainDb.exchange (s.inputGainDb);
+        if (s.haveGain && ! recorder.inputChain().autoGain.load())
+            recorder.inputChain().inputGainDb.exchange (s.inputGainDb);
     }
 }
 
-void applyVoiceProfile (const VoiceProfile& profile, VoiceEngineSettings& engine, InputRecorder& recorder)
+void applyVoiceProfile (const VoiceProfile& profile, VoiceEngineSettings& engine, VoiceInputControls& recorder)
 {
     storeProfileSettings (deriveProfileSettings (profile), engine, recorder);
 }

@@ -7,8 +7,8 @@
 
 namespace glimmerkey::voice
 {
-class InputRecorder;
 struct VoiceEngineSettings;
+class VoiceInputControls;
 
 /** What a voice profile sets on the voice engine and the analysis, worked out before anything is
     stored: the formant ranges, the brightness fit that predicts F2, the trusted pitch range, the
@@ -37,7 +37,7 @@ ProfileSettings deriveProfileSettings (const VoiceProfile& profile);
 /** Stores every value of `settings` into the engine and the recorder, one atomic value at a time
     (the analysis thread reads them at any moment); the templates reach the analysis through its
     double-buffered bank. The gain is left alone while the recorder's auto gain runs. */
-void storeProfileSettings (const ProfileSettings& settings, VoiceEngineSettings& engine, InputRecorder& recorder);
+void storeProfileSettings (const ProfileSettings& settings, VoiceEngineSettings& engine, VoiceInputControls& recorder);
 /** deriveProfileSettings, then storeProfileSettings. */
-void applyVoiceProfile (const VoiceProfile& profile, VoiceEngineSettings& engine, InputRecorder& recorder);
+void applyVoiceProfile (const VoiceProfile& profile, VoiceEngineSettings& engine, VoiceInputControls& recorder);
 } // namespace glimmerkey::voice

@@ -5,7 +5,7 @@
 
 namespace glimmerkey::voice
 {
-VoiceProfileService::VoiceProfileService (VoiceEngineSettings& engineSettings, InputRecorder& inputRecorder)
+VoiceProfileService::VoiceProfileService (VoiceEngineSettings& engineSettings, VoiceInputControls& inputRecorder)
     : engine (engineSettings), recorder (inputRecorder)
 {
 }

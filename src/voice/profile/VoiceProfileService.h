@@ -6,8 +6,8 @@
 
 namespace glimmerkey::voice
 {
-class InputRecorder;
 struct VoiceEngineSettings;
+class VoiceInputControls;
 
 /** The singer's current voice profile, as the window keeps it for as long as it lives, with the
     operations on it: apply it to the engine and the analysis, keep it as the current profile
@@ -16,7 +16,7 @@ struct VoiceEngineSettings;
 class VoiceProfileService
 {
 public:
-    VoiceProfileService (VoiceEngineSettings& engineSettings, InputRecorder& inputRecorder);
+    VoiceProfileService (VoiceEngineSettings& engineSettings, VoiceInputControls& inputRecorder);
 
     /** The profile itself; who changes it calls applyVoiceProfile and saveCurrentVoiceProfile. */
     VoiceProfile profile;
@@ -48,7 +48,7 @@ public:
 
 private:
     VoiceEngineSettings& engine;
-    InputRecorder& recorder;
+    VoiceInputControls& recorder;
     juce::String error;
 };
 } // namespace glimmerkey::voice

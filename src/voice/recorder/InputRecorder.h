@@ -13,6 +13,7 @@
 #include "voice/recorder/StreamSkips.h"
 #include "voice/recorder/TakeAudioFile.h"
 #include "voice/recorder/TakeCapture.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -34,12 +35,9 @@ namespace glimmerkey::voice
     device: `pushBlock` calls the routine itself. The block path allocates nothing, takes no lock and
     never waits for the analysis thread: a stalled analysis only fills the ring, and what does not
     fit is counted as dropped. */
-class InputRecorder : public juce::AudioIODeviceCallback
+class InputRecorder final : public juce::AudioIODeviceCallback, public VoiceInputControls
 {
 public:
-    using Frame = PitchTracker::Frame;
-    using FrameCallback = FrameCallbackSlot::Callback;
-
     InputRecorder();
     ~InputRecorder() override;
 
@@ -60,7 +58,7 @@ public:
     void noteBeat (double beat) noexcept;
 
     bool isArmed() const noexcept { return armed.load(); }
-    bool isStarted() const noexcept { return started.load(); }
+    bool isStarted() const noexcept override { return started.load(); }
     bool isAnalysisEnabled() const noexcept { return analysisEnabled.load(); }
     /** The recorder records nothing to disk in this system. */
     bool isRecording() const noexcept { return false; }
@@ -75,43 +73,43 @@ public:
     //==============================================================================
     // Services for the editor and the voice panel (message thread)
     /** True at once when the analysis runs; otherwise restarts the recorder with analysis on. */
-    bool ensureAnalysisThread (double sampleRate);
-    bool isAnalysisThreadRunning() const noexcept;
+    bool ensureAnalysisThread (double sampleRate) override;
+    bool isAnalysisThreadRunning() const noexcept override;
     /** Installs the frame callback (an empty one removes it); see `FrameCallbackSlot`. */
-    bool setFrameCallback (FrameCallback callback);
+    bool setFrameCallback (FrameCallback callback) override;
 
-    void startTakeCapture (double startTime) { take.start (startTime); }
-    void stopTakeCapture() noexcept { take.stop(); }
-    bool isCapturingTake() const noexcept { return isArmed() && take.isCapturing(); }
-    std::vector<Frame> capturedFrames() const { return take.frames(); }
-    double takeStartTime() const noexcept { return take.startTime(); }
+    void startTakeCapture (double startTime) override { take.start (startTime); }
+    void stopTakeCapture() noexcept override { take.stop(); }
+    bool isCapturingTake() const noexcept override { return isArmed() && take.isCapturing(); }
+    std::vector<Frame> capturedFrames() const override { return take.frames(); }
+    double takeStartTime() const noexcept override { return take.startTime(); }
     /** The take's input audio as a WAV file, kept while the roll's spectrogram overlay asks for it:
         the block path copies each block of input (before conditioning) into it. */
-    TakeAudioFile& takeAudio() noexcept { return takeAudioFile; }
+    TakeAudioFile& takeAudio() noexcept override { return takeAudioFile; }
 
-    double sampleRate() const noexcept { return rate.load(); }
-    void copyRecentInput (std::vector<float>& out, int count) const { history.copyRecent (out, count); }
-    void copyLastHalfSecond (std::vector<float>& out) const { history.copyLastHalfSecond (out); }
+    double sampleRate() const noexcept override { return rate.load(); }
+    void copyRecentInput (std::vector<float>& out, int count) const override { history.copyRecent (out, count); }
+    void copyLastHalfSecond (std::vector<float>& out) const override { history.copyLastHalfSecond (out); }
     /** Resamples an input-curve pad's points into the idle half of the curve and switches to it. */
-    void storeInputCurve (const float* points, int count) noexcept { chain.inputCurve.store (points, count); }
-    void setLevelWindowMs (float ms) noexcept;
-    int levelWindowSamples() const noexcept { return trackerSettings.levelWindowSamples.load(); }
+    void storeInputCurve (const float* points, int count) noexcept override { chain.inputCurve.store (points, count); }
+    void setLevelWindowMs (float ms) noexcept override;
+    int levelWindowSamples() const noexcept override { return trackerSettings.levelWindowSamples.load(); }
     /** How far vowel reading leans on the calibrated shapes (0..1), now and for later starts. */
-    void setTemplateLock (float amount) noexcept;
+    void setTemplateLock (float amount) noexcept override;
     /** Arms the latency probe at a threshold above the current input peak. */
-    void armLatencyProbe() noexcept;
+    void armLatencyProbe() noexcept override;
     bool isLatencyProbeArmed() const noexcept { return probeArmed.load(); }
     /** High-resolution clock ticks at which a block first crossed the probe threshold (0 none). */
-    int64_t latencyProbeStamp() const noexcept { return probeStamp.load(); }
-    float latencyProbeThreshold() const noexcept { return probeThreshold.load(); }
+    int64_t latencyProbeStamp() const noexcept override { return probeStamp.load(); }
+    float latencyProbeThreshold() const noexcept override { return probeThreshold.load(); }
     void pushTrackerSettings (PitchTracker& tracker) const noexcept { trackerSettings.pushInto (tracker, rate.load()); }
 
     /** The analysis frame size (the tracker's hop) in samples, clamped to 64..1024: the next start
         uses it, and `ensureAnalysisThread` restarts an analysis that runs at another size. */
-    void setFrameSize (int samples) noexcept;
+    void setFrameSize (int samples) noexcept override;
     int frameSize() const noexcept { return hop.load(); }
     /** The frame size the running analysis was started with (0 when none runs). */
-    int analysisFrameSize() const noexcept { return isAnalysisThreadRunning() ? tracker.getHop() : 0; }
+    int analysisFrameSize() const noexcept override { return isAnalysisThreadRunning() ? tracker.getHop() : 0; }
 
     /** Tracker hop used when the analysis starts (the editor sets 128 for live voice input). */
     std::atomic<int> hop { 256 };
@@ -120,45 +118,42 @@ public:
 
     //==============================================================================
     // Audio file source (the decoding and the offline analysis run on one background worker)
-    using DecodeDone = std::function<void (bool success, const juce::String& error)>;
-    using AnalysisDone = std::function<void (std::shared_ptr<std::vector<Frame>>)>;
-
     bool startBackgroundJob (std::function<void()> job) { return worker.start (std::move (job)); }
     /** Decodes in the background and posts `onDone` to the message thread. */
-    void loadAudioFileAsync (const juce::File& file, double targetRate, DecodeDone onDone);
+    void loadAudioFileAsync (const juce::File& file, double targetRate, DecodeDone onDone) override;
     bool decodeAudioFile (const juce::File& file, double targetRate, juce::String& error);
     /** Analyses the loaded file in the background and posts the frames to the message thread; an
         empty pointer when the worker is busy. */
-    void analyseFileAsync (int hopSamples, AnalysisDone onDone);
+    void analyseFileAsync (int hopSamples, AnalysisDone onDone) override;
     /** The offline analysis of the loaded file, with the input chain's current settings. */
     void analyseLoadedFile (std::vector<Frame>& frames, int hopSamples) const;
-    void filePeaks (double startFraction, double endFraction, int count, std::vector<float>& out) const
+    void filePeaks (double startFraction, double endFraction, int count, std::vector<float>& out) const override
     {
         file.peaks (startFraction, endFraction, count, out);
     }
-    void seekFile (int64_t sample);
-    void seekFileFraction (double fraction);
-    double filePositionSeconds() const noexcept;
-    double fileLengthSeconds() const noexcept;
+    void seekFile (int64_t sample) override;
+    void seekFileFraction (double fraction) override;
+    double filePositionSeconds() const noexcept override;
+    double fileLengthSeconds() const noexcept override;
     /** The loaded file's play position and length in samples (0 without a file). */
-    int64_t filePositionSamples() const noexcept { return file.getPlayhead(); }
-    int64_t fileLengthSamples() const noexcept { return file.getLength(); }
+    int64_t filePositionSamples() const noexcept override { return file.getPlayhead(); }
+    int64_t fileLengthSamples() const noexcept override { return file.getLength(); }
     /** Plays the loaded file through the analysis in place of the live input. */
-    void setFileSource (bool useFile) noexcept { fileSource.store (useFile); }
-    bool isFileSource() const noexcept { return fileSource.load(); }
-    void playFile (bool play) noexcept { file.setPlaying (play); }
-    bool isFilePlaying() const noexcept { return file.isPlaying(); }
-    void setFileLoop (bool on, int64_t start, int64_t end) noexcept { file.setLoop (on, start, end); }
+    void setFileSource (bool useFile) noexcept override { fileSource.store (useFile); }
+    bool isFileSource() const noexcept override { return fileSource.load(); }
+    void playFile (bool play) noexcept override { file.setPlaying (play); }
+    bool isFilePlaying() const noexcept override { return file.isPlaying(); }
+    void setFileLoop (bool on, int64_t start, int64_t end) noexcept override { file.setLoop (on, start, end); }
 
     //==============================================================================
     // Counters and meters
-    int64_t pushedSamples() const noexcept { return pushed.load(); }
-    int64_t processedSamples() const noexcept { return processed.load(); }
+    int64_t pushedSamples() const noexcept override { return pushed.load(); }
+    int64_t processedSamples() const noexcept override { return processed.load(); }
     int64_t droppedSamples() const noexcept { return dropped.load(); }
     /** The end of the newest analysed window, counted in processed samples. */
     int64_t analysedSamples() const noexcept { return deviceEndPosition.load(); }
     int frameCount() const noexcept { return frames.load(); }
-    float inputPeak() const noexcept { return peakMeter.load(); }
+    float inputPeak() const noexcept override { return peakMeter.load(); }
     float latestPitch() const noexcept { return latestPitch_.load(); }
     float latestConfidence() const noexcept { return latestConfidence_.load(); }
     float latestRms() const noexcept { return latestRms_.load(); }
@@ -168,9 +163,11 @@ public:
     int64_t pushedPosition (int64_t analysedPosition) const noexcept { return skips.pushedPosition (analysedPosition); }
     /** The host beat at which the newest sample of `frame` was pushed (-1 before any beat was noted),
         where the notes the frame drives are recorded; `samplesPerBeat` extrapolates past the map. */
-    double beatOfFrame (const Frame& frame, double samplesPerBeat) const noexcept;
+    double beatOfFrame (const Frame& frame, double samplesPerBeat) const noexcept override;
     /** The live tracker's settings (fast timbre, decimation, templates). */
-    TrackerSettings& liveTrackerSettings() noexcept { return tracker.settings; }
+    TrackerSettings& liveTrackerSettings() noexcept override { return tracker.settings; }
+    InputChainSettings& inputChain() noexcept override { return chain; }
+    PendingTrackerSettings& pendingTrackerSettings() noexcept override { return trackerSettings; }
 
 private:
     class AnalysisThread;

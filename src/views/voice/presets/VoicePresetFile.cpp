@@ -3,7 +3,7 @@
 #include "platform/CheckedNumbers.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/profile/VoiceFileIO.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +161,7 @@ std::vector<PresetField> engineFields (const VoicePresetTargets& t)
     f.push_back (floatField ("vowelTune", s.vowelTune, 0.0f, 1.0f));
     f.push_back (floatField ("formantScale", s.formantScale, 0.25f, 4.0f));
     f.push_back (floatField ("loudPeakMix", s.loudPeakMix));
-    f.push_back ({ "levelWindowMs", [&rec] { return juce::String (rec.trackerSettings.levelWindowMs.load()); },
+    f.push_back ({ "levelWindowMs", [&rec] { return juce::String (rec.pendingTrackerSettings().levelWindowMs.load()); },
                    [&rec] (const juce::String& v) {
                        double ms = 0.0;
                        if (finiteNumber (v, ms))
@@ -188,7 +188,7 @@ std::vector<PresetField> engineFields (const VoicePresetTargets& t)
     f.push_back (flagField ("mapShowOut", s.mapShowOut));
     f.push_back (flagField ("mapShowMeas", s.mapShowMeas));
     f.push_back (flagField ("mapShowTmpl", s.mapShowTmpl));
-    f.push_back ({ "templateLock", [&rec] { return juce::String (rec.trackerSettings.templateLock.load()); },
+    f.push_back ({ "templateLock", [&rec] { return juce::String (rec.pendingTrackerSettings().templateLock.load()); },
                    [&rec] (const juce::String& v) {
                        double amount = 0.0;
                        if (finiteNumber (v, amount))
@@ -213,9 +213,9 @@ PresetField stateInt (const char* name, int& i, int lo, int hi)
     return { name, [&i] { return juce::String (i); }, [&i, lo, hi] (const juce::String& t) { i = std::clamp (intOf (t), lo, hi); } };
 }
 
-std::vector<PresetField> recorderFields (voice::InputRecorder& rec)
+std::vector<PresetField> recorderFields (voice::VoiceInputControls& rec)
 {
-    auto& c = rec.chain;
+    auto& c = rec.inputChain();
     return { floatField ("hpfHz", c.hpfHz), floatField ("lpfHz", c.lpfHz),
              flagField ("curveEnabled", c.curveEnabled), flagField ("autoGain", c.autoGain) };
 }
@@ -363,7 +363,7 @@ VoicePresetRead VoicePresetFile::applyXml (const juce::XmlElement& root, VoicePr
     {
         readFields (*recorder, recorderFields (to.recorder));
         // A preset never leaves the automatic gain riding over the levels it was saved with.
-        to.recorder.chain.autoGain.exchange (false);
+        to.recorder.inputChain().autoGain.exchange (false);
     }
     if (auto* ui = root.getChildByName ("UI"))
     {

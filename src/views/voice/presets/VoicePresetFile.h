@@ -9,8 +9,8 @@
 
 namespace glimmerkey::voice
 {
-class InputRecorder;
 struct VoiceEngineSettings;
+class VoiceInputControls;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::views
@@ -21,7 +21,7 @@ namespace glimmerkey::views
 struct VoicePresetTargets
 {
     voice::VoiceEngineSettings& engine;
-    voice::InputRecorder& recorder;
+    voice::VoiceInputControls& recorder;
     VoiceEditorState& state;
     /** Copies the route rows into the plug-in's saved state after a preset replaced them. */
     std::function<void()> storeVoiceRouteSlots;

@@ -3,7 +3,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Clock.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
 {
@@ -45,9 +45,9 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
         if (c->setVoiceInputEnabled)
             c->setVoiceInputEnabled (on);
     };
-    s.gainEnabled = [c] { return ! c->recorder.chain.autoGain.load(); };
-    s.gainDb = [c] { return c->recorder.chain.inputGainDb.load(); };
-    s.setGainDb = [c] (float g) { c->recorder.chain.inputGainDb.store (g); };
+    s.gainEnabled = [c] { return ! c->recorder.inputChain().autoGain.load(); };
+    s.gainDb = [c] { return c->recorder.inputChain().inputGainDb.load(); };
+    s.setGainDb = [c] (float g) { c->recorder.inputChain().inputGainDb.store (g); };
     s.gateSame = [c] { return c->state.gateSame; };
     s.anchorQuiet = [c] { return c->state.anchorQuiet; };
     s.setGates = [c] (float on, float off) {

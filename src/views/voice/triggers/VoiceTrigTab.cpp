@@ -4,7 +4,7 @@
 #include "uikit/UiFonts.h"
 #include "views/voice/VoicePanelLayout.h"
 #include "voice/engine/VoiceEngine.h"
-#include "voice/recorder/InputRecorder.h"
+#include "voice/recorder/VoiceInputControls.h"
 #include "voice/setup/GuidedSetup.h"
 #include "voice/triggers/DrumKitFile.h"
 #include "voice/triggers/TriggerSample.h"
