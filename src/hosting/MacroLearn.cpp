@@ -1,7 +1,7 @@
 #include "hosting/MacroLearn.h"
 
 #include "hosting/FxChain.h"
-#include "hosting/SynthHost.h"
+#include "hosting/HostedSynthControls.h"
 
 namespace glimmerkey::hosting
 {
@@ -11,7 +11,7 @@ const char* const MacroLearn::noMpeGuide =
     "No specific MPE guide available for this synth.\n\nGeneral tips:\n- Enable MPE mode in the synth's settings\n"
     "- Set MPE pitch bend range to 48 semitones\n- Ensure your DAW passes MPE data to the plugin";
 
-bool MacroLearn::start (SynthHost& host, FxChain& chain)
+bool MacroLearn::start (HostedSynthControls& host, FxChain& chain)
 {
     bool anyEffect = false;
     for (int slot = 0; slot < FxChain::numSlots; ++slot)
@@ -23,7 +23,7 @@ bool MacroLearn::start (SynthHost& host, FxChain& chain)
     return true;
 }
 
-void MacroLearn::cancel (SynthHost& host, FxChain& chain)
+void MacroLearn::cancel (HostedSynthControls& host, FxChain& chain)
 {
     juce::String ignored;
     host.finishLearn (ignored);

@@ -2,11 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
-class SynthHost;
 class FxChain;
 
 namespace glimmerkey::hosting
 {
+class HostedSynthControls;
+
 /** The actions behind the parameter-mapping strip's learn and guide buttons, apart from the strip
     itself: learn listens on the hosted instrument and on every loaded effect at once, and the first
     of them the user touches is what the selected macro (or the first free one) gets bound to. */
@@ -21,10 +22,10 @@ struct MacroLearn
 
     /** Arms learn on the instrument and on every effect slot that holds a plug-in. False, arming
         nothing, when neither an instrument nor any effect is loaded. Message thread. */
-    static bool start (SynthHost& host, FxChain& chain);
+    static bool start (HostedSynthControls& host, FxChain& chain);
 
     /** Ends learn on both without binding anything. */
-    static void cancel (SynthHost& host, FxChain& chain);
+    static void cancel (HostedSynthControls& host, FxChain& chain);
 
     /** An effect parameter a learn cell names: slot cell / 100000 holding a plug-in, and a
         parameter cell % 100000 below its count; both -1 when the cell names none. */

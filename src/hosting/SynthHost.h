@@ -3,6 +3,7 @@
 #include "hosting/AudioGate.h"
 #include "hosting/HostedOutputFold.h"
 #include "hosting/HostedParameterLearn.h"
+#include "hosting/HostedSynthControls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,8 +31,9 @@
     Loading runs in steps (SynthHostLoading.cpp): the description cache or a scan on a worker, then
     the creation and installation on the message thread, with breadcrumbs, a scan sentinel and a
     dead-man file around the parts that can crash. The saved state, recent paths, default-preset
-    quirks and parameter learn are in SynthHostState.cpp. */
-class SynthHost : public juce::Timer
+    quirks and parameter learn are in SynthHostState.cpp. Final, so the audio thread's calls on it
+    stay direct. */
+class SynthHost final : public juce::Timer, public glimmerkey::hosting::HostedSynthControls
 {
 public:
     /** A load's outcome on the message thread: success, or false and a message for the user. */
@@ -70,16 +72,16 @@ public:
     void renderBlock (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi) noexcept;
 
     //==============================================================================
-    bool isLoaded() const noexcept { return loaded.load(); }
+    bool isLoaded() const noexcept override { return loaded.load(); }
     /** The loaded instrument's name, empty when none (read under the host's lock). */
-    juce::String loadedPluginName() const;
+    juce::String loadedPluginName() const override;
     juce::AudioPluginInstance* getHostedInstance() const noexcept;
     /** The loaded instrument's description and current state, read together under the host's
         lock (what a second instance of it needs); empty description when none is loaded. A crashed
         instrument is not asked for its state. Message thread. */
     std::pair<juce::PluginDescription, juce::MemoryBlock> loadedPluginSnapshot() const;
     int getPluginLatencySamples() const noexcept;
-    juce::AudioPluginFormatManager& getFormatManager() noexcept { return formatManager; }
+    juce::AudioPluginFormatManager& getFormatManager() noexcept override { return formatManager; }
     juce::String getLoadedFilePath() const { return loadedFilePath; }
     double getSampleRate() const noexcept { return sampleRate; }
     int getBlockSize() const noexcept { return blockSize; }
@@ -142,9 +144,9 @@ public:
 
     void applyDefaultPresetQuirks (const juce::String& pluginName);
 
-    void startLearn();
-    int pollLearn (juce::String& nameOut);
-    int finishLearn (juce::String& nameOut);
+    void startLearn() override;
+    int pollLearn (juce::String& nameOut) override;
+    int finishLearn (juce::String& nameOut) override;
     int finishLearnWith (int index, juce::String& nameOut);
 
     //==============================================================================

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 /** The plug-in's processor: the object the host creates and drives. It answers the host and the
     window and hands the work to its parts: the sketch document (sequences, states, arrangement,
@@ -384,6 +385,23 @@ public:
     void setInstrumentMode (int mode) noexcept override { instruments.setInstrumentMode (mode); }
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
     SynthHost& synthHost() noexcept override { return instruments.synthHost(); }
+    bool hostedSynthLoaded() const noexcept override { return instruments.synthHost().isLoaded(); }
+    juce::String hostedSynthName() const override { return instruments.synthHost().loadedPluginName(); }
+    HostedSynthPresence hostedSynthPresence() const noexcept override;
+    std::optional<juce::String> hostedSynthInstanceName() const override;
+    juce::String hostedSynthFilePath() const override { return instruments.synthHost().getLoadedFilePath(); }
+    juce::StringArray hostedSynthRecentPaths() const override { return instruments.synthHost().getRecentPaths(); }
+    std::unique_ptr<juce::Component> createHostedSynthEditor() override;
+    void unloadHostedSynth() override { instruments.synthHost().unload(); }
+    void loadHostedSynth (const juce::String& path, std::function<void (bool, const juce::String&)> done) override
+    {
+        instruments.synthHost().loadPluginFromFile (path, std::move (done));
+    }
+    std::unique_ptr<juce::XmlElement> hostedSynthState() const override { return instruments.synthHost().saveState(); }
+    void restoreHostedSynth (const juce::XmlElement& state) override { instruments.synthHost().restoreState (state); }
+    void setHostedSynthMpeMembers (int memberCount) override { instruments.synthHost().setPendingMpeMembers (memberCount); }
+    void setHostedSynthNotices (std::function<void (const juce::String&)> onFault, std::function<void()> onRemoving) override;
+    glimmerkey::hosting::HostedSynthControls& hostedSynthControls() noexcept override { return instruments.synthHost(); }
     glimmerkey::hosting::PluginScanner& pluginScanner() override;
     /** Starts the MPE check of the hosted instrument on a hidden copy of it (message thread);
         false, and nothing happens, when none is loaded, its name is empty or a check runs. */

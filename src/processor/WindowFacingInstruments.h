@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class SynthHost;
 class FxChain;
@@ -14,8 +16,14 @@ class BuiltInSamplerControls;
 class SoundFontControls;
 } // namespace glimmerkey::instruments
 
+namespace juce
+{
+class Component;
+} // namespace juce
+
 namespace glimmerkey::hosting
 {
+class HostedSynthControls;
 class MidiGeneratorControls;
 class PluginScanner;
 } // namespace glimmerkey::hosting
@@ -36,6 +44,41 @@ public:
     virtual int instrumentMode() const noexcept = 0;
     virtual void setInstrumentMode (int mode) noexcept = 0;
     virtual SynthHost& synthHost() noexcept = 0;
+    /** The hosted instrument is loaded. */
+    virtual bool hostedSynthLoaded() const noexcept = 0;
+    /** The loaded hosted instrument's name, empty when none (read under the host's lock). */
+    virtual juce::String hostedSynthName() const = 0;
+    /** Whether the hosted instrument is loaded and which instance plays, read in that order: the
+        window attaches an editor again when the instance changes. The instance is only compared. */
+    struct HostedSynthPresence
+    {
+        bool loaded = false;
+        const void* instance = nullptr;
+    };
+    virtual HostedSynthPresence hostedSynthPresence() const noexcept = 0;
+    /** The name the hosted instance gives itself; none without an instance. */
+    virtual std::optional<juce::String> hostedSynthInstanceName() const = 0;
+    /** The file the hosted instrument was loaded from. */
+    virtual juce::String hostedSynthFilePath() const = 0;
+    virtual juce::StringArray hostedSynthRecentPaths() const = 0;
+    /** The hosted instrument's editor, or null when it has none, already shows one or crashed
+        while making it. */
+    virtual std::unique_ptr<juce::Component> createHostedSynthEditor() = 0;
+    /** Cancels every load of the hosted instrument under way and removes it. */
+    virtual void unloadHostedSynth() = 0;
+    /** Loads the instrument in a plug-in file; `done` runs once on the message thread, unless a
+        newer load, an unload or the processor's end overtakes this one. */
+    virtual void loadHostedSynth (const juce::String& path, std::function<void (bool success, const juce::String& error)> done) = 0;
+    /** The hosted instrument's saved element (none when it would hold nothing), and its reload. */
+    virtual std::unique_ptr<juce::XmlElement> hostedSynthState() const = 0;
+    virtual void restoreHostedSynth (const juce::XmlElement& state) = 0;
+    /** Queues an MPE configuration for the hosted instrument's next block (clamped to 0..15). */
+    virtual void setHostedSynthMpeMembers (int memberCount) = 0;
+    /** What the window is told by the hosted instrument: a crash that unloaded it (with its name,
+        message thread) and the start of every removal (on the removing thread); {} for none. */
+    virtual void setHostedSynthNotices (std::function<void (const juce::String& name)> onFault, std::function<void()> onRemoving) = 0;
+    /** What the effect mixer and the mapping strip use of the hosted instrument, for the window's life. */
+    virtual glimmerkey::hosting::HostedSynthControls& hostedSynthControls() noexcept = 0;
     /** The plug-in scanner, created on the first call (message thread). */
     virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
     virtual FxChain& fxChain() noexcept = 0;

@@ -3,6 +3,8 @@
 
 #include "ProcessorHarness.h"
 
+#include "hosting/HostingSandbox.h"
+
 #include "processor/LocalPlayback.h"
 #include "processor/OneShotPlayer.h"
 #include "processor/ProcessorSettings.h"
@@ -246,6 +248,40 @@ TEST (WindowFacingCalls, ASoundFontRenderStartsFromSilenceWithTheOutputModesBend
     audio.clear();
     window.renderInstrument (soundFont, audio, midi);
     EXPECT_EQ (audio.getMagnitude (0, 0, 512), 0.0f) << "the render began with the live note still sounding";
+}
+
+TEST (WindowFacingCalls, TheHostedInstrumentIsShownByItsInstanceAndItsCrashAndRemovalsReachAWindowUntilItLetsGo)
+{
+    test::HostingSandbox sandbox;
+    testsupport::ProcessorHarness h (48000.0, 256);
+    auto& p = h.processor;
+    p.setInstrumentMode (0);
+    processor::WindowFacingInstruments& window = p;
+    EXPECT_EQ (window.hostedSynthPresence().instance, nullptr);
+    EXPECT_FALSE (window.hostedSynthInstanceName().has_value());
+
+    ASSERT_TRUE (test::awaitLoad ([&] (auto done) { window.loadHostedSynth (sandbox.install ("GkCrash"), done); }).success);
+    const auto presence = window.hostedSynthPresence();
+    EXPECT_TRUE (presence.loaded);
+    EXPECT_NE (presence.instance, nullptr);
+    EXPECT_EQ (presence.instance, static_cast<const void*> (p.synthHost().getHostedInstance()));
+    EXPECT_EQ (window.hostedSynthInstanceName().value_or ("<none>"), "GkCrash");
+
+    juce::String crashed;
+    int removals = 0;
+    window.setHostedSynthNotices ([&crashed] (const juce::String& name) { crashed = name; }, [&removals] { ++removals; });
+    juce::AudioBuffer<float> audio (2, 256);
+    audio.clear();
+    test::onAudioThread ([&] { p.synthHost().renderBlock (audio, test::noteOn (1)); }); // the note it crashes on
+    ASSERT_TRUE (test::pumpUntil ([&] { return crashed.isNotEmpty(); }, 2000)) << "the window never heard of the crash";
+    EXPECT_EQ (crashed, "GkCrash");
+    EXPECT_GE (removals, 1) << "the crashed instrument went without the window letting its editor go";
+    EXPECT_FALSE (window.hostedSynthPresence().loaded);
+
+    window.setHostedSynthNotices (nullptr, nullptr);
+    const int before = removals;
+    window.unloadHostedSynth();
+    EXPECT_EQ (removals, before) << "a window that let go was still told of a removal";
 }
 
 TEST (WindowFacingCalls, AMacroIsReadBySlotAndNoSlotOutsideTheMacrosIsMapped)

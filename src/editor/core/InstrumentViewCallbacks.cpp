@@ -7,7 +7,6 @@
 #include "editor/core/SynthMpeHint.h"
 #include "editor/core/SynthNotices.h"
 #include "hosting/MidiGeneratorControls.h"
-#include "hosting/SynthHost.h"
 #include "platform/FileChooserPresenter.h"
 #include "editor/EditorServices.h"
 #include "processor/OutputMonitors.h"
@@ -63,7 +62,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         FxMixerSources sources;
         sources.chain = &processor::instrumentsFacet (p).fxChain();
         sources.generator = &processor::instrumentsFacet (p).midiGenerator();
-        sources.synth = &processor::instrumentsFacet (p).synthHost();
+        sources.synth = &processor::instrumentsFacet (p).hostedSynthControls();
         sources.instrumentMode = [&p] { return processor::instrumentsFacet (p).instrumentMode(); };
         sources.triggerMode = [&p] { return processor::settingsFacet (p).processorSettings().playbackMode.load() == 1; };
         sources.outputLeft = &processor::feedsFacet (p).monitors().outputLeft;
@@ -106,7 +105,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     {
         auto& p = ctx.processor();
         ParamMappingStrip::Mappings m;
-        m.host = &processor::instrumentsFacet (p).synthHost();
+        m.host = &processor::instrumentsFacet (p).hostedSynthControls();
         m.chain = &processor::instrumentsFacet (p).fxChain();
         m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { processor::settingsFacet (p).assignMacroMapping (slot, target, name, owner); };
         m.clear = [&p] (int slot) { processor::settingsFacet (p).clearMacroMapping (slot); };
@@ -172,17 +171,17 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     synth_notices::install (ctx);
     auto& synth = v.synthView;
-    synth.makeHostedEditor = [c] { return std::unique_ptr<juce::Component> (processor::instrumentsFacet (c->processor()).synthHost().createHostedEditor()); };
+    synth.makeHostedEditor = [c] { return processor::instrumentsFacet (c->processor()).createHostedSynthEditor(); };
     synth.onCloseSynth = [c] {
         auto& view = c->views.synthView;
         view.clearFloatingEditor();
         view.removePluginEditor();
-        processor::instrumentsFacet (c->processor()).synthHost().unload();
+        processor::instrumentsFacet (c->processor()).unloadHostedSynth();
     };
     synth.onShowSynthGuide = [c] {
         // The strip's synth line holds the hint; a synth without one gets the general steps.
         auto& strip = c->views.paramStrip;
-        if (strip.synthSubtitle().trim().isEmpty() && processor::instrumentsFacet (c->processor()).synthHost().isLoaded())
+        if (strip.synthSubtitle().trim().isEmpty() && processor::instrumentsFacet (c->processor()).hostedSynthLoaded())
             synth_mpe_hint::update (*c);
         const auto text = strip.synthSubtitle().trim().isNotEmpty()
                               ? strip.synthSubtitle()

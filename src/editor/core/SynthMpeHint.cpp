@@ -2,7 +2,6 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
-#include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
@@ -41,8 +40,7 @@ int kindFor (const juce::String& hint)
 void update (EditorContext& ctx)
 {
     auto& p = processor::instrumentsFacet (ctx.processor());
-    auto& host = p.synthHost();
-    const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
+    const auto name = p.hostedSynthLoaded() ? p.hostedSynthName() : juce::String();
     auto& scanner = p.pluginScanner();
     if (! scanner.hasEntries())
         scanner.loadScanResultsCache();

@@ -3,7 +3,6 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
-#include "hosting/SynthHost.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
 
@@ -32,10 +31,9 @@ void showSynthCrashNotice (EditorContext& ctx, const juce::String& name)
 
 void install (EditorContext& ctx)
 {
-    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
     auto* c = &ctx;
-    host.onAudioFault = [c] (const juce::String& name) { showSynthCrashNotice (*c, name); };
-    host.onPluginRemoving = [c] {
+    const auto onFault = [c] (const juce::String& name) { showSynthCrashNotice (*c, name); };
+    const auto onRemoving = [c] {
         // The editor belongs to the plug-in about to go; off the message thread nothing may touch it.
         if (! juce::MessageManager::existsAndIsCurrentThread())
             return;
@@ -44,14 +42,13 @@ void install (EditorContext& ctx)
         c->views.synthView.clearFloatingEditor();
         c->views.synthView.removePluginEditor();
     };
+    processor::instrumentsFacet (ctx.processor()).setHostedSynthNotices (onFault, onRemoving);
 }
 
 void remove (EditorContext& ctx)
 {
-    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
-    host.onAudioFault = nullptr;
     // Editors closed with the window are deleted from a message and hold their plug-in until
     // then, however soon the processor closes after its window.
-    host.onPluginRemoving = nullptr;
+    processor::instrumentsFacet (ctx.processor()).setHostedSynthNotices (nullptr, nullptr);
 }
 } // namespace glimmerkey::editor::synth_notices

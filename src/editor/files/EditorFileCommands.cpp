@@ -5,7 +5,6 @@
 #include "editor/timer/TickStep.h"
 #include "editor/timer/TickStepRegistry.h"
 #include "editor/core/EditorParts.h"
-#include "hosting/SynthHost.h"
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingProcessor.h"
@@ -23,10 +22,10 @@ ScanPathsMenu::Actions scanPathsActions (EditorContext& ctx, ScanFolderCommand& 
         ctx.views.synthView.repaint();
     };
     actions.reattachEditor = [&ctx] {
-        auto* plugin = ctx.processor().synthHost().getHostedInstance();
-        if (plugin == nullptr)
+        const auto name = ctx.processor().hostedSynthInstanceName();
+        if (! name.has_value())
             return;
-        ctx.views.synthView.reattachEditor (plugin->getName());
+        ctx.views.synthView.reattachEditor (*name);
     };
     return actions;
 }
@@ -90,7 +89,7 @@ void EditorFileCommands::showBanner (const juce::String& title, const juce::Stri
 
 juce::String EditorFileCommands::loadedSynthName() const
 {
-    return ctx.processor().synthHost().loadedPluginName();
+    return ctx.processor().hostedSynthName();
 }
 
 void EditorFileCommands::hidePluginView()

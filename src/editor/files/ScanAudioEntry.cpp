@@ -5,7 +5,6 @@
 #include "editor/core/EditorViews.h"
 #include "editor/files/AudioExportCommands.h"
 #include "editor/files/ScanEntryComp.h"
-#include "hosting/SynthHost.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "platform/FileChooserPresenter.h"
 #include "processor/WindowFacets.h"
@@ -39,7 +38,7 @@ void ScanAudioEntry::openScanAudioEntry()
     ctx.parts.panels.showRollIfHidden();
 
     auto& p = ctx.processor();
-    const bool hasSynth = processor::instrumentsFacet (p).synthHost().isLoaded() || processor::instrumentsFacet (p).instrumentMode() != 0;
+    const bool hasSynth = processor::instrumentsFacet (p).hostedSynthLoaded() || processor::instrumentsFacet (p).instrumentMode() != 0;
     const bool loopAvailable = audio.loopAvailable();
     if (! loopAvailable)
         audio.settings.scanRange = 0;

@@ -12,7 +12,6 @@
 #include "editor/services/ServiceSettings.h"
 #include "files/picture/PictureReader.h"
 #include "hosting/FxChain.h"
-#include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "platform/FileChooserPresenter.h"
@@ -156,18 +155,18 @@ juce::PopupMenu HeaderMenus::recordMenu (const std::vector<model::CCAutomationLa
 juce::PopupMenu HeaderMenus::synthTabMenu() const
 {
     auto& p = ctx.processor();
-    auto& host = processor::instrumentsFacet (p).synthHost();
+    auto& instruments = processor::instrumentsFacet (p);
     juce::PopupMenu m;
-    if (host.isLoaded())
+    if (instruments.hostedSynthLoaded())
     {
-        m.addSectionHeader (host.loadedPluginName());
+        m.addSectionHeader (instruments.hostedSynthName());
         m.addSeparator();
         m.addItem (1, "Unload Synth");
         m.addSeparator();
     }
     // The instruments to switch to, as the synth view's picker offers them.
-    const auto picker = synth_picker::build (processor::instrumentsFacet (p).instrumentMode(), host.isLoaded() ? host.loadedPluginName() : juce::String(),
-                                             processor::instrumentsFacet (p).pluginScanner(), synthTabPickerIds, false);
+    const auto picker = synth_picker::build (instruments.instrumentMode(), instruments.hostedSynthLoaded() ? instruments.hostedSynthName() : juce::String(),
+                                             instruments.pluginScanner(), synthTabPickerIds, false);
     for (juce::PopupMenu::MenuItemIterator it (picker); it.next();)
         m.addItem (it.getItem());
     return m;
@@ -378,7 +377,7 @@ void HeaderMenus::handleSynthTabMenuResult (int id)
     auto& synth = ctx.views.synthView;
     synth.setDetached (false);
     synth.removePluginEditor();
-    processor::instrumentsFacet (ctx.processor()).synthHost().unload();
+    processor::instrumentsFacet (ctx.processor()).unloadHostedSynth();
     ctx.parts.panels.refreshSynthSlot();
     ctx.views.synthTab.setLabel ("Synth");
     ctx.window.repaint();
@@ -469,7 +468,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     auto& synth = ctx.views.synthView;
     synth.setDetached (false);
     synth.removePluginEditor();
-    processor::instrumentsFacet (p).synthHost().unload();
+    processor::instrumentsFacet (p).unloadHostedSynth();
     processor::sketchFacet (p).dropKeptHostedElement();
     for (int slot = 0; slot < FxChain::numSlots; ++slot)
         processor::instrumentsFacet (p).fxChain().unloadSlot (slot);

@@ -5,7 +5,6 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
-#include "hosting/SynthHost.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
 #include "uikit/ConfirmDialog.h"
@@ -29,7 +28,7 @@ void HeaderMenus::applySynthSwitch (bool confirmed)
     auto& p = processor::instrumentsFacet (ctx.processor());
     v.synthView.clearFloatingEditor();
     v.synthView.removePluginEditor();
-    p.synthHost().unload();
+    p.unloadHostedSynth();
     p.setInstrumentMode (0);
     auto& shell = v.instrumentShell;
     if (shell.isFloating)

@@ -5,7 +5,6 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "editor/overlays/MidiSettingsSession.h"
-#include "hosting/SynthHost.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
@@ -73,14 +72,13 @@ void MidiSettingsSession::applySettings()
 
     // The loaded instrument learns the zone the new output needs: 15 member channels for MPE,
     // none for the pitch wheel or multi-channel output.
-    auto& synth = instruments.synthHost();
-    if (synth.isLoaded())
+    if (instruments.hostedSynthLoaded())
     {
         const bool mpe = w.outputMode == 0;
         if (mpe != (oldMode == 0))
-            synth.setPendingMpeMembers (mpe && ! w.multiChannelOut ? 15 : 0);
+            instruments.setHostedSynthMpeMembers (mpe && ! w.multiChannelOut ? 15 : 0);
         else if (mpe && oldMulti != w.multiChannelOut)
-            synth.setPendingMpeMembers (w.multiChannelOut ? 0 : 15);
+            instruments.setHostedSynthMpeMembers (w.multiChannelOut ? 0 : 15);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/core/EditorParts.h"
-#include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/mpecheck/MpeCheckReport.h"
 #include "processor/ProcessorSettings.h"
@@ -53,7 +52,7 @@ MpeCheckSession::~MpeCheckSession()
 void MpeCheckSession::startMpeCheck()
 {
     auto& p = processor::instrumentsFacet (ctx.processor());
-    const auto name = p.synthHost().loadedPluginName();
+    const auto name = p.hostedSynthName();
     if (name.isEmpty() || ctx.state.mpeCheck.running)
         return;
 
@@ -83,9 +82,8 @@ void MpeCheckSession::synthLoaded()
 {
     auto& instruments = processor::instrumentsFacet (ctx.processor());
     auto& settings = processor::settingsFacet (ctx.processor());
-    const auto& host = instruments.synthHost();
-    const auto name = host.loadedPluginName();
-    const int column = columnListingLoadedSynth (instruments.pluginScanner(), host.getLoadedFilePath(), name);
+    const auto name = instruments.hostedSynthName();
+    const int column = columnListingLoadedSynth (instruments.pluginScanner(), instruments.hostedSynthFilePath(), name);
     ctx.state.mpeCheck.setupHint = processor::MpeCheckReport::setupHintFor (name, column, settings.processorSettings().midiOutputMode.load());
 }
 
@@ -153,8 +151,8 @@ void MpeCheckSession::useMidiPitchWheel()
     auto& sketch = processor::sketchFacet (ctx.processor());
     settings.processorSettings().midiOutputMode.store (1);
     sketch.markStateChanged();
-    if (instruments.synthHost().isLoaded())
-        instruments.synthHost().setPendingMpeMembers (0);
+    if (instruments.hostedSynthLoaded())
+        instruments.setHostedSynthMpeMembers (0);
     auto values = ctx.views.outputModePill.getValues();
     values.pitchWheel = true;
     ctx.views.outputModePill.setValues (values);

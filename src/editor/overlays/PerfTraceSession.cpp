@@ -2,7 +2,6 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
-#include "hosting/SynthHost.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/PublishTimings.h"
 #include "processor/engine/BlockProbe.h"
@@ -191,7 +190,7 @@ juce::String PerfTraceSession::report() const
     f.voices = transport.activeVoiceCount();
     f.editorWidth = ctx.window.getWidth();
     f.editorHeight = ctx.window.getHeight();
-    f.synthName = instruments.synthHost().loadedPluginName();
+    f.synthName = instruments.hostedSynthName();
     return lines.report (f);
 }
 } // namespace glimmerkey::editor

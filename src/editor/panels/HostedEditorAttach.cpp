@@ -8,7 +8,6 @@
 #include "editor/core/SynthMpeHint.h"
 #include "editor/panels/SynthPicker.h"
 #include "hosting/LoadBreadcrumbs.h"
-#include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorParameters.h"
@@ -26,14 +25,14 @@ namespace
     so a crash inside the plug-in names the step it died in. True when the synth has an editor. */
 bool putEditorIn (EditorContext& ctx, const juce::String& name)
 {
-    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
     auto& view = ctx.views.synthView;
     view.clearFloatingEditor();
     view.removePluginEditor();
     using hosting::LoadBreadcrumbs;
     const auto at = juce::Time::getCurrentTime();
     LoadBreadcrumbs::appendTimed ("  [9] createHostedEditor()...", at);
-    std::unique_ptr<juce::Component> editor (host.createHostedEditor());
+    auto editor = instruments.createHostedSynthEditor();
     LoadBreadcrumbs::appendTimed ("  [10] createHostedEditor() returned "
                                       + (editor != nullptr ? "OK (" + juce::String (editor->getWidth()) + "x" + juce::String (editor->getHeight()) + ")"
                                                            : juce::String ("nullptr")),
@@ -68,9 +67,9 @@ void placeNewEditor (EditorContext& ctx, bool created, bool growFirst)
 /** The tick compares the instance with the one it last took in: this one is taken in now. */
 void markTakenIn (EditorContext& ctx)
 {
-    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
-    ctx.state.tick.hostedLoaded = host.isLoaded();
-    ctx.state.tick.hostedInstance = host.getHostedInstance();
+    const auto presence = processor::instrumentsFacet (ctx.processor()).hostedSynthPresence();
+    ctx.state.tick.hostedLoaded = presence.loaded;
+    ctx.state.tick.hostedInstance = presence.instance;
 }
 
 /** Where the catalogue lists the synth: tiers 0, 1 and 3 in that order, by path or by name; 3 when
@@ -89,16 +88,15 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
 {
     auto& instruments = processor::instrumentsFacet (ctx.processor());
     auto& settings = processor::settingsFacet (ctx.processor());
-    auto& host = instruments.synthHost();
     auto& v = ctx.views;
     if (! success)
     {
         // The synth loaded before stays: its editor comes back, and the user reads why.
-        if (host.isLoaded() && v.synthView.getPluginEditor() == nullptr)
-            if (auto* instance = host.getHostedInstance())
+        if (instruments.hostedSynthLoaded() && v.synthView.getPluginEditor() == nullptr)
+            if (const auto instanceName = instruments.hostedSynthInstanceName())
             {
                 // Named even without an editor of its own: the view must not claim nothing is loaded.
-                v.synthView.setEditor (std::unique_ptr<juce::Component> (host.createHostedEditor()), instance->getName());
+                v.synthView.setEditor (instruments.createHostedSynthEditor(), *instanceName);
                 ctx.parts.panels.showCurrentView();
             }
         markTakenIn (ctx);
@@ -113,8 +111,8 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     for (int i = 0; i < processor::ProcessorParameters::numMacros; ++i)
         settings.clearMacroMapping (i);
     v.paramStrip.refreshParamList();
-    const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
-    const auto path = host.isLoaded() ? host.getLoadedFilePath() : juce::String();
+    const auto name = instruments.hostedSynthLoaded() ? instruments.hostedSynthName() : juce::String();
+    const auto path = instruments.hostedSynthLoaded() ? instruments.hostedSynthFilePath() : juce::String();
     v.synthTab.setLabel (name);
 
     const bool created = putEditorIn (ctx, name);
@@ -131,7 +129,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     placeNewEditor (ctx, created, true);
     ctx.parts.panels.showCurrentView(); // the synth view with the new editor, or the sketch with the new synth sounding it
 
-    v.synthView.setRecentPaths (host.getRecentPaths());
+    v.synthView.setRecentPaths (instruments.hostedSynthRecentPaths());
     if (v.synthView.getPluginEditor() == nullptr)
         v.synthView.repaint();
     synth_mpe_hint::update (ctx);
@@ -142,12 +140,12 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
 
 void takeInLoadedInstance (EditorContext& ctx)
 {
-    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
-    auto* plugin = host.getHostedInstance();
-    if (plugin == nullptr)
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
+    const auto instanceName = instruments.hostedSynthInstanceName();
+    if (! instanceName.has_value())
         return;
     auto& v = ctx.views;
-    const auto name = plugin->getName();
+    const auto name = *instanceName;
     ctx.parts.panels.relabelSynthTab();
     ctx.parts.mpeCheck.synthLoaded();
     v.paramStrip.refreshParamList();
@@ -155,7 +153,7 @@ void takeInLoadedInstance (EditorContext& ctx)
     markTakenIn (ctx);
     // The strip's synth line: the name and how well the synth does MPE.
     synth_mpe_hint::update (ctx);
-    v.synthView.setRecentPaths (host.getRecentPaths());
+    v.synthView.setRecentPaths (instruments.hostedSynthRecentPaths());
     placeNewEditor (ctx, created, false);
 }
 } // namespace glimmerkey::editor::hosted_attach

@@ -8,7 +8,6 @@
 #include "editor/core/EditorViews.h"
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
-#include "hosting/SynthHost.h"
 #include "pianoroll/core/ChordReadouts.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
@@ -144,12 +143,12 @@ void PanelTickSteps::statusBar (TickContext& t)
 void PanelTickSteps::hostedInstrument (TickContext& t)
 {
     auto& ctx = t.ctx;
-    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
+    const auto presence = processor::instrumentsFacet (ctx.processor()).hostedSynthPresence();
     auto& v = ctx.views;
     auto& cache = ctx.state.tick;
-    const bool loaded = host.isLoaded();
+    const bool loaded = presence.loaded;
     // A new instance (a reload or another plug-in) gets its editor attached again.
-    const auto* instance = host.getHostedInstance();
+    const auto* instance = presence.instance;
 
     // A load the user asked for is taken in by its own answer, which may still be on its way.
     const auto attach = [&] {

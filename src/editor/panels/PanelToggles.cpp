@@ -5,7 +5,6 @@
 #include "editor/core/EditorViews.h"
 #include "editor/frame/DisplayQuery.h"
 #include "editor/panels/SynthPicker.h"
-#include "hosting/SynthHost.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
@@ -226,14 +225,14 @@ void PanelToggles::refreshSynthSlot()
 
 void PanelToggles::relabelSynthTab()
 {
-    const auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
-    const int mode = processor::instrumentsFacet (ctx.processor()).instrumentMode();
+    const auto& instruments = processor::instrumentsFacet (ctx.processor());
+    const int mode = instruments.instrumentMode();
     // On the synth view the tab names the view it leads back to.
-    const auto label = ctx.state.tab == Tab::synth ? juce::String ("Piano Roll")
-                       : host.isLoaded()          ? host.loadedPluginName()
-                       : mode == 2                ? juce::String ("Sampler")
-                       : mode == 3                ? juce::String ("SF Loader")
-                                                  : juce::String ("Synth");
+    const auto label = ctx.state.tab == Tab::synth       ? juce::String ("Piano Roll")
+                       : instruments.hostedSynthLoaded() ? instruments.hostedSynthName()
+                       : mode == 2                       ? juce::String ("Sampler")
+                       : mode == 3                       ? juce::String ("SF Loader")
+                                                         : juce::String ("Synth");
     ctx.views.synthTab.setLabel (label);
 }
 
@@ -266,7 +265,7 @@ void PanelToggles::showInstrumentView()
     const int mode = processor::instrumentsFacet (ctx.processor()).instrumentMode();
     // The built-in panel comes back when it was the instrument view last shown; else the synth
     // view shows the hosted synth, or the browser to pick one.
-    if (processor::instrumentsFacet (ctx.processor()).synthHost().isLoaded() || ! shell.builtInViewActive || mode == 0)
+    if (processor::instrumentsFacet (ctx.processor()).hostedSynthLoaded() || ! shell.builtInViewActive || mode == 0)
         return showSynthView();
     if (mode == 2)
         shell.showSamplerTab();
@@ -307,7 +306,7 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
     {
         v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
-        p.synthHost().unload();
+        p.unloadHostedSynth();
     }
     p.setInstrumentMode (kind == 1 ? 2 : kind == 2 ? 3 : 1);
     v.paramStrip.refreshParamList();

@@ -7,7 +7,6 @@
 #include "editor/core/EditorState.h"
 #include "editor/panels/HostedEditorAttach.h"
 #include "hosting/LoadBreadcrumbs.h"
-#include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "platform/FileChooserPresenter.h"
 #include "processor/ProcessorParameters.h"
@@ -59,7 +58,7 @@ void show (EditorContext& ctx)
     auto& p = ctx.processor();
     scanIfEmpty (ctx);
     auto& scanner = processor::instrumentsFacet (p).pluginScanner();
-    const auto loaded = processor::instrumentsFacet (p).synthHost().isLoaded() ? processor::instrumentsFacet (p).synthHost().loadedPluginName() : juce::String();
+    const auto loaded = processor::instrumentsFacet (p).hostedSynthLoaded() ? processor::instrumentsFacet (p).hostedSynthName() : juce::String();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
     build (processor::instrumentsFacet (p).instrumentMode(), loaded, scanner)
@@ -83,17 +82,17 @@ void loadHostedSynth (EditorContext& ctx, const juce::File& file, bool fromCatal
         ctx.parts.panels.refreshSynthSlot();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    auto& host = processor::instrumentsFacet (ctx.processor()).synthHost();
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
     // The instrument that plays now, with its settings: the host lets it go as the new one
     // starts loading, and a new one that fails brings it back.
-    std::shared_ptr<juce::XmlElement> playing (host.isLoaded() ? host.saveState() : nullptr);
-    host.loadPluginFromFile (file.getFullPathName(), [c, window, fromCatalogue, playing] (bool success, const juce::String& error) {
+    std::shared_ptr<juce::XmlElement> playing (instruments.hostedSynthLoaded() ? instruments.hostedSynthState() : nullptr);
+    instruments.loadHostedSynth (file.getFullPathName(), [c, window, fromCatalogue, playing] (bool success, const juce::String& error) {
         juce::MessageManager::callAsync ([c, window, success, error, fromCatalogue, playing] {
             if (window == nullptr)
                 return;
-            auto& synthHost = processor::instrumentsFacet (c->processor()).synthHost();
-            if (! success && playing != nullptr && ! synthHost.isLoaded())
-                synthHost.restoreState (*playing); // its editor comes back with the window's next look at the host
+            auto& rack = processor::instrumentsFacet (c->processor());
+            if (! success && playing != nullptr && ! rack.hostedSynthLoaded())
+                rack.restoreHostedSynth (*playing); // its editor comes back with the window's next look at the host
             if (fromCatalogue)
                 hosting::LoadBreadcrumbs::appendTimed (juce::String ("  [8b] callAsync callback entered (success=")
                                                        + (success ? "true" : "false") + ")");
@@ -132,7 +131,7 @@ void handleResult (EditorContext& ctx, int id)
     const auto unload = [&] {
         v.synthView.clearFloatingEditor();
         v.synthView.removePluginEditor();
-        processor::instrumentsFacet (p).synthHost().unload();
+        processor::instrumentsFacet (p).unloadHostedSynth();
     };
     switch (id)
     {

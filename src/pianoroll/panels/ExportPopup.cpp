@@ -2,7 +2,6 @@
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/transfer/DragOutGesture.h"
 
-#include "hosting/SynthHost.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -259,7 +258,7 @@ void close (const RollContext& context)
 
 bool canRenderAudio (processor::WindowFacingProcessor* p)
 {
-    return p != nullptr && (processor::instrumentsFacet (p)->synthHost().isLoaded() || processor::instrumentsFacet (p)->instrumentMode() != 0);
+    return p != nullptr && (processor::instrumentsFacet (p)->hostedSynthLoaded() || processor::instrumentsFacet (p)->instrumentMode() != 0);
 }
 
 void registerModal (RollRegistries& r)

@@ -1,8 +1,8 @@
 #include "views/mixer/FxMixerPanel.h"
 
 #include "hosting/FxChain.h"
+#include "hosting/HostedSynthControls.h"
 #include "hosting/MidiGeneratorControls.h"
-#include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"

@@ -14,6 +14,7 @@
 class FxChain;
 namespace glimmerkey::hosting
 {
+class HostedSynthControls;
 class MidiGeneratorControls;
 class PluginScanner;
 } // namespace glimmerkey::hosting
@@ -22,7 +23,6 @@ namespace glimmerkey::prefs
 class Preferences;
 class ThemeStore;
 } // namespace glimmerkey::prefs
-class SynthHost;
 class GenFloatWindow;
 struct FxMixerView;
 
@@ -33,7 +33,7 @@ struct FxMixerSources
 {
     FxChain* chain = nullptr;
     glimmerkey::hosting::MidiGeneratorControls* generator = nullptr;
-    SynthHost* synth = nullptr;
+    glimmerkey::hosting::HostedSynthControls* synth = nullptr;
     /** 0 off, 1 built-in synth, 2 sampler, 3 SoundFont player. */
     std::function<int()> instrumentMode;
     /** The processor plays in TRIGGER mode (the generator does not run then). */

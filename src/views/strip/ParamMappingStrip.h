@@ -7,8 +7,11 @@
 #include <functional>
 #include <memory>
 
-class SynthHost;
 class FxChain;
+namespace glimmerkey::hosting
+{
+class HostedSynthControls;
+} // namespace glimmerkey::hosting
 namespace glimmerkey::prefs
 {
 class Preferences;
@@ -37,7 +40,7 @@ public:
         list refresh do nothing. */
     struct Mappings
     {
-        SynthHost* host = nullptr;
+        glimmerkey::hosting::HostedSynthControls* host = nullptr;
         FxChain* chain = nullptr;
         /** Binds macro `slot` (0..127) to parameter `target` of the synth (owner -1) or effect slot `owner`. */
         std::function<void (int slot, int target, const juce::String& name, int owner)> assign;

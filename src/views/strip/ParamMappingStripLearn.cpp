@@ -4,8 +4,8 @@
 #include "views/strip/ParamMappingStrip.h"
 
 #include "hosting/FxChain.h"
+#include "hosting/HostedSynthControls.h"
 #include "hosting/MacroLearn.h"
-#include "hosting/SynthHost.h"
 
 #include <cmath>
 
