@@ -45,6 +45,10 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
+    hooks.hintStripMoved = [this] (juce::Rectangle<int> area) {
+        if (onStatusArea)
+            onStatusArea (area);
+    };
     hooks.loopRange = [this] (bool off) { return std::exchange (loopMarkerGhosted, loopMarkerGhosted || off) ? std::pair (0.0, 0.0) : std::pair (loopStartBeat, loopEndEffective()); };
     hooks.openRowSettings = [this] (int row, float, float y) {
         customNoteSettings::open (rollContext, *this, rowSettingsDialog, row, y, spellNoteName (spelling.refresh (state.scale), row, 0));

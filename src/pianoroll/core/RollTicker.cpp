@@ -14,7 +14,7 @@ const char* const tickOrder[] = {
     "tempoWatch", "lfoDialogSync", "soloCount", "themedCursors", "expressionPanelSlide", "cursorRevert",
     "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping",
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
-    "bandHeight", "imageOverlayAnimation", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",
+    "bandHeight", "hintStripFollow", "imageOverlayAnimation", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",
     "pulse", "pendingHandleHold", "holdMenu", "quickDeleteHold", "holdSelect", "segmentHold", "spaceHeldStamp", "stampChordAudition",
     "stampAuditionAtRoot", "stampAuditionAtHover", "selectionAudition", "heldKeys", "keyboardPanelKeys", "countIn", "perform", "midiInputKeys", "scanStatus",
     "scanExtractionWatch", "idleStop"

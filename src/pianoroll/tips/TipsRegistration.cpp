@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/tips/ChromeHover.h"
 #include "pianoroll/tips/HeaderTip.h"
+#include "pianoroll/tips/HintStripFollow.h"
 #include "pianoroll/tips/LoopFlagHover.h"
 #include "pianoroll/tips/ModifierTip.h"
 
@@ -16,5 +17,6 @@ void registerTips (RollRegistries& r)
     r.paintPasses.bind ("modifierTip", [modifier] (const RollPaintContext& c) { return drawModifierTip (c, *modifier); });
     registerChromeHover (r);
     registerLoopFlagHover (r);
+    registerHintStripFollow (r);
 }
 } // namespace glimmerkey::pianoroll

@@ -1,6 +1,9 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
 #include "editor/header/StatusBar.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
@@ -158,4 +161,46 @@ TEST (StatusBar, HidesWhileACardOrAMenuOfTheWindowIsUp)
     menu.exitModalState (0);
     bench.tick();
     EXPECT_TRUE (bar.isVisible());
+}
+
+TEST (StatusBar, TheStripKeepsToTheGridWhileTheExpressionPanelSlides)
+{
+    // The panel slides on the roll's own timer, which is run here by hand: between two of its
+    // ticks the window's timer may not run at all, so the strip must follow in the roll's tick.
+    test::EditorBench bench;
+    bench.processor().stateStore().onboardingChoiceReceived.store (true);
+    bench.runPostedMessages();
+    bench.tick();
+    auto& bar = bench.views().statusBar;
+    auto& roll = bench.views().roll;
+    auto& panel = const_cast<pianoroll::RollState&> (roll.context().state).panels.expression;
+    const auto rollTick = [&] {
+        bench.clock().advance (33);
+        roll.registries().timerSteps.run (roll.context());
+    };
+    const auto closedAt = bar.getBounds();
+    for (const bool open : { true, false })
+    {
+        SCOPED_TRACE (open ? "opening" : "closing");
+        panel.open = open;
+        int ticks = 0;
+        for (; ticks < 30 && ! panel.isSettled(); ++ticks)
+        {
+            rollTick();
+            const auto grid = roll.surface().geometry().noteGridArea();
+            const auto strip = bar.getBounds() - roll.getPosition();
+            SCOPED_TRACE ("progress " + juce::String (panel.progress) + ", grid " + grid.toString() + ", strip " + strip.toString());
+            EXPECT_LE ((float) strip.getBottom(), grid.getBottom()) << "the strip lies over the panel below the grid";
+            // Where the window's own timer would put it: the strip went there in the roll's tick.
+            const auto placed = bar.getBounds();
+            bench.tick();
+            EXPECT_EQ (bar.getBounds(), placed);
+        }
+        ASSERT_TRUE (panel.isSettled());
+        EXPECT_GT (ticks, 2) << "the panel slides over a few ticks";
+        if (open)
+            EXPECT_LT (bar.getY(), closedAt.getY() - 100) << "the strip rose with the grid's foot";
+        else
+            EXPECT_EQ (bar.getBounds(), closedAt);
+    }
 }

@@ -449,8 +449,17 @@ const Surface surfaces[] = {
              }),
     surface ("expressionPanel",
              [] (test::EditorBench& b) {
-                 roll (b).state.panels.expression.open = true;
-                 b.tick (12); // it slides open
+                 auto& panel = roll (b).state.panels.expression;
+                 panel.open = true;
+                 // It slides open on the roll's own timer, which the bench's ticks do not run: its
+                 // steps run here until it stands open, so the picture never catches it halfway.
+                 auto& r = b.views().roll;
+                 for (int i = 0; i < 30 && ! panel.isSettled(); ++i)
+                 {
+                     b.tick();
+                     r.registries().timerSteps.run (r.context());
+                 }
+                 ASSERT_TRUE (panel.isSettled());
              },
              { "Strike", "Release" }),
 };

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 
 namespace
@@ -290,6 +292,9 @@ TEST (FxEditorFrame, PlacedWhereItCoversLeastSizedToItsContentAndDraggedWithinIt
 
 TEST (FxFloatHost, CentresItsEditorBelowTheStrip)
 {
+    // Under a display the window goes on the desktop, and a bare X server without a window manager
+    // answers JUCE's WM_PROTOCOLS property with an X error: a host's handler keeps the program alive.
+    test::installHostXErrorHandler();
     struct Case { int w, h, hostW, hostH, x, y; };
     for (const auto c : { Case { 150, 100, 220, 130, 35, 30 }, Case { 500, 400, 500, 430, 0, 30 } })
     {
@@ -301,5 +306,8 @@ TEST (FxFloatHost, CentresItsEditorBelowTheStrip)
         EXPECT_EQ (window.host().getHeight(), c.hostH);
         EXPECT_EQ (e->getPosition(), juce::Point<int> (c.x, c.y));
         EXPECT_FALSE (window.isResizable());
+        // The window really stands on the desktop wherever there is one, as a popped-out editor's does.
+        const char* display = std::getenv ("DISPLAY");
+        EXPECT_EQ (window.isOnDesktop(), display != nullptr && *display != 0);
     }
 }
