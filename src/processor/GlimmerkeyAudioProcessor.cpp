@@ -398,6 +398,33 @@ void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& s
     shots.startOneShot (auditionBuffer, 1.0f, false);
 }
 
+bool GlimmerkeyAudioProcessor::prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead)
+{
+    auto& host = instruments.synthHost();
+    if (! host.isLoaded())
+        return false;
+    host.prepareToPlay (rate, block);
+    host.setPlayHead (playHead);
+    return true;
+}
+
+void GlimmerkeyAudioProcessor::prepareSynthRender (double rate, int block, double tempo)
+{
+    auto& synth = instruments.builtInSynth();
+    synth.prepare (rate, block);
+    synth.setTempo (tempo);
+}
+
+void GlimmerkeyAudioProcessor::setHostedPluginsNonRealtime (bool offline)
+{
+    if (auto* instance = instruments.synthHost().getHostedInstance())
+        instance->setNonRealtime (offline);
+    auto& chain = instruments.fxChain();
+    for (int i = 0; i < FxChain::numSlots; ++i)
+        if (auto* effect = chain.slot (i).plugin.get())
+            effect->setNonRealtime (offline);
+}
+
 void GlimmerkeyAudioProcessor::prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode)
 {
     auto& player = instruments.soundFont();

@@ -384,12 +384,16 @@ public:
     void setInstrumentMode (int mode) noexcept override { instruments.setInstrumentMode (mode); }
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
     SynthHost& synthHost() noexcept override { return instruments.synthHost(); }
+    bool hostedSynthLoaded() const noexcept override { return instruments.synthHost().isLoaded(); }
+    juce::String hostedSynthName() const override { return instruments.synthHost().loadedPluginName(); }
+    bool hostedSynthLoadPending() const noexcept override { return instruments.synthHost().loadPending.load(); }
     glimmerkey::hosting::PluginScanner& pluginScanner() override;
     /** Starts the MPE check of the hosted instrument on a hidden copy of it (message thread);
         false, and nothing happens, when none is loaded, its name is empty or a check runs. */
     bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done) override;
     glimmerkey::processor::MpeCheck& mpeCheck() noexcept { return mpeChecker; }
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
+    glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept { return instruments.midiGenerator(); }
     glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept override { return instruments.midiGenerator(); }
     BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
@@ -402,6 +406,14 @@ public:
     {
         instruments.renderInstrument (mode, audio, midi);
     }
+    bool prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead) override;
+    void renderHostedSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept override
+    {
+        instruments.synthHost().renderBlock (audio, midi);
+    }
+    void prepareSynthRender (double rate, int block, double tempo) override;
+    void renderSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override { instruments.builtInSynth().renderBlock (audio, midi); }
+    void setHostedPluginsNonRealtime (bool offline) override;
     void prepareSamplerRender (double rate, int block) override { instruments.sampler().prepare (rate, block); }
     void prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode) override;
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)

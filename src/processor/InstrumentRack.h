@@ -28,6 +28,7 @@ public:
     InstrumentRack (juce::AudioProcessor& owner, ProcessorSettings& settings);
 
     SynthHost& synthHost() noexcept { return hostedSynth; }
+    const SynthHost& synthHost() const noexcept { return hostedSynth; }
     FxChain& fxChain() noexcept { return effects; }
     MidiGeneratorSlot& midiGenerator() noexcept { return generator; }
     BuiltInSynth& builtInSynth() noexcept { return synth; }

@@ -17,6 +17,7 @@ class SoundFontControls;
 namespace glimmerkey::hosting
 {
 class MidiGeneratorControls;
+class OfflineEffects;
 class PluginScanner;
 } // namespace glimmerkey::hosting
 
@@ -36,9 +37,15 @@ public:
     virtual int instrumentMode() const noexcept = 0;
     virtual void setInstrumentMode (int mode) noexcept = 0;
     virtual SynthHost& synthHost() noexcept = 0;
+    virtual bool hostedSynthLoaded() const noexcept = 0;
+    virtual juce::String hostedSynthName() const = 0;
+    /** A hosted instrument is on its way in (any thread). */
+    virtual bool hostedSynthLoadPending() const noexcept = 0;
     /** The plug-in scanner, created on the first call (message thread). */
     virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
     virtual FxChain& fxChain() noexcept = 0;
+    /** The effect chain as an offline render readies and runs it, for the render's length. */
+    virtual glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept = 0;
     /** What the effect mixer shows and does with the hosted MIDI generator, for the window's life. */
     virtual glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept = 0;
     virtual BuiltInSynth& builtInSynth() noexcept = 0;
@@ -60,6 +67,21 @@ public:
     virtual void withRenderLock (const std::function<void()>& work) = 0;
     /** Offline renders (under the render lock): a block through the built-in instrument of `mode`. */
     virtual void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
+    /** Offline renders (under the render lock): readies the hosted instrument for blocks of at most
+        `block` at `rate`, playing to `playHead`; false, and nothing readied, without one. */
+    virtual bool prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead) = 0;
+    /** Offline renders (under the render lock): a block through the hosted instrument, without the
+        warm-up silence of live playback. */
+    virtual void renderHostedSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept = 0;
+    /** Offline renders (under the render lock): readies the built-in synthesiser for blocks of at
+        most `block` at `rate` and sets its tempo. */
+    virtual void prepareSynthRender (double rate, int block, double tempo) = 0;
+    /** Offline renders (under the render lock): a block through the built-in synthesiser, at the
+        tempo its prepare set. */
+    virtual void renderSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
+    /** Offline renders (under the render lock): tells the hosted instrument and every loaded effect
+        that the blocks they get next are rendered offline (they may take their time), or live again. */
+    virtual void setHostedPluginsNonRealtime (bool offline) = 0;
     /** Offline renders (under the render lock): readies the sampler for blocks of at most `block` at `rate`. */
     virtual void prepareSamplerRender (double rate, int block) = 0;
     /** Offline renders (under the render lock): readies the SoundFont player for blocks of at most
