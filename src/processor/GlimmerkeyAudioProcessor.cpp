@@ -153,6 +153,11 @@ glimmerkey::hosting::PluginScanner& GlimmerkeyAudioProcessor::pluginScanner()
     return *scanner;
 }
 
+glimmerkey::hosting::PluginScannerControls& GlimmerkeyAudioProcessor::pluginScannerControls()
+{
+    return pluginScanner();
+}
+
 bool GlimmerkeyAudioProcessor::startMpeCheck (glimmerkey::processor::MpeCheck::Completion done)
 {
     JUCE_ASSERT_MESSAGE_THREAD

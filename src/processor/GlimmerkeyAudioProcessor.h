@@ -22,6 +22,11 @@
 #include <functional>
 #include <memory>
 
+namespace glimmerkey::hosting
+{
+class PluginScanner;
+}
+
 /** The plug-in's processor: the object the host creates and drives. It answers the host and the
     window and hands the work to its parts: the sketch document (sequences, states, arrangement,
     saved document), the block renderer (the audio thread's path), the MIDI ports, the instrument
@@ -387,7 +392,9 @@ public:
     bool hostedSynthLoaded() const noexcept override { return instruments.synthHost().isLoaded(); }
     juce::String hostedSynthName() const override { return instruments.synthHost().loadedPluginName(); }
     bool hostedSynthLoadPending() const noexcept override { return instruments.synthHost().loadPending.load(); }
-    glimmerkey::hosting::PluginScanner& pluginScanner() override;
+    /** The plug-in scanner, created on the first call (message thread). */
+    glimmerkey::hosting::PluginScanner& pluginScanner();
+    glimmerkey::hosting::PluginScannerControls& pluginScannerControls() override;
     /** Starts the MPE check of the hosted instrument on a hidden copy of it (message thread);
         false, and nothing happens, when none is loaded, its name is empty or a check runs. */
     bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done) override;

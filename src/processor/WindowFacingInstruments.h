@@ -18,7 +18,7 @@ namespace glimmerkey::hosting
 {
 class MidiGeneratorControls;
 class OfflineEffects;
-class PluginScanner;
+class PluginScannerControls;
 } // namespace glimmerkey::hosting
 
 namespace glimmerkey::processor
@@ -41,8 +41,9 @@ public:
     virtual juce::String hostedSynthName() const = 0;
     /** A hosted instrument is on its way in (any thread). */
     virtual bool hostedSynthLoadPending() const noexcept = 0;
-    /** The plug-in scanner, created on the first call (message thread). */
-    virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
+    /** What the window shows and starts of the plug-in scanner, for the window's life; the
+        scanner is created on the first call (message thread). */
+    virtual glimmerkey::hosting::PluginScannerControls& pluginScannerControls() = 0;
     virtual FxChain& fxChain() noexcept = 0;
     /** The effect chain as an offline render readies and runs it, for the render's length. */
     virtual glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept = 0;

@@ -12,7 +12,7 @@
 #include "editor/EditorServices.h"
 #include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "pianoroll/lanes/ParameterLanes.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacets.h"
@@ -71,7 +71,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         sources.refreshLatency = [&p] { processor::instrumentsFacet (p).refreshLatency(); };
         // Asked for when the picker opens: a host may build this window off the plug-in's message
         // thread, where the scanner cannot be made.
-        sources.scanner = [&p] { return &processor::instrumentsFacet (p).pluginScanner(); };
+        sources.scanner = [&p] { return &processor::instrumentsFacet (p).pluginScannerControls(); };
         sources.choosePluginFile = [c] (const juce::String& title, std::function<void (const juce::File&)> answer) {
             platform::FileChooserPresenter::Request request { title, {}, "*.vst3;*.clap" };
             request.filesAndFolders = true;

@@ -3,7 +3,7 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
 #include "hosting/SynthHost.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
 
@@ -43,7 +43,7 @@ void update (EditorContext& ctx)
     auto& p = processor::instrumentsFacet (ctx.processor());
     auto& host = p.synthHost();
     const auto name = host.isLoaded() ? host.loadedPluginName() : juce::String();
-    auto& scanner = p.pluginScanner();
+    auto& scanner = p.pluginScannerControls();
     if (! scanner.hasEntries())
         scanner.loadScanResultsCache();
     const auto guide = name.trim().isNotEmpty() ? scanner.guideTextFor (name.trim().toLowerCase()) : juce::String();

@@ -167,7 +167,7 @@ juce::PopupMenu HeaderMenus::synthTabMenu() const
     }
     // The instruments to switch to, as the synth view's picker offers them.
     const auto picker = synth_picker::build (processor::instrumentsFacet (p).instrumentMode(), host.isLoaded() ? host.loadedPluginName() : juce::String(),
-                                             processor::instrumentsFacet (p).pluginScanner(), synthTabPickerIds, false);
+                                             processor::instrumentsFacet (p).pluginScannerControls(), synthTabPickerIds, false);
     for (juce::PopupMenu::MenuItemIterator it (picker); it.next();)
         m.addItem (it.getItem());
     return m;

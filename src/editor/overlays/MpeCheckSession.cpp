@@ -5,7 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/core/EditorParts.h"
 #include "hosting/SynthHost.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "processor/mpecheck/MpeCheckReport.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
@@ -27,7 +27,7 @@ void showReport (MpeCheckDialog& dialog, const processor::MpeCheckReport& report
 /** The scanner column that lists the loaded synth, by path or else by name (either ignoring
     case): the MPE compatible column first, then basic MIDI only, then unknown. A synth in the
     not-compatible column, or in none, counts as unknown (3). */
-int columnListingLoadedSynth (const hosting::PluginScanner& scanner, const juce::String& path, const juce::String& name)
+int columnListingLoadedSynth (const hosting::PluginScannerControls& scanner, const juce::String& path, const juce::String& name)
 {
     for (const int column : { 0, 1, 3 })
         for (const auto& entry : scanner.entriesInColumn (column))
@@ -85,7 +85,7 @@ void MpeCheckSession::synthLoaded()
     auto& settings = processor::settingsFacet (ctx.processor());
     const auto& host = instruments.synthHost();
     const auto name = host.loadedPluginName();
-    const int column = columnListingLoadedSynth (instruments.pluginScanner(), host.getLoadedFilePath(), name);
+    const int column = columnListingLoadedSynth (instruments.pluginScannerControls(), host.getLoadedFilePath(), name);
     ctx.state.mpeCheck.setupHint = processor::MpeCheckReport::setupHintFor (name, column, settings.processorSettings().midiOutputMode.load());
 }
 
