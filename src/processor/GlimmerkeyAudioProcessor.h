@@ -403,7 +403,8 @@ public:
     glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept { return instruments.midiGenerator(); }
     glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept override { return instruments.midiGenerator(); }
-    BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
+    BuiltInSynth& builtInSynth() noexcept { return instruments.builtInSynth(); }
+    glimmerkey::instruments::BuiltInSynthControls& builtInSynthControls() noexcept override { return instruments.builtInSynth(); }
     BuiltInSampler& builtInSampler() noexcept { return instruments.sampler(); }
     glimmerkey::instruments::BuiltInSamplerControls& builtInSamplerControls() noexcept override { return instruments.sampler(); }
     SoundFontPlayer& soundFontPlayer() noexcept { return instruments.soundFont(); }

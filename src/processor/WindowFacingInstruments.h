@@ -6,11 +6,11 @@
 
 class SynthHost;
 class FxChain;
-class BuiltInSynth;
 
 namespace glimmerkey::instruments
 {
 class BuiltInSamplerControls;
+class BuiltInSynthControls;
 class SoundFontControls;
 } // namespace glimmerkey::instruments
 
@@ -49,7 +49,8 @@ public:
     virtual glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept = 0;
     /** What the effect mixer shows and does with the hosted MIDI generator, for the window's life. */
     virtual glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept = 0;
-    virtual BuiltInSynth& builtInSynth() noexcept = 0;
+    /** What the synth page shows and sets of the built-in synthesiser, for the window's life. */
+    virtual glimmerkey::instruments::BuiltInSynthControls& builtInSynthControls() noexcept = 0;
     /** What the sampler page shows and sets of the built-in sampler, for the window's life. */
     virtual glimmerkey::instruments::BuiltInSamplerControls& builtInSamplerControls() noexcept = 0;
     /** What the SoundFont page shows and sets of the built-in player, for the window's life. */

@@ -152,7 +152,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         });
     };
 
-    v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynth());
+    v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynthControls());
     v.synthPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     v.samplerPanel.setSampler (&processor::instrumentsFacet (ctx.processor()).builtInSamplerControls());
     v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
