@@ -1,8 +1,6 @@
 #include "editor/ExportRenderCallbacks.h"
 
-#include "hosting/FxChain.h"
-#include "hosting/SynthHost.h"
-#include "instruments/BuiltInSynth.h"
+#include "hosting/OfflineEffects.h"
 #include "processor/WindowFacingInstruments.h"
 
 namespace glimmerkey::editor
@@ -20,22 +18,14 @@ ExportRenderCallbacks::Callback thenEffects (Render render, const files::AudioRe
             chain->processBlock (audio, playHead, &midi);
     };
 }
-
-/** An instrument the window holds renders through its renderBlock. */
-template <typename Instrument>
-ExportRenderCallbacks::Callback renderThenEffects (Instrument& instrument, const files::AudioRenderSettings& settings,
-                                                   juce::AudioPlayHead* playHead)
-{
-    auto* rendered = &instrument;
-    return thenEffects ([rendered] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) { rendered->renderBlock (audio, midi); },
-                        settings, playHead);
-}
 } // namespace
 
-ExportRenderCallbacks::Callback ExportRenderCallbacks::hosted (SynthHost& host, const files::AudioRenderSettings& settings,
-                                                               juce::AudioPlayHead* playHead)
+ExportRenderCallbacks::Callback ExportRenderCallbacks::hosted (processor::WindowFacingInstruments& instruments,
+                                                               const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead)
 {
-    return renderThenEffects (host, settings, playHead);
+    auto* rack = &instruments;
+    return thenEffects ([rack] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) { rack->renderHostedSynth (audio, midi); },
+                        settings, playHead);
 }
 
 ExportRenderCallbacks::Callback ExportRenderCallbacks::builtIn (processor::WindowFacingInstruments& instruments, int mode,
@@ -47,9 +37,11 @@ ExportRenderCallbacks::Callback ExportRenderCallbacks::builtIn (processor::Windo
                         settings, playHead);
 }
 
-ExportRenderCallbacks::Callback ExportRenderCallbacks::synth (BuiltInSynth& synth, const files::AudioRenderSettings& settings,
-                                                              juce::AudioPlayHead* playHead)
+ExportRenderCallbacks::Callback ExportRenderCallbacks::synth (processor::WindowFacingInstruments& instruments,
+                                                              const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead)
 {
-    return renderThenEffects (synth, settings, playHead);
+    auto* rack = &instruments;
+    return thenEffects ([rack] (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) { rack->renderSynth (audio, midi); },
+                        settings, playHead);
 }
 } // namespace glimmerkey::editor

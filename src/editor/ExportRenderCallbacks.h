@@ -6,9 +6,6 @@
 
 #include <functional>
 
-class SynthHost;
-class BuiltInSynth;
-
 namespace juce
 {
 class AudioPlayHead;
@@ -31,12 +28,17 @@ struct ExportRenderCallbacks
 {
     using Callback = std::function<void (juce::AudioBuffer<float>&, juce::MidiBuffer&)>;
 
-    /** The hosted instrument, rendered without the warm-up silence of live playback. */
-    static Callback hosted (SynthHost& host, const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
+    /** The processor's hosted instrument (WindowFacingInstruments::renderHostedSynth), rendered
+        without the warm-up silence of live playback. */
+    static Callback hosted (processor::WindowFacingInstruments& instruments, const files::AudioRenderSettings& settings,
+                            juce::AudioPlayHead* playHead);
     /** The processor's built-in instrument of `mode` (see WindowFacingInstruments::renderInstrument),
         which the processor renders itself. */
     static Callback builtIn (processor::WindowFacingInstruments& instruments, int mode,
                              const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
-    static Callback synth (BuiltInSynth& synth, const files::AudioRenderSettings& settings, juce::AudioPlayHead* playHead);
+    /** The processor's built-in synthesiser (WindowFacingInstruments::renderSynth), at the tempo its
+        render prepare set. */
+    static Callback synth (processor::WindowFacingInstruments& instruments, const files::AudioRenderSettings& settings,
+                           juce::AudioPlayHead* playHead);
 };
 } // namespace glimmerkey::editor

@@ -5,7 +5,10 @@
 #include <atomic>
 #include <functional>
 
-class FxChain;
+namespace glimmerkey::hosting
+{
+class OfflineEffects;
+}
 
 namespace glimmerkey::files
 {
@@ -45,6 +48,6 @@ struct AudioRenderSettings
     /** "Include effects and master level"; always on for a scan-layer render. */
     bool includeEffects = true;
     /** The processor's effect chain; null when the render has none. */
-    FxChain* effectChain = nullptr;
+    hosting::OfflineEffects* effectChain = nullptr;
 };
 } // namespace glimmerkey::files

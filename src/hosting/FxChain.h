@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosting/OfflineEffects.h"
 #include "hosting/SlotFaultWatch.h"
 #include "hosting/SpinSlotLock.h"
 
@@ -22,8 +23,10 @@
     next message-thread tick reports it and takes it out of its slot (it stays in memory).
 
     A restored state keeps a placeholder for a slot whose file is missing, or that names a plug-in
-    the user has not yet agreed to load, and writes it back unchanged. */
-class FxChain
+    the user has not yet agreed to load, and writes it back unchanged.
+
+    Final, so the audio thread's and the processor's calls on the chain stay direct. */
+class FxChain final : public glimmerkey::hosting::OfflineEffects
 {
 public:
     static constexpr int numSlots = 4;
@@ -62,7 +65,7 @@ public:
     };
 
     FxChain();
-    ~FxChain();
+    ~FxChain() override;
 
     std::atomic<float> masterGain { 1.0f };
     /** The instrument's level into the chain. */
@@ -81,12 +84,12 @@ public:
     std::function<void (int slot, const juce::String& name)> onSlotFault;
 
     //==============================================================================
-    void prepare (double sampleRate, int blockSize);
+    void prepare (double sampleRate, int blockSize) override;
     void releaseResources();
 
     /** Audio thread (or the offline render's thread): runs the chain over the buffer in place.
         Slots with MIDI input on receive the events of `midi` (none when null). */
-    void processBlock (juce::AudioBuffer<float>& audio, juce::AudioPlayHead* playHead, juce::MidiBuffer* midi) noexcept;
+    void processBlock (juce::AudioBuffer<float>& audio, juce::AudioPlayHead* playHead, juce::MidiBuffer* midi) noexcept override;
 
     /** Any slot that is not bypassed has MIDI input on, loaded or not. */
     bool hasMidiReceivers() const noexcept;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instruments/BuiltInSynthControls.h"
 #include "instruments/RetiringSlot.h"
 #include "instruments/synth/BasicWavetables.h"
 #include "instruments/synth/ModRoute.h"
@@ -30,8 +31,10 @@
     the macros call - store single values lock-free and may run on any thread. The render reads
     the wavetables and the modulation set as immutable records it claims for one block; replaced
     records are freed on the editing thread as soon as no render holds them. Rendering allocates
-    nothing, takes no lock and flushes denormals. */
-class BuiltInSynth
+    nothing, takes no lock and flushes denormals.
+
+    Final, so the render's, the processor's and the macros' calls on it stay direct. */
+class BuiltInSynth final : public glimmerkey::instruments::BuiltInSynthControls
 {
 public:
     using Params = glimmerkey::instruments::SynthParams;
@@ -45,7 +48,7 @@ public:
     static constexpr int maxMacroNameLength = 24;
 
     BuiltInSynth();
-    ~BuiltInSynth();
+    ~BuiltInSynth() override;
     BuiltInSynth (const BuiltInSynth&) = delete;
     BuiltInSynth& operator= (const BuiltInSynth&) = delete;
 
@@ -61,69 +64,69 @@ public:
     int renderCount() const noexcept { return renders.load(); }
 
     // Global settings. Non-finite values are ignored; others are clamped to their ranges.
-    void setLevelDb (double db);
-    void setOctave (int octaves);
-    void setSemitone (int semitones);
+    void setLevelDb (double db) override;
+    void setOctave (int octaves) override;
+    void setSemitone (int semitones) override;
     /** Hz of A4 (MIDI note 69), 400..480. */
-    void setFineTune (double hz);
-    void setPhase (double cycles);
-    void setPhaseRandom (double cycles);
-    void setGlide (double seconds);
-    void setPan (double pan);
-    void setAttack (double seconds);
-    void setHold (double seconds);
-    void setDecay (double seconds);
-    void setSustain (double level);
-    void setRelease (double seconds);
-    void setReleaseCurve (double exponent);
-    void setFilterEnabled (bool on);
-    void setFilterType (int type);
-    void setFilterCutoff (double hz);
-    void setFilterResonance (double value);
-    void setFilterDrive (double value);
-    void setFilterMix (double value);
-    void setFilterKeyTracking (double value);
-    void setPressureToCutoff (double value);
-    void setSlideToCutoff (double value);
-    void setVelocityToCutoff (double octaves);
-    void setVelocityAmount (double value);
-    void setVelocityCurve (double exponent);
-    void setPressureCurve (double exponent);
-    void setSlideCurve (double exponent);
-    void setFilterEnvAmount (double octaves);
-    void setFilterEnvAttack (double seconds);
-    void setFilterEnvDecay (double seconds);
-    void setFilterEnvSustain (double level);
-    void setFilterEnvRelease (double seconds);
-    void setFilterRouting (int bits);
-    void setSubOscillator (bool on, int shape, int octaves, double level);
-    void setSubPan (double pan);
-    void setNoise (bool on, int colour, double level);
-    void setNoisePan (double pan);
+    void setFineTune (double hz) override;
+    void setPhase (double cycles) override;
+    void setPhaseRandom (double cycles) override;
+    void setGlide (double seconds) override;
+    void setPan (double pan) override;
+    void setAttack (double seconds) override;
+    void setHold (double seconds) override;
+    void setDecay (double seconds) override;
+    void setSustain (double level) override;
+    void setRelease (double seconds) override;
+    void setReleaseCurve (double exponent) override;
+    void setFilterEnabled (bool on) override;
+    void setFilterType (int type) override;
+    void setFilterCutoff (double hz) override;
+    void setFilterResonance (double value) override;
+    void setFilterDrive (double value) override;
+    void setFilterMix (double value) override;
+    void setFilterKeyTracking (double value) override;
+    void setPressureToCutoff (double value) override;
+    void setSlideToCutoff (double value) override;
+    void setVelocityToCutoff (double octaves) override;
+    void setVelocityAmount (double value) override;
+    void setVelocityCurve (double exponent) override;
+    void setPressureCurve (double exponent) override;
+    void setSlideCurve (double exponent) override;
+    void setFilterEnvAmount (double octaves) override;
+    void setFilterEnvAttack (double seconds) override;
+    void setFilterEnvDecay (double seconds) override;
+    void setFilterEnvSustain (double level) override;
+    void setFilterEnvRelease (double seconds) override;
+    void setFilterRouting (int bits) override;
+    void setSubOscillator (bool on, int shape, int octaves, double level) override;
+    void setSubPan (double pan) override;
+    void setNoise (bool on, int colour, double level) override;
+    void setNoisePan (double pan) override;
 
     // Layer settings: layer 0 or below is A, above 0 is B.
-    void setLayerOn (int layer, bool on);
-    void setLayerLevel (int layer, double level);
-    void setLayerPan (int layer, double pan);
-    void setLayerPitch (int layer, int octaves, int semitones, double fineCents);
-    void setLayerFalloff (int layer, double value);
-    void setLayerPhase (int layer, double cycles);
-    void setLayerPhaseRandom (int layer, double cycles);
-    void setUnisonVoices (int layer, int voices);
+    void setLayerOn (int layer, bool on) override;
+    void setLayerLevel (int layer, double level) override;
+    void setLayerPan (int layer, double pan) override;
+    void setLayerPitch (int layer, int octaves, int semitones, double fineCents) override;
+    void setLayerFalloff (int layer, double value) override;
+    void setLayerPhase (int layer, double cycles) override;
+    void setLayerPhaseRandom (int layer, double cycles) override;
+    void setUnisonVoices (int layer, int voices) override;
     /** Cents of the outermost pair; not clamped (a negative total counts as 0). */
-    void setUnisonDetune (int layer, double cents);
-    void setLayerBlend (int layer, double blend);
-    void setStereoWidth (int layer, double width);
-    void setUnisonMode (int layer, int mode);
-    void setUnisonStack (int layer, int stack);
-    void setWavetablePosition (int layer, double position);
-    void setWavetableSpread (int layer, double spread);
+    void setUnisonDetune (int layer, double cents) override;
+    void setLayerBlend (int layer, double blend) override;
+    void setStereoWidth (int layer, double width) override;
+    void setUnisonMode (int layer, int mode) override;
+    void setUnisonStack (int layer, int stack) override;
+    void setWavetablePosition (int layer, double position) override;
+    void setWavetableSpread (int layer, double spread) override;
 
     // Wavetables (message thread).
     /** Plays a basic wave (0 Sine, 1 Saw, 2 Triangle, 3 Square, 4 Pulse; others Sine). */
-    void setWave (int waveType, int layer);
+    void setWave (int waveType, int layer) override;
     /** Plays factory table `kind` (clamped to 0..17). */
-    void buildFactoryWavetable (int kind, int layer);
+    void buildFactoryWavetable (int kind, int layer) override;
     /** Plays a user table cut from the samples into 2048-sample frames (at most 256). Refused
         (false, nothing changes) below 2048 samples. */
     bool setUserWavetable (const std::vector<float>& samples, const juce::String& name, int layer);
@@ -135,69 +138,69 @@ public:
     /** The raw frames of the layer's user table; empty unless the layer plays one. */
     std::vector<float> userWavetableSamples (int layer) const;
     /** The table the layer plays. */
-    std::shared_ptr<const Wavetable> layerTable (int layer) const;
+    std::shared_ptr<const Wavetable> layerTable (int layer) const override;
 
     // LFOs. Indexes outside 0..3 are clamped.
-    void setLfoRate (double hz, int lfo);
-    void setLfoPhase (double cycles, int lfo);
-    void setLfoShape (int shape, int lfo);
-    void setLfoDivision (int division, int lfo);
-    void setLfoMode (int mode, int lfo);
-    void setLfoSync (bool sync, int lfo);
-    void setLfoRetrigger (bool retrigger, int lfo);
-    void setLfoSmoothing (double smoothing, int lfo);
+    void setLfoRate (double hz, int lfo) override;
+    void setLfoPhase (double cycles, int lfo) override;
+    void setLfoShape (int shape, int lfo) override;
+    void setLfoDivision (int division, int lfo) override;
+    void setLfoMode (int mode, int lfo) override;
+    void setLfoSync (bool sync, int lfo) override;
+    void setLfoRetrigger (bool retrigger, int lfo) override;
+    void setLfoSmoothing (double smoothing, int lfo) override;
     /** The drawn shape (values -1..1); fewer than two points play a flat line. */
-    void setLfoShapeCurve (const CurvePoints& points, int lfo);
+    void setLfoShapeCurve (const CurvePoints& points, int lfo) override;
     /** Message thread. */
     const CurvePoints& lfoShapeCurve (int lfo) const;
     /** Pushes the LFO settings and the tempo into what the voices run. Lock-free. */
-    void updateLfos();
+    void updateLfos() override;
     /** Host tempo for synced LFOs (any thread). */
     void setTempo (double bpm);
     double getTempo() const noexcept { return params.tempoBpm.load(); }
 
     // Macros.
-    void setMacroValue (int macro, double value);
-    double getMacroValue (int macro) const noexcept;
+    void setMacroValue (int macro, double value) override;
+    double getMacroValue (int macro) const noexcept override;
     /** The stored name, "Macro N" when empty; empty for an index outside 0..3. */
     juce::String macroName (int macro) const;
     /** Message thread: trimmed and cut to 24 characters. */
-    void setMacroName (int macro, const juce::String& name);
+    void setMacroName (int macro, const juce::String& name) override;
 
     // Modulation routes (message thread).
     /** Adds a route or updates the one with the same source and target; its index, or -1 when a
         new route would be the 17th. */
-    int setModRoute (int source, int target, double depth, bool bipolar);
-    void setModRouteFlag (int index, bool enabled);
+    int setModRoute (int source, int target, double depth, bool bipolar) override;
+    void setModRouteFlag (int index, bool enabled) override;
     void setModRouteCurve (int index, const CurvePoints& points);
     /** Route `index`'s depth, clamped to -1..1; an index outside the list does nothing. */
-    void setModRouteDepth (int index, double depth);
-    void setModRouteBipolar (int index, bool bipolar);
+    void setModRouteDepth (int index, double depth) override;
+    void setModRouteBipolar (int index, bool bipolar) override;
     /** Removes route `index` and its drawn response; later routes move up by one. */
-    void removeModRoute (int index);
-    void clearModRoutes();
+    void removeModRoute (int index) override;
+    void clearModRoutes() override;
     /** Hands the current routes to the voices. */
     void publishModRoutes();
     /** Message thread. */
-    const std::vector<ModRoute>& modRoutes() const noexcept { return routes; }
+    const std::vector<ModRoute>& modRoutes() const noexcept override { return routes; }
     /** The drawn points of route `index` (empty when none). Message thread. */
     const CurvePoints& modRouteCurve (int index) const;
 
     // Expression curves (message thread): 0 velocity, 1 pressure, 2 slide, 3 pan expression.
     /** With fewer than two points the expression falls back to its exponent. */
-    void setExpressionCurve (int index, const CurvePoints& points);
+    void setExpressionCurve (int index, const CurvePoints& points) override;
     /** Message thread. */
     const CurvePoints& expressionCurve (int index) const;
 
     /** Bend ranges of the MPE path (channels 2 to 16 bend by it) and of the pitch-wheel path. */
     void setBendRanges (int mpeRange, int monoRange, bool monoMode);
-    double memberBendRange() const noexcept { return params.memberBendRange.load(); }
+    double memberBendRange() const noexcept override { return params.memberBendRange.load(); }
 
     // Getters (any thread).
-    const Params& settings() const noexcept { return params; }
-    int octave() const noexcept { return params.octave.load(); }
-    int semitone() const noexcept { return params.semitone.load(); }
-    double tuning() const noexcept { return params.tuning.load(); }
+    const Params& settings() const noexcept override { return params; }
+    int octave() const noexcept override { return params.octave.load(); }
+    int semitone() const noexcept override { return params.semitone.load(); }
+    double tuning() const noexcept override { return params.tuning.load(); }
     bool isLayerOn (int layer) const noexcept { return layerParams (layer).on.load(); }
     int layerOctave (int layer) const noexcept { return layerParams (layer).octave.load(); }
     int layerSemitone (int layer) const noexcept { return layerParams (layer).semitone.load(); }
@@ -205,7 +208,7 @@ public:
     bool isSubOn() const noexcept { return params.subOn.load(); }
     int subOctave() const noexcept { return params.subOctave.load(); }
     double getFilterCutoff() const noexcept { return params.cutoff.load(); }
-    float getLevelDb() const noexcept { return params.levelDb.load(); }
+    float getLevelDb() const noexcept override { return params.levelDb.load(); }
     double getAttack() const noexcept { return params.attack.load(); }
     double getUnisonDetune (int layer) const noexcept { return layerParams (layer).unisonDetune.load(); }
     /** Whether a channel-1 note is held (written by the render, read by the window). */
@@ -219,18 +222,16 @@ public:
     using Readouts = std::array<double, maxReadouts>;
     /** What a route from `source` reads: one value for a macro; else one per sounding voice (pool
         voices in order, then the preview voice). Returns the count. */
-    int modSourceValues (int source, Readouts& out) const;
+    int modSourceValues (int source, Readouts& out) const override;
     /** Per sounding voice (as above): 0 velocity 0..1, 1 pan lane 0..1, 2 current cutoff in Hz. */
-    int voiceReadouts (int what, Readouts& out) const;
+    int voiceReadouts (int what, Readouts& out) const override;
     /** The sounding pool voice with the highest index, else the preview voice while it sounds;
         null when nothing sounds. */
-    const SynthVoice* lastSoundingVoice() const noexcept;
+    const SynthVoice* lastSoundingVoice() const noexcept override;
     /** That voice's amp-envelope stage (0 idle .. 5 release); 0 when nothing sounds. */
-    int lastVoiceEnvelopeStage() const noexcept;
+    int lastVoiceEnvelopeStage() const noexcept override;
     /** The wave shape layer A was last given (0 Sine .. 4 Pulse). */
-    int waveShape() const noexcept { return params.layers[0].waveType.load(); }
-    /** "Sine", "Saw", "Triangle", "Square", "Pulse"; empty for any other value. */
-    static juce::String waveShapeName (int shape);
+    int waveShape() const noexcept override { return params.layers[0].waveType.load(); }
 
     // Saved state: the "bis" attributes of the state's root and the "BisModRoutes" element.
     /** Writes the synthesiser's attributes to the root, in their saved order. */

@@ -48,7 +48,7 @@ int BuiltInSynth::lastVoiceEnvelopeStage() const noexcept
     return v != nullptr ? (int) v->ampEnvelope().stage() : 0;
 }
 
-juce::String BuiltInSynth::waveShapeName (int shape)
+juce::String glimmerkey::instruments::BuiltInSynthControls::waveShapeName (int shape)
 {
     static const char* const names[] { "Sine", "Saw", "Triangle", "Square", "Pulse" };
     return shape >= 0 && shape < 5 ? juce::String (names[shape]) : juce::String();

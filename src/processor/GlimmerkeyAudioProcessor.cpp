@@ -153,6 +153,11 @@ glimmerkey::hosting::PluginScanner& GlimmerkeyAudioProcessor::pluginScanner()
     return *scanner;
 }
 
+glimmerkey::hosting::PluginScannerControls& GlimmerkeyAudioProcessor::pluginScannerControls()
+{
+    return pluginScanner();
+}
+
 bool GlimmerkeyAudioProcessor::startMpeCheck (glimmerkey::processor::MpeCheck::Completion done)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -396,6 +401,33 @@ void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& s
     constexpr int auditionBuffer = glimmerkey::processor::OneShotPlayer::numBuffers - 1;
     shots.setBuffer (auditionBuffer, sample);
     shots.startOneShot (auditionBuffer, 1.0f, false);
+}
+
+bool GlimmerkeyAudioProcessor::prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead)
+{
+    auto& host = instruments.synthHost();
+    if (! host.isLoaded())
+        return false;
+    host.prepareToPlay (rate, block);
+    host.setPlayHead (playHead);
+    return true;
+}
+
+void GlimmerkeyAudioProcessor::prepareSynthRender (double rate, int block, double tempo)
+{
+    auto& synth = instruments.builtInSynth();
+    synth.prepare (rate, block);
+    synth.setTempo (tempo);
+}
+
+void GlimmerkeyAudioProcessor::setHostedPluginsNonRealtime (bool offline)
+{
+    if (auto* instance = instruments.synthHost().getHostedInstance())
+        instance->setNonRealtime (offline);
+    auto& chain = instruments.fxChain();
+    for (int i = 0; i < FxChain::numSlots; ++i)
+        if (auto* effect = chain.slot (i).plugin.get())
+            effect->setNonRealtime (offline);
 }
 
 void GlimmerkeyAudioProcessor::prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode)

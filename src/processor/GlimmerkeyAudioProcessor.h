@@ -23,6 +23,11 @@
 #include <memory>
 #include <optional>
 
+namespace glimmerkey::hosting
+{
+class PluginScanner;
+}
+
 /** The plug-in's processor: the object the host creates and drives. It answers the host and the
     window and hands the work to its parts: the sketch document (sequences, states, arrangement,
     saved document), the block renderer (the audio thread's path), the MIDI ports, the instrument
@@ -384,7 +389,7 @@ public:
     int instrumentMode() const noexcept override { return instruments.instrumentMode(); }
     void setInstrumentMode (int mode) noexcept override { instruments.setInstrumentMode (mode); }
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
-    SynthHost& synthHost() noexcept override { return instruments.synthHost(); }
+    SynthHost& synthHost() noexcept { return instruments.synthHost(); }
     bool hostedSynthLoaded() const noexcept override { return instruments.synthHost().isLoaded(); }
     juce::String hostedSynthName() const override { return instruments.synthHost().loadedPluginName(); }
     HostedSynthPresence hostedSynthPresence() const noexcept override;
@@ -402,15 +407,20 @@ public:
     void setHostedSynthMpeMembers (int memberCount) override { instruments.synthHost().setPendingMpeMembers (memberCount); }
     void setHostedSynthNotices (std::function<void (const juce::String&)> onFault, std::function<void()> onRemoving) override;
     glimmerkey::hosting::HostedSynthControls& hostedSynthControls() noexcept override { return instruments.synthHost(); }
-    glimmerkey::hosting::PluginScanner& pluginScanner() override;
+    bool hostedSynthLoadPending() const noexcept override { return instruments.synthHost().loadPending.load(); }
+    /** The plug-in scanner, created on the first call (message thread). */
+    glimmerkey::hosting::PluginScanner& pluginScanner();
+    glimmerkey::hosting::PluginScannerControls& pluginScannerControls() override;
     /** Starts the MPE check of the hosted instrument on a hidden copy of it (message thread);
         false, and nothing happens, when none is loaded, its name is empty or a check runs. */
     bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done) override;
     glimmerkey::processor::MpeCheck& mpeCheck() noexcept { return mpeChecker; }
     FxChain& fxChain() noexcept override { return instruments.fxChain(); }
+    glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept { return instruments.midiGenerator(); }
     glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept override { return instruments.midiGenerator(); }
-    BuiltInSynth& builtInSynth() noexcept override { return instruments.builtInSynth(); }
+    BuiltInSynth& builtInSynth() noexcept { return instruments.builtInSynth(); }
+    glimmerkey::instruments::BuiltInSynthControls& builtInSynthControls() noexcept override { return instruments.builtInSynth(); }
     BuiltInSampler& builtInSampler() noexcept { return instruments.sampler(); }
     glimmerkey::instruments::BuiltInSamplerControls& builtInSamplerControls() noexcept override { return instruments.sampler(); }
     SoundFontPlayer& soundFontPlayer() noexcept { return instruments.soundFont(); }
@@ -420,6 +430,14 @@ public:
     {
         instruments.renderInstrument (mode, audio, midi);
     }
+    bool prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead) override;
+    void renderHostedSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept override
+    {
+        instruments.synthHost().renderBlock (audio, midi);
+    }
+    void prepareSynthRender (double rate, int block, double tempo) override;
+    void renderSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override { instruments.builtInSynth().renderBlock (audio, midi); }
+    void setHostedPluginsNonRealtime (bool offline) override;
     void prepareSamplerRender (double rate, int block) override { instruments.sampler().prepare (rate, block); }
     void prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode) override;
     void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)

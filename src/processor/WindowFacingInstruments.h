@@ -6,13 +6,12 @@
 #include <memory>
 #include <optional>
 
-class SynthHost;
 class FxChain;
-class BuiltInSynth;
 
 namespace glimmerkey::instruments
 {
 class BuiltInSamplerControls;
+class BuiltInSynthControls;
 class SoundFontControls;
 } // namespace glimmerkey::instruments
 
@@ -25,7 +24,8 @@ namespace glimmerkey::hosting
 {
 class HostedSynthControls;
 class MidiGeneratorControls;
-class PluginScanner;
+class OfflineEffects;
+class PluginScannerControls;
 } // namespace glimmerkey::hosting
 
 namespace glimmerkey::processor
@@ -43,7 +43,6 @@ public:
     /** 0 the hosted instrument, 1 the built-in synthesiser, 2 the sampler, 3 the SoundFont player. */
     virtual int instrumentMode() const noexcept = 0;
     virtual void setInstrumentMode (int mode) noexcept = 0;
-    virtual SynthHost& synthHost() noexcept = 0;
     /** The hosted instrument is loaded. */
     virtual bool hostedSynthLoaded() const noexcept = 0;
     /** The loaded hosted instrument's name, empty when none (read under the host's lock). */
@@ -79,12 +78,18 @@ public:
     virtual void setHostedSynthNotices (std::function<void (const juce::String& name)> onFault, std::function<void()> onRemoving) = 0;
     /** What the effect mixer and the mapping strip use of the hosted instrument, for the window's life. */
     virtual glimmerkey::hosting::HostedSynthControls& hostedSynthControls() noexcept = 0;
-    /** The plug-in scanner, created on the first call (message thread). */
-    virtual glimmerkey::hosting::PluginScanner& pluginScanner() = 0;
+    /** A hosted instrument is on its way in (any thread). */
+    virtual bool hostedSynthLoadPending() const noexcept = 0;
+    /** What the window shows and starts of the plug-in scanner, for the window's life; the
+        scanner is created on the first call (message thread). */
+    virtual glimmerkey::hosting::PluginScannerControls& pluginScannerControls() = 0;
     virtual FxChain& fxChain() noexcept = 0;
+    /** The effect chain as an offline render readies and runs it, for the render's length. */
+    virtual glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept = 0;
     /** What the effect mixer shows and does with the hosted MIDI generator, for the window's life. */
     virtual glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept = 0;
-    virtual BuiltInSynth& builtInSynth() noexcept = 0;
+    /** What the synth page shows and sets of the built-in synthesiser, for the window's life. */
+    virtual glimmerkey::instruments::BuiltInSynthControls& builtInSynthControls() noexcept = 0;
     /** What the sampler page shows and sets of the built-in sampler, for the window's life. */
     virtual glimmerkey::instruments::BuiltInSamplerControls& builtInSamplerControls() noexcept = 0;
     /** What the SoundFont page shows and sets of the built-in player, for the window's life. */
@@ -103,6 +108,21 @@ public:
     virtual void withRenderLock (const std::function<void()>& work) = 0;
     /** Offline renders (under the render lock): a block through the built-in instrument of `mode`. */
     virtual void renderInstrument (int mode, juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
+    /** Offline renders (under the render lock): readies the hosted instrument for blocks of at most
+        `block` at `rate`, playing to `playHead`; false, and nothing readied, without one. */
+    virtual bool prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead) = 0;
+    /** Offline renders (under the render lock): a block through the hosted instrument, without the
+        warm-up silence of live playback. */
+    virtual void renderHostedSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) noexcept = 0;
+    /** Offline renders (under the render lock): readies the built-in synthesiser for blocks of at
+        most `block` at `rate` and sets its tempo. */
+    virtual void prepareSynthRender (double rate, int block, double tempo) = 0;
+    /** Offline renders (under the render lock): a block through the built-in synthesiser, at the
+        tempo its prepare set. */
+    virtual void renderSynth (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) = 0;
+    /** Offline renders (under the render lock): tells the hosted instrument and every loaded effect
+        that the blocks they get next are rendered offline (they may take their time), or live again. */
+    virtual void setHostedPluginsNonRealtime (bool offline) = 0;
     /** Offline renders (under the render lock): readies the sampler for blocks of at most `block` at `rate`. */
     virtual void prepareSamplerRender (double rate, int block) = 0;
     /** Offline renders (under the render lock): readies the SoundFont player for blocks of at most

@@ -34,9 +34,11 @@ float renderPeak (const ExportRenderCallbacks::Callback& render, juce::MidiBuffe
 TEST (ExportRenderCallbacks, TheHostedInstrumentRendersAtOnceAndTheEffectsOnlyWhenIncluded)
 {
     test::HostingSandbox sandbox;
-    SynthHost host;
+    // The processor renders its hosted instrument for the window.
+    testsupport::ProcessorHarness harness (48000.0, 256);
+    auto& rack = harness.processor;
+    auto& host = rack.synthHost();
     FxChain chain;
-    host.prepareToPlay (48000.0, 256);
     chain.prepare (48000.0, 256);
     ASSERT_TRUE (loadInstrument (host, sandbox.install ("GkSine")));
     ASSERT_TRUE (loadEffect (chain, host, sandbox.install ("GkFxGain"))); // halves its input
@@ -44,16 +46,16 @@ TEST (ExportRenderCallbacks, TheHostedInstrumentRendersAtOnceAndTheEffectsOnlyWh
     files::AudioRenderSettings settings;
     settings.effectChain = &chain;
     // No warm-up silence in an export: the first block after the load already sounds.
-    const float wet = renderPeak (ExportRenderCallbacks::hosted (host, settings, nullptr), test::noteOn (69));
+    const float wet = renderPeak (ExportRenderCallbacks::hosted (rack, settings, nullptr), test::noteOn (69));
     EXPECT_GT (wet, 0.03f);
 
     settings.includeEffects = false;
-    const float dry = renderPeak (ExportRenderCallbacks::hosted (host, settings, nullptr), test::noteOn (69));
+    const float dry = renderPeak (ExportRenderCallbacks::hosted (rack, settings, nullptr), test::noteOn (69));
     EXPECT_NEAR (wet, dry * 0.5f, 1e-3f);
 
     settings.includeEffects = true;
     settings.effectChain = nullptr;
-    EXPECT_NEAR (renderPeak (ExportRenderCallbacks::hosted (host, settings, nullptr), test::noteOn (69)), dry, 1e-3f);
+    EXPECT_NEAR (renderPeak (ExportRenderCallbacks::hosted (rack, settings, nullptr), test::noteOn (69)), dry, 1e-3f);
 }
 
 TEST (ExportRenderCallbacks, BuiltInInstrumentsGoThroughTheSameChain)
@@ -65,9 +67,7 @@ TEST (ExportRenderCallbacks, BuiltInInstrumentsGoThroughTheSameChain)
     ASSERT_TRUE (loadEffect (chain, host, sandbox.install ("GkFxGain")));
     test::parameterNamed (*chain.slot (0).plugin, "Offset")->setValue (0.75f); // adds 0.5 to what it gets
 
-    BuiltInSynth synth;
-    synth.prepare (48000.0, 64);
-    // The processor renders its own built-in instruments for the window by mode.
+    // The processor renders its own built-in instruments for the window.
     testsupport::ProcessorHarness harness (48000.0, 64);
     auto& rack = harness.processor;
     struct Case
@@ -76,8 +76,8 @@ TEST (ExportRenderCallbacks, BuiltInInstrumentsGoThroughTheSameChain)
         std::function<ExportRenderCallbacks::Callback (const files::AudioRenderSettings&)> make;
         std::function<juce::uint64()> renders;
     };
-    for (const auto& c : { Case { "synth", [&] (auto& s) { return ExportRenderCallbacks::synth (synth, s, nullptr); },
-                                  [&] { return (juce::uint64) synth.renderCount(); } },
+    for (const auto& c : { Case { "synth", [&] (auto& s) { return ExportRenderCallbacks::synth (rack, s, nullptr); },
+                                  [&] { return (juce::uint64) rack.builtInSynth().renderCount(); } },
                            Case { "sampler", [&] (auto& s) { return ExportRenderCallbacks::builtIn (rack, 2, s, nullptr); },
                                   [&] { return rack.builtInSampler().renderCount(); } },
                            Case { "SoundFont", [&] (auto& s) { return ExportRenderCallbacks::builtIn (rack, 3, s, nullptr); },
@@ -112,8 +112,8 @@ TEST (StandaloneWithFixturePlugIns, TheSketchSoundsTheGeneratorTransposesAndACra
     p.getMainSequence().addNote (testsupport::ProcessorHarness::note (69, 0.0, 2.0));
     harness.head.playing = true;
     files::AudioRenderSettings settings;
-    settings.effectChain = &p.fxChain();
-    const auto render = ExportRenderCallbacks::hosted (p.synthHost(), settings, &p.renderPlayHead());
+    settings.effectChain = &p.offlineEffects();
+    const auto render = ExportRenderCallbacks::hosted (p, settings, &p.renderPlayHead());
     float loudest = 0.0f;
     for (int block = 0; block < 4; ++block)
     {

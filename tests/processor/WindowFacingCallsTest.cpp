@@ -284,6 +284,38 @@ TEST (WindowFacingCalls, TheHostedInstrumentIsShownByItsInstanceAndItsCrashAndRe
     EXPECT_EQ (removals, before) << "a window that let go was still told of a removal";
 }
 
+TEST (WindowFacingCalls, AnOfflineRenderReadiesAHostedInstrumentOnlyWhenLoadedAndSwitchesEveryLoadedPlugIn)
+{
+    test::HostingSandbox sandbox;
+    testsupport::ProcessorHarness h (48000.0, 480);
+    processor::WindowFacingInstruments& window = h.processor;
+    auto& host = h.processor.synthHost();
+
+    EXPECT_FALSE (window.prepareHostedSynthRender (96000.0, 512, &h.head));
+    EXPECT_EQ (host.getSampleRate(), 48000.0) << "an empty slot was readied for the render";
+    window.setHostedPluginsNonRealtime (true); // nothing loaded: nothing to tell
+
+    ASSERT_TRUE (test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (sandbox.install ("GkSine"), done); }).success);
+    // The effect sits behind empty slots, which the switch passes over.
+    ASSERT_TRUE (test::awaitLoad ([&] (auto done) {
+                     h.processor.fxChain().loadSlot (2, sandbox.install ("GkFxGain"), host.getFormatManager(), done);
+                 }).success);
+    ASSERT_TRUE (window.prepareHostedSynthRender (96000.0, 512, &h.head));
+    EXPECT_EQ (host.getSampleRate(), 96000.0);
+    EXPECT_EQ (host.getBlockSize(), 512);
+
+    auto* instrument = host.getHostedInstance();
+    auto* effect = h.processor.fxChain().slot (2).plugin.get();
+    ASSERT_NE (instrument, nullptr);
+    ASSERT_NE (effect, nullptr);
+    for (const bool offline : { true, false })
+    {
+        window.setHostedPluginsNonRealtime (offline);
+        EXPECT_EQ (instrument->isNonRealtime(), offline);
+        EXPECT_EQ (effect->isNonRealtime(), offline);
+    }
+}
+
 TEST (WindowFacingCalls, AMacroIsReadBySlotAndNoSlotOutsideTheMacrosIsMapped)
 {
     GlimmerkeyAudioProcessor p;

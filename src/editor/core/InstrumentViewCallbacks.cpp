@@ -11,7 +11,7 @@
 #include "editor/EditorServices.h"
 #include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "pianoroll/lanes/ParameterLanes.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacets.h"
@@ -70,7 +70,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         sources.refreshLatency = [&p] { processor::instrumentsFacet (p).refreshLatency(); };
         // Asked for when the picker opens: a host may build this window off the plug-in's message
         // thread, where the scanner cannot be made.
-        sources.scanner = [&p] { return &processor::instrumentsFacet (p).pluginScanner(); };
+        sources.scanner = [&p] { return &processor::instrumentsFacet (p).pluginScannerControls(); };
         sources.choosePluginFile = [c] (const juce::String& title, std::function<void (const juce::File&)> answer) {
             platform::FileChooserPresenter::Request request { title, {}, "*.vst3;*.clap" };
             request.filesAndFolders = true;
@@ -151,7 +151,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         });
     };
 
-    v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynth());
+    v.synthPanel.setEngine (&processor::instrumentsFacet (ctx.processor()).builtInSynthControls());
     v.synthPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };
     v.samplerPanel.setSampler (&processor::instrumentsFacet (ctx.processor()).builtInSamplerControls());
     v.samplerPanel.onInstrumentTab = [c] (int tab) { c->parts.panels.showBuiltInInstrument (tab, false); };

@@ -2,7 +2,7 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
 
@@ -41,7 +41,7 @@ void update (EditorContext& ctx)
 {
     auto& p = processor::instrumentsFacet (ctx.processor());
     const auto name = p.hostedSynthLoaded() ? p.hostedSynthName() : juce::String();
-    auto& scanner = p.pluginScanner();
+    auto& scanner = p.pluginScannerControls();
     if (! scanner.hasEntries())
         scanner.loadScanResultsCache();
     const auto guide = name.trim().isNotEmpty() ? scanner.guideTextFor (name.trim().toLowerCase()) : juce::String();

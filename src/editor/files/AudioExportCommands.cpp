@@ -7,9 +7,7 @@
 #include "editor/files/ExportProgressComp.h"
 #include "editor/files/ExportSettingsComp.h"
 #include "files/render/OfflineAudioRender.h"
-#include "hosting/FxChain.h"
-#include "hosting/SynthHost.h"
-#include "instruments/BuiltInSynth.h"
+#include "hosting/OfflineEffects.h"
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -46,7 +44,7 @@ enum class Instrument
 
 Instrument chooseInstrument (processor::WindowFacingInstruments& p)
 {
-    if (p.synthHost().isLoaded())
+    if (p.hostedSynthLoaded())
         return Instrument::hosted;
     switch (p.instrumentMode())
     {
@@ -60,24 +58,12 @@ juce::String instrumentName (processor::WindowFacingInstruments& p, Instrument i
 {
     switch (instrument)
     {
-        case Instrument::hosted: return p.synthHost().loadedPluginName();
+        case Instrument::hosted: return p.hostedSynthName();
         case Instrument::sampler: return "Sampler";
         case Instrument::soundFont: return "SF Loader";
         case Instrument::synth: break;
     }
     return "Synth";
-}
-
-/** Hosted plug-ins told that the blocks they get next are rendered offline (or live again): they
-    may then take the time they need, and pick it up when they are prepared. */
-void setHostedNonRealtime (processor::WindowFacingInstruments& p, bool offline)
-{
-    if (auto* instance = p.synthHost().getHostedInstance())
-        instance->setNonRealtime (offline);
-    auto& chain = p.fxChain();
-    for (int i = 0; i < FxChain::numSlots; ++i)
-        if (auto* effect = chain.slot (i).plugin.get())
-            effect->setNonRealtime (offline);
 }
 
 /** Prepares the instrument (and the chain) for `rate` and gives its block callback; an empty one
@@ -94,11 +80,9 @@ ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingInstru
     switch (instrument)
     {
         case Instrument::hosted:
-            if (! p.synthHost().isLoaded())
+            if (! p.prepareHostedSynthRender (rate, block, playHead))
                 return {};
-            p.synthHost().prepareToPlay (rate, block);
-            p.synthHost().setPlayHead (playHead);
-            return ExportRenderCallbacks::hosted (p.synthHost(), s, playHead);
+            return ExportRenderCallbacks::hosted (p, s, playHead);
         case Instrument::sampler:
             p.prepareSamplerRender (rate, block);
             return ExportRenderCallbacks::builtIn (p, samplerMode, s, playHead);
@@ -107,9 +91,8 @@ ExportRenderCallbacks::Callback prepareInstrument (processor::WindowFacingInstru
                                       s.outputMode == 1);
             return ExportRenderCallbacks::builtIn (p, soundFontMode, s, playHead);
         case Instrument::synth:
-            p.builtInSynth().prepare (rate, block);
-            p.builtInSynth().setTempo (s.tempo);
-            return ExportRenderCallbacks::synth (p.builtInSynth(), s, playHead);
+            p.prepareSynthRender (rate, block, s.tempo);
+            return ExportRenderCallbacks::synth (p, s, playHead);
     }
     return {};
 }
@@ -208,7 +191,7 @@ void AudioExportCommands::exportAudioFile()
         ctx.views.roll.showWarning ("A render is already running", "Wait for it to finish or cancel it");
         return;
     }
-    if (! p.synthHost().isLoaded() && p.instrumentMode() == 0)
+    if (! p.hostedSynthLoaded() && p.instrumentMode() == 0)
     {
         messageBox (juce::MessageBoxIconType::InfoIcon, "Export Audio",
                                                 "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.");
@@ -237,13 +220,13 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
         ctx.views.roll.showWarning ("Scan layers are full", "Delete one of the 8 layers, then render");
         return;
     }
-    if (p.synthHost().loadPending.load())
+    if (p.hostedSynthLoadPending())
     {
         messageBox (juce::MessageBoxIconType::InfoIcon, "Export Audio",
                                                 "Please wait for the synth to finish loading, then render again.");
         return;
     }
-    if (! p.synthHost().isLoaded() && p.instrumentMode() == 0)
+    if (! p.hostedSynthLoaded() && p.instrumentMode() == 0)
     {
         messageBox (juce::MessageBoxIconType::InfoIcon, "Export Audio",
                                                 "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.");
@@ -276,7 +259,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     s.flac = flac;
     s.normalize = ! forScan && settings.normalize;
     s.includeEffects = forScan || settings.includeEffects;
-    s.effectChain = &p.fxChain();
+    s.effectChain = &p.offlineEffects();
     s.outputMode = live.midiOutputMode.load();
     s.mpeBendRange = live.mpePitchBendRange.load();
     s.monoBendRange = live.monoBendRange.load();
@@ -307,7 +290,8 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     ExportRenderCallbacks::Callback instrumentCallback;
     p.withRenderLock ([&] {
         p.forgetCCLaneOutput();
-        setHostedNonRealtime (p, true);
+        // Hosted plug-ins may take the time they need from here, and pick it up when prepared.
+        p.setHostedPluginsNonRealtime (true);
         instrumentCallback = prepareInstrument (p, p.renderPlayHead(), instrument, s.sampleRate, s.blockSize, s);
     });
     restoreInstrument = [&p, instrument, s] {
@@ -315,7 +299,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
         const int block = p.hostBlockSize() > 0 ? p.hostBlockSize() : 512;
         p.withRenderLock ([&] {
             p.forgetCCLaneOutput();
-            setHostedNonRealtime (p, false);
+            p.setHostedPluginsNonRealtime (false);
             prepareInstrument (p, p.renderPlayHead(), instrument, rate, block, s);
         });
     };

@@ -166,7 +166,7 @@ juce::PopupMenu HeaderMenus::synthTabMenu() const
     }
     // The instruments to switch to, as the synth view's picker offers them.
     const auto picker = synth_picker::build (instruments.instrumentMode(), instruments.hostedSynthLoaded() ? instruments.hostedSynthName() : juce::String(),
-                                             instruments.pluginScanner(), synthTabPickerIds, false);
+                                             instruments.pluginScannerControls(), synthTabPickerIds, false);
     for (juce::PopupMenu::MenuItemIterator it (picker); it.next();)
         m.addItem (it.getItem());
     return m;

@@ -4,7 +4,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/core/EditorParts.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "processor/mpecheck/MpeCheckReport.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
@@ -26,7 +26,7 @@ void showReport (MpeCheckDialog& dialog, const processor::MpeCheckReport& report
 /** The scanner column that lists the loaded synth, by path or else by name (either ignoring
     case): the MPE compatible column first, then basic MIDI only, then unknown. A synth in the
     not-compatible column, or in none, counts as unknown (3). */
-int columnListingLoadedSynth (const hosting::PluginScanner& scanner, const juce::String& path, const juce::String& name)
+int columnListingLoadedSynth (const hosting::PluginScannerControls& scanner, const juce::String& path, const juce::String& name)
 {
     for (const int column : { 0, 1, 3 })
         for (const auto& entry : scanner.entriesInColumn (column))
@@ -83,7 +83,7 @@ void MpeCheckSession::synthLoaded()
     auto& instruments = processor::instrumentsFacet (ctx.processor());
     auto& settings = processor::settingsFacet (ctx.processor());
     const auto name = instruments.hostedSynthName();
-    const int column = columnListingLoadedSynth (instruments.pluginScanner(), instruments.hostedSynthFilePath(), name);
+    const int column = columnListingLoadedSynth (instruments.pluginScannerControls(), instruments.hostedSynthFilePath(), name);
     ctx.state.mpeCheck.setupHint = processor::MpeCheckReport::setupHintFor (name, column, settings.processorSettings().midiOutputMode.load());
 }
 

@@ -8,7 +8,7 @@
 #include "editor/core/SynthMpeHint.h"
 #include "editor/panels/SynthPicker.h"
 #include "hosting/LoadBreadcrumbs.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
@@ -74,7 +74,7 @@ void markTakenIn (EditorContext& ctx)
 
 /** Where the catalogue lists the synth: tiers 0, 1 and 3 in that order, by path or by name; 3 when
     it is in none of them. */
-int catalogueTier (const hosting::PluginScanner& scanner, const juce::String& path, const juce::String& name)
+int catalogueTier (const hosting::PluginScannerControls& scanner, const juce::String& path, const juce::String& name)
 {
     for (const int tier : { 0, 1, 3 })
         for (const auto& e : scanner.entriesInColumn (tier))
@@ -123,7 +123,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     pending.pendingHintTitle.clear();
     pending.pendingHintText.clear();
     std::tie (pending.pendingHintTitle, pending.pendingHintText)
-        = synth_picker::mpeListHint (name, catalogueTier (instruments.pluginScanner(), path, name), settings.processorSettings().midiOutputMode.load() == 0);
+        = synth_picker::mpeListHint (name, catalogueTier (instruments.pluginScannerControls(), path, name), settings.processorSettings().midiOutputMode.load() == 0);
     synth_picker::showPendingSynthHint (ctx);
 
     placeNewEditor (ctx, created, true);

@@ -290,7 +290,7 @@ void PanelToggles::showSynthView()
     placeStatusBar (anchor);
     v.instrumentShell.setVisible (false);
     // The catalogue is made on the first look at the browser, not when the window opens.
-    v.synthView.setScanner (&processor::instrumentsFacet (ctx.processor()).pluginScanner());
+    v.synthView.setScanner (&processor::instrumentsFacet (ctx.processor()).pluginScannerControls());
     v.synthView.setVisible (true);
     v.paramStrip.setVisible (true);
     // Everything that follows the synth view (held computer keys, the side panel, the plug-in's

@@ -7,7 +7,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/panels/HostedEditorAttach.h"
 #include "hosting/LoadBreadcrumbs.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "platform/FileChooserPresenter.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorSettings.h"
@@ -18,7 +18,7 @@
 
 namespace glimmerkey::editor::synth_picker
 {
-juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner, int idOffset, bool withUnload)
+juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScannerControls& scanner, int idOffset, bool withUnload)
 {
     const auto mark = [] (bool on, const char* text) { return (on ? juce::String::fromUTF8 ("\xe2\x9c\x93 ") : juce::String()) + text; };
     juce::PopupMenu menu;
@@ -47,7 +47,7 @@ juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::
 
 void scanIfEmpty (EditorContext& ctx)
 {
-    auto& scanner = processor::instrumentsFacet (ctx.processor()).pluginScanner();
+    auto& scanner = processor::instrumentsFacet (ctx.processor()).pluginScannerControls();
     ctx.views.synthView.setScanner (&scanner);
     if (! scanner.hasEntries() && ! scanner.loadScanResultsCache())
         ctx.views.synthView.startPluginScan (false);
@@ -57,7 +57,7 @@ void show (EditorContext& ctx)
 {
     auto& p = ctx.processor();
     scanIfEmpty (ctx);
-    auto& scanner = processor::instrumentsFacet (p).pluginScanner();
+    auto& scanner = processor::instrumentsFacet (p).pluginScannerControls();
     const auto loaded = processor::instrumentsFacet (p).hostedSynthLoaded() ? processor::instrumentsFacet (p).hostedSynthName() : juce::String();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
@@ -157,7 +157,7 @@ void handleResult (EditorContext& ctx, int id)
         default:
             if (id >= firstEntryId)
             {
-                const auto entries = processor::instrumentsFacet (p).pluginScanner().entries();
+                const auto entries = processor::instrumentsFacet (p).pluginScannerControls().entries();
                 const int index = id - firstEntryId;
                 if (index < entries.size() && entries.getReference (index).path.isNotEmpty())
                     loadHostedSynth (ctx, juce::File (entries.getReference (index).path), true);

@@ -4,7 +4,7 @@
 
 namespace glimmerkey::hosting
 {
-class PluginScanner;
+class PluginScannerControls;
 }
 
 namespace glimmerkey::editor
@@ -22,7 +22,7 @@ constexpr int builtInSynthId = 50, samplerId = 51, soundFontId = 52, browseId = 
     synth's name (empty when none is loaded). Every item id is `idOffset` higher than the ids
     above (a menu that holds the picker among items of its own); without `withUnload` the menu has
     no unload item. */
-juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScanner& scanner, int idOffset = 0,
+juce::PopupMenu build (int mode, const juce::String& loadedName, const hosting::PluginScannerControls& scanner, int idOffset = 0,
                        bool withUnload = true);
 /** Starts the plug-in scan when the scanner has nothing to offer yet (no entries, no cached deep
     scan), so the menu lists the synths the next time it opens. */

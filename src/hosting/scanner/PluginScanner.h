@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosting/scanner/PluginEntry.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "hosting/scanner/SynthCatalogue.h"
 
 #include <juce_core/juce_core.h>
@@ -31,7 +32,7 @@ namespace glimmerkey::hosting
     (quick scan, deep scan, guide download) are joined by the destructor; their results reach the
     message thread only through posted callbacks. Lock order: the scan mutex, then the shared quick
     result's mutex or the data mutex; the callback state's mutex before the data mutex. */
-class PluginScanner
+class PluginScanner final : public PluginScannerControls
 {
 public:
     using PluginEntry = hosting::PluginEntry;
@@ -50,12 +51,12 @@ public:
         default). The column choices are read from `preferences`, which outlives the scanner. */
     explicit PluginScanner (const prefs::Preferences& preferences, FolderSource folders = {},
                             std::optional<juce::String> guideAddress = {});
-    ~PluginScanner();
+    ~PluginScanner() override;
 
-    bool hasEntries() const;
-    bool hasDeepScanResults() const;
-    PluginEntryList entries() const;
-    PluginEntryList entriesInColumn (int tier) const;
+    bool hasEntries() const override;
+    bool hasDeepScanResults() const override;
+    PluginEntryList entries() const override;
+    PluginEntryList entriesInColumn (int tier) const override;
     /** Called on the message thread after downloaded guides changed the list. */
     void setOnChange (std::function<void()> callback);
 
@@ -65,15 +66,15 @@ public:
         list with what the walk found. */
     void runDeepScan();
     /** Fills the list from scan_results.cache; false while a scan runs, or when it lists nothing. */
-    bool loadScanResultsCache();
+    bool loadScanResultsCache() override;
     /** The same on the quick-scan worker (the file may be large, and is outside text); `finished`
         is posted to the message thread with the result. */
-    void startCacheLoadWorker (std::function<void (bool loaded)> finished);
+    void startCacheLoadWorker (std::function<void (bool loaded)> finished) override;
 
     /** Starts a worker in its slot, joining the previous one first; `finished` is posted to the
         message thread as the worker's last step. */
-    void startQuickScanWorker (bool force, std::function<void()> finished);
-    void startDeepScanWorker (std::function<void()> finished);
+    void startQuickScanWorker (bool force, std::function<void()> finished) override;
+    void startDeepScanWorker (std::function<void()> finished) override;
 
     /** Adds entries to the list, classifies, sorts and removes duplicates. */
     void mergeEntries (const PluginEntryList& added);
@@ -81,19 +82,19 @@ public:
     void applyGuidesAndOverrides (PluginEntryList& list) const;
 
     /** The user's column choices: a copy of the preference, taken again after each change. */
-    TierOverrideMap tierOverrides() const;
+    TierOverrideMap tierOverrides() const override;
     /** Copies the preference "synthTierOverrides" and classifies the whole list again. */
-    void reloadTierOverrides();
+    void reloadTierOverrides() override;
 
     RemoteGuideMap remoteGuides() const;
     /** The guide text the synth notices show for a name (remote when not blank, else built-in). */
-    juce::String guideTextFor (const juce::String& synthName) const;
+    juce::String guideTextFor (const juce::String& synthName) const override;
 
     /** Loads the stored guides and starts their download, once per scanner. */
     void ensureGuidesLoaded();
 
     /** The data mutex: guards the list, the change callback, the deep-results flag and the maps. */
-    std::recursive_mutex& dataMutex() const noexcept { return data; }
+    std::recursive_mutex& dataMutex() const noexcept override { return data; }
 
     /** Forgets the quick result shared between the instances of this process (tests). */
     static void resetSharedQuickResultForTesting();

@@ -7,7 +7,7 @@
 
 #include "hosting/FxChain.h"
 #include "hosting/MidiGeneratorControls.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "platform/FaultGuard.h"
 #include "prefs/Preferences.h"
 #include "uikit/KeepAbove.h"

@@ -3,7 +3,7 @@
 #include "hosting/FxChain.h"
 #include "hosting/HostedSynthControls.h"
 #include "hosting/MidiGeneratorControls.h"
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/OutputMonitors.h"

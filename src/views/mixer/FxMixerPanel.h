@@ -16,7 +16,7 @@ namespace glimmerkey::hosting
 {
 class HostedSynthControls;
 class MidiGeneratorControls;
-class PluginScanner;
+class PluginScannerControls;
 } // namespace glimmerkey::hosting
 namespace glimmerkey::prefs
 {
@@ -46,7 +46,7 @@ struct FxMixerSources
     /** The catalogue the effect picker offers (its effects column, then the unknown one). */
     /** The plug-in scanner, asked for only when the picker needs it: it is made on the message
         thread, which a host's window may not be built on. */
-    std::function<glimmerkey::hosting::PluginScanner*()> scanner;
+    std::function<glimmerkey::hosting::PluginScannerControls*()> scanner;
     /** Asks the user for a plug-in file or bundle folder ("*.vst3;*.clap") under a title
         ("Load Effect", "Load MIDI Generator"); the answer is empty when cancelled. */
     std::function<void (const juce::String& title, std::function<void (const juce::File&)>)> choosePluginFile;

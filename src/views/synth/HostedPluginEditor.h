@@ -102,7 +102,7 @@ public:
 
     //==============================================================================
     // The synth browser
-    void setScanner (glimmerkey::hosting::PluginScanner* scanner);
+    void setScanner (glimmerkey::hosting::PluginScannerControls* scanner);
     SynthBrowserActions& browserActions() noexcept { return actions; }
     void startPluginScan (bool force);
     void confirmDeepScan();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosting/scanner/PluginScanner.h"
+#include "hosting/scanner/PluginScannerControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,7 +20,7 @@ class Preferences;
 class SynthBrowserActions
 {
 public:
-    using PluginScanner = glimmerkey::hosting::PluginScanner;
+    using Scanner = glimmerkey::hosting::PluginScannerControls;
 
     /** A scan button as the view shows it. */
     struct Button
@@ -40,8 +40,8 @@ public:
     /** Column moves are saved in `preferences`, which outlives the actions. */
     explicit SynthBrowserActions (glimmerkey::prefs::Preferences& preferenceStore) : preferences (preferenceStore) {}
 
-    void setScanner (PluginScanner* scannerToUse) noexcept { scanner = scannerToUse; }
-    PluginScanner* getScanner() const noexcept { return scanner; }
+    void setScanner (Scanner* scannerToUse) noexcept { scanner = scannerToUse; }
+    Scanner* getScanner() const noexcept { return scanner; }
 
     /** "Quick Scan" (forced). Ignored while a quick scan of this view runs or without a scanner. */
     void startPluginScan (bool force);
@@ -75,7 +75,7 @@ public:
 
 private:
     glimmerkey::prefs::Preferences& preferences;
-    PluginScanner* scanner = nullptr;
+    Scanner* scanner = nullptr;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SynthBrowserActions)
 };

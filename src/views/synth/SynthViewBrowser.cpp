@@ -138,7 +138,7 @@ void HostedPluginEditor::setBrowserVisible (bool shouldShow)
     repaint();
 }
 
-void HostedPluginEditor::setScanner (glimmerkey::hosting::PluginScanner* scanner)
+void HostedPluginEditor::setScanner (glimmerkey::hosting::PluginScannerControls* scanner)
 {
     actions.setScanner (scanner);
 }

@@ -1,6 +1,7 @@
 #include "editor/bench/EditorBench.h"
 
 #include "editor/core/EditorViews.h"
+#include "hosting/scanner/PluginScanner.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "uikit/ConfirmDialog.h"

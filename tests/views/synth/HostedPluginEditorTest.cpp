@@ -3,6 +3,7 @@
 #include "views/synth/HostedPluginEditor.h"
 #include "prefs/ThemeStore.h"
 
+#include "hosting/scanner/PluginScanner.h"
 #include "hosting/scanner/ScanResultsCache.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"

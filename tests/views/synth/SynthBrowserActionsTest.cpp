@@ -1,5 +1,6 @@
 #include "views/synth/SynthBrowserActions.h"
 
+#include "hosting/scanner/PluginScanner.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/MessagePump.h"

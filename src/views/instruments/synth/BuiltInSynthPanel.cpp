@@ -1,6 +1,6 @@
 #include "views/instruments/synth/BuiltInSynthPanel.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "prefs/Preferences.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthPanelMenus.h"
@@ -25,7 +25,7 @@ BuiltInSynthPanel::~BuiltInSynthPanel()
     onInstrumentTab = nullptr;
 }
 
-void BuiltInSynthPanel::setEngine (BuiltInSynth* synth)
+void BuiltInSynthPanel::setEngine (glimmerkey::instruments::BuiltInSynthControls* synth)
 {
     engine = synth;
     settledLayer.invalidate();

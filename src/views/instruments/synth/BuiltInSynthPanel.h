@@ -28,7 +28,7 @@ public:
     ~BuiltInSynthPanel() override;
 
     /** The processor's synthesiser (not owned; without one only the background is drawn). */
-    void setEngine (BuiltInSynth* synth);
+    void setEngine (glimmerkey::instruments::BuiltInSynthControls* synth);
     /** Called with 1 (SAMPLER) or 2 (SF LOADER) when an instrument tab is pressed. */
     std::function<void (int)> onInstrumentTab;
     /** Whether the notes also leave as MIDI (a copy of the processor's switch). */
@@ -80,7 +80,7 @@ private:
     juce::Point<float> toDesign (juce::Point<float> position) const;
     juce::uint32 nowMs() const { return clock ? clock() : juce::Time::getMillisecondCounter(); }
 
-    BuiltInSynth* engine = nullptr;
+    glimmerkey::instruments::BuiltInSynthControls* engine = nullptr;
     glimmerkey::views::SynthPanelState state;
     const glimmerkey::prefs::Preferences& preferences;
     glimmerkey::views::SynthSettledLayer settledLayer;

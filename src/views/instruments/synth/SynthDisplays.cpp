@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthDisplays.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 #include "views/instruments/common/FilterResponse.h"
@@ -71,7 +71,7 @@ double unisonSpreadPosition (int i, int n) noexcept
     return t > 0.0 ? t * 0.97 : t;
 }
 
-void drawWaveform (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
+void drawWaveform (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, Rect box)
 {
     const float bx = box.getX(), by = box.getY(), bw = box.getWidth(), bh = box.getHeight();
     const float cy = by + bh / 2.0f;
@@ -113,7 +113,7 @@ void drawWaveform (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
     g.drawText (label, Rect ((float) (int) (px - lw / 2.0f), (float) (int) (by + bh - 12.0f), lw, 10.0f), juce::Justification::centred, false);
 }
 
-void drawUnison (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
+void drawUnison (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, Rect box)
 {
     const auto& a = synth.settings().layers[0];
     const int n = juce::jlimit (0, 16, a.unisonVoices.load());
@@ -168,7 +168,7 @@ struct EnvelopeLayout
     float y (double level) const { return bottom - span * (float) level; }
 };
 
-EnvelopeLayout envelopeLayout (const BuiltInSynth& synth, Rect box)
+EnvelopeLayout envelopeLayout (const instruments::BuiltInSynthControls& synth, Rect box)
 {
     const auto& p = synth.settings();
     const double A = juce::jmax (0.0, p.attack.load()), H = juce::jmax (0.0, p.hold.load()), D = juce::jmax (0.0, p.decay.load()),
@@ -194,7 +194,7 @@ EnvelopeLayout envelopeLayout (const BuiltInSynth& synth, Rect box)
 }
 } // namespace
 
-void drawEnvelopeGraph (juce::Graphics& g, const BuiltInSynth& synth, Rect box, SynthPanelState& state)
+void drawEnvelopeGraph (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, Rect box, SynthPanelState& state)
 {
     const auto l = envelopeLayout (synth, box);
     const double S = l.S, c = l.c;
@@ -242,7 +242,7 @@ void drawEnvelopeGraph (juce::Graphics& g, const BuiltInSynth& synth, Rect box, 
     }
 }
 
-void drawEnvelopePlayPosition (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
+void drawEnvelopePlayPosition (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, Rect box)
 {
     const auto l = envelopeLayout (synth, box);
     const double S = l.S;
@@ -337,7 +337,7 @@ juce::Path buildFilterResponsePath (Rect inner, int type, double cutoff, double 
     return responsePath (ResponseColumns ((int) inner.getWidth()), inner, type, cutoff, resonance, mix);
 }
 
-void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
+void drawFilterResponse (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, Rect box)
 {
     const auto& p = synth.settings();
     const Rect inner = box.reduced (3.0f);
@@ -361,7 +361,7 @@ void drawFilterResponse (juce::Graphics& g, const BuiltInSynth& synth, Rect box)
     }
 }
 
-void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, Rect box, std::vector<KeptCurve>& kept)
+void drawFilterVoiceCurves (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, Rect box, std::vector<KeptCurve>& kept)
 {
     const auto& p = synth.settings();
     const Rect inner = box.reduced (3.0f);
@@ -370,7 +370,7 @@ void drawFilterVoiceCurves (juce::Graphics& g, const BuiltInSynth& synth, Rect b
     const bool on = p.filterOn.load();
     if (on)
     {
-        BuiltInSynth::Readouts cutoffs;
+        instruments::BuiltInSynthControls::Readouts cutoffs;
         const int count = synth.voiceReadouts (2, cutoffs);
         std::optional<ResponseColumns> columns;
         std::vector<KeptCurve> drawn;

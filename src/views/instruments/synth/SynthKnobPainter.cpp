@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthKnobPainter.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthModNames.h"
@@ -21,7 +21,7 @@ void strokeArc (juce::Graphics& g, juce::Point<float> c, float radius, float fro
 
 
 /** The rings of the routes reaching `target`, at most three, innermost first. */
-void drawRouteRings (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, juce::Point<float> c, int target, float valueAngle)
+void drawRouteRings (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, juce::Point<float> c, int target, float valueAngle)
 {
     constexpr float start = SynthKnobPainter::startAngle, end = SynthKnobPainter::endAngle;
     const auto& routes = synth.modRoutes();
@@ -71,12 +71,12 @@ void drawRouteRings (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelSta
 }
 } // namespace
 
-void SynthKnobPainter::drawLiveRingDots (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state)
+void SynthKnobPainter::drawLiveRingDots (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, const SynthPanelState& state)
 {
     constexpr float start = SynthKnobPainter::startAngle, end = SynthKnobPainter::endAngle;
     for (const auto& ring : state.liveRings)
     {
-        BuiltInSynth::Readouts values;
+        instruments::BuiltInSynthControls::Readouts values;
         const int count = synth.modSourceValues (ring.source, values);
         const auto colour = modSourceColour (ring.source);
         for (int i = 0; i < count; ++i)
@@ -93,12 +93,12 @@ juce::Point<float> SynthKnobPainter::onCircle (juce::Point<float> c, float radiu
     return { c.x + radius * std::sin (angle), c.y - radius * std::cos (angle) };
 }
 
-void SynthKnobPainter::drawIndexed (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, int knob)
+void SynthKnobPainter::drawIndexed (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop, int knob)
 {
     draw (g, synth, state, cx, rowTop, SynthKnobs::caption (knob), SynthKnobs::valueText (synth, knob), SynthKnobs::arc (synth, knob));
 }
 
-void SynthKnobPainter::draw (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
+void SynthKnobPainter::draw (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
                              const juce::String& valueText, float arc)
 {
     const juce::Point<float> c (cx, rowTop + 26.0f);

@@ -2,7 +2,10 @@
 
 #include "views/instruments/synth/SynthPanelState.h"
 
-class BuiltInSynth;
+namespace glimmerkey::instruments
+{
+class BuiltInSynthControls;
+}
 
 namespace glimmerkey::views
 {
@@ -16,12 +19,12 @@ struct SynthKnobPainter
         knobs recorded before it), the ends of its route rings and the rings themselves for
         drawLiveRingDots. The value arc runs to `arc`
         (0..1); below 0 there is none. */
-    static void draw (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
+    static void draw (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
                       const juce::String& valueText, float arc);
     /** The dots of the sounding notes on the route rings the last knob drawing recorded. */
-    static void drawLiveRingDots (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state);
+    static void drawLiveRingDots (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, const SynthPanelState& state);
     /** The knob of index `knob` (its caption, value text and arc from the engine). */
-    static void drawIndexed (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float cx, float rowTop, int knob);
+    static void drawIndexed (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop, int knob);
     /** The point at `angle` (clockwise from 12 o'clock) on a circle. */
     static juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle) noexcept;
 };

@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthKnobs.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ juce::String caption (int knob)
     return knob == 23 ? "GLIDE" : "";
 }
 
-float arc (const BuiltInSynth& synth, int knob)
+float arc (const instruments::BuiltInSynthControls& synth, int knob)
 {
     const auto& p = synth.settings();
     const auto& a = p.layers[0];
@@ -65,13 +65,13 @@ juce::String formatEnvelopeTime (double seconds)
     return juce::String (seconds, 2) + " s";
 }
 
-juce::String valueText (const BuiltInSynth& synth, int knob)
+juce::String valueText (const instruments::BuiltInSynthControls& synth, int knob)
 {
     const auto& p = synth.settings();
     const auto& a = p.layers[0];
     switch (knob)
     {
-        case 0: return BuiltInSynth::waveShapeName (synth.waveShape());
+        case 0: return instruments::BuiltInSynthControls::waveShapeName (synth.waveShape());
         case 1: return signedNumber (synth.octave());
         case 2: return signedNumber (synth.semitone());
         case 3:
@@ -108,12 +108,12 @@ juce::String valueText (const BuiltInSynth& synth, int knob)
     }
 }
 
-DragStart captureDragStart (const BuiltInSynth& synth)
+DragStart captureDragStart (const instruments::BuiltInSynthControls& synth)
 {
     return { synth.waveShape(), synth.octave(), synth.semitone(), synth.settings().layers[0].unisonVoices.load() };
 }
 
-void drag (BuiltInSynth& synth, int knob, float dy, float total, const DragStart& start)
+void drag (instruments::BuiltInSynthControls& synth, int knob, float dy, float total, const DragStart& start)
 {
     const auto& p = synth.settings();
     const auto& a = p.layers[0];
@@ -148,7 +148,7 @@ void drag (BuiltInSynth& synth, int knob, float dy, float total, const DragStart
     }
 }
 
-void reset (BuiltInSynth& synth, int knob)
+void reset (instruments::BuiltInSynthControls& synth, int knob)
 {
     switch (knob)
     {

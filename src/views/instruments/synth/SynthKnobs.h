@@ -2,7 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-class BuiltInSynth;
+namespace glimmerkey::instruments
+{
+class BuiltInSynthControls;
+}
 
 namespace glimmerkey::views
 {
@@ -22,17 +25,17 @@ struct DragStart
 
 juce::String caption (int knob);
 /** 0..1: where the value arc ends. */
-float arc (const BuiltInSynth& synth, int knob);
+float arc (const instruments::BuiltInSynthControls& synth, int knob);
 /** The value as the active knob writes it ("-8.0 dB", "250 ms", "1.0 kHz"). */
-juce::String valueText (const BuiltInSynth& synth, int knob);
+juce::String valueText (const instruments::BuiltInSynthControls& synth, int knob);
 /** "0 ms" below 1 ms, whole milliseconds below 1 s, else seconds with two decimals. */
 juce::String formatEnvelopeTime (double seconds);
 
-DragStart captureDragStart (const BuiltInSynth& synth);
+DragStart captureDragStart (const instruments::BuiltInSynthControls& synth);
 /** One drag step: `dy` units up since the last event, `total` units up since the press. */
-void drag (BuiltInSynth& synth, int knob, float dy, float total, const DragStart& start);
+void drag (instruments::BuiltInSynthControls& synth, int knob, float dy, float total, const DragStart& start);
 /** What a double-click sets. */
-void reset (BuiltInSynth& synth, int knob);
+void reset (instruments::BuiltInSynthControls& synth, int knob);
 
 /** The hover help of an item (knobs 0-23, the filter box 101, its type 102, the pads 106-109):
     title and text; both empty for an item without help. */

@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthModulationPainter.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 #include "views/instruments/common/InstrumentCanvas.h"
@@ -94,7 +94,7 @@ void drawPadHandle (juce::Graphics& g, juce::Point<float> at, juce::Colour colou
     synthpaint::disc (g, at, 3.0f);
 }
 
-void drawPad (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, const PadInfo& info)
+void drawPad (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, const PadInfo& info)
 {
     const Rect r (info.x, padTop, padWidth, padHeight);
     const juce::Colour colour (info.colour);
@@ -140,11 +140,11 @@ void drawPad (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& sta
 }
 
 /** A pad's sounding notes on its curve, then its target line (over the dots, as it reads). */
-void drawLivePad (juce::Graphics& g, const BuiltInSynth& synth, const PadInfo& info)
+void drawLivePad (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, const PadInfo& info)
 {
     const Rect r (info.x, padTop, padWidth, padHeight);
     const juce::Colour colour (info.colour);
-    BuiltInSynth::Readouts inputs;
+    instruments::BuiltInSynthControls::Readouts inputs;
     int count = 0;
     if (info.pad == SynthModulationPainter::pressure || info.pad == SynthModulationPainter::slide)
         count = synth.modSourceValues (info.pad == SynthModulationPainter::pressure ? 5 : 6, inputs);
@@ -173,7 +173,7 @@ void drawSubsectionLabel (juce::Graphics& g, float x, const juce::String& text)
 }
 } // namespace
 
-double SynthModulationPainter::padResponse (const BuiltInSynth& synth, int pad, double t)
+double SynthModulationPainter::padResponse (const instruments::BuiltInSynthControls& synth, int pad, double t)
 {
     const auto& p = synth.settings();
     t = juce::jlimit (0.0, 1.0, t);
@@ -186,7 +186,7 @@ double SynthModulationPainter::padResponse (const BuiltInSynth& synth, int pad, 
     }
 }
 
-juce::String SynthModulationPainter::velocityTargetText (const BuiltInSynth& synth)
+juce::String SynthModulationPainter::velocityTargetText (const instruments::BuiltInSynthControls& synth)
 {
     int count = 0, lastTarget = 0;
     for (const auto& route : synth.modRoutes())
@@ -216,7 +216,7 @@ Rect SynthModulationPainter::gripOfSource (const SynthPanelState& state, int sou
     return state.gripRects[0];
 }
 
-void SynthModulationPainter::drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, SynthPanelPainter::Parts parts)
+void SynthModulationPainter::drawCard (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, SynthPanelPainter::Parts parts)
 {
     const bool chrome = parts == SynthPanelPainter::Parts::chrome, values = parts == SynthPanelPainter::Parts::values;
     if (chrome)
@@ -262,13 +262,13 @@ void SynthModulationPainter::drawCard (juce::Graphics& g, const BuiltInSynth& sy
     SynthKnobPainter::drawIndexed (g, synth, state, 856.0f, 646.0f, 23);
 }
 
-void SynthModulationPainter::drawLiveDots (juce::Graphics& g, const BuiltInSynth& synth)
+void SynthModulationPainter::drawLiveDots (juce::Graphics& g, const instruments::BuiltInSynthControls& synth)
 {
     for (const auto& info : pads)
         drawLivePad (g, synth, info);
 }
 
-void SynthModulationPainter::drawOverlays (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state)
+void SynthModulationPainter::drawOverlays (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, const SynthPanelState& state)
 {
     if (const int source = state.highlightedSource(); source >= 0)
     {

@@ -3,7 +3,10 @@
 #include "views/instruments/synth/SynthPanelPainter.h"
 #include "views/instruments/synth/SynthPanelState.h"
 
-class BuiltInSynth;
+namespace glimmerkey::instruments
+{
+class BuiltInSynthControls;
+}
 
 namespace glimmerkey::views
 {
@@ -23,16 +26,16 @@ struct SynthModulationPainter
 
     /** The MODULATION card, or its chrome (card, title, labels, rules, the pads' boxes) or the
         values over it. */
-    static void drawCard (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state,
+    static void drawCard (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state,
                           SynthPanelPainter::Parts parts = SynthPanelPainter::Parts::all);
     /** Over the card: the pads' dots of the sounding notes and the pads' target lines. */
-    static void drawLiveDots (juce::Graphics& g, const BuiltInSynth& synth);
-    static void drawOverlays (juce::Graphics& g, const BuiltInSynth& synth, const SynthPanelState& state);
+    static void drawLiveDots (juce::Graphics& g, const instruments::BuiltInSynthControls& synth);
+    static void drawOverlays (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, const SynthPanelState& state);
 
     /** A pad's response (0..1) at input t (0..1), from the engine's values now. */
-    static double padResponse (const BuiltInSynth& synth, int pad, double t);
+    static double padResponse (const instruments::BuiltInSynthControls& synth, int pad, double t);
     /** The VELOCITY pad's target line: "NOT MAPPED", "-> CUTOFF", "-> 3 TARGETS". */
-    static juce::String velocityTargetText (const BuiltInSynth& synth);
+    static juce::String velocityTargetText (const instruments::BuiltInSynthControls& synth);
     /** The grip a dragged source's cable starts at. */
     static juce::Rectangle<float> gripOfSource (const SynthPanelState& state, int source);
 };

@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthPanelInput.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "views/instruments/synth/SynthModNames.h"
 
 #include <cmath>
@@ -25,7 +25,7 @@ int routeHandleAt (const SynthPanelState& state, juce::Point<float> p)
     return -1;
 }
 
-void startRouteDrag (const BuiltInSynth& synth, SynthPanelState& state, int route, juce::Point<float> p)
+void startRouteDrag (const instruments::BuiltInSynthControls& synth, SynthPanelState& state, int route, juce::Point<float> p)
 {
     state.activeRouteHandle = route;
     state.routeDragStart = p;
@@ -34,7 +34,7 @@ void startRouteDrag (const BuiltInSynth& synth, SynthPanelState& state, int rout
 }
 
 /** A press on the rings around a target knob: the route of the ring under the pointer. */
-int ringRouteAt (const BuiltInSynth& synth, const SynthPanelState& state, juce::Point<float> p)
+int ringRouteAt (const instruments::BuiltInSynthControls& synth, const SynthPanelState& state, juce::Point<float> p)
 {
     const int knob = state.knobNear (p, 38.0f);
     const int target = modTargetForKnob (knob);
@@ -57,7 +57,7 @@ int ringRouteAt (const BuiltInSynth& synth, const SynthPanelState& state, juce::
 }
 } // namespace
 
-bool SynthPanelInput::press (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p, bool right, SynthPanelActions& actions)
+bool SynthPanelInput::press (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p, bool right, SynthPanelActions& actions)
 {
     if (hits (state.tabRects[0], p))
         return false;
@@ -181,7 +181,7 @@ bool SynthPanelInput::press (BuiltInSynth* synth, SynthPanelState& state, juce::
     return true;
 }
 
-bool SynthPanelInput::drag (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p)
+bool SynthPanelInput::drag (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p)
 {
     if (synth == nullptr)
         return false;
@@ -220,7 +220,7 @@ bool SynthPanelInput::drag (BuiltInSynth* synth, SynthPanelState& state, juce::P
     return false;
 }
 
-bool SynthPanelInput::release (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p)
+bool SynthPanelInput::release (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p)
 {
     bool repaint = false;
     if (state.dragSource >= 0 && synth != nullptr)
@@ -237,7 +237,7 @@ bool SynthPanelInput::release (BuiltInSynth* synth, SynthPanelState& state, juce
     return repaint;
 }
 
-bool SynthPanelInput::doubleClick (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p)
+bool SynthPanelInput::doubleClick (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p)
 {
     if (synth == nullptr)
         return false;
@@ -313,7 +313,7 @@ void SynthPanelInput::move (SynthPanelState& state, juce::Point<float> p, juce::
             state.hoverSource = 4 + i;
 }
 
-void SynthPanelInput::applyPadDrag (BuiltInSynth& synth, const SynthPanelState& state, juce::Point<float> p)
+void SynthPanelInput::applyPadDrag (instruments::BuiltInSynthControls& synth, const SynthPanelState& state, juce::Point<float> p)
 {
     static constexpr int rectOfPad[] { 1, 2, 3, 0 };
     if (state.draggedPad < 0 || state.draggedPad > 3)

@@ -2,7 +2,10 @@
 
 #include "views/instruments/synth/SynthPanelState.h"
 
-class BuiltInSynth;
+namespace glimmerkey::instruments
+{
+class BuiltInSynthControls;
+}
 
 namespace glimmerkey::views
 {
@@ -23,13 +26,13 @@ struct SynthPanelActions
     the geometry the last paint recorded. Each returns whether the panel should repaint. */
 struct SynthPanelInput
 {
-    static bool press (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p, bool rightButton, SynthPanelActions& actions);
-    static bool drag (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p);
-    static bool release (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p);
-    static bool doubleClick (BuiltInSynth* synth, SynthPanelState& state, juce::Point<float> p);
+    static bool press (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p, bool rightButton, SynthPanelActions& actions);
+    static bool drag (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p);
+    static bool release (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p);
+    static bool doubleClick (instruments::BuiltInSynthControls* synth, SynthPanelState& state, juce::Point<float> p);
     /** Hover tracking: the item and source under the pointer. */
     static void move (SynthPanelState& state, juce::Point<float> p, juce::uint32 nowMs);
     /** Moves the handle of the pad being dragged to `p`. */
-    static void applyPadDrag (BuiltInSynth& synth, const SynthPanelState& state, juce::Point<float> p);
+    static void applyPadDrag (instruments::BuiltInSynthControls& synth, const SynthPanelState& state, juce::Point<float> p);
 };
 } // namespace glimmerkey::views

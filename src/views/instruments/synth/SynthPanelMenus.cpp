@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthPanelMenus.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "views/instruments/synth/SynthModNames.h"
 
 #include <cmath>
@@ -20,7 +20,7 @@ constexpr TuningPreset tuningPresets[] { { "415.0 Hz  (Baroque)", 415.0 }, { "43
                                          { "435.0 Hz", 435.0 },            { "440.0 Hz  (Standard)", 440.0 }, { "442.0 Hz", 442.0 },
                                          { "444.0 Hz", 444.0 } };
 
-juce::PopupMenu routeBlock (const BuiltInSynth& synth, int r)
+juce::PopupMenu routeBlock (const instruments::BuiltInSynthControls& synth, int r)
 {
     const auto& route = synth.modRoutes()[(size_t) r];
     const int b = 1000 + 10 * r;
@@ -47,7 +47,7 @@ juce::String routeLabelSuffix (double depth, bool bipolar, bool enabled)
     return s + ")";
 }
 
-juce::PopupMenu patchMenu (const BuiltInSynth& synth)
+juce::PopupMenu patchMenu (const instruments::BuiltInSynthControls& synth)
 {
     const double tuning = synth.tuning();
     juce::PopupMenu tunings;
@@ -65,7 +65,7 @@ juce::PopupMenu patchMenu (const BuiltInSynth& synth)
     return m;
 }
 
-juce::PopupMenu knobMenu (const BuiltInSynth& synth, int target)
+juce::PopupMenu knobMenu (const instruments::BuiltInSynthControls& synth, int target)
 {
     juce::PopupMenu m;
     if (target < 0)
@@ -93,7 +93,7 @@ juce::PopupMenu knobMenu (const BuiltInSynth& synth, int target)
     return m;
 }
 
-juce::PopupMenu sourceMenu (const BuiltInSynth& synth, int source)
+juce::PopupMenu sourceMenu (const instruments::BuiltInSynthControls& synth, int source)
 {
     juce::PopupMenu m;
     bool listed = false;
@@ -113,12 +113,12 @@ juce::PopupMenu sourceMenu (const BuiltInSynth& synth, int source)
     return m;
 }
 
-juce::PopupMenu routeMenu (const BuiltInSynth& synth, int route)
+juce::PopupMenu routeMenu (const instruments::BuiltInSynthControls& synth, int route)
 {
     return route >= 0 && route < (int) synth.modRoutes().size() ? routeBlock (synth, route) : juce::PopupMenu();
 }
 
-bool applyPatchChoice (BuiltInSynth& synth, int code)
+bool applyPatchChoice (instruments::BuiltInSynthControls& synth, int code)
 {
     if (code == 1)
     {
@@ -149,7 +149,7 @@ bool applyPatchChoice (BuiltInSynth& synth, int code)
     return false;
 }
 
-bool applyRouteChoice (BuiltInSynth& synth, int code, int target, int source)
+bool applyRouteChoice (instruments::BuiltInSynthControls& synth, int code, int target, int source)
 {
     if (code <= 0 || code == noteLine)
         return false;
@@ -184,7 +184,7 @@ bool applyRouteChoice (BuiltInSynth& synth, int code, int target, int source)
     return true;
 }
 
-void initializePatch (BuiltInSynth& synth)
+void initializePatch (instruments::BuiltInSynthControls& synth)
 {
     synth.setWave (0, 0);
     synth.buildFactoryWavetable (9, 0);
@@ -193,7 +193,7 @@ void initializePatch (BuiltInSynth& synth)
     synth.setSemitone (0);
     synth.setUnisonVoices (0, 1);
 
-    const BuiltInSynth::CurvePoints triangle { { 0.0, -1.0 }, { 0.5, 1.0 }, { 1.0, -1.0 } };
+    const instruments::BuiltInSynthControls::CurvePoints triangle { { 0.0, -1.0 }, { 0.5, 1.0 }, { 1.0, -1.0 } };
     for (int lfo = 0; lfo < 4; ++lfo)
     {
         synth.setLfoShape (7, lfo);

@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class BuiltInSynth;
+namespace glimmerkey::instruments
+{
+class BuiltInSynthControls;
+}
 
 namespace glimmerkey::views
 {
@@ -12,20 +15,20 @@ namespace glimmerkey::views
     menu); 1000 + 10 r + a action a on route r; 9000 a note line. 0 is a dismissed menu. */
 namespace SynthPanelMenus
 {
-juce::PopupMenu patchMenu (const BuiltInSynth& synth);
+juce::PopupMenu patchMenu (const instruments::BuiltInSynthControls& synth);
 /** The route menu of a knob carrying `target`; -1 gives the one-line global-parameter menu. */
-juce::PopupMenu knobMenu (const BuiltInSynth& synth, int target);
-juce::PopupMenu sourceMenu (const BuiltInSynth& synth, int source);
+juce::PopupMenu knobMenu (const instruments::BuiltInSynthControls& synth, int target);
+juce::PopupMenu sourceMenu (const instruments::BuiltInSynthControls& synth, int source);
 /** Route `route`'s block on its own. */
-juce::PopupMenu routeMenu (const BuiltInSynth& synth, int route);
+juce::PopupMenu routeMenu (const instruments::BuiltInSynthControls& synth, int route);
 
 /** The patch menu's choice; false when it did nothing. */
-bool applyPatchChoice (BuiltInSynth& synth, int code);
+bool applyPatchChoice (instruments::BuiltInSynthControls& synth, int code);
 /** A route menu's choice, with the menu's target and source (-1 for none); false when it did
     nothing (a dismissed menu, or a route that is gone since the menu opened). */
-bool applyRouteChoice (BuiltInSynth& synth, int code, int target, int source);
+bool applyRouteChoice (instruments::BuiltInSynthControls& synth, int code, int target, int source);
 /** The barebones sine patch: every sound setting back to its start, no routes. */
-void initializePatch (BuiltInSynth& synth);
+void initializePatch (instruments::BuiltInSynthControls& synth);
 /** "  (-50%, bi, off)": a route's depth and flags as a menu shows them. */
 juce::String routeLabelSuffix (double depth, bool bipolar, bool enabled);
 } // namespace SynthPanelMenus

@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthPanelPainter.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthDisplays.h"
@@ -48,7 +48,7 @@ Rect drawDisplayBox (juce::Graphics& g, Rect box)
     return box;
 }
 
-void drawKnobRow (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float left, float width, float rowTop, int first, int count,
+void drawKnobRow (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float left, float width, float rowTop, int first, int count,
                   float maxSpacing)
 {
     const float s = juce::jmin ((width - 20.0f) / (float) count, maxSpacing);
@@ -57,7 +57,7 @@ void drawKnobRow (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState&
         SynthKnobPainter::drawIndexed (g, synth, state, x0 + s * (float) i, rowTop, first + i);
 }
 
-void drawFilterTypeSelector (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, float left, float width, float sy)
+void drawFilterTypeSelector (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float left, float width, float sy)
 {
     const float sw = juce::jmin (width - 20.0f, 124.0f), sx = left + (width - sw) / 2.0f;
     const Rect r (sx, sy, sw, 20.0f);
@@ -78,7 +78,7 @@ void drawFilterTypeSelector (juce::Graphics& g, const BuiltInSynth& synth, Synth
     state.filterTypeRect = r;
 }
 
-void drawFilterToggle (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, Rect card, float titleWidth)
+void drawFilterToggle (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, Rect card, float titleWidth)
 {
     const bool on = synth.settings().filterOn.load();
     const Rect box (card.getX() + 22.0f + titleWidth + 10.0f, card.getY() + 4.5f, 13.0f, 13.0f);
@@ -130,7 +130,7 @@ juce::String SynthPanelPainter::filterTypeName (int type)
     return type >= 0 && type < 10 ? juce::String (names[type]) : juce::String ("?");
 }
 
-float SynthPanelPainter::drawSection (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, const juce::String& title, float top,
+float SynthPanelPainter::drawSection (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, const juce::String& title, float top,
                                       float left, float width, const std::function<float (float)>& content, float minHeight, Parts parts)
 {
     const float h = minHeight <= 1.0f ? 184.0f : minHeight;
@@ -162,13 +162,13 @@ float SynthPanelPainter::drawSection (juce::Graphics& g, const BuiltInSynth& syn
     return content (top + 28.0f) + 34.0f;
 }
 
-void SynthPanelPainter::paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthPanelPainter::paint (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state)
 {
     paintSettled (g, synth, state);
     paintLive (g, synth, state);
 }
 
-void SynthPanelPainter::paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, Parts parts)
+void SynthPanelPainter::paintSettled (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, Parts parts)
 {
     // Drawn whole, the layer is its chrome and then the values, as the kept layer draws them
     // over its kept chrome: both give the same pixels.
@@ -251,7 +251,7 @@ void SynthPanelPainter::paintSettled (juce::Graphics& g, const BuiltInSynth& syn
     }
 }
 
-void SynthPanelPainter::paintLive (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthPanelPainter::paintLive (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state)
 {
     SynthDisplays::drawEnvelopePlayPosition (g, synth, synthEnvelopeBox());
     SynthDisplays::drawFilterVoiceCurves (g, synth, synthFilterBox(), state.filterCurves);

@@ -4,7 +4,10 @@
 
 #include <functional>
 
-class BuiltInSynth;
+namespace glimmerkey::instruments
+{
+class BuiltInSynthControls;
+}
 
 namespace glimmerkey::views
 {
@@ -24,19 +27,19 @@ struct SynthPanelPainter
         values
     };
 
-    static void paint (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+    static void paint (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state);
     /** What stays put while no setting, route, pointer position or gesture changes: everything
         but the live layer (or one of its parts). Records the geometry in `state`. */
-    static void paintSettled (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, Parts parts = Parts::all);
+    static void paintSettled (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, Parts parts = Parts::all);
     /** What moves with the sounding notes and the clock, over the settled layer: the notes' dots
         on rings and pads, the envelope's play position, the per-note filter curves, the
         overlays and the hover help. Reads the geometry the settled layer recorded; keeps the
         per-note filter curves for the next frame. */
-    static void paintLive (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state);
+    static void paintLive (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state);
 
     /** A section card at (left, top) of `width`; `content` draws from the content top (card top
         + 28) and returns the height it used. Returns that height + 34. */
-    static float drawSection (juce::Graphics& g, const BuiltInSynth& synth, SynthPanelState& state, const juce::String& title, float top, float left,
+    static float drawSection (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, const juce::String& title, float top, float left,
                               float width, const std::function<float (float contentTop)>& content, float minHeight, Parts parts = Parts::all);
     /** The name of a filter type: "LP 12" .. "Comb -", "?" for any other. */
     static juce::String filterTypeName (int type);

@@ -1,6 +1,6 @@
 #include "views/instruments/synth/SynthSettledLayer.h"
 
-#include "instruments/BuiltInSynth.h"
+#include "instruments/BuiltInSynthControls.h"
 #include "prefs/Preferences.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthPanelPainter.h"
@@ -18,7 +18,7 @@ bool SynthSettledLayer::Key::operator== (const Key& other) const noexcept
            && (values.empty() || std::memcmp (values.data(), other.values.data(), values.size() * sizeof (double)) == 0);
 }
 
-SynthSettledLayer::Key SynthSettledLayer::keyFor (int width, int height, float pixelScale, const BuiltInSynth& synth, const SynthPanelState& state)
+SynthSettledLayer::Key SynthSettledLayer::keyFor (int width, int height, float pixelScale, const instruments::BuiltInSynthControls& synth, const SynthPanelState& state)
 {
     Key k;
     k.width = width;
@@ -65,7 +65,7 @@ void SynthSettledLayer::fitCanvas (juce::Graphics& g, int width, int height)
     g.addTransform (InstrumentCanvas::fit ((float) width, (float) height, SynthPanelState::designWidth, SynthPanelState::designHeight).transform());
 }
 
-void SynthSettledLayer::paintDirect (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthSettledLayer::paintDirect (juce::Graphics& g, int width, int height, const instruments::BuiltInSynthControls& synth, SynthPanelState& state)
 {
     paintBackground (g, width, height);
     juce::Graphics::ScopedSaveState save (g);
@@ -73,7 +73,7 @@ void SynthSettledLayer::paintDirect (juce::Graphics& g, int width, int height, c
     SynthPanelPainter::paintSettled (g, synth, state);
 }
 
-void SynthSettledLayer::draw (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state)
+void SynthSettledLayer::draw (juce::Graphics& g, int width, int height, const instruments::BuiltInSynthControls& synth, SynthPanelState& state)
 {
     // As the framework's own component cache does: the images hold device pixels, so they are
     // drawn 1:1 however the window is scaled. They are opaque (the background covers them), and

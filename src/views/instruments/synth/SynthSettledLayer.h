@@ -5,7 +5,10 @@
 #include <memory>
 #include <vector>
 
-class BuiltInSynth;
+namespace glimmerkey::instruments
+{
+class BuiltInSynthControls;
+}
 namespace glimmerkey::instruments
 {
 class Wavetable;
@@ -26,7 +29,7 @@ class SynthSettledLayer
 public:
     /** Draws the settled layer into `g` (the component's own graphics, before the canvas is
         fitted): from the kept image when it still shows `synth` and `state`, else drawn anew. */
-    void draw (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state);
+    void draw (juce::Graphics& g, int width, int height, const instruments::BuiltInSynthControls& synth, SynthPanelState& state);
     /** Forgets the image; the next draw renders it. */
     void invalidate()
     {
@@ -47,11 +50,11 @@ public:
         bool operator== (const Key& other) const noexcept;
         bool operator!= (const Key& other) const noexcept { return ! operator== (other); }
     };
-    static Key keyFor (int width, int height, float pixelScale, const BuiltInSynth& synth, const SynthPanelState& state);
+    static Key keyFor (int width, int height, float pixelScale, const instruments::BuiltInSynthControls& synth, const SynthPanelState& state);
 
     /** The settled layer drawn straight into `g` as the kept image holds it: the background over
         the whole component, then the fitted canvas. */
-    static void paintDirect (juce::Graphics& g, int width, int height, const BuiltInSynth& synth, SynthPanelState& state);
+    static void paintDirect (juce::Graphics& g, int width, int height, const instruments::BuiltInSynthControls& synth, SynthPanelState& state);
 
 private:
     static void paintBackground (juce::Graphics& g, int width, int height);
