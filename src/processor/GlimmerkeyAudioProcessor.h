@@ -488,7 +488,10 @@ public:
         feeds.voiceRoutes().setRouteSpacing (spacing);
     }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
-    VoiceEngine& voiceEngine() noexcept override { return feeds.voiceEngine(); }
+    VoiceEngine& voiceEngine() noexcept { return feeds.voiceEngine(); }
+    glimmerkey::voice::VoiceEngineSettings& voiceEngineSettings() noexcept override { return feeds.voiceEngine().settings; }
+    glimmerkey::voice::VoicePanelEngine& voicePanelEngine() noexcept override { return feeds.voiceEngine(); }
+    glimmerkey::voice::VoiceEngineDriver& voiceEngineDriver() noexcept override { return feeds.voiceEngine(); }
     VoiceCalibrator& voiceCalibrator() noexcept { return feeds.voiceCalibrator(); }
     glimmerkey::voice::CalibrationControls& calibrationControls() noexcept override { return feeds.voiceCalibrator(); }
     void measureCalibrationFrame (const glimmerkey::voice::TrackerFrame& frame, double sampleRate) override

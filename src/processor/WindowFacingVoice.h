@@ -8,8 +8,10 @@ namespace glimmerkey::voice
 {
 class CalibrationControls;
 struct TrackerFrame;
-class VoiceEngine;
+class VoiceEngineDriver;
+struct VoiceEngineSettings;
 class VoiceInputControls;
+class VoicePanelEngine;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::processor
@@ -36,9 +38,14 @@ public:
     virtual int voiceBusForeignReaders() const noexcept = 0;
     /** True while a block of another layout holds the bus; takes it over after 2 s without activity. */
     virtual bool reclaimForeignVoiceBus() = 0;
-    /** The live voice-to-MIDI engine and the singer's calibration, which the recorder's frames drive. */
-    virtual voice::VoiceEngine& voiceEngine() noexcept = 0;
-    /** What the calibration tab starts, shows and takes, for the window's life. */
+    /** The live voice-to-MIDI engine, which the recorder's frames drive: its settings, which the
+        panel, the presets and the profiles write at any time; what the voice panel reads and does
+        with it for the window's life; and what prepares it, feeds it frames and ends its note. */
+    virtual voice::VoiceEngineSettings& voiceEngineSettings() noexcept = 0;
+    virtual voice::VoicePanelEngine& voicePanelEngine() noexcept = 0;
+    virtual voice::VoiceEngineDriver& voiceEngineDriver() noexcept = 0;
+    /** The singer's calibration, which the recorder's frames drive too: what the calibration tab
+        starts, shows and takes, for the window's life. */
     virtual voice::CalibrationControls& calibrationControls() noexcept = 0;
     /** The recorder's analysis thread: a frame for the singer's calibration, measured only while
         one of its steps runs. */

@@ -14,12 +14,18 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
+#include "processor/WindowFacingVoice.h"
 #include "instruments/SoundFontControls.h"
 #include "processor/triggers/TriggerPublisher.h"
+#include "voice/analysis/TrackerFrame.h"
+#include "voice/engine/VoiceEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 using namespace glimmerkey;
 
@@ -383,4 +389,82 @@ TEST (WindowFacingCalls, AStretchMovesOnlyASetLoopEndAndLeavesTheRestOfTheSavedL
         EXPECT_DOUBLE_EQ (loop.endEffective, 30.0);
     }
 }
+TEST (WindowFacingCalls, AFedFrameStampsTheEngineWithItsOwnPositionAndAReleaseEndsTheNoteBeforeIt)
+{
+    GlimmerkeyAudioProcessor p;
+    processor::WindowFacingVoice& window = p;
+    std::vector<juce::MidiMessage> sent;
+    auto& driver = window.voiceEngineDriver();
+    driver.prepare (48000.0, 128, 48.0, [&sent] (const juce::MidiMessage& m) { sent.push_back (m); });
+    window.voiceEngineSettings().autoTuneAmount.store (0.0f);
+
+    // Frames far from the engine's own clock: each one carries the sample position it was heard at.
+    constexpr int64_t start = 5'000'000;
+    voice::TrackerFrame sung;
+    sung.pitch = 60.3f;
+    sung.confidence = 0.95f;
+    sung.rms = 0.3f;
+    sung.peak = 0.42f;
+    sung.peakIndex = 1000;
+    sung.brightness = 0.4f;
+    int64_t position = start;
+    for (int i = 0; i < 6; ++i)
+    {
+        position += 128;
+        sung.position = position;
+        driver.feedFrame (sung);
+    }
+
+    const auto& engine = window.voicePanelEngine();
+    ASSERT_EQ (engine.currentNote(), 60);
+    const auto& log = engine.readings().eventLog;
+    ASSERT_EQ (log.total(), 1);
+    // The onset is placed back from the newest frame by the look-ahead and the frame's peak.
+    EXPECT_EQ (log.at (0).time, position - (5 * 128 + (1024 - 1000)));
+
+    driver.releaseNote (1024);
+    EXPECT_EQ (engine.currentNote(), -1);
+    ASSERT_EQ (log.total(), 2);
+    EXPECT_EQ (log.at (1).kind, voice::VoiceEventLog::noteOff);
+    EXPECT_EQ (log.at (1).time, position - 1024);
+    ASSERT_FALSE (sent.empty());
+    EXPECT_EQ (sent.back().getRawData()[0], 0xEF) << "the release recentres the bend after its note-off";
+}
+
+TEST (WindowFacingCalls, TheVoicePanelTakesEachMeasurementOnceAndAnArmedGuardForgetsTheOldResult)
+{
+    GlimmerkeyAudioProcessor p;
+    processor::WindowFacingVoice& window = p;
+    auto& panel = window.voicePanelEngine();
+    auto& engine = p.voiceEngine();
+
+    struct Case
+    {
+        const char* name;
+        std::atomic<float>& published;
+        std::function<float()> take;
+        float none;
+    };
+    const Case cases[] = {
+        { "lowest pitch heard", engine.lowestPitchHeard, [&panel] { return panel.takeLowestPitchHeard(); }, 0.0f },
+        { "highest pitch heard", engine.highestPitchHeard, [&panel] { return panel.takeHighestPitchHeard(); }, 0.0f },
+        { "guard interval", engine.triggers().guardResultMs, [&panel] { return panel.takeTriggerGuardResult(); }, -1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (c.take(), c.none) << "nothing measured yet";
+        c.published.store (57.5f);
+        EXPECT_EQ (c.take(), 57.5f);
+        EXPECT_EQ (c.take(), c.none) << "a measurement was taken twice";
+        EXPECT_EQ (c.published.load(), c.none);
+    }
+
+    // A guard measured before the pad is armed again is never taken as the new one.
+    engine.triggers().guardResultMs.store (80.0f);
+    panel.armTriggerGuard();
+    EXPECT_TRUE (engine.triggers().guardArmed.load());
+    EXPECT_EQ (panel.takeTriggerGuardResult(), -1.0f);
+}
+
 } // namespace

@@ -19,7 +19,9 @@
 #include "processor/WindowFacingVoice.h"
 #include "processor/recording/RecorderWatchEntry.h"
 #include "voice/analysis/TrackerFrame.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineDriver.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/offline/VoiceFileImport.h"
 #include "voice/recorder/VoiceInputControls.h"
 
@@ -127,22 +129,22 @@ void EditorTakes::startVoiceTake (double position)
             // The engine must not run a frame while it is prepared: its callback goes first.
             recorder.setFrameCallback ({});
             auto* processor = &p;
-            processor::voiceFacet (p).voiceEngine().prepare (rate, takeFrameSamples, processor::transportFacet (p).pitchBendRange(),
-                                     [processor] (const juce::MidiMessage& m) { processor::midiFacet (processor)->postTimedMidi (m); });
-            auto* engine = &processor::voiceFacet (p).voiceEngine();
+            auto* engine = &processor::voiceFacet (p).voiceEngineDriver();
+            engine->prepare (rate, takeFrameSamples, processor::transportFacet (p).pitchBendRange(),
+                             [processor] (const juce::MidiMessage& m) { processor::midiFacet (processor)->postTimedMidi (m); });
+            const voice::VoiceEngineReadout* readout = &processor::voiceFacet (p).voicePanelEngine();
             auto* facet = &processor::voiceFacet (p);
             auto* source = &recorder;
             const auto* transport = &processor::transportFacet (p);
             trace->reset (traceLaneController());
-            recorder.setFrameCallback ([engine, facet, source, rate, transport, feed = trace] (const voice::TrackerFrame& frame) {
-                engine->setSampleClock (frame.position);
-                engine->processFrame (frame);
+            recorder.setFrameCallback ([engine, readout, facet, source, rate, transport, feed = trace] (const voice::TrackerFrame& frame) {
+                engine->feedFrame (frame);
                 const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
                 facet->measureCalibrationFrame (frame, frameRate);
                 const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, transport->windowTempo());
                 const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
-                    feed->push (VoiceTraceFeed::pointFor (frame, beat, *engine, feed->laneController()));
+                    feed->push (VoiceTraceFeed::pointFor (frame, beat, *readout, feed->laneController()));
             });
         }
     }
@@ -164,7 +166,7 @@ void EditorTakes::stopVoiceTake()
     if (! ctx.views.voicePanel.liveVoiceInput)
     {
         processor::voiceFacet (p).voiceInputControls().setFrameCallback ({});
-        processor::voiceFacet (p).voiceEngine().releaseNote (takeReleaseSamples);
+        processor::voiceFacet (p).voiceEngineDriver().releaseNote (takeReleaseSamples);
     }
     if (ctx.views.voicePanel.recNotes)
         printVoiceTake();
@@ -193,7 +195,7 @@ void EditorTakes::printVoiceTake()
     options.hopSamples = std::max (recorder.analysisFrameSize(), takeFrameSamples);
     options.tempoBpm = tempo;
     options.bendRange = processor::transportFacet (p).pitchBendRange() > 0.0 ? processor::transportFacet (p).pitchBendRange() : 48.0;
-    const auto& live = processor::voiceFacet (p).voiceEngine().settings;
+    const auto& live = processor::voiceFacet (p).voiceEngineSettings();
     options.noteEntryMode = live.noteEntryMode.load();
     options.noiseStartsNotes = live.noiseStartsNotes.load();
     const auto result = voice::VoiceFileTranscriber::transcribeFrames (std::move (frames), length, rate, options);

@@ -1,7 +1,11 @@
 #include "editor/takes/VoiceTraceFeed.h"
 
 #include "model/CCAutomationLane.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/analysis/TrackerFrame.h"
+#include "voice/engine/RoutePanelMeters.h"
+#include "voice/engine/VoiceEngineReadings.h"
+#include "voice/engine/VoiceEngineReadout.h"
+#include "voice/engine/VoiceEngineSettings.h"
 
 namespace glimmerkey::editor
 {
@@ -31,10 +35,10 @@ void VoiceTraceFeed::drainInto (std::vector<pianoroll::VoiceTracePoint>& out)
 }
 
 pianoroll::VoiceTracePoint VoiceTraceFeed::pointFor (const voice::TrackerFrame& frame, double beat,
-                                                     voice::VoiceEngine& engine, int laneController) noexcept
+                                                     const voice::VoiceEngineReadout& engine, int laneController) noexcept
 {
-    const auto& settings = engine.settings;
-    auto& routes = engine.routes();
+    const auto& settings = engine.liveSettings();
+    const auto& routes = engine.routeMeters();
     const auto routeValue = [&] (int kind) {
         return settings.routeOn[(size_t) kind].load (std::memory_order_relaxed)
                    ? routes.panelOutput[(size_t) kind].load (std::memory_order_relaxed)
@@ -44,7 +48,7 @@ pianoroll::VoiceTracePoint VoiceTraceFeed::pointFor (const voice::TrackerFrame& 
     pianoroll::VoiceTracePoint p;
     p.beat = (float) beat;
     p.rawPitch = frame.pitch > 0.0f ? frame.pitch : 0.0f;
-    const float output = engine.displayPitch.load (std::memory_order_relaxed);
+    const float output = engine.readings().displayPitch.load (std::memory_order_relaxed);
     p.notePitch = output > 0.0f ? output : 0.0f;
     if (p.notePitch > 0.0f)
     {

@@ -15,8 +15,8 @@ struct CCAutomationLane;
 }
 namespace glimmerkey::voice
 {
-class VoiceEngine;
 struct TrackerFrame;
+class VoiceEngineReadout;
 } // namespace glimmerkey::voice
 
 namespace glimmerkey::editor
@@ -50,7 +50,7 @@ public:
         the engine sends on `laneController` as the lane level, and the loudness, openness and
         breath-noise routes' values as the three amounts while a note sounds. */
     static pianoroll::VoiceTracePoint pointFor (const voice::TrackerFrame& frame, double beat,
-                                                voice::VoiceEngine& engine, int laneController) noexcept;
+                                                const voice::VoiceEngineReadout& engine, int laneController) noexcept;
     /** The controller a lane kind of the expression panel shows (1 pressure, 2 slide, 3 pan, 4 the
         CC lane `ccLane`); `noLane` for -1, the velocity lane and controllers the voice cannot send. */
     static int controllerForLane (int laneKind, const model::CCAutomationLane* ccLane) noexcept;

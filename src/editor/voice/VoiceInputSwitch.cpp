@@ -17,7 +17,9 @@
 #include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/analysis/TrackerFrame.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineDriver.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/profile/VoiceProfileService.h"
 #include "voice/recorder/VoiceInputControls.h"
 
@@ -67,7 +69,7 @@ public:
 VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
 {
     auto& p = ctx.processor();
-    panelCtx = std::make_unique<views::VoicePanelContext> (processor::voiceFacet (p).voiceInputControls(), processor::voiceFacet (p).voiceEngine(), ctx.views.voicePanel,
+    panelCtx = std::make_unique<views::VoicePanelContext> (processor::voiceFacet (p).voiceInputControls(), processor::voiceFacet (p).voicePanelEngine(), ctx.views.voicePanel,
                                                           ctx.services.preferences, ctx.services.themes);
     auto& pc = *panelCtx;
     pc.standalone = processor::settingsFacet (p).isStandalone();
@@ -135,7 +137,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.startTestTone = [proc] (int samples) { processor::transportFacet (proc)->startTestTone (samples); };
     restoreVoiceRouteSlots();
 
-    profiles = std::make_unique<voice::VoiceProfileService> (processor::voiceFacet (p).voiceEngine().settings, processor::voiceFacet (p).voiceInputControls());
+    profiles = std::make_unique<voice::VoiceProfileService> (processor::voiceFacet (p).voiceEngineSettings(), processor::voiceFacet (p).voiceInputControls());
     pc.profiles = profiles.get();
     // The guided setup measures into the window's own profile, applies it and keeps it.
     auto* service = profiles.get();
@@ -169,7 +171,7 @@ void VoiceInputSwitch::applyTuneBind()
         bindWasDown = down;
         on = state.tuneBindHold ? down : bindToggledOn;
     }
-    processor::voiceFacet (ctx.processor()).voiceEngine().settings.tuneGate.store (on);
+    processor::voiceFacet (ctx.processor()).voiceEngineSettings().tuneGate.store (on);
 }
 
 void VoiceInputSwitch::storeVoiceRouteSlots()
@@ -276,7 +278,7 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
     auto& state = ctx.views.voicePanel;
     auto& p = ctx.processor();
     auto& recorder = processor::voiceFacet (p).voiceInputControls();
-    auto& engine = processor::voiceFacet (p).voiceEngine();
+    auto& engine = processor::voiceFacet (p).voiceEngineDriver();
     state.voiceInputEnabled = on;
     syncMicButton();
 
@@ -298,13 +300,13 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
         auto* proc = &p;
         engine.prepare (rate, 128, processor::transportFacet (p).pitchBendRange(), [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postTimedMidi (m); });
         auto* eng = &engine;
+        const voice::VoiceEngineReadout* readout = &processor::voiceFacet (p).voicePanelEngine();
         auto* facet = &processor::voiceFacet (p);
         auto* source = &recorder;
         const auto* transport = &processor::transportFacet (p);
-        recorder.setFrameCallback ([eng, facet, source, rate, transport, feed = ctx.parts.takes.sharedTraceFeed()] (
+        recorder.setFrameCallback ([eng, readout, facet, source, rate, transport, feed = ctx.parts.takes.sharedTraceFeed()] (
                                        const voice::TrackerFrame& frame) {
-            eng->setSampleClock (frame.position);
-            eng->processFrame (frame);
+            eng->feedFrame (frame);
             const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
             facet->measureCalibrationFrame (frame, frameRate);
             // While a take records, the roll draws what is heard.
@@ -313,7 +315,7 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
                 const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, transport->windowTempo());
                 const double beat = source->beatOfFrame (frame, samplesPerBeat);
                 if (beat >= 0.0)
-                    feed->push (editor::VoiceTraceFeed::pointFor (frame, beat, *eng, feed->laneController()));
+                    feed->push (editor::VoiceTraceFeed::pointFor (frame, beat, *readout, feed->laneController()));
             }
         });
         state.liveVoiceInput = true;
@@ -337,7 +339,7 @@ void VoiceInputSwitch::applyOutputToggles()
     // The panel keeps the engine's mute flags in step while it is open; switched from the header
     // with the panel closed, the flags must follow here or the voice stays silent (or loud).
     auto* open = panel();
-    views::applyVoiceOutputToggles (ctx.views.voicePanel, processor::voiceFacet (ctx.processor()).voiceEngine().settings,
+    views::applyVoiceOutputToggles (ctx.views.voicePanel, processor::voiceFacet (ctx.processor()).voiceEngineSettings(),
                                     open != nullptr && open->tune.keyDetector.isListening());
 }
 
@@ -356,14 +358,14 @@ void VoiceInputSwitch::setRecordOnPlay (bool on)
 void VoiceInputSwitch::releaseVoiceNote()
 {
     auto& p = ctx.processor();
-    const int note = processor::voiceFacet (p).voiceEngine().currentNote();
+    const int note = processor::voiceFacet (p).voicePanelEngine().currentNote();
     if (note < 0)
         return;
     // The engine's own release keeps its sounding-note state right; the queue carries the reset.
     processor::midiFacet (p).postEditorMidi (juce::MidiMessage::noteOff (16, note, (juce::uint8) 0));
     processor::midiFacet (p).postEditorMidi (juce::MidiMessage::pitchWheel (16, 8192));
     processor::midiFacet (p).postEditorMidi (juce::MidiMessage::channelPressureChange (16, 0));
-    processor::voiceFacet (p).voiceEngine().requestReset();
+    processor::voiceFacet (p).voiceEngineDriver().requestReset();
 }
 
 void VoiceInputSwitch::showVoiceSettingsDialog()

@@ -8,7 +8,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingVoice.h"
 #include "views/voice/presets/VoicePresetFile.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
 #include "voice/profile/VoiceProfileStore.h"
 #include "voice/recorder/VoiceInputControls.h"
 
@@ -21,7 +21,7 @@ VoicePresetCommands::~VoicePresetCommands() = default;
 bool VoicePresetCommands::loadVoicePreset (const juce::File& file, bool quiet)
 {
     auto& p = processor::voiceFacet (ctx.processor());
-    views::VoicePresetTargets targets { p.voiceEngine().settings, p.voiceInputControls(), ctx.views.voicePanel,
+    views::VoicePresetTargets targets { p.voiceEngineSettings(), p.voiceInputControls(), ctx.views.voicePanel,
                                         [this] { switcher.storeVoiceRouteSlots(); } };
     const auto read = views::VoicePresetFile::readFile (file, targets);
     if (! read.ok)
@@ -41,7 +41,7 @@ bool VoicePresetCommands::loadVoicePreset (const juce::File& file, bool quiet)
 bool VoicePresetCommands::saveVoicePreset (const juce::File& file)
 {
     auto& p = processor::voiceFacet (ctx.processor());
-    const views::VoicePresetTargets targets { p.voiceEngine().settings, p.voiceInputControls(), ctx.views.voicePanel, {} };
+    const views::VoicePresetTargets targets { p.voiceEngineSettings(), p.voiceInputControls(), ctx.views.voicePanel, {} };
     if (! views::VoicePresetFile::writeFile (file, targets))
     {
         // A preset that did not reach the disk is never reported as saved.

@@ -2,7 +2,9 @@
 
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/RoutePanelMeters.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 namespace glimmerkey::views
 {
@@ -22,7 +24,7 @@ void RouteRowMeter::paint (juce::Graphics& g)
 {
     if (engine == nullptr)
         return;
-    auto& s = engine->settings;
+    auto& s = engine->liveSettings();
     const bool inverted = s.routeInvert[(size_t) kind].load();
     const auto arrow = arrowArea().toFloat();
     if (arrow.getWidth() > 4.0f)
@@ -54,7 +56,7 @@ void RouteRowMeter::paint (juce::Graphics& g)
     const auto inner = juce::Rectangle<float> ((float) meter.getX() + 2.0f, (float) meter.getY() + 1.5f, std::max ((float) meter.getWidth() - 4.0f, 0.0f),
                                                std::max ((float) meter.getHeight() - 3.0f, 0.0f));
     const float a = s.routeOn[(size_t) kind].load() ? 1.0f : 0.35f;
-    auto& routes = engine->routes();
+    const auto& routes = engine->routeMeters();
     const float in = juce::jlimit (0.0f, 1.0f, routes.panelSource[(size_t) kind].load());
     const float out = juce::jlimit (0.0f, 1.0f, routes.panelOutput[(size_t) kind].load());
     g.setColour (kindColour.withAlpha (0.28f * a));
@@ -76,7 +78,7 @@ void RouteRowMeter::mouseDown (const juce::MouseEvent& e)
 {
     if (engine != nullptr && arrowArea().expanded (3).contains (e.getPosition()))
     {
-        auto& flag = engine->settings.routeInvert[(size_t) kind];
+        auto& flag = engine->liveSettings().routeInvert[(size_t) kind];
         flag.store (! flag.load());
         repaint();
         return;

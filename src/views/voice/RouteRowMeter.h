@@ -6,7 +6,7 @@
 
 namespace glimmerkey::voice
 {
-class VoiceEngine;
+class VoicePanelEngine;
 }
 
 namespace glimmerkey::views
@@ -18,7 +18,7 @@ namespace glimmerkey::views
 class RouteRowMeter : public juce::Component
 {
 public:
-    void attach (voice::VoiceEngine& e, int routeKind, juce::Colour colour)
+    void attach (voice::VoicePanelEngine& e, int routeKind, juce::Colour colour)
     {
         engine = &e;
         kind = routeKind;
@@ -38,7 +38,7 @@ public:
     std::function<void()> onSelect;
 
 private:
-    voice::VoiceEngine* engine = nullptr;
+    voice::VoicePanelEngine* engine = nullptr;
     int kind = 0;
     juce::Colour kindColour;
 };

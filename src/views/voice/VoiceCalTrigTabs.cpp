@@ -1,7 +1,7 @@
 #include "views/voice/VoiceCalTrigTabs.h"
 
 #include "views/voice/VoicePanelLayout.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/profile/CalibrationControls.h"
 #include "voice/profile/VoiceProfile.h"
 

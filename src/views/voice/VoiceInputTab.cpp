@@ -3,7 +3,8 @@
 #include "views/voice/VoiceInputGeometry.h"
 #include "views/voice/VoicePanelLayout.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
@@ -50,7 +51,7 @@ void VoiceInputTab::applyCurvePreset (int id)
 
 void VoiceInputTab::setQuiet (double q)
 {
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     if (q > s.loudTopDb.load() - 6.0)
     {
         s.loudTopDb.exchange ((float) std::min (q + 6.0, 0.0));
@@ -62,7 +63,7 @@ void VoiceInputTab::setQuiet (double q)
 
 void VoiceInputTab::setFull (double f)
 {
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     if (f < s.loudFloorDb.load() + 6.0)
     {
         s.loudFloorDb.exchange ((float) std::max (f - 6.0, -72.0));
@@ -74,7 +75,7 @@ void VoiceInputTab::setFull (double f)
 
 void VoiceInputTab::noteOnChanged()
 {
-    ctx->engine.settings.gateOn.exchange (dbToLinear (noteOn.getValue()));
+    ctx->engine.liveSettings().gateOn.exchange (dbToLinear (noteOn.getValue()));
     if (ctx->state.gateSame)
         noteOff.setValue (noteOn.getValue(), juce::sendNotificationSync);
     if (ctx->state.anchorQuiet)
@@ -85,7 +86,7 @@ void VoiceInputTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
     auto& rec = b.ctx.recorder;
-    auto& eng = b.ctx.engine.settings;
+    auto& eng = b.ctx.engine.liveSettings();
     auto& state = b.ctx.state;
 
     // The gain knob is the one thing setting the input gain while the panel is open.

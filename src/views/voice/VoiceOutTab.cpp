@@ -5,7 +5,8 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 namespace glimmerkey::views
 {
@@ -111,7 +112,7 @@ void CaptureCell::paintButton (juce::Graphics& g, bool, bool)
 
 void VoiceOutTab::outputModeChanged()
 {
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     const bool plain = outputMode.getSelectedId() == 2;
     s.bendPolicy.exchange (plain ? 1 : 0);
     ctx->state.flatNotes = plain;
@@ -131,7 +132,7 @@ void VoiceOutTab::outputModeChanged()
 void VoiceOutTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
-    auto& s = b.ctx.engine.settings;
+    auto& s = b.ctx.engine.liveSettings();
     auto& st = b.ctx.state;
     configureCaption (b.panel, octaveCaption, "Octave");
     configureCaption (b.panel, semitoneCaption, "Semitones");
@@ -239,7 +240,7 @@ void VoiceOutTab::build (VoiceTabBuild& b)
     printDetail.onChange = [this, &st] { st.exprSpacingMs = spacingMs (printDetail.getSelectedId()); };
 }
 
-int VoiceOutTab::neededHeight() { return ctx != nullptr && ctx->engine.settings.bendPolicy.load() == 1 ? 374 : 320; }
+int VoiceOutTab::neededHeight() { return ctx != nullptr && ctx->engine.liveSettings().bendPolicy.load() == 1 ? 374 : 320; }
 
 std::vector<VoicePanelRow> VoiceOutTab::rows()
 {
@@ -261,7 +262,7 @@ std::vector<VoicePanelRow> VoiceOutTab::rows()
             place (control, row);
         };
 
-        const bool plain = ctx->engine.settings.bendPolicy.load() == 1;
+        const bool plain = ctx->engine.liveSettings().bendPolicy.load() == 1;
         auto notes = band (plain ? 110 : 56, "NOTES");
         place (outputMode, notes.removeFromTop (S (26)).withWidth (S ((float) comboWidthFor (outputMode, 190))));
         notes.removeFromTop (S (4));

@@ -3,7 +3,8 @@
 // a key detection or a switched-off input silences the voice without touching the user's choice.
 #include "views/voice/VoiceSettingsComponent.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 namespace glimmerkey::views
 {
@@ -60,7 +61,7 @@ void applyVoiceOutputToggles (const VoiceEditorState& st, voice::VoiceEngineSett
 
 void VoiceSettingsComponent::applyOutputToggles()
 {
-    applyVoiceOutputToggles (ctx.state, ctx.engine.settings, tune.keyDetector.isListening());
+    applyVoiceOutputToggles (ctx.state, ctx.engine.liveSettings(), tune.keyDetector.isListening());
     out.refreshCaptureCells();
 }
 } // namespace glimmerkey::views

@@ -9,8 +9,8 @@
 
 namespace glimmerkey::voice
 {
-class VoiceEngine;
 class VoiceInputControls;
+class VoicePanelEngine;
 struct VoiceProfile;
 class VoiceProfileService;
 } // namespace glimmerkey::voice
@@ -28,14 +28,14 @@ namespace glimmerkey::views
     Empty callbacks do nothing, so a test passes only what it watches. */
 struct VoicePanelContext
 {
-    VoicePanelContext (voice::VoiceInputControls& r, voice::VoiceEngine& e, VoiceEditorState& s, prefs::Preferences& p,
+    VoicePanelContext (voice::VoiceInputControls& r, voice::VoicePanelEngine& e, VoiceEditorState& s, prefs::Preferences& p,
                        const prefs::ThemeStore& t)
         : recorder (r), engine (e), state (s), preferences (p), themes (t)
     {
     }
 
     voice::VoiceInputControls& recorder;
-    voice::VoiceEngine& engine;
+    voice::VoicePanelEngine& engine;
     VoiceEditorState& state;
     /** The window's preferences (the UI scale, the polish pass) and the skin the panel paints in. */
     prefs::Preferences& preferences;

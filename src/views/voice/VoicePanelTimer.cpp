@@ -1,7 +1,9 @@
 #include "views/voice/VoicePanelTimer.h"
 
 #include "voice/VoiceRoutingHint.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineReadings.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 #include "voice/triggers/VoiceTrigger.h"
 
@@ -143,7 +145,7 @@ juce::String VoicePanelTimer::rateNotices (double streamRate, double hostRate, d
 
 int VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected)
 {
-    auto& s = ctx.engine.settings;
+    auto& s = ctx.engine.liveSettings();
     for (int a = 0; a < voice::routeCount; ++a)
         for (int b = a + 1; b < voice::routeCount; ++b)
         {
@@ -194,7 +196,7 @@ std::pair<juce::String, juce::Colour> VoicePanelTimer::statusFor (const VoicePan
     const bool usesBus = ! ctx.standalone && ! view.fileMode;
     if (usesBus && ctx.voiceBusMapped && ! ctx.voiceBusMapped())
         return { "Voice bus unavailable - bus " + letter + " could not be opened", red };
-    if (ctx.engine.feedbackLatched.load())
+    if (ctx.engine.readings().feedbackLatched.load())
         return { "Feedback suppressed - pause singing to reset", red };
     if (view.fileMode)
     {
@@ -333,12 +335,12 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     view.waveNow = rec.processedSamples(); // the clock the engine stamps its gate events on
     view.gateOpenNow = eng.currentNote() >= 0;
     {
-        const int total = eng.eventLog.total();
+        const int total = eng.readings().eventLog.total();
         const int first = std::max (0, total - voice::VoiceEventLog::size);
         view.gateEventCount = total - first;
         for (int i = 0; i < view.gateEventCount; ++i)
         {
-            const auto e = eng.eventLog.at (first + i);
+            const auto e = eng.readings().eventLog.at (first + i);
             view.gateEvents[(size_t) i] = { e.time, e.kind };
         }
     }
@@ -346,11 +348,11 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     if (view.audioSpectrum)
         spectrumStep (view, rec.sampleRate());
 
-    copyNewFrames (view, eng.trace);
+    copyNewFrames (view, eng.readings().trace);
     // The wheel and the card's value show the pitch now: the played one, else the sung one.
-    const float raw = eng.rawPitch.load();
-    const float played = eng.displayPitch.load();
-    view.currentPitch = played > 0.0f ? played : (raw > 0.0f ? raw + (float) eng.settings.shift() : 0.0f);
+    const float raw = eng.readings().rawPitch.load();
+    const float played = eng.readings().displayPitch.load();
+    view.currentPitch = played > 0.0f ? played : (raw > 0.0f ? raw + (float) eng.liveSettings().shift() : 0.0f);
     if (view.currentPitch <= 0.0f)
         view.wheelNeedle = -1.0f; // it snaps to the first pitch after a silence
     else
@@ -369,7 +371,7 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
 
     stepRateCheck (rateCheck, clock(), rec.pushedSamples(), rec.sampleRate());
     const auto l = latency (ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, ctx.hostBlockSize ? ctx.hostBlockSize() : 512,
-                            ! ctx.standalone, eng.getHopMs(), eng.attackWindowFrames(), eng.settings.velLookaheadMs.load(),
+                            ! ctx.standalone, eng.getHopMs(), eng.attackWindowFrames(), eng.liveSettings().velLookaheadMs.load(),
                             ctx.voiceMidiDelayMs ? ctx.voiceMidiDelayMs() : 0.0);
     view.delayText = delayLine (l);
     view.delayWarning = l.audioIn > 12.0;
@@ -378,7 +380,7 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
         // TRIG: the hit's own path, whose sources follow the selected pad at once.
         const auto& pads = ctx.state.triggerPads;
         const int padType = pads.selected >= 0 && pads.selected < (int) pads.pads.size() ? pads.pads[(size_t) pads.selected].type : -1;
-        const auto t = triggerLatency (l, ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, padType, eng.settings.trigWait.load());
+        const auto t = triggerLatency (l, ctx.hostSampleRate ? ctx.hostSampleRate() : 44100.0, padType, eng.liveSettings().trigWait.load());
         view.delayText = triggerDelayLine (l, t);
         view.delayTooltip = triggerDelayTooltip (l, t, padType, ! ctx.standalone);
         view.delayTooltipTick = -1000; // the voice's own breakdown comes back at once on another tab

@@ -2,7 +2,8 @@
 // destination and smoothing, and the slow controller sweep a synth's own MIDI learn can catch.
 #include "views/voice/VoiceRoutesTab.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ const int releaseValues[] = { 0, 1, 250, 500, 1000, 2000 };
 
 juce::PopupMenu VoiceRoutesTab::rowMenu (int kind) const
 {
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     const auto k = (size_t) juce::jlimit (0, kinds - 1, kind);
     const int destination = s.routeTarget[k].load();
     const bool sweeping = sweepKind == (int) k;
@@ -68,7 +69,7 @@ void VoiceRoutesTab::applyRowMenuResult (int kind, int result)
 {
     if (result <= 0 || kind < 0 || kind >= kinds)
         return;
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     const auto k = (size_t) kind;
     if (result == 1)
         toggleLearnSweep (kind);
@@ -125,7 +126,7 @@ bool VoiceRoutesTab::addKind (int kind)
     if (kind < 0 || kind >= kinds || (int) slots.size() >= kinds || std::find (slots.begin(), slots.end(), kind) != slots.end())
         return false;
     slots.push_back (kind);
-    ctx->engine.settings.routeOn[(size_t) kind].exchange (true);
+    ctx->engine.liveSettings().routeOn[(size_t) kind].exchange (true);
     routeRows[(size_t) kind].on.setToggleState (true, juce::dontSendNotification);
     selectRoute (kind);
     if (ctx->storeVoiceRouteSlots)
@@ -158,7 +159,7 @@ void VoiceRoutesTab::updateLearnButtons()
         auto& button = routeRows[(size_t) k].learn;
         const bool listed = std::find (slots.begin(), slots.end(), k) != slots.end();
         button.setVisible (listed && routeRows[(size_t) k].on.isVisible()
-                           && isLearnableDestination (ctx->engine.settings.routeTarget[(size_t) k].load()));
+                           && isLearnableDestination (ctx->engine.liveSettings().routeTarget[(size_t) k].load()));
         const bool sweeping = sweepKind == k;
         const juce::String text = sweeping ? "Sweeping" : "Learn";
         if (button.getButtonText() != text)
@@ -197,7 +198,7 @@ void VoiceRoutesTab::advanceLearnSweep()
     if (sweepPhase >= 2.0f)
         sweepPhase -= 2.0f;
     const float value = sweepPhase <= 1.0f ? sweepPhase : 2.0f - sweepPhase;
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     if (ctx->postTimedMidi)
         for (const auto& m : learnSweepMessages (s.routeTarget[(size_t) sweepKind].load(), s.routeCcScope[(size_t) sweepKind].load(), value))
             ctx->postTimedMidi (m);

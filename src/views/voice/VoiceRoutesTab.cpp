@@ -4,7 +4,8 @@
 #include "uikit/UiStyleKit.h"
 #include "views/voice/VoiceRouteTexts.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
@@ -69,8 +70,8 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
     panel = &b.panel;
-    auto& s = b.ctx.engine.settings;
-    auto& routes = b.ctx.engine.routes();
+    auto& s = b.ctx.engine.liveSettings();
+    auto& engine = b.ctx.engine;
     for (int k = 0; k < kinds; ++k)
     {
         auto& row = routeRows[(size_t) k];
@@ -138,7 +139,7 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         b.panel.addAndMakeVisible (row.meter);
         b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %", routetexts::knobTips[k]);
         row.smooth.onValueChange = [&row, &s, k] { s.routeSmooth[(size_t) k].exchange ((float) row.smooth.getValue() / 100.0f); };
-        row.pad.onCurveChanged = [&routes, k] (const float* v, int n) { routes.curves[(size_t) k].store (v, n); };
+        row.pad.onCurveChanged = [&engine, k] (const float* v, int n) { engine.storeRouteCurve (k, v, n); };
         b.panel.addAndMakeVisible (row.pad);
     }
     b.toggle (invert, "Invert CC", s.noiseInvert.load(),
@@ -217,7 +218,7 @@ void VoiceRoutesTab::changeRowKind (int oldKind, int newKind)
 void VoiceRoutesTab::selectRoute (int kind)
 {
     selected = juce::jlimit (0, kinds - 1, kind);
-    invert.setToggleState (ctx->engine.settings.routeInvert[(size_t) selected].load(), juce::dontSendNotification);
+    invert.setToggleState (ctx->engine.liveSettings().routeInvert[(size_t) selected].load(), juce::dontSendNotification);
     for (int k = 0; k < kinds; ++k)
         routeRows[(size_t) k].kind.setColour (juce::ComboBox::outlineColourId, juce::Colour (k == selected ? 0xff3a3a48 : 0xff252530));
 }
@@ -241,7 +242,7 @@ void VoiceRoutesTab::removeRoute (int kind)
     slots.erase (std::remove (slots.begin(), slots.end(), kind), slots.end());
     if (kind >= 0 && kind < kinds)
     {
-        ctx->engine.settings.routeOn[(size_t) kind].exchange (false);
+        ctx->engine.liveSettings().routeOn[(size_t) kind].exchange (false);
         routeRows[(size_t) kind].on.setToggleState (false, juce::dontSendNotification);
     }
     // A removed route has no row left to stop its sweep from.
@@ -344,7 +345,7 @@ int VoiceRoutesTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLa
     }
 
     // The list: a 24-high card a row, 2 apart, at most six in view.
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     for (int k : shownKinds())
     {
         auto rowArea = area.removeFromTop (S (26));

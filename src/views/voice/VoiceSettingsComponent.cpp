@@ -7,7 +7,8 @@
 #include "views/voice/VoicePanelPainter.h"
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
@@ -41,7 +42,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     input.build (build);
     track.build (build);
     track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
-        VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.settings.gateOn.load(), ctx.engine.settings.gateOff.load());
+        VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.liveSettings().gateOn.load(), ctx.engine.liveSettings().gateOff.load());
     };
     track.waveBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     track.waveBox.onGateDrag = [this] (float y, bool rightHalf, bool press) {
@@ -75,7 +76,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     addAndMakeVisible (vowelMap);
     // A profile sets gates, the loudness range and the gain: the INPUT knobs show what it set.
     cal.profiles.onProfileApplied = [this] {
-        const auto& s = ctx.engine.settings;
+        const auto& s = ctx.engine.liveSettings();
         input.noteOn.setValue (linearToDb (s.gateOn.load()), juce::dontSendNotification);
         input.noteOff.setValue (linearToDb (s.gateOff.load()), juce::dontSendNotification);
         input.quiet.setValue (s.loudFloorDb.load(), juce::dontSendNotification);
@@ -109,7 +110,7 @@ VoiceSettingsComponent::~VoiceSettingsComponent()
         button->setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
     // A key detection ends with the panel: the voice must not stay silent behind a closed panel.
-    applyVoiceOutputToggles (ctx.state, ctx.engine.settings, false);
+    applyVoiceOutputToggles (ctx.state, ctx.engine.liveSettings(), false);
 }
 
 std::array<std::pair<juce::Button*, juce::LookAndFeel*>, 4> VoiceSettingsComponent::calButtonLooks()
@@ -433,8 +434,8 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     VoicePaintInputs in;
     in.monitorOn = ctx.state.voiceInputEnabled;
     in.recordOn = ctx.state.recordOnPlay;
-    in.gateOn = ctx.engine.settings.gateOn.load();
-    in.gateOff = ctx.engine.settings.gateOff.load();
+    in.gateOn = ctx.engine.liveSettings().gateOn.load();
+    in.gateOff = ctx.engine.liveSettings().gateOff.load();
     in.roll = voiceRollStyle (ctx);
     in.cardRollCentre = &view.cardRollCentre;
     in.lowCutHz = ctx.recorder.inputChain().hpfHz.load();

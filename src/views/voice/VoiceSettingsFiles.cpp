@@ -3,7 +3,8 @@
 #include "views/voice/VoiceSettingsComponent.h"
 
 #include "views/voice/TakeTrash.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
@@ -93,7 +94,7 @@ void VoiceSettingsComponent::detectRangeFromFile (int attempt)
         const auto range = rangeFromFrames (*frames);
         if (range.isEmpty())
             return;
-        auto& s = safe->ctx.engine.settings;
+        auto& s = safe->ctx.engine.liveSettings();
         s.pitchRangeLow.exchange (range.getStart());
         s.pitchRangeHigh.exchange (range.getEnd());
         safe->tune.low.setValue (range.getStart(), juce::dontSendNotification);

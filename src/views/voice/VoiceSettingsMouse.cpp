@@ -5,7 +5,8 @@
 #include "views/voice/VoicePanelPainter.h"
 #include "views/voice/cards/LevelMeterPaint.h"
 #include "views/voice/cards/SpectrumFilterOverlay.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 #include <algorithm>
@@ -91,8 +92,8 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
         gripStartExtra = ctx.state.stripExtra;
         return;
     }
-    if (const int handle = levelmeter::handleAt (layout.meter, view.layoutScale, ctx.engine.settings.gateOn.load(),
-                                                 ctx.engine.settings.gateOff.load(), p);
+    if (const int handle = levelmeter::handleAt (layout.meter, view.layoutScale, ctx.engine.liveSettings().gateOn.load(),
+                                                 ctx.engine.liveSettings().gateOff.load(), p);
         handle != 0)
     {
         // NOTE OFF follows NOTE ON while they are linked, so its handle then moves NOTE ON.
@@ -134,7 +135,7 @@ void VoiceSettingsComponent::setGateFromWaveform (juce::Rectangle<float> area, f
     if (gateDragSide == 0)
         return;
     const float level = VoiceDisplayCards::gateLevelAt (area, y);
-    auto& s = ctx.engine.settings;
+    auto& s = ctx.engine.liveSettings();
     (gateDragSide == 2 ? s.gateOff : s.gateOn).store (level);
     (gateDragSide == 2 ? input.noteOff : input.noteOn).setValue (linearToDb (level), juce::dontSendNotification);
     repaint (layout.cardRects[0]);

@@ -2,7 +2,8 @@
 // state; here the panel follows it with its controls and repaints once.
 #include "views/voice/VoiceSettingsComponent.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
@@ -14,7 +15,7 @@ void VoiceSettingsComponent::tick()
         resized();
 
     // The range knobs follow the engine, which a file's range detection or a profile may move.
-    auto& s = ctx.engine.settings;
+    auto& s = ctx.engine.liveSettings();
     if (! tune.low.isMouseButtonDown() && std::abs (tune.low.getValue() - s.pitchRangeLow.load()) > 0.01)
         tune.low.setValue (s.pitchRangeLow.load(), juce::dontSendNotification);
     if (! tune.high.isMouseButtonDown() && std::abs (tune.high.getValue() - s.pitchRangeHigh.load()) > 0.01)

@@ -2,7 +2,8 @@
 
 #include "views/voice/VoicePanelLayout.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 namespace glimmerkey::views
 {
@@ -33,7 +34,7 @@ const char* entryTexts[] = {
 void VoiceTrackTab::applyStyle (int id)
 {
     const auto& row = styles[juce::jlimit (1, 5, id) - 1];
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     ctx->state.style = juce::jlimit (1, 5, id);
     s.styleMaxSlew.exchange (row.slew);
     s.styleSolidClarity.exchange (row.clarity);
@@ -57,7 +58,7 @@ juce::String VoiceTrackTab::noteEntryTooltip() const
 void VoiceTrackTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
-    auto& s = b.ctx.engine.settings;
+    auto& s = b.ctx.engine.liveSettings();
     configureCaption (b.panel, styleCaption, "Style");
     configureCaption (b.panel, entryCaption, "Note Entry");
     b.combo (style, { "Vocal", "Instrument", "Whistle", "Bass / low", "Talk (speech)" }, 1, b.ctx.state.style,

@@ -2,7 +2,9 @@
 
 #include "views/voice/VoicePanelLayout.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineReadings.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 namespace glimmerkey::views
 {
@@ -51,7 +53,7 @@ void VoiceTuneTab::applyKeyAndScale()
     }
     st.scaleRoot = juce::jlimit (1, 12, st.keyChoice) - 1;
     st.scaleSel = st.scale <= 1 ? 0 : st.scale;
-    ctx->engine.settings.tuneScaleMask.exchange (scaleMask (st.scale, st.scaleRoot));
+    ctx->engine.liveSettings().tuneScaleMask.exchange (scaleMask (st.scale, st.scaleRoot));
 }
 
 void VoiceTuneTab::applyPreset (int id)
@@ -79,7 +81,7 @@ void VoiceTuneTab::tick()
         learnText = "Learn";
     if (learn.getButtonText() != learnText)
         learn.setButtonText (learnText);
-    const bool correcting = ctx->engine.settings.tuneGate.load() && ctx->engine.settings.autoTuneAmount.load() > 0.001f;
+    const bool correcting = ctx->engine.liveSettings().tuneGate.load() && ctx->engine.liveSettings().autoTuneAmount.load() > 0.001f;
     const juce::Colour learnColour (correcting ? 0xff166534 : 0xff1a2235);
     if (learn.findColour (juce::TextButton::buttonColourId) != learnColour)
     {
@@ -104,7 +106,7 @@ void VoiceTuneTab::tick()
 
 void VoiceTuneTab::setRange (bool isLow, double note)
 {
-    auto& s = ctx->engine.settings;
+    auto& s = ctx->engine.liveSettings();
     double lo = isLow ? note : low.getValue(), hi = isLow ? high.getValue() : note;
     if (hi - lo < 3.0)
     {
@@ -122,7 +124,7 @@ void VoiceTuneTab::setRange (bool isLow, double note)
 void VoiceTuneTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
-    auto& s = b.ctx.engine.settings;
+    auto& s = b.ctx.engine.liveSettings();
     auto& st = b.ctx.state;
     configureCaption (b.panel, keyCaption, "Key");
     configureCaption (b.panel, bindCaption, "Bind");
@@ -269,7 +271,7 @@ void VoiceTuneTab::toggleKeyDetection()
 
 void VoiceTuneTab::listenStep()
 {
-    if (keyDetector.isListening() && keyDetector.step (ctx->engine.rawPitch.load(), ctx->engine.currentNote()))
+    if (keyDetector.isListening() && keyDetector.step (ctx->engine.readings().rawPitch.load(), ctx->engine.currentNote()))
         keyResults.repaint();
 }
 

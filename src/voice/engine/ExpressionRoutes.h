@@ -2,6 +2,7 @@
 
 #include "voice/analysis/TrackerFrame.h"
 #include "voice/common/DoubleBufferedCurve.h"
+#include "voice/engine/RoutePanelMeters.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoiceMidiSender.h"
 
@@ -12,8 +13,9 @@ namespace glimmerkey::voice
 {
 /** The voice engine's continuous controls: eleven routes that read a measure of the voice, map it
     through a user-drawn response curve, smooth it with an adaptive lag and send it as a controller
-    (7 or 14 bits, channel 1 and/or 16) or as channel pressure. Runs on the analysis thread. */
-class ExpressionRoutes
+    (7 or 14 bits, channel 1 and/or 16) or as channel pressure. Runs on the analysis thread; what
+    it shows the panel is its RoutePanelMeters, which it writes in place. */
+class ExpressionRoutes : public RoutePanelMeters
 {
 public:
     using ResponseCurve = DoubleBufferedCurve<33>;
@@ -63,10 +65,6 @@ public:
     //==============================================================================
     /** One response curve per route (message thread writes, analysis thread reads). */
     std::array<ResponseCurve, routeCount> curves;
-    /** For the panel's meters: each route's source value and output on the 7-bit grid. */
-    std::array<std::atomic<float>, routeCount> panelSource {}, panelOutput {};
-    /** The raw (jaw, tongue) pair before the vowel pull, for the panel's vowel map. */
-    std::atomic<float> rawJaw { 0.5f }, rawTongue { 0.5f };
 
 private:
     void route (int kind, float source, double hopMs, bool send) noexcept;

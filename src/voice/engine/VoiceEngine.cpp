@@ -10,6 +10,26 @@ namespace glimmerkey::voice
 {
 VoiceEngine::VoiceEngine() = default;
 
+void VoiceEngine::feedFrame (const Frame& frame) noexcept
+{
+    setSampleClock (frame.position);
+    processFrame (frame);
+}
+
+void VoiceEngine::armTriggerGuard() noexcept
+{
+    detector.guardResultMs.store (-1.0f);
+    detector.armGuardMeasurement();
+}
+
+float VoiceEngine::takeTriggerGuardResult() noexcept
+{
+    // While no result has come, the value is only read, never written.
+    if (detector.guardResultMs.load() == -1.0f)
+        return -1.0f;
+    return detector.guardResultMs.exchange (-1.0f);
+}
+
 void VoiceEngine::prepare (double sampleRate, int hop, double range, MidiOut midiOut)
 {
     midi.setCallback (std::move (midiOut));

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "voice/analysis/TrackerFrame.h"
-#include "voice/common/PublishedRecord.h"
 #include "voice/engine/ExpressionRoutes.h"
 #include "voice/engine/PitchCorrection.h"
 #include "voice/engine/TriggerDetector.h"
+#include "voice/engine/VoiceEngineDriver.h"
+#include "voice/engine/VoiceEngineReadings.h"
 #include "voice/engine/VoiceEngineSettings.h"
-#include "voice/engine/VoiceEventLog.h"
 #include "voice/engine/VoiceMidiSender.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -26,8 +27,12 @@ namespace glimmerkey::voice
     the call, as the offline transcription does). `prepare` and `releaseNote` must not overlap a
     frame: callers remove the recorder's frame callback first, which waits for a running frame.
     Settings are atomic values that the message thread writes at any time. Nothing is allocated per
-    frame. */
-class VoiceEngine
+    frame.
+
+    The window's side holds it through VoiceEngineReadout, VoicePanelEngine and VoiceEngineDriver;
+    the class is final, so the processor's and the analysis thread's own calls on it stay direct.
+    What it publishes for the panel is VoiceEngineReadings, which it writes in place. */
+class VoiceEngine final : public VoiceEngineReadings, public VoicePanelEngine, public VoiceEngineDriver
 {
 public:
     using Frame = TrackerFrame;
@@ -37,22 +42,22 @@ public:
 
     /** Installs the MIDI-out callback and the frame timing; forgets any sounding note (without a
         note-off: release it first). A bend range of 0 or below means 48. */
-    void prepare (double sampleRate, int hopSamples, double bendRange, MidiOut midiOut);
+    void prepare (double sampleRate, int hopSamples, double bendRange, MidiOut midiOut) override;
     /** The whole per-frame algorithm. */
     void processFrame (const Frame& frame) noexcept;
     /** Ends the sounding note, placing the note-off `samplesAgo` before the sample clock. */
-    void releaseNote (int64_t samplesAgo) noexcept;
+    void releaseNote (int64_t samplesAgo) noexcept override;
     /** The sounding note, -1 when none. */
-    int currentNote() const noexcept { return noteNow.load(); }
+    int currentNote() const noexcept override { return noteNow.load(); }
     /** The sample position of the frame about to be processed (the recorder's analysed samples). */
     void setSampleClock (int64_t samples) noexcept { sampleClock = samples; }
     /** The audio thread's output reset: ends the voice and trigger notes at the next frame. */
-    void requestReset() noexcept { resetRequest.store (true); }
+    void requestReset() noexcept override { resetRequest.store (true); }
 
-    double getHopMs() const noexcept { return hopMs; }
+    double getHopMs() const noexcept override { return hopMs; }
     /** How many frames the note entry watches before it commits to a note: the Note Entry mode's
         onset time (Instant: from the breath guard) over the hop, 3..64. */
-    int attackWindowFrames() const noexcept;
+    int attackWindowFrames() const noexcept override;
     int getHopSamples() const noexcept { return hopSamples; }
     double getBendRange() const noexcept { return bendRange; }
 
@@ -62,23 +67,20 @@ public:
     PitchCorrection& pitchCorrection() noexcept { return correction; }
 
     //==============================================================================
-    // What the panel reads
-    std::atomic<int> rangeDirection { 0 };       ///< -1 below the trusted range, +1 above, 0 inside
-    std::atomic<float> lowestPitchHeard { 0.0f }, highestPitchHeard { 0.0f };
-    std::atomic<bool> feedbackSuspected { false }, feedbackLatched { false };
-    PublishedRecord<std::array<float, 16>> timbreCopy;
-    std::atomic<int> classId { -1 };
-    std::atomic<float> classMargin { 0.0f }, classFrontness { -1.0f }, classOpenness { -1.0f };
-    std::atomic<float> f1Hz { -1.0f }, f2Hz { -1.0f };
-    /** The latest frame's brightness and formant clarity (the guided setup's vowel holds). */
-    std::atomic<float> brightnessNow { 0.0f }, resonanceNow { 0.0f };
-    std::atomic<float> displayPitch { -1.0f }, displaySmoothed { -1.0f };
-    /** The tracker's pitch of the latest frame before any correction (MIDI note units, 0 none):
-        what the panel's key detection listens to, so it never hears the key it corrects to. */
-    std::atomic<float> rawPitch { 0.0f };
-    std::atomic<int> displayTarget { -1 };
-    VoiceEventLog eventLog;
-    VoiceTrace trace;
+    // The window's side (VoiceEngineReadout, VoicePanelEngine, VoiceEngineDriver)
+    const VoiceEngineSettings& liveSettings() const noexcept override { return settings; }
+    VoiceEngineSettings& liveSettings() noexcept override { return settings; }
+    const VoiceEngineReadings& readings() const noexcept override { return *this; }
+    const RoutePanelMeters& routeMeters() const noexcept override { return expression; }
+    const TriggerDetector& triggerReadings() const noexcept override { return detector; }
+    void storeRouteCurve (int kind, const float* points, int count) noexcept override { expression.curves[(size_t) kind].store (points, count); }
+    float takeLowestPitchHeard() noexcept override { return lowestPitchHeard.exchange (0.0f); }
+    float takeHighestPitchHeard() noexcept override { return highestPitchHeard.exchange (0.0f); }
+    void loadTriggerSlots (const std::array<TriggerSlot, TriggerDetector::maxSlots>& slots, int count) override { detector.loadSlots (slots, count); }
+    void armTriggerGuard() noexcept override;
+    float takeTriggerGuardResult() noexcept override;
+    void feedFrame (const Frame& frame) noexcept override;
+
 
 private:
     struct Gates

@@ -1,6 +1,8 @@
 #include "voice/triggers/TriggerTable.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/TriggerDetector.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,13 +195,13 @@ void buildTriggerTable (const std::vector<VoiceTrigger>& pads, double hopMs, Tri
     }
 }
 
-bool computeTriggerFeatures (const std::vector<VoiceTrigger>& pads, VoiceEngine& engine, bool triggersOn)
+bool computeTriggerFeatures (const std::vector<VoiceTrigger>& pads, VoicePanelEngine& engine, bool triggersOn)
 {
     TriggerTable table;
     buildTriggerTable (pads, engine.getHopMs(), table);
-    engine.triggers().loadSlots (table.slots, table.count);
+    engine.loadTriggerSlots (table.slots, table.count);
     const bool active = triggersOn && table.anyTemplate;
-    engine.settings.triggersActive.exchange (active);
+    engine.liveSettings().triggersActive.exchange (active);
     return active;
 }
 } // namespace glimmerkey::voice

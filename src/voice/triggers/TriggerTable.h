@@ -8,7 +8,7 @@
 
 namespace glimmerkey::voice
 {
-class VoiceEngine;
+class VoicePanelEngine;
 
 /** The detector records built from the taught pads (the first 8): each pad's takes as
     33-dimensional match vectors, weights that favour the dimensions telling the pads apart, a
@@ -28,5 +28,5 @@ void buildTriggerTable (const std::vector<VoiceTrigger>& pads, double hopMs, Tri
 /** Rebuilds the table, hands it to the engine's detector and sets the engine's active flag: on
     when `triggersOn` (the panel's master switch) and a published pad has a template. Returns that
     flag. */
-bool computeTriggerFeatures (const std::vector<VoiceTrigger>& pads, VoiceEngine& engine, bool triggersOn);
+bool computeTriggerFeatures (const std::vector<VoiceTrigger>& pads, VoicePanelEngine& engine, bool triggersOn);
 } // namespace glimmerkey::voice

@@ -4,13 +4,15 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 #include "views/voice/VoicePanelPainter.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineReadings.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 namespace glimmerkey::views
 {
 pitchroll::Style voiceRollStyle (const VoicePanelContext& ctx)
 {
-    const auto& set = ctx.engine.settings;
+    const auto& set = ctx.engine.liveSettings();
     pitchroll::Style s;
     s.scaleMask = set.tuneScaleMask.load() & 0xfff;
     if (s.scaleMask == 0)
@@ -21,14 +23,14 @@ pitchroll::Style voiceRollStyle (const VoicePanelContext& ctx)
     const float shift = (float) set.shift();
     s.trustedLow = set.pitchRangeLow.load() + shift;
     s.trustedHigh = set.pitchRangeHigh.load() + shift;
-    s.rangeDirection = ctx.engine.rangeDirection.load();
+    s.rangeDirection = ctx.engine.readings().rangeDirection.load();
     s.accent = ctx.themes.accent();
     return s;
 }
 
 bool voiceAutoTuneActive (const VoicePanelContext& ctx)
 {
-    return ctx.engine.settings.tuneGate.load() && ctx.engine.settings.autoTuneAmount.load() > 0.001f;
+    return ctx.engine.liveSettings().tuneGate.load() && ctx.engine.liveSettings().autoTuneAmount.load() > 0.001f;
 }
 
 float TuneRollBox::zoomedSpan (float s, bool up) noexcept { return juce::jlimit (3.0f, 48.0f, s * (up ? 0.8f : 1.25f)); }
@@ -74,7 +76,7 @@ void TuneRollBox::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff475569));
     g.drawText (zoomReadout (span), juce::Rectangle<float> (r.getRight() - 112.0f, r.getY() + 1.0f, 108.0f, 10.0f),
                 juce::Justification::centredRight, true);
-    if (const int target = ctx->engine.displayTarget.load(); target >= 0)
+    if (const int target = ctx->engine.readings().displayTarget.load(); target >= 0)
     {
         g.setFont (uikit::uiFontSemiBold (12.0f));
         g.setColour (juce::Colour (0xff22c55e));

@@ -1,6 +1,7 @@
 #include "views/voice/profiles/VoiceProfileControls.h"
 
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/profile/CalibrationControls.h"
 #include "voice/profile/VoiceProfileService.h"
 #include "voice/profile/VoiceProfileStore.h"
@@ -32,13 +33,13 @@ void VoiceProfileControls::build (VoiceTabBuild& b, voice::CalibrationControls* 
     calibrate.onClick = [this] { toggleCalibration(); };
     for (auto* button : { &saveAs, &scan, &reset, &calibrate })
         button->setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    formantScale.setText (juce::String (b.ctx.engine.settings.formantScale.load(), 2), false);
+    formantScale.setText (juce::String (b.ctx.engine.liveSettings().formantScale.load(), 2), false);
     formantScale.setInputRestrictions (8);
     formantScale.setTooltip ("Formant scale, 0.25 to 4: how far the vowel analysis stretches your formants. Return commits.");
     formantScale.onReturnKey = [this] { commitFormantScale(); };
     formantScale.onFocusLost = [this] { commitFormantScale(); };
     formantScale.onEscapeKey = [this] {
-        formantScale.setText (juce::String (ctx->engine.settings.formantScale.load(), 2), false);
+        formantScale.setText (juce::String (ctx->engine.liveSettings().formantScale.load(), 2), false);
     };
     b.panel.addAndMakeVisible (formantScale);
     configureCaption (b.panel, status, {});
@@ -57,7 +58,7 @@ void VoiceProfileControls::commitFormantScale()
     if (ctx == nullptr)
         return;
     const float scale = voice::parseFormantScale (formantScale.getText());
-    ctx->engine.settings.formantScale.exchange (scale);
+    ctx->engine.liveSettings().formantScale.exchange (scale);
     formantScale.setText (juce::String (scale, 2), false);
     updateCalibrationStatus();
     if (panel != nullptr)

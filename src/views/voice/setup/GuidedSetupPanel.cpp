@@ -2,7 +2,9 @@
 
 #include "platform/AppFolders.h"
 #include "platform/Clock.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/VoiceEngineReadings.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
@@ -23,12 +25,12 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
             onProfileKept();
     };
     s.inputLevel = [c] { return c->recorder.inputPeak(); };
-    s.takeLowestPitch = [c] { return c->engine.lowestPitchHeard.exchange (0.0f); };
+    s.takeLowestPitch = [c] { return c->engine.takeLowestPitchHeard(); };
     s.millisecondClock = [] { return 1000.0 * platform::Clock::ticksToSeconds (platform::Clock::ticks()); };
-    s.takeHighestPitch = [c] { return c->engine.highestPitchHeard.exchange (0.0f); };
+    s.takeHighestPitch = [c] { return c->engine.takeHighestPitchHeard(); };
     s.readVowel = [c] {
         voice::VowelReading r;
-        auto& e = c->engine;
+        const auto& e = c->engine.readings();
         r.mapX = std::max (0.0f, e.classOpenness.load());
         r.mapY = std::max (0.0f, e.classFrontness.load());
         r.f1 = std::max (0.0f, e.f1Hz.load());
@@ -51,16 +53,16 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     s.gateSame = [c] { return c->state.gateSame; };
     s.anchorQuiet = [c] { return c->state.anchorQuiet; };
     s.setGates = [c] (float on, float off) {
-        c->engine.settings.gateOn.store (on);
-        c->engine.settings.gateOff.store (off);
+        c->engine.liveSettings().gateOn.store (on);
+        c->engine.liveSettings().gateOff.store (off);
     };
     s.setLoudnessRange = [c] (float bottom, float top) {
-        c->engine.settings.loudFloorDb.store (bottom);
-        c->engine.settings.loudTopDb.store (top);
+        c->engine.liveSettings().loudFloorDb.store (bottom);
+        c->engine.liveSettings().loudTopDb.store (top);
     };
     s.setTrustedRange = [c] (float lo, float hi) {
-        c->engine.settings.pitchRangeLow.store (lo);
-        c->engine.settings.pitchRangeHigh.store (hi);
+        c->engine.liveSettings().pitchRangeLow.store (lo);
+        c->engine.liveSettings().pitchRangeHigh.store (hi);
     };
     s.banner = [c] (const juce::String& t, const juce::String& d) { c->warn (t, d); };
     s.relayout = [this] {
@@ -93,8 +95,8 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
             c->postEditorMidi (m);
     };
     l.callAfter = [this] (int ms, std::function<void()> f) { callAfter (ms, std::move (f)); };
-    l.sensitivity = [c] { return c->engine.settings.sensitivity.load(); };
-    l.setSensitivity = [c] (float v) { c->engine.settings.sensitivity.store (v); };
+    l.sensitivity = [c] { return c->engine.liveSettings().sensitivity.load(); };
+    l.setSensitivity = [c] (float v) { c->engine.liveSettings().sensitivity.store (v); };
     l.now = [] { return platform::Clock::ticks(); };
     l.ticksPerSecond = [] { return platform::Clock::ticksPerSecond(); };
     l.label = [this] (const juce::String& t) { latencyLabel.setText (t, juce::dontSendNotification); };

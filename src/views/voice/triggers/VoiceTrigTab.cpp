@@ -3,7 +3,9 @@
 #include "platform/AppFolders.h"
 #include "uikit/UiFonts.h"
 #include "views/voice/VoicePanelLayout.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/TriggerDetector.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 #include "voice/setup/GuidedSetup.h"
 #include "voice/triggers/DrumKitFile.h"
@@ -25,14 +27,14 @@ VoiceTrigTab::~VoiceTrigTab()
     if (teaching != nullptr && ctx != nullptr)
     {
         padState().selected = teaching->selectedIndex();
-        ctx->engine.settings.triggerTeaching.store (false);
+        ctx->engine.liveSettings().triggerTeaching.store (false);
     }
 }
 
 void VoiceTrigTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
-    auto& s = b.ctx.engine.settings;
+    auto& s = b.ctx.engine.liveSettings();
     auto& state = padState();
     // A preset or the saved state may have switched the engine's triggers on: the switch follows it.
     if (s.triggersActive.load())
@@ -62,7 +64,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
         else
         {
             teaching->setCapturing (false);
-            ctx->engine.settings.triggersActive.exchange (false);
+            ctx->engine.liveSettings().triggersActive.exchange (false);
         }
         if (card != nullptr)
             card->triggersOn = active.getToggleState();
@@ -500,7 +502,7 @@ void VoiceTrigTab::openLoadKitChooser()
 
 void VoiceTrigTab::readLiveDecision()
 {
-    auto& detector = ctx->engine.triggers();
+    const auto& detector = ctx->engine.triggerReadings();
     const int hits = detector.hitCounter.load();
     const auto version = detector.decision.version();
     const bool newHit = hits != lastHitCounter;
@@ -537,18 +539,15 @@ void VoiceTrigTab::GuardPress::mouseDown (const juce::MouseEvent& e)
 
 void VoiceTrigTab::armGuardFromHits()
 {
-    auto& detector = ctx->engine.triggers();
-    detector.guardResultMs.store (-1.0f);
-    detector.armGuardMeasurement();
+    ctx->engine.armTriggerGuard();
     ctx->warn ("GUARD: play it", "Hit this pad TWICE, as fast as you would ever play.");
 }
 
 void VoiceTrigTab::takeGuardResult()
 {
-    auto& result = ctx->engine.triggers().guardResultMs;
-    if (result.load() == -1.0f)
+    const float ms = ctx->engine.takeTriggerGuardResult();
+    if (ms == -1.0f)
         return;
-    const float ms = result.exchange (-1.0f);
     if (ms > 0.0f)
     {
         auto* pad = teaching->selectedTrigger();
@@ -568,9 +567,9 @@ void VoiceTrigTab::tick()
 {
     if (teaching == nullptr)
         return;
-    ctx->engine.settings.triggerTeaching.store (teaching->isCapturing());
+    ctx->engine.liveSettings().triggerTeaching.store (teaching->isCapturing());
     if (teaching->isCapturing())
-        teaching->captureTriggerTake (ctx->engine.triggers().capture);
+        teaching->captureTriggerTake (ctx->engine.triggerReadings().capture);
     takeGuardResult();
     // The card steps its pulse and flash first, so a pad that fires now stays lit for the full flash.
     if (card != nullptr)

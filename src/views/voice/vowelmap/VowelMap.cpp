@@ -1,7 +1,10 @@
 #include "views/voice/vowelmap/VowelMap.h"
 
 #include "uikit/UiFonts.h"
-#include "voice/engine/VoiceEngine.h"
+#include "voice/engine/RoutePanelMeters.h"
+#include "voice/engine/VoiceEngineReadings.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/engine/VoicePanelEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +29,7 @@ VowelMapGeometry::VowelMapGeometry (int width, int height) noexcept
     bottom = plotHeight + 6.0f;
 }
 
-VowelMap::VowelMap (voice::VoiceEngine& e) : engine (e)
+VowelMap::VowelMap (voice::VoicePanelEngine& e) : engine (e)
 {
     trail.fill ({ 0.5f, 0.5f });
     startTimer (50);
@@ -42,7 +45,7 @@ void VowelMap::timerCallback()
 
 void VowelMap::mouseDown (const juce::MouseEvent& e)
 {
-    auto& s = engine.settings;
+    auto& s = engine.liveSettings();
     std::atomic<bool>* flags[] = { &s.mapShowOut, &s.mapShowMeas, &s.mapShowTmpl };
     for (size_t i = 0; i < legend.size(); ++i)
         if (legend[i].contains (e.getPosition()))
@@ -55,8 +58,9 @@ void VowelMap::mouseDown (const juce::MouseEvent& e)
 
 void VowelMap::paint (juce::Graphics& g)
 {
-    const auto& s = engine.settings;
-    auto& routes = engine.routes();
+    const auto& s = engine.liveSettings();
+    const auto& routes = engine.routeMeters();
+    const auto& readings = engine.readings();
     const VowelMapGeometry geo (getWidth(), getHeight());
     const float A = geo.plotWidth, C = geo.plotHeight, D = geo.right, E = geo.bottom;
 
@@ -115,12 +119,12 @@ void VowelMap::paint (juce::Graphics& g)
     }
 
     // The matching template.
-    const int matched = engine.classId.load();
+    const int matched = readings.classId.load();
     if (matched >= 0 && showTmpl)
     {
-        const auto t = clamped (engine.classOpenness.load(), engine.classFrontness.load());
+        const auto t = clamped (readings.classOpenness.load(), readings.classFrontness.load());
         const auto p = geo.toScreen (t.x, t.y);
-        const float strength = std::clamp (engine.classMargin.load(), 0.0f, 1.0f);
+        const float strength = std::clamp (readings.classMargin.load(), 0.0f, 1.0f);
         g.setColour (juce::Colour (0xfff59e0b).withAlpha (0.35f + 0.55f * strength));
         g.drawEllipse (p.x - 5.0f, p.y - 5.0f, 10.0f, 10.0f, 1.4f);
         g.setFont (uikit::uiFont (8.5f));

@@ -6,7 +6,7 @@
 
 namespace glimmerkey::voice
 {
-class VoiceEngine;
+class VoicePanelEngine;
 }
 
 namespace glimmerkey::views
@@ -31,7 +31,7 @@ class VowelMap : public juce::Component, private juce::Timer
 public:
     static constexpr int trailLength = 24;
 
-    explicit VowelMap (voice::VoiceEngine& engine);
+    explicit VowelMap (voice::VoicePanelEngine& engine);
     ~VowelMap() override;
 
     void paint (juce::Graphics&) override;
@@ -43,7 +43,7 @@ public:
 private:
     void timerCallback() override;
 
-    voice::VoiceEngine& engine;
+    voice::VoicePanelEngine& engine;
     std::array<juce::Rectangle<int>, 3> legend;
     std::array<juce::Point<float>, trailLength> trail;
     int trailCount = 0;
