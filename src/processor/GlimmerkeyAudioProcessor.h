@@ -334,7 +334,19 @@ public:
     const glimmerkey::processor::OscilloscopeReader& oscilloscope() const noexcept override { return feeds.oscilloscope(); }
     const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return feeds.lockNotePitch(); }
     glimmerkey::processor::LockNoteFrequencies lockNoteFrequencies() const noexcept override { return feeds.lockNotePitch().read(); }
-    const glimmerkey::processor::OutputMonitors& monitors() const noexcept override { return feeds.monitors(); }
+    const glimmerkey::processor::OutputMonitors& monitors() const noexcept { return feeds.monitors(); }
+    HeldInputKeys heldInputKeys() const noexcept override
+    {
+        const auto& mask = feeds.monitors().heldNoteMask;
+        return { { mask[0].load(), mask[1].load() } };
+    }
+    float outputPeak() const noexcept override { return feeds.monitors().outputPeak.load(); }
+    OutputLevels outputLevels() const noexcept override
+    {
+        return { feeds.monitors().outputLeft.load(), feeds.monitors().outputRight.load() };
+    }
+    SoundingPitches soundingPitches() const noexcept override;
+    FeedbackRings feedbackRings() const noexcept override;
     const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept { return feeds.recorderFeed(); }
     int recorderFeedSource() const noexcept override { return feeds.recorderFeed().publishedSource.load(); }
     int recorderFeedCount() const noexcept override { return feeds.recorderFeed().feedCounter.load(); }

@@ -12,7 +12,6 @@
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/BeatTickRing.h"
-#include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/MidiRecorder.h"
 #include "processor/WindowFacets.h"
@@ -161,7 +160,7 @@ void HeaderTickSteps::soundButton (TickContext& t)
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.soundButton;
     const bool outputOn = ! processor::settingsFacet (p).processorSettings().audioMuted.load();
-    const bool signal = SoundButton::nextSignalLit (button.signalLit, processor::feedsFacet (p).monitors().outputPeak.load());
+    const bool signal = SoundButton::nextSignalLit (button.signalLit, processor::feedsFacet (p).outputPeak());
     if (outputOn == button.outputOn && signal == button.signalLit)
         return;
     button.outputOn = outputOn;

@@ -34,8 +34,7 @@ void NoticeTickSteps::stuckNotes (TickContext& t)
     if (shared.stuckNotesCooldown > 0)
         --shared.stuckNotesCooldown;
 
-    const auto& monitors = processor::feedsFacet (p).monitors();
-    const bool inputHeld = monitors.heldNoteMask[0].load() != 0 || monitors.heldNoteMask[1].load() != 0;
+    const bool inputHeld = processor::feedsFacet (p).heldInputKeys().any();
     const bool transportPlays = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load();
     if (processor::transportFacet (p).activeVoiceCount() == 0 || transportPlays || inputHeld)
         shared.stuckNotesTicks = 0;
@@ -93,11 +92,11 @@ void NoticeTickSteps::feedbackLoop (TickContext& t)
 {
     static_assert ((std::uint32_t) processor::OutputMonitors::scopeRingSize == FeedbackDetector::ringSize,
                    "the check indexes the processor's rings with its own size");
-    const auto& monitors = processor::feedsFacet (t.ctx.processor()).monitors();
-    const bool loop = t.ctx.state.feedbackWatch.tick ([&monitors]
+    const auto& feeds = processor::feedsFacet (t.ctx.processor());
+    const bool loop = t.ctx.state.feedbackWatch.tick ([&feeds]
     {
-        const auto counter = monitors.scopeWriteCounter.load (std::memory_order_acquire);
-        return FeedbackDetector::bestCorrelation (monitors.scopeVoice.data(), monitors.scopeOutput.data(), counter);
+        const auto rings = feeds.feedbackRings();
+        return FeedbackDetector::bestCorrelation (rings.voice, rings.output, rings.written);
     });
     if (loop)
         t.ctx.views.roll.showWarning ("Audio feedback loop detected",

@@ -23,7 +23,6 @@
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
-#include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
@@ -323,7 +322,7 @@ TickResult midiInputKeys (Ctx c)
     if (p == nullptr)
         return {};
     auto& held = c.state.audition.heldInputKeys;
-    const std::uint64_t now[2] = { processor::feedsFacet (p)->monitors().heldNoteMask[0].load(), processor::feedsFacet (p)->monitors().heldNoteMask[1].load() };
+    const auto now = processor::feedsFacet (p)->heldInputKeys().words;
     if (now[0] != held[0] || now[1] != held[1])
     {
         held[0] = now[0];
