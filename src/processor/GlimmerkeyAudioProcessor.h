@@ -427,6 +427,12 @@ public:
     }
     void forgetCCLaneOutput() noexcept override { renderer.forgetCCLaneOutput(); }
     glimmerkey::spectral::ScanLayerSet& scanLayers() noexcept override { return feeds.spectral(); }
+    int scanLayerCount() const noexcept override { return (int) feeds.spectral().layers().size(); }
+    juce::String activeScanLayerPath() const override
+    {
+        const auto* layer = feeds.spectral().activeLayer();
+        return layer != nullptr ? layer->path : juce::String();
+    }
     /** Audio thread, while playing: the played sequence's CC lanes for the block. */
     void emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept
     {

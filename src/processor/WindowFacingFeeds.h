@@ -3,13 +3,15 @@
 #include "processor/LockNoteFrequencies.h"
 #include "processor/engine/BlockProbe.h"
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 
 namespace glimmerkey::spectral
 {
-class ScanLayerSet;
+class ScanLayerControls;
 }
 
 namespace glimmerkey::processor
@@ -70,8 +72,13 @@ public:
     virtual int recorderFeedSource() const noexcept = 0;
     virtual int recorderFeedCount() const noexcept = 0;
     virtual bool recorderInputHadSamples() const noexcept = 0;
-    /** The spectrogram scan layers (at most 8). */
-    virtual glimmerkey::spectral::ScanLayerSet& scanLayers() noexcept = 0;
+    /** How many spectrogram scan layers there are (at most 8). */
+    virtual int scanLayerCount() const noexcept = 0;
+    /** The file the active scan layer was made from (empty without an active layer). */
+    virtual juce::String activeScanLayerPath() const = 0;
+    /** The scan layers as the roll keeps them for its whole life: it lists, adds, orders and
+        removes layers from its timers, panels and paint passes. */
+    virtual glimmerkey::spectral::ScanLayerControls& scanLayers() noexcept = 0;
 
     /** Figures the status bar and the performance report read; written by the audio thread. */
     struct Diagnostics

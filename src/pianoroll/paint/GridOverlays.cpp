@@ -12,7 +12,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "spectral/ScanLayer.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
