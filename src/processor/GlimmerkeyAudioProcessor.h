@@ -240,7 +240,18 @@ public:
     void setPlaybackRange (double start, double end) noexcept override { transport.setPlaybackRange (start, end); }
     void setCycleRegion (bool on, double start, double end) noexcept override { transport.setCycleRegion (on, start, end); }
     void setTimeSignature (int numerator, int denominator) noexcept override { transport.setTimeSignature (numerator, denominator); }
-    const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept override { return renderer.hostTransport(); }
+    const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept { return renderer.hostTransport(); }
+    bool hostPlaying() const noexcept override { return renderer.hostTransport().hostPlaying.load(); }
+    double hostPpq() const noexcept override { return renderer.hostTransport().hostPpq.load(); }
+    double hostTempo() const noexcept override { return renderer.hostTransport().hostTempo.load(); }
+    std::int32_t hostTimeSignature() const noexcept override { return renderer.hostTransport().hostTimeSignature.load(); }
+    bool hostPositionReported() const noexcept override { return renderer.hostTransport().hostPositionReported.load(); }
+    HostCursor hostCursor() const noexcept override
+    {
+        const auto& host = renderer.hostTransport();
+        const bool reported = host.hostPositionReported.load();
+        return { reported, host.hostPpq.load() };
+    }
     const glimmerkey::processor::BlockTimeline& timeline() const noexcept { return renderer.timeline(); }
     double windowTempo() const noexcept override { return renderer.timeline().windowTempo.load(); }
     double playbackStartBeat() const noexcept override

@@ -51,7 +51,7 @@ void HeaderTickSteps::transportStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& cache = t.ctx.state.tick;
-    const bool internal = processor::transportFacet (p).localPlaying(), host = processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool internal = processor::transportFacet (p).localPlaying(), host = processor::transportFacet (p).hostPlaying();
     if (internal == cache.internalPlaying && host == cache.hostPlaying)
         return;
     cache.internalPlaying = internal;
@@ -64,7 +64,7 @@ void HeaderTickSteps::recordButton (TickContext& t)
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.recordButton;
     const bool armed = processor::settingsFacet (p).processorSettings().recordingArmed.load();
-    const bool recording = armed && (processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlaying());
+    const bool recording = armed && (processor::transportFacet (p).hostPlaying() || processor::transportFacet (p).localPlaying());
     const bool hovered = button.isMouseOver();
     if (armed != button.armed || recording != button.recording || hovered != button.hovered)
     {
@@ -100,7 +100,7 @@ void HeaderTickSteps::outputModePill (TickContext& t)
 void HeaderTickSteps::playingStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const int playing = (processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load()) ? 1 : 0;
+    const int playing = (processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying()) ? 1 : 0;
     auto& shared = SharedTickState::instance();
     if (playing == shared.playingStrip)
         return;
@@ -131,7 +131,7 @@ void HeaderTickSteps::tempoDisplay (TickContext& t)
 void HeaderTickSteps::beatDisplay (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load()
+    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying()
                          || processor::transportFacet (p).previewActive();
     t.ctx.parts.beatFeed.feed (processor::transportFacet (p).metronomeBeats(), playing, juce::Time::getMillisecondCounterHiRes(),
                                t.ctx.views.tempoDisplay, t.ctx.views.metronomeButton);

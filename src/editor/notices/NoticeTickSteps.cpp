@@ -35,7 +35,7 @@ void NoticeTickSteps::stuckNotes (TickContext& t)
         --shared.stuckNotesCooldown;
 
     const bool inputHeld = processor::feedsFacet (p).heldInputKeys().any();
-    const bool transportPlays = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool transportPlays = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying();
     if (processor::transportFacet (p).activeVoiceCount() == 0 || transportPlays || inputHeld)
         shared.stuckNotesTicks = 0;
     else
@@ -55,7 +55,7 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
     auto& state = t.ctx.state;
     const auto lastBlock = processor::feedsFacet (p).diagnostics().lastAudioBlockMs.load();
     const bool silent = processor::transportFacet (p).localPlaying() && ! processor::transportFacet (p).previewActive()
-                        && ! processor::transportFacet (p).hostTransport().hostPlaying.load() && t.nowMs - lastBlock > 450;
+                        && ! processor::transportFacet (p).hostPlaying() && t.nowMs - lastBlock > 450;
     state.trackSilent = silent;
     if (! silent)
     {

@@ -173,9 +173,9 @@ TickResult hostFollow (Ctx c)
 {
     auto* p = c.services.processor;
     auto& state = c.state;
-    if (p == nullptr || state.transport.playing.load() || processor::settingsFacet (p)->isStandalone() || ! processor::transportFacet (p)->hostTransport().hostPositionReported.load())
+    if (p == nullptr || state.transport.playing.load() || processor::settingsFacet (p)->isStandalone() || ! processor::transportFacet (p)->hostPositionReported())
         return {};
-    const double beat = processor::transportFacet (p)->hostTransport().hostPpq.load() - barOffsetBeats (state.time);
+    const double beat = processor::transportFacet (p)->hostPpq() - barOffsetBeats (state.time);
     if (! std::isfinite (beat) || std::abs (beat - state.transport.lastHostBeat) <= 1.0e-6)
         return {};
     const auto g = c.surface.geometry();
@@ -215,7 +215,7 @@ TickResult hostTimeSignature (Ctx c)
     auto* p = c.services.processor;
     if (p == nullptr)
         return {};
-    const auto packed = (std::uint32_t) processor::transportFacet (p)->hostTransport().hostTimeSignature.load();
+    const auto packed = (std::uint32_t) processor::transportFacet (p)->hostTimeSignature();
     if (! processor::settingsFacet (p)->processorSettings().timeSigFollowHost.load() || packed == 0)
         return {};
     if (isPlaybackRunning (c))
