@@ -42,6 +42,7 @@ public:
     VoiceEngine& voiceEngine() noexcept { return voice; }
     VoiceCalibrator& voiceCalibrator() noexcept { return calibrator; }
     glimmerkey::spectral::ScanLayerSet& spectral() noexcept { return scanLayers; }
+    const glimmerkey::spectral::ScanLayerSet& spectral() const noexcept { return scanLayers; }
     Metronome& metronome() noexcept { return clicks; }
     const Metronome& metronome() const noexcept { return clicks; }
     OneShotPlayer& oneShots() noexcept { return oneShotPlayer; }

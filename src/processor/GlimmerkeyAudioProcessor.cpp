@@ -6,6 +6,7 @@
 #include "processor/engine/EngineTraceLog.h"
 #include "model/EditTransaction.h"
 #include "processor/instances/InstanceRegistry.h"
+#include "processor/OutputMonitors.h"
 #include "processor/ProcessorParameters.h"
 #include "hosting/MappableParameter.h"
 
@@ -305,6 +306,24 @@ GlimmerkeyAudioProcessor::Diagnostics GlimmerkeyAudioProcessor::diagnostics() co
 }
 
 //==============================================================================
+GlimmerkeyAudioProcessor::SoundingPitches GlimmerkeyAudioProcessor::soundingPitches() const noexcept
+{
+    const auto& m = feeds.monitors();
+    SoundingPitches out;
+    out.channels = m.soundingChannelMask.load (std::memory_order_acquire);
+    for (std::size_t channel = 0; channel < out.pitch.size(); ++channel)
+        if (((out.channels >> channel) & 1u) != 0)
+            out.pitch[channel] = m.soundingPitch[channel].load (std::memory_order_relaxed);
+    return out;
+}
+
+GlimmerkeyAudioProcessor::FeedbackRings GlimmerkeyAudioProcessor::feedbackRings() const noexcept
+{
+    const auto& m = feeds.monitors();
+    const auto written = m.scopeWriteCounter.load (std::memory_order_acquire);
+    return { m.scopeVoice.data(), m.scopeOutput.data(), written };
+}
+
 void GlimmerkeyAudioProcessor::handleStateSwitch()
 {
     // With a window open, its roll consumes the flag and brings itself up to date with the

@@ -246,7 +246,18 @@ public:
     void setPlaybackRange (double start, double end) noexcept override { transport.setPlaybackRange (start, end); }
     void setCycleRegion (bool on, double start, double end) noexcept override { transport.setCycleRegion (on, start, end); }
     void setTimeSignature (int numerator, int denominator) noexcept override { transport.setTimeSignature (numerator, denominator); }
-    const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept override { return renderer.hostTransport(); }
+    const glimmerkey::processor::HostTransportReader& hostTransport() const noexcept { return renderer.hostTransport(); }
+    bool hostPlaying() const noexcept override { return renderer.hostTransport().hostPlaying.load(); }
+    double hostPpq() const noexcept override { return renderer.hostTransport().hostPpq.load(); }
+    double hostTempo() const noexcept override { return renderer.hostTransport().hostTempo.load(); }
+    std::int32_t hostTimeSignature() const noexcept override { return renderer.hostTransport().hostTimeSignature.load(); }
+    bool hostPositionReported() const noexcept override { return renderer.hostTransport().hostPositionReported.load(); }
+    HostCursor hostCursor() const noexcept override
+    {
+        const auto& host = renderer.hostTransport();
+        const bool reported = host.hostPositionReported.load();
+        return { reported, host.hostPpq.load() };
+    }
     const glimmerkey::processor::BlockTimeline& timeline() const noexcept { return renderer.timeline(); }
     double windowTempo() const noexcept override { return renderer.timeline().windowTempo.load(); }
     double playbackStartBeat() const noexcept override
@@ -340,7 +351,19 @@ public:
     const glimmerkey::processor::OscilloscopeReader& oscilloscope() const noexcept override { return feeds.oscilloscope(); }
     const glimmerkey::processor::LockNotePitch& lockNotePitch() const noexcept { return feeds.lockNotePitch(); }
     glimmerkey::processor::LockNoteFrequencies lockNoteFrequencies() const noexcept override { return feeds.lockNotePitch().read(); }
-    const glimmerkey::processor::OutputMonitors& monitors() const noexcept override { return feeds.monitors(); }
+    const glimmerkey::processor::OutputMonitors& monitors() const noexcept { return feeds.monitors(); }
+    HeldInputKeys heldInputKeys() const noexcept override
+    {
+        const auto& mask = feeds.monitors().heldNoteMask;
+        return { { mask[0].load(), mask[1].load() } };
+    }
+    float outputPeak() const noexcept override { return feeds.monitors().outputPeak.load(); }
+    OutputLevels outputLevels() const noexcept override
+    {
+        return { feeds.monitors().outputLeft.load(), feeds.monitors().outputRight.load() };
+    }
+    SoundingPitches soundingPitches() const noexcept override;
+    FeedbackRings feedbackRings() const noexcept override;
     const glimmerkey::processor::RecorderFeed& recorderFeed() const noexcept { return feeds.recorderFeed(); }
     int recorderFeedSource() const noexcept override { return feeds.recorderFeed().publishedSource.load(); }
     int recorderFeedCount() const noexcept override { return feeds.recorderFeed().feedCounter.load(); }
@@ -451,6 +474,12 @@ public:
     }
     void forgetCCLaneOutput() noexcept override { renderer.forgetCCLaneOutput(); }
     glimmerkey::spectral::ScanLayerSet& scanLayers() noexcept override { return feeds.spectral(); }
+    int scanLayerCount() const noexcept override { return (int) feeds.spectral().layers().size(); }
+    juce::String activeScanLayerPath() const override
+    {
+        const auto* layer = feeds.spectral().activeLayer();
+        return layer != nullptr ? layer->path : juce::String();
+    }
     /** Audio thread, while playing: the played sequence's CC lanes for the block. */
     void emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept
     {

@@ -3,19 +3,20 @@
 #include "processor/LockNoteFrequencies.h"
 #include "processor/engine/BlockProbe.h"
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 
 namespace glimmerkey::spectral
 {
-class ScanLayerSet;
+class ScanLayerControls;
 }
 
 namespace glimmerkey::processor
 {
 class OscilloscopeReader;
-class OutputMonitors;
 
 /** The window's view of what the block feeds and reports besides its MIDI: the meters and scopes,
     the recorder's audio source, the spectral scan layers and the block's own figures. The audio
@@ -25,7 +26,43 @@ class WindowFacingFeeds
 public:
     virtual ~WindowFacingFeeds() = default;
 
-    virtual const OutputMonitors& monitors() const noexcept = 0;
+    /** The keys 0..127 held on the MIDI input: bit b of word w is key w * 64 + b. */
+    struct HeldInputKeys
+    {
+        std::array<std::uint64_t, 2> words {};
+        bool any() const noexcept { return (words[0] | words[1]) != 0; }
+    };
+    /** Word 0, then word 1, each loaded in sequential order. */
+    virtual HeldInputKeys heldInputKeys() const noexcept = 0;
+    /** The output's peak over the last block (the sound button's signal light). */
+    virtual float outputPeak() const noexcept = 0;
+    /** The magnitudes of the output's left and right channel over the last block, read in that
+        order: the mixer's master meter follows them. */
+    struct OutputLevels
+    {
+        float left = 0.0f, right = 0.0f;
+    };
+    virtual OutputLevels outputLevels() const noexcept = 0;
+    /** The pitch each output channel (0..15) sounds now, bends included. The channel mask is
+        acquired first; then only the pitches of the channels it names are read (relaxed), the
+        others stay 0. */
+    struct SoundingPitches
+    {
+        std::uint32_t channels = 0;
+        std::array<float, 16> pitch {};
+    };
+    virtual SoundingPitches soundingPitches() const noexcept = 0;
+    /** The two scope rings the feedback check correlates (the voice input's and the output's,
+        OutputMonitors::scopeRingSize points each) and the points written so far, acquired, so
+        the rings read after it hold them. The rings are the audio thread's own and stay where
+        they are: read them, never keep them past the check. */
+    struct FeedbackRings
+    {
+        const float* voice = nullptr;
+        const float* output = nullptr;
+        std::uint64_t written = 0;
+    };
+    virtual FeedbackRings feedbackRings() const noexcept = 0;
     /** The output rings the scopes read while the scope feed is on. */
     virtual const OscilloscopeReader& oscilloscope() const noexcept = 0;
     /** The newest frequencies the lock-note scope follows. */
@@ -35,8 +72,13 @@ public:
     virtual int recorderFeedSource() const noexcept = 0;
     virtual int recorderFeedCount() const noexcept = 0;
     virtual bool recorderInputHadSamples() const noexcept = 0;
-    /** The spectrogram scan layers (at most 8). */
-    virtual glimmerkey::spectral::ScanLayerSet& scanLayers() noexcept = 0;
+    /** How many spectrogram scan layers there are (at most 8). */
+    virtual int scanLayerCount() const noexcept = 0;
+    /** The file the active scan layer was made from (empty without an active layer). */
+    virtual juce::String activeScanLayerPath() const = 0;
+    /** The scan layers as the roll keeps them for its whole life: it lists, adds, orders and
+        removes layers from its timers, panels and paint passes. */
+    virtual glimmerkey::spectral::ScanLayerControls& scanLayers() noexcept = 0;
 
     /** Figures the status bar and the performance report read; written by the audio thread. */
     struct Diagnostics

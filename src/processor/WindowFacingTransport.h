@@ -4,12 +4,12 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace glimmerkey::processor
 {
-class HostTransportReader;
 class BeatTickReader;
 struct TransportRange;
 struct RouteSourceValues;
@@ -31,7 +31,22 @@ public:
     virtual void setPlaybackRange (double start, double end) noexcept = 0;
     virtual void setCycleRegion (bool on, double start, double end) noexcept = 0;
     virtual void setTimeSignature (int numerator, int denominator) noexcept = 0;
-    virtual const HostTransportReader& hostTransport() const noexcept = 0;
+    /** What the host's play head reported at the last block (the stand-alone app's never
+        reports a position): each call loads its own value, in sequential order. */
+    virtual bool hostPlaying() const noexcept = 0;
+    virtual double hostPpq() const noexcept = 0;
+    virtual double hostTempo() const noexcept = 0;
+    /** Packed as model::packTimeSignature packs it; 0 when the host gave none. */
+    virtual std::int32_t hostTimeSignature() const noexcept = 0;
+    virtual bool hostPositionReported() const noexcept = 0;
+    /** Whether the host reported a position, then where its cursor stands, read in that order:
+        the video clock takes both at once. */
+    struct HostCursor
+    {
+        bool reported = false;
+        double ppq = 0.0;
+    };
+    virtual HostCursor hostCursor() const noexcept = 0;
     /** The tempo the last block ran at, as the window shows and follows it. */
     virtual double windowTempo() const noexcept = 0;
     /** The beat the last playback started from (-1 for a cue start), published when a block

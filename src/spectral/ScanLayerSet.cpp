@@ -221,7 +221,7 @@ void ScanPlaybackLease::mixInto (juce::AudioBuffer<float>& buffer, double startB
 {
     if (held == nullptr || ! held->playbackEnabled.load (std::memory_order_relaxed) || held->playbackSampleCount() <= 0)
         return;
-    if (set.scanAudioOnly.load (std::memory_order_relaxed))
+    if (set.audioOnly.load (std::memory_order_relaxed))
         buffer.clear();
     held->mixPlaybackInto (buffer, startBeat, beatsPerSample);
 }

@@ -143,6 +143,31 @@ TEST (WindowFacingCalls, ATracesClicksAreTakenOnceAndARestartForgetsThoseNotTake
     EXPECT_EQ (window.takeProbeSecond().largestMs, 0.0);
 }
 
+TEST (WindowFacingCalls, TheHeldKeysAndSoundingPitchesAreTheBlocksAndAReleasedChannelsOldPitchIsNotHanded)
+{
+    testsupport::ProcessorHarness h;
+    const processor::WindowFacingFeeds& window = h.processor;
+    h.midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 90), 0);
+    h.midi.addEvent (juce::MidiMessage::noteOn (4, 72, (juce::uint8) 90), 0);
+    h.runBlock();
+    const auto held = window.heldInputKeys();
+    EXPECT_EQ (held.words[0], 1ull << 60);
+    EXPECT_EQ (held.words[1], 1ull << (72 - 64));
+    const auto both = window.soundingPitches();
+    EXPECT_EQ (both.channels, (1u << 2) | (1u << 3));
+    EXPECT_EQ (both.pitch[2], 60.0f);
+    EXPECT_EQ (both.pitch[3], 72.0f);
+
+    h.midi.addEvent (juce::MidiMessage::noteOff (3, 60), 0);
+    h.runBlock();
+    const auto one = window.soundingPitches();
+    EXPECT_EQ (one.channels, 1u << 3);
+    EXPECT_EQ (one.pitch[2], 0.0f) << "the released channel's last pitch was handed on";
+    EXPECT_EQ (one.pitch[3], 72.0f);
+    EXPECT_EQ (window.heldInputKeys().words[0], 0u) << "a released key still counts as held";
+    EXPECT_TRUE (window.heldInputKeys().any());
+}
+
 TEST (WindowFacingCalls, ARenderStopsItsPlayHeadWhereItStandsAndTheInstrumentsSeeWhereItMoved)
 {
     GlimmerkeyAudioProcessor p;

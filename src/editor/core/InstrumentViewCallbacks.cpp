@@ -9,7 +9,6 @@
 #include "hosting/MidiGeneratorControls.h"
 #include "platform/FileChooserPresenter.h"
 #include "editor/EditorServices.h"
-#include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "hosting/scanner/PluginScannerControls.h"
 #include "pianoroll/lanes/ParameterLanes.h"
@@ -20,6 +19,7 @@
 #include "processor/WindowFacingSettings.h"
 
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::editor
 {
@@ -65,8 +65,10 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         sources.synth = &processor::instrumentsFacet (p).hostedSynthControls();
         sources.instrumentMode = [&p] { return processor::instrumentsFacet (p).instrumentMode(); };
         sources.triggerMode = [&p] { return processor::settingsFacet (p).processorSettings().playbackMode.load() == 1; };
-        sources.outputLeft = &processor::feedsFacet (p).monitors().outputLeft;
-        sources.outputRight = &processor::feedsFacet (p).monitors().outputRight;
+        sources.outputLevels = [&p] {
+            const auto levels = processor::feedsFacet (p).outputLevels();
+            return std::pair { levels.left, levels.right };
+        };
         sources.refreshLatency = [&p] { processor::instrumentsFacet (p).refreshLatency(); };
         // Asked for when the picker opens: a host may build this window off the plug-in's message
         // thread, where the scanner cannot be made.

@@ -10,7 +10,6 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingInstruments.h"
-#include "spectral/ScanLayerSet.h"
 
 namespace glimmerkey::editor
 {
@@ -42,7 +41,7 @@ void ScanAudioEntry::openScanAudioEntry()
     const bool loopAvailable = audio.loopAvailable();
     if (! loopAvailable)
         audio.settings.scanRange = 0;
-    const bool hasLayers = ! processor::feedsFacet (p).scanLayers().layers().empty();
+    const bool hasLayers = processor::feedsFacet (p).scanLayerCount() > 0;
 
     auto content = std::make_unique<ScanEntryComp> (hasSynth, loopAvailable, hasLayers, &audio.settings.scanRange,
                                                     &audio.settings.scanReplaceActive, ctx.services.themes);

@@ -28,7 +28,6 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
-#include "spectral/ScanLayerSet.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/MpeGuideDialog.h"
 #include "uikit/RemoveAndDeleteLater.h"
@@ -85,7 +84,7 @@ juce::PopupMenu HeaderMenus::fileMenu() const
     m.addItem (1, "Import MIDI / MPE...");
     m.addItem (13, "Merge MIDI / MPE...");
     m.addItem (7, "Scan Audio (Spectrogram)...");
-    m.addItem (8, "Clear All Scans", ! processor::feedsFacet (p).scanLayers().layers().empty());
+    m.addItem (8, "Clear All Scans", processor::feedsFacet (p).scanLayerCount() > 0);
     m.addItem (10, "Import Image...");
     m.addItem (11, "Clear Image", roll.state.overlays.image.shown);
     m.addItem (41, "Import Video...");

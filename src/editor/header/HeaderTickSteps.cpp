@@ -12,7 +12,6 @@
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/BeatTickRing.h"
-#include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/MidiRecorder.h"
 #include "processor/WindowFacets.h"
@@ -52,7 +51,7 @@ void HeaderTickSteps::transportStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
     auto& cache = t.ctx.state.tick;
-    const bool internal = processor::transportFacet (p).localPlaying(), host = processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool internal = processor::transportFacet (p).localPlaying(), host = processor::transportFacet (p).hostPlaying();
     if (internal == cache.internalPlaying && host == cache.hostPlaying)
         return;
     cache.internalPlaying = internal;
@@ -65,7 +64,7 @@ void HeaderTickSteps::recordButton (TickContext& t)
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.recordButton;
     const bool armed = processor::settingsFacet (p).processorSettings().recordingArmed.load();
-    const bool recording = armed && (processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlaying());
+    const bool recording = armed && (processor::transportFacet (p).hostPlaying() || processor::transportFacet (p).localPlaying());
     const bool hovered = button.isMouseOver();
     if (armed != button.armed || recording != button.recording || hovered != button.hovered)
     {
@@ -101,7 +100,7 @@ void HeaderTickSteps::outputModePill (TickContext& t)
 void HeaderTickSteps::playingStrip (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const int playing = (processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load()) ? 1 : 0;
+    const int playing = (processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying()) ? 1 : 0;
     auto& shared = SharedTickState::instance();
     if (playing == shared.playingStrip)
         return;
@@ -132,7 +131,7 @@ void HeaderTickSteps::tempoDisplay (TickContext& t)
 void HeaderTickSteps::beatDisplay (TickContext& t)
 {
     auto& p = t.ctx.processor();
-    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load()
+    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying()
                          || processor::transportFacet (p).previewActive();
     t.ctx.parts.beatFeed.feed (processor::transportFacet (p).metronomeBeats(), playing, juce::Time::getMillisecondCounterHiRes(),
                                t.ctx.views.tempoDisplay, t.ctx.views.metronomeButton);
@@ -161,7 +160,7 @@ void HeaderTickSteps::soundButton (TickContext& t)
     auto& p = t.ctx.processor();
     auto& button = t.ctx.views.soundButton;
     const bool outputOn = ! processor::settingsFacet (p).processorSettings().audioMuted.load();
-    const bool signal = SoundButton::nextSignalLit (button.signalLit, processor::feedsFacet (p).monitors().outputPeak.load());
+    const bool signal = SoundButton::nextSignalLit (button.signalLit, processor::feedsFacet (p).outputPeak());
     if (outputOn == button.outputOn && signal == button.signalLit)
         return;
     button.outputOn = outputOn;

@@ -40,7 +40,7 @@ Outcome spaceBar (const juce::KeyPress&, EditorContext& ctx)
     auto& settings = plugin.processorSettings();
     if (! settings.outputEnabled.load())
         roll.showWarning (pianoroll::fixedwarnings::outputDisabled.title, pianoroll::fixedwarnings::outputDisabled.detail);
-    else if (transport.hostTransport().hostPlaying.load() && settings.playbackMode.load() != 1)
+    else if (transport.hostPlaying() && settings.playbackMode.load() != 1)
     {
         roll.showWarning (pianoroll::fixedwarnings::dawStopped.title, pianoroll::fixedwarnings::dawStopped.detail);
         HostKeyForwarder::sendSpaceToHost (ctx.window);

@@ -34,9 +34,8 @@ void NoticeTickSteps::stuckNotes (TickContext& t)
     if (shared.stuckNotesCooldown > 0)
         --shared.stuckNotesCooldown;
 
-    const auto& monitors = processor::feedsFacet (p).monitors();
-    const bool inputHeld = monitors.heldNoteMask[0].load() != 0 || monitors.heldNoteMask[1].load() != 0;
-    const bool transportPlays = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool inputHeld = processor::feedsFacet (p).heldInputKeys().any();
+    const bool transportPlays = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying();
     if (processor::transportFacet (p).activeVoiceCount() == 0 || transportPlays || inputHeld)
         shared.stuckNotesTicks = 0;
     else
@@ -56,7 +55,7 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
     auto& state = t.ctx.state;
     const auto lastBlock = processor::feedsFacet (p).diagnostics().lastAudioBlockMs.load();
     const bool silent = processor::transportFacet (p).localPlaying() && ! processor::transportFacet (p).previewActive()
-                        && ! processor::transportFacet (p).hostTransport().hostPlaying.load() && t.nowMs - lastBlock > 450;
+                        && ! processor::transportFacet (p).hostPlaying() && t.nowMs - lastBlock > 450;
     state.trackSilent = silent;
     if (! silent)
     {
@@ -93,11 +92,11 @@ void NoticeTickSteps::feedbackLoop (TickContext& t)
 {
     static_assert ((std::uint32_t) processor::OutputMonitors::scopeRingSize == FeedbackDetector::ringSize,
                    "the check indexes the processor's rings with its own size");
-    const auto& monitors = processor::feedsFacet (t.ctx.processor()).monitors();
-    const bool loop = t.ctx.state.feedbackWatch.tick ([&monitors]
+    const auto& feeds = processor::feedsFacet (t.ctx.processor());
+    const bool loop = t.ctx.state.feedbackWatch.tick ([&feeds]
     {
-        const auto counter = monitors.scopeWriteCounter.load (std::memory_order_acquire);
-        return FeedbackDetector::bestCorrelation (monitors.scopeVoice.data(), monitors.scopeOutput.data(), counter);
+        const auto rings = feeds.feedbackRings();
+        return FeedbackDetector::bestCorrelation (rings.voice, rings.output, rings.written);
     });
     if (loop)
         t.ctx.views.roll.showWarning ("Audio feedback loop detected",

@@ -162,7 +162,7 @@ void PerfTraceSession::tick()
         stepLines.add (hosting::PerfTrace::stepLine (step));
     }
 
-    const bool playing = transport.localPlaying() || transport.hostTransport().hostPlaying.load();
+    const bool playing = transport.localPlaying() || transport.hostPlaying();
     const auto line = hosting::PerfTrace::secondLine (juce::Time::getCurrentTime().formatted ("%H:%M:%S"), playing, second,
                                                       settings.hostSampleRate(), gapMs, publishes);
     lines.append (line, stepLines);

@@ -59,7 +59,7 @@ juce::Rectangle<int> StatusChip::paintStatus (juce::Graphics& g, PaintScene& sce
         label.clear();
 
     const auto st = status (transport.localPlaying(), transport.previewActive(),
-                            transport.hostTransport().hostPlaying.load(), label, juce::Colour (scene.theme.playColor), scene.darkTopBar);
+                            transport.hostPlaying(), label, juce::Colour (scene.theme.playColor), scene.darkTopBar);
 
     if (flags.statusRoutedToScope)
     {

@@ -116,7 +116,7 @@ void PanelTickSteps::statusBar (TickContext& t)
         bar.setStatus (chord, held, 0);
     else if (! rollShown)
         bar.clearStatus();
-    else if (p.localPlaying() || p.hostTransport().hostPlaying.load())
+    else if (p.localPlaying() || p.hostPlaying())
     {
         if (cache.statusTicks++ % 15 == 0)
             cache.playheadReadout = pianoroll::playheadChordText (roll.context());

@@ -34,7 +34,6 @@ TransportSnapshot PlayHeadFollower::snapshot() const
     auto& plugin = processor::settingsFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
     const auto& settings = plugin.processorSettings();
-    const auto& host = transport.hostTransport();
     const auto& roll = ctx.views.roll;
     const auto range = transport.transportRange();
     const auto [num, den] = transport.timeSignature();
@@ -43,8 +42,8 @@ TransportSnapshot PlayHeadFollower::snapshot() const
     t.playlistPlayback = settings.playbackMode.load() == 1;
     t.internalPlaying = transport.localPlaying();
     t.previewPlaying = transport.previewActive();
-    t.hostPlaying = host.hostPlaying.load();
-    t.hostPosition = host.hostPpq.load();
+    t.hostPlaying = transport.hostPlaying();
+    t.hostPosition = transport.hostPpq();
     t.internalPosition = transport.localPosition();
     t.loopStartBar = settings.loopStartBar.load();
     t.numerator = num;
@@ -219,12 +218,11 @@ void PlayHeadFollower::repaintStripes (TickContext&)
     auto& sketch = processor::sketchFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
     int x = -1;
-    const auto& host = transport.hostTransport();
-    if (! ctx.isStandalone() && host.hostPositionReported.load()
+    if (! ctx.isStandalone() && transport.hostPositionReported()
         && (! playing || plugin.processorSettings().playbackMode.load() == 1))
     {
         const auto [num, den] = transport.timeSignature();
-        const double beat = host.hostPpq.load() - model::barOffsetBeats (num, den, plugin.processorSettings().loopStartBar.load());
+        const double beat = transport.hostPpq() - model::barOffsetBeats (num, den, plugin.processorSettings().loopStartBar.load());
         if (beat >= 0.0)
             x = (int) std::lround (roll.beatToX (beat));
     }

@@ -66,12 +66,12 @@ void EditorTakes::voiceTake (TickContext& t)
     auto& p = ctx.processor();
     const auto& panel = ctx.views.voicePanel;
     const bool internal = processor::transportFacet (p).localPlaying();
-    const bool playing = internal || processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool playing = internal || processor::transportFacet (p).hostPlaying();
 
     VoiceTakeGate::Inputs in;
     in.capture = panel.voiceInputSwitch && panel.recNotes && panel.recordArmed && playing;
     in.recorderRecording = processor::voiceFacet (p).voiceInputControls().isCapturingTake();
-    in.position = internal ? processor::transportFacet (p).localPosition() : processor::transportFacet (p).hostTransport().hostPpq.load();
+    in.position = internal ? processor::transportFacet (p).localPosition() : processor::transportFacet (p).hostPpq();
     in.nowMs = t.nowMs;
 
     switch (gate.step (in))
@@ -240,9 +240,9 @@ void EditorTakes::recorded (TickContext& t)
 
     CCTakeRecorder::Tick tick;
     tick.tempo = processor::transportFacet (p).windowTempo();
-    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostTransport().hostPlaying.load();
+    const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying();
     tick.recording = midi.midiRecording() && playing;
-    tick.hostPosition = processor::transportFacet (p).hostTransport().hostPpq.load();
+    tick.hostPosition = processor::transportFacet (p).hostPpq();
     CCTakeRecorder::Outputs out;
     out.toast = toast;
     out.repaint = [&roll] { roll.repaint(); };

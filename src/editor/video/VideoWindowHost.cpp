@@ -132,7 +132,7 @@ void VideoWindowHost::setRollMarker (double beat)
 {
     auto& midi = processor::midiFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
-    const bool playing = ctx.parts.playHead.isPlaying() || transport.localPlaying() || transport.hostTransport().hostPlaying.load();
+    const bool playing = ctx.parts.playHead.isPlaying() || transport.localPlaying() || transport.hostPlaying();
     if (playing || transport.previewActive() || midi.midiRecording())
         return;
     auto& roll = ctx.views.roll;
@@ -273,7 +273,6 @@ void VideoWindowHost::followPlayHead (const TickContext& tick, double position, 
     auto& sketch = processor::sketchFacet (ctx.processor());
     auto& transport = processor::transportFacet (ctx.processor());
     auto& state = ctx.state;
-    const auto& host = transport.hostTransport();
 
     VideoClockChoice::Input in;
     in.playlistMode = state.playlist.playlistMode;
@@ -283,8 +282,9 @@ void VideoWindowHost::followPlayHead (const TickContext& tick, double position, 
     in.position = position;
     in.markerBeat = ctx.views.roll.playheadMarkerBeat;
     in.standalone = ctx.isStandalone();
-    in.hostPositionReported = host.hostPositionReported.load();
-    in.hostCursor = host.hostPpq.load();
+    const auto host = transport.hostCursor();
+    in.hostPositionReported = host.reported;
+    in.hostCursor = host.ppq;
     const auto [num, den] = transport.timeSignature();
     in.hostCursorBeat = in.hostCursor - model::barOffsetBeats (num, den, settings.processorSettings().loopStartBar.load());
 

@@ -14,7 +14,6 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/WindowFacingVoice.h"
-#include "spectral/ScanLayerSet.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/analysis/TrackerFrame.h"
 #include "voice/engine/VoiceEngineDriver.h"
@@ -107,10 +106,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.switchVoiceInput = [this] (bool on, bool open) { switchVoiceInput (on, open); };
     pc.releaseVoiceNote = [this] { releaseVoiceNote(); };
     pc.setRecordOnPlay = [this] (bool on) { setRecordOnPlay (on); };
-    pc.currentScanLayerFile = [proc] {
-        const auto* layer = processor::feedsFacet (proc)->scanLayers().activeLayer();
-        return layer != nullptr ? layer->path : juce::String();
-    };
+    pc.currentScanLayerFile = [proc] { return processor::feedsFacet (proc)->activeScanLayerPath(); };
     pc.setVoiceTraceVisible = [this] (bool on) { ctx.views.roll.setVoiceTraceVisible (on); };
     // The file manager opens the take's folder as one argument of a child process: a folder name
     // never reaches a shell (the framework's own reveal builds a shell command from it).

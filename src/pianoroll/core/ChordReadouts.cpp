@@ -6,7 +6,6 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
-#include "processor/OutputMonitors.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingTransport.h"
@@ -29,9 +28,10 @@ juce::String heldChordText (const RollContext& context)
         if (pitch >= 0 && pitch <= 127 && std::find (pitches.begin(), pitches.end(), pitch) == pitches.end())
             pitches.push_back (pitch);
     };
+    const auto held = feeds->heldInputKeys();
     for (int word = 0; word < 2; ++word)
     {
-        const auto bits = feeds->monitors().heldNoteMask[(size_t) word].load();
+        const auto bits = held.words[(size_t) word];
         for (int b = 0; b < 64; ++b)
             if ((bits >> b) & 1u)
                 add (word * 64 + b);

@@ -23,7 +23,6 @@
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
-#include "processor/OutputMonitors.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
@@ -32,7 +31,7 @@
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "processor/instances/InstanceRegistry.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 #include <cmath>
 
@@ -174,9 +173,9 @@ TickResult hostFollow (Ctx c)
 {
     auto* p = c.services.processor;
     auto& state = c.state;
-    if (p == nullptr || state.transport.playing.load() || processor::settingsFacet (p)->isStandalone() || ! processor::transportFacet (p)->hostTransport().hostPositionReported.load())
+    if (p == nullptr || state.transport.playing.load() || processor::settingsFacet (p)->isStandalone() || ! processor::transportFacet (p)->hostPositionReported())
         return {};
-    const double beat = processor::transportFacet (p)->hostTransport().hostPpq.load() - barOffsetBeats (state.time);
+    const double beat = processor::transportFacet (p)->hostPpq() - barOffsetBeats (state.time);
     if (! std::isfinite (beat) || std::abs (beat - state.transport.lastHostBeat) <= 1.0e-6)
         return {};
     const auto g = c.surface.geometry();
@@ -216,7 +215,7 @@ TickResult hostTimeSignature (Ctx c)
     auto* p = c.services.processor;
     if (p == nullptr)
         return {};
-    const auto packed = (std::uint32_t) processor::transportFacet (p)->hostTransport().hostTimeSignature.load();
+    const auto packed = (std::uint32_t) processor::transportFacet (p)->hostTimeSignature();
     if (! processor::settingsFacet (p)->processorSettings().timeSigFollowHost.load() || packed == 0)
         return {};
     if (isPlaybackRunning (c))
@@ -323,7 +322,7 @@ TickResult midiInputKeys (Ctx c)
     if (p == nullptr)
         return {};
     auto& held = c.state.audition.heldInputKeys;
-    const std::uint64_t now[2] = { processor::feedsFacet (p)->monitors().heldNoteMask[0].load(), processor::feedsFacet (p)->monitors().heldNoteMask[1].load() };
+    const auto now = processor::feedsFacet (p)->heldInputKeys().words;
     if (now[0] != held[0] || now[1] != held[1])
     {
         held[0] = now[0];

@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollSurface.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "theory/ScaleTable.h"
 
 namespace glimmerkey::pianoroll

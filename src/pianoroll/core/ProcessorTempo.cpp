@@ -10,8 +10,8 @@ namespace glimmerkey::pianoroll
 {
 double processorTempo (processor::WindowFacingProcessor& p)
 {
-    if (processor::settingsFacet (p).isStandalone() || ! processor::transportFacet (p).hostTransport().hostPositionReported.load())
+    if (processor::settingsFacet (p).isStandalone() || ! processor::transportFacet (p).hostPositionReported())
         return processor::settingsFacet (p).processorSettings().tempoBpm.load();
-    return processor::transportFacet (p).hostTransport().hostTempo.load();
+    return processor::transportFacet (p).hostTempo();
 }
 } // namespace glimmerkey::pianoroll

@@ -26,7 +26,7 @@ struct CCAutomationLane;
 }
 namespace glimmerkey::spectral
 {
-class ScanLayerSet;
+class ScanLayerControls;
 }
 
 namespace glimmerkey::pianoroll
@@ -61,7 +61,7 @@ struct RollPaintContext
     /** The roll's copy of the CC lanes; null: none. */
     const std::vector<model::CCAutomationLane>* lanes = nullptr;
     /** The processor's scan layers (the active one shows its status); null: none. */
-    const spectral::ScanLayerSet* scanLayers = nullptr;
+    const spectral::ScanLayerControls* scanLayers = nullptr;
     /** The trigger cues being edited (an open trigger setup); null: the processor's own. */
     const std::vector<processor::TriggerCue>* cues = nullptr;
     /** The cue selected in the open trigger setup (-1: none). */

@@ -19,7 +19,7 @@ class TimeSource;
 
 namespace glimmerkey::spectral
 {
-class ScanLayerSet;
+class ScanLayerControls;
 }
 
 namespace glimmerkey::pianoroll
@@ -37,7 +37,7 @@ struct RollServices
     platform::FileChooserPresenter* fileChoosers = nullptr;
     platform::JobRegistry* jobs = nullptr;
     /** The processor's scan layers, linked by the owner; absent until then. */
-    spectral::ScanLayerSet* scanLayers = nullptr;
+    spectral::ScanLayerControls* scanLayers = nullptr;
 
     /** The process-wide stores and the real clock wherever a member was left empty. */
     RollServices withDefaults() const;

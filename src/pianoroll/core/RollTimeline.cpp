@@ -112,8 +112,8 @@ int songEndBeat (const RollContext& context)
         double v = -1.0;
         if (state.transport.playing.load())
             v = state.transport.playheadBeat.load();
-        else if (p->hostTransport().hostPositionReported.load())
-            v = p->hostTransport().hostPpq.load() - barOffsetBeats (state.time);
+        else if (p->hostPositionReported())
+            v = p->hostPpq() - barOffsetBeats (state.time);
         a = juce::jmax (a, held (v));
     }
     return songEndBeat (state.view, a, bpb, context.services.preferences->autoExpandTimeline);

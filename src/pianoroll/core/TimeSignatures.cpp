@@ -26,7 +26,7 @@ double beatUnitLength (const RollTimeState& time) noexcept
 bool isPlaybackRunning (const RollContext& context)
 {
     auto* p = processor::transportFacet (context.services.processor);
-    return p != nullptr && (p->hostTransport().hostPlaying.load() || p->previewActive());
+    return p != nullptr && (p->hostPlaying() || p->previewActive());
 }
 
 bool applyTimeSignature (const RollContext& context, std::uint32_t packed, bool fromHost)

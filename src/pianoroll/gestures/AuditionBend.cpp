@@ -33,7 +33,7 @@ double rootBeat (const RollContext& context)
 {
     const auto& state = context.state;
     const auto* p = processor::transportFacet (context.services.processor);
-    const bool playing = (p != nullptr && p->hostTransport().hostPlaying.load()) || state.transport.playing.load();
+    const bool playing = (p != nullptr && p->hostPlaying()) || state.transport.playing.load();
     const double at = state.transport.playheadBeat.load();
     return playing && at >= 0.0 ? at : playStartBeat (state);
 }

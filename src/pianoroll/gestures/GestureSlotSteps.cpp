@@ -48,7 +48,7 @@ bool releaseSilencesPreview (const RollContext& context)
         return false;
     const auto* kind = context.state.gesture.activeKind;
     const bool pointDrag = kind != nullptr && std::strcmp (kind->name, "pitchPointDrag") == 0;
-    const bool playing = processor->hostTransport().hostPlaying.load() || processor->localPlaying();
+    const bool playing = processor->hostPlaying() || processor->localPlaying();
     return ! (pointDrag && playing);
 }
 

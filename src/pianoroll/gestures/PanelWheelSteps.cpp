@@ -17,7 +17,7 @@
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/transform/TransformStates.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 #include <cmath>
 

@@ -82,6 +82,6 @@ bool canAuditionLocally (const RollContext& context)
         return true;
     if (p->localPlaying() && ! p->previewActive())
         return false;
-    return ! p->hostTransport().hostPlaying.load();
+    return ! p->hostPlaying();
 }
 } // namespace glimmerkey::pianoroll

@@ -8,7 +8,7 @@
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/stamps/AuditionKeyCapture.h"
 #include "pianoroll/stamps/StampState.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 
 namespace glimmerkey::pianoroll

@@ -54,7 +54,7 @@ void post (const RollContext& context, const juce::MidiMessage& message)
 
 bool hostPlays (processor::WindowFacingProcessor& p)
 {
-    return processor::transportFacet (p).hostTransport().hostPlaying.load();
+    return processor::transportFacet (p).hostPlaying();
 }
 
 bool pluginPlays (processor::WindowFacingProcessor& p)

@@ -36,7 +36,7 @@ bool following (const RollContext& context)
 std::uint32_t hostSignature (const RollContext& context)
 {
     auto* p = processor::transportFacet (context.services.processor);
-    return p != nullptr ? (std::uint32_t) p->hostTransport().hostTimeSignature.load() : 0u;
+    return p != nullptr ? (std::uint32_t) p->hostTimeSignature() : 0u;
 }
 } // namespace
 

@@ -9,11 +9,10 @@
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "prefs/ThemeStore.h"
-#include "processor/OutputMonitors.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "spectral/ScanLayer.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -221,8 +220,8 @@ juce::Rectangle<int> drawSoundingPitchMarkers (const RollPaintContext& c)
 {
     if (c.processor == nullptr)
         return {};
-    const auto& monitors = processor::feedsFacet (c.processor)->monitors();
-    const auto mask = monitors.soundingChannelMask.load (std::memory_order_acquire);
+    const auto sounding = processor::feedsFacet (c.processor)->soundingPitches();
+    const auto mask = sounding.channels;
     const auto& geo = c.geometry;
     if (mask == 0 || ! geo.hasGrid())
         return {};
@@ -234,7 +233,7 @@ juce::Rectangle<int> drawSoundingPitchMarkers (const RollPaintContext& c)
     {
         if (((mask >> channel) & 1u) == 0)
             continue;
-        const float p = monitors.soundingPitch[(std::size_t) channel].load (std::memory_order_relaxed);
+        const float p = sounding.pitch[(std::size_t) channel];
         if (! std::isfinite (p))
             continue;
         const double row = geo.isFolded() ? geo.pitchToRowPosition (p) : 127.0 - p;

@@ -11,7 +11,6 @@
 #include "pianoroll/paint/RatioKeyLabels.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/TextPictures.h"
-#include "processor/OutputMonitors.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "prefs/Preferences.h"
@@ -89,10 +88,10 @@ struct LitKeys
 
         if (c.processor != nullptr)
         {
-            const auto& mask = processor::feedsFacet (c.processor)->monitors().heldNoteMask;
+            const auto mask = processor::feedsFacet (c.processor)->heldInputKeys();
             for (int word = 0; word < 2; ++word)
             {
-                const auto bits = mask[(std::size_t) word].load (std::memory_order_relaxed);
+                const auto bits = mask.words[(std::size_t) word];
                 for (int b = 0; b < 64; ++b)
                     if ((bits >> b) & 1u)
                         held.set ((std::size_t) (word * 64 + b));

@@ -41,14 +41,13 @@ double hostPositionBeat (const RollPaintContext& c)
 {
     if (c.processor == nullptr)
         return -1.0;
-    const auto& transport = processor::transportFacet (c.processor)->hostTransport();
-    return transport.hostPpq.load (std::memory_order_relaxed) - barOffsetBeats (c.state.time);
+    return processor::transportFacet (c.processor)->hostPpq() - barOffsetBeats (c.state.time);
 }
 
 bool hostPlaying (const RollPaintContext& c)
 {
     return c.processor != nullptr && ! processor::settingsFacet (c.processor)->isStandalone()
-           && processor::transportFacet (c.processor)->hostTransport().hostPlaying.load (std::memory_order_relaxed);
+           && processor::transportFacet (c.processor)->hostPlaying();
 }
 
 juce::Colour cueColour (int colorIndex) noexcept

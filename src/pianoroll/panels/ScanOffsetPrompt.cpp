@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 namespace glimmerkey::pianoroll
 {

@@ -19,7 +19,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll::scanAudioCard

@@ -17,7 +17,7 @@
 #include "pianoroll/core/RollPress.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "prefs/ThemeStore.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "spectral/SpectralAnalyzer.h"
 #include "spectral/SpectralColourRenderer.h"
 

@@ -11,7 +11,7 @@
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "spectral/SpectralAnalyzer.h"
 #include "spectral/SpectralColourRenderer.h"
 #include "spectral/trace/TraceJob.h"

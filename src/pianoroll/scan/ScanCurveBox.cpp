@@ -6,7 +6,7 @@
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/scan/GradientStopEditor.h"
 #include "spectral/ColourCurves.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 namespace glimmerkey::pianoroll::scanCurveBox
 {

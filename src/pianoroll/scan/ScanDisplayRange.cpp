@@ -12,7 +12,7 @@
 #include "pianoroll/scan/ScanPanelState.h"
 #include "platform/CheckedNumbers.h"
 #include "prefs/ThemeStore.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>

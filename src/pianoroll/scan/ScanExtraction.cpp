@@ -18,7 +18,7 @@
 #include "prefs/ThemeStore.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "spectral/extract/ExtractJob.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "pianoroll/scan/ScanExtraction.h"
 #include "platform/CheckedAudioReader.h"
 #include "platform/JobRegistry.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "spectral/extract/ExtractedNotes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

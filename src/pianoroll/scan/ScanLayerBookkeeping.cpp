@@ -9,7 +9,7 @@
 #include "prefs/Preferences.h"
 #include "processor/BlockTimeline.h"
 #include "processor/WindowFacets.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "spectral/ScanRenderFiles.h"
 
 namespace glimmerkey::pianoroll::scanLayers
@@ -38,7 +38,7 @@ bool addScanLayer (const RollContext& context, const NewLayer& layer)
     if (set == nullptr || layer.path.isEmpty() || ! juce::File::isAbsolutePath (layer.path) || ! juce::File (layer.path).existsAsFile())
         return false;
     const juce::File file (layer.path);
-    if (! layer.replaceActive && (int) set->layers().size() >= spectral::ScanLayerSet::maxLayers)
+    if (! layer.replaceActive && (int) set->layers().size() >= spectral::ScanLayerControls::maxLayers)
     {
         context.state.panels.warning.show ("Scan layers are full", "Delete one of the 8 layers, then try again");
         deleteIfTemporary (layer);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 #include <juce_core/juce_core.h>
 

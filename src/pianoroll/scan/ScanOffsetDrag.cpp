@@ -15,7 +15,7 @@
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelLayout.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "spectral/SpectralAnalyzer.h"
 
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "prefs/Preferences.h"
 #include "pianoroll/core/RollTicker.h"
 #include "spectral/ColourCurves.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 namespace glimmerkey::pianoroll::scanPanel
 {
@@ -335,7 +335,7 @@ bool pressOnRow (const RollContext& context, const ScanPanelLayout::Row& row, co
         set->removeLayer (row.layerId);
         scanLayers::syncActiveScanLayer (context);
         if (set->layers().empty())
-            set->scanAudioOnly = false;
+            set->setScanAudioOnly (false);
     }
     else
         makeActive (context, layer->id);
@@ -418,7 +418,7 @@ void setMonitor (const RollContext& context, int choice)
     if (active == nullptr)
         return;
     active->analyzer->playbackEnabled = choice != 1;
-    set->scanAudioOnly = choice == 0;
+    set->setScanAudioOnly (choice == 0);
     context.host.repaintRoll();
 }
 
@@ -428,7 +428,7 @@ int monitorChoice (const RollContext& context)
     const auto* active = set != nullptr ? set->activeLayer() : nullptr;
     if (active == nullptr || ! active->analyzer->playbackEnabled.load())
         return 1;
-    return set->scanAudioOnly.load() ? 0 : 2;
+    return set->scanAudioOnly() ? 0 : 2;
 }
 
 bool press (const RollContext& context, const RollPress& press)

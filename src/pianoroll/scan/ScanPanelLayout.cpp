@@ -2,7 +2,7 @@
 
 #include "pianoroll/core/RollPanelState.h"
 #include "pianoroll/scan/ScanPanelState.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll::scanPanel

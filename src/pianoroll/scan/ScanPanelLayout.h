@@ -8,7 +8,7 @@
 
 namespace glimmerkey::spectral
 {
-class ScanLayerSet;
+class ScanLayerControls;
 }
 
 namespace glimmerkey::prefs
@@ -69,7 +69,7 @@ struct PanelInputs
     float hostRight = 0.0f;
     float scale = 1.0f;
     int tab = 1;
-    const spectral::ScanLayerSet* layers = nullptr;
+    const spectral::ScanLayerControls* layers = nullptr;
     /** What the EXTRACT tab shows: the engine, bent notes, whether the buttons can act. */
     int engine = 0;
     bool bent = false, canAnalyze = false, canAccept = false, canDiscard = false;

@@ -9,7 +9,7 @@
 #include "pianoroll/scan/GradientStopEditor.h"
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 namespace glimmerkey::pianoroll::scanPanelMenus
 {

@@ -10,7 +10,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 #include "spectral/ColourCurves.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::pianoroll::scanPanel
@@ -67,7 +67,7 @@ juce::Colour swatchColour (const spectral::ScanLayer& layer)
     return juce::Colour (spectral::colourMapColour (layer.swatchPreset, 0.72f, 1.0f, a.themeTint));
 }
 
-void drawRows (juce::Graphics& g, const ScanPanelLayout& l, const spectral::ScanLayerSet& set, juce::Colour accent)
+void drawRows (juce::Graphics& g, const ScanPanelLayout& l, const spectral::ScanLayerControls& set, juce::Colour accent)
 {
     const float s = l.scale;
     for (int i = 0; i < l.rowCount; ++i)
@@ -453,7 +453,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
     g.fillRect (f.getX(), f.getY(), f.getWidth(), 1.0f * s);
     const auto& a = *active->analyzer;
     const bool playing = a.playbackEnabled.load();
-    const int choice = ! playing ? 1 : (set->scanAudioOnly.load() ? 0 : 2);
+    const int choice = ! playing ? 1 : (set->scanAudioOnly() ? 0 : 2);
     const char* choices[] = { "AUDIO", "SYNTH", "BOTH" };
     for (int i = 0; i < 3; ++i)
         chip (g, l.monitorChoices[(size_t) i], choices[i], i == choice, accent, s);

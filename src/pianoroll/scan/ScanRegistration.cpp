@@ -22,7 +22,7 @@
 #include "pianoroll/scan/ScanPanelTips.h"
 #include "pianoroll/scan/SpectrogramLayerPainting.h"
 #include "prefs/Preferences.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "spectral/SpectralAnalyzer.h"
 
 namespace glimmerkey::pianoroll

@@ -5,7 +5,7 @@
 #include "pianoroll/core/RollPaintContext.h"
 #include "platform/Clock.h"
 #include "prefs/ThemeStore.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -43,7 +43,7 @@ bool rollIsPlaying (const RollContext& context)
     if (context.state.transport.playing.load())
         return true;
     auto* p = context.services.processor;
-    return p != nullptr && processor::transportFacet (p)->hostTransport().hostPlaying.load();
+    return p != nullptr && processor::transportFacet (p)->hostPlaying();
 }
 
 void remember (State& st)

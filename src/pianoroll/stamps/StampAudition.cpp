@@ -47,7 +47,7 @@ StampAuditionState& auditionOf (const RollContext& context)
 
 bool songPlays (processor::WindowFacingProcessor& p)
 {
-    return processor::transportFacet (p).hostTransport().hostPlaying.load() || processor::transportFacet (p).localPlaying();
+    return processor::transportFacet (p).hostPlaying() || processor::transportFacet (p).localPlaying();
 }
 
 /** The root note a chord is built on, when the Stamp tool has one. */
@@ -529,7 +529,7 @@ void registerStampAudition (RollRegistries& r)
         if (state.tool.tool != toolStamp || ! state.audition.mouseAudition || ! stampStateOf (context).chordPreviewOn || processor == nullptr)
             return TickResult {};
         const bool ownPlayback = processor::transportFacet (processor)->localPlaying() && ! processor::transportFacet (processor)->previewActive();
-        if (! processor::transportFacet (processor)->hostTransport().hostPlaying.load() && ! ownPlayback)
+        if (! processor::transportFacet (processor)->hostPlaying() && ! ownPlayback)
         {
             previews::releaseStampHoverNotes (context);
             return TickResult { true };

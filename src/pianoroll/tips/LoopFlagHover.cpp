@@ -23,7 +23,7 @@ bool hostIsPlaying (const RollContext& context)
 {
     const auto* plugin = processor::settingsFacet (context.services.processor);
     const auto* transport = processor::transportFacet (context.services.processor);
-    return plugin != nullptr && ! plugin->isStandalone() && transport->hostTransport().hostPlaying.load();
+    return plugin != nullptr && ! plugin->isStandalone() && transport->hostPlaying();
 }
 
 juce::String loopFlagHint (const RollContext& context)

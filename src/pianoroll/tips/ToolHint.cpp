@@ -13,7 +13,6 @@
 #include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
-#include "processor/OutputMonitors.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingMidi.h"
@@ -26,8 +25,7 @@ using prefs::ShortcutAction;
 
 bool midiInputHeld (const processor::WindowFacingFeeds& p)
 {
-    const auto& held = p.monitors().heldNoteMask;
-    return (held[0].load() | held[1].load()) != 0;
+    return p.heldInputKeys().any();
 }
 } // namespace
 

@@ -317,8 +317,8 @@ void FxMixerPanel::tick()
         }
     }
 
-    meterState.tick (sources.outputLeft != nullptr ? sources.outputLeft->load() : 0.0f,
-                     sources.outputRight != nullptr ? sources.outputRight->load() : 0.0f);
+    const auto [left, right] = sources.outputLevels ? sources.outputLevels() : std::pair { 0.0f, 0.0f };
+    meterState.tick (left, right);
     if (isShowing())
         repaint (areas.meterArea.toNearestInt().expanded (2, 14));
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class FxChain;
 namespace glimmerkey::hosting
@@ -38,9 +39,9 @@ struct FxMixerSources
     std::function<int()> instrumentMode;
     /** The processor plays in TRIGGER mode (the generator does not run then). */
     std::function<bool()> triggerMode;
-    /** The magnitudes of the output's left and right channel over the last block. */
-    const std::atomic<float>* outputLeft = nullptr;
-    const std::atomic<float>* outputRight = nullptr;
+    /** The magnitudes of the output's left and right channel over the last block (both 0 when
+        unset), asked for on every timer tick. */
+    std::function<std::pair<float, float>()> outputLevels;
     /** Recomputes the latency the processor reports (after every effect load). */
     std::function<void()> refreshLatency;
     /** The catalogue the effect picker offers (its effects column, then the unknown one). */

@@ -35,12 +35,12 @@ double ProcessorScopeInputs::tempo() const
 
 bool ProcessorScopeInputs::hostPlaying() const
 {
-    return processor::transportFacet (proc).hostTransport().hostPlaying.load();
+    return processor::transportFacet (proc).hostPlaying();
 }
 
 double ProcessorScopeInputs::hostBeat() const
 {
-    return processor::transportFacet (proc).hostTransport().hostPpq.load();
+    return processor::transportFacet (proc).hostPpq();
 }
 
 bool ProcessorScopeInputs::ownPlaying() const

@@ -125,10 +125,10 @@ TEST (ScanPanel, TheRowsControlsActOnTheirLayer)
     t.click (t.row (0).remove);
     EXPECT_FALSE (x.previewShown);
     EXPECT_TRUE (x.previewNotes.empty());
-    t.layers.scanAudioOnly = true;
+    t.layers.setScanAudioOnly (true);
     t.click (t.row (0).remove);
     EXPECT_TRUE (t.layers.layers().empty());
-    EXPECT_FALSE (t.layers.scanAudioOnly.load()) << "no layer left to hear alone";
+    EXPECT_FALSE (t.layers.scanAudioOnly()) << "no layer left to hear alone";
     EXPECT_TRUE (t.layout().panel.isEmpty());
 }
 
@@ -142,7 +142,7 @@ TEST (ScanPanel, TheFrameTabsFooterAndHeaderAct)
 
     l = t.layout();
     t.click (l.monitorChoices[0]);
-    EXPECT_TRUE (t.layers.scanAudioOnly.load());
+    EXPECT_TRUE (t.layers.scanAudioOnly());
     EXPECT_EQ (panel::monitorChoice (t.bench.roll().context()), 0);
     t.click (l.monitorChoices[1]);
     EXPECT_FALSE (t.layers.activeLayer()->analyzer->playbackEnabled.load());

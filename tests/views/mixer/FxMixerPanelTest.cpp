@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,7 @@ struct MixerOverChain : ::testing::Test
         sources.chain = &chain;
         sources.synth = &host;
         sources.instrumentMode = [] { return 2; };
-        sources.outputLeft = &left;
-        sources.outputRight = &right;
+        sources.outputLevels = [this] { return std::pair { left.load(), right.load() }; };
         sources.generator = &generator;
         sources.refreshLatency = [this] { ++latencyRefreshes; };
         panel.setSources (sources);
