@@ -18,7 +18,7 @@
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacingProcessor.h"
-#include "spectral/ScanLayerSet.h"
+#include "spectral/ScanLayerControls.h"
 #include "views/synth/HostedPluginEditor.h"
 
 #include <cmath>
@@ -215,7 +215,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     if (renderRunning)
         return;
     auto& p = ctx.processor();
-    if (forScan && ! settings.scanReplaceActive && (int) p.scanLayers().layers().size() >= spectral::ScanLayerSet::maxLayers)
+    if (forScan && ! settings.scanReplaceActive && p.scanLayerCount() >= spectral::ScanLayerControls::maxLayers)
     {
         ctx.views.roll.showWarning ("Scan layers are full", "Delete one of the 8 layers, then render");
         return;
