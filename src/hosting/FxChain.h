@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosting/FxChainControls.h"
 #include "hosting/OfflineEffects.h"
 #include "hosting/SlotFaultWatch.h"
 #include "hosting/SpinSlotLock.h"
@@ -26,11 +27,11 @@
     the user has not yet agreed to load, and writes it back unchanged.
 
     Final, so the audio thread's and the processor's calls on the chain stay direct. */
-class FxChain final : public glimmerkey::hosting::OfflineEffects
+class FxChain final : public glimmerkey::hosting::OfflineEffects, public glimmerkey::hosting::FxChainControls
 {
 public:
-    static constexpr int numSlots = 4;
-    using Done = std::function<void (bool success, const juce::String& error)>;
+    static constexpr int numSlots = FxChainControls::numSlots;
+    using Done = FxChainControls::Done;
 
     /** Registered on an effect during learn: the first gesture on any slot wins the learn cell
         (slot x 100000 + parameter index). */
@@ -95,10 +96,10 @@ public:
     bool hasMidiReceivers() const noexcept;
 
     //==============================================================================
-    void loadSlot (int slot, const juce::String& file, juce::AudioPluginFormatManager& formats, Done done);
-    void unloadSlot (int slot);
+    void loadSlot (int slot, const juce::String& file, juce::AudioPluginFormatManager& formats, Done done) override;
+    void unloadSlot (int slot) override;
     /** Reorders two slots: plug-ins, names, files and settings change places. */
-    void exchangeSlots (int first, int second);
+    void exchangeSlots (int first, int second) override;
 
     std::unique_ptr<juce::XmlElement> saveState();
     void loadState (const juce::XmlElement& element, juce::AudioPluginFormatManager& formats, std::function<void()> done);
@@ -124,17 +125,43 @@ public:
 
     //==============================================================================
     // The effect side of parameter learn (FxChainLearn.cpp)
-    void startLearn();
+    void startLearn() override;
     /** Removes every gesture listener and resets the learn cell. */
-    void endLearn();
-    bool isLearning() const noexcept { return learnActive; }
+    void endLearn() override;
+    bool isLearning() const noexcept override { return learnActive; }
     int learnCellValue() const noexcept { return learnCell.load(); }
     /** The first gesture's cell (slot x 100000 + parameter), -1 when none; reading resets it. */
-    int takeLearnCell() noexcept { return learnCell.exchange (-1); }
+    int takeLearnCell() noexcept override { return learnCell.exchange (-1); }
     const std::vector<float>& learnBaselines (int slot) const { return baselines[(size_t) slot]; }
     /** The values a learn compares against; the strip moves them along while it settles. */
-    std::vector<float>& learnBaselines (int slot) { return baselines[(size_t) slot]; }
-    std::vector<bool>& learnMovedFlags (int slot) { return movedFlags[(size_t) slot]; }
+    std::vector<float>& learnBaselines (int slot) override { return baselines[(size_t) slot]; }
+    std::vector<bool>& learnMovedFlags (int slot) override { return movedFlags[(size_t) slot]; }
+
+    //==============================================================================
+    // The window's side (FxChainControls): the same loads, exchanges and assignments its views
+    // made on the public members.
+    int changeCounter() const noexcept override { return changeCount.load(); }
+    float generatorGainValue() const noexcept override { return generatorGain.load(); }
+    void setGeneratorGain (float gain) noexcept override { generatorGain.exchange (gain); }
+    float masterGainValue() const noexcept override { return masterGain.load(); }
+    void setMasterGain (float gain) noexcept override { masterGain.exchange (gain); }
+    juce::AudioPluginInstance* slotPlugin (int index) const noexcept override { return slot (index).plugin.get(); }
+    const juce::String& slotName (int index) const noexcept override { return slot (index).name; }
+    bool slotIsPlaceholder (int index) const noexcept override { return slot (index).placeholder; }
+    bool slotBypassed (int index) const noexcept override { return slot (index).bypass.load(); }
+    void setSlotBypassed (int index, bool bypassed) noexcept override { slot (index).bypass.exchange (bypassed); }
+    bool slotMidiInput (int index) const noexcept override { return slot (index).midiInput.load(); }
+    void setSlotMidiInput (int index, bool on) noexcept override { slot (index).midiInput.exchange (on); }
+    float slotMix (int index) const noexcept override { return slot (index).mix.load(); }
+    void setSlotMix (int index, float mix) noexcept override { slot (index).mix.exchange (mix); }
+    float slotGain (int index) const noexcept override { return slot (index).gain.load(); }
+    void setSlotGain (int index, float gain) noexcept override { slot (index).gain.exchange (gain); }
+    void setSlotNotices (std::function<void (int slot)> onClosing,
+                         std::function<void (int slot, const juce::String& displayName)> onMissing) override
+    {
+        onSlotClosing = std::move (onClosing);
+        onSlotMissing = std::move (onMissing);
+    }
 
 private:
     bool anyPlugin() const noexcept;

@@ -1,6 +1,6 @@
 #include "hosting/MacroLearn.h"
 
-#include "hosting/FxChain.h"
+#include "hosting/FxChainControls.h"
 #include "hosting/HostedSynthControls.h"
 
 namespace glimmerkey::hosting
@@ -11,11 +11,11 @@ const char* const MacroLearn::noMpeGuide =
     "No specific MPE guide available for this synth.\n\nGeneral tips:\n- Enable MPE mode in the synth's settings\n"
     "- Set MPE pitch bend range to 48 semitones\n- Ensure your DAW passes MPE data to the plugin";
 
-bool MacroLearn::start (HostedSynthControls& host, FxChain& chain)
+bool MacroLearn::start (HostedSynthControls& host, FxChainControls& chain)
 {
     bool anyEffect = false;
-    for (int slot = 0; slot < FxChain::numSlots; ++slot)
-        anyEffect = anyEffect || chain.slot (slot).plugin != nullptr;
+    for (int slot = 0; slot < FxChainControls::numSlots; ++slot)
+        anyEffect = anyEffect || chain.slotPlugin (slot) != nullptr;
     if (! host.isLoaded() && ! anyEffect)
         return false;
     host.startLearn();
@@ -23,22 +23,22 @@ bool MacroLearn::start (HostedSynthControls& host, FxChain& chain)
     return true;
 }
 
-void MacroLearn::cancel (HostedSynthControls& host, FxChain& chain)
+void MacroLearn::cancel (HostedSynthControls& host, FxChainControls& chain)
 {
     juce::String ignored;
     host.finishLearn (ignored);
     chain.endLearn();
 }
 
-MacroLearn::EffectTarget MacroLearn::decodeEffectCell (int cell, FxChain& chain)
+MacroLearn::EffectTarget MacroLearn::decodeEffectCell (int cell, FxChainControls& chain)
 {
     if (cell < 0)
         return {};
     const int slot = cell / 100000;
     const int parameter = cell % 100000;
-    if (slot >= FxChain::numSlots)
+    if (slot >= FxChainControls::numSlots)
         return {};
-    auto* effect = chain.slot (slot).plugin.get();
+    auto* effect = chain.slotPlugin (slot);
     if (effect == nullptr || parameter >= effect->getParameters().size())
         return {};
     return { slot, parameter };

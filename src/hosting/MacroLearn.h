@@ -2,10 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-class FxChain;
-
 namespace glimmerkey::hosting
 {
+class FxChainControls;
 class HostedSynthControls;
 
 /** The actions behind the parameter-mapping strip's learn and guide buttons, apart from the strip
@@ -22,10 +21,10 @@ struct MacroLearn
 
     /** Arms learn on the instrument and on every effect slot that holds a plug-in. False, arming
         nothing, when neither an instrument nor any effect is loaded. Message thread. */
-    static bool start (HostedSynthControls& host, FxChain& chain);
+    static bool start (HostedSynthControls& host, FxChainControls& chain);
 
     /** Ends learn on both without binding anything. */
-    static void cancel (HostedSynthControls& host, FxChain& chain);
+    static void cancel (HostedSynthControls& host, FxChainControls& chain);
 
     /** An effect parameter a learn cell names: slot cell / 100000 holding a plug-in, and a
         parameter cell % 100000 below its count; both -1 when the cell names none. */
@@ -34,7 +33,7 @@ struct MacroLearn
         int slot = -1;
         int parameter = -1;
     };
-    static EffectTarget decodeEffectCell (int cell, FxChain& chain);
+    static EffectTarget decodeEffectCell (int cell, FxChainControls& chain);
 
     /** A synth's own MPE guide, or the general advice when it has none. */
     static juce::String guideText (const juce::String& synthGuide);

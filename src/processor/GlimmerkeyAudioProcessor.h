@@ -438,7 +438,13 @@ public:
         false, and nothing happens, when none is loaded, its name is empty or a check runs. */
     bool startMpeCheck (glimmerkey::processor::MpeCheck::Completion done) override;
     glimmerkey::processor::MpeCheck& mpeCheck() noexcept { return mpeChecker; }
-    FxChain& fxChain() noexcept override { return instruments.fxChain(); }
+    FxChain& fxChain() noexcept { return instruments.fxChain(); }
+    glimmerkey::hosting::FxChainControls& fxChainControls() noexcept override { return instruments.fxChain(); }
+    void unloadAllEffects() override
+    {
+        for (int slot = 0; slot < FxChain::numSlots; ++slot)
+            instruments.fxChain().unloadSlot (slot);
+    }
     glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept override { return instruments.fxChain(); }
     MidiGeneratorSlot& midiGeneratorSlot() noexcept { return instruments.midiGenerator(); }
     glimmerkey::hosting::MidiGeneratorControls& midiGenerator() noexcept override { return instruments.midiGenerator(); }

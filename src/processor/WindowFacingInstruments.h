@@ -6,8 +6,6 @@
 #include <memory>
 #include <optional>
 
-class FxChain;
-
 namespace glimmerkey::instruments
 {
 class BuiltInSamplerControls;
@@ -22,6 +20,7 @@ class Component;
 
 namespace glimmerkey::hosting
 {
+class FxChainControls;
 class HostedSynthControls;
 class MidiGeneratorControls;
 class OfflineEffects;
@@ -83,7 +82,10 @@ public:
     /** What the window shows and starts of the plug-in scanner, for the window's life; the
         scanner is created on the first call (message thread). */
     virtual glimmerkey::hosting::PluginScannerControls& pluginScannerControls() = 0;
-    virtual FxChain& fxChain() noexcept = 0;
+    /** What the effect mixer and the mapping strip show and do with the effect chain, for the window's life. */
+    virtual glimmerkey::hosting::FxChainControls& fxChainControls() noexcept = 0;
+    /** Removes the effect of every slot, kept placeholders too. */
+    virtual void unloadAllEffects() = 0;
     /** The effect chain as an offline render readies and runs it, for the render's length. */
     virtual glimmerkey::hosting::OfflineEffects& offlineEffects() noexcept = 0;
     /** What the effect mixer shows and does with the hosted MIDI generator, for the window's life. */

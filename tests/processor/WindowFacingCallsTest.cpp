@@ -3,6 +3,7 @@
 
 #include "ProcessorHarness.h"
 
+#include "hosting/FxChainControls.h"
 #include "hosting/HostingSandbox.h"
 
 #include "processor/LocalPlayback.h"
@@ -345,6 +346,24 @@ TEST (WindowFacingCalls, AnOfflineRenderReadiesAHostedInstrumentOnlyWhenLoadedAn
         EXPECT_EQ (instrument->isNonRealtime(), offline);
         EXPECT_EQ (effect->isNonRealtime(), offline);
     }
+}
+
+TEST (WindowFacingCalls, UnloadingAllEffectsEmptiesTheFirstAndTheLastSlotOfTheChainTheMixerHolds)
+{
+    test::HostingSandbox sandbox;
+    testsupport::ProcessorHarness h (48000.0, 480);
+    processor::WindowFacingInstruments& window = h.processor;
+    auto& effects = window.fxChainControls();
+    const auto file = sandbox.install ("GkFxGain");
+    for (const int slot : { 0, hosting::FxChainControls::numSlots - 1 })
+        ASSERT_TRUE (test::awaitLoad ([&] (auto done) {
+                         effects.loadSlot (slot, file, h.processor.synthHost().getFormatManager(), done);
+                     }).success);
+    ASSERT_NE (h.processor.fxChain().slot (0).plugin, nullptr) << "the mixer's chain is not the one the processor plays";
+
+    window.unloadAllEffects();
+    for (int slot = 0; slot < hosting::FxChainControls::numSlots; ++slot)
+        EXPECT_EQ (effects.slotPlugin (slot), nullptr) << "slot " << slot;
 }
 
 TEST (WindowFacingCalls, AMacroIsReadBySlotAndNoSlotOutsideTheMacrosIsMapped)

@@ -60,7 +60,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
     {
         auto& p = ctx.processor();
         FxMixerSources sources;
-        sources.chain = &processor::instrumentsFacet (p).fxChain();
+        sources.chain = &processor::instrumentsFacet (p).fxChainControls();
         sources.generator = &processor::instrumentsFacet (p).midiGenerator();
         sources.synth = &processor::instrumentsFacet (p).hostedSynthControls();
         sources.instrumentMode = [&p] { return processor::instrumentsFacet (p).instrumentMode(); };
@@ -108,7 +108,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         auto& p = ctx.processor();
         ParamMappingStrip::Mappings m;
         m.host = &processor::instrumentsFacet (p).hostedSynthControls();
-        m.chain = &processor::instrumentsFacet (p).fxChain();
+        m.chain = &processor::instrumentsFacet (p).fxChainControls();
         m.assign = [&p] (int slot, int target, const juce::String& name, int owner) { processor::settingsFacet (p).assignMacroMapping (slot, target, name, owner); };
         m.clear = [&p] (int slot) { processor::settingsFacet (p).clearMacroMapping (slot); };
         m.isBound = [&p] (int slot) { return processor::settingsFacet (p).macroMapping (slot).mapped; };

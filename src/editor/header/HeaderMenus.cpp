@@ -11,7 +11,6 @@
 #include "editor/services/OnlineServices.h"
 #include "editor/services/ServiceSettings.h"
 #include "files/picture/PictureReader.h"
-#include "hosting/FxChain.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "platform/FileChooserPresenter.h"
@@ -469,8 +468,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     synth.removePluginEditor();
     processor::instrumentsFacet (p).unloadHostedSynth();
     processor::sketchFacet (p).dropKeptHostedElement();
-    for (int slot = 0; slot < FxChain::numSlots; ++slot)
-        processor::instrumentsFacet (p).fxChain().unloadSlot (slot);
+    processor::instrumentsFacet (p).unloadAllEffects();
     processor::instrumentsFacet (p).refreshLatency();
     processor::instrumentsFacet (p).setInstrumentMode (1);
     auto& strip = ctx.views.paramStrip;

@@ -5,7 +5,7 @@
 #include "views/mixer/FxMixerPanel.h"
 #include "views/mixer/FxPickerPopup.h"
 
-#include "hosting/FxChain.h"
+#include "hosting/FxChainControls.h"
 #include "hosting/MidiGeneratorControls.h"
 #include "hosting/scanner/PluginScannerControls.h"
 #include "platform/FaultGuard.h"
@@ -50,7 +50,7 @@ FxMixerPanel::FxEditorWindow* FxMixerPanel::editorWindow (int slot) const noexce
 
 juce::AudioPluginInstance* FxMixerPanel::slotPlugin (int slot) const
 {
-    return sources.chain != nullptr && juce::isPositiveAndBelow (slot, 4) ? sources.chain->slot (slot).plugin.get() : nullptr;
+    return sources.chain != nullptr && juce::isPositiveAndBelow (slot, 4) ? sources.chain->slotPlugin (slot) : nullptr;
 }
 
 void FxMixerPanel::openSlotEditor (int slot)
@@ -77,7 +77,7 @@ void FxMixerPanel::showEditorInFrame (int slot, std::unique_ptr<juce::Component>
     auto* parent = frameHost != nullptr && frameHost->isVisible() ? frameHost : getParentComponent();
     if (parent == nullptr || ! juce::isPositiveAndBelow (slot, 4))
         return; // the editor goes with `editor`
-    const auto name = sources.chain != nullptr ? sources.chain->slot (slot).name : juce::String();
+    const auto name = sources.chain != nullptr ? sources.chain->slotName (slot) : juce::String();
     juce::Component::SafePointer<FxMixerPanel> self (this);
     auto frame = std::make_unique<FxEditorFrame> (preferences, themes, 
         name, std::move (editor),
@@ -94,10 +94,10 @@ void FxMixerPanel::showEditorInFrame (int slot, std::unique_ptr<juce::Component>
                     self->popOutEditor (slot);
             });
         });
-    frame->isMidiOn = [self, slot] { return self != nullptr && self->slotPlugin (slot) != nullptr && self->sources.chain->slot (slot).midiInput.load(); };
+    frame->isMidiOn = [self, slot] { return self != nullptr && self->slotPlugin (slot) != nullptr && self->sources.chain->slotMidiInput (slot); };
     frame->onMidiToggle = [self, slot] (bool on) {
         if (self != nullptr && self->slotPlugin (slot) != nullptr)
-            self->sources.chain->slot (slot).midiInput.exchange (on);
+            self->sources.chain->setSlotMidiInput (slot, on);
     };
 
     juce::Array<juce::Rectangle<int>> obstacles;
@@ -127,7 +127,7 @@ void FxMixerPanel::popOutEditor (int slot)
     editorFrames[(size_t) slot].reset();
     if (editor == nullptr)
         return;
-    const auto name = sources.chain->slot (slot).name;
+    const auto name = sources.chain->slotName (slot);
     auto window = std::make_unique<FxEditorWindow> (preferences, themes, name, std::move (editor));
     auto* w = window.get();
     juce::Component::SafePointer<FxMixerPanel> self (this);
@@ -145,10 +145,10 @@ void FxMixerPanel::popOutEditor (int slot)
         });
     };
     host.onPinChanged = [w] (bool pinned) { glimmerkey::uikit::setKeptAbove (*w, pinned); };
-    host.isMidiOn = [self, slot] { return self != nullptr && self->slotPlugin (slot) != nullptr && self->sources.chain->slot (slot).midiInput.load(); };
+    host.isMidiOn = [self, slot] { return self != nullptr && self->slotPlugin (slot) != nullptr && self->sources.chain->slotMidiInput (slot); };
     host.onMidiToggle = [self, slot] (bool on) {
         if (self != nullptr && self->slotPlugin (slot) != nullptr)
-            self->sources.chain->slot (slot).midiInput.exchange (on);
+            self->sources.chain->setSlotMidiInput (slot, on);
     };
     window->centreWithSize (host.getWidth(), host.getHeight() + window->getTitleBarHeight());
     glimmerkey::uikit::setKeptAbove (*window, true);

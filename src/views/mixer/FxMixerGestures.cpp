@@ -2,7 +2,7 @@
 // right-click menu of an effect slot and the mix-automation menu of its MIX knob.
 #include "views/mixer/FxMixerPanel.h"
 
-#include "hosting/FxChain.h"
+#include "hosting/FxChainControls.h"
 #include "hosting/MidiGeneratorControls.h"
 #include "prefs/Preferences.h"
 #include "processor/OutputMonitors.h"
@@ -51,10 +51,10 @@ void FxMixerPanel::swapSlots (int a, int b)
     for (const int slot : { a, b })
     {
         juce::Component::SafePointer<FxMixerPanel> self (this);
-        const auto midiOn = [self, slot] { return self != nullptr && self->slotPlugin (slot) != nullptr && self->sources.chain->slot (slot).midiInput.load(); };
+        const auto midiOn = [self, slot] { return self != nullptr && self->slotPlugin (slot) != nullptr && self->sources.chain->slotMidiInput (slot); };
         const auto midiToggle = [self, slot] (bool on) {
             if (self != nullptr && self->slotPlugin (slot) != nullptr)
-                self->sources.chain->slot (slot).midiInput.exchange (on);
+                self->sources.chain->setSlotMidiInput (slot, on);
         };
         if (auto* frame = editorFrames[(size_t) slot].get())
         {
@@ -82,7 +82,7 @@ void FxMixerPanel::setSlotGainFromX (float x)
         return;
     const auto f = areas.gainFaderAreas[(size_t) dragSlot];
     const float p = juce::jlimit (0.0f, 1.0f, (x - f.getX() - 1.0f) / (f.getWidth() - 2.0f));
-    sources.chain->slot (dragSlot).gain.exchange (dbToGain (30.0f * p - 24.0f));
+    sources.chain->setSlotGain (dragSlot, dbToGain (30.0f * p - 24.0f));
     repaint();
 }
 
@@ -182,7 +182,7 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
     {
         dragMode = instrumentKnobDrag;
         dragStartY = p.y;
-        dragStartDb = glimmerkey::processor::gainToDb (chain != nullptr ? chain->generatorGain.load() : 1.0f, -24.0f);
+        dragStartDb = glimmerkey::processor::gainToDb (chain != nullptr ? chain->generatorGainValue() : 1.0f, -24.0f);
         return;
     }
     if (areas.instrumentNameArea.contains (p))
@@ -200,7 +200,7 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
         if (areas.masterFaderArea.contains (p))
         {
             dragMode = masterFaderDrag;
-            dragStartDb = glimmerkey::processor::gainToDb (chain != nullptr ? chain->masterGain.load() : 1.0f, -60.0f);
+            dragStartDb = glimmerkey::processor::gainToDb (chain != nullptr ? chain->masterGainValue() : 1.0f, -60.0f);
             dragStartX = p.x;
         }
         else if (areas.meterArea.contains (p))
@@ -215,7 +215,7 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
     const auto& knob = areas.mixKnobAreas[(size_t) i];
     const bool right = e.mods.isRightButtonDown();
     // A kept slot whose plug-in is missing can still be cleared.
-    if (! right && chain != nullptr && areas.removeAreas[(size_t) i].contains (p) && (isOccupied (i) || chain->slot (i).placeholder))
+    if (! right && chain != nullptr && areas.removeAreas[(size_t) i].contains (p) && (isOccupied (i) || chain->slotIsPlaceholder (i)))
     {
         chain->unloadSlot (i);
         refreshLatency();
@@ -224,13 +224,12 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
     }
     if (isOccupied (i) && ! right)
     {
-        auto& slot = chain->slot (i);
         if (knob.expanded (3.0f * s).contains (p))
         {
             dragMode = mixKnobDrag;
             dragSlot = i;
             dragStartY = p.y;
-            dragStartMix = slot.mix.load();
+            dragStartMix = chain->slotMix (i);
         }
         else if (grownVertically (areas.gainFaderAreas[(size_t) i], 3.0f * s).contains (p))
         {
@@ -240,7 +239,7 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
         }
         else if (p.x < strip.getX() + 18.0f * s)
         {
-            slot.bypass.exchange (! slot.bypass.load());
+            chain->setSlotBypassed (i, ! chain->slotBypassed (i));
             refreshLatency();
             repaint();
         }
@@ -294,7 +293,7 @@ void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
             if (chain != nullptr)
             {
                 const float db = juce::jlimit (-24.0f, 6.0f, (dragStartY - p.y) * (fine ? 0.06f : 0.25f) / s + dragStartDb);
-                chain->generatorGain.exchange (dbToGain (db));
+                chain->setGeneratorGain (dbToGain (db));
                 repaint();
             }
             break;
@@ -316,14 +315,14 @@ void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
             if (chain != nullptr)
             {
                 const float db = juce::jlimit (-24.0f, 6.0f, (p.x - dragStartX) * (fine ? 0.03f : 0.12f) / s + dragStartDb);
-                chain->masterGain.exchange (dbToGain (db));
+                chain->setMasterGain (dbToGain (db));
                 repaint();
             }
             break;
         case mixKnobDrag:
             if (isOccupied (dragSlot))
             {
-                chain->slot (dragSlot).mix.exchange (juce::jlimit (0.0f, 1.0f, (dragStartY - p.y) / (130.0f * s) + dragStartMix));
+                chain->setSlotMix (dragSlot, juce::jlimit (0.0f, 1.0f, (dragStartY - p.y) / (130.0f * s) + dragStartMix));
                 repaint();
             }
             break;
@@ -369,9 +368,9 @@ void FxMixerPanel::mouseDoubleClick (const juce::MouseEvent& e)
     const auto p = e.position;
     bool matched = true;
     if (areas.masterFaderArea.contains (p))
-        chain->masterGain.exchange (1.0f);
+        chain->setMasterGain (1.0f);
     else if (areas.instrumentKnobArea.expanded (3.0f * s).contains (p))
-        chain->generatorGain.exchange (1.0f);
+        chain->setGeneratorGain (1.0f);
     else
     {
         matched = false;
@@ -381,12 +380,12 @@ void FxMixerPanel::mouseDoubleClick (const juce::MouseEvent& e)
                 continue;
             if (areas.mixKnobAreas[(size_t) i].expanded (3.0f * s).contains (p))
             {
-                chain->slot (i).mix.exchange (1.0f);
+                chain->setSlotMix (i, 1.0f);
                 matched = true;
             }
             else if (grownVertically (areas.gainFaderAreas[(size_t) i], 3.0f * s).contains (p))
             {
-                chain->slot (i).gain.exchange (1.0f);
+                chain->setSlotGain (i, 1.0f);
                 matched = true;
             }
         }
@@ -446,7 +445,7 @@ void FxMixerPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseW
 juce::PopupMenu FxMixerPanel::slotMenu (int i) const
 {
     juce::PopupMenu menu;
-    const bool bypassed = isOccupied (i) && sources.chain->slot (i).bypass.load();
+    const bool bypassed = isOccupied (i) && sources.chain->slotBypassed (i);
     menu.addItem (openEditorItem, "Open Editor");
     menu.addItem (bypassItem, bypassed ? "Enable" : "Bypass");
     menu.addSeparator();
@@ -463,12 +462,12 @@ void FxMixerPanel::handleSlotMenu (int i, int id)
     // The menu is asynchronous: the slot may have changed while it was open.
     if (id == 0 || ! isOccupied (i))
         return;
-    auto& slot = sources.chain->slot (i);
+    auto& chain = *sources.chain;
     switch (id)
     {
         case openEditorItem: openSlotEditor (i); break;
         case bypassItem:
-            slot.bypass.exchange (! slot.bypass.load());
+            chain.setSlotBypassed (i, ! chain.slotBypassed (i));
             refreshLatency();
             break;
         case moveUpItem:
@@ -494,7 +493,7 @@ void FxMixerPanel::automateMix (int i)
 {
     if (! isOccupied (i) || ! sources.mapMixToMacro)
         return;
-    const auto name = sources.chain->slot (i).name.isNotEmpty() ? sources.chain->slot (i).name : "FX " + juce::String (i + 1);
+    const auto name = sources.chain->slotName (i).isNotEmpty() ? sources.chain->slotName (i) : "FX " + juce::String (i + 1);
     const auto laneName = name + " Mix";
     const int parameter = sources.mapMixToMacro (i, name);
     if (parameter >= 0 && onAutomateMix)

@@ -1,6 +1,6 @@
 #include "views/mixer/FxMixerPanel.h"
 
-#include "hosting/FxChain.h"
+#include "hosting/FxChainControls.h"
 #include "hosting/HostedSynthControls.h"
 #include "hosting/MidiGeneratorControls.h"
 #include "hosting/scanner/PluginScannerControls.h"
@@ -12,6 +12,8 @@
 #include "views/mixer/FxMixerPainter.h"
 #include "views/mixer/FxPickerPopup.h"
 #include "views/synth/DetachedSynthWindow.h"
+
+#include <utility>
 
 namespace
 {
@@ -42,8 +44,7 @@ void FxMixerPanel::removeCallbacks()
 {
     if (sources.chain != nullptr)
     {
-        sources.chain->onSlotClosing = nullptr;
-        sources.chain->onSlotMissing = nullptr;
+        sources.chain->setSlotNotices (nullptr, nullptr);
     }
     if (sources.generator != nullptr)
         sources.generator->setOnClosing ({});
@@ -56,7 +57,7 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
     if (sources.chain != nullptr)
     {
         // A slot's editor window and frame go before its plug-in does.
-        sources.chain->onSlotClosing = [this] (int slot) {
+        auto closing = [this] (int slot) {
             if (! juce::isPositiveAndBelow (slot, 4))
                 return;
             // Their editors hold the plug-in until the posted deletion: it goes after them.
@@ -66,12 +67,13 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
         };
         // The chain's state restore may run anywhere: the notice travels as a message.
         juce::WeakReference<FxMixerPanel> self (this);
-        sources.chain->onSlotMissing = [self] (int slot, const juce::String& name) {
+        auto missing = [self] (int slot, const juce::String& name) {
             juce::MessageManager::callAsync ([self, slot, name] {
                 if (auto* panel = self.get())
                     panel->showSlotMissingNotice (slot, name);
             });
         };
+        sources.chain->setSlotNotices (std::move (closing), std::move (missing));
     }
     if (sources.generator != nullptr)
         sources.generator->setOnClosing ([this] {
@@ -85,7 +87,7 @@ void FxMixerPanel::setSources (const FxMixerSources& newSources)
 //==============================================================================
 int FxMixerPanel::revision() const
 {
-    return sources.chain != nullptr ? sources.chain->changeCount.load() : 0;
+    return sources.chain != nullptr ? sources.chain->changeCounter() : 0;
 }
 
 int FxMixerPanel::visibleStripCount() const
@@ -93,7 +95,7 @@ int FxMixerPanel::visibleStripCount() const
     std::array<bool, 4> occupied {};
     if (sources.chain != nullptr)
         for (int i = 0; i < 4; ++i)
-            occupied[(size_t) i] = sources.chain->slot (i).plugin != nullptr || sources.chain->slot (i).placeholder;
+            occupied[(size_t) i] = sources.chain->slotPlugin (i) != nullptr || sources.chain->slotIsPlaceholder (i);
     return fx_mixer_scales::visibleStripCount (occupied);
 }
 
@@ -252,16 +254,15 @@ FxMixerView FxMixerPanel::readView() const
     {
         for (int i = 0; i < 4; ++i)
         {
-            const auto& slot = chain->slot (i);
             auto& st = v.strips[(size_t) i];
-            st.occupied = slot.plugin != nullptr || slot.placeholder;
-            st.name = slot.name;
-            st.bypass = slot.bypass.load();
-            st.mix = slot.mix.load();
-            st.gain = slot.gain.load();
+            st.occupied = chain->slotPlugin (i) != nullptr || chain->slotIsPlaceholder (i);
+            st.name = chain->slotName (i);
+            st.bypass = chain->slotBypassed (i);
+            st.mix = chain->slotMix (i);
+            st.gain = chain->slotGain (i);
         }
-        v.generatorGain = chain->generatorGain.load();
-        v.masterGain = chain->masterGain.load();
+        v.generatorGain = chain->generatorGainValue();
+        v.masterGain = chain->masterGainValue();
     }
     if (auto* gen = sources.generator; gen != nullptr && gen->getName().isNotEmpty())
     {

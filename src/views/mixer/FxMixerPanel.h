@@ -12,9 +12,9 @@
 #include <memory>
 #include <utility>
 
-class FxChain;
 namespace glimmerkey::hosting
 {
+class FxChainControls;
 class HostedSynthControls;
 class MidiGeneratorControls;
 class PluginScannerControls;
@@ -32,7 +32,7 @@ struct FxMixerView;
     without them): the mixer then shows that part empty. */
 struct FxMixerSources
 {
-    FxChain* chain = nullptr;
+    glimmerkey::hosting::FxChainControls* chain = nullptr;
     glimmerkey::hosting::MidiGeneratorControls* generator = nullptr;
     glimmerkey::hosting::HostedSynthControls* synth = nullptr;
     /** 0 off, 1 built-in synth, 2 sampler, 3 SoundFont player. */

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-class FxChain;
 namespace glimmerkey::hosting
 {
+class FxChainControls;
 class HostedSynthControls;
 } // namespace glimmerkey::hosting
 namespace glimmerkey::prefs
@@ -41,7 +41,7 @@ public:
     struct Mappings
     {
         glimmerkey::hosting::HostedSynthControls* host = nullptr;
-        FxChain* chain = nullptr;
+        glimmerkey::hosting::FxChainControls* chain = nullptr;
         /** Binds macro `slot` (0..127) to parameter `target` of the synth (owner -1) or effect slot `owner`. */
         std::function<void (int slot, int target, const juce::String& name, int owner)> assign;
         std::function<void (int slot)> clear;

@@ -3,7 +3,7 @@
 // counts down, then tells what happened.
 #include "views/strip/ParamMappingStrip.h"
 
-#include "hosting/FxChain.h"
+#include "hosting/FxChainControls.h"
 #include "hosting/HostedSynthControls.h"
 #include "hosting/MacroLearn.h"
 
@@ -57,9 +57,9 @@ bool ParamMappingStrip::effectValueTarget (int& slotOut, int& parameterOut, juce
     const bool settling = effectSettleTicks < settleTicks;
     if (settling)
         ++effectSettleTicks;
-    for (int slot = 0; slot < FxChain::numSlots; ++slot)
+    for (int slot = 0; slot < glimmerkey::hosting::FxChainControls::numSlots; ++slot)
     {
-        auto* effect = chain.slot (slot).plugin.get();
+        auto* effect = chain.slotPlugin (slot);
         if (effect == nullptr)
             continue;
         auto& baseline = chain.learnBaselines (slot);
@@ -118,7 +118,7 @@ void ParamMappingStrip::tick()
             {
                 slot = target.slot;
                 parameter = target.parameter;
-                targetName = chain.slot (slot).plugin->getParameters()[parameter]->getName (128);
+                targetName = chain.slotPlugin (slot)->getParameters()[parameter]->getName (128);
                 found = true;
             }
             else
