@@ -9,7 +9,6 @@
 #include "editor/timer/TickStep.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/ProcessorTempo.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/BeatTickRing.h"
 #include "processor/ProcessorSettings.h"

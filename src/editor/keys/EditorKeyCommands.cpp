@@ -6,7 +6,6 @@
 #include "editor/core/EditorViews.h"
 #include "editor/keys/HostKeyForwarder.h"
 #include "pianoroll/core/FixedWarnings.h"
-#include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/WindowFacets.h"

@@ -6,7 +6,6 @@
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
 #include "prefs/Preferences.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/OutputMonitors.h"
 #include "processor/WindowFacets.h"

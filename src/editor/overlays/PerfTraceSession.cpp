@@ -5,7 +5,6 @@
 #include "model/NoteSequence.h"
 #include "model/sequence/PublishTimings.h"
 #include "processor/engine/BlockProbe.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"

@@ -9,7 +9,6 @@
 #include "processor/PlaybackFeed.h"
 #include "prefs/Theme.h"
 #include "uikit/UiFonts.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSketch.h"

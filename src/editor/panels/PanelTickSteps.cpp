@@ -9,7 +9,6 @@
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
 #include "pianoroll/core/ChordReadouts.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "prefs/Preferences.h"
 #include "prefs/Theme.h"

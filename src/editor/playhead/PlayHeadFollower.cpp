@@ -7,7 +7,6 @@
 #include "editor/timer/TickStep.h"
 #include "pianoroll/core/PlayheadStrips.h"
 #include "platform/TimeSource.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"

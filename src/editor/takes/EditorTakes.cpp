@@ -7,7 +7,6 @@
 #include "files/log/RecordDrainBreadcrumbs.h"
 #include "model/NoteSequence.h"
 #include "prefs/Preferences.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorRings.h"
 #include "processor/ProcessorSettings.h"

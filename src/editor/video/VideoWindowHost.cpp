@@ -11,7 +11,6 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"

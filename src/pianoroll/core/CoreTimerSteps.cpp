@@ -21,7 +21,6 @@
 #include "pianoroll/core/TimeSignatures.h"
 #include "platform/Clock.h"
 #include "prefs/Preferences.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"

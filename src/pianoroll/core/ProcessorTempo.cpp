@@ -1,6 +1,5 @@
 #include "pianoroll/core/ProcessorTempo.h"
 
-#include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"

@@ -8,7 +8,6 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/TuningRoot.h"
 #include "prefs/Preferences.h"
-#include "processor/BlockTimeline.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 #include "theory/GridDegrees.h"

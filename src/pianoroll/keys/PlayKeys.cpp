@@ -22,7 +22,6 @@
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"

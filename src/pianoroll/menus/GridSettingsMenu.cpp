@@ -21,7 +21,6 @@
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
-#include "processor/BlockTimeline.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 

@@ -8,7 +8,6 @@
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/RollPaintMemory.h"
-#include "processor/BlockTimeline.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingTransport.h"

@@ -7,7 +7,6 @@
 #include "pianoroll/core/RollTicker.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "prefs/Preferences.h"
-#include "processor/BlockTimeline.h"
 #include "processor/WindowFacets.h"
 #include "spectral/ScanLayerControls.h"
 #include "spectral/ScanRenderFiles.h"

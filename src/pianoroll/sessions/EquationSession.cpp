@@ -18,7 +18,6 @@
 #include "pianoroll/core/TimeSignatures.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "platform/CheckedNumbers.h"
-#include "processor/BlockTimeline.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 

@@ -23,7 +23,6 @@
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
 #include "pianoroll/stamps/StampTuning.h"
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"

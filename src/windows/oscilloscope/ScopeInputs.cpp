@@ -1,6 +1,5 @@
 #include "windows/oscilloscope/ScopeInputs.h"
 
-#include "processor/BlockTimeline.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
