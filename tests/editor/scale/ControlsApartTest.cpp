@@ -9,6 +9,7 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/lanes/LanePresses.h"
@@ -90,14 +91,22 @@ TEST (ControlsApart, HeaderAndRollControlsStayOnScreenAndApart)
         test::EditorBench bench (options);
         bench.runPostedMessages();
         bench.resize (c.width, c.height);
-        auto& state = const_cast<pianoroll::RollState&> (bench.views().roll.context().state);
-        state.panels.expression.open = c.expressionOpen;
-        for (int i = 0; i < 8; ++i) // the panel slides open over a few ticks; the header settles after a paint
+        auto& roll = bench.views().roll;
+        auto& state = const_cast<pianoroll::RollState&> (roll.context().state);
+        auto& panel = state.panels.expression;
+        panel.open = c.expressionOpen;
+        // The panel slides open, and the band between the grid and the lanes takes the scale's
+        // height, on the roll's own timer, which the bench's ticks do not run: its steps run here
+        // until the panel stands open, so the controls are never measured part-way through the
+        // slide. The header settles after a paint.
+        for (int i = 0; i < 30 && (i < 8 || ! panel.isSettled()); ++i)
         {
             bench.tick();
+            roll.registries().timerSteps.run (roll.context());
             test::paintWithoutPixels (bench.editor());
             bench.runPostedMessages();
         }
+        ASSERT_TRUE (panel.isSettled());
         ASSERT_EQ (bench.editor().getWidth(), c.width);
 
         const auto controls = controlsOf (bench);
