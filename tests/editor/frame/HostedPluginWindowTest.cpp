@@ -15,7 +15,9 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -85,8 +87,19 @@ TEST_F (HostedPluginWindow, APencilNoteIsSavedPlaysOnTheHostsPlayHeadAndComesBac
     typeWith (XK_Control_L, XK_z);
     screenshot (display, window(), "hosted-window-note-drawn");
 
-    const auto saved = saveState();
-    auto notes = mainNotesIn (saved, why);
+    // The plug-in takes its keys from an X connection of its own, which the host's input sync
+    // does not see into: its Ctrl+Z has landed after the sync answered, and after a save made at
+    // once. The state is saved again until the undo shows in it; a key that never arrives still
+    // fails below.
+    juce::File saved;
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> notes;
+    eventually (
+        [&] {
+            saved = saveState();
+            notes = mainNotesIn (saved, why);
+            return notes != nullptr && notes->size() == 1u;
+        },
+        std::chrono::seconds (10));
     ASSERT_NE (notes, nullptr) << why;
     ASSERT_EQ (notes->size(), 1u) << "a note was drawn at " << twin->at (beat, pitch).toString() << " (beat " << beat << ", pitch "
                                   << pitch << "), a second 4 beats later deleted and a third 8 beats later undone; the state holds"
