@@ -14,79 +14,67 @@ using Store = glimmerkey::processor::state::ProcessorStateStore;
 
 int GlimmerkeyAudioProcessor::boundPatternId() const
 {
-    const auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    return store.boundPatternId;
+    return sketch.store().readDocument ([] (const Store& s) { return s.boundPatternId; });
 }
 
 void GlimmerkeyAudioProcessor::setBoundPatternId (int patternId)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.boundPatternId = patternId;
+    sketch.store().editDocument ([patternId] (Store& s) { s.boundPatternId = patternId; });
 }
 
 juce::String GlimmerkeyAudioProcessor::sketchFilePath() const
 {
-    const auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    return store.sketchFilePath;
+    return sketch.store().readDocument ([] (const Store& s) { return s.sketchFilePath; });
 }
 
 void GlimmerkeyAudioProcessor::setSketchFilePath (const juce::String& path)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.sketchFilePath = path;
+    sketch.store().editDocument ([&path] (Store& s) { s.sketchFilePath = path; });
 }
 
 juce::String GlimmerkeyAudioProcessor::instanceName() const
 {
-    const auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    return store.instanceName;
+    return sketch.store().readDocument ([] (const Store& s) { return s.instanceName; });
 }
 
 void GlimmerkeyAudioProcessor::setInstanceName (const juce::String& name)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.instanceName = name;
+    sketch.store().editDocument ([&name] (Store& s) { s.instanceName = name; });
 }
 
 GlimmerkeyAudioProcessor::SavedLoop GlimmerkeyAudioProcessor::savedLoop() const
 {
-    const auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    const auto& doc = store.document;
-    return { doc.loopEndBeat, doc.loopEndManual, doc.loopWrapStart, doc.loopEndEffective };
+    return sketch.store().readDocument ([] (const Store& s) {
+        const auto& doc = s.document;
+        return SavedLoop { doc.loopEndBeat, doc.loopEndManual, doc.loopWrapStart, doc.loopEndEffective };
+    });
 }
 
 void GlimmerkeyAudioProcessor::setSavedLoop (const SavedLoop& loop)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.document.loopEndBeat = loop.endBeat;
-    store.document.loopEndManual = loop.endManual;
-    store.document.loopWrapStart = loop.wrapStart;
-    store.document.loopEndEffective = loop.endEffective;
+    sketch.store().editDocument ([&loop] (Store& s) {
+        s.document.loopEndBeat = loop.endBeat;
+        s.document.loopEndManual = loop.endManual;
+        s.document.loopWrapStart = loop.wrapStart;
+        s.document.loopEndEffective = loop.endEffective;
+    });
 }
 
 void GlimmerkeyAudioProcessor::stretchSavedLoopEnd (const std::function<double (double)>& stretch)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    if (store.document.loopEndBeat > 0.0)
-        store.document.loopEndBeat = stretch (store.document.loopEndBeat);
+    sketch.store().editDocument ([&stretch] (Store& s) {
+        if (s.document.loopEndBeat > 0.0)
+            s.document.loopEndBeat = stretch (s.document.loopEndBeat);
+    });
 }
 
 void GlimmerkeyAudioProcessor::forgetLoopEndAndSketchFile()
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.document.loopEndBeat = -1.0;
-    store.document.loopEndManual = false;
-    store.sketchFilePath.clear();
+    sketch.store().editDocument ([] (Store& s) {
+        s.document.loopEndBeat = -1.0;
+        s.document.loopEndManual = false;
+        s.sketchFilePath.clear();
+    });
 }
 
 void GlimmerkeyAudioProcessor::startNewSketchIdentity (std::uint64_t notesVersion)
@@ -103,36 +91,28 @@ void GlimmerkeyAudioProcessor::markSketchNotesSaved (std::uint64_t notesVersion)
 
 GlimmerkeyAudioProcessor::NoteDesignLists GlimmerkeyAudioProcessor::noteDesignLists() const
 {
-    const auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    return { store.lists.designs, store.lists.expressionGradients };
+    return sketch.store().readDocument ([] (const Store& s) { return NoteDesignLists { s.lists.designs, s.lists.expressionGradients }; });
 }
 
 void GlimmerkeyAudioProcessor::setNoteDesignLists (NoteDesignLists lists)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.lists.designs = std::move (lists.designs);
-    store.lists.expressionGradients = std::move (lists.gradients);
+    sketch.store().editDocument ([&lists] (Store& s) {
+        s.lists.designs = std::move (lists.designs);
+        s.lists.expressionGradients = std::move (lists.gradients);
+    });
 }
 
 std::vector<glimmerkey::processor::state::VideoMarker> GlimmerkeyAudioProcessor::videoMarkers() const
 {
-    const auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    return store.lists.videoMarkers;
+    return sketch.store().readDocument ([] (const Store& s) { return s.lists.videoMarkers; });
 }
 
 void GlimmerkeyAudioProcessor::setVideoMarkers (std::vector<glimmerkey::processor::state::VideoMarker> markers)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.lists.videoMarkers = std::move (markers);
+    sketch.store().editDocument ([&markers] (Store& s) { s.lists.videoMarkers = std::move (markers); });
 }
 
 void GlimmerkeyAudioProcessor::setCustomNoteSettings (const glimmerkey::processor::state::CustomNoteSettings& settings)
 {
-    auto& store = sketch.store();
-    const Store::DocumentLock lock (store.documentMutex);
-    store.lists.customNoteSettings = settings;
+    sketch.store().editDocument ([&settings] (Store& s) { s.lists.customNoteSettings = settings; });
 }

@@ -31,6 +31,22 @@ struct ProcessorStateStore
     /** Mutable: reading the document from a const view still takes the lock. */
     mutable std::recursive_mutex documentMutex;
 
+    /** Runs `read` on the store under the document lock and returns what it returns: one read of
+        several members is one consistent copy. */
+    template <typename Read>
+    auto readDocument (Read&& read) const
+    {
+        const DocumentLock lock (documentMutex);
+        return read (*this);
+    }
+    /** Runs `edit` on the store under the document lock. */
+    template <typename Edit>
+    void editDocument (Edit&& edit)
+    {
+        const DocumentLock lock (documentMutex);
+        edit (*this);
+    }
+
     /** The saved root values that no other part holds live: the sketch's identity and summary as
         last read, loop and scale settings. The fields the audio thread reads are kept in
         ProcessorSettings and written into a copy of this at save time; the window's own values are
