@@ -284,9 +284,11 @@ std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>
 
 void extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b, std::vector<AutomationPoint>& result)
 {
-    result.clear();
     if (points.empty() || ! (b - a >= 0.0001))
+    {
+        result.clear();
         return;
+    }
 
     const double after = a + 0.001, before = b - 0.001, span = b - a;
     const auto inside = [after, before] (const AutomationPoint& p) { return p.time > after && p.time < before; };
@@ -297,26 +299,31 @@ void extractSubCurve (const std::vector<AutomationPoint>& points, double a, doub
     {
         room = 2 + (size_t) std::count_if (points.begin(), points.end(), inside);
         if (result.capacity() < room)
-            result.reserve (room);
-    }
-    // Written in place, field by field: a point built aside and copied in makes the copy wait
-    // for the stores before it, and the records a chop refills are rarely in the cache.
-    result.resize (room);
-    auto* out = result.data();
-    out[0].time = 0.0;
-    out[0].value = linearCurveValue (points, a);
-    size_t count = 1;
-    for (const auto& p : points)
-    {
-        if (inside (p))
         {
-            out[count].time = clampOrLow ((p.time - a) / span, 0.0, 1.0);
-            out[count].value = p.value;
-            ++count;
+            result.clear(); // nothing it holds need move to the new storage
+            result.reserve (room);
         }
     }
-    out[count].time = 1.0;
-    out[count].value = linearCurveValue (points, b);
+    // The points it holds (a refilled part's, from an earlier cut) are written over whole: only
+    // storage they do not reach yet is zeroed first.
+    if (result.size() < room)
+        result.resize (room);
+    // Written in place, field by field: a point built aside and copied in makes the copy wait
+    // for the stores before it, and the records a chop refills are rarely in the cache.
+    auto* out = result.data();
+    const auto write = [out] (size_t k, double time, double value) noexcept {
+        auto& point = out[k];
+        point.time = time;
+        point.value = value;
+        point.handleInX = point.handleInY = point.handleOutX = point.handleOutY = 0.0;
+        point.broken = false;
+    };
+    write (0, 0.0, linearCurveValue (points, a));
+    size_t count = 1;
+    for (const auto& p : points)
+        if (inside (p))
+            write (count++, clampOrLow ((p.time - a) / span, 0.0, 1.0), p.value);
+    write (count, 1.0, linearCurveValue (points, b));
     result.resize (count + 1);
 }
 

@@ -110,6 +110,7 @@ struct NoteData
     bool pressureEdited = false;
     bool slideEdited = false;
     bool panEdited = false;
+    bool chopOn = false; ///< kept beside the fields a chop's parts inherit: refilling a part reads it
     int releaseVelocity = 64;
     double soundEndBeat = -1.0;   ///< when > 0, the absolute beat the note sounds until
     double curveOriginBeat = -1.0; ///< when >= 0, the absolute beat curve positions count from
@@ -132,7 +133,6 @@ struct NoteData
     uint32_t pointColour = 0xfffbbf24;
     std::vector<PitchLfo> pitchLfos;
     std::vector<ExpressionLfo> expressionLfos;
-    bool chopOn = false;
     ChopSettings chop;
     bool rawTake = false; ///< curves are raw recorded data not simplified yet; never saved
 

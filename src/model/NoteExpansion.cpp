@@ -15,6 +15,11 @@ namespace
     constexpr int tailPart = 1;
     constexpr int firstSlicePart = 2;
 
+    bool hasPitchContent (const NoteData& n) noexcept
+    {
+        return ! n.pitchPoints.empty() || ! n.pitchLfos.empty();
+    }
+
     /** Sets the fields every expanded part inherits from its chopped source, and its own place. */
     void inheritFrom (NoteData& n, const NoteData& source, double start, double length, int velocity, int id)
     {
@@ -43,13 +48,16 @@ namespace
         auto& part = out[index++];
         // A record that held a part already (a whole note kept whole is chopped, a part never is)
         // needs only the inherited fields: rebuilding the whole note costs more than the part.
+        // The curves the source has keep their points, which the part's cut writes over whole
+        // (zeroing them first would write every point twice); those it lacks are emptied.
         if (overParts && ! part.chopOn)
         {
             inheritFrom (part, source, start, length, velocity, id);
-            part.pitchPoints.clear();
-            part.pressurePoints.clear();
-            part.slidePoints.clear();
-            part.panPoints.clear();
+            if (! hasPitchContent (source))
+                part.pitchPoints.clear();
+            for (int kind = 0; kind < 3; ++kind)
+                if (source.expressionCurve (kind).empty())
+                    part.expressionCurve (kind).clear();
             return part;
         }
         auto pitch = std::move (part.pitchPoints);
@@ -72,7 +80,7 @@ namespace
                             std::vector<PitchPoint>& points)
     {
         const int n = std::clamp ((int) std::floor ((b - a) * 128.0), 8, 256);
-        points.resize ((size_t) n + 1);
+        points.resize ((size_t) n + 1); // a refilled part's points are kept: each is written whole below
         // The samples rise through the note: without LFOs a walk along the curve gives the
         // values pitchAtNormalized gives, without a search for each.
         PitchCurveWalker walk (source.pitchPoints, shape);
@@ -127,11 +135,6 @@ namespace
             straightPitchCurve (part.pitchPoints, va, vb);
         else
             straightPitchCurve (source, a, b, part.pitchPoints);
-    }
-
-    bool hasPitchContent (const NoteData& n) noexcept
-    {
-        return ! n.pitchPoints.empty() || ! n.pitchLfos.empty();
     }
 
     /** Lead-in and tail: a straight line where the curve is straight, else the sampled curve. */
@@ -357,8 +360,7 @@ void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, cons
         {
             const char* ahead = (const char*) &out[index + 3];
             for (const size_t offset : { offsetof (NoteData, noteNumber), offsetof (NoteData, slidePoints),
-                                         offsetof (NoteData, pressureEdited), offsetof (NoteData, outputChannel),
-                                         offsetof (NoteData, chopOn) })
+                                         offsetof (NoteData, pressureEdited), offsetof (NoteData, outputChannel) })
                 __builtin_prefetch (ahead + offset, 1);
         }
         if (index + 2 < out.size())

@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <limits>
 
 namespace glimmerkey::model
 {
 namespace
 {
+/** Parts a build plans before their records are written on the helpers as well. */
+constexpr size_t partsWorthSharing = 2048;
+
 using IdIndexEntry = PublishedNoteList::IdIndexEntry;
 using StartKey = PublishedNoteList::StartKey;
 
@@ -115,8 +120,7 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     const auto* const known = keysKnown ? previous->refs.data() : nullptr;
     const std::size_t knownCount = keysKnown ? previous->refs.size() : 0;
     lastBuilt = nullptr;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-    {
+    const auto add = [&] (std::size_t i) {
         const NoteData* note = cells[i].get();
         if (chopped[i] != 0)
             addChopped (out, *note, cells[i]);
@@ -124,8 +128,22 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
             addWhole (out, *note, lastKeyIds[at], lastKeyStarts[at]);
         else
             addWhole (out, *note);
+    };
+    std::size_t next = 0;
+    const std::size_t firstShare = partsPlannedBeforeSharing();
+    while (next < cells.size() && partsPlanned < firstShare)
+        add (next++);
+    std::size_t written = 0;
+    if (next < cells.size())
+    {
+        written = writePlannedPartsWhile (out, cells.size(), [&] {
+            while (next < cells.size() && fitsWhileWriting (out, *cells[next], chopped[next] != 0))
+                add (next++);
+        });
+        while (next < cells.size())
+            add (next++);
     }
-    writePartsAndRefreshLookups (out, previous);
+    writePartsAndRefreshLookups (out, previous, written);
     // The keys stay for the next build (the next one starts its own lists afresh).
     lastKeyIds.swap (keyIds);
     lastKeyStarts.swap (keyStarts);
@@ -207,28 +225,89 @@ void PublishedNoteListBuilder::fitPartRecords (NoteList& records, size_t count)
     records.resize (count);
 }
 
-void PublishedNoteListBuilder::writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous)
+void PublishedNoteListBuilder::writePlanned (const PendingParts& pending, const int* keyIds, const NoteData** refs)
+{
+    auto& records = pending.parts->records;
+    fitPartRecords (records, pending.records);
+    writeChoppedNote (*pending.source, records, keyIds + pending.firstKey);
+    for (size_t k = 0; k < pending.count; ++k)
+        refs[pending.firstKey + k] = &records[k];
+}
+
+size_t PublishedNoteListBuilder::partsPlannedBeforeSharing() const noexcept
+{
+    // A big expansion goes to the helpers in two goes: they write the parts of the first notes
+    // while this thread plans the rest, instead of waiting for the whole plan. Writing a part
+    // takes about a dozen times as long as planning it, so each helper's share of the first go is
+    // about a thirteenth of what the last build listed (the plan of a step is like the last's).
+    const auto helpers = (size_t) ForkJoin::shared().helpers();
+    const size_t expected = lastKeyIds.size();
+    if (helpers == 0 || expected < 2 * partsWorthSharing)
+        return std::numeric_limits<size_t>::max();
+    return std::max<size_t> (partsWorthSharing / 4, expected * helpers / (helpers + 12));
+}
+
+bool PublishedNoteListBuilder::fitsWhileWriting (const PublishedNoteList& out, const NoteData& note, bool isChopped) const noexcept
+{
+    // At most every slice a chopped note is cut into, and the lead-in and tail around them.
+    const size_t most = isChopped ? std::max (note.chop.sliceTimes.size(), note.chop.rhythmRanges.size()) + 3 : 1;
+    return pendingParts.size() < pendingParts.capacity() && out.refs.size() + most <= out.refs.capacity()
+           && keyIds.size() + most <= keyIds.capacity() && keyStarts.size() + most <= keyStarts.capacity()
+           && plannedRefs.size() + most <= plannedRefs.capacity();
+}
+
+size_t PublishedNoteListBuilder::writePlannedPartsWhile (PublishedNoteList& out, size_t cellCount,
+                                                         const std::function<void()>& planMore)
+{
+    // The helpers read the plan's lists while this thread appends to them: each gets room first
+    // (about half as much again as the last build listed), and the plan stops short of a note
+    // that might not fit, so that none of them moves. The writers hold their storage directly.
+    const size_t room = keyIds.size() + lastKeyIds.size() + lastKeyIds.size() / 2 + 256;
+    keyIds.reserve (room);
+    keyStarts.reserve (room);
+    plannedRefs.reserve (room);
+    out.refs.reserve (room);
+    pendingParts.reserve (cellCount); // one per chopped note at most
+    const size_t count = pendingParts.size();
+    const std::function<void (size_t)> write = [pending = pendingParts.data(), keys = keyIds.data(),
+                                                refs = out.refs.data()] (size_t i) { writePlanned (pending[i], keys, refs); };
+    // The time spent while the rest is planned counts as expansion time, once.
+    const bool timed = timingExpansions;
+    const double startMs = timed ? juce::Time::getMillisecondCounterHiRes() : 0.0;
+    timingExpansions = false;
+    try
+    {
+        ForkJoin::shared().run (count, write, planMore);
+    }
+    catch (...)
+    {
+        timingExpansions = timed;
+        throw;
+    }
+    timingExpansions = timed;
+    if (timed)
+        expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
+    return count;
+}
+
+void PublishedNoteListBuilder::writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous,
+                                                            size_t written)
 {
     const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
     // The lookups read only the planned ids and starts; the writes fill the records of lists no
     // one else holds yet.
-    const auto write = [this, &out] (size_t i) {
-        const auto& pending = pendingParts[i];
-        auto& records = pending.parts->records;
-        fitPartRecords (records, pending.records);
-        writeChoppedNote (*pending.source, records, keyIds.data() + pending.firstKey);
-        for (size_t k = 0; k < pending.count; ++k)
-            out.refs[pending.firstKey + k] = &records[k];
+    const std::function<void (size_t)> write = [this, &out, written] (size_t i) {
+        writePlanned (pendingParts[written + i], keyIds.data(), out.refs.data());
     };
-    constexpr size_t partsWorthSharing = 2048;
-    if (partsPlanned >= partsWorthSharing && ForkJoin::shared().helpers() > 0)
+    const size_t count = pendingParts.size() - written;
+    if ((partsPlanned >= partsWorthSharing || written > 0) && ForkJoin::shared().helpers() > 0)
     {
         // The expansion time then holds the lookups that ran beside the writes.
-        ForkJoin::shared().run (pendingParts.size(), write, [&] { refreshLookups (out, previous); });
+        ForkJoin::shared().run (count, write, [&] { refreshLookups (out, previous); });
     }
     else
     {
-        for (size_t i = 0; i < pendingParts.size(); ++i)
+        for (size_t i = 0; i < count; ++i)
             write (i);
         refreshLookups (out, previous);
     }

@@ -4,6 +4,8 @@
 #include "model/sequence/NoteStore.h"
 #include "model/sequence/PublishedNoteList.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -75,9 +77,18 @@ private:
     size_t recordsToKeep (const ExpandedParts& parts, size_t count);
     /** `records` gets exactly `count` records (on any thread: it touches that list alone). */
     static void fitPartRecords (NoteList& records, size_t count);
-    /** Writes the expansions planned in this build (on several threads when there are many),
-        while the id index and start order are refreshed from the planned keys. */
-    void writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
+    /** Writes the expansions planned in this build from pendingParts[written] on (on several
+        threads when there are many), while the id index and start order are refreshed from the
+        planned keys. */
+    void writePartsAndRefreshLookups (PublishedNoteList& out, const PublishedNoteList* previous, size_t written = 0);
+    /** How many parts a build plans before the helpers start writing them (none when the last
+        build was small, or there are no helpers: the parts are all written once planned). */
+    size_t partsPlannedBeforeSharing() const noexcept;
+    /** Whether the plan of a note fits in the room its lists have (while the helpers read them). */
+    bool fitsWhileWriting (const PublishedNoteList& out, const NoteData& note, bool isChopped) const noexcept;
+    /** Writes the expansions planned so far on the helpers and this thread, while this thread
+        runs planMore first (which plans only notes that fit); the count written. */
+    size_t writePlannedPartsWhile (PublishedNoteList& out, size_t cellCount, const std::function<void()>& planMore);
     /** buildLookups from the keys of the list being built. */
     void buildLookupsFromKeys (PublishedNoteList& list);
 
@@ -91,6 +102,9 @@ private:
         size_t count = 0;
         size_t records = 0; ///< the parts and the idle records kept after them
     };
+    /** Fits and writes one planned expansion's records and fills in their places in the list
+        (its pointers start at refs, the plan's part ids at keyIds): it touches nothing else. */
+    static void writePlanned (const PendingParts& pending, const int* keyIds, const NoteData** refs);
     std::vector<PendingParts> pendingParts;
     size_t partsPlanned = 0;
     /** Per note of the list being built, in list order: its id and start. Read by the lookups
