@@ -143,6 +143,23 @@ TEST (CurveEvaluation, ExtractSubCurve)
     ASSERT_EQ (inner.size(), 3u); // the point within 0.001 of the start is dropped
     EXPECT_NEAR (inner[1].time, 0.2, 1e-12);
     EXPECT_DOUBLE_EQ (inner[1].value, 0.9);
+
+    // A cut into storage that holds other points (a refilled part's) writes over every field.
+    AutomationPoint bent = ap (0.3, 0.7);
+    bent.handleInX = -0.1, bent.handleInY = 0.2, bent.handleOutX = 0.1, bent.handleOutY = -0.2, bent.broken = true;
+    for (const size_t held : { 1, 2, 3, 6 })
+    {
+        SCOPED_TRACE (held);
+        std::vector<AutomationPoint> reused (held, bent);
+        extractSubCurve (withInner, 0.5, 1.0, reused);
+        EXPECT_TRUE (reused == inner);
+        reused.assign (held, bent);
+        reused.reserve (16);
+        extractSubCurve (ramp, 0.5, 0.75, reused);
+        EXPECT_TRUE (reused == cut);
+        extractSubCurve (ramp, 0.5, 0.50005, reused);
+        EXPECT_TRUE (reused.empty());
+    }
 }
 
 TEST (CurveEvaluation, ExpressionBaseLineOwnsItsCopy)

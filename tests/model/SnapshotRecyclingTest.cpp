@@ -425,6 +425,9 @@ TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
         { "sixty-five", 65, 0.1, true, 0.0, 1.0, false },
         { "a range with lead-in and tail", 60, 0.2, true, 0.1, 0.8, false },
         { "fewer slices", 40, 0.1, true, 0.0, 1.0, false },
+        // Far more parts than the last publication: its plan outgrows the room the lists were
+        // given while the first parts are written.
+        { "a hundred and sixty", 160, 0.1, true, 0.0, 1.0, false },
         { "no cuts: each note plays whole", 0, 0.1, true, 0.0, 1.0, false },
         { "rhythm", 64, 0.3, true, 0.0, 1.0, true },
     };
