@@ -65,16 +65,43 @@ void PublishedNoteListBuilder::begin()
 void PublishedNoteListBuilder::finish()
 {
     ids.endPass();
+    // The pass listed its expansions in list order: by source they are looked up and compared.
+    // A source listed twice keeps the expansion listed last.
+    const auto bySource = [] (const SourceExpansion& a, const SourceExpansion& b) noexcept {
+        return std::less<const NoteData*>() (a.source, b.source);
+    };
+    std::stable_sort (nextExpansions.begin(), nextExpansions.end(), bySource);
+    size_t kept = 0;
+    for (size_t i = 0; i < nextExpansions.size(); ++i)
+    {
+        if (kept > 0 && nextExpansions[kept - 1].source == nextExpansions[i].source)
+            --kept;
+        if (kept != i)
+            nextExpansions[kept] = std::move (nextExpansions[i]);
+        ++kept;
+    }
+    nextExpansions.resize (kept);
     // What this pass did not play again may still be read through the lists published before:
     // it waits among the dropped ones until no list holds it.
-    for (auto& [source, expansion] : expansions)
+    auto next = nextExpansions.begin();
+    for (auto& old : expansions)
     {
-        const auto next = nextExpansions.find (source);
-        if (next == nextExpansions.end() || next->second.notes != expansion.notes)
-            droppedExpansions.push_back (std::move (expansion.notes));
+        next = std::lower_bound (next, nextExpansions.end(), old, bySource);
+        if (next == nextExpansions.end() || next->source != old.source || next->expansion.notes != old.expansion.notes)
+            droppedExpansions.push_back (std::move (old.expansion.notes));
     }
     expansions.swap (nextExpansions);
     nextExpansions.clear();
+}
+
+const PublishedNoteListBuilder::Expansion* PublishedNoteListBuilder::expansionOf (const NoteData& note) const noexcept
+{
+    const auto found = std::lower_bound (expansions.begin(), expansions.end(), &note,
+                                         [] (const SourceExpansion& e, const NoteData* source) noexcept {
+                                             return std::less<const NoteData*>() (e.source, source);
+                                         });
+    return found != expansions.end() && found->source == &note && found->expansion.source.get() == &note ? &found->expansion
+                                                                                                          : nullptr;
 }
 
 std::shared_ptr<ExpandedParts> PublishedNoteListBuilder::takeSpareExpansion()
@@ -219,9 +246,10 @@ void PublishedNoteListBuilder::fitPartRecords (NoteList& records, size_t count)
 {
     // Room to spare keeps a growing chop from moving every record at each step: a slider
     // dragged up grows each list by a part or two per step, and every move of a list carries
-    // all its records and frees the old block.
+    // all its records and frees the old block. Thrice the parts moves a list once on a drag
+    // from 4 slices to 64 (twice moved it twice); the room is only reserved, not touched.
     if (records.capacity() < count)
-        records.reserve (2 * count + 8);
+        records.reserve (3 * count + 8);
     records.resize (count);
 }
 
@@ -328,9 +356,9 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
                                            const std::shared_ptr<const NoteData>& cell)
 {
     std::shared_ptr<ExpandedParts> expanded;
-    if (const auto found = expansions.find (&note); found != expansions.end() && found->second.source.get() == &note)
+    if (const auto* found = expansionOf (note))
     {
-        expanded = found->second.notes;
+        expanded = found->notes;
         for (const auto& n : *expanded)
             ids.keep (n.id);
     }
@@ -347,13 +375,13 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
         out.refs.resize (out.refs.size() + count, nullptr);
         plannedRefs.resize (out.refs.size(), 0);
         std::fill (plannedRefs.begin() + (std::ptrdiff_t) firstKey, plannedRefs.end(), 1);
-        nextExpansions[&note] = { cell, made };
+        nextExpansions.push_back ({ &note, { cell, made } });
         out.expansions.push_back (std::move (made));
         if (timingExpansions)
             expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
         return;
     }
-    nextExpansions[&note] = { cell, expanded };
+    nextExpansions.push_back ({ &note, { cell, expanded } });
     for (const auto& n : *expanded)
     {
         out.refs.push_back (&n);

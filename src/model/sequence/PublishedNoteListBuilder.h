@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace glimmerkey::model
@@ -122,7 +121,17 @@ private:
     std::vector<char> plannedRefs;
 
     ExpandedNoteIds ids;
-    std::unordered_map<const NoteData*, Expansion> expansions, nextExpansions;
+    /** An expansion by the address of its source. */
+    struct SourceExpansion
+    {
+        const NoteData* source = nullptr;
+        Expansion expansion;
+    };
+    /** The expansions the last pass listed, by source (a lookup per chopped note costs no hashing
+        or node of its own); and those this pass lists, in list order until finish() sorts them. */
+    std::vector<SourceExpansion> expansions, nextExpansions;
+    /** The expansion the last pass made of this very note, if any. */
+    const Expansion* expansionOf (const NoteData& note) const noexcept;
     /** Expansions no longer in the map that a published list may still hold; and those none holds. */
     std::vector<std::shared_ptr<ExpandedParts>> droppedExpansions, spareExpansions;
     /** Records kept idle after the parts of the expansions planned in this build, and idle ones
