@@ -132,7 +132,7 @@ private:
     std::vector<SourceExpansion> expansions, nextExpansions;
     /** The expansion the last pass made of this very note, if any. */
     const Expansion* expansionOf (const NoteData& note) const noexcept;
-    /** Expansions no longer in the map that a published list may still hold; and those none holds. */
+    /** Expansions no longer listed by source that a published list may still hold; and those none holds. */
     std::vector<std::shared_ptr<ExpandedParts>> droppedExpansions, spareExpansions;
     /** Records kept idle after the parts of the expansions planned in this build, and idle ones
         let go. */
