@@ -294,6 +294,11 @@ int chopSliceVelocity (const NoteData& source, double x)
     return sliceVelocityOf (source, x);
 }
 
+size_t mostChoppedParts (const NoteData& chopped) noexcept
+{
+    return std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3;
+}
+
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note)
 {
     if (index < out.size())
@@ -306,14 +311,14 @@ void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& 
 void appendChoppedNoteExpansion (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids)
 {
     // Room for every slice and the parts around the range at once: no regrowth copying notes.
-    out.reserve (out.size() + std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3);
+    out.reserve (out.size() + mostChoppedParts (chopped));
     size_t index = out.size();
     expandChoppedNote (chopped, out, index, ids);
 }
 
 void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out, ExpandedNoteIds& ids)
 {
-    out.reserve (std::max (chopped.chop.sliceTimes.size(), chopped.chop.rhythmRanges.size()) + 3);
+    out.reserve (mostChoppedParts (chopped));
     size_t index = 0;
     expandChoppedNote (chopped, out, index, ids);
     out.resize (index);

@@ -43,6 +43,10 @@ size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vect
                         std::vector<double>& partStarts);
 void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds);
 
+/** The most parts a chopped note may play: every slice its chop cuts, and the lead-in and tail
+    around them (one extra besides: a bound, not a count). */
+size_t mostChoppedParts (const NoteData& chopped) noexcept;
+
 /** Copy-assigns the note over out[index] when that exists, else appends it; then advances index. */
 void assignOrAppend (std::vector<NoteData>& out, size_t& index, const NoteData& note);
 

@@ -1,5 +1,6 @@
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
+#include "support/JuceAssertionLog.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +438,8 @@ TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
         notes[i].chopOn = i % 5 != 0; // some play whole between the chopped ones
     seq.replaceAllNotes (notes);
 
+    // The first parts are written while the rest is planned into the same lists: none may move.
+    const glimmerkey::test::JuceAssertionLog log;
     ExpandedNoteIds serial;
     std::vector<NoteData> expected;
     serial.beginPass(); // the first publication, of the notes' own short chops
@@ -463,6 +466,7 @@ TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
         ASSERT_TRUE (withoutIds (played) == withoutIds (expected));
         reader.release();
     }
+    EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
 }
 
 TEST (SnapshotRecycling, AChopDraggedDownAndUpAgainPlaysOnlyItsOwnParts)

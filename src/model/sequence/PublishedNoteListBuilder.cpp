@@ -65,22 +65,12 @@ void PublishedNoteListBuilder::begin()
 void PublishedNoteListBuilder::finish()
 {
     ids.endPass();
-    // The pass listed its expansions in list order: by source they are looked up and compared.
-    // A source listed twice keeps the expansion listed last.
+    // The pass listed its expansions in list order (each note once): by source they are looked up
+    // and compared.
     const auto bySource = [] (const SourceExpansion& a, const SourceExpansion& b) noexcept {
         return std::less<const NoteData*>() (a.source, b.source);
     };
-    std::stable_sort (nextExpansions.begin(), nextExpansions.end(), bySource);
-    size_t kept = 0;
-    for (size_t i = 0; i < nextExpansions.size(); ++i)
-    {
-        if (kept > 0 && nextExpansions[kept - 1].source == nextExpansions[i].source)
-            --kept;
-        if (kept != i)
-            nextExpansions[kept] = std::move (nextExpansions[i]);
-        ++kept;
-    }
-    nextExpansions.resize (kept);
+    std::sort (nextExpansions.begin(), nextExpansions.end(), bySource);
     // What this pass did not play again may still be read through the lists published before:
     // it waits among the dropped ones until no list holds it.
     auto next = nextExpansions.begin();
@@ -277,8 +267,7 @@ size_t PublishedNoteListBuilder::partsPlannedBeforeSharing() const noexcept
 
 bool PublishedNoteListBuilder::fitsWhileWriting (const PublishedNoteList& out, const NoteData& note, bool isChopped) const noexcept
 {
-    // At most every slice a chopped note is cut into, and the lead-in and tail around them.
-    const size_t most = isChopped ? std::max (note.chop.sliceTimes.size(), note.chop.rhythmRanges.size()) + 3 : 1;
+    const size_t most = isChopped ? mostChoppedParts (note) : 1;
     return pendingParts.size() < pendingParts.capacity() && out.refs.size() + most <= out.refs.capacity()
            && keyIds.size() + most <= keyIds.capacity() && keyStarts.size() + most <= keyStarts.capacity()
            && plannedRefs.size() + most <= plannedRefs.capacity();
@@ -297,22 +286,18 @@ size_t PublishedNoteListBuilder::writePlannedPartsWhile (PublishedNoteList& out,
     out.refs.reserve (room);
     pendingParts.reserve (cellCount); // one per chopped note at most
     const size_t count = pendingParts.size();
-    const std::function<void (size_t)> write = [pending = pendingParts.data(), keys = keyIds.data(),
-                                                refs = out.refs.data()] (size_t i) { writePlanned (pending[i], keys, refs); };
-    // The time spent while the rest is planned counts as expansion time, once.
+    const PendingParts* const pending = pendingParts.data();
+    const int* const keys = keyIds.data();
+    const NoteData** const refs = out.refs.data();
+    const std::function<void (size_t)> write = [pending, keys, refs] (size_t i) { writePlanned (pending[i], keys, refs); };
+    // The whole run counts as expansion time: the plan inside it is not timed again.
     const bool timed = timingExpansions;
     const double startMs = timed ? juce::Time::getMillisecondCounterHiRes() : 0.0;
-    timingExpansions = false;
-    try
     {
+        const juce::ScopedValueSetter<bool> untimed (timingExpansions, false);
         ForkJoin::shared().run (count, write, planMore);
     }
-    catch (...)
-    {
-        timingExpansions = timed;
-        throw;
-    }
-    timingExpansions = timed;
+    jassert (pendingParts.data() == pending && keyIds.data() == keys && out.refs.data() == refs); // none moved
     if (timed)
         expansionTime += juce::Time::getMillisecondCounterHiRes() - startMs;
     return count;
