@@ -137,7 +137,10 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     const auto* const known = keysKnown ? previous->refs.data() : nullptr;
     const std::size_t knownCount = keysKnown ? previous->refs.size() : 0;
     lastBuilt = nullptr;
-    const auto add = [&] (std::size_t i) {
+    // An edit among tens of thousands of whole notes runs the first loop alone: it counts in a
+    // local of its own and the plan below takes a copy of `add`, so that nothing the loop reads
+    // is reachable from the closure handed on (which would be read back after every note).
+    const auto add = [this, &out, &cells, &chopped, known, knownCount] (std::size_t i) {
         const NoteData* note = cells[i].get();
         if (chopped[i] != 0)
             addChopped (out, *note, cells[i]);
@@ -146,20 +149,28 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
         else
             addWhole (out, *note);
     };
-    std::size_t next = 0;
     const std::size_t firstShare = partsPlannedBeforeSharing();
-    while (next < cells.size() && partsPlanned < firstShare)
-        add (next++);
+    std::size_t first = 0;
+    if (firstShare == std::numeric_limits<std::size_t>::max())
+        for (; first < cells.size(); ++first)
+            add (first);
+    else
+        for (; first < cells.size() && partsPlanned < firstShare; ++first)
+            add (first);
     std::size_t written = 0;
-    if (next < cells.size())
+    if (first < cells.size())
     {
-        written = writePlannedPartsWhile (out, cells.size(), [&] {
-            while (next < cells.size() && fitsWhileWriting (out, *cells[next], chopped[next] != 0))
-                add (next++);
+        std::size_t next = first;
+        written = writePlannedPartsWhile (out, cells.size(), [this, &out, &cells, &chopped, add, &next] {
+            std::size_t i = next;
+            for (; i < cells.size() && fitsWhileWriting (out, *cells[i], chopped[i] != 0); ++i)
+                add (i);
+            next = i;
         });
-        while (next < cells.size())
-            add (next++);
+        for (std::size_t i = next; i < cells.size(); ++i)
+            add (i);
     }
+    lastPartsPlanned = partsPlanned;
     writePartsAndRefreshLookups (out, previous, written);
     // The keys stay for the next build (the next one starts its own lists afresh).
     lastKeyIds.swap (keyIds);
@@ -257,9 +268,10 @@ size_t PublishedNoteListBuilder::partsPlannedBeforeSharing() const noexcept
     // A big expansion goes to the helpers in two goes: they write the parts of the first notes
     // while this thread plans the rest, instead of waiting for the whole plan. Writing a part
     // takes about a dozen times as long as planning it, so each helper's share of the first go is
-    // about a thirteenth of what the last build listed (the plan of a step is like the last's).
+    // about a thirteenth of the parts the last build planned (the plan of a step is like the
+    // last's). A build that planned few (an edit among whole notes) gives no reason to split.
     const auto helpers = (size_t) ForkJoin::shared().helpers();
-    const size_t expected = lastKeyIds.size();
+    const size_t expected = lastPartsPlanned;
     if (helpers == 0 || expected < 2 * partsWorthSharing)
         return std::numeric_limits<size_t>::max();
     return std::max<size_t> (partsWorthSharing / 4, expected * helpers / (helpers + 12));

@@ -106,6 +106,7 @@ private:
     static void writePlanned (const PendingParts& pending, const int* keyIds, const NoteData** refs);
     std::vector<PendingParts> pendingParts;
     size_t partsPlanned = 0;
+    size_t lastPartsPlanned = 0; ///< by the last build of cells
     /** Per note of the list being built, in list order: its id and start. Read by the lookups
         while the planned parts' records are written. */
     std::vector<int> keyIds;
