@@ -161,9 +161,9 @@ void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::C
     if (first < cells.size())
     {
         std::size_t next = first;
-        written = writePlannedPartsWhile (out, cells.size(), [this, &out, &cells, &chopped, add, &next] {
+        written = writePlannedPartsWhile (out, cells.size(), [this, &cells, &chopped, add, &next] (std::size_t room) {
             std::size_t i = next;
-            for (; i < cells.size() && fitsWhileWriting (out, *cells[i], chopped[i] != 0); ++i)
+            for (; i < cells.size() && keyIds.size() + (chopped[i] != 0 ? mostChoppedParts (*cells[i]) : 1) <= room; ++i)
                 add (i);
             next = i;
         });
@@ -277,20 +277,14 @@ size_t PublishedNoteListBuilder::partsPlannedBeforeSharing() const noexcept
     return std::max<size_t> (partsWorthSharing / 4, expected * helpers / (helpers + 12));
 }
 
-bool PublishedNoteListBuilder::fitsWhileWriting (const PublishedNoteList& out, const NoteData& note, bool isChopped) const noexcept
-{
-    const size_t most = isChopped ? mostChoppedParts (note) : 1;
-    return pendingParts.size() < pendingParts.capacity() && out.refs.size() + most <= out.refs.capacity()
-           && keyIds.size() + most <= keyIds.capacity() && keyStarts.size() + most <= keyStarts.capacity()
-           && plannedRefs.size() + most <= plannedRefs.capacity();
-}
-
 size_t PublishedNoteListBuilder::writePlannedPartsWhile (PublishedNoteList& out, size_t cellCount,
-                                                         const std::function<void()>& planMore)
+                                                         const std::function<void (size_t)>& planMore)
 {
     // The helpers read the plan's lists while this thread appends to them: each gets room first
     // (about half as much again as the last build listed), and the plan stops short of a note
-    // that might not fit, so that none of them moves. The writers hold their storage directly.
+    // that might not fit, so that none of them moves. The lists grow together (a key, a start
+    // and a place per note listed, a planned flag at most), so the keys' count stands for all.
+    // The writers hold their storage directly.
     const size_t room = keyIds.size() + lastKeyIds.size() + lastKeyIds.size() / 2 + 256;
     keyIds.reserve (room);
     keyStarts.reserve (room);
@@ -307,7 +301,7 @@ size_t PublishedNoteListBuilder::writePlannedPartsWhile (PublishedNoteList& out,
     const double startMs = timed ? juce::Time::getMillisecondCounterHiRes() : 0.0;
     {
         const juce::ScopedValueSetter<bool> untimed (timingExpansions, false);
-        ForkJoin::shared().run (count, write, planMore);
+        ForkJoin::shared().run (count, write, [&planMore, room] { planMore (room); });
     }
     jassert (pendingParts.data() == pending && keyIds.data() == keys && out.refs.data() == refs); // none moved
     if (timed)
@@ -321,9 +315,7 @@ void PublishedNoteListBuilder::writePartsAndRefreshLookups (PublishedNoteList& o
     const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
     // The lookups read only the planned ids and starts; the writes fill the records of lists no
     // one else holds yet.
-    const std::function<void (size_t)> write = [this, &out, written] (size_t i) {
-        writePlanned (pendingParts[written + i], keyIds.data(), out.refs.data());
-    };
+    const auto write = [this, &out, written] (size_t i) { writePlanned (pendingParts[written + i], keyIds.data(), out.refs.data()); };
     const size_t count = pendingParts.size() - written;
     if ((partsPlanned >= partsWorthSharing || written > 0) && ForkJoin::shared().helpers() > 0)
     {

@@ -83,11 +83,10 @@ private:
     /** How many parts a build plans before the helpers start writing them (none when the last
         build was small, or there are no helpers: the parts are all written once planned). */
     size_t partsPlannedBeforeSharing() const noexcept;
-    /** Whether the plan of a note fits in the room its lists have (while the helpers read them). */
-    bool fitsWhileWriting (const PublishedNoteList& out, const NoteData& note, bool isChopped) const noexcept;
     /** Writes the expansions planned so far on the helpers and this thread, while this thread
-        runs planMore first (which plans only notes that fit); the count written. */
-    size_t writePlannedPartsWhile (PublishedNoteList& out, size_t cellCount, const std::function<void()>& planMore);
+        runs planMore (room) first, which plans only notes whose parts keep the count of keys
+        within the room the lists were given; the count written. */
+    size_t writePlannedPartsWhile (PublishedNoteList& out, size_t cellCount, const std::function<void (size_t)>& planMore);
     /** buildLookups from the keys of the list being built. */
     void buildLookupsFromKeys (PublishedNoteList& list);
 
