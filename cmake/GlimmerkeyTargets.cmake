@@ -57,6 +57,14 @@ juce_add_plugin(Glimmerkey
     VST3_CATEGORIES Fx
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# Only the VST3 entry points leave the module: JUCE's symbols and ours stay private, so the plug-in
+# never binds to a host's own JUCE or another plug-in's, and carries no process-wide unique
+# symbols. Both plug-in modules stay loaded once opened (-z nodelete): helper threads and
+# thread-local destructors of ours may outlive a host's dlclose, and must not find their code gone.
+set(gk_vst3_exports "${CMAKE_CURRENT_LIST_DIR}/vst3-exports.map")
+target_link_options(Glimmerkey_VST3 PRIVATE "-Wl,--version-script=${gk_vst3_exports}" "-Wl,-z,nodelete")
+set_property(TARGET Glimmerkey_VST3 APPEND PROPERTY LINK_DEPENDS "${gk_vst3_exports}")
+
 # Clang links no sanitizer runtime into a shared object: the sanitized program that loads the
 # plug-in brings it. JUCE has the linker refuse a plug-in's undefined symbols; -z undefs (last on
 # the line, so it wins) leaves those of the runtime to the program.

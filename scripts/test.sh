@@ -11,6 +11,12 @@ source scripts/env.sh
 # Clang (Debian's clang-14) compiles this sanitizer build in about half the processor time GCC
 # takes, with the same AddressSanitizer and UBSan checks; the other scripts build with the system's
 # GCC, so both compilers see every change. The compiler is chosen when build-asan is first made.
+# The Release plug-ins a user installs are tested too (CTest label "release": opened in a plain
+# process, played in the test host and the CLAP test host). They are scripts/run.sh's build, in
+# its folder and with its compiler, so a run after it builds nothing more; the folder is made here
+# before the sanitizer build fills the compiler cache, so on a fresh machine it is set up as
+# run.sh's own would be.
+env -u CC -u CXX cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_TESTS=ON -DGK_BENCHMARKS=ON -DGK_UNITY=ON
 
@@ -37,6 +43,7 @@ window_run=$!
 
 status=0
 nice -n 10 cmake --build build-asan -j "$jobs" || status=$?
+[ "$status" -ne 0 ] || nice -n 10 cmake --build build-release -j "$jobs" --target Glimmerkey_VST3 Glimmerkey_CLAP || status=$?
 
 # The other tests; GUI ones among them get a virtual display. Each test program runs as one CTest
 # entry (or a few shards); the count of the tests inside them comes from their result files.

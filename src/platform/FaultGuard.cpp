@@ -29,10 +29,31 @@ struct GuardFrame
     GuardFrame* previous;
 };
 
-// Initial-exec TLS: reading it from the signal handler is one load, and the first touch on a
-// new thread (the audio thread) never calls into the loader.
-__attribute__ ((tls_model ("initial-exec"))) thread_local GuardFrame* currentFrame = nullptr;
-__attribute__ ((tls_model ("initial-exec"))) thread_local bool altStackChecked = false;
+// Each thread's innermost guard is kept under a thread key, not in a thread_local. A module that
+// hosts open with dlopen gets its thread-locals from the loader on first touch, which may allocate
+// and take the loader's lock: the signal handler, which runs on whichever thread faulted (often
+// one that never entered a guard), must not call into the loader. pthread_getspecific is a plain
+// read of the thread's key table, and answers null on a thread that never set the key. (The
+// initial-exec model would avoid the loader too, but it makes the whole module ask for static TLS,
+// which a host that opened other modules first cannot give it.)
+pthread_key_t frameKey {};
+std::atomic<bool> frameKeyCreated { false };
+
+// What the value under altStackKey holds once a thread's alternate stack was looked at and none of
+// ours was handed out (the thread had one, or the pool was taken): looked at, nothing to give back.
+void* const altStackLookedAt = reinterpret_cast<void*> ((std::intptr_t) -1);
+
+GuardFrame* currentFrame() noexcept
+{
+    return frameKeyCreated.load (std::memory_order_acquire) ? static_cast<GuardFrame*> (pthread_getspecific (frameKey))
+                                                            : nullptr;
+}
+
+void setCurrentFrame (GuardFrame* frame) noexcept
+{
+    if (frameKeyCreated.load (std::memory_order_acquire))
+        pthread_setspecific (frameKey, frame);
+}
 
 std::array<struct sigaction, handledSignals.size()> previousActions {};
 std::atomic<bool> handlersInstalled { false };
@@ -98,7 +119,7 @@ void passOn (int sig, siginfo_t* info, void* context)
 
 void faultHandler (int sig, siginfo_t* info, void* context)
 {
-    auto* frame = currentFrame;
+    auto* frame = currentFrame();
     // Only a fault the processor raised counts (si_code > 0), not a signal sent with kill().
     if (frame != nullptr && info != nullptr && info->si_code > 0 && catchesSignal (frame->catches, sig))
     {
@@ -117,6 +138,8 @@ void faultHandler (int sig, siginfo_t* info, void* context)
 
 void returnAltStack (void* slotPlusOne)
 {
+    if (slotPlusOne == altStackLookedAt)
+        return; // none of ours: leave the thread's own stack alone
     const auto slot = (int) (reinterpret_cast<std::intptr_t> (slotPlusOne) - 1);
     stack_t off {};
     off.ss_flags = SS_DISABLE;
@@ -127,9 +150,11 @@ void returnAltStack (void* slotPlusOne)
 
 void ensureAltStack() noexcept
 {
-    if (altStackChecked)
+    // The key's value says whether this thread was looked at (null: never). Without the key (the
+    // handlers not installed yet) there is nothing to catch a fault with anyway.
+    if (! altStackKeyCreated.load() || pthread_getspecific (altStackKey) != nullptr)
         return;
-    altStackChecked = true;
+    pthread_setspecific (altStackKey, altStackLookedAt);
 
     stack_t current {};
     if (sigaltstack (nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0)
@@ -159,8 +184,7 @@ void ensureAltStack() noexcept
         altStacksInUse.fetch_and (~(1u << slot));
         return;
     }
-    if (altStackKeyCreated.load())
-        pthread_setspecific (altStackKey, reinterpret_cast<void*> ((std::intptr_t) slot + 1));
+    pthread_setspecific (altStackKey, reinterpret_cast<void*> ((std::intptr_t) slot + 1));
 }
 
 /** Takes our handlers out when this library is unloaded or the process ends. */
@@ -191,6 +215,8 @@ void FaultGuard::install()
     }
     if (! altStackKeyCreated.load() && pthread_key_create (&altStackKey, returnAltStack) == 0)
         altStackKeyCreated.store (true);
+    if (! frameKeyCreated.load() && pthread_key_create (&frameKey, nullptr) == 0)
+        frameKeyCreated.store (true, std::memory_order_release);
 
     for (size_t i = 0; i < handledSignals.size(); ++i)
     {
@@ -219,6 +245,8 @@ void FaultGuard::uninstall()
     // The key's destructor lives in this library: no thread may call it once we are gone.
     if (altStackKeyCreated.exchange (false))
         pthread_key_delete (altStackKey);
+    if (frameKeyCreated.exchange (false))
+        pthread_key_delete (frameKey);
 }
 
 FaultGuard::Result FaultGuard::call (void (*function) (void*), void* context, Catches catches)
@@ -230,25 +258,25 @@ FaultGuard::Result FaultGuard::call (void (*function) (void*), void* context, Ca
     frame.signal = 0;
     frame.codeAddress = 0;
     frame.dataAddress = 0;
-    frame.previous = currentFrame;
+    frame.previous = currentFrame();
 
     if (sigsetjmp (frame.env, 0) == 0)
     {
-        currentFrame = &frame;
+        setCurrentFrame (&frame);
         try
         {
             function (context);
         }
         catch (...)
         {
-            currentFrame = frame.previous;
+            setCurrentFrame (frame.previous);
             throw; // exceptions are the caller's business; only faults end here
         }
-        currentFrame = frame.previous;
+        setCurrentFrame (frame.previous);
         return {};
     }
 
-    currentFrame = frame.previous;
+    setCurrentFrame (frame.previous);
     Result result;
     result.faulted = true;
     result.signal = frame.signal;

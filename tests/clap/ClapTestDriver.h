@@ -26,6 +26,9 @@ inline std::string givePluginAHomeOfItsOwn()
     settings.getParentDirectory().createDirectory();
     settings.replaceWithText ("{ \"clapNoteExpressions\": true }");
     setenv ("HOME", home.get().getFullPathName().toRawUTF8(), 1);
+    // A run may give the tests another build's plug-in: the Release one a user installs.
+    if (const char* other = std::getenv ("GK_TEST_CLAP_BINARY"); other != nullptr && *other != '\0')
+        return other;
     return GK_CLAP_BINARY;
 }
 

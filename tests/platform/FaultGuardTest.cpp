@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <dlfcn.h>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -108,6 +109,35 @@ TEST_F (FaultGuardTest, ArithmeticFaultsAreCaughtOnlyByScanGuards)
 TEST_F (FaultGuardTest, OutsideAGuardAFaultGoesToTheHandlerThatWasThereBefore)
 {
     EXPECT_DEATH (touchUnmappedMemory(), "");
+}
+
+// A host opens the plug-in after some of its threads started (its audio thread may start before or
+// after), and the module's per-thread state comes from the loader; a fault on any of those threads
+// inside a guard of the module is caught.
+TEST (FaultGuardInAModule, CatchesFaultsOnThreadsStartedBeforeAndAfterTheModuleWasOpened)
+{
+    std::promise<int (*)()> opened;
+    auto earlyThreadCaught = std::async (std::launch::async, [future = opened.get_future()]() mutable {
+        return future.get()();
+    });
+
+    void* module = dlopen (GK_FAULT_GUARD_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (module, nullptr) << dlerror();
+    auto install = reinterpret_cast<void (*)()> (dlsym (module, "gkModuleInstallFaultGuard"));
+    auto catchesAFault = reinterpret_cast<int (*)()> (dlsym (module, "gkModuleCatchesAFault"));
+    ASSERT_NE (install, nullptr);
+    ASSERT_NE (catchesAFault, nullptr);
+    install();
+
+    opened.set_value (catchesAFault);
+    EXPECT_EQ (earlyThreadCaught.get(), 1) << "a thread that was running before the module was opened";
+
+    int lateThreadCaught = 0;
+    std::thread late ([&] { lateThreadCaught = catchesAFault(); });
+    late.join();
+    EXPECT_EQ (lateThreadCaught, 1) << "a thread started after the module was opened";
+    EXPECT_EQ (catchesAFault(), 1) << "the thread that opened it";
+    // The module stays open: its handlers are installed in this process from here on.
 }
 
 TEST (CodeAddress, NamesTheModuleAndTheOffsetIntoIt)

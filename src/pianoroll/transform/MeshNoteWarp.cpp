@@ -1,6 +1,7 @@
 #include "pianoroll/transform/MeshNoteWarp.h"
 
 #include "model/CurveEvaluation.h"
+#include "platform/ThreadScratch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +81,8 @@ struct WarpScratch
 
 WarpScratch& warpScratch()
 {
-    static thread_local WarpScratch scratch;
-    return scratch;
+    thread_local platform::ThreadScratch<WarpScratch> scratch;
+    return scratch.get();
 }
 } // namespace
 

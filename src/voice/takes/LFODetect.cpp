@@ -1,6 +1,7 @@
 #include "voice/takes/LFODetect.h"
 
 #include "model/CurveEvaluation.h"
+#include "platform/ThreadScratch.h"
 #include "voice/takes/LfoRenderer.h"
 #include "voice/takes/LfoTrialFit.h"
 
@@ -46,8 +47,8 @@ struct SearchRoom
 
 SearchRoom& searchRoom()
 {
-    thread_local SearchRoom room;
-    return room;
+    thread_local platform::ThreadScratch<SearchRoom> room;
+    return room.get();
 }
 
 /** The median (the upper one of an even count), sorted in `room`. */
@@ -729,7 +730,8 @@ int LFODetect::find (const NoteData& note, const Options& options, Stats* stats,
     search.selected.assign (candidates.size(), true);
     mergeCandidatePointsInto (original, candidates, search.selected, trial);
 
-    thread_local TrialRoom room;
+    thread_local platform::ThreadScratch<TrialRoom> trialRoom;
+    auto& room = trialRoom.get();
     static const std::vector<PitchPoint> shapes[] = { sineShape(), triangleLfoShape(), squareShape() };
     const double factors[] = { 1.0, 0.85, 0.8 };
 

@@ -1,6 +1,7 @@
 #include "voice/takes/TakePolish.h"
 
 #include "model/CurveEvaluation.h"
+#include "platform/ThreadScratch.h"
 #include "voice/takes/SegmentFitting.h"
 
 #include <algorithm>
@@ -73,8 +74,8 @@ struct PolishScratch
 
 PolishScratch& polishScratch()
 {
-    thread_local PolishScratch scratch;
-    return scratch;
+    thread_local platform::ThreadScratch<PolishScratch> scratch;
+    return scratch.get();
 }
 
 /** The fit of the span from point `from` of the sampled curve, at (t0, y0), to (t1, y1), seen at

@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <poll.h>
 #include <sys/socket.h>
@@ -20,6 +21,9 @@ namespace glimmerkey::test::appwindow
 {
 juce::File builtVst3Bundle()
 {
+    // A run may give the journeys another build's bundle: the Release one a user installs.
+    if (const char* other = std::getenv ("GK_TEST_VST3_BUNDLE"); other != nullptr && *other != '\0')
+        return juce::File (juce::String::fromUTF8 (other));
     // The binary lies in <bundle>.vst3/Contents/x86_64-linux/.
     return juce::File (GK_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
