@@ -272,11 +272,16 @@ void HostedPluginEditor::reassertTopmost()
 {
     if (floatingWindow == nullptr || ! detached || ! steppedBehind || juce::Component::getCurrentlyModalComponent() != nullptr)
         return;
-    if (floatingWindow->getPeer() != nullptr)
-    {
+    if (floatingWindow->getPeer() == nullptr)
+        return;
+    // Back above the window by restacking the window behind it: bringing the floating window to
+    // the front would ask the window manager to activate it, which takes the keyboard away (and
+    // does nothing where no window manager runs).
+    if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop() && top != floatingWindow.get())
+        top->toBehind (floatingWindow.get());
+    else
         floatingWindow->toFront (false);
-        steppedBehind = false;
-    }
+    steppedBehind = false;
 }
 
 void HostedPluginEditor::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
