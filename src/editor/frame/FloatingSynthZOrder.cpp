@@ -4,6 +4,7 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorViews.h"
 #include "prefs/Preferences.h"
+#include "uikit/WindowStacking.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/HostedPluginEditor.h"
 
@@ -27,10 +28,10 @@ void FloatingSynthZOrder::mouseEnter (const juce::MouseEvent&)
         || juce::Component::getCurrentlyModalComponent() != nullptr)
         return;
     auto* top = ctx.window.getTopLevelComponent();
-    if (floating->getPeer() == nullptr || top == nullptr || ! top->isOnDesktop())
+    if (floating->getPeer() == nullptr || top == nullptr || top->getPeer() == nullptr)
         return;
     // A restack of the two top-level windows: neither is activated, moved or resized.
-    floating->toBehind (top);
+    uikit::stackDirectlyBelow (*floating, *top);
     view.setSteppedBehind (true);
 }
 
