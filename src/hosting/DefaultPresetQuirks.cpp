@@ -4,7 +4,8 @@ namespace glimmerkey::hosting
 {
 bool DefaultPresetQuirks::appliesTo (const juce::String& instrumentName)
 {
-    return instrumentName.trim().equalsIgnoreCase ("vital");
+    // Anywhere in the name and in any case: builds and forks name themselves around it.
+    return instrumentName.toLowerCase().contains ("vital");
 }
 
 void DefaultPresetQuirks::apply (juce::AudioProcessor& instrument, const juce::String& instrumentName)

@@ -5,9 +5,9 @@
 namespace glimmerkey::hosting
 {
 /** Settings one particular instrument needs right after it is installed to play MPE out of the
-    box: its "MPE enable" switch is turned on. They apply to that product only, matched by its
-    whole name (any letter case): a loose match would change, or hand a foreign state to, any
-    instrument whose name merely contains the same letters. No stored preset state is shipped. */
+    box: its "MPE enable" switch is turned on. They apply to every instrument whose name holds
+    that product's name anywhere, in any letter case (its builds and forks carry it inside longer
+    names); all they touch is a switch named for MPE. No stored preset state is shipped. */
 struct DefaultPresetQuirks
 {
     static bool appliesTo (const juce::String& instrumentName);

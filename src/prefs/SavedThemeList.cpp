@@ -110,13 +110,13 @@ void SavedThemeList::scanFolder (const juce::File& folder)
             themes.push_back (std::move (saved));
 }
 
-void SavedThemeList::saveCurrent (const juce::String& name)
+void SavedThemeList::saveCurrent (const juce::String& name, const ThemeStore& store)
 {
     const auto folder = themeFolder();
     folder.createDirectory();
 
     SavedTheme saved;
-    saved.theme = ThemeStore::instance().currentTheme();
+    saved.theme = store.currentTheme();
     saved.theme.name = name;
     saved.createdDate = juce::Time::getCurrentTime().toISO8601 (true);
 
@@ -131,12 +131,11 @@ void SavedThemeList::saveCurrent (const juce::String& name)
     themes.push_back (std::move (saved));
 }
 
-void SavedThemeList::apply (int index)
+void SavedThemeList::apply (int index, ThemeStore& store)
 {
     if (! juce::isPositiveAndBelow (index, static_cast<int> (themes.size())))
         return;
 
-    auto& store = ThemeStore::instance();
     auto custom = store.customTheme();
     const auto& source = themes[(size_t) index].theme;
     custom.name = source.name;

@@ -6,6 +6,8 @@
 
 namespace glimmerkey::prefs
 {
+class ThemeStore;
+
 /** A theme file as read from or written to the "Themes" folder. */
 struct SavedTheme
 {
@@ -43,11 +45,13 @@ public:
     /** Appends every readable "*.gkytheme" file directly in the folder, sorted by file name. */
     void scanFolder (const juce::File& folder);
 
-    /** Saves the selected skin under a new name as a new file (never overwriting one) and appends it. */
-    void saveCurrent (const juce::String& name);
+    /** Saves the skin selected in `store` under a new name as a new file (never overwriting one)
+        and appends it. */
+    void saveCurrent (const juce::String& name, const ThemeStore& store);
 
-    /** Copies an entry's name and colours into the Custom skin and selects it. */
-    void apply (int index);
+    /** Copies an entry's name and colours into the Custom skin of `store` (the one the window
+        paints from) and selects it. */
+    void apply (int index, ThemeStore& store);
     /** Deletes an entry's file (when it exists) and the entry; an index outside the list is ignored. */
     void remove (int index);
 

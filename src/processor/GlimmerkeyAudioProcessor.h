@@ -235,6 +235,8 @@ public:
     const glimmerkey::processor::BlockProbe& blockProbe() const noexcept { return renderer.blockProbe(); }
     ProbeCounts probeCounts() const noexcept override;
     double probePeakMs() const noexcept override { return renderer.blockProbe().fallingMaxMs(); }
+    double probeOverrunMeter() const noexcept override { return renderer.blockProbe().stressMeter(); }
+    int probeLastBlockSize() const noexcept override { return renderer.blockProbe().lastBlockSize(); }
     glimmerkey::processor::BlockProbe::Second takeProbeSecond() noexcept override { return renderer.blockProbe().takeSecond(); }
     int takeProbeClicks (ProbeClicks& out) noexcept override;
     void restartProbe() noexcept override;
@@ -415,6 +417,7 @@ public:
     SynthHost& synthHost() noexcept { return instruments.synthHost(); }
     bool hostedSynthLoaded() const noexcept override { return instruments.synthHost().isLoaded(); }
     juce::String hostedSynthName() const override { return instruments.synthHost().loadedPluginName(); }
+    int hostedSynthLatencySamples() const noexcept override { return instruments.synthHost().getPluginLatencySamples(); }
     HostedSynthPresence hostedSynthPresence() const noexcept override;
     std::optional<juce::String> hostedSynthInstanceName() const override;
     juce::String hostedSynthFilePath() const override { return instruments.synthHost().getLoadedFilePath(); }

@@ -68,10 +68,11 @@ void OneShotPlayer::startLocked (int bufferIndex, float gain, bool exclusive) no
 
 void OneShotPlayer::process (juce::AudioBuffer<float>& audio, int n) noexcept
 {
-    const int request = startRequest.exchange (-1);
-    const bool locked = tryLock();
-    if (! locked)
+    // A start request stays until a block can take it: while the message thread holds the
+    // buffers, this block plays nothing and the next one starts the sound.
+    if (! tryLock())
         return;
+    const int request = startRequest.exchange (-1);
 
     if (request >= 0)
     {
@@ -107,8 +108,16 @@ void OneShotPlayer::process (juce::AudioBuffer<float>& audio, int n) noexcept
 
 void TestTone::process (juce::AudioBuffer<float>& audio, int n, double sampleRate) noexcept
 {
+    if (sampleRate <= 0.0)
+        return;
+    // A start asked for during the previous block is taken here, whole, never overwritten.
+    if (const int requested = startRequest.exchange (-1); requested >= 0)
+    {
+        remaining.store (requested);
+        phase = 0.0;
+    }
     const int r = remaining.load();
-    if (r <= 0 || sampleRate <= 0.0)
+    if (r <= 0)
         return;
     const int count = juce::jmin (r, n);
     const int fade = (int) (sampleRate * 0.002);

@@ -65,14 +65,21 @@ private:
 class TestTone
 {
 public:
-    /** Starts a tone of the given number of samples (the latency test asks for 0.2 s). */
-    void start (int samples) noexcept { remaining.store (samples); }
-    int remainingSamples() const noexcept { return remaining.load(); }
+    /** Any thread: starts a tone of the given number of samples (the latency test asks for
+        0.2 s) at the next block. */
+    void start (int samples) noexcept { startRequest.store (juce::jmax (0, samples)); }
+    /** What is left of the tone, counting a start not yet taken. */
+    int remainingSamples() const noexcept
+    {
+        const int requested = startRequest.load();
+        return requested >= 0 ? requested : remaining.load();
+    }
     /** Audio thread: adds the tone to the first samples of the block. */
     void process (juce::AudioBuffer<float>& audio, int numSamples, double sampleRate) noexcept;
 
 private:
-    std::atomic<int> remaining { 0 };
+    std::atomic<int> startRequest { -1 };
+    std::atomic<int> remaining { 0 }; ///< written by the audio thread only
     double phase = 0.0;
 };
 

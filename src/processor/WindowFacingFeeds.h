@@ -107,6 +107,10 @@ public:
     virtual ProbeCounts probeCounts() const noexcept = 0;
     /** The decaying peak of the block time. */
     virtual double probePeakMs() const noexcept = 0;
+    /** 0..60: up by one per block over its budget, down 0.1 % per block within it. */
+    virtual double probeOverrunMeter() const noexcept = 0;
+    /** The size of the newest timed block (0 before the first). */
+    virtual int probeLastBlockSize() const noexcept = 0;
     /** The largest block time, the smallest timed block and the output's peak since the last
         call; each starts again at 0. */
     virtual BlockProbe::Second takeProbeSecond() noexcept = 0;

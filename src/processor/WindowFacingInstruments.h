@@ -46,6 +46,8 @@ public:
     virtual bool hostedSynthLoaded() const noexcept = 0;
     /** The loaded hosted instrument's name, empty when none (read under the host's lock). */
     virtual juce::String hostedSynthName() const = 0;
+    /** The latency the hosted instrument reports, in samples (0 without one). */
+    virtual int hostedSynthLatencySamples() const noexcept = 0;
     /** Whether the hosted instrument is loaded and which instance plays, read in that order: the
         window attaches an editor again when the instance changes. The instance is only compared. */
     struct HostedSynthPresence

@@ -171,8 +171,15 @@ juce::File saveCustomTuning (const TuningDefinition& definition)
         const auto fileName = customTuningFileName (definition.name);
         const auto stem = fileName.dropLastCharacters ((int) std::strlen (extension));
         target = dir.getChildFile (fileName);
-        // Never overwrite another tuning that happens to share the file name.
-        for (int suffix = 2; target.exists() && platform::Utf8Text::loadFile (target, maxTuningFileBytes) != json; ++suffix)
+        // A tuning of the same name is replaced (an edited scale imported again stays one tuning);
+        // another tuning whose name only maps to the same file name is never overwritten.
+        const auto holdsOther = [&definition] (const juce::File& file) {
+            if (! file.exists())
+                return false;
+            const auto held = customTuningFromJson (platform::Utf8Text::loadFile (file, maxTuningFileBytes));
+            return ! held.has_value() || held->name != definition.name;
+        };
+        for (int suffix = 2; holdsOther (target); ++suffix)
         {
             if (suffix > 9999)
                 return {};

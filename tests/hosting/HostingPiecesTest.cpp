@@ -44,14 +44,16 @@ TEST (MappableParameter, NamesFollowTheMappingAndAMixIsNoParameter)
     EXPECT_FLOAT_EQ (heard.second, 0.5f);
 }
 
-TEST (DefaultPresetQuirks, OnlyTheProductTheyWereMadeForGetsThem)
+TEST (DefaultPresetQuirks, AnInstrumentWhoseNameHoldsTheProductsNameAnywhereGetsThem)
 {
-    for (const auto* name : { "Vital", " vital ", "VITAL", "Vitalizer", "Revital FX", "Synth" })
+    const std::pair<const char*, bool> cases[] = { { "Vital", true },      { " vital ", true }, { "VITAL", true },
+                                                   { "Vitalizer", true },  { "Revital FX", true }, { "ViTaL Audio", true },
+                                                   { "Synth", false },     { "Vita l", false } };
+    for (const auto& [name, applies] : cases)
     {
         SCOPED_TRACE (name);
         test::FakeInstrument synth { "Volume", "MPE Enabled", "MPE Enable Legacy" };
         hosting::DefaultPresetQuirks::apply (synth, name);
-        const bool applies = juce::String (name).trim().equalsIgnoreCase ("vital");
         EXPECT_EQ (synth.value (1), applies ? 1.0f : 0.0f);
         EXPECT_EQ (synth.value (2), 0.0f); // only the first switch
         EXPECT_EQ (synth.value (0), 0.0f);

@@ -40,7 +40,7 @@ TEST_F (SavedThemeListTest, SavedFileNamesAreSanitisedAndUnique)
     const auto unicode = juce::String::fromUTF8 ("Ünïcode");
     for (auto name : { juce::String ("My Theme: b?"), unicode, juce::String ("..."), juce::String ("x"),
                        juce::String ("x"), juce::String ("x") })
-        list.saveCurrent (name);
+        list.saveCurrent (name, ThemeStore::instance());
 
     juce::StringArray files;
     for (const auto& e : list.entries())
@@ -55,7 +55,7 @@ TEST_F (SavedThemeListTest, FileFormatIsOneLineWithHexColours)
 {
     ThemeStore::instance().setCurrentIndex (1); // Verdant, any skin can be saved
     SavedThemeList list;
-    list.saveCurrent ("Green");
+    list.saveCurrent ("Green", ThemeStore::instance());
     const auto text = themeFile ("Green.gkytheme").loadFileAsString();
 
     EXPECT_TRUE (text.startsWith (R"({"name": "Green", "version": 1, "background": "ffffffff", "headerBg": "ff111811", )"));
@@ -111,7 +111,7 @@ TEST_F (SavedThemeListTest, ApplyCopiesIntoCustomAndRoundTripsLowAlpha)
     ThemeStore::instance().setCurrentIndex (ThemeStore::customThemeIndex);
 
     SavedThemeList list;
-    list.saveCurrent ("Faint");
+    list.saveCurrent ("Faint", ThemeStore::instance());
     ThemeStore::instance().resetForTesting();
     auto faded = ThemeStore::instance().customTheme();
     faded.gridOpacity = 0.4f;
@@ -120,10 +120,10 @@ TEST_F (SavedThemeListTest, ApplyCopiesIntoCustomAndRoundTripsLowAlpha)
     SavedThemeList reloaded;
     reloaded.reload();
     ASSERT_EQ (reloaded.entries().size(), 1u);
-    reloaded.apply (5);
+    reloaded.apply (5, ThemeStore::instance());
     EXPECT_EQ (ThemeStore::instance().currentIndex(), 0);
 
-    reloaded.apply (0);
+    reloaded.apply (0, ThemeStore::instance());
     const auto& applied = ThemeStore::instance().currentTheme();
     EXPECT_EQ (ThemeStore::instance().currentIndex(), ThemeStore::customThemeIndex);
     EXPECT_EQ (applied.name, "Faint");
@@ -131,6 +131,14 @@ TEST_F (SavedThemeListTest, ApplyCopiesIntoCustomAndRoundTripsLowAlpha)
     EXPECT_EQ (applied.accent, 0x7fffffffu);
     EXPECT_EQ (applied.buttonBg, 0xff0a0e18u);
     EXPECT_EQ (applied.gridOpacity, 0.4f);
+
+    // Into the store it is handed: the window's own, whatever the process-wide one holds.
+    ThemeStore::instance().resetForTesting();
+    ThemeStore windows;
+    reloaded.apply (0, windows);
+    EXPECT_EQ (windows.currentIndex(), ThemeStore::customThemeIndex);
+    EXPECT_EQ (windows.currentTheme().name, "Faint");
+    EXPECT_EQ (ThemeStore::instance().currentIndex(), 0);
 }
 
 TEST_F (SavedThemeListTest, EverySkinRoundTripsThroughAFile)
@@ -142,7 +150,7 @@ TEST_F (SavedThemeListTest, EverySkinRoundTripsThroughAFile)
         SCOPED_TRACE (expected.name);
 
         SavedThemeList list;
-        list.saveCurrent (expected.name);
+        list.saveCurrent (expected.name, ThemeStore::instance());
         const auto back = prefs::readThemeFile (list.entries().back().file);
         EXPECT_EQ (back.theme.name, expected.name);
         for (int i = 0; i < Theme::numColours; ++i)

@@ -77,18 +77,23 @@ TEST (MessageThreadHandoffs, TheWindowTakesTheTableOverAndGivesItBack)
     EXPECT_TRUE (handoffs.isOwnTimerRunning());
 }
 
-TEST (RecordedNoteDrain, NotesGoToTheArmedPatternWithUndoAndTheDiagnosticGhostThere)
+TEST (RecordedNoteDrain, NotesGoToTheArmedPatternWithUndoAndTheDiagnosticGhostToTheMainSequence)
 {
     GlimmerkeyAudioProcessor processor;
     processor.handoffs().attachWindow(); // the test runs the drain itself
     auto& prefs = prefs::Preferences::instance();
     const bool ghosts = prefs.recordRawAndSimplified;
+    const bool lfos = prefs.recordCaptureLFOs;
     prefs.recordRawAndSimplified = true;
+    prefs.recordCaptureLFOs = true;
+    juce::StringArray log;
+    processor.recordedNoteDrain().setWindowHooks ({ {}, {}, {}, [&log] (const juce::String& line) { log.add (line); } });
 
     auto& arrangement = processor.arrangement();
     auto& pattern = arrangement.addPattern ("Take", 8.0);
     arrangement.setArmedPattern (pattern.id);
     auto& target = *pattern.sequence();
+    auto& main = processor.getMainSequence();
 
     // A raw take: a note recorded with its pitch curve.
     auto& handoff = processor.midiRecorder().getHandoff();
@@ -101,26 +106,50 @@ TEST (RecordedNoteDrain, NotesGoToTheArmedPatternWithUndoAndTheDiagnosticGhostTh
     ASSERT_TRUE (handoff.post (take));
     ASSERT_EQ (processor.recordedNoteDrain().run(), 1);
 
-    // The processed note and its red ghost went to the armed pattern, not the main sequence.
+    // The processed note went to the armed pattern; its red ghost to the main sequence.
     const auto notes = target.copyNotes();
-    ASSERT_EQ (notes.size(), 2u);
-    EXPECT_EQ (processor.getMainSequence().noteCount(), 0);
+    ASSERT_EQ (notes.size(), 1u);
     EXPECT_FALSE (notes[0].ghosted);
     EXPECT_FALSE (notes[0].rawTake);
-    EXPECT_TRUE (notes[1].ghosted);
-    EXPECT_EQ (notes[1].colourA, 0xffef4444u);
-    EXPECT_EQ (notes[1].colourB, 0xffb91c1cu);
-    EXPECT_EQ (notes[1].pointColour, 0xffef4444u);
-    EXPECT_FLOAT_EQ (notes[1].lineWidth, 0.12f);
-    EXPECT_TRUE (notes[1].pitchLfos.empty());
+    const auto ghostsInMain = main.copyNotes();
+    ASSERT_EQ (ghostsInMain.size(), 1u);
+    const auto& ghost = ghostsInMain[0];
+    EXPECT_TRUE (ghost.ghosted);
+    EXPECT_EQ (ghost.colourA, 0xffef4444u);
+    EXPECT_EQ (ghost.colourB, 0xffb91c1cu);
+    EXPECT_EQ (ghost.pointColour, 0xffef4444u);
+    EXPECT_FLOAT_EQ (ghost.lineWidth, 0.12f);
+    EXPECT_TRUE (ghost.pitchLfos.empty());
 
-    // Undo on the model the take went into takes both out.
+    // Each step of the note's way in was logged, in order, ending with the id it got.
+    const juce::StringArray starts { "drain: note pts=", "  -> LFODetect::run", "  <- LFODetect ok, captured=", "  -> RecordSimplify",
+                                     "  <- RecordSimplify ok pts=", "  -> TakePolish", "  <- TakePolish ok", "  -> addNoteWithData",
+                                     "  <- note added id=" + juce::String (notes[0].id) };
+    ASSERT_EQ (log.size(), starts.size()) << log.joinIntoString ("\n");
+    for (int i = 0; i < starts.size(); ++i)
+        EXPECT_TRUE (log[i].startsWith (starts[i])) << log[i];
+
+    // Undo on each model takes out what the take put there.
     ASSERT_TRUE (target.canUndo());
     target.undo();
     EXPECT_EQ (target.noteCount(), 0);
-    EXPECT_FALSE (processor.getMainSequence().canUndo());
+    ASSERT_TRUE (main.canUndo());
+    main.undo();
+    EXPECT_EQ (main.noteCount(), 0);
+
+    // With the diagnostics off nothing is logged and no ghost is kept.
+    prefs.recordRawAndSimplified = false;
+    log.clear();
+    take.curves = handoff.takeCurves();
+    for (int i = 0; i <= 20; ++i)
+        take.curves->pitch.append (2.0 + i * 0.05, 0.3 * std::sin (i * 0.7));
+    ASSERT_TRUE (handoff.post (take));
+    ASSERT_EQ (processor.recordedNoteDrain().run(), 1);
+    EXPECT_TRUE (log.isEmpty());
+    EXPECT_EQ (main.noteCount(), 0);
 
     prefs.recordRawAndSimplified = ghosts;
+    prefs.recordCaptureLFOs = lfos;
 }
 
 TEST (RecordedNoteDrain, TakesAtMost48NotesPerRun)

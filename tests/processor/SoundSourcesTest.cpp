@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace glimmerkey::processor;
@@ -128,6 +130,72 @@ TEST (OneShots, ANinthSoundStealsTheLongestPlayingVoice)
     for (int v = 0; v < 8; ++v)
         playingPad3 += player.voiceBuffer (v) == 3 ? 1 : 0;
     EXPECT_EQ (playingPad3, 1);
+}
+
+// The voice panel's audition asks for a start; a block that finds the buffers busy (the panel is
+// replacing a pad's sample) must leave the request for the next block, not drop it.
+TEST (OneShots, AStartAskedForWhileTheBuffersAreBusyPlaysAtALaterBlock)
+{
+    OneShotPlayer player;
+    juce::AudioBuffer<float> click (1, 64);
+    click.clear();
+    click.setSample (0, 0, 1.0f); // each start shows as one loud first sample
+    player.setBuffer (8, click);
+
+    std::atomic<bool> stop { false };
+    std::thread editing ([&player, &stop] {
+        juce::AudioBuffer<float> pad (1, 4096);
+        pad.clear();
+        while (! stop.load())
+            player.setBuffer (0, pad);
+    });
+    juce::AudioBuffer<float> audio (1, 1);
+    int asked = 0, played = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        if (player.startRequest.load() < 0)
+        {
+            player.startRequest = 8;
+            ++asked;
+        }
+        audio.clear();
+        player.process (audio, 1);
+        played += audio.getSample (0, 0) > 0.5f ? 1 : 0;
+    }
+    stop = true;
+    editing.join();
+    audio.clear();
+    player.process (audio, 1);
+    played += audio.getSample (0, 0) > 0.5f ? 1 : 0;
+    EXPECT_EQ (played, asked);
+}
+
+// The latency test starts its tone from the message thread while a block may be playing the
+// last one: the start must survive that block.
+TEST (TestTone, AStartDuringABlockIsNotOverwrittenByThatBlock)
+{
+    TestTone tone;
+    juce::AudioBuffer<float> audio (1, 8192);
+    int lost = 0;
+    for (int round = 0; round < 40; ++round)
+    {
+        tone.start (4000000); // a long tone is playing
+        std::atomic<bool> started { false };
+        std::thread starter ([&tone, &started] {
+            std::this_thread::sleep_for (std::chrono::microseconds (150));
+            tone.start (100000);
+            started = true;
+        });
+        while (! started.load())
+            tone.process (audio, 8192, 48000.0);
+        starter.join();
+        tone.process (audio, 8192, 48000.0);
+        const int left = tone.remainingSamples();
+        lost += (left > 100000 || left < 100000 - 2 * 8192) ? 1 : 0;
+        tone.start (0);
+        tone.process (audio, 8192, 48000.0);
+    }
+    EXPECT_EQ (lost, 0);
 }
 
 TEST (TestTone, LastsTwoTenthsOfASecondAndFadesOut)

@@ -9,7 +9,17 @@
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says so with __SANITIZE_ADDRESS__ (and has no word for UBSan, which the build turns on with
+// it); Clang only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) && __has_feature(undefined_behavior_sanitizer)
+#define GK_CANARY_SANITIZED 1
+#endif
+#endif
+#if ! defined(GK_CANARY_SANITIZED) && defined(__SANITIZE_ADDRESS__) && ! defined(__clang__)
+#define GK_CANARY_SANITIZED 1
+#endif
+#if defined(GK_CANARY_SANITIZED)
 constexpr bool sanitized = true;
 #else
 constexpr bool sanitized = false;
@@ -31,8 +41,7 @@ int addOne (int value)
 
 TEST (SanitizerCanaryDeathTest, OverflowOfABlockFromJuceIsCaught)
 {
-    if (! sanitized)
-        GTEST_SKIP() << "built without the sanitizers";
+    ASSERT_TRUE (sanitized) << "this program is built only with the sanitizers, and they are not in it";
     // MemoryBlock allocates inside JUCE's compiled (uninstrumented) library.
     EXPECT_DEATH ({
         juce::MemoryBlock block (16);
@@ -42,8 +51,7 @@ TEST (SanitizerCanaryDeathTest, OverflowOfABlockFromJuceIsCaught)
 
 TEST (SanitizerCanaryDeathTest, OverflowOfOurOwnBlockIsCaught)
 {
-    if (! sanitized)
-        GTEST_SKIP() << "built without the sanitizers";
+    ASSERT_TRUE (sanitized) << "this program is built only with the sanitizers, and they are not in it";
     EXPECT_DEATH ({
         auto block = std::make_unique<char[]> (16);
         readPastEnd (block.get(), 16);
@@ -52,8 +60,7 @@ TEST (SanitizerCanaryDeathTest, OverflowOfOurOwnBlockIsCaught)
 
 TEST (SanitizerCanaryDeathTest, UseAfterFreeOfAStringFromJuceIsCaught)
 {
-    if (! sanitized)
-        GTEST_SKIP() << "built without the sanitizers";
+    ASSERT_TRUE (sanitized) << "this program is built only with the sanitizers, and they are not in it";
     EXPECT_DEATH ({
         const char* text = nullptr;
         {
@@ -66,7 +73,6 @@ TEST (SanitizerCanaryDeathTest, UseAfterFreeOfAStringFromJuceIsCaught)
 
 TEST (SanitizerCanaryDeathTest, SignedOverflowIsCaught)
 {
-    if (! sanitized)
-        GTEST_SKIP() << "built without the sanitizers";
+    ASSERT_TRUE (sanitized) << "this program is built only with the sanitizers, and they are not in it";
     EXPECT_DEATH (addOne (INT_MAX), "signed integer overflow");
 }

@@ -234,3 +234,24 @@ TEST_F (CustomTuningsTest, ScalaImportStoresReadableFilesOnly)
     EXPECT_EQ (loaded[0].scaleCents.size(), 12u);
     EXPECT_EQ (loaded[0].sourcePath, data.getChildFile ("werckmeister_crlf.scl").getFullPathName());
 }
+
+TEST_F (CustomTuningsTest, ImportingAnEditedScaleOfATakenNameReplacesThatTuning)
+{
+    const auto scale = temp.get().getChildFile ("mine.scl");
+    const auto write = [&scale] (const char* third) {
+        ASSERT_TRUE (scale.replaceWithText (juce::String ("! mine.scl\nMy fifths\n3\n!\n100.0\n") + third + "\n2/1\n"));
+    };
+    write ("701.955");
+    const auto first = importScalaFile (scale);
+    ASSERT_TRUE (first.ok) << first.message;
+    write ("696.578");
+    const auto second = importScalaFile (scale);
+    ASSERT_TRUE (second.ok) << second.message;
+
+    EXPECT_EQ (second.definition.tuningFilePath, first.definition.tuningFilePath);
+    const auto loaded = loadCustomTunings();
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_EQ (loaded[0].name, first.definition.name);
+    ASSERT_EQ (loaded[0].scaleCents.size(), 3u);
+    EXPECT_NEAR (loaded[0].scaleCents[2], 696.578, 1e-6);
+}

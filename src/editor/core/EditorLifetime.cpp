@@ -35,6 +35,7 @@
 #include "views/synth/EditorRetirement.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
+#include "files/log/RecordDrainBreadcrumbs.h"
 #include "processor/state/ViewStateMirror.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -77,7 +78,8 @@ void EditorLifetime::open()
                                                        + (count == 1 ? " LFO captured from the take" : " LFOs captured from the take"),
                                                    4000);
                               },
-                              [roll] { return roll->pitchDivisionStep(); } });
+                              [roll] { return roll->pitchDivisionStep(); },
+                              [] (const juce::String& line) { files::RecordDrainBreadcrumbs::write (line); } });
 
     const int bound = p.boundPatternId();
     if (bound != 0 && bound != ctx.state.playlist.shownPatternId && p.arrangement().findPattern (bound) != nullptr)

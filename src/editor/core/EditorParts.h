@@ -1,11 +1,13 @@
 #pragma once
 
 #include "editor/files/EditorFileCommands.h"
+#include "editor/frame/FloatingSynthZOrder.h"
 #include "editor/frame/WindowFrame.h"
 #include "editor/header/BeatDisplayFeed.h"
 #include "editor/header/HeaderControls.h"
 #include "editor/header/HeaderMenus.h"
 #include "editor/keys/EditorKeyCommands.h"
+#include "editor/keys/SpaceBarLock.h"
 #include "editor/layout/LayoutStep.h"
 #include "editor/overlays/MidiSettingsSession.h"
 #include "editor/overlays/MpeCheckSession.h"
@@ -32,7 +34,8 @@ struct EditorParts
 {
     explicit EditorParts (EditorContext& ctx)
         : frame (ctx), layout (ctx), painter (ctx), quickStart (ctx), startup (ctx), mpeCheck (ctx), midiSettings (ctx), panels (ctx), viewState (ctx),
-          playHead (ctx), keys (ctx), voiceFileDrop (ctx), voiceSwitch (ctx), files (ctx), takes (ctx), video (ctx), menus (ctx), header (ctx), timer (ctx), perfTrace (ctx),
+          playHead (ctx), keys (ctx), voiceFileDrop (ctx), voiceSwitch (ctx), files (ctx), takes (ctx), video (ctx), menus (ctx), header (ctx), spaceLock (ctx), floatingZOrder (ctx), timer (ctx),
+          perfTrace (ctx),
           context (ctx)
     {
     }
@@ -56,6 +59,8 @@ struct EditorParts
     HeaderMenus menus;
     HeaderControls header;
     BeatDisplayFeed beatFeed;
+    SpaceBarLock spaceLock;
+    FloatingSynthZOrder floatingZOrder;
     EditorTimer timer;
     PerfTraceSession perfTrace;
 

@@ -1,13 +1,16 @@
 #include "editor/overlays/PerfOverlay.h"
 
 #include "editor/core/EditorContext.h"
+#include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/PublishTimings.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
+#include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
@@ -21,16 +24,56 @@ juce::String ms (float value)
     return juce::String (value, 2) + " ms";
 }
 
-float audioLoadPercent (EditorContext& ctx, float blockMs)
+// A timing line: its label, a blank, the time.
+juce::String timed (const char* label, float value)
 {
-    const auto& settings = processor::settingsFacet (ctx.processor());
-    const double rate = settings.hostSampleRate();
-    const int block = settings.hostBlockSize();
-    if (rate <= 0.0 || block <= 0)
-        return 0.0f;
-    return (float) (blockMs / (block / rate * 1000.0) * 100.0);
+    return juce::String (label) + " " + ms (value);
 }
 } // namespace
+
+PerfOverlay::Figures PerfOverlay::figures (EditorContext& ctx)
+{
+    auto& feeds = processor::feedsFacet (ctx.processor());
+    auto& settings = processor::settingsFacet (ctx.processor());
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    auto& transport = processor::transportFacet (ctx.processor());
+    auto& instruments = processor::instrumentsFacet (ctx.processor());
+    const auto d = feeds.diagnostics();
+    const auto& session = ctx.parts.perfTrace;
+
+    Figures f;
+    f.blockMs = (float) feeds.probePeakMs();
+    f.synthMs = d.synthPeakMs.load();
+    f.fxMs = d.fxPeakMs.load();
+    f.engineMs = d.enginePeakMs.load();
+    f.expandMs = juce::jmax (sketch.getMainSequence().publishTimings().expandPeakMs.load(), sketch.playlistExpandPeakMs());
+    f.overruns = (int) feeds.probeCounts().overTimeBlocks;
+    f.overrunMeter = (float) feeds.probeOverrunMeter();
+    f.sampleRate = settings.hostSampleRate();
+    const int seen = feeds.probeLastBlockSize();
+    f.blockSize = seen > 0 ? seen : settings.hostBlockSize();
+    const auto& paint = session.paintTimes();
+    f.paintMs = paint.totalPeak;
+    std::copy (paint.sections.begin(), paint.sections.end(), f.paintPhases.begin());
+    f.uiTickMs = session.uiTickPeak();
+    f.fps = ctx.state.overlays.perfFps;
+    f.voices = transport.activeVoiceCount();
+    f.notes = sketch.getMainSequence().noteCount();
+    f.latencySamples = settings.reportedLatencySamples();
+    f.synthLatencySamples = instruments.hostedSynthLatencySamples();
+    const auto& history = session.trace().history();
+    f.traceLines = history.size();
+    if (! history.isEmpty())
+        f.newestTraceLine = history[history.size() - 1];
+    return f;
+}
+
+float PerfOverlay::loadPercent (const Figures& f)
+{
+    if (f.sampleRate <= 0.0 || f.blockSize <= 0)
+        return 0.0f;
+    return (float) (f.blockMs / (f.blockSize / f.sampleRate * 1000.0) * 100.0);
+}
 
 juce::Colour PerfOverlay::outlineColour (float loadPercent, float overrunMeter)
 {
@@ -41,36 +84,35 @@ juce::Colour PerfOverlay::outlineColour (float loadPercent, float overrunMeter)
     return juce::Colour (0xff22c55e);
 }
 
-juce::StringArray PerfOverlay::lines (EditorContext& ctx)
+juce::StringArray PerfOverlay::lines (const Figures& f)
 {
-    auto& feeds = processor::feedsFacet (ctx.processor());
-    auto& settings = processor::settingsFacet (ctx.processor());
-    auto& sketch = processor::sketchFacet (ctx.processor());
-    auto& transport = processor::transportFacet (ctx.processor());
-    const auto d = feeds.diagnostics();
-    const float engine = d.enginePeakMs.load(), fx = d.fxPeakMs.load();
-    const float block = engine + fx;
-    const double rate = settings.hostSampleRate();
-    const int size = settings.hostBlockSize();
-    const int latency = juce::jmax (0, settings.reportedLatencySamples());
+    static const char* const phaseLabels[] = { "  prep  ", "  grid  ", "  ghosts", "  spectr", "  image ", "  headnv",
+                                               "  notes ", "  lfo   ", "  ctrl  ", "  expr  ", "  dialog" };
+    const int latency = juce::jmax (0, f.latencySamples);
 
     juce::StringArray out;
-    out.add ("AUDIO " + ms (block) + "  (" + juce::String (audioLoadPercent (ctx, block), 1) + "% of " + juce::String (size)
-             + "smp @ " + juce::String (rate / 1000.0, 1) + "k)");
-    out.add ("  synth " + ms (0.0f));
-    out.add ("  fx    " + ms (fx));
-    out.add ("  engine " + ms (engine));
-    out.add ("  expand " + ms (0.0f));
-    out.add ("  overruns 0");
-    out.add ("PAINT  " + ms (0.0f));
-    out.add ("UITICK " + ms (0.0f));
-    out.add ("FPS    " + juce::String (ctx.state.overlays.perfFps, 1));
-    out.add ("voices " + juce::String (transport.activeVoiceCount()) + "  notes "
-             + juce::String (sketch.getMainSequence().noteCount()));
+    out.add ("AUDIO " + ms (f.blockMs) + "  (" + juce::String (loadPercent (f), 1) + "% of " + juce::String (f.blockSize)
+             + "smp @ " + juce::String (f.sampleRate / 1000.0, 1) + "k)");
+    out.add (timed ("  synth ", f.synthMs));
+    out.add (timed ("  fx    ", f.fxMs));
+    out.add (timed ("  engine", f.engineMs));
+    out.add (timed ("  expand", f.expandMs));
+    out.add ("  overruns " + juce::String (f.overruns) + (f.overrunMeter > 0.5f ? "  (ACTIVE)" : ""));
+    out.add (timed ("PAINT  ", f.paintMs));
+    for (size_t i = 0; i < f.paintPhases.size(); ++i)
+        out.add (timed (phaseLabels[i], f.paintPhases[i]));
+    out.add (timed ("UITICK ", f.uiTickMs));
+    out.add ("FPS    " + juce::String (f.fps, 1));
+    out.add ("voices " + juce::String (f.voices) + "  notes " + juce::String (f.notes));
     out.add ("PDC    " + juce::String (latency) + "smp ("
-             + (rate > 0.0 ? juce::String (latency / rate * 1000.0, 1) : juce::String ("?")) + "ms)  synth 0  fx "
-             + juce::String (latency));
-    out.add ("trace: perf-trace.txt (0 s)");
+             + (f.sampleRate > 0.0 ? juce::String (latency / f.sampleRate * 1000.0, 1) : juce::String ("?")) + "ms)  synth "
+             + juce::String (f.synthLatencySamples) + "  fx " + juce::String (juce::jmax (0, latency - f.synthLatencySamples)));
+    out.add ("trace: perf-trace.txt (" + juce::String (f.traceLines) + " s)");
+    if (f.traceLines > 0)
+    {
+        const int bar = f.newestTraceLine.indexOf ("| ");
+        out.add (bar >= 0 ? f.newestTraceLine.substring (bar + 2).substring (0, 60) : juce::String());
+    }
     out.add ("F10 close   C copy report");
     return out;
 }
@@ -106,13 +148,13 @@ juce::Rectangle<int> PerfOverlay::paintOverlay (juce::Graphics& g, PaintScene& s
         o.perfFrameStartMs = now;
     }
 
-    const auto text = lines (ctx);
+    const auto f = figures (ctx);
+    const auto text = lines (f);
     const float s = scene.s;
     const auto box = boxFor (ctx.views.roll.getBounds(), text.size(), s);
-    const float block = processor::feedsFacet (ctx.processor()).diagnostics().enginePeakMs.load() + processor::feedsFacet (ctx.processor()).diagnostics().fxPeakMs.load();
     g.setColour (juce::Colour (0xe8060a12));
     g.fillRoundedRectangle (box.toFloat(), 4.0f);
-    g.setColour (outlineColour (audioLoadPercent (ctx, block), 0.0f));
+    g.setColour (outlineColour (loadPercent (f), f.overrunMeter));
     g.drawRoundedRectangle (box.toFloat(), 4.0f, 1.0f);
     g.setColour (ctx.services.themes.accent());
     g.setFont (uikit::uiMonospacedFont (11.0f));

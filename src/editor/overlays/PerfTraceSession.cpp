@@ -178,6 +178,7 @@ juce::String PerfTraceSession::report() const
     const auto d = feeds.diagnostics();
     hosting::PerfTrace::ReportFigures f;
     f.setting = setting();
+    f.lastBlockSize = feeds.probeLastBlockSize();
     const float expandPeak = juce::jmax (sketch.getMainSequence().publishTimings().expandPeakMs.load(),
                                          sketch.playlistExpandPeakMs());
     f.audioPeaks = { (float) feeds.probePeakMs(), d.synthPeakMs.load(), d.fxPeakMs.load(), d.enginePeakMs.load(), expandPeak };

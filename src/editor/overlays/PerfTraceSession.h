@@ -28,6 +28,10 @@ public:
     void recordTimerCallback (double ms) noexcept;
 
     const hosting::PerfTrace& trace() const noexcept { return lines; }
+    /** The roll's paint times while the trace is on (decaying peaks). */
+    const pianoroll::RollPaintTimings& paintTimes() const noexcept { return paintTimings; }
+    /** The decaying peak of the editor's timer callback. */
+    float uiTickPeak() const noexcept { return uiTickPeakMs; }
 
 private:
     hosting::PerfTrace::Setting setting() const;

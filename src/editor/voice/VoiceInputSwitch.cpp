@@ -1,9 +1,12 @@
 #include "editor/voice/VoiceInputSwitch.h"
 
+#include "editor/EditorServices.h"
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "editor/voice/VoicePresetCommands.h"
+#include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollState.h"
 #include "platform/CheckedNumbers.h"
 #include "platform/ExternalOpener.h"
 #include "processor/ProcessorSettings.h"
@@ -131,6 +134,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.auditionBuffer = [proc] (const juce::AudioBuffer<float>& sample) { processor::transportFacet (proc)->auditionSample (sample); };
     pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postEditorMidi (m); };
     pc.startTestTone = [proc] (int samples) { processor::transportFacet (proc)->startTestTone (samples); };
+    pc.fileChoosers = &ctx.services.fileChoosers;
     restoreVoiceRouteSlots();
 
     profiles = std::make_unique<voice::VoiceProfileService> (processor::voiceFacet (p).voiceEngineSettings(), processor::voiceFacet (p).voiceInputControls());
@@ -168,6 +172,25 @@ void VoiceInputSwitch::applyTuneBind()
         on = state.tuneBindHold ? down : bindToggledOn;
     }
     processor::voiceFacet (ctx.processor()).voiceEngineSettings().tuneGate.store (on);
+}
+
+void VoiceInputSwitch::followRollScale()
+{
+    if (ctx.views.voicePanel.keyChoice != 100)
+        return;
+    const auto& roll = ctx.views.roll.state;
+    int mask = 0xfff;
+    if (roll.scale.highlight)
+    {
+        const pianoroll::PitchGrid grid (roll.grid, roll.scale);
+        mask = 0;
+        for (int pc = 0; pc < 12; ++pc)
+            if (grid.isInScale (pc))
+                mask |= 1 << pc;
+    }
+    auto& target = processor::voiceFacet (ctx.processor()).voiceEngineSettings().tuneScaleMask;
+    if (target.load() != mask)
+        target.exchange (mask);
 }
 
 void VoiceInputSwitch::storeVoiceRouteSlots()
@@ -223,6 +246,8 @@ void VoiceInputSwitch::syncMicButton()
     auto& button = ctx.views.micButton;
     // Lit while voice mode is on, even before the device runs and the analysis can start.
     button.active = ctx.views.voicePanel.voiceInputSwitch || ctx.views.voicePanel.voiceInputEnabled;
+    // Red while RECORD is armed, so a take about to start shows in the header too.
+    button.recording = ctx.views.voicePanel.recordOnPlay;
     button.repaint();
 }
 

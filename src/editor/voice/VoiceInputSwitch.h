@@ -53,6 +53,9 @@ public:
     /** The window's tick: the tune bind (a MIDI key, the middle mouse button, Ctrl or Alt, held
         or toggled) switches live auto-tune on and off. */
     void applyTuneBind();
+    /** With Tune's key on "Roll", the auto-tune targets are the roll's highlighted scale (all
+        twelve pitch classes while the highlight is off). */
+    void followRollScale();
     void restoreVoiceRouteSlots();
 
     /** What the panel reaches: the processor's recorder and engine and these services. */

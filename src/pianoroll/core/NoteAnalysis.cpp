@@ -30,7 +30,9 @@ int detectLfoOnNote (const RollContext& context, int noteId, bool strict, bool d
         captured = voice::LFODetect::run (note, strict ? voice::LFODetect::Options::strict() : voice::LFODetect::Options::standard());
 
     constexpr double grid = 0.25;
-    voice::RecordSimplify (note, prefs.mpeHighSampleRecording, prefs.recordSimplifyMode, grid, prefs.recordSimplifyStrength,
+    // A re-run cleans an existing note like a voice take: the high-sample capture tolerances belong
+    // to notes as they are recorded, not to notes already in the sketch.
+    voice::RecordSimplify (note, false, prefs.recordSimplifyMode, grid, prefs.recordSimplifyStrength,
                            prefs.recordSimplifyStrengthExpr, captured > 0);
 
     if (prefs.recordSimplifyMode == 0 && prefs.recordSimplifyStrength >= 0.999f)

@@ -27,7 +27,8 @@ struct RollGridState
     double tuningReferenceHz = 440.0;
     /** MIDI key that fixes degree 0 of an N-step grid under the tuning; -1 none. */
     int tuningRootNote = -1;
-    /** 1: the snap tuning's root is the key root; otherwise it follows the notes played. */
-    int tuningRootMode = 0;
+    /** 1: the snap tuning's root is the key root; 0: it follows the notes played; -1: as the
+        "jiRootSource" preference says (the sketch has no choice of its own). */
+    int tuningRootMode = -1;
 };
 } // namespace glimmerkey::pianoroll

@@ -18,9 +18,16 @@ bool soundsAtRootBeat (const model::NoteData& note, double beat, bool atEnd) noe
                  : (note.startBeat - 1e-9 <= beat && beat < end - 1e-9);
 }
 
+int tuningRootSource (const RollState& state, const prefs::Preferences* preferences) noexcept
+{
+    if (state.grid.tuningRootMode >= 0)
+        return state.grid.tuningRootMode;
+    return preferences != nullptr ? preferences->jiRootSource : 0;
+}
+
 int chosenTuningRoot (const RollState& state, const prefs::Preferences& preferences)
 {
-    if (preferences.jiRootSource != 1 || ! state.scale.keyChosen)
+    if (tuningRootSource (state, &preferences) != 1 || ! state.scale.keyChosen)
         return -1;
     return theory::pitchClassOf (state.scale.root);
 }

@@ -18,6 +18,10 @@ struct RollState;
     of the note being tuned (`atEnd`), each with a 1e-9 tolerance. */
 bool soundsAtRootBeat (const model::NoteData& note, double beat, bool atEnd) noexcept;
 
+/** The sketch's root source (1 the key root, 0 the notes played), or the preference's while the
+    sketch has none; 0 without either. */
+int tuningRootSource (const RollState& state, const prefs::Preferences* preferences) noexcept;
+
 /** The pitch class of the chosen key when the snap tuning's root follows it (the root source
     setting is the key and a key is chosen), else -1. */
 int chosenTuningRoot (const RollState& state, const prefs::Preferences& preferences);

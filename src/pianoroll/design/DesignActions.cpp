@@ -140,7 +140,8 @@ void commitThemeName (const RollContext& context)
     auto name = design.themeNameText.trim();
     if (name.isEmpty())
         name = "My Theme";
-    prefs::SavedThemeList::shared().saveCurrent (name);
+    if (context.services.themes != nullptr)
+        prefs::SavedThemeList::shared().saveCurrent (name, *context.services.themes);
     endNaming (design);
     context.host.repaintRoll();
 }

@@ -66,7 +66,9 @@ void runSavedThemeMenu (const RollContext& context, int chosen)
     const auto& before = context.services.themes->currentTheme();
     const auto oldNote = before.noteDefault;
     const auto oldFill = before.noteFillColour().getARGB();
-    list.apply (chosen - 1);
+    if (context.services.themes == nullptr)
+        return;
+    list.apply (chosen - 1, *context.services.themes);
     applyThemeGridLook (context);
     noteDesign::retintNotesForTheme (context, oldNote, oldFill);
     context.host.repaintRoll();

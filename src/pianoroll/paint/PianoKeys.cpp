@@ -129,7 +129,7 @@ juce::Rectangle<int> drawPianoKeys (const RollPaintContext& c, RollPaintMemory& 
     const auto& spelling = c.spelling != nullptr ? *c.spelling : plainSpelling;
     const auto& customRows = state.panels.customRows;
     const bool ratio = ratioModeActive (state);
-    const int ratioRoot = ratio ? ratioRootPitchClass (state, c.notes) : 0;
+    const int ratioRoot = ratio ? ratioRootPitchClass (state, c.notes, &c.preferences) : 0;
     const juce::Colour ratioAmber (251, 191, 36);
 
     const double top = juce::jlimit (-1.0e6, 1.0e6, (double) geo.scrollRows());

@@ -1,5 +1,7 @@
 #include "pianoroll/paint/RatioKeyLabels.h"
 
+#include "pianoroll/core/TuningRoot.h"
+
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "theory/TuningApplication.h"
@@ -27,10 +29,10 @@ bool ratioModeActive (const RollState& state) noexcept
     return grid.tuningSnap && grid.snapTuning != nullptr && grid.snapTuning->rootDependent;
 }
 
-int ratioRootPitchClass (const RollState& state, const RollNotes& notes)
+int ratioRootPitchClass (const RollState& state, const RollNotes& notes, const prefs::Preferences* preferences)
 {
     const int keyRoot = state.scale.root;
-    if (state.grid.tuningRootMode == 1 && keyRoot >= 0)
+    if (tuningRootSource (state, preferences) == 1 && keyRoot >= 0)
         return pitchClassOf (keyRoot);
     const double offset = state.grid.snapTuning != nullptr
                               ? state.grid.snapTuning->referenceOffsetSemitones (state.grid.tuningReferenceHz)

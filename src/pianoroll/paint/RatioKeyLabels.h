@@ -7,6 +7,11 @@ namespace glimmerkey::theory
 struct TuningDefinition;
 }
 
+namespace glimmerkey::prefs
+{
+class Preferences;
+}
+
 namespace glimmerkey::pianoroll
 {
 struct RollState;
@@ -19,7 +24,7 @@ bool ratioModeActive (const RollState& state) noexcept;
 /** The root pitch class (0..11) the ratios count from: the key root when the tuning's root is
     fixed, else the music's: the selected note (or the bass under it when other notes sound at
     its start), else the bass at the playhead while playing, or at the edit cursor. */
-int ratioRootPitchClass (const RollState& state, const RollNotes& notes);
+int ratioRootPitchClass (const RollState& state, const RollNotes& notes, const prefs::Preferences* preferences = nullptr);
 
 /** The ratio of a row's pitch above the root: the tuning's own degree label when it labels every
     degree, else the just ratio within 3 cents of the degree; empty when none is. */

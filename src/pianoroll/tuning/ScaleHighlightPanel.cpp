@@ -13,6 +13,7 @@
 #include "pianoroll/tuning/ScaleSnap.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "pianoroll/tuning/TuningSnapState.h"
+#include "pianoroll/core/TuningRoot.h"
 #include "prefs/Preferences.h"
 #include "theory/KeySpelling.h"
 #include "theory/ScaleTable.h"
@@ -207,7 +208,7 @@ void close (const RollContext& context, juce::Component& roll)
         return;
     copyBack (context, *st.scaleDialog);
     const auto& grid = context.state.grid;
-    if (grid.tuningSnap && context.services.preferences != nullptr && context.services.preferences->jiRootSource == 1
+    if (grid.tuningSnap && tuningRootSource (context.state, context.services.preferences) == 1
         && context.state.scale.root != st.scaleRootAtOpen)
         tuningactions::showTuningFollowNotice (context);
     if (context.services.preferences != nullptr)

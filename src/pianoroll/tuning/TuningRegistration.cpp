@@ -75,23 +75,15 @@ void registerTuning (RollRegistries& r)
             tuningactions::stateOf (context).tuningIndex = m.get (keys::tuneSnapIdx);
             const double hz = m.get (keys::tuneSnapHz);
             grid.tuningReferenceHz = std::isfinite (hz) ? juce::jlimit (380.0, 480.0, hz) : 440.0;
-            const int source = m.get (keys::tuneRootSrc);
-            if (source >= 0)
-            {
-                grid.tuningRootMode = source;
-                if (context.services.preferences != nullptr)
-                    context.services.preferences->jiRootSource = source;
-            }
-            else if (context.services.preferences != nullptr)
-                grid.tuningRootMode = context.services.preferences->jiRootSource;
+            // The sketch's own choice applies to this sketch only: the user's default stays.
+            grid.tuningRootMode = juce::jmax (-1, m.get (keys::tuneRootSrc));
             tuningactions::refreshSnapTuning (context);
         },
         [] (const RollContext& context, processor::state::ViewStateValues& m) {
             m.set (keys::tuneSnapOn, context.state.grid.tuningSnap);
             m.set (keys::tuneSnapIdx, tuningactions::stateOf (context).tuningIndex);
             m.set (keys::tuneSnapHz, context.state.grid.tuningReferenceHz);
-            m.set (keys::tuneRootSrc, context.services.preferences != nullptr ? context.services.preferences->jiRootSource
-                                                                             : context.state.grid.tuningRootMode);
+            m.set (keys::tuneRootSrc, context.state.grid.tuningRootMode);
         });
 
     // The two panels that change roll settings rather than notes, as rows the roll's menus list.

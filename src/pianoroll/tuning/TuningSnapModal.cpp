@@ -275,7 +275,7 @@ ModalInputs inputsFrom (const RollState& state, int width, int height, float sca
     in.divisions = state.grid.edo;
     in.snapOn = state.grid.tuningSnap;
     in.tuningIndex = folder.tuningIndex;
-    in.rootSource = preferences != nullptr ? preferences->jiRootSource : state.grid.tuningRootMode;
+    in.rootSource = tuningRootSource (state, preferences);
     in.referenceHz = state.grid.tuningReferenceHz;
     in.notesOnEarlierTuning = folder.notesOnEarlierTuning;
     auto& client = folder.mtsClient();

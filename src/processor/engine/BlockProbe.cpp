@@ -124,6 +124,7 @@ void BlockProbe::endBlock (const float* x, int n, double sampleRate, bool playin
             stress.store (0.0);
         }
         timed.fetch_add (1);
+        lastBlock.store (n, std::memory_order_relaxed);
         if (elapsed > largestMs.load())
             largestMs.store (elapsed);
         const int smallest = smallestBlock.load();

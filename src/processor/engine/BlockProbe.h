@@ -46,6 +46,8 @@ public:
     double fallingMaxMs() const noexcept { return fallingMs.load(); }
     double stressMeter() const noexcept { return stress.load(); }
     int smallestBlockSize() const noexcept { return smallestBlock.load(); }
+    /** The size of the newest timed block (0 before the first). */
+    int lastBlockSize() const noexcept { return lastBlock.load (std::memory_order_relaxed); }
     std::int64_t clickCount() const noexcept { return clicks.load(); }
     float outputPeak() const noexcept { return peakMax.load(); }
     /** The largest block time, the smallest timed block and the output's peak since the last call
@@ -80,7 +82,7 @@ private:
 
     std::atomic<std::int64_t> timed { 0 }, overTime { 0 }, clicks { 0 };
     std::atomic<double> largestMs { 0.0 }, fallingMs { 0.0 }, stress { 0.0 };
-    std::atomic<int> smallestBlock { 0 };
+    std::atomic<int> smallestBlock { 0 }, lastBlock { 0 };
     std::atomic<float> peakMax { 0.0f };
     std::atomic<double> secondLargestValue { 0.0 };
     std::atomic<int> secondSmallestValue { 0 };

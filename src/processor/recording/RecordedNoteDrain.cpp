@@ -60,26 +60,38 @@ int RecordedNoteDrain::run()
     if (prefs.preserveFineTuning)
         settings.polish.levelSnapWindow = 0.02;
     settings.polish.levelStep = windowHooks.pitchGridStep ? windowHooks.pitchGridStep() : 1.0;
-    const bool keepGhosts = prefs.recordRawAndSimplified;
+    const bool diagnostics = prefs.recordRawAndSimplified;
+    const voice::TakeChainLogger log = diagnostics && windowHooks.breadcrumb ? voice::TakeChainLogger (windowHooks.breadcrumb)
+                                                                             : voice::TakeChainLogger();
 
     // Undo must be able to take a recorded take back out of the model it went into: one undo
     // state per model that receives notes in this run, pushed before its first note.
     std::set<model::NoteSequence*> undoPushed;
     int lfos = 0;
+    const auto undoOnce = [&undoPushed] (model::NoteSequence& model) {
+        if (undoPushed.insert (&model).second)
+            model.pushUndoState();
+    };
     const auto take = [&] (model::NoteData&& note) {
         auto& target = targetModel();
-        if (undoPushed.insert (&target).second)
-            target.pushUndoState();
+        undoOnce (target);
 
         std::optional<model::NoteData> raw;
-        if (keepGhosts && note.rawTake)
+        if (diagnostics && note.rawTake)
             raw = note;
-        lfos += voice::processTake (note, settings);
+        lfos += voice::processTake (note, settings, log);
+        if (log)
+            log ("  -> addNoteWithData");
         const int id = target.addNote (std::move (note));
+        if (log)
+            log ("  <- note added id=" + juce::String (id));
         if (windowHooks.noteAdded)
             windowHooks.noteAdded (target, id);
         if (raw.has_value())
-            target.addNote (diagnosticGhost (std::move (*raw)));
+        {
+            undoOnce (main);
+            main.addNote (diagnosticGhost (std::move (*raw)));
+        }
     };
     int taken = handoff.drainUpTo (maxNotesPerRun, take);
     std::size_t typed = 0;

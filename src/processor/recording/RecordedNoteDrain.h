@@ -2,6 +2,8 @@
 
 #include "model/NoteData.h"
 
+#include <juce_core/juce_core.h>
+
 #include <functional>
 #include <vector>
 
@@ -18,8 +20,9 @@ class RecordedNoteHandoff;
 /** Takes the notes the recorder finished on the audio thread into the sketch, on the message
     thread, whether or not a window is open: each note runs the take chain (LFO capture, record
     simplification, polish) and goes into the armed playlist pattern's model, else the main
-    sequence, after one undo state of that model per run. With the record diagnostics on, an
-    untouched red ghost of a raw take goes beside it into the same model. */
+    sequence, after one undo state of that model per run. With the record diagnostics on, each
+    step is logged and an untouched red ghost of a raw take goes into the main sequence, behind
+    the processed note wherever that went. */
 class RecordedNoteDrain
 {
 public:
@@ -34,6 +37,9 @@ public:
         std::function<void (int count)> lfosCaptured;
         /** The pitch grid step in semitones that polished takes snap to (1 for 12-TET). */
         std::function<double()> pitchGridStep;
+        /** One line of the record diagnostics' log per step of a note's way in (asked only
+            while the diagnostics are on). */
+        std::function<void (const juce::String& line)> breadcrumb;
     };
 
     RecordedNoteDrain (RecordedNoteHandoff& handoff, model::NoteSequence& mainSequence, model::Arrangement& arrangement);

@@ -65,6 +65,7 @@ public:
     void reassertTopmost();
     /** The window put the floating window behind itself (pin off, pointer over the window). */
     void setSteppedBehind (bool behind) noexcept { steppedBehind = behind; }
+    bool isSteppedBehind() const noexcept { return steppedBehind; }
     DetachedSynthWindow* getFloatingWindow() const noexcept { return floatingWindow.get(); }
     FloatContentHost* getFloatContentHost() const noexcept { return floatHost.get(); }
     FloatEditorConstrainer* getFloatConstrainer() const noexcept { return constrainer.get(); }

@@ -7,6 +7,7 @@
 #include "uikit/KeepAbove.h"
 #include "views/synth/DetachPlacement.h"
 #include "views/synth/DetachedSynthWindow.h"
+#include "uikit/WindowStacking.h"
 #include "views/synth/FloatContentHost.h"
 #include "views/synth/FloatEditorConstrainer.h"
 #include "views/synth/PluginWindowAccess.h"
@@ -272,11 +273,16 @@ void HostedPluginEditor::reassertTopmost()
 {
     if (floatingWindow == nullptr || ! detached || ! steppedBehind || juce::Component::getCurrentlyModalComponent() != nullptr)
         return;
-    if (floatingWindow->getPeer() != nullptr)
-    {
+    if (floatingWindow->getPeer() == nullptr)
+        return;
+    // Back above the window by restacking the window behind it: bringing the floating window to
+    // the front would ask the window manager to activate it, which takes the keyboard away (and
+    // does nothing where no window manager runs).
+    if (auto* top = getTopLevelComponent(); top != nullptr && top->getPeer() != nullptr && top != floatingWindow.get())
+        glimmerkey::uikit::stackDirectlyBelow (*top, *floatingWindow);
+    else
         floatingWindow->toFront (false);
-        steppedBehind = false;
-    }
+    steppedBehind = false;
 }
 
 void HostedPluginEditor::componentMovedOrResized (juce::Component& component, bool, bool wasResized)

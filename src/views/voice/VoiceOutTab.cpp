@@ -234,7 +234,11 @@ void VoiceOutTab::build (VoiceTabBuild& b)
              spacingId (st.exprSpacingMs),
              "PRINT ONLY - it never changes what you hear; live monitoring always streams at the tracker's full rate. A "
              "route can override this for itself from its row menu (Print detail (this route)).\nClosest spacing between "
-             "printed automation points, for the per-note MPE lanes, the timeline CC lanes and the pitch curve alike.");
+             "printed automation points, for the per-note MPE lanes, the timeline CC lanes and the pitch curve alike. "
+             "Stated in TIME because what it has to keep up with is the voice, not the tempo. Articulator motion (vowels, "
+             "formants) takes 30-80 ms, so Normal already resolves it; the fastest thing worth keeping is a 5-15 ms amplitude "
+             "attack, which is what the faster settings are for. The tracker itself runs at 2.67 ms, so the fastest is close "
+             "to everything there is.");
     detailCaption.setTooltip ("How densely automation is written when a take PRINTS. It does not affect what you hear - live "
                               "always streams at the tracker's full rate. Individual routes can override this from their row menu.");
     printDetail.onChange = [this, &st] { st.exprSpacingMs = spacingMs (printDetail.getSelectedId()); };

@@ -15,6 +15,11 @@ struct VoiceProfile;
 class VoiceProfileService;
 } // namespace glimmerkey::voice
 
+namespace glimmerkey::platform
+{
+class FileChooserPresenter;
+} // namespace glimmerkey::platform
+
 namespace glimmerkey::prefs
 {
 class Preferences;
@@ -89,6 +94,8 @@ struct VoicePanelContext
     std::function<void (const juce::MidiMessage&)> postTimedMidi;
     /** Copies the route rows and their print rates into the plug-in's saved state. */
     std::function<void()> storeVoiceRouteSlots;
+    /** Where the panel asks for files (null: the system's chooser straight away). */
+    platform::FileChooserPresenter* fileChoosers = nullptr;
     /** Reveals a file in the file manager. */
     std::function<void (const juce::File&)> revealFile;
 

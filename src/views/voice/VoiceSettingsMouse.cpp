@@ -189,11 +189,13 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
     {
         const double hz = spectrumfilter::hzAtX (VoiceDisplayCards::audioBody (layout), (float) p.x);
         auto& chain = ctx.recorder.inputChain();
-        // On the knob's own steps, so the knob and the chain agree.
+        // The spectrum's handle reaches further than the knob: up to 800 Hz for a low cut, which
+        // the knob then shows at its end.
         if (cardDrag == 5)
         {
-            input.lowCut.setValue (juce::jlimit (30.0, input.lowCut.getMaximum(), hz), juce::dontSendNotification);
-            chain.hpfHz.exchange ((float) input.lowCut.getValue());
+            const double cut = juce::jlimit (30.0, 800.0, hz);
+            chain.hpfHz.exchange ((float) cut);
+            input.lowCut.setValue (cut, juce::dontSendNotification);
         }
         else
         {

@@ -5,6 +5,7 @@
 #include "voice/engine/VoiceEngineReadings.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
+#include "voice/profile/VoiceProfile.h"
 
 namespace glimmerkey::views
 {
@@ -106,19 +107,33 @@ void VoiceTuneTab::tick()
 
 void VoiceTuneTab::setRange (bool isLow, double note)
 {
+    // The knob that moved is the one pushed back: the range never closes below 3 semitones.
     auto& s = ctx->engine.liveSettings();
-    double lo = isLow ? note : low.getValue(), hi = isLow ? high.getValue() : note;
-    if (hi - lo < 3.0)
+    auto* profile = ctx->voiceProfile ? ctx->voiceProfile() : nullptr;
+    if (isLow)
     {
-        if (isLow)
-            hi = std::min (lo + 3.0, 96.0), lo = hi - 3.0;
-        else
-            lo = std::max (hi - 3.0, 24.0), hi = lo + 3.0;
+        const double limit = s.pitchRangeHigh.load() - 3.0;
+        if (note > limit)
+        {
+            note = limit;
+            low.setValue (limit, juce::dontSendNotification);
+        }
+        s.pitchRangeLow.exchange ((float) note);
+        if (profile != nullptr)
+            profile->pitchLoNote = (float) note;
     }
-    low.setValue (lo, juce::dontSendNotification);
-    high.setValue (hi, juce::dontSendNotification);
-    s.pitchRangeLow.exchange ((float) lo);
-    s.pitchRangeHigh.exchange ((float) hi);
+    else
+    {
+        const double limit = s.pitchRangeLow.load() + 3.0;
+        if (note < limit)
+        {
+            note = limit;
+            high.setValue (limit, juce::dontSendNotification);
+        }
+        s.pitchRangeHigh.exchange ((float) note);
+        if (profile != nullptr)
+            profile->pitchHiNote = (float) note;
+    }
 }
 
 void VoiceTuneTab::build (VoiceTabBuild& b)

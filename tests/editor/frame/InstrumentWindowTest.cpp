@@ -32,6 +32,7 @@ using JuceKeyPress = juce::KeyPress;
 #include "editor/frame/HostWindowUser.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,7 @@ protected:
     using User::display;
     using User::drag;
     using User::home;
+    using User::moveTo;
     using User::pixels;
     using User::popups;
     using User::rightClick;
@@ -239,6 +241,50 @@ protected:
         return out;
     }
 
+    /** The top-level window (a child of the root) that holds `w`. */
+    Window topLevelOf (Window w)
+    {
+        for (;;)
+        {
+            Window root = 0, up = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, w, &root, &up, &children, &count) == 0)
+                return w;
+            if (children != nullptr)
+                XFree (children);
+            if (up == 0 || up == root)
+                return w;
+            w = up;
+        }
+    }
+    /** Whether `above` lies above `below` in the root's stacking order. */
+    bool stackedAbove (Window above, Window below)
+    {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
+            return false;
+        int a = -1, b = -1;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            a = children[i] == above ? (int) i : a;
+            b = children[i] == below ? (int) i : b;
+        }
+        if (children != nullptr)
+            XFree (children);
+        return a >= 0 && b >= 0 && a > b; // bottom to top
+    }
+    /** `w`'s rectangle in the window's coordinates. */
+    Area areaInWindow (Window w)
+    {
+        XWindowAttributes a {};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes (display, w, &a) == 0 || XTranslateCoordinates (display, w, window(), 0, 0, &x, &y, &child) == 0)
+            return {};
+        return { x, y, a.width, a.height };
+    }
+
     Area greenIn (Area area) { return greenBox (pixels (area), area); }
     /** Whether the fixture's editor page shows in `area`: a field of its green (the window's own
         green accents are a few pixels here and there). */
@@ -297,6 +343,62 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "Detach opened no window";
     ASSERT_TRUE (appwindow::eventually ([&] { return ! editorShows (body); }, std::chrono::seconds (10))) << "the docked editor stayed";
     picture (floating, "instrument-floating");
+    {
+        // AUTO (the pin off): over the window the floating synth steps behind it, away from the
+        // window it comes back on top. The pointer goes where the floating window does not lie.
+        const Window ours = topLevelOf (window()), theirs = topLevelOf (floating);
+        const auto over = areaInWindow (theirs);
+        // The floating toolbar's pin button, second from the left (it starts pinned).
+        const float s = (float) scale / 100.0f;
+        const auto pin = areaInWindow (floating).getTopLeft() + juce::Point<float> (97.0f * s, 16.0f * s).roundToInt();
+        click (pin);
+        std::optional<Point> inside, outside;
+        const auto mine = areaInWindow (window()).reduced (40);
+        for (const Point p : { mine.getTopLeft(), mine.getTopRight(), mine.getBottomLeft(), mine.getBottomRight(), body.getCentre() })
+            if (! inside && ! over.contains (p))
+                inside = p;
+        const auto oursArea = areaInWindow (ours);
+        const auto screen = areaInWindow (DefaultRootWindow (display)).reduced (5);
+        for (const Point p : { Point (oursArea.getX() - 30, oursArea.getY() + 40), Point (oursArea.getRight() + 30, oursArea.getY() + 40),
+                               Point (oursArea.getX() + 40, oursArea.getBottom() + 30), Point (oursArea.getX() + 40, oursArea.getY() - 30) })
+            if (! outside && screen.contains (p) && ! oursArea.contains (p) && ! over.contains (p))
+                outside = p;
+        ASSERT_TRUE (inside.has_value() && outside.has_value()) << "no spot to hover on " << over.toString() << " / " << oursArea.toString();
+        moveTo (*outside);
+        ASSERT_TRUE (appwindow::eventually ([&] { return stackedAbove (theirs, ours); }, std::chrono::seconds (10)))
+            << "the floating synth did not start above the window";
+        picture (DefaultRootWindow (display), "instrument-floating-auto-above");
+        moveTo (*inside);
+        EXPECT_TRUE (appwindow::eventually ([&] { return stackedAbove (ours, theirs); }, std::chrono::seconds (10)))
+            << "hovering the window left the floating synth on top";
+        // What a person sees on the screen: the window is drawn where the synth's page was.
+        const auto overlap = over.getIntersection (areaInWindow (window()));
+        const auto pageOnScreen = [&] {
+            int x = 0, y = 0;
+            Window child = 0;
+            const Window root = DefaultRootWindow (display);
+            XTranslateCoordinates (display, window(), root, overlap.getX(), overlap.getY(), &x, &y, &child);
+            XImage* image = XGetImage (display, root, x, y, (unsigned) overlap.getWidth(), (unsigned) overlap.getHeight(), AllPlanes, ZPixmap);
+            if (image == nullptr)
+                return false;
+            int count = 0;
+            for (int j = 0; j < overlap.getHeight(); ++j)
+                for (int i = 0; i < overlap.getWidth(); ++i)
+                    count += isFixtureGreen (XGetPixel (image, i, j)) ? 1 : 0;
+            XDestroyImage (image);
+            return count > 20000;
+        };
+        EXPECT_TRUE (overlap.isEmpty() || appwindow::eventually ([&] { return ! pageOnScreen(); }, std::chrono::seconds (10)))
+            << "the synth's page still shows over the window";
+        picture (DefaultRootWindow (display), "instrument-floating-stepped-behind");
+        moveTo (*outside);
+        EXPECT_TRUE (appwindow::eventually ([&] { return stackedAbove (theirs, ours); }, std::chrono::seconds (10)))
+            << "hovering away did not bring the floating synth back";
+        picture (DefaultRootWindow (display), "instrument-floating-back-above");
+        EXPECT_TRUE (overlap.isEmpty() || appwindow::eventually (pageOnScreen, std::chrono::seconds (10)))
+            << "the synth's page did not show again";
+        click (pin); // pinned again, as it was
+    }
     appwindow::sendClose (display, floating);
     // Where it lies is read once the floating window is gone (its green page may still show over
     // the synth view) and the docked page holds still: the knob is found from its top left.

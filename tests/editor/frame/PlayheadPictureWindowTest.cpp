@@ -5,6 +5,8 @@
 // and drawn in the box; with the panel closed, Space starts playback and the picture rides on the
 // playhead. Skipped without a display or the XTEST extension. With GK_SCREENSHOTS set to a folder,
 // the window's pictures along the way are written there.
+#include "editor/core/EditorViews.h"
+#include "editor/overlays/PerfOverlay.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/design/DesignActions.h"
 #include "pianoroll/design/DesignPanel.h"
@@ -29,6 +31,8 @@ struct Spots
 {
     juce::Point<int> settings, optionsTab, card;
     juce::Rectangle<int> box;
+    /** Inside the F10 overlay whether or not it shows the trace's newest line. */
+    juce::Rectangle<int> perfText;
 };
 
 Spots findSpots (glimmerkey::test::appwindow::HeadlessTwin& twin)
@@ -49,6 +53,11 @@ Spots findSpots (glimmerkey::test::appwindow::HeadlessTwin& twin)
     if (layout.clip.contains (box))
         s.box = toWindow (box);
     designactions::close (context, true);
+    const auto rollArea = twin.bench.editor().getLocalArea (&roll, roll.getLocalBounds());
+    const float scale = twin.bench.editor().getContext().scale();
+    const auto shorter = glimmerkey::editor::PerfOverlay::boxFor (rollArea, 25, scale);
+    const auto longer = glimmerkey::editor::PerfOverlay::boxFor (rollArea, 26, scale);
+    s.perfText = shorter.getIntersection (longer).reduced (8, 10);
     return s;
 }
 
@@ -122,6 +131,16 @@ TEST_F (PlayheadPictureWindow, APngDroppedOnTheDesignPanelsPictureBoxBecomesTheP
     EXPECT_TRUE (eventually ([&] { return magentaIn (whole()) > 100; }, std::chrono::seconds (10)))
         << "the playing playhead shows " << magentaIn (whole()) << " pixels of the picture";
     screenshot (display, window(), "playhead-picture-playing");
+
+    // F10 over the playing roll: the performance overlay, whose measured figures keep moving.
+    const auto noOverlay = pixels (spots.perfText);
+    tap (XK_F10);
+    ASSERT_TRUE (eventually ([&] { return pixels (spots.perfText) != noOverlay; }, std::chrono::seconds (10))) << "F10 showed no overlay";
+    const auto firstLook = pixels (spots.perfText);
+    EXPECT_TRUE (eventually ([&] { return pixels (spots.perfText) != firstLook; }, std::chrono::seconds (10)))
+        << "the overlay's figures stood still while the sketch played";
+    screenshot (display, window(), "perf-overlay-playing");
+    tap (XK_F10);
     tap (XK_space);
 
     closeAndReadState();

@@ -1,5 +1,6 @@
 #include "../bench/EditorBench.h"
 
+#include "TimedSketch.h"
 #include "editor/core/EditorParts.h"
 #include "hosting/trace/PerfTrace.h"
 
@@ -58,15 +59,7 @@ TEST (PerfTraceSession, RebuildsPaintsTimerTicksAndTheSynthAreTimed)
     session.tick();
 
     // Two note-list rebuilds, one with a chopped note to expand.
-    model::NoteData chopped;
-    chopped.noteNumber = 60;
-    chopped.lengthBeats = 4.0;
-    chopped.chopOn = true;
-    chopped.chop.sliceTimes = { 0.0, 0.25, 0.5, 0.75, 1.0 };
-    p.getMainSequence().addNote (chopped);
-    model::NoteData plain;
-    plain.noteNumber = 64;
-    p.getMainSequence().addNote (plain);
+    const auto plain = test::addChoppedAndPlainNote (p.getMainSequence());
 
     bench.tick();   // a timed timer callback
     bench.render(); // a timed roll paint

@@ -52,6 +52,24 @@ TEST (VoiceInputSwitch, OnStartsTheAnalysisOffStopsItAndClosesTheWindow)
     EXPECT_FALSE (voice.isWindowOpen());
 }
 
+TEST (VoiceInputSwitch, TheMicButtonShowsRedWhileRecordIsArmed)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench bench;
+    auto& v = bench.views();
+    auto& voice = bench.parts().voiceSwitch;
+    bench.processor().inputRecorder().start (48000.0, false);
+
+    voice.setRecordOnPlay (true); // RECORD armed switches voice on too
+    EXPECT_TRUE (v.micButton.active);
+    EXPECT_TRUE (v.micButton.recording);
+    voice.setRecordOnPlay (false);
+    EXPECT_TRUE (v.micButton.active);
+    EXPECT_FALSE (v.micButton.recording);
+    voice.switchVoiceInput (false, false);
+    EXPECT_FALSE (v.micButton.active);
+}
+
 TEST (VoiceInputSwitch, TheWindowOpensOnceAndANewPanelStartsOnCal)
 {
     test::installHostXErrorHandler();

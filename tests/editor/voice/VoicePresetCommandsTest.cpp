@@ -35,7 +35,7 @@ TEST (VoicePresetCommands, SavedThroughTheChooserAndLoadedBack)
     EXPECT_EQ (asked.startingPoint, folder.getChildFile ("MyVoice.gvp"));
     const auto file = folder.getChildFile ("Mine.gvp");
     ASSERT_TRUE (file.existsAsFile()); // the extension is added
-    EXPECT_EQ (roll.currentWarningTitle(), "Preset saved: Mine.gvp");
+    EXPECT_EQ (roll.currentWarningTitle(), "Preset saved: Mine");
     EXPECT_EQ (roll.currentWarningDetail(), "Everything in the voice panel, one file.");
 
     s.sensitivity.store (0.2f);

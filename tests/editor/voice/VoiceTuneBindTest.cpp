@@ -93,3 +93,31 @@ TEST (VoiceTuneBind, TheTuneBindComboAndLearnDriveCorrectionThroughTheWindowsTic
     EXPECT_EQ (tune.learn.getButtonText(), "-");
     EXPECT_FALSE (tune.learn.isEnabled());
 }
+
+// Tune's key "Roll" takes the auto-tune targets from the roll's scale highlight, whichever key
+// was chosen before; with the highlight off every pitch class is a target.
+TEST (VoiceTuneScale, RollFollowsTheRollsScaleHighlight)
+{
+    test::EditorBench bench;
+    auto& roll = bench.views().roll.state.scale;
+    auto& voiceState = bench.views().voicePanel;
+    auto& mask = bench.processor().voiceEngine().settings.tuneScaleMask;
+    ASSERT_EQ (voiceState.keyChoice, 100);
+
+    mask.exchange (0b000010110101); // a key chosen before
+    roll.highlight = false;
+    bench.tick();
+    EXPECT_EQ (mask.load(), 0xfff);
+
+    roll.highlight = true;
+    roll.root = 2; // D major: D E F# G A B C#
+    roll.mode = 0;
+    bench.tick();
+    EXPECT_EQ (mask.load(), (1 << 2) | (1 << 4) | (1 << 6) | (1 << 7) | (1 << 9) | (1 << 11) | (1 << 1));
+
+    // A key of its own leaves the targets to the Tune tab.
+    voiceState.keyChoice = 1;
+    mask.exchange (1);
+    bench.tick();
+    EXPECT_EQ (mask.load(), 1);
+}

@@ -20,8 +20,8 @@ TEST (SavedThemeMenu, AppliesAndDeletesSavedThemes)
     glimmerkey::test::RollBench bench; // a roll reads the saved themes again when it opens
     auto& list = prefs::SavedThemeList::shared();
     list.reload();
-    list.saveCurrent ("Dusk");
-    list.saveCurrent ("Dawn");
+    list.saveCurrent ("Dusk", store);
+    list.saveCurrent ("Dawn", store);
     ASSERT_EQ (list.entries().size(), 2u);
 
     const auto menu = glimmerkey::pianoroll::savedThemeMenu (glimmerkey::prefs::ThemeStore::instance());

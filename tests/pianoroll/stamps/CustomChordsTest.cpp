@@ -123,10 +123,10 @@ TEST (CustomChords, TheRollReadsTheUsersChordsThemesAndGradientsWhenBuilt)
     const auto userData = platform::AppFolders::userData();
     ASSERT_TRUE (userData.getChildFile ("custom_chords.json")
                      .replaceWithText (R"([{"name": "Quartal", "family": "Custom", "allowInversions": true, "intervals": [0, 5, 10]}])"));
-    prefs::SavedThemeList::shared().saveCurrent ("Night Shift");
+    prefs::SavedThemeList::shared().saveCurrent ("Night Shift", prefs::ThemeStore::instance());
     // Another instance saved a second theme meanwhile: the next roll shows both.
     prefs::SavedThemeList other;
-    other.saveCurrent ("Day Shift");
+    other.saveCurrent ("Day Shift", prefs::ThemeStore::instance());
     {
         model::NoteSequence sequence;
         PianoRollEditor roll (&sequence);

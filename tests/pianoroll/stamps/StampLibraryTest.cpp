@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace glimmerkey;
 using pianoroll::Stamp;
@@ -156,14 +155,15 @@ TEST (StampLibrary, ATakenNameGetsACounterAndAFolderCountsAsTaken)
 TEST (StampLibrary, AFailedWriteIsReportedAndAddsNothing)
 {
     LibraryFolder lib;
-    ASSERT_EQ (::chmod (lib.folder.get().getFullPathName().toRawUTF8(), 0500), 0);
+    // A folder under a plain file cannot be made or written, whoever runs the test (root too).
+    const auto file = lib.folder.get().getChildFile ("not-a-folder");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+    StampLibrary::setUserFolderForTesting (file.getChildFile ("Stamps"));
+    lib.library.rescan();
     auto pattern = curvedPattern();
-    const bool saved = lib.library.saveStamp (pattern);
-    ::chmod (lib.folder.get().getFullPathName().toRawUTF8(), 0700);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    EXPECT_FALSE (saved);
+    EXPECT_FALSE (lib.library.saveStamp (pattern));
     EXPECT_EQ (lib.library.size(), 0);
+    EXPECT_TRUE (file.existsAsFile());
 }
 
 TEST (StampLibrary, ReadingIsLenientButHoldsValuesToTheirRanges)

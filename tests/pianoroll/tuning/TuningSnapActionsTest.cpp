@@ -2,6 +2,9 @@
 // scales and keyboard maps, and what each does to the notes and the undo history.
 #include "TuningSnapFixture.h"
 
+#include "pianoroll/core/TuningRoot.h"
+#include "prefs/Preferences.h"
+#include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateValues.h"
 #include "theory/CustomTunings.h"
 
@@ -235,6 +238,38 @@ TEST_F (TuningSnapActions, SnapChoiceRoundTripsThroughTheSavedView)
     ASSERT_NE (grid.snapTuning, nullptr);
     EXPECT_EQ (grid.snapTuning->name, "Pythagorean");
     EXPECT_EQ (pianoroll::tuningactions::stateOf (other.roll().context()).tuningIndex, indexOf ("Pythagorean"));
+}
+
+// A sketch's own root source applies to that sketch; the user's default stays as it was, and a
+// sketch without one follows the default.
+TEST_F (TuningSnapActions, ASketchsRootSourceLeavesTheUsersDefaultAlone)
+{
+    auto& prefs = *bench.roll().context().services.preferences;
+    const int savedDefault = prefs.jiRootSource;
+    prefs.jiRootSource = 0;
+
+    processor::state::ViewStateValues mirror;
+    mirror.set (processor::state::viewkeys::tuneRootSrc, 1);
+    test::RollBench loaded ({ 1000, 700 });
+    loaded.roll().applyViewState (mirror);
+    EXPECT_EQ (prefs.jiRootSource, 0) << "loading a sketch changed the user's default";
+    EXPECT_EQ (pianoroll::tuningRootSource (loaded.state(), &prefs), 1);
+    loaded.state().scale.keyChosen = true;
+    loaded.state().scale.root = 4;
+    EXPECT_EQ (pianoroll::chosenTuningRoot (loaded.state(), prefs), 4);
+    processor::state::ViewStateValues stored;
+    loaded.roll().storeViewState (stored);
+    EXPECT_EQ (stored.get (processor::state::viewkeys::tuneRootSrc), 1);
+
+    test::RollBench fresh ({ 1000, 700 });
+    mirror.set (processor::state::viewkeys::tuneRootSrc, -1);
+    fresh.roll().applyViewState (mirror);
+    prefs.jiRootSource = 1;
+    EXPECT_EQ (pianoroll::tuningRootSource (fresh.state(), &prefs), 1);
+    fresh.roll().storeViewState (stored);
+    EXPECT_EQ (stored.get (processor::state::viewkeys::tuneRootSrc), -1) << "the default was written into the sketch";
+
+    prefs.jiRootSource = savedDefault;
 }
 
 // The Pencil: a note moved with the mouse lands on the snap tuning in the move's own undo step.

@@ -162,6 +162,18 @@ TEST_F (VoiceProfileControlsSetup, CalibrateFollowsTheWizardAndTakesItsProfile)
     EXPECT_EQ (engine.settings.pitchRangeLow.load(), 38.0f);
     EXPECT_TRUE (c.status.getText().endsWith ("no tmpl  floor -61.5 dB")) << c.status.getText();
     EXPECT_TRUE (VoiceProfileStore::currentVoiceProfileFile().existsAsFile());
+    // Measured without a name, it is kept as "My Voice".
+    EXPECT_EQ (service.profile.name, "My Voice");
+    voice::VoiceProfile saved;
+    juce::String why;
+    ASSERT_TRUE (VoiceProfileStore::readProfileFile (VoiceProfileStore::currentVoiceProfileFile(), saved, why)) << why;
+    EXPECT_EQ (saved.name, "My Voice");
+
+    // A measured profile that has a name keeps it.
+    calibrator.profile.name = "Alto";
+    calibrator.done.store (true);
+    panel->tick();
+    EXPECT_EQ (service.profile.name, "Alto");
 }
 
 TEST_F (VoiceProfileControlsSetup, CurvePresetIdsOutsideTheTableLoadItsEnds)

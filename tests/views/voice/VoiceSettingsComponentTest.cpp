@@ -8,6 +8,7 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
 #include "voice/VoiceRoutingHint.h"
+#include "voice/profile/VoiceProfile.h"
 
 #include <functional>
 
@@ -187,11 +188,23 @@ TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)
 
 TEST_F (VoicePanel, TrustedRangeStaysThreeSemitonesWideAndReadsNoteNames)
 {
+    voice::VoiceProfile profile;
+    ctx.voiceProfile = [&profile] { return &profile; };
     auto& p = open();
     turn (p.tune.low, 60);
-    turn (p.tune.high, 61);
-    EXPECT_FLOAT_EQ (engine.settings.pitchRangeLow.load(), 58.0f);
-    EXPECT_FLOAT_EQ (engine.settings.pitchRangeHigh.load(), 61.0f);
+    turn (p.tune.high, 61); // HIGH is pushed back, LOW stays where it was set
+    EXPECT_FLOAT_EQ (engine.settings.pitchRangeLow.load(), 60.0f);
+    EXPECT_FLOAT_EQ (engine.settings.pitchRangeHigh.load(), 63.0f);
+    EXPECT_DOUBLE_EQ (p.tune.low.getValue(), 60.0);
+    EXPECT_DOUBLE_EQ (p.tune.high.getValue(), 63.0);
+    turn (p.tune.low, 62); // and LOW dragged up to HIGH stops 3 below it
+    EXPECT_FLOAT_EQ (engine.settings.pitchRangeLow.load(), 60.0f);
+    EXPECT_DOUBLE_EQ (p.tune.low.getValue(), 60.0);
+    // The hand-set range reaches the profile, so saving it keeps the range.
+    EXPECT_FLOAT_EQ (profile.pitchLoNote, 60.0f);
+    EXPECT_FLOAT_EQ (profile.pitchHiNote, 63.0f);
+    turn (p.tune.high, 72);
+    EXPECT_FLOAT_EQ (profile.pitchHiNote, 72.0f);
     EXPECT_EQ (p.tune.low.getTextFromValue (60), "C5");
     EXPECT_EQ (p.tune.high.getTextFromValue (48), "C4");
 }
@@ -493,6 +506,12 @@ TEST_F (VoicePanel, PrintDetailShowsTheNearestRateAndStoresItsOwn)
     auto& p = open();
     EXPECT_EQ (p.out.printDetail.getText(), "Normal - 67/s");
     EXPECT_EQ (state.exprSpacingMs, 20); // showing it stores nothing
+    // The tooltip: what it does, then why it is stated in time.
+    const auto tip = p.out.printDetail.getTooltip();
+    EXPECT_TRUE (tip.startsWith ("PRINT ONLY - it never changes what you hear;")) << tip;
+    EXPECT_EQ (tip.indexOf ("\n"), tip.indexOf ("(Print detail (this route)).") + 28);
+    EXPECT_TRUE (tip.endsWith ("The tracker itself runs at 2.67 ms, so the fastest is close to everything there is.")) << tip;
+    EXPECT_TRUE (tip.contains ("Stated in TIME because what it has to keep up with is the voice, not the tempo.")) << tip;
     choose (p.out.printDetail, 1);
     EXPECT_EQ (state.exprSpacingMs, 30);
     choose (p.out.printDetail, 2);

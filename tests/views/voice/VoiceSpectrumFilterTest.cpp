@@ -87,11 +87,15 @@ TEST_F (VoiceSpectrumCuts, AHandleDraggedOnTheSpectrumMovesItsCutAndTheKnobFollo
 
     bench.drag ({ x, y }, { (int) spectrumfilter::xOfHz (r, 150.0), y });
     EXPECT_NEAR (recorder.chain.hpfHz.load(), 150.0f, 0.03f * 150.0f); // within a pixel of the axis
-    EXPECT_NEAR (p.input.lowCut.getValue(), recorder.chain.hpfHz.load(), 1e-3);
-    // As far as LOW CUT goes: the knob can show every value a drag sets.
-    const int at = (int) spectrumfilter::xOfHz (r, recorder.chain.hpfHz.load());
+    EXPECT_NEAR (p.input.lowCut.getValue(), recorder.chain.hpfHz.load(), 0.5); // the knob on its 1 Hz steps
+    // The handle goes past the knob's 200 Hz, up to 800 Hz; the knob stands at its end meanwhile.
+    int at = (int) spectrumfilter::xOfHz (r, recorder.chain.hpfHz.load());
+    bench.drag ({ at, y }, { (int) spectrumfilter::xOfHz (r, 500.0), y });
+    EXPECT_NEAR (recorder.chain.hpfHz.load(), 500.0f, 0.03f * 500.0f);
+    EXPECT_DOUBLE_EQ (p.input.lowCut.getValue(), p.input.lowCut.getMaximum());
+    at = (int) spectrumfilter::xOfHz (r, recorder.chain.hpfHz.load());
     bench.drag ({ at, y }, { (int) spectrumfilter::xOfHz (r, 2000.0), y });
-    EXPECT_FLOAT_EQ (recorder.chain.hpfHz.load(), (float) p.input.lowCut.getMaximum());
+    EXPECT_FLOAT_EQ (recorder.chain.hpfHz.load(), 800.0f);
     // A press away from the handles leaves the cuts alone.
     const float before = recorder.chain.hpfHz.load();
     bench.drag ({ (int) spectrumfilter::xOfHz (r, 5000.0), y }, { (int) spectrumfilter::xOfHz (r, 9000.0), y });

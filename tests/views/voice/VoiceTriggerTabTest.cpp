@@ -3,6 +3,7 @@
 // saved and loaded through the tab, with a factory kit kept and a broken kit refused.
 #include "views/voice/VoicePanelFixture.h"
 
+#include "platform/FileChooserPresenter.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 #include "voice/triggers/DrumKitFile.h"
@@ -51,7 +52,7 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     ASSERT_EQ (state.triggerPads.pads.size(), 2u);
     EXPECT_EQ (state.triggerPads.pads[1].name, "Trigger 2");
     EXPECT_EQ (t.nameEditor.getText(), "Trigger 2"); // the new pad is selected and its editors follow
-    EXPECT_EQ (t.noteSelector.getSelectedId(), 39);
+    EXPECT_EQ (t.noteSelector.getSelectedId(), 38); // the selector's ids are the notes
     panel->repaint();
     bench.render();
     bench.click (t.card->addRejectRect().getCentre());
@@ -232,4 +233,42 @@ TEST_F (TriggerTab, AFileDroppedOnAPadBecomesItsSampleAndElsewhereItBecomesTheIn
     panel->onFileLoaded = nullptr;
     EXPECT_EQ (loaded, 1);
     EXPECT_TRUE (recorder.isFileSource());
+}
+
+TEST_F (TriggerTab, ThePadEditorsOfferTheirRangesAndTheSampleChooserItsFiles)
+{
+    struct Choosers : platform::FileChooserPresenter
+    {
+        Request asked;
+        juce::File answer;
+        void chooseFile (const Request& request, Answer done) override
+        {
+            asked = request;
+            done (answer);
+        }
+    } choosers;
+    ctx.fileChoosers = &choosers;
+    std::vector<int> slotsSet;
+    ctx.setTriggerSample = [&slotsSet] (int slot, const juce::AudioBuffer<float>&) { slotsSet.push_back (slot); };
+    auto& t = openTrig();
+
+    EXPECT_EQ (t.guard.getMinimum(), 30.0);
+    EXPECT_EQ (t.guard.getMaximum(), 250.0);
+    EXPECT_EQ (t.guard.getInterval(), 5.0);
+    EXPECT_EQ (t.nameEditor.getTextToShowWhenEmpty(), "trigger name");
+
+    ASSERT_EQ (t.noteSelector.getNumItems(), 61);
+    EXPECT_EQ (t.noteSelector.getItemId (0), 24);
+    EXPECT_EQ (t.noteSelector.getItemId (60), 84);
+    EXPECT_EQ (t.noteSelector.getItemText (12), "C3   36");
+    t.noteSelector.setSelectedId (40, juce::sendNotificationSync);
+    EXPECT_EQ (state.triggerPads.pads[0].note, 40);
+    EXPECT_EQ (t.noteSelector.getText(), "E3   40");
+
+    choosers.answer = writeSungLine (root / "pad.wav", { 60 }, 0.1);
+    t.sampleButton.onClick();
+    EXPECT_EQ (choosers.asked.title, "Assign sample");
+    EXPECT_EQ (choosers.asked.patterns, "*.wav;*.aif;*.aiff;*.mp3;*.flac");
+    EXPECT_EQ (state.triggerPads.pads[0].samplePath, choosers.answer.getFullPathName());
+    EXPECT_EQ (slotsSet, (std::vector<int> { 0 }));
 }

@@ -204,6 +204,8 @@ void VoiceProfileControls::tick()
     {
         // The wizard measured a profile: it becomes the current one, applied and kept.
         auto& service = *ctx->profiles;
+        if (service.profile.name.trim().isEmpty())
+            service.profile.name = "My Voice";
         service.applyVoiceProfile();
         service.saveCurrentVoiceProfile();
         rebuildProfileMenu();

@@ -1,6 +1,7 @@
 #include "views/voice/triggers/VoiceTrigTab.h"
 
 #include "platform/AppFolders.h"
+#include "platform/FileChooserPresenter.h"
 #include "uikit/UiFonts.h"
 #include "views/voice/VoicePanelLayout.h"
 #include "voice/engine/TriggerDetector.h"
@@ -96,14 +97,22 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     b.panel.addAndMakeVisible (*card);
 
     nameEditor.setTooltip ("The pad's name");
+    nameEditor.setTextToShowWhenEmpty ("trigger name", juce::Colour (0xff64748b));
+    nameEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xffcbd5e1));
+    nameEditor.setColour (juce::CaretComponent::caretColourId, juce::Colour (0xff22c55e));
+    nameEditor.setFont (uikit::uiFont (12.0f));
     nameEditor.onTextChange = [this] { editSelected ([this] (voice::VoiceTrigger& p) { p.name = nameEditor.getText().substring (0, 64); }); };
     b.panel.addAndMakeVisible (nameEditor);
+    // The selector's ids are the notes themselves.
     juce::StringArray notes;
-    for (int n = 0; n < 128; ++n)
-        notes.add (juce::String (n) + "  " + voice::GuidedSetup::noteName (n));
-    b.combo (noteSelector, notes, 1, 37, "The MIDI note this trigger fires.");
+    for (int n = lowestTriggerNote; n <= highestTriggerNote; ++n)
+        notes.add (voice::GuidedSetup::noteName (n) + "   " + juce::String (n));
+    b.combo (noteSelector, notes, lowestTriggerNote, 36, "The MIDI note this trigger fires.");
     noteSelector.onChange = [this] {
-        editSelected ([this] (voice::VoiceTrigger& p) { p.note = juce::jlimit (0, 127, noteSelector.getSelectedId() - 1); });
+        const int note = noteSelector.getSelectedId();
+        if (note < lowestTriggerNote || note > highestTriggerNote)
+            return;
+        editSelected ([note] (voice::VoiceTrigger& p) { p.note = note; });
         computeTriggerFeatures();
     };
     b.toggle (velocityFromHit, "Velocity from hit", true, "On, the takes' loudness spread becomes velocity - play softer, get a softer note. Off, every hit fires at one "
@@ -112,7 +121,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
         editSelected ([this] (voice::VoiceTrigger& p) { p.velocityFromHit = velocityFromHit.getToggleState(); });
         computeTriggerFeatures();
     };
-    b.knob (guard, 5.0, 250.0, 1.0, 30.0, " ms", "Retrigger guard for THIS pad: after it fires it cannot fire again for this long. Ring-out and reflections "
+    b.knob (guard, 30.0, 250.0, 5.0, 80.0, " ms", "Retrigger guard for THIS pad: after it fires it cannot fire again for this long. Ring-out and reflections "
             "double-fire inside ~50 ms; the fastest deliberate vocal repeats (rolls) sit near 80-100 ms. Lower it for fast "
             "rolls, raise it if you get accidental doubles.");
     guard.onValueChange = [this] {
@@ -140,16 +149,26 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     b.button (sampleButton, "SMP - drop or click to load", "Assign a one-shot sample to this trigger. Stored in the kit; the built-in playback engine is the next "
               "milestone, so for now the trigger fires its MIDI note and your synth makes the sound.");
     sampleButton.onClick = [this] {
-        chooser = std::make_unique<juce::FileChooser> ("Pad sample", juce::File(), "*.wav;*.aif;*.aiff;*.flac;*.ogg");
+        const auto assign = [this, weak = std::weak_ptr<bool> (alive)] (const juce::File& file) {
+            if (weak.expired() || file == juce::File())
+                return;
+            const int index = juce::jlimit (0, (int) padState().pads.size() - 1, teaching->selectedIndex());
+            if (loadTriggerSample (index, file.getFullPathName()))
+                padState().pads[(size_t) index].samplePath = file.getFullPathName();
+            updateSampleSlot();
+        };
+        const juce::String title ("Assign sample"), patterns ("*.wav;*.aif;*.aiff;*.mp3;*.flac");
+        if (ctx->fileChoosers != nullptr)
+        {
+            glimmerkey::platform::FileChooserPresenter::Request request;
+            request.title = title;
+            request.patterns = patterns;
+            ctx->fileChoosers->chooseFile (request, assign);
+            return;
+        }
+        chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns);
         chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
-                                  if (weak.expired() || fc.getResult() == juce::File())
-                                      return;
-                                  const int index = juce::jlimit (0, (int) padState().pads.size() - 1, teaching->selectedIndex());
-                                  if (loadTriggerSample (index, fc.getResult().getFullPathName()))
-                                      padState().pads[(size_t) index].samplePath = fc.getResult().getFullPathName();
-                                  updateSampleSlot();
-                              });
+                              [assign] (const juce::FileChooser& fc) { assign (fc.getResult()); });
     };
     b.button (deletePad, "DELETE", "Remove this trigger and its takes.");
     deletePad.onClick = [this] {
@@ -359,7 +378,7 @@ void VoiceTrigTab::updateSampleSlot()
     if (pad == nullptr)
         return;
     nameEditor.setText (pad->name, juce::dontSendNotification);
-    noteSelector.setSelectedId (juce::jlimit (0, 127, pad->note) + 1, juce::dontSendNotification);
+    noteSelector.setSelectedId (pad->note, juce::dontSendNotification);
     velocityFromHit.setToggleState (pad->velocityFromHit, juce::dontSendNotification);
     guard.setValue (pad->guardMs, juce::dontSendNotification);
     cutSelf.setToggleState (pad->cutSelf, juce::dontSendNotification);

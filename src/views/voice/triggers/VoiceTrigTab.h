@@ -16,6 +16,9 @@ namespace glimmerkey::views
 class VoiceTrigTab : public VoiceTab
 {
 public:
+    /** The notes the note selector offers. */
+    static constexpr int lowestTriggerNote = 24, highestTriggerNote = 84;
+
     VoiceTrigTab();
     ~VoiceTrigTab() override;
 
