@@ -41,14 +41,30 @@ window_shards=$(cd build-asan && ctest -N -L window | grep -c "Test *#" || true)
     > "$window_log" 2>&1 &
 window_run=$!
 
+# The Release plug-ins build beside all of it at the lowest priority: they take the processor time
+# the sanitizer build and the tests leave (the window journeys spend most of theirs waiting on the
+# app), and the tests that load them run once they are built.
+release_log=build-release/test-build.log
+(nice -n 19 cmake --build build-release -j "$jobs" --target Glimmerkey_VST3 Glimmerkey_CLAP) > "$release_log" 2>&1 &
+release_build=$!
+
 status=0
 nice -n 10 cmake --build build-asan -j "$jobs" || status=$?
-[ "$status" -ne 0 ] || nice -n 10 cmake --build build-release -j "$jobs" --target Glimmerkey_VST3 Glimmerkey_CLAP || status=$?
 
 # The other tests; GUI ones among them get a virtual display. Each test program runs as one CTest
 # entry (or a few shards); the count of the tests inside them comes from their result files.
 if [ "$status" -eq 0 ]; then
-    (cd build-asan && nice -n 10 xvfb-run -a -s "-screen 0 1920x1080x24" ctest -LE window -j "$jobs" --timeout 900 --output-on-failure) \
+    (cd build-asan && nice -n 10 xvfb-run -a -s "-screen 0 1920x1080x24" ctest -LE "window|release" -j "$jobs" --timeout 900 --output-on-failure) \
+        || status=$?
+fi
+release_status=0
+wait "$release_build" || release_status=$?
+if [ "$release_status" -ne 0 ]; then
+    echo "The Release plug-ins did not build:"
+    tail -n 50 "$release_log"
+    status=$release_status
+elif [ -d build-asan/tests ]; then
+    (cd build-asan && xvfb-run -a -s "-screen 0 1920x1080x24" ctest -L release -j "$jobs" --timeout 900 --output-on-failure) \
         || status=$?
 fi
 window_status=0
