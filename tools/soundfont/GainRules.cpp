@@ -64,10 +64,7 @@ double GainRules::levelDb (int preset, int key, int velocity, double held, doubl
     std::vector<Engine::Region> kept (regions.begin(), regions.end());
     if (peer)
         for (auto& r : regions)
-        {
             r.attenuation *= peerScale;
-            r.velocityToFilterFc = 0.0f;
-        }
     for (auto& v : engine->voicePool())
         v.presetIndex = -1;
     engine->resetChannels();

@@ -8,11 +8,10 @@
 
 namespace glimmerkey::tools
 {
-/** How much louder the player's own gain rules make a note than fluidsynth's rules do. The player
+/** How much louder the player's own gain rule makes a note than fluidsynth's rule does. The player
     takes a region's attenuation as 0.01 dB per centibel, fluidsynth as 0.04 dB (0.4 of the
-    format's 0.1); both follow velocity by the format's default concave curve, but only the player
-    also lowers the filter's cutoff by the format's default for soft notes (fluidsynth's cutoff
-    does not move with velocity, measured on a font whose cutoff sits on its tone). The note is played
+    format's 0.1); both follow velocity by the format's default concave curve, and neither moves the
+    cutoff with velocity unless the font's own modulators do. The note is played
     alone through the player's engine under each rule and the two levels compared over the same
     stretch of it: a note of several layers at different attenuations weighs each by what it
     really adds, interference of layers in phase included, where an average of the layers'

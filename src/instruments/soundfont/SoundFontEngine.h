@@ -66,11 +66,15 @@ public:
         int32_t freqModLfo = 0, modLfoToPitch = 0;
         float delayVibLfo = -12000.0f;
         int32_t freqVibLfo = 0, vibLfoToPitch = 0;
-        /** The amounts of the format's default modulators the engine plays (a zone's own modulator
-            of the same kind sets them): velocity to attenuation (centibels, negative concave),
-            velocity to the filter's cutoff (cents, negative linear), mod wheel to the vibrato's
-            pitch depth (cents, linear). */
-        float velocityToAttenuation = 960.0f, velocityToFilterFc = -2400.0f, modWheelToVibrato = 50.0f;
+        /** The amounts of the modulators the engine plays (a zone's own modulator of the same kind
+            sets them): velocity to attenuation (centibels, negative concave), velocity to the
+            filter's cutoff (cents, negative linear), mod wheel to the vibrato's pitch depth (cents,
+            linear). The first and last are the format's default modulators. Velocity to cutoff is
+            not among the defaults of the format's 2.04 revision (the earlier one listed it, with a
+            second source that made no sense): a font that wants soft notes duller says so itself,
+            by its own modulator or, as most General MIDI fonts do, by velocity-split zones with
+            lower cutoffs, which the old default closed a second time. */
+        float velocityToAttenuation = 960.0f, velocityToFilterFc = 0.0f, modWheelToVibrato = 50.0f;
 
         /** The key at which the sample sounds at its recorded speed. */
         double rootPitch() const noexcept { return pitchKeycenter - transpose - tune / 100.0; }
@@ -266,7 +270,29 @@ private:
     /** The sounding voice a full pool gives up when none is in release; null when every voice
         belongs to note-on `stamp`. */
     Voice* oldestSounding (uint32_t stamp);
+    /** A voice's render through one block, a sub-block at a time: what holds for the whole block,
+        and what the current sub-block read (filtered in place, then scaled and mixed). */
+    struct VoiceRun
+    {
+        Voice* voice = nullptr;
+        bool filterFollows = false, pitchFollows = false, gainFollows = false, modEnvRuns = false, modLfoRuns = false,
+             vibLfoRuns = false;
+        bool finished = false;
+        double step = 1.0;
+        float gain = 1.0f;
+        int produced = 0;
+        float level = 0.0f, fade = 1.0f, fadeStep = 0.0f;
+        float samples[64];
+    };
+    void startRun (VoiceRun& run, Voice& voice) const noexcept;
+    /** The sub-block's control work and its m samples read into the run (not yet filtered). */
+    void readSubBlock (VoiceRun& run, int m) const noexcept;
+    /** Scales and mixes what the sub-block read at `frame`; marks the run finished when the voice ended. */
+    void finishSubBlock (VoiceRun& run, float* out, int frame, int blockLength) const noexcept;
     void renderVoice (Voice& voice, float* out, int n);
+    /** Two voices through the block side by side: each does exactly what it does alone and mixes
+        in the same order, but their filters' feedback chains, the render's longest, overlap. */
+    void renderVoicePair (Voice& first, Voice& second, float* out, int n);
     /** Reads up to m interpolated samples of the voice from its position on, moving it; the
         number read (fewer when the region ends). */
     int readSamples (Voice& voice, double step, float* out, int m) const noexcept;

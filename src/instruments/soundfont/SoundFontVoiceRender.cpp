@@ -69,6 +69,43 @@ void filterSamples (SoundFontEngine::Lowpass& f, float* x, int m) noexcept
     f.x2 = x2;
 }
 
+/** Two voices' low-passes over their samples at once, each exactly as `filterSamples` runs it:
+    the two feedback chains are independent, so the processor runs them side by side. */
+void filterSamplePair (SoundFontEngine::Lowpass& f, float* x, int m, SoundFontEngine::Lowpass& g, float* y, int k) noexcept
+{
+    const int common = std::min (m, k);
+    double fy1 = f.z1, fy2 = f.z2, fx1 = f.x1, fx2 = f.x2;
+    double gy1 = g.z1, gy2 = g.z2, gx1 = g.x1, gx2 = g.x2;
+    const double fa0 = f.a0, fa1 = f.a1, fb1 = f.b1, fb2 = f.b2;
+    const double ga0 = g.a0, ga1 = g.a1, gb1 = g.b1, gb2 = g.b2;
+    for (int j = 0; j < common; ++j)
+    {
+        const double fin = x[j], gin = y[j];
+        const double fo = (fa0 * (fin + fx2) + fa1 * fx1 - fb2 * fy2) - fb1 * fy1;
+        const double go = (ga0 * (gin + gx2) + ga1 * gx1 - gb2 * gy2) - gb1 * gy1;
+        fx2 = fx1;
+        fx1 = fin;
+        fy2 = fy1;
+        fy1 = fo;
+        gx2 = gx1;
+        gx1 = gin;
+        gy2 = gy1;
+        gy1 = go;
+        x[j] = (float) fo;
+        y[j] = (float) go;
+    }
+    f.z1 = fy1;
+    f.z2 = fy2;
+    f.x1 = fx1;
+    f.x2 = fx2;
+    g.z1 = gy1;
+    g.z2 = gy2;
+    g.x1 = gx1;
+    g.x2 = gx2;
+    filterSamples (f, x + common, m - common);
+    filterSamples (g, y + common, k - common);
+}
+
 /** Scales m samples by a gain that starts at `gain` and moves by `gainStep` a sample. */
 void scaleSamples (float* x, int m, float gain, float gainStep) noexcept
 {
@@ -257,84 +294,128 @@ bool SoundFontEngine::isSilent (const Voice& v) noexcept
     return env.level * voiceGainFromDb (loudest) < silent;
 }
 
-void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
+void SoundFontEngine::startRun (VoiceRun& run, Voice& v) const noexcept
 {
     const Region& r = *v.region;
+    run.voice = &v;
+    run.finished = false;
+    run.filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
+    run.pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || v.vibratoCents != 0.0f;
+    run.gainFollows = r.modLfoToVolume != 0;
+    run.modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
+    run.modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
+    run.vibLfoRuns = v.vibLfo.step != 0.0f && v.vibratoCents != 0.0f;
+    run.step = stepAt (v, v.pitchCents);
+    run.gain = voiceGainFromDb (v.noteGainDb);
+}
+
+void SoundFontEngine::readSubBlock (VoiceRun& run, int m) const noexcept
+{
+    Voice& v = *run.voice;
+    const Region& r = *v.region;
     const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
-    const bool filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
-    const bool pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || v.vibratoCents != 0.0f;
-    const bool gainFollows = r.modLfoToVolume != 0;
-    const bool modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
-    const bool modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
-    const bool vibLfoRuns = v.vibLfo.step != 0.0f && v.vibratoCents != 0.0f;
-
-    double step = stepAt (v, v.pitchCents);
-    float gain = voiceGainFromDb (v.noteGainDb);
-    const double end = r.end;
-
-    for (int done = 0; done < n;)
+    if (run.filterFollows)
     {
-        const int m = std::min (64, n - done);
-        if (filterFollows)
+        // A cutoff that holds still (a modulation envelope in its sustain) keeps its
+        // coefficients.
+        const double cents = r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc + (double) v.filterFcOffset
+                             + r.modEnvToFilterFc * (double) v.modEnv.level;
+        if (cents != v.lowpass.cents)
         {
-            // A cutoff that holds still (a modulation envelope in its sustain) keeps its
-            // coefficients.
-            const double cents = r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc + (double) v.filterFcOffset
-                                 + r.modEnvToFilterFc * (double) v.modEnv.level;
-            if (cents != v.lowpass.cents)
-            {
-                setupLowpass (v.lowpass, cents, r.initialFilterQ, rate);
-                v.lowpass.cents = cents;
-            }
+            setupLowpass (v.lowpass, cents, r.initialFilterQ, rate);
+            v.lowpass.cents = cents;
         }
-        if (pitchFollows)
-            step = stepAt (v, (double) v.vibratoCents * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
+    }
+    if (run.pitchFollows)
+        run.step = stepAt (v, (double) v.vibratoCents * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
                                   + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents);
-        if (gainFollows)
-            gain = voiceGainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
-        const float amplitude = v.ampEnv.level;
-        SoundFontEnvelope::advance (v.ampEnv, m, rate);
-        if (modEnvRuns)
-            SoundFontEnvelope::advance (v.modEnv, m, rate);
-        if (modLfoRuns)
-            advanceLfo (v.modLfo, m);
-        if (vibLfoRuns)
-            advanceLfo (v.vibLfo, m);
+    if (run.gainFollows)
+        run.gain = voiceGainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
+    const float amplitude = v.ampEnv.level;
+    SoundFontEnvelope::advance (v.ampEnv, m, rate);
+    if (run.modEnvRuns)
+        SoundFontEnvelope::advance (v.modEnv, m, rate);
+    if (run.modLfoRuns)
+        advanceLfo (v.modLfo, m);
+    if (run.vibLfoRuns)
+        advanceLfo (v.vibLfo, m);
 
-        float fade = 1.0f, fadeStep = 0.0f;
-        if (v.crossfadeState != 0)
-        {
-            const float g0 = crossfadeCurve (v, v.crossfadePos);
-            const float next = std::min (1.0f, v.crossfadePos + (float) m * v.crossfadeStep);
-            const float g1 = crossfadeCurve (v, next);
-            v.crossfadePos = next;
-            fade = g0;
-            fadeStep = (g1 - g0) / (float) m;
-        }
+    run.fade = 1.0f;
+    run.fadeStep = 0.0f;
+    if (v.crossfadeState != 0)
+    {
+        const float g0 = crossfadeCurve (v, v.crossfadePos);
+        const float next = std::min (1.0f, v.crossfadePos + (float) m * v.crossfadeStep);
+        const float g1 = crossfadeCurve (v, next);
+        v.crossfadePos = next;
+        run.fade = g0;
+        run.fadeStep = (g1 - g0) / (float) m;
+    }
 
-        const float level = amplitude * gain;
-        float voiceOut[64];
-        const int produced = readSamples (v, step, voiceOut, m);
-        if (v.lowpass.active)
-            filterSamples (v.lowpass, voiceOut, produced);
-        scaleSamples (voiceOut, produced, level * fade, level * fadeStep);
-        mixInto (voiceOut, produced, out, done, n, outputMode, v.panLeft, v.panRight);
+    run.level = amplitude * run.gain;
+    run.produced = readSamples (v, run.step, run.samples, m);
+}
 
-        if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v))
+void SoundFontEngine::finishSubBlock (VoiceRun& run, float* out, int frame, int blockLength) const noexcept
+{
+    Voice& v = *run.voice;
+    scaleSamples (run.samples, run.produced, run.level * run.fade, run.level * run.fadeStep);
+    mixInto (run.samples, run.produced, out, frame, blockLength, outputMode, v.panLeft, v.panRight);
+
+    if (v.position >= v.region->end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v))
+    {
+        v.presetIndex = -1;
+        run.finished = true;
+        return;
+    }
+    if (v.crossfadeState != 0 && v.crossfadePos >= 1.0f)
+    {
+        if (v.crossfadeState < 0)
         {
             v.presetIndex = -1;
+            run.finished = true;
             return;
         }
-        if (v.crossfadeState != 0 && v.crossfadePos >= 1.0f)
-        {
-            if (v.crossfadeState < 0)
-            {
-                v.presetIndex = -1;
-                return;
-            }
-            v.crossfadeState = 0;
-        }
-        done += m;
+        v.crossfadeState = 0;
+    }
+}
+
+void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
+{
+    VoiceRun run;
+    startRun (run, v);
+    for (int done = 0; done < n && ! run.finished; done += 64)
+    {
+        readSubBlock (run, std::min (64, n - done));
+        if (v.lowpass.active)
+            filterSamples (v.lowpass, run.samples, run.produced);
+        finishSubBlock (run, out, done, n);
+    }
+}
+
+void SoundFontEngine::renderVoicePair (Voice& first, Voice& second, float* out, int n)
+{
+    VoiceRun a, b;
+    startRun (a, first);
+    startRun (b, second);
+    for (int done = 0; done < n && ! (a.finished && b.finished); done += 64)
+    {
+        const int m = std::min (64, n - done);
+        if (! a.finished)
+            readSubBlock (a, m);
+        if (! b.finished)
+            readSubBlock (b, m);
+        const bool filterA = ! a.finished && first.lowpass.active, filterB = ! b.finished && second.lowpass.active;
+        if (filterA && filterB)
+            filterSamplePair (first.lowpass, a.samples, a.produced, second.lowpass, b.samples, b.produced);
+        else if (filterA)
+            filterSamples (first.lowpass, a.samples, a.produced);
+        else if (filterB)
+            filterSamples (second.lowpass, b.samples, b.produced);
+        if (! a.finished)
+            finishSubBlock (a, out, done, n);
+        if (! b.finished)
+            finishSubBlock (b, out, done, n);
     }
 }
 
@@ -345,14 +426,35 @@ void SoundFontEngine::renderFloat (float* buffer, int n)
     std::fill (buffer, buffer + (outputMode == mono ? n : 2 * n), 0.0f);
     ++renderCounter;
     const std::size_t count = voices.size();
+    if (switchingEnabled == 0)
+    {
+        // Voices go in pairs in pool order: every output sample still sums them in that order.
+        Voice* waiting = nullptr;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            Voice& v = voices[i];
+            if (v.isFree())
+                continue;
+            if (waiting == nullptr)
+                waiting = &v;
+            else
+            {
+                renderVoicePair (*waiting, v, buffer, n);
+                waiting = nullptr;
+            }
+        }
+        if (waiting != nullptr)
+            renderVoice (*waiting, buffer, n);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i)
     {
         Voice& v = voices[i];
         if (v.isFree())
             continue;
-        if (switchingEnabled != 0)
-            if (Voice* started = trySampleSwitch (v, n); started != nullptr && started < &v)
-                renderVoice (*started, buffer, n);
+        // A switch may start a voice in any free slot (growing the pool): voices go one by one.
+        if (Voice* started = trySampleSwitch (v, n); started != nullptr && started < &v)
+            renderVoice (*started, buffer, n);
         renderVoice (v, buffer, n);
     }
 }

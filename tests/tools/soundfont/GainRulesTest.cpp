@@ -57,20 +57,27 @@ TEST (GainRules, WeighEachLayerByWhatItAddsToTheNote)
     }
 }
 
-TEST (GainRules, OnlyThePlayerLowersTheCutoffForASoftNote)
+TEST (GainRules, ACutoffTheFontLowersForSoftNotesIsLoweredUnderBothRules)
 {
-    // A cutoff that the format's velocity default brings down onto the 100 Hz tone at velocity 1
-    // (3 dB down there), far above it at 127; fluidsynth's stays where the font puts it.
-    auto font = B::simple();
+    // A cutoff that the font's own velocity-to-cutoff modulator brings down onto the 100 Hz tone at
+    // velocity 1 (3 dB down there), far above it at 127: both renderers play the font's modulator,
+    // so the rules differ by nothing at either velocity. Without the modulator nothing moves either.
     const int onTheTone = 4336, lowered = (int) std::lround (2400.0 * 126.0 / 127.0);
-    font.instruments[0].zones = { { B::gen (sf2::initialFilterFc, onTheTone + lowered), B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } };
-    juce::TemporaryFile file (".sf2");
-    font.write (file.getFile());
-    auto rules = tools::GainRules::load (file.getFile(), 44100.0);
-    ASSERT_NE (rules, nullptr);
-    const double soft = rules->difference (0, 0, 60, 1, 1.0, 0.15, 0.5), loud = rules->difference (0, 0, 60, 127, 1.0, 0.15, 0.5);
-    EXPECT_NEAR (loud, 0.0, 0.1);
-    EXPECT_NEAR (soft - loud, -3.0, 0.2);
+    for (const bool modulated : { true, false })
+    {
+        SCOPED_TRACE (modulated ? "the font's modulator" : "no modulator");
+        auto font = B::simple();
+        font.instruments[0].zones = { { B::gen (sf2::initialFilterFc, onTheTone + lowered), B::gen (sf2::sampleModes, 1),
+                                        B::gen (sf2::sampleID, 0) } };
+        if (modulated)
+            font.instruments[0].modulators = { { { 0x0102, sf2::initialFilterFc, -2400, 0, 0 } } };
+        juce::TemporaryFile file (".sf2");
+        font.write (file.getFile());
+        auto rules = tools::GainRules::load (file.getFile(), 44100.0);
+        ASSERT_NE (rules, nullptr);
+        EXPECT_NEAR (rules->difference (0, 0, 60, 127, 1.0, 0.15, 0.5), 0.0, 0.1);
+        EXPECT_NEAR (rules->difference (0, 0, 60, 1, 1.0, 0.15, 0.5), 0.0, 0.1);
+    }
 }
 
 TEST (GainRules, APresetTheFontLacksOrANoteNotMeasuredChangesNothing)
