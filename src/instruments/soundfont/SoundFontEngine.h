@@ -237,6 +237,9 @@ public:
     static constexpr double maxPitchShift = 256.0;
     /** The voice's read step at `cents` (its pitch with modulation), the pitch held to maxPitchShift. */
     static double stepAt (const Voice& voice, double cents) noexcept;
+    /** Whether the 8-lane sample reads run where the processor has AVX2 (on by default). Tests
+        turn them off to render through the 4-lane reads every other processor uses. Any thread. */
+    static void allowWideReads (bool allowed) noexcept;
     /** Sample at a fractional position by linear interpolation (sample switching's reads). */
     float readSampleLinear (const Region& region, uint32_t loopStartPos, uint32_t loopEndPos, double position) const noexcept;
     /** Low-pass coefficients for a cutoff in absolute cents and a resonance in centibels (state
@@ -282,24 +285,30 @@ private:
         float gain = 1.0f;
         int produced = 0;
         float level = 0.0f, fade = 1.0f, fadeStep = 0.0f;
+        float loudest = -1.0f; ///< the voice's loudest gain, once the silence check needed it
         float samples[64];
     };
+    static constexpr int maxGroup = 4;
     void startRun (VoiceRun& run, Voice& voice) const noexcept;
     /** The sub-block's control work and its m samples read into the run (not yet filtered). */
     void readSubBlock (VoiceRun& run, int m) const noexcept;
     /** Scales and mixes what the sub-block read at `frame`; marks the run finished when the voice ended. */
     void finishSubBlock (VoiceRun& run, float* out, int frame, int blockLength) const noexcept;
     void renderVoice (Voice& voice, float* out, int n);
-    /** Two voices through the block side by side: each does exactly what it does alone and mixes
-        in the same order, but their filters' feedback chains, the render's longest, overlap. */
-    void renderVoicePair (Voice& first, Voice& second, float* out, int n);
+    /** Up to `maxGroup` voices through the block side by side: each does exactly what it does
+        alone and mixes in the same order, but their filters' feedback chains, the render's
+        longest, run at once. */
+    void renderVoiceGroup (Voice* const* group, int count, float* out, int n);
     /** Reads up to m interpolated samples of the voice from its position on, moving it; the
         number read (fewer when the region ends). */
     int readSamples (Voice& voice, double step, float* out, int m) const noexcept;
     /** Brings a position that passed a looping voice's loop end back inside the loop. */
     static void wrapLoop (const Voice& voice, double& position) noexcept;
-    /** Past its attack, the voice's envelope (in release, its whole output) is under -100 dB. */
-    static bool isSilent (const Voice& voice) noexcept;
+    /** Past its attack, the voice's envelope (in release, its whole output) is under -100 dB;
+        `loudest` keeps `loudestGain` once it was needed (below 0: not yet). */
+    static bool isSilent (const Voice& voice, float& loudest) noexcept;
+    /** The voice's gain at its loudest: its note gain with the modulation LFO's whole swing. */
+    static float loudestGain (const Voice& voice) noexcept;
     float interpolate (const Voice& voice, uint32_t i, float fraction) const noexcept;
 
     std::vector<Voice> voices;

@@ -13,8 +13,13 @@
 #include "instruments/soundfont/SoundFontEnvelope.h"
 
 #include <emmintrin.h> // SSE2, which every x86-64 processor has
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GK_SF2_AVX2 1
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace glimmerkey::instruments
@@ -69,41 +74,75 @@ void filterSamples (SoundFontEngine::Lowpass& f, float* x, int m) noexcept
     f.x2 = x2;
 }
 
-/** Two voices' low-passes over their samples at once, each exactly as `filterSamples` runs it:
-    the two feedback chains are independent, so the processor runs them side by side. */
-void filterSamplePair (SoundFontEngine::Lowpass& f, float* x, int m, SoundFontEngine::Lowpass& g, float* y, int k) noexcept
+/** Two voices' low-pass state side by side in the two lanes of each vector: the lanes do exactly
+    the scalar `filterSamples` arithmetic (double, no fused multiply-add), one chain for both. */
+struct LowpassLanes
 {
-    const int common = std::min (m, k);
-    double fy1 = f.z1, fy2 = f.z2, fx1 = f.x1, fx2 = f.x2;
-    double gy1 = g.z1, gy2 = g.z2, gx1 = g.x1, gx2 = g.x2;
-    const double fa0 = f.a0, fa1 = f.a1, fb1 = f.b1, fb2 = f.b2;
-    const double ga0 = g.a0, ga1 = g.a1, gb1 = g.b1, gb2 = g.b2;
-    for (int j = 0; j < common; ++j)
+    __m128d a0, a1, b1, b2, y1, y2, x1, x2;
+
+    LowpassLanes (const SoundFontEngine::Lowpass& f, const SoundFontEngine::Lowpass& g) noexcept
+        : a0 (_mm_set_pd (g.a0, f.a0)), a1 (_mm_set_pd (g.a1, f.a1)), b1 (_mm_set_pd (g.b1, f.b1)), b2 (_mm_set_pd (g.b2, f.b2)),
+          y1 (_mm_set_pd (g.z1, f.z1)), y2 (_mm_set_pd (g.z2, f.z2)), x1 (_mm_set_pd (g.x1, f.x1)), x2 (_mm_set_pd (g.x2, f.x2))
     {
-        const double fin = x[j], gin = y[j];
-        const double fo = (fa0 * (fin + fx2) + fa1 * fx1 - fb2 * fy2) - fb1 * fy1;
-        const double go = (ga0 * (gin + gx2) + ga1 * gx1 - gb2 * gy2) - gb1 * gy1;
-        fx2 = fx1;
-        fx1 = fin;
-        fy2 = fy1;
-        fy1 = fo;
-        gx2 = gx1;
-        gx1 = gin;
-        gy2 = gy1;
-        gy1 = go;
-        x[j] = (float) fo;
-        y[j] = (float) go;
     }
-    f.z1 = fy1;
-    f.z2 = fy2;
-    f.x1 = fx1;
-    f.x2 = fx2;
-    g.z1 = gy1;
-    g.z2 = gy2;
-    g.x1 = gx1;
-    g.x2 = gx2;
-    filterSamples (f, x + common, m - common);
-    filterSamples (g, y + common, k - common);
+    void store (SoundFontEngine::Lowpass& f, SoundFontEngine::Lowpass& g) const noexcept
+    {
+        f.z1 = _mm_cvtsd_f64 (y1);
+        g.z1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (y1, y1));
+        f.z2 = _mm_cvtsd_f64 (y2);
+        g.z2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (y2, y2));
+        f.x1 = _mm_cvtsd_f64 (x1);
+        g.x1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (x1, x1));
+        f.x2 = _mm_cvtsd_f64 (x2);
+        g.x2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (x2, x2));
+    }
+    /** Sample k of x (lane 0) and of y (lane 1) through the two filters, in place. */
+    void run (float* x, float* y, int k) noexcept
+    {
+        const __m128d in = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (x + k), _mm_load_ss (y + k)));
+        const __m128d out = _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_mul_pd (a0, _mm_add_pd (in, x2)), _mm_mul_pd (a1, x1)), _mm_mul_pd (b2, y2)),
+                                        _mm_mul_pd (b1, y1));
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = out;
+        const __m128 narrow = _mm_cvtpd_ps (out);
+        _mm_store_ss (x + k, narrow);
+        _mm_store_ss (y + k, _mm_shuffle_ps (narrow, narrow, 1));
+    }
+};
+
+/** Up to four voices' low-passes over their samples at once, each exactly as `filterSamples`
+    runs it: the feedback chains are independent, so two lanes of a vector take two voices and
+    two vectors run side by side. Where the voices' lengths differ the rest goes one by one. */
+void filterSampleGroup (SoundFontEngine::Lowpass* const* filters, float* const* samples, const int* lengths, int count) noexcept
+{
+    int done = 0;
+    if (count == 4)
+    {
+        done = std::min (std::min (lengths[0], lengths[1]), std::min (lengths[2], lengths[3]));
+        LowpassLanes first (*filters[0], *filters[1]), second (*filters[2], *filters[3]);
+        for (int k = 0; k < done; ++k)
+        {
+            first.run (samples[0], samples[1], k);
+            second.run (samples[2], samples[3], k);
+        }
+        first.store (*filters[0], *filters[1]);
+        second.store (*filters[2], *filters[3]);
+    }
+    else if (count >= 2)
+    {
+        done = std::min (lengths[0], lengths[1]);
+        LowpassLanes pair (*filters[0], *filters[1]);
+        for (int k = 0; k < done; ++k)
+            pair.run (samples[0], samples[1], k);
+        pair.store (*filters[0], *filters[1]);
+        if (count == 3)
+            filterSamples (*filters[2], samples[2], lengths[2]);
+    }
+    for (int i = 0; i < count; ++i)
+        if (! (count == 3 && i == 2))
+            filterSamples (*filters[i], samples[i] + done, lengths[i] - done);
 }
 
 /** Scales m samples by a gain that starts at `gain` and moves by `gainStep` a sample. */
@@ -166,13 +205,70 @@ inline __m128 tapsAt (const int16_t* pool, int32_t i) noexcept
     return _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_unpacklo_epi16 (taps, taps), 16));
 }
 
+#if GK_SF2_AVX2
+/** Whether this processor runs the 8-lane reads: the build targets plain x86-64, so they are
+    compiled for AVX2 on their own and chosen when the program starts. They do the 4-lane reads'
+    float operations in the same order (no fused multiply-add): the samples are the same to the bit. */
+const bool soundFontHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
+
+std::atomic<bool> soundFontWideReadsAllowed { true };
+
+/** `readPlainRun`'s loop eight samples at a time, over whole groups of eight; returns how many it
+    read. Sample l's taps and sample l + 4's share a row (low and high half), so the rows transpose
+    half by half straight into the eight samples' taps in order. */
+__attribute__ ((target ("avx2"))) int readPlainRunAvx2 (const int16_t* pool, double start, double step, float* out, int count) noexcept
+{
+    const __m256d steps = _mm256_set1_pd (step), origin = _mm256_set1_pd (start);
+    const __m256 half = _mm256_set1_ps (0.5f), oneHalf = _mm256_set1_ps (1.5f), two = _mm256_set1_ps (2.0f),
+                 twoHalf = _mm256_set1_ps (2.5f), toFloat = _mm256_set1_ps (1.0f / 32767.0f);
+    alignas (16) int32_t index[8];
+    int j = 0;
+    for (; j + 8 <= count; j += 8)
+    {
+        const __m256d lo = _mm256_add_pd (origin, _mm256_mul_pd (_mm256_setr_pd (j, j + 1, j + 2, j + 3), steps));
+        const __m256d hi = _mm256_add_pd (origin, _mm256_mul_pd (_mm256_setr_pd (j + 4, j + 5, j + 6, j + 7), steps));
+        const __m128i iLo = _mm256_cvttpd_epi32 (lo), iHi = _mm256_cvttpd_epi32 (hi);
+        const __m256 t = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (hi, _mm256_cvtepi32_pd (iHi))),
+                                          _mm256_cvtpd_ps (_mm256_sub_pd (lo, _mm256_cvtepi32_pd (iLo))));
+        _mm_store_si128 (reinterpret_cast<__m128i*> (index), iLo);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (index + 4), iHi);
+        __m256 rows[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            const __m128i taps = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pool + index[l] - 1)),
+                                                     _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pool + index[l + 4] - 1)));
+            rows[l] = _mm256_cvtepi32_ps (_mm256_cvtepi16_epi32 (taps));
+        }
+        const __m256 t0 = _mm256_unpacklo_ps (rows[0], rows[1]), t1 = _mm256_unpackhi_ps (rows[0], rows[1]);
+        const __m256 t2 = _mm256_unpacklo_ps (rows[2], rows[3]), t3 = _mm256_unpackhi_ps (rows[2], rows[3]);
+        const __m256 p0 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0)), p1 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m256 p2 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0)), p3 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m256 a = _mm256_add_ps (_mm256_mul_ps (oneHalf, _mm256_sub_ps (p1, p2)), _mm256_mul_ps (half, _mm256_sub_ps (p3, p0)));
+        const __m256 c = _mm256_sub_ps (_mm256_add_ps (_mm256_sub_ps (p0, _mm256_mul_ps (twoHalf, p1)), _mm256_mul_ps (two, p2)),
+                                        _mm256_mul_ps (half, p3));
+        __m256 y = _mm256_mul_ps (_mm256_add_ps (c, _mm256_mul_ps (a, t)), t);
+        y = _mm256_mul_ps (_mm256_add_ps (y, _mm256_mul_ps (half, _mm256_sub_ps (p2, p0))), t);
+        _mm256_storeu_ps (out + j, _mm256_mul_ps (_mm256_add_ps (y, p1), toFloat));
+    }
+    return j;
+}
+#endif
+
 /** Reads `count` samples at start, start + step, ... where every sample's four taps lie inside
-    the pool region (the caller's guarantee): four samples at a time, their taps loaded together and
-    transposed so the interpolation runs on all four at once, in the scalar form's order of
-    operations. Positions are start + j x step (one rounding each). */
+    the pool region (the caller's guarantee): four samples at a time (eight where the processor
+    has AVX2), their taps loaded together and transposed so the interpolation runs on all of them
+    at once, in the scalar form's order of operations. Positions are start + j x step (one
+    rounding each). */
 void readPlainRun (const int16_t* pool, double start, double step, float* out, int count) noexcept
 {
     int j = 0;
+#if GK_SF2_AVX2
+    if (soundFontHasAvx2 && soundFontWideReadsAllowed.load (std::memory_order_relaxed))
+        j = readPlainRunAvx2 (pool, start, step, out, count);
+#endif
     const __m128d steps = _mm_set1_pd (step), origin = _mm_set1_pd (start);
     const __m128 half = _mm_set1_ps (0.5f), oneHalf = _mm_set1_ps (1.5f), two = _mm_set1_ps (2.0f),
                  twoHalf = _mm_set1_ps (2.5f), toFloat = _mm_set1_ps (1.0f / 32767.0f);
@@ -201,6 +297,15 @@ void readPlainRun (const int16_t* pool, double start, double step, float* out, i
     }
 }
 } // namespace
+
+void SoundFontEngine::allowWideReads (bool allowed) noexcept
+{
+#if GK_SF2_AVX2
+    soundFontWideReadsAllowed.store (allowed, std::memory_order_relaxed);
+#else
+    (void) allowed;
+#endif
+}
 
 float SoundFontEngine::interpolate (const Voice& v, uint32_t i, float x) const noexcept
 {
@@ -277,11 +382,17 @@ int SoundFontEngine::readSamples (Voice& v, double step, float* x, int m) const 
     return k;
 }
 
-bool SoundFontEngine::isSilent (const Voice& v) noexcept
+float SoundFontEngine::loudestGain (const Voice& v) noexcept
+{
+    return voiceGainFromDb (v.noteGainDb + std::abs ((float) v.region->modLfoToVolume) * 0.1f);
+}
+
+bool SoundFontEngine::isSilent (const Voice& v, float& loudest) noexcept
 {
     // Past its attack the envelope never rises again: once it is under -100 dB the voice is over
     // (a decayed piano note the pedal holds, a release that has faded). In release the channel's
-    // gain is settled too, so the voice's whole output is what must be under -100 dB.
+    // gain is settled too, so the voice's whole output is what must be under -100 dB. Its loudest
+    // gain is worked out once a block (`loudest` below 0 until then): nothing changes it within one.
     constexpr float silent = 1.0e-5f;
     const auto& env = v.ampEnv;
     if (env.segment < VoiceEnvelope::decay || env.segment > VoiceEnvelope::release)
@@ -290,8 +401,9 @@ bool SoundFontEngine::isSilent (const Voice& v) noexcept
         return true;
     if (env.segment != VoiceEnvelope::release)
         return false;
-    const float loudest = v.noteGainDb + std::abs ((float) v.region->modLfoToVolume) * 0.1f;
-    return env.level * voiceGainFromDb (loudest) < silent;
+    if (loudest < 0.0f)
+        loudest = loudestGain (v);
+    return env.level * loudest < silent;
 }
 
 void SoundFontEngine::startRun (VoiceRun& run, Voice& v) const noexcept
@@ -307,6 +419,7 @@ void SoundFontEngine::startRun (VoiceRun& run, Voice& v) const noexcept
     run.vibLfoRuns = v.vibLfo.step != 0.0f && v.vibratoCents != 0.0f;
     run.step = stepAt (v, v.pitchCents);
     run.gain = voiceGainFromDb (v.noteGainDb);
+    run.loudest = -1.0f;
 }
 
 void SoundFontEngine::readSubBlock (VoiceRun& run, int m) const noexcept
@@ -362,7 +475,7 @@ void SoundFontEngine::finishSubBlock (VoiceRun& run, float* out, int frame, int 
     scaleSamples (run.samples, run.produced, run.level * run.fade, run.level * run.fadeStep);
     mixInto (run.samples, run.produced, out, frame, blockLength, outputMode, v.panLeft, v.panRight);
 
-    if (v.position >= v.region->end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v))
+    if (v.position >= v.region->end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v, run.loudest))
     {
         v.presetIndex = -1;
         run.finished = true;
@@ -393,29 +506,37 @@ void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
     }
 }
 
-void SoundFontEngine::renderVoicePair (Voice& first, Voice& second, float* out, int n)
+void SoundFontEngine::renderVoiceGroup (Voice* const* group, int count, float* out, int n)
 {
-    VoiceRun a, b;
-    startRun (a, first);
-    startRun (b, second);
-    for (int done = 0; done < n && ! (a.finished && b.finished); done += 64)
+    VoiceRun runs[maxGroup];
+    for (int i = 0; i < count; ++i)
+        startRun (runs[i], *group[i]);
+    for (int done = 0; done < n; done += 64)
     {
         const int m = std::min (64, n - done);
-        if (! a.finished)
-            readSubBlock (a, m);
-        if (! b.finished)
-            readSubBlock (b, m);
-        const bool filterA = ! a.finished && first.lowpass.active, filterB = ! b.finished && second.lowpass.active;
-        if (filterA && filterB)
-            filterSamplePair (first.lowpass, a.samples, a.produced, second.lowpass, b.samples, b.produced);
-        else if (filterA)
-            filterSamples (first.lowpass, a.samples, a.produced);
-        else if (filterB)
-            filterSamples (second.lowpass, b.samples, b.produced);
-        if (! a.finished)
-            finishSubBlock (a, out, done, n);
-        if (! b.finished)
-            finishSubBlock (b, out, done, n);
+        Lowpass* filters[maxGroup];
+        float* samples[maxGroup];
+        int lengths[maxGroup];
+        int filtered = 0, playing = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            if (runs[i].finished)
+                continue;
+            ++playing;
+            readSubBlock (runs[i], m);
+            if (group[i]->lowpass.active)
+            {
+                filters[filtered] = &group[i]->lowpass;
+                samples[filtered] = runs[i].samples;
+                lengths[filtered++] = runs[i].produced;
+            }
+        }
+        if (playing == 0)
+            break;
+        filterSampleGroup (filters, samples, lengths, filtered);
+        for (int i = 0; i < count; ++i)
+            if (! runs[i].finished)
+                finishSubBlock (runs[i], out, done, n);
     }
 }
 
@@ -428,23 +549,23 @@ void SoundFontEngine::renderFloat (float* buffer, int n)
     const std::size_t count = voices.size();
     if (switchingEnabled == 0)
     {
-        // Voices go in pairs in pool order: every output sample still sums them in that order.
-        Voice* waiting = nullptr;
+        // Voices go in groups in pool order: every output sample still sums them in that order.
+        Voice* group[maxGroup];
+        int grouped = 0;
         for (std::size_t i = 0; i < count; ++i)
         {
             Voice& v = voices[i];
             if (v.isFree())
                 continue;
-            if (waiting == nullptr)
-                waiting = &v;
-            else
+            group[grouped++] = &v;
+            if (grouped == maxGroup)
             {
-                renderVoicePair (*waiting, v, buffer, n);
-                waiting = nullptr;
+                renderVoiceGroup (group, grouped, buffer, n);
+                grouped = 0;
             }
         }
-        if (waiting != nullptr)
-            renderVoice (*waiting, buffer, n);
+        if (grouped > 0)
+            renderVoiceGroup (group, grouped, buffer, n);
         return;
     }
     for (std::size_t i = 0; i < count; ++i)
@@ -459,3 +580,5 @@ void SoundFontEngine::renderFloat (float* buffer, int n)
     }
 }
 } // namespace glimmerkey::instruments
+
+#undef GK_SF2_AVX2

@@ -532,7 +532,7 @@ TEST (SoundFontEngine, TuningOutOfRangeIsHeldWithinReachOfTheRoot)
 
 TEST (SoundFontEngine, VoicesRenderedInPairsSoundAsEachRenderedAlone)
 {
-    // Voices render two at a time, their filters side by side; with sample switching on they
+    // Voices render in groups of four, their filters side by side; with sample switching on they
     // render one by one (nothing here bends, so nothing switches). The two must agree to the bit:
     // five notes filtered at cutoffs of their own that follow their modulation envelopes, ending at different
     // moments inside a block (a short release), in both output layouts.
@@ -572,4 +572,26 @@ TEST (SoundFontEngine, VoicesRenderedInPairsSoundAsEachRenderedAlone)
         EXPECT_EQ (differing, 0);
         EXPECT_GT (*std::max_element (outputs[0].begin(), outputs[0].end()), 0.01f);
     }
+}
+
+TEST (SoundFontEngine, TheEightAndFourLaneSampleReadsGiveTheSameBits)
+{
+    // Where the processor has AVX2 the plain reads go eight samples at a time; elsewhere four.
+    // Notes over three octaves read the looped sine at steps below, at and above one sample.
+    const auto font = withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } });
+    std::vector<float> outputs[2];
+    for (int wide = 0; wide < 2; ++wide)
+    {
+        Engine::allowWideReads (wide != 0);
+        auto engine = prepared (font);
+        for (int k = 0; k < 7; ++k)
+            engine->noteOn (0, 43 + 6 * k, 1.0f);
+        outputs[wide] = render (*engine, 20000);
+    }
+    Engine::allowWideReads (true);
+    int differing = 0;
+    for (std::size_t i = 0; i < outputs[0].size(); ++i)
+        differing += outputs[0][i] != outputs[1][i] ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    EXPECT_GT (*std::max_element (outputs[0].begin(), outputs[0].end()), 0.1f);
 }
