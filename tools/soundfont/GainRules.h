@@ -4,7 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <memory>
+#include <vector>
 
 namespace glimmerkey::tools
 {
@@ -27,9 +30,21 @@ public:
         note held `held` seconds; 0 for a preset the font does not have or a silent note. */
     double difference (int bank, int program, int key, int velocity, double held, double from, double length);
 
+    /** The note played alone through the player's engine for its first `length` seconds (held
+        `held`), balanced as fluidsynth balances a note's layers: its attenuation rule and its pan
+        law (sine and cosine, where the player's is square roots). A note of detuned layers reads
+        as a pitch between theirs, where their balance in each channel puts it: with the two
+        balances alike, what is left between the renders is pitch. The channel is as reset (its
+        pan centred, as in a song that never moves it). Empty for a preset the font lacks. */
+    juce::AudioBuffer<float> aloneInPeerBalance (int bank, int program, int key, int velocity, double held, double length);
+
 private:
     /** The note's energy in dB over the stretch, under the player's rules or fluidsynth's. */
     double levelDb (int preset, int key, int velocity, double held, double from, double length, bool peer);
+    /** The note alone: `end` frames of interleaved stereo, under the player's gain rule or
+        fluidsynth's (`peer`), with fluidsynth's pan law too when `peerPan`. */
+    std::vector<float> renderAlone (int preset, int key, int velocity, double held, int end, bool peer, bool peerPan);
+    int presetOf (int bank, int program) const;
 
     std::unique_ptr<instruments::SoundFontEngine> engine;
     double rate;

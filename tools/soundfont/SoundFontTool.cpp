@@ -233,6 +233,9 @@ int main (int argc, char** argv)
         return tools::NoteComparison::compare (midi, ours, peer, oursRate, {},
                                                [&rules] (int bank, int program, int key, int velocity, double held, double from, double length) {
                                                    return rules->difference (bank, program, key, velocity, held, from, length);
+                                               },
+                                               [&rules] (int bank, int program, int key, int velocity, double held, double length) {
+                                                   return rules->aloneInPeerBalance (bank, program, key, velocity, held, length);
                                                })
                    ? 0
                    : 2;
