@@ -225,11 +225,16 @@ __attribute__ ((target ("avx2"))) int readPlainRunAvx2 (const int16_t* pool, dou
     const __m256 half = _mm256_set1_ps (0.5f), oneHalf = _mm256_set1_ps (1.5f), two = _mm256_set1_ps (2.0f),
                  twoHalf = _mm256_set1_ps (2.5f), toFloat = _mm256_set1_ps (1.0f / 32767.0f);
     alignas (16) int32_t index[8];
+    // The sample numbers j .. j + 7 as doubles, counted up by 8 (exact: they stay far below 2^53).
+    __m256d numbersLo = _mm256_setr_pd (0.0, 1.0, 2.0, 3.0), numbersHi = _mm256_setr_pd (4.0, 5.0, 6.0, 7.0);
+    const __m256d eight = _mm256_set1_pd (8.0);
     int j = 0;
     for (; j + 8 <= count; j += 8)
     {
-        const __m256d lo = _mm256_add_pd (origin, _mm256_mul_pd (_mm256_setr_pd (j, j + 1, j + 2, j + 3), steps));
-        const __m256d hi = _mm256_add_pd (origin, _mm256_mul_pd (_mm256_setr_pd (j + 4, j + 5, j + 6, j + 7), steps));
+        const __m256d lo = _mm256_add_pd (origin, _mm256_mul_pd (numbersLo, steps));
+        const __m256d hi = _mm256_add_pd (origin, _mm256_mul_pd (numbersHi, steps));
+        numbersLo = _mm256_add_pd (numbersLo, eight);
+        numbersHi = _mm256_add_pd (numbersHi, eight);
         const __m128i iLo = _mm256_cvttpd_epi32 (lo), iHi = _mm256_cvttpd_epi32 (hi);
         const __m256 t = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (hi, _mm256_cvtepi32_pd (iHi))),
                                           _mm256_cvtpd_ps (_mm256_sub_pd (lo, _mm256_cvtepi32_pd (iLo))));
