@@ -216,15 +216,18 @@ struct PhaseLanes8
         return interpolate8 (y, t);
     }
     /** Frames a and b crossfaded in the taps by each lane's own u (element l of `u` for lane l):
-        row l takes lanes l and l + 4 of it by a permute. */
+        row l takes lanes l and l + 4 of it. */
     GK_AVX2_TARGET __m256 readRampedLanes (const float* a, const float* b, __m256 u) const noexcept
     {
+        // Element l of each half, spread over the half: an in-lane shuffle, which every
+        // processor runs as cheaply as a plain operation.
+        const __m256 ul[4] = { _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0)), _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1)),
+                               _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2)), _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3)) };
         __m256 rows[4];
         for (int l = 0; l < 4; ++l)
         {
             const __m256 ra = row (a, l);
-            const __m256 ul = _mm256_permutevar8x32_ps (u, _mm256_setr_epi32 (l, l, l, l, l + 4, l + 4, l + 4, l + 4));
-            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), ul));
+            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), ul[l]));
         }
         transposeHalves (rows[0], rows[1], rows[2], rows[3]);
         return interpolate8 ({ rows[0], rows[1], rows[2], rows[3] }, t);
