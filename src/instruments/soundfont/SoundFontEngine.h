@@ -100,6 +100,9 @@ public:
         float attackProgress = 0.0f;
         int32_t samplesUntilNext = 0;
         EnvelopeParams parameters;
+        /** An exponential segment's factor over `factorSamples` samples at `factorSlope`. */
+        float factor = 1.0f, factorSlope = 0.0f;
+        int32_t factorSamples = 0;
 
         bool releasing() const noexcept { return segment >= release; }
     };
