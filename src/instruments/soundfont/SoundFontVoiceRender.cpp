@@ -477,8 +477,26 @@ void SoundFontEngine::readSubBlock (VoiceRun& run, int m) const noexcept
 void SoundFontEngine::finishSubBlock (VoiceRun& run, float* out, int frame, int blockLength) const noexcept
 {
     Voice& v = *run.voice;
-    scaleSamples (run.samples, run.produced, run.level * run.fade, run.level * run.fadeStep);
-    mixInto (run.samples, run.produced, out, frame, blockLength, outputMode, v.panLeft, v.panRight);
+    const float gain = run.level * run.fade, gainStep = run.level * run.fadeStep;
+    if (gainStep == 0.0f && outputMode == blocks)
+    {
+        // The usual case, in one pass: each sample scaled, then into both channels, as the two
+        // passes below would.
+        float* l = out + frame;
+        float* r = out + blockLength + frame;
+        const float left = v.panLeft, right = v.panRight;
+        for (int k = 0; k < run.produced; ++k)
+        {
+            const float x = run.samples[k] * gain;
+            l[k] += x * left;
+            r[k] += x * right;
+        }
+    }
+    else
+    {
+        scaleSamples (run.samples, run.produced, gain, gainStep);
+        mixInto (run.samples, run.produced, out, frame, blockLength, outputMode, v.panLeft, v.panRight);
+    }
 
     if (v.position >= v.region->end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v, run.loudest))
     {
