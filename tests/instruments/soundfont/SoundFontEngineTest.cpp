@@ -530,7 +530,7 @@ TEST (SoundFontEngine, TuningOutOfRangeIsHeldWithinReachOfTheRoot)
     }
 }
 
-TEST (SoundFontEngine, VoicesRenderedInPairsSoundAsEachRenderedAlone)
+TEST (SoundFontEngine, VoicesRenderedInGroupsSoundAsEachRenderedAlone)
 {
     // Voices render in groups of four, their filters side by side; with sample switching on they
     // render one by one (nothing here bends, so nothing switches). The two must agree to the bit:
