@@ -6,15 +6,17 @@
 # 1..127 on five programs and compares how the level follows velocity (within 1.5 dB of
 # fluidsynth at every velocity, each note against its program's velocity-127 note, the gain rules
 # that differ taken off as for the song's notes); then times
-# both and measures the font's load time and peak memory in the player.
+# both (medians of GK_SPEED_RUNS runs, default 5; fluidsynth dry and with its reverb and chorus
+# on) and measures the font's load time and peak memory in the player. Pin it to two cores to
+# time as a two-core laptop would: taskset -c 0,1 scripts/compare-soundfont.sh FONT.sf2 [SONG.mid]
 #   scripts/compare-soundfont.sh FONT.sf2 [SONG.mid]
 # GK_SWEEP_PROGRAMS chooses the sweep's General MIDI programs (default: piano, organ, bass,
 # strings, flute).
 # Without a MIDI file it writes and uses the demo General MIDI piece (single notes on several
 # programs, then a held note under a slow 2-semitone bend). fluidsynth's reverb and chorus are
-# switched off: they are effects, not the synthesis being compared. Levels are compared after the
-# two renderers' different gain rules (region attenuation; the cutoff only the player lowers for
-# soft notes) are taken off each note, playing it alone through the player under both rules, and
+# switched off for the comparisons: they are effects, not the synthesis being compared. Levels are compared after the
+# two renderers' different gain rules (region attenuation) are taken off each note, playing it
+# alone through the player under both rules, and
 # after the renders' overall gain difference (the median note).
 set -euo pipefail
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -45,19 +47,42 @@ cpu_of() { # OUT_FILE COMMAND... ; the command's own output goes to stdout
     /usr/bin/time -f "%U %S" -o "$1.time" "${@:2}"
     python3 -c "import sys; u, s = open(sys.argv[1]).read().split()[-2:]; open(sys.argv[1], 'w').write(str(float(u) + float(s)))" "$1.time"
 }
-# fluidsynth's load alone (no MIDI file), then whole runs of both renderers on a MIDI file.
-t0=$(now)
-cpu_of "$work/peer-load" fluidsynth -ni -q -R 0 -C 0 -F "$work/peer-load.wav" -r 48000 "$font" >/dev/null 2>&1 || true
-peer_load=$(python3 -c "print($(now) - $t0)")
-peer_load_cpu=$(cat "$work/peer-load.time")
-timed_runs() { # MIDI NAME -> "peer_total ours_total peer_cpu ours_fields"
-    local t1 t2 t3 fields
-    t1=$(now)
-    cpu_of "$work/peer-run" fluidsynth -ni -q -R 0 -C 0 -F "$work/$2-peer.wav" -r 48000 "$font" "$1" >/dev/null 2>&1
-    t2=$(now)
-    fields=$("$tool" render "$font" "$1" "$work/$2-ours.wav" 48000)
-    t3=$(now)
-    echo "$(python3 -c "print($t2 - $t1, $t3 - $t2)") $(cat "$work/peer-run.time") $fields"
+# fluidsynth's load alone (no MIDI file), then whole runs of both renderers on a MIDI file:
+# fluidsynth dry (reverb and chorus off, as compared above) and with its reverb and chorus on (its
+# defaults; the player has neither: a font's reverb and chorus sends are not played), GK_SPEED_RUNS
+# times each (default 5), alternated, each figure the median of its runs.
+runs=${GK_SPEED_RUNS:-5}
+median() { python3 -c "import statistics, sys; print(statistics.median(float(a) for a in sys.argv[1:]))" "$@"; }
+load_walls=() load_cpus=()
+for ((r = 0; r < runs; ++r)); do
+    t0=$(now)
+    cpu_of "$work/peer-load" fluidsynth -ni -q -R 0 -C 0 -F "$work/peer-load.wav" -r 48000 "$font" >/dev/null 2>&1 || true
+    load_walls+=("$(python3 -c "print($(now) - $t0)")")
+    load_cpus+=("$(cat "$work/peer-load.time")")
+done
+peer_load=$(median "${load_walls[@]}")
+peer_load_cpu=$(median "${load_cpus[@]}")
+timed_runs() { # MIDI NAME -> "dry_wall fx_wall ours_wall dry_cpu fx_cpu ours_fields" (medians; ours_fields of the median render)
+    local t1 t2 t3 t4 fields dry=() fx=() ours=() dry_cpu=() fx_cpu=() renders=() render_cpus=() keep
+    for ((r = 0; r < runs; ++r)); do
+        t1=$(now)
+        cpu_of "$work/peer-run" fluidsynth -ni -q -R 0 -C 0 -F "$work/$2-peer.wav" -r 48000 "$font" "$1" >/dev/null 2>&1
+        t2=$(now)
+        dry_cpu+=("$(cat "$work/peer-run.time")")
+        cpu_of "$work/peer-fx" fluidsynth -ni -q -R 1 -C 1 -F "$work/$2-peer-fx.wav" -r 48000 "$font" "$1" >/dev/null 2>&1
+        t3=$(now)
+        fx_cpu+=("$(cat "$work/peer-fx.time")")
+        fields=$("$tool" render "$font" "$1" "$work/$2-ours.wav" 48000)
+        t4=$(now)
+        dry+=("$(python3 -c "print($t2 - $t1)")")
+        fx+=("$(python3 -c "print($t3 - $t2)")")
+        ours+=("$(python3 -c "print($t4 - $t3)")")
+        renders+=("$(echo "$fields" | sed -E 's/.*render_ms ([0-9.]+).*/\1/')")
+        render_cpus+=("$(echo "$fields" | sed -E 's/.*render_cpu_ms ([0-9.]+).*/\1/')")
+        keep=$fields
+    done
+    keep=$(echo "$keep" | sed -E "s/render_ms [0-9.]+/render_ms $(median "${renders[@]}")/; s/render_cpu_ms [0-9.]+/render_cpu_ms $(median "${render_cpus[@]}")/")
+    echo "$(median "${dry[@]}") $(median "${fx[@]}") $(median "${ours[@]}") $(median "${dry_cpu[@]}") $(median "${fx_cpu[@]}") $keep"
 }
 song=$(timed_runs "$midi" song)
 
@@ -78,24 +103,26 @@ fluidsynth -ni -q -R 0 -C 0 -O float -F "$work/sweep-peer.wav" -r 48000 "$font" 
 "$tool" make-dense-midi "$work/dense.mid"
 dense=$(timed_runs "$work/dense.mid" dense)
 echo
-echo "## Speed (same machine, same run; load average $(cut -d' ' -f1 /proc/loadavg))"
+echo "## Speed (same machine, same run; medians of $runs runs; load average $(cut -d' ' -f1 /proc/loadavg) at the end)"
 python3 - "$peer_load" "$peer_load_cpu" "$song" "$dense" <<'PY'
 import sys
 peer_load, peer_load_cpu = float(sys.argv[1]), float(sys.argv[2])
-print("| MIDI | audio s | fluidsynth whole run s | ours whole run s | fluidsynth render s | ours render s | render ours / fluidsynth"
+print("| MIDI | audio s | fluidsynth | fluidsynth render s | ours render s | render ours / fluidsynth"
       " | fluidsynth render CPU s | ours render CPU s | CPU ours / fluidsynth |")
-print("|---|---|---|---|---|---|---|---|---|---|")
+print("|---|---|---|---|---|---|---|---|---|")
 for name, line in (("song", sys.argv[3]), ("64 held bent notes", sys.argv[4])):
     parts = line.split()
-    peer_total, ours_total, peer_cpu = float(parts[0]), float(parts[1]), float(parts[2])
-    fields = dict(zip(parts[3::2], map(float, parts[4::2])))
-    peer_render = max(peer_total - peer_load, 1e-3)
+    dry_total, fx_total, dry_cpu, fx_cpu = float(parts[0]), float(parts[1]), float(parts[3]), float(parts[4])
+    fields = dict(zip(parts[5::2], map(float, parts[6::2])))
     ours_render = fields["render_ms"] / 1000
-    peer_render_cpu = max(peer_cpu - peer_load_cpu, 1e-3)
     ours_render_cpu = fields["render_cpu_ms"] / 1000
-    print(f"| {name} | {fields['audio_s']:.1f} | {peer_total:.2f} | {ours_total:.2f} | {peer_render:.2f} | {ours_render:.2f}"
-          f" | {ours_render / peer_render:.2f} | {peer_render_cpu:.2f} | {ours_render_cpu:.2f} | {ours_render_cpu / peer_render_cpu:.2f} |")
-print("(fluidsynth's render time is its whole run less a run that only loads the font; CPU is user + system time)")
+    for label, total, cpu in (("dry", dry_total, dry_cpu), ("reverb and chorus on", fx_total, fx_cpu)):
+        peer_render = max(total - peer_load, 1e-3)
+        peer_render_cpu = max(cpu - peer_load_cpu, 1e-3)
+        print(f"| {name} | {fields['audio_s']:.1f} | {label} | {peer_render:.2f} | {ours_render:.2f} | {ours_render / peer_render:.2f}"
+              f" | {peer_render_cpu:.2f} | {ours_render_cpu:.2f} | {ours_render_cpu / peer_render_cpu:.2f} |")
+print("(fluidsynth's render time is its whole run less the median run that only loads the font; ours is the player's"
+      " render alone, timed inside the tool; CPU is user + system time)")
 PY
 echo
 echo "## Loading the font in the player"

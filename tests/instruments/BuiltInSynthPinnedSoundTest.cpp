@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 using namespace glimmerkey::instruments;
 
@@ -94,6 +95,48 @@ TEST_P (BuiltInSynthPinnedRender, DensePatchRendersAsBefore)
 
 INSTANTIATE_TEST_SUITE_P (PositionAndReadWidth, BuiltInSynthPinnedRender,
                           ::testing::Combine (::testing::Bool(), ::testing::Bool()));
+
+/** Every sample of 12 blocks of the moving patch, unspread (the unison voices glide on one line
+    through the table, two at a time where the 8-lane reads run) or spread. */
+namespace
+{
+std::vector<float> movingPatchSamples (bool spread)
+{
+    BuiltInSynth synth;
+    glimmerkey::test::denseSynthPatch (synth, pinRate, true);
+    if (spread)
+        synth.setWavetableSpread (0, 0.4);
+    juce::MidiBuffer start;
+    for (int v = 0; v < 15; ++v)
+        start.addEvent (juce::MidiMessage::noteOn (v < 14 ? v + 2 : 16, 36 + v * 3, (juce::uint8) (60 + 4 * v)), 17 * v);
+    std::vector<float> samples;
+    juce::AudioBuffer<float> audio (2, pinBlock);
+    for (int b = 0; b < pinBlocks; ++b)
+    {
+        synth.renderBlock (audio, b == 0 ? start : juce::MidiBuffer());
+        for (int c = 0; c < 2; ++c)
+            samples.insert (samples.end(), audio.getReadPointer (c), audio.getReadPointer (c) + pinBlock);
+    }
+    return samples;
+}
+} // namespace
+
+TEST (BuiltInSynthReadWidths, AGlidingPositionRendersTheSameBitsThroughEitherWidth)
+{
+    for (const bool spread : { false, true })
+    {
+        SCOPED_TRACE (spread ? "spread" : "unspread");
+        OscLayer::allowWideReads (false);
+        const auto narrow = movingPatchSamples (spread);
+        OscLayer::allowWideReads (true);
+        const auto wide = movingPatchSamples (spread);
+        ASSERT_EQ (narrow.size(), wide.size());
+        int differing = 0;
+        for (size_t i = 0; i < narrow.size(); ++i)
+            differing += narrow[i] != wide[i] ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+    }
+}
 
 /** One case per factory table kind: each builds in a fraction of a second even under the sanitizers. */
 class BuiltInSynthPinnedTable : public ::testing::TestWithParam<int>

@@ -14,5 +14,9 @@ public:
     /** A dense piece for timing renderers: 64 string notes held together for 20 s on eight
         channels, each channel under a slow bend. */
     static juce::MidiFile makeDense();
+    /** One note alone on each of the first `programs` General MIDI programs in turn, on channel 1
+        (keys 48, 60 and 72 by turns, velocity 100, held a second, 0.6 s apart): a program's
+        layered presets, one note each, for comparing held pitch and level. */
+    static juce::MidiFile makePrograms (int programs);
 };
 } // namespace glimmerkey::tools

@@ -46,49 +46,82 @@ GainRules::GainRules (std::unique_ptr<Engine> loaded, double sampleRate) : engin
         engine->channel (ch);
 }
 
-double GainRules::difference (int bank, int program, int key, int velocity, double held, double from, double length)
+int GainRules::presetOf (int bank, int program) const
 {
     for (int i = 0; i < engine->presetCount(); ++i)
         if (engine->presets[(std::size_t) i].bank == bank && engine->presets[(std::size_t) i].presetNumber == program)
-        {
-            const double ours = levelDb (i, key, velocity, held, from, length, false);
-            const double peer = levelDb (i, key, velocity, held, from, length, true);
-            return ours > -200.0 && peer > -200.0 ? ours - peer : 0.0;
-        }
-    return 0.0;
+            return i;
+    return -1;
 }
 
-double GainRules::levelDb (int preset, int key, int velocity, double held, double from, double length, bool peer)
+double GainRules::difference (int bank, int program, int key, int velocity, double held, double from, double length)
+{
+    const int i = presetOf (bank, program);
+    if (i < 0)
+        return 0.0;
+    const double ours = levelDb (i, key, velocity, held, from, length, false);
+    const double peer = levelDb (i, key, velocity, held, from, length, true);
+    return ours > -200.0 && peer > -200.0 ? ours - peer : 0.0;
+}
+
+juce::AudioBuffer<float> GainRules::aloneInPeerBalance (int bank, int program, int key, int velocity, double held, double length)
+{
+    const int i = presetOf (bank, program);
+    if (i < 0)
+        return {};
+    const int frames = std::max (1, (int) (length * rate));
+    const auto out = renderAlone (i, key, velocity, held, frames, true, true);
+    juce::AudioBuffer<float> buffer (2, frames);
+    for (int k = 0; k < frames; ++k)
+        for (int c = 0; c < 2; ++c)
+            buffer.setSample (c, k, out[(std::size_t) (2 * k + c)]);
+    return buffer;
+}
+
+std::vector<float> GainRules::renderAlone (int preset, int key, int velocity, double held, int end, bool peer, bool peerPan)
 {
     auto& regions = engine->presets[(std::size_t) preset].regions;
     std::vector<Engine::Region> kept (regions.begin(), regions.end());
     if (peer)
         for (auto& r : regions)
-        {
             r.attenuation *= peerScale;
-            r.velocityToFilterFc = 0.0f;
-        }
     for (auto& v : engine->voicePool())
         v.presetIndex = -1;
     engine->resetChannels();
     engine->activeChannel = 0;
     engine->noteOn (preset, key, (float) velocity / 127.0f);
+    if (peerPan)
+        for (auto& v : engine->voicePool())
+            if (! v.isFree())
+            {
+                // fluidsynth's law: right = sin, left = cos of the pan's quarter turn.
+                const double b = std::clamp ((double) v.region->pan + engine->channel (0)->panOffset, -0.5, 0.5);
+                v.panLeft = (float) std::cos ((b + 0.5) * juce::MathConstants<double>::halfPi);
+                v.panRight = (float) std::sin ((b + 0.5) * juce::MathConstants<double>::halfPi);
+            }
 
-    const int start = (int) (from * rate), end = start + std::max (1, (int) (length * rate)), release = (int) (held * rate);
+    const int release = (int) (held * rate);
     constexpr int block = 64;
-    std::vector<float> out (2 * block);
-    double sum = 0.0;
+    std::vector<float> out ((std::size_t) (2 * (end + block)));
     for (int done = 0; done < end; done += block)
     {
         if (done <= release && release < done + block)
             engine->channelNoteOff (0, key);
-        engine->renderFloat (out.data(), block);
-        for (int k = 0; k < block; ++k)
-            if (done + k >= start && done + k < end)
-                sum += (double) out[(std::size_t) (2 * k)] * out[(std::size_t) (2 * k)]
-                       + (double) out[(std::size_t) (2 * k + 1)] * out[(std::size_t) (2 * k + 1)];
+        engine->renderFloat (out.data() + 2 * done, block);
     }
     std::copy (kept.begin(), kept.end(), regions.begin());
+    out.resize ((std::size_t) (2 * end));
+    return out;
+}
+
+double GainRules::levelDb (int preset, int key, int velocity, double held, double from, double length, bool peer)
+{
+    const int start = (int) (from * rate), end = start + std::max (1, (int) (length * rate));
+    const auto out = renderAlone (preset, key, velocity, held, end, peer, false);
+    double sum = 0.0;
+    for (int k = start; k < end; ++k)
+        sum += (double) out[(std::size_t) (2 * k)] * out[(std::size_t) (2 * k)]
+               + (double) out[(std::size_t) (2 * k + 1)] * out[(std::size_t) (2 * k + 1)];
     return sum > 0.0 ? 10.0 * std::log10 (sum / (end - start)) : -300.0;
 }
 } // namespace glimmerkey::tools

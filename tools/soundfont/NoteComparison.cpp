@@ -113,7 +113,7 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
 }
 
 bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
-                              double rate, Limits limits, const RuleDifference& rules)
+                              double rate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced)
 {
     const auto notes = notesOf (midi);
     // Pitch is read per channel: layers panned apart (stereo pianos) are two recordings, and a mix
@@ -139,6 +139,7 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
     {
         const Note* note;
         double oursHz, peerHz, levelDiff, rule, releaseDiff;
+        double balancedHz = 0.0, balancedPeerHz = 0.0; ///< ours in the peer's balance, and the peer on that channel
     };
     std::vector<Row> rows;
     std::vector<double> levelDiffs;
@@ -163,7 +164,28 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         const double peerTail = energyDb (peer, tail, tailLength) - energyDb (peer, start, length);
         const double oursTail = energyDb (ours, tail, tailLength) - energyDb (ours, start, length);
         const double releaseDiff = peerTail > -60.0 ? oursTail - peerTail : std::nan ("");
-        rows.push_back ({ &n, oursHz, peerHz, diff, rule, releaseDiff });
+        Row row { &n, oursHz, peerHz, diff, rule, releaseDiff };
+        if (pitched && balanced)
+        {
+            // The note alone from its note-on, read over the same window (the channel where the
+            // two differ most, as above).
+            const int noteStart = (int) (n.start * rate), offset = start - noteStart;
+            const auto alone = balanced (0, n.program, n.key, n.velocity, n.end - n.start,
+                                         (double) (offset + window) / rate + 2.0 * (1.3 / expected) + 0.01);
+            double worst = -1.0;
+            for (int c = 0; c < juce::jmin (2, alone.getNumChannels()); ++c)
+            {
+                const double o = estimatePitch (channelOf (alone, c), offset, window, rate, expected);
+                const double p = estimatePitch (b[c], start, window, rate, expected);
+                if (o > 0.0 && p > 0.0 && std::abs (std::log2 (o / p)) > worst)
+                {
+                    worst = std::abs (std::log2 (o / p));
+                    row.balancedHz = o;
+                    row.balancedPeerHz = p;
+                }
+            }
+        }
+        rows.push_back (row);
         levelDiffs.push_back (diff);
     }
     if (rows.empty())
@@ -177,15 +199,20 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
 
     bool ok = true;
     double worstHeldCents = 0.0, worstBentCents = 0.0, worstDb = 0.0;
-    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | gain rules dB | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
-                 "|---|---|---|---|---|---|---|---|---|---|\n", offset);
+    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | cents, peer's balance | gain rules dB | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
+                 "|---|---|---|---|---|---|---|---|---|---|---|\n", offset);
+    double worstRawCents = 0.0;
     double worstRelease = 0.0;
     for (const auto& r : rows)
     {
         const bool pitched = r.oursHz > 0.0 && r.peerHz > 0.0;
-        const double cents = pitched ? 1200.0 * std::log2 (r.oursHz / r.peerHz) : 0.0;
+        const double rawCents = pitched ? 1200.0 * std::log2 (r.oursHz / r.peerHz) : 0.0;
+        const bool inBalance = r.balancedHz > 0.0 && r.balancedPeerHz > 0.0;
+        const double balancedCents = inBalance ? 1200.0 * std::log2 (r.balancedHz / r.balancedPeerHz) : 0.0;
+        const double cents = balanced && pitched ? balancedCents : rawCents;
+        worstRawCents = std::max (worstRawCents, std::abs (rawCents));
         const double level = r.levelDiff - offset;
-        const bool pitchOk = r.note->channel == 10 || (pitched && std::abs (cents) <= limits.heldCents);
+        const bool pitchOk = r.note->channel == 10 || (pitched && (! balanced || inBalance) && std::abs (cents) <= limits.heldCents);
         const bool rowOk = pitchOk && std::abs (level) <= limits.decibels;
         ok = ok && rowOk;
         worstHeldCents = std::max (worstHeldCents, std::abs (cents));
@@ -193,8 +220,9 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         const auto release = std::isnan (r.releaseDiff) ? juce::String ("-") : juce::String::formatted ("%+.2f", r.releaseDiff);
         if (! std::isnan (r.releaseDiff))
             worstRelease = std::max (worstRelease, std::abs (r.releaseDiff));
-        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %+.2f | %+.2f | %s | %s |\n", r.note->channel, r.note->key, r.note->start,
-                     r.oursHz, r.peerHz, cents, r.rule, level, release.toRawUTF8(), rowOk ? "yes" : "NO");
+        const auto balancedText = inBalance ? juce::String::formatted ("%+.2f", balancedCents) : juce::String ("-");
+        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %s | %+.2f | %+.2f | %s | %s |\n", r.note->channel, r.note->key, r.note->start,
+                     r.oursHz, r.peerHz, rawCents, balancedText.toRawUTF8(), r.rule, level, release.toRawUTF8(), rowOk ? "yes" : "NO");
     }
 
     // Notes under a moving wheel: the pitch along the note, both renders.
@@ -223,8 +251,11 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         std::printf ("bend followed: ours spans %.1f cents\n", highest - lowest);
         ok = ok && highest - lowest > 180.0;
     }
-    std::printf ("\nworst pitch difference %.2f cents held (limit %.2f), %.2f bent (limit %.2f), worst level difference %.2f dB (limit %.1f): %s\n",
-                 worstHeldCents, limits.heldCents, worstBentCents, limits.bentCents, worstDb, limits.decibels, ok ? "PASS" : "FAIL");
+    std::printf ("\nworst pitch difference %.2f cents held%s (limit %.2f), %.2f bent (limit %.2f), worst level difference %.2f dB (limit %.1f): %s\n",
+                 worstHeldCents, balanced ? " in the peer's balance" : "", limits.heldCents, worstBentCents, limits.bentCents, worstDb,
+                 limits.decibels, ok ? "PASS" : "FAIL");
+    if (balanced)
+        std::printf ("worst held pitch difference in each renderer's own balance %.2f cents\n", worstRawCents);
     std::printf ("worst release difference %.2f dB (0.2 to 0.5 s after the note-off, against the held level)\n", worstRelease);
     return ok;
 }

@@ -27,9 +27,16 @@ public:
         bank, program, key and velocity, a note held `held` seconds measured over [from, from +
         length) seconds after its note-on; taken off each note's level difference. */
     using RuleDifference = std::function<double (int bank, int program, int key, int velocity, double held, double from, double length)>;
+    /** The note (bank, program, key, velocity, held seconds) rendered alone by the player for its
+        first `length` seconds with its layers balanced as the peer balances them: two channels,
+        empty when it cannot be. */
+    using PeerBalanced = std::function<juce::AudioBuffer<float> (int bank, int program, int key, int velocity, double held, double length)>;
 
+    /** With `balanced`, a held note's pitch is judged on the player's note in the peer's balance
+        (both pitches are printed): the player's pan law and attenuation rule weigh detuned layers
+        otherwise than the peer's, which moves where between their pitches a channel reads. */
     static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
-                         double sampleRate, Limits limits, const RuleDifference& rules);
+                         double sampleRate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced = {});
 
     /** The fundamental near `expectedHz` (within about a third of an octave) of a mono signal; 0
         when none is clear. */

@@ -1,6 +1,7 @@
 // Measures the built-in SoundFont player against a peer renderer:
 //   gk_sf2_tool make-midi OUT.mid            writes the demo General MIDI piece
 //   gk_sf2_tool make-dense-midi OUT.mid      writes 64 held, bent notes for timing
+//   gk_sf2_tool make-programs-midi OUT.mid   writes one note alone on each of programs 0..79
 //   gk_sf2_tool render FONT MID OUT.wav [RATE] renders a MIDI file through the player, offline
 //   gk_sf2_tool load FONT                      load time and peak memory of a font
 //   gk_sf2_tool compare FONT MID OURS.wav PEER.wav  per-note pitch and level comparison
@@ -164,12 +165,14 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const std::string mode = argc > 1 ? argv[1] : "";
     const auto arg = [&] (int i) { return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[i])); };
-    if ((mode == "make-midi" || mode == "make-dense-midi") && argc == 3)
+    if ((mode == "make-midi" || mode == "make-dense-midi" || mode == "make-programs-midi") && argc == 3)
     {
         const auto out = arg (2);
         out.deleteFile();
         juce::FileOutputStream stream (out);
-        const auto midi = mode == "make-midi" ? tools::DemoMidi::make() : tools::DemoMidi::makeDense();
+        const auto midi = mode == "make-midi"         ? tools::DemoMidi::make()
+                          : mode == "make-dense-midi" ? tools::DemoMidi::makeDense()
+                                                      : tools::DemoMidi::makePrograms (80);
         return stream.openedOk() && midi.writeTo (stream) ? 0 : 1;
     }
     if (mode == "make-velocity-midi" && argc >= 4)
@@ -233,11 +236,14 @@ int main (int argc, char** argv)
         return tools::NoteComparison::compare (midi, ours, peer, oursRate, {},
                                                [&rules] (int bank, int program, int key, int velocity, double held, double from, double length) {
                                                    return rules->difference (bank, program, key, velocity, held, from, length);
+                                               },
+                                               [&rules] (int bank, int program, int key, int velocity, double held, double length) {
+                                                   return rules->aloneInPeerBalance (bank, program, key, velocity, held, length);
                                                })
                    ? 0
                    : 2;
     }
-    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav"
+    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | make-dense-midi OUT.mid | make-programs-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav"
                           " | regions FONT BANK PROGRAM KEY VEL | make-velocity-midi OUT.mid PROGRAM... | velocity-sweep MID OURS.wav PEER.wav [FONT]\n");
     return 1;
 }

@@ -66,11 +66,15 @@ public:
         int32_t freqModLfo = 0, modLfoToPitch = 0;
         float delayVibLfo = -12000.0f;
         int32_t freqVibLfo = 0, vibLfoToPitch = 0;
-        /** The amounts of the format's default modulators the engine plays (a zone's own modulator
-            of the same kind sets them): velocity to attenuation (centibels, negative concave),
-            velocity to the filter's cutoff (cents, negative linear), mod wheel to the vibrato's
-            pitch depth (cents, linear). */
-        float velocityToAttenuation = 960.0f, velocityToFilterFc = -2400.0f, modWheelToVibrato = 50.0f;
+        /** The amounts of the modulators the engine plays (a zone's own modulator of the same kind
+            sets them): velocity to attenuation (centibels, negative concave), velocity to the
+            filter's cutoff (cents, negative linear), mod wheel to the vibrato's pitch depth (cents,
+            linear). The first and last are the format's default modulators. Velocity to cutoff is
+            not among the defaults of the format's 2.04 revision (the earlier one listed it, with a
+            second source that made no sense): a font that wants soft notes duller says so itself,
+            by its own modulator or, as most General MIDI fonts do, by velocity-split zones with
+            lower cutoffs, which the old default closed a second time. */
+        float velocityToAttenuation = 960.0f, velocityToFilterFc = 0.0f, modWheelToVibrato = 50.0f;
 
         /** The key at which the sample sounds at its recorded speed. */
         double rootPitch() const noexcept { return pitchKeycenter - transpose - tune / 100.0; }
@@ -96,6 +100,9 @@ public:
         float attackProgress = 0.0f;
         int32_t samplesUntilNext = 0;
         EnvelopeParams parameters;
+        /** An exponential segment's factor over `factorSamples` samples at `factorSlope`. */
+        float factor = 1.0f, factorSlope = 0.0f;
+        int32_t factorSamples = 0;
 
         bool releasing() const noexcept { return segment >= release; }
     };
@@ -233,6 +240,9 @@ public:
     static constexpr double maxPitchShift = 256.0;
     /** The voice's read step at `cents` (its pitch with modulation), the pitch held to maxPitchShift. */
     static double stepAt (const Voice& voice, double cents) noexcept;
+    /** Whether the 8-lane sample reads run where the processor has AVX2 (on by default). Tests
+        turn them off to render through the 4-lane reads every other processor uses. Any thread. */
+    static void allowWideReads (bool allowed) noexcept;
     /** Sample at a fractional position by linear interpolation (sample switching's reads). */
     float readSampleLinear (const Region& region, uint32_t loopStartPos, uint32_t loopEndPos, double position) const noexcept;
     /** Low-pass coefficients for a cutoff in absolute cents and a resonance in centibels (state
@@ -266,14 +276,42 @@ private:
     /** The sounding voice a full pool gives up when none is in release; null when every voice
         belongs to note-on `stamp`. */
     Voice* oldestSounding (uint32_t stamp);
+    /** A voice's render through one block, a sub-block at a time: what holds for the whole block,
+        and what the current sub-block read (filtered in place, then scaled and mixed). */
+    struct VoiceRun
+    {
+        Voice* voice = nullptr;
+        bool filterFollows = false, pitchFollows = false, gainFollows = false, modEnvRuns = false, modLfoRuns = false,
+             vibLfoRuns = false;
+        bool finished = false;
+        double step = 1.0;
+        float gain = 1.0f;
+        int produced = 0;
+        float level = 0.0f, fade = 1.0f, fadeStep = 0.0f;
+        float loudest = -1.0f; ///< the voice's loudest gain, once the silence check needed it
+        float samples[64];
+    };
+    static constexpr int maxGroup = 4;
+    void startRun (VoiceRun& run, Voice& voice) const noexcept;
+    /** The sub-block's control work and its m samples read into the run (not yet filtered). */
+    void readSubBlock (VoiceRun& run, int m) const noexcept;
+    /** Scales and mixes what the sub-block read at `frame`; marks the run finished when the voice ended. */
+    void finishSubBlock (VoiceRun& run, float* out, int frame, int blockLength) const noexcept;
     void renderVoice (Voice& voice, float* out, int n);
+    /** Up to `maxGroup` voices through the block side by side: each does exactly what it does
+        alone and mixes in the same order, but their filters' feedback chains, the render's
+        longest, run at once. */
+    void renderVoiceGroup (Voice* const* group, int count, float* out, int n);
     /** Reads up to m interpolated samples of the voice from its position on, moving it; the
         number read (fewer when the region ends). */
     int readSamples (Voice& voice, double step, float* out, int m) const noexcept;
     /** Brings a position that passed a looping voice's loop end back inside the loop. */
     static void wrapLoop (const Voice& voice, double& position) noexcept;
-    /** Past its attack, the voice's envelope (in release, its whole output) is under -100 dB. */
-    static bool isSilent (const Voice& voice) noexcept;
+    /** Past its attack, the voice's envelope (in release, its whole output) is under -100 dB;
+        `loudest` keeps `loudestGain` once it was needed (below 0: not yet). */
+    static bool isSilent (const Voice& voice, float& loudest) noexcept;
+    /** The voice's gain at its loudest: its note gain with the modulation LFO's whole swing. */
+    static float loudestGain (const Voice& voice) noexcept;
     float interpolate (const Voice& voice, uint32_t i, float fraction) const noexcept;
 
     std::vector<Voice> voices;

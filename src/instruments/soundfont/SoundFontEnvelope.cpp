@@ -171,7 +171,16 @@ void SoundFontEnvelope::advance (Envelope& env, int n, double rate)
     if (env.slope != 0.0f)
     {
         if (env.exponential)
-            env.level *= std::pow (env.slope, (float) n);
+        {
+            // Sub-blocks are nearly always the same length: the segment's factor for one is kept.
+            if (n != env.factorSamples || env.slope != env.factorSlope)
+            {
+                env.factor = std::pow (env.slope, (float) n);
+                env.factorSamples = n;
+                env.factorSlope = env.slope;
+            }
+            env.level *= env.factor;
+        }
         else if (env.segment == Envelope::attack && ! env.amplitude)
         {
             // The modulation envelope rises convex (a pitch or cutoff it drives moves fast first,

@@ -13,8 +13,13 @@
 #include "instruments/soundfont/SoundFontEnvelope.h"
 
 #include <emmintrin.h> // SSE2, which every x86-64 processor has
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define GK_SF2_AVX2 1
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace glimmerkey::instruments
@@ -67,6 +72,77 @@ void filterSamples (SoundFontEngine::Lowpass& f, float* x, int m) noexcept
     f.z2 = y2;
     f.x1 = x1;
     f.x2 = x2;
+}
+
+/** Two voices' low-pass state side by side in the two lanes of each vector: the lanes do exactly
+    the scalar `filterSamples` arithmetic (double, no fused multiply-add), one chain for both. */
+struct LowpassLanes
+{
+    __m128d a0, a1, b1, b2, y1, y2, x1, x2;
+
+    LowpassLanes (const SoundFontEngine::Lowpass& f, const SoundFontEngine::Lowpass& g) noexcept
+        : a0 (_mm_set_pd (g.a0, f.a0)), a1 (_mm_set_pd (g.a1, f.a1)), b1 (_mm_set_pd (g.b1, f.b1)), b2 (_mm_set_pd (g.b2, f.b2)),
+          y1 (_mm_set_pd (g.z1, f.z1)), y2 (_mm_set_pd (g.z2, f.z2)), x1 (_mm_set_pd (g.x1, f.x1)), x2 (_mm_set_pd (g.x2, f.x2))
+    {
+    }
+    void store (SoundFontEngine::Lowpass& f, SoundFontEngine::Lowpass& g) const noexcept
+    {
+        f.z1 = _mm_cvtsd_f64 (y1);
+        g.z1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (y1, y1));
+        f.z2 = _mm_cvtsd_f64 (y2);
+        g.z2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (y2, y2));
+        f.x1 = _mm_cvtsd_f64 (x1);
+        g.x1 = _mm_cvtsd_f64 (_mm_unpackhi_pd (x1, x1));
+        f.x2 = _mm_cvtsd_f64 (x2);
+        g.x2 = _mm_cvtsd_f64 (_mm_unpackhi_pd (x2, x2));
+    }
+    /** Sample k of x (lane 0) and of y (lane 1) through the two filters, in place. */
+    void run (float* x, float* y, int k) noexcept
+    {
+        const __m128d in = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (x + k), _mm_load_ss (y + k)));
+        const __m128d out = _mm_sub_pd (_mm_sub_pd (_mm_add_pd (_mm_mul_pd (a0, _mm_add_pd (in, x2)), _mm_mul_pd (a1, x1)), _mm_mul_pd (b2, y2)),
+                                        _mm_mul_pd (b1, y1));
+        x2 = x1;
+        x1 = in;
+        y2 = y1;
+        y1 = out;
+        const __m128 narrow = _mm_cvtpd_ps (out);
+        _mm_store_ss (x + k, narrow);
+        _mm_store_ss (y + k, _mm_shuffle_ps (narrow, narrow, 1));
+    }
+};
+
+/** Up to four voices' low-passes over their samples at once, each exactly as `filterSamples`
+    runs it: the feedback chains are independent, so two lanes of a vector take two voices and
+    two vectors run side by side. Where the voices' lengths differ the rest goes one by one. */
+void filterSampleGroup (SoundFontEngine::Lowpass* const* filters, float* const* samples, const int* lengths, int count) noexcept
+{
+    int done = 0;
+    if (count == 4)
+    {
+        done = std::min (std::min (lengths[0], lengths[1]), std::min (lengths[2], lengths[3]));
+        LowpassLanes first (*filters[0], *filters[1]), second (*filters[2], *filters[3]);
+        for (int k = 0; k < done; ++k)
+        {
+            first.run (samples[0], samples[1], k);
+            second.run (samples[2], samples[3], k);
+        }
+        first.store (*filters[0], *filters[1]);
+        second.store (*filters[2], *filters[3]);
+    }
+    else if (count >= 2)
+    {
+        done = std::min (lengths[0], lengths[1]);
+        LowpassLanes pair (*filters[0], *filters[1]);
+        for (int k = 0; k < done; ++k)
+            pair.run (samples[0], samples[1], k);
+        pair.store (*filters[0], *filters[1]);
+        if (count == 3)
+            filterSamples (*filters[2], samples[2], lengths[2]);
+    }
+    for (int i = 0; i < count; ++i)
+        if (! (count == 3 && i == 2))
+            filterSamples (*filters[i], samples[i] + done, lengths[i] - done);
 }
 
 /** Scales m samples by a gain that starts at `gain` and moves by `gainStep` a sample. */
@@ -129,13 +205,75 @@ inline __m128 tapsAt (const int16_t* pool, int32_t i) noexcept
     return _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_unpacklo_epi16 (taps, taps), 16));
 }
 
+#if GK_SF2_AVX2
+/** Whether this processor runs the 8-lane reads: the build targets plain x86-64, so they are
+    compiled for AVX2 on their own and chosen when the program starts. They do the 4-lane reads'
+    float operations in the same order (no fused multiply-add): the samples are the same to the bit. */
+const bool soundFontHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
+
+std::atomic<bool> soundFontWideReadsAllowed { true };
+
+/** `readPlainRun`'s loop eight samples at a time, over whole groups of eight; returns how many it
+    read. Sample l's taps and sample l + 4's share a row (low and high half), so the rows transpose
+    half by half straight into the eight samples' taps in order. */
+__attribute__ ((target ("avx2"))) int readPlainRunAvx2 (const int16_t* pool, double start, double step, float* out, int count) noexcept
+{
+    const __m256d steps = _mm256_set1_pd (step), origin = _mm256_set1_pd (start);
+    const __m256 half = _mm256_set1_ps (0.5f), oneHalf = _mm256_set1_ps (1.5f), two = _mm256_set1_ps (2.0f),
+                 twoHalf = _mm256_set1_ps (2.5f), toFloat = _mm256_set1_ps (1.0f / 32767.0f);
+    alignas (16) int32_t index[8];
+    // The sample numbers j .. j + 7 as doubles, counted up by 8 (exact: they stay far below 2^53).
+    __m256d numbersLo = _mm256_setr_pd (0.0, 1.0, 2.0, 3.0), numbersHi = _mm256_setr_pd (4.0, 5.0, 6.0, 7.0);
+    const __m256d eight = _mm256_set1_pd (8.0);
+    int j = 0;
+    for (; j + 8 <= count; j += 8)
+    {
+        const __m256d lo = _mm256_add_pd (origin, _mm256_mul_pd (numbersLo, steps));
+        const __m256d hi = _mm256_add_pd (origin, _mm256_mul_pd (numbersHi, steps));
+        numbersLo = _mm256_add_pd (numbersLo, eight);
+        numbersHi = _mm256_add_pd (numbersHi, eight);
+        const __m128i iLo = _mm256_cvttpd_epi32 (lo), iHi = _mm256_cvttpd_epi32 (hi);
+        const __m256 t = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (hi, _mm256_cvtepi32_pd (iHi))),
+                                          _mm256_cvtpd_ps (_mm256_sub_pd (lo, _mm256_cvtepi32_pd (iLo))));
+        _mm_store_si128 (reinterpret_cast<__m128i*> (index), iLo);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (index + 4), iHi);
+        __m256 rows[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            const __m128i taps = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pool + index[l] - 1)),
+                                                     _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pool + index[l + 4] - 1)));
+            rows[l] = _mm256_cvtepi32_ps (_mm256_cvtepi16_epi32 (taps));
+        }
+        const __m256 t0 = _mm256_unpacklo_ps (rows[0], rows[1]), t1 = _mm256_unpackhi_ps (rows[0], rows[1]);
+        const __m256 t2 = _mm256_unpacklo_ps (rows[2], rows[3]), t3 = _mm256_unpackhi_ps (rows[2], rows[3]);
+        const __m256 p0 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0)), p1 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m256 p2 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0)), p3 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m256 a = _mm256_add_ps (_mm256_mul_ps (oneHalf, _mm256_sub_ps (p1, p2)), _mm256_mul_ps (half, _mm256_sub_ps (p3, p0)));
+        const __m256 c = _mm256_sub_ps (_mm256_add_ps (_mm256_sub_ps (p0, _mm256_mul_ps (twoHalf, p1)), _mm256_mul_ps (two, p2)),
+                                        _mm256_mul_ps (half, p3));
+        __m256 y = _mm256_mul_ps (_mm256_add_ps (c, _mm256_mul_ps (a, t)), t);
+        y = _mm256_mul_ps (_mm256_add_ps (y, _mm256_mul_ps (half, _mm256_sub_ps (p2, p0))), t);
+        _mm256_storeu_ps (out + j, _mm256_mul_ps (_mm256_add_ps (y, p1), toFloat));
+    }
+    return j;
+}
+#endif
+
 /** Reads `count` samples at start, start + step, ... where every sample's four taps lie inside
-    the pool region (the caller's guarantee): four samples at a time, their taps loaded together and
-    transposed so the interpolation runs on all four at once, in the scalar form's order of
-    operations. Positions are start + j x step (one rounding each). */
+    the pool region (the caller's guarantee): four samples at a time (eight where the processor
+    has AVX2), their taps loaded together and transposed so the interpolation runs on all of them
+    at once, in the scalar form's order of operations. Positions are start + j x step (one
+    rounding each). */
 void readPlainRun (const int16_t* pool, double start, double step, float* out, int count) noexcept
 {
     int j = 0;
+#if GK_SF2_AVX2
+    if (soundFontHasAvx2 && soundFontWideReadsAllowed.load (std::memory_order_relaxed))
+        j = readPlainRunAvx2 (pool, start, step, out, count);
+#endif
     const __m128d steps = _mm_set1_pd (step), origin = _mm_set1_pd (start);
     const __m128 half = _mm_set1_ps (0.5f), oneHalf = _mm_set1_ps (1.5f), two = _mm_set1_ps (2.0f),
                  twoHalf = _mm_set1_ps (2.5f), toFloat = _mm_set1_ps (1.0f / 32767.0f);
@@ -164,6 +302,15 @@ void readPlainRun (const int16_t* pool, double start, double step, float* out, i
     }
 }
 } // namespace
+
+void SoundFontEngine::allowWideReads (bool allowed) noexcept
+{
+#if GK_SF2_AVX2
+    soundFontWideReadsAllowed.store (allowed, std::memory_order_relaxed);
+#else
+    (void) allowed;
+#endif
+}
 
 float SoundFontEngine::interpolate (const Voice& v, uint32_t i, float x) const noexcept
 {
@@ -240,11 +387,17 @@ int SoundFontEngine::readSamples (Voice& v, double step, float* x, int m) const 
     return k;
 }
 
-bool SoundFontEngine::isSilent (const Voice& v) noexcept
+float SoundFontEngine::loudestGain (const Voice& v) noexcept
+{
+    return voiceGainFromDb (v.noteGainDb + std::abs ((float) v.region->modLfoToVolume) * 0.1f);
+}
+
+bool SoundFontEngine::isSilent (const Voice& v, float& loudest) noexcept
 {
     // Past its attack the envelope never rises again: once it is under -100 dB the voice is over
     // (a decayed piano note the pedal holds, a release that has faded). In release the channel's
-    // gain is settled too, so the voice's whole output is what must be under -100 dB.
+    // gain is settled too, so the voice's whole output is what must be under -100 dB. Its loudest
+    // gain is worked out once a block (`loudest` below 0 until then): nothing changes it within one.
     constexpr float silent = 1.0e-5f;
     const auto& env = v.ampEnv;
     if (env.segment < VoiceEnvelope::decay || env.segment > VoiceEnvelope::release)
@@ -253,88 +406,160 @@ bool SoundFontEngine::isSilent (const Voice& v) noexcept
         return true;
     if (env.segment != VoiceEnvelope::release)
         return false;
-    const float loudest = v.noteGainDb + std::abs ((float) v.region->modLfoToVolume) * 0.1f;
-    return env.level * voiceGainFromDb (loudest) < silent;
+    if (loudest < 0.0f)
+        loudest = loudestGain (v);
+    return env.level * loudest < silent;
+}
+
+void SoundFontEngine::startRun (VoiceRun& run, Voice& v) const noexcept
+{
+    const Region& r = *v.region;
+    run.voice = &v;
+    run.finished = false;
+    run.filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
+    run.pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || v.vibratoCents != 0.0f;
+    run.gainFollows = r.modLfoToVolume != 0;
+    run.modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
+    run.modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
+    run.vibLfoRuns = v.vibLfo.step != 0.0f && v.vibratoCents != 0.0f;
+    run.step = stepAt (v, v.pitchCents);
+    run.gain = voiceGainFromDb (v.noteGainDb);
+    run.loudest = -1.0f;
+}
+
+void SoundFontEngine::readSubBlock (VoiceRun& run, int m) const noexcept
+{
+    Voice& v = *run.voice;
+    const Region& r = *v.region;
+    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    if (run.filterFollows)
+    {
+        // A cutoff that holds still (a modulation envelope in its sustain) keeps its
+        // coefficients.
+        const double cents = r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc + (double) v.filterFcOffset
+                             + r.modEnvToFilterFc * (double) v.modEnv.level;
+        if (cents != v.lowpass.cents)
+        {
+            setupLowpass (v.lowpass, cents, r.initialFilterQ, rate);
+            v.lowpass.cents = cents;
+        }
+    }
+    if (run.pitchFollows)
+        run.step = stepAt (v, (double) v.vibratoCents * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
+                                  + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents);
+    if (run.gainFollows)
+        run.gain = voiceGainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
+    const float amplitude = v.ampEnv.level;
+    SoundFontEnvelope::advance (v.ampEnv, m, rate);
+    if (run.modEnvRuns)
+        SoundFontEnvelope::advance (v.modEnv, m, rate);
+    if (run.modLfoRuns)
+        advanceLfo (v.modLfo, m);
+    if (run.vibLfoRuns)
+        advanceLfo (v.vibLfo, m);
+
+    run.fade = 1.0f;
+    run.fadeStep = 0.0f;
+    if (v.crossfadeState != 0)
+    {
+        const float g0 = crossfadeCurve (v, v.crossfadePos);
+        const float next = std::min (1.0f, v.crossfadePos + (float) m * v.crossfadeStep);
+        const float g1 = crossfadeCurve (v, next);
+        v.crossfadePos = next;
+        run.fade = g0;
+        run.fadeStep = (g1 - g0) / (float) m;
+    }
+
+    run.level = amplitude * run.gain;
+    run.produced = readSamples (v, run.step, run.samples, m);
+}
+
+void SoundFontEngine::finishSubBlock (VoiceRun& run, float* out, int frame, int blockLength) const noexcept
+{
+    Voice& v = *run.voice;
+    const float gain = run.level * run.fade, gainStep = run.level * run.fadeStep;
+    if (gainStep == 0.0f && outputMode == blocks)
+    {
+        // The usual case, in one pass: each sample scaled, then into both channels, as the two
+        // passes below would.
+        float* l = out + frame;
+        float* r = out + blockLength + frame;
+        const float left = v.panLeft, right = v.panRight;
+        for (int k = 0; k < run.produced; ++k)
+        {
+            const float x = run.samples[k] * gain;
+            l[k] += x * left;
+            r[k] += x * right;
+        }
+    }
+    else
+    {
+        scaleSamples (run.samples, run.produced, gain, gainStep);
+        mixInto (run.samples, run.produced, out, frame, blockLength, outputMode, v.panLeft, v.panRight);
+    }
+
+    if (v.position >= v.region->end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v, run.loudest))
+    {
+        v.presetIndex = -1;
+        run.finished = true;
+        return;
+    }
+    if (v.crossfadeState != 0 && v.crossfadePos >= 1.0f)
+    {
+        if (v.crossfadeState < 0)
+        {
+            v.presetIndex = -1;
+            run.finished = true;
+            return;
+        }
+        v.crossfadeState = 0;
+    }
 }
 
 void SoundFontEngine::renderVoice (Voice& v, float* out, int n)
 {
-    const Region& r = *v.region;
-    const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
-    const bool filterFollows = r.modLfoToFilterFc != 0 || r.modEnvToFilterFc != 0;
-    const bool pitchFollows = r.modEnvToPitch != 0 || r.modLfoToPitch != 0 || v.vibratoCents != 0.0f;
-    const bool gainFollows = r.modLfoToVolume != 0;
-    const bool modEnvRuns = r.modEnvToPitch != 0 || r.modEnvToFilterFc != 0;
-    const bool modLfoRuns = v.modLfo.step != 0.0f && (r.modLfoToPitch != 0 || r.modLfoToFilterFc != 0 || r.modLfoToVolume != 0);
-    const bool vibLfoRuns = v.vibLfo.step != 0.0f && v.vibratoCents != 0.0f;
+    VoiceRun run;
+    startRun (run, v);
+    for (int done = 0; done < n && ! run.finished; done += 64)
+    {
+        readSubBlock (run, std::min (64, n - done));
+        if (v.lowpass.active)
+            filterSamples (v.lowpass, run.samples, run.produced);
+        finishSubBlock (run, out, done, n);
+    }
+}
 
-    double step = stepAt (v, v.pitchCents);
-    float gain = voiceGainFromDb (v.noteGainDb);
-    const double end = r.end;
-
-    for (int done = 0; done < n;)
+void SoundFontEngine::renderVoiceGroup (Voice* const* group, int count, float* out, int n)
+{
+    VoiceRun runs[maxGroup];
+    for (int i = 0; i < count; ++i)
+        startRun (runs[i], *group[i]);
+    for (int done = 0; done < n; done += 64)
     {
         const int m = std::min (64, n - done);
-        if (filterFollows)
+        Lowpass* filters[maxGroup];
+        float* samples[maxGroup];
+        int lengths[maxGroup];
+        int filtered = 0, playing = 0;
+        for (int i = 0; i < count; ++i)
         {
-            // A cutoff that holds still (a modulation envelope in its sustain) keeps its
-            // coefficients.
-            const double cents = r.modLfoToFilterFc * (double) v.modLfo.level + r.initialFilterFc + (double) v.filterFcOffset
-                                 + r.modEnvToFilterFc * (double) v.modEnv.level;
-            if (cents != v.lowpass.cents)
+            if (runs[i].finished)
+                continue;
+            ++playing;
+            readSubBlock (runs[i], m);
+            if (group[i]->lowpass.active)
             {
-                setupLowpass (v.lowpass, cents, r.initialFilterQ, rate);
-                v.lowpass.cents = cents;
+                filters[filtered] = &group[i]->lowpass;
+                samples[filtered] = runs[i].samples;
+                lengths[filtered++] = runs[i].produced;
             }
         }
-        if (pitchFollows)
-            step = stepAt (v, (double) v.vibratoCents * (double) v.vibLfo.level + r.modLfoToPitch * (double) v.modLfo.level
-                                  + r.modEnvToPitch * (double) v.modEnv.level + v.pitchCents);
-        if (gainFollows)
-            gain = voiceGainFromDb (r.modLfoToVolume * 0.1f * v.modLfo.level + v.noteGainDb);
-        const float amplitude = v.ampEnv.level;
-        SoundFontEnvelope::advance (v.ampEnv, m, rate);
-        if (modEnvRuns)
-            SoundFontEnvelope::advance (v.modEnv, m, rate);
-        if (modLfoRuns)
-            advanceLfo (v.modLfo, m);
-        if (vibLfoRuns)
-            advanceLfo (v.vibLfo, m);
-
-        float fade = 1.0f, fadeStep = 0.0f;
-        if (v.crossfadeState != 0)
-        {
-            const float g0 = crossfadeCurve (v, v.crossfadePos);
-            const float next = std::min (1.0f, v.crossfadePos + (float) m * v.crossfadeStep);
-            const float g1 = crossfadeCurve (v, next);
-            v.crossfadePos = next;
-            fade = g0;
-            fadeStep = (g1 - g0) / (float) m;
-        }
-
-        const float level = amplitude * gain;
-        float voiceOut[64];
-        const int produced = readSamples (v, step, voiceOut, m);
-        if (v.lowpass.active)
-            filterSamples (v.lowpass, voiceOut, produced);
-        scaleSamples (voiceOut, produced, level * fade, level * fadeStep);
-        mixInto (voiceOut, produced, out, done, n, outputMode, v.panLeft, v.panRight);
-
-        if (v.position >= end || v.ampEnv.segment == VoiceEnvelope::done || isSilent (v))
-        {
-            v.presetIndex = -1;
-            return;
-        }
-        if (v.crossfadeState != 0 && v.crossfadePos >= 1.0f)
-        {
-            if (v.crossfadeState < 0)
-            {
-                v.presetIndex = -1;
-                return;
-            }
-            v.crossfadeState = 0;
-        }
-        done += m;
+        if (playing == 0)
+            break;
+        filterSampleGroup (filters, samples, lengths, filtered);
+        for (int i = 0; i < count; ++i)
+            if (! runs[i].finished)
+                finishSubBlock (runs[i], out, done, n);
     }
 }
 
@@ -345,15 +570,38 @@ void SoundFontEngine::renderFloat (float* buffer, int n)
     std::fill (buffer, buffer + (outputMode == mono ? n : 2 * n), 0.0f);
     ++renderCounter;
     const std::size_t count = voices.size();
+    if (switchingEnabled == 0)
+    {
+        // Voices go in groups in pool order: every output sample still sums them in that order.
+        Voice* group[maxGroup];
+        int grouped = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            Voice& v = voices[i];
+            if (v.isFree())
+                continue;
+            group[grouped++] = &v;
+            if (grouped == maxGroup)
+            {
+                renderVoiceGroup (group, grouped, buffer, n);
+                grouped = 0;
+            }
+        }
+        if (grouped > 0)
+            renderVoiceGroup (group, grouped, buffer, n);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i)
     {
         Voice& v = voices[i];
         if (v.isFree())
             continue;
-        if (switchingEnabled != 0)
-            if (Voice* started = trySampleSwitch (v, n); started != nullptr && started < &v)
-                renderVoice (*started, buffer, n);
+        // A switch may start a voice in any free slot (growing the pool): voices go one by one.
+        if (Voice* started = trySampleSwitch (v, n); started != nullptr && started < &v)
+            renderVoice (*started, buffer, n);
         renderVoice (v, buffer, n);
     }
 }
 } // namespace glimmerkey::instruments
+
+#undef GK_SF2_AVX2

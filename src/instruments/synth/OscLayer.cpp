@@ -215,15 +215,19 @@ struct PhaseLanes8
         transposeHalves (y.ym1, y.y0, y.y1, y.y2);
         return interpolate8 (y, t);
     }
-    /** Frames a and b crossfaded in the taps by each lane's own u (`u[0..7]`). */
-    GK_AVX2_TARGET __m256 readRamped (const float* a, const float* b, const float* u) const noexcept
+    /** Frames a and b crossfaded in the taps by each lane's own u (element l of `u` for lane l):
+        row l takes lanes l and l + 4 of it. */
+    GK_AVX2_TARGET __m256 readRampedLanes (const float* a, const float* b, __m256 u) const noexcept
     {
+        // Element l of each half, spread over the half: an in-lane shuffle, which every
+        // processor runs as cheaply as a plain operation.
+        const __m256 ul[4] = { _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0)), _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1)),
+                               _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2)), _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3)) };
         __m256 rows[4];
         for (int l = 0; l < 4; ++l)
         {
             const __m256 ra = row (a, l);
-            const __m256 ul = _mm256_set_m128 (_mm_set1_ps (u[l + 4]), _mm_set1_ps (u[l]));
-            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), ul));
+            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), ul[l]));
         }
         transposeHalves (rows[0], rows[1], rows[2], rows[3]);
         return interpolate8 ({ rows[0], rows[1], rows[2], rows[3] }, t);
@@ -604,40 +608,78 @@ void OscLayer::frameAt (const Wavetable& table, int k, double x, int& j, float& 
 
 namespace
 {
-/** One unison voice over `count` samples reading frames `a` and `b` crossfaded by u, which starts
-    at `u0` and moves by `du` a sample (a gliding position between two frames). */
-#if GK_OSC_AVX2
-GK_AVX2_TARGET int runRampedAvx2 (const float* a, const float* b, float u0, float du, uint32_t& phase, uint32_t inc, int count,
-                                  float gl, float gr, float* left, float* right) noexcept
+/** One unison voice reading frames `a` and `b` crossfaded by u, which is `u0` at the run's first
+    sample and moves by `du` a sample (a gliding position between two frames). */
+struct RampedRead
 {
-    PhaseLanes8 lanes (phase + inc, inc);
-    const __m256 gl8 = _mm256_set1_ps (gl), gr8 = _mm256_set1_ps (gr);
-    alignas (32) float u[8];
-    int i = 0;
+    const float* a = nullptr;
+    const float* b = nullptr;
+    uint32_t* phase = nullptr;
+    uint32_t increment = 0;
+    float gainLeft = 0.0f, gainRight = 0.0f;
+};
+
+#if GK_OSC_AVX2
+/** Sample i's crossfade in lane l: u0 + du x (i + l), each lane in the scalar form's two roundings. */
+GK_AVX2_TARGET inline __m256 rampAt (__m256 u0, __m256 du, int i) noexcept
+{
+    const __m256i lanes = _mm256_add_epi32 (_mm256_set1_epi32 (i), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_add_ps (u0, _mm256_mul_ps (du, _mm256_cvtepi32_ps (lanes)));
+}
+
+/** The 8-lane loop over samples [first, count) of one or two voices on the same ramp, in whole
+    groups of 8; advances the phases past them and returns the sample it stopped at. With two, the
+    second adds to each sample after the first, as it would in a pass of its own. */
+GK_AVX2_TARGET int runRampedAvx2 (const RampedRead* reads, int numReads, float u0, float du, int first, int count, float* left,
+                                  float* right) noexcept
+{
+    const RampedRead& r0 = reads[0];
+    const RampedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    const uint32_t start0 = *r0.phase + r0.increment, start1 = *r1.phase + r1.increment;
+    PhaseLanes8 lanes0 (start0, r0.increment), lanes1 (start1, r1.increment);
+    const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
+    const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
+    const __m256 gl1 = _mm256_set1_ps (r1.gainLeft), gr1 = _mm256_set1_ps (r1.gainRight);
+    int i = first;
     for (; i + 8 <= count; i += 8)
     {
-        for (int l = 0; l < 8; ++l)
-            u[l] = u0 + du * (float) (i + l);
-        lanes.split();
-        const __m256 v = lanes.readRamped (a, b, u);
-        _mm256_storeu_ps (left + i, _mm256_add_ps (_mm256_loadu_ps (left + i), _mm256_mul_ps (v, gl8)));
-        _mm256_storeu_ps (right + i, _mm256_add_ps (_mm256_loadu_ps (right + i), _mm256_mul_ps (v, gr8)));
+        const __m256 u = rampAt (u08, du8, i);
+        lanes0.split();
+        const __m256 v0 = lanes0.readRampedLanes (r0.a, r0.b, u);
+        __m256 l = _mm256_add_ps (_mm256_loadu_ps (left + i), _mm256_mul_ps (v0, gl0));
+        __m256 r = _mm256_add_ps (_mm256_loadu_ps (right + i), _mm256_mul_ps (v0, gr0));
+        if (numReads > 1)
+        {
+            lanes1.split();
+            const __m256 v1 = lanes1.readRampedLanes (r1.a, r1.b, u);
+            l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
+            r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
+        }
+        _mm256_storeu_ps (left + i, l);
+        _mm256_storeu_ps (right + i, r);
     }
-    phase += (uint32_t) i * inc;
+    for (int k = 0; k < numReads; ++k)
+        *reads[k].phase += (uint32_t) (i - first) * reads[k].increment;
     return i;
 }
 #endif
 
-void runRamped (const float* a, const float* b, float u0, float du, uint32_t& phase, uint32_t inc, int count, float gl, float gr,
-                float* left, float* right) noexcept
+/** One voice over samples [first, count) of the run, through the 8-lane loop where it is allowed,
+    then the 4-lane one and single samples. */
+void runRamped (const RampedRead& read, float u0, float du, int first, int count, float* left, float* right) noexcept
 {
-    int i = 0;
+    const float* a = read.a;
+    const float* b = read.b;
+    uint32_t& phase = *read.phase;
+    const uint32_t inc = read.increment;
+    const float gl = read.gainLeft, gr = read.gainRight;
+    int i = first;
 #if GK_OSC_AVX2
     if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
-        i = runRampedAvx2 (a, b, u0, du, phase, inc, count, gl, gr, left, right);
+        i = runRampedAvx2 (&read, 1, u0, du, i, count, left, right);
 #endif
 #if defined(__SSE2__)
-    const int first = i;
+    const int sseFirst = i;
     PhaseLanes lanes (phase + inc, inc);
     const __m128 gl4 = _mm_set1_ps (gl), gr4 = _mm_set1_ps (gr);
     for (; i + 4 <= count; i += 4)
@@ -648,7 +690,7 @@ void runRamped (const float* a, const float* b, float u0, float du, uint32_t& ph
         const float u[4] = { u0 + du * (float) i, u0 + du * (float) (i + 1), u0 + du * (float) (i + 2), u0 + du * (float) (i + 3) };
         addScaled (left + i, right + i, lanes.readLanes (pa, pb, u), gl4, gr4);
     }
-    phase += (uint32_t) (i - first) * inc;
+    phase += (uint32_t) (i - sseFirst) * inc;
 #endif
     for (; i < count; ++i)
     {
@@ -658,6 +700,20 @@ void runRamped (const float* a, const float* b, float u0, float du, uint32_t& ph
         left[i] += v * gl;
         right[i] += v * gr;
     }
+}
+
+/** Two voices on the same ramp: where the 8-lane reads run they share each pass over the output
+    and overlap in the pipeline; what is left goes voice by voice. Either way each sample is the
+    first voice's sum, then the second's, as in two passes. */
+void runRampedPair (const RampedRead* reads, float u0, float du, int count, float* left, float* right) noexcept
+{
+    int i = 0;
+#if GK_OSC_AVX2
+    if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
+        i = runRampedAvx2 (reads, 2, u0, du, 0, count, left, right);
+#endif
+    runRamped (reads[0], u0, du, i, count, left, right);
+    runRamped (reads[1], u0, du, i, count, left, right);
 }
 } // namespace
 
@@ -687,15 +743,22 @@ void OscLayer::removeSlowDrift (float* x, int count, double& h, double c) noexce
     }
 }
 
-void OscLayer::addGliding (const Wavetable& table, int k, int spanOffset, int count, float* left, float* right) noexcept
+void OscLayer::addGliding (const Wavetable& table, int k, int k2, int spanOffset, int count, float* left, float* right) noexcept
 {
     // The position glides across the span, a straight line through the table: it is cut where
     // it passes from one pair of frames to the next (or into and out of the table's ends), and
-    // each run reads its fixed pair with the crossfade moving along.
-    auto& phase = phases[(size_t) k];
-    const uint32_t inc = increments[(size_t) k];
-    const int L = levels[(size_t) k];
-    const float gl = gainLeft[(size_t) k], gr = gainRight[(size_t) k];
+    // each run reads its fixed pair with the crossfade moving along. A second voice (k2 >= 0)
+    // follows the same line: its runs are the first's, read at its own mip level.
+    const int voices = k2 >= 0 ? 2 : 1;
+    RampedRead reads[2];
+    const int voiceOf[2] = { k, k2 };
+    for (int v = 0; v < voices; ++v)
+    {
+        reads[v].phase = &phases[(size_t) voiceOf[v]];
+        reads[v].increment = increments[(size_t) voiceOf[v]];
+        reads[v].gainLeft = gainLeft[(size_t) voiceOf[v]];
+        reads[v].gainRight = gainRight[(size_t) voiceOf[v]];
+    }
     const int frames = table.numFrames();
     const double scale = frames - 1;
     const double step = positionStep;
@@ -714,9 +777,16 @@ void OscLayer::addGliding (const Wavetable& table, int k, int spanOffset, int co
         const double samples = (boundary - x) / step;
         const int n = std::isfinite (samples) && samples < (double) (count - i) ? std::clamp ((int) std::ceil (samples), 1, count - i) : count - i;
         const float u0 = (float) (X - j), du = inside ? (float) (step * scale) : 0.0f;
-        const float* a = table.level (j, L);
-        const float* b = table.level (std::min (j + 1, frames - 1), L);
-        runRamped (a, b, u0, du, phase, inc, n, gl, gr, left + i, right + i);
+        for (int v = 0; v < voices; ++v)
+        {
+            const int L = levels[(size_t) voiceOf[v]];
+            reads[v].a = table.level (j, L);
+            reads[v].b = table.level (std::min (j + 1, frames - 1), L);
+        }
+        if (voices == 2)
+            runRampedPair (reads, u0, du, n, left + i, right + i);
+        else
+            runRamped (reads[0], u0, du, 0, n, left + i, right + i);
         x += n * step;
         i += n;
     }
@@ -786,8 +856,15 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
         std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
     for (int k = 0; k < numReads; k += 2)
         runFixed (reads.data() + k, std::min (2, numReads - k), count, sumLeft, sumRight, k == 0);
-    for (int g = 0; g < numGliding; ++g)
-        addGliding (table, gliding[(size_t) g], spanOffset, count, sumLeft, sumRight);
+    // Gliding voices on one line through the table (an unspread table: all of them) go in pairs.
+    for (int g = 0; g < numGliding;)
+    {
+        const int k = gliding[(size_t) g];
+        const int next = g + 1 < numGliding ? gliding[(size_t) g + 1] : -1;
+        const bool paired = next >= 0 && spreadAmount * 0.5 * offset[(size_t) k] == spreadAmount * 0.5 * offset[(size_t) next];
+        addGliding (table, k, paired ? next : -1, spanOffset, count, sumLeft, sumRight);
+        g += paired ? 2 : 1;
+    }
 
     if (active >= 2)
     {

@@ -267,16 +267,41 @@ TEST (SoundFontEngine, VelocityFollowsTheDefaultConcaveCurveUnlessAZoneSetsItsAm
     EXPECT_NEAR (Engine::negativeConcave (1) * 96.0f, 84.2f, 0.05f); // velocity 1 plays 84 dB down
 }
 
-TEST (SoundFontEngine, SoftNotesCloseTheFilterAndTheModWheelAddsVibrato)
+TEST (SoundFontEngine, SoftNotesCloseTheFilterOnlyWhenTheFontSaysSoAndTheModWheelAddsVibrato)
 {
+    // No default modulator moves the cutoff with velocity: a soft note of a plain font plays as
+    // bright as a loud one (General MIDI fonts make soft notes duller with velocity-split zones of
+    // lower cutoffs). A zone's own velocity-to-cutoff modulator does close it, a preset's adds.
+    constexpr uint16_t velocityLinear = 0x0102;
+    auto byInstrument = B::simple();
+    byInstrument.instruments[0].modulators = { { { velocityLinear, sf2::initialFilterFc, -2400, 0, 0 } } };
+    auto byPresetToo = byInstrument;
+    byPresetToo.presets[0].modulators = { { { velocityLinear, sf2::initialFilterFc, -1200, 0, 0 } } };
+    struct Case
+    {
+        const char* font;
+        const B& builder;
+        float amount;
+    };
+    const auto plain = B::simple();
+    const Case cases[] = { { "no modulator", plain, 0.0f }, { "instrument's -2400", byInstrument, -2400.0f },
+                           { "preset adds -1200", byPresetToo, -3600.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.font);
+        auto engine = prepared (c.builder);
+        engine->noteOn (0, 60, 1.0f);
+        EXPECT_FALSE (engine->voicePool()[0].lowpass.active); // full velocity: the cutoff stays at 13500 cents
+        engine->noteOn (0, 64, 40.0f / 127.0f);
+        const auto& soft = engine->voicePool()[1];
+        EXPECT_NEAR (soft.filterFcOffset, c.amount * (1.0f - 40.0f / 127.0f), 0.01f);
+        EXPECT_EQ (soft.lowpass.active, c.amount != 0.0f);
+    }
+
     auto engine = prepared (B::simple());
     engine->noteOn (0, 60, 1.0f);
-    EXPECT_FALSE (engine->voicePool()[0].lowpass.active); // full velocity: the cutoff stays at 13500 cents
     engine->noteOn (0, 64, 40.0f / 127.0f);
-    const auto& soft = engine->voicePool()[1];
-    EXPECT_NEAR (soft.filterFcOffset, -2400.0f * (1.0f - 40.0f / 127.0f), 0.01f);
-    EXPECT_TRUE (soft.lowpass.active);
-    EXPECT_EQ (soft.vibratoCents, 0.0f);
+    EXPECT_EQ (engine->voicePool()[1].vibratoCents, 0.0f);
     engine->channelControl (0, 1, 127);
     EXPECT_FLOAT_EQ (engine->voicePool()[0].vibratoCents, 50.0f);
     engine->channelControl (0, 1, 0);
@@ -503,4 +528,70 @@ TEST (SoundFontEngine, TuningOutOfRangeIsHeldWithinReachOfTheRoot)
             EXPECT_TRUE (std::isfinite (v.position));
         }
     }
+}
+
+TEST (SoundFontEngine, VoicesRenderedInGroupsSoundAsEachRenderedAlone)
+{
+    // Voices render in groups of four, their filters side by side; with sample switching on they
+    // render one by one (nothing here bends, so nothing switches). The two must agree to the bit:
+    // five notes filtered at cutoffs of their own that follow their modulation envelopes, ending at different
+    // moments inside a block (a short release), in both output layouts.
+    constexpr uint16_t modEnvToFilterFc = 11;
+    auto font = withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::initialFilterFc, 7000),
+                                         B::gen (sf2::initialFilterQ, 60), B::gen (modEnvToFilterFc, 1800),
+                                         B::gen (sf2::attackModEnv, -2000), B::gen (sf2::releaseVolEnv, -3000),
+                                         B::gen (sf2::sampleID, 0) } });
+    font.instruments[0].modulators = { { { 0x0102, sf2::initialFilterFc, -2400, 0, 0 } } }; // a cutoff per velocity
+    for (const auto mode : { Engine::blocks, Engine::interleaved })
+    {
+        SCOPED_TRACE (mode == Engine::blocks ? "blocks" : "interleaved");
+        std::vector<float> outputs[2];
+        for (int alone = 0; alone < 2; ++alone)
+        {
+            auto engine = prepared (font);
+            engine->outputMode = mode;
+            engine->switchingEnabled = (uint32_t) alone;
+            auto& out = outputs[alone];
+            std::vector<float> block (2 * 512);
+            for (int b = 0; b < 40; ++b)
+            {
+                if (b == 0)
+                    for (int k = 0; k < 5; ++k)
+                        engine->noteOn (0, 55 + 3 * k, (30.0f + 20.0f * k) / 127.0f);
+                if (b == 10 || b == 17)
+                    engine->channelNoteOff (0, b == 10 ? 58 : 64);
+                engine->renderFloat (block.data(), b == 25 ? 300 : 512);
+                out.insert (out.end(), block.begin(), block.begin() + (b == 25 ? 600 : 1024));
+            }
+            EXPECT_EQ (playing (*engine), 3);
+        }
+        ASSERT_EQ (outputs[0].size(), outputs[1].size());
+        int differing = 0;
+        for (std::size_t i = 0; i < outputs[0].size(); ++i)
+            differing += outputs[0][i] != outputs[1][i] ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+        EXPECT_GT (*std::max_element (outputs[0].begin(), outputs[0].end()), 0.01f);
+    }
+}
+
+TEST (SoundFontEngine, TheEightAndFourLaneSampleReadsGiveTheSameBits)
+{
+    // Where the processor has AVX2 the plain reads go eight samples at a time; elsewhere four.
+    // Notes over three octaves read the looped sine at steps below, at and above one sample.
+    const auto font = withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } });
+    std::vector<float> outputs[2];
+    for (int wide = 0; wide < 2; ++wide)
+    {
+        Engine::allowWideReads (wide != 0);
+        auto engine = prepared (font);
+        for (int k = 0; k < 7; ++k)
+            engine->noteOn (0, 43 + 6 * k, 1.0f);
+        outputs[wide] = render (*engine, 20000);
+    }
+    Engine::allowWideReads (true);
+    int differing = 0;
+    for (std::size_t i = 0; i < outputs[0].size(); ++i)
+        differing += outputs[0][i] != outputs[1][i] ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    EXPECT_GT (*std::max_element (outputs[0].begin(), outputs[0].end()), 0.1f);
 }

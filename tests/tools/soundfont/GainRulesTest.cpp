@@ -57,20 +57,27 @@ TEST (GainRules, WeighEachLayerByWhatItAddsToTheNote)
     }
 }
 
-TEST (GainRules, OnlyThePlayerLowersTheCutoffForASoftNote)
+TEST (GainRules, ACutoffTheFontLowersForSoftNotesIsLoweredUnderBothRules)
 {
-    // A cutoff that the format's velocity default brings down onto the 100 Hz tone at velocity 1
-    // (3 dB down there), far above it at 127; fluidsynth's stays where the font puts it.
-    auto font = B::simple();
+    // A cutoff that the font's own velocity-to-cutoff modulator brings down onto the 100 Hz tone at
+    // velocity 1 (3 dB down there), far above it at 127: both renderers play the font's modulator,
+    // so the rules differ by nothing at either velocity. Without the modulator nothing moves either.
     const int onTheTone = 4336, lowered = (int) std::lround (2400.0 * 126.0 / 127.0);
-    font.instruments[0].zones = { { B::gen (sf2::initialFilterFc, onTheTone + lowered), B::gen (sf2::sampleModes, 1), B::gen (sf2::sampleID, 0) } };
-    juce::TemporaryFile file (".sf2");
-    font.write (file.getFile());
-    auto rules = tools::GainRules::load (file.getFile(), 44100.0);
-    ASSERT_NE (rules, nullptr);
-    const double soft = rules->difference (0, 0, 60, 1, 1.0, 0.15, 0.5), loud = rules->difference (0, 0, 60, 127, 1.0, 0.15, 0.5);
-    EXPECT_NEAR (loud, 0.0, 0.1);
-    EXPECT_NEAR (soft - loud, -3.0, 0.2);
+    for (const bool modulated : { true, false })
+    {
+        SCOPED_TRACE (modulated ? "the font's modulator" : "no modulator");
+        auto font = B::simple();
+        font.instruments[0].zones = { { B::gen (sf2::initialFilterFc, onTheTone + lowered), B::gen (sf2::sampleModes, 1),
+                                        B::gen (sf2::sampleID, 0) } };
+        if (modulated)
+            font.instruments[0].modulators = { { { 0x0102, sf2::initialFilterFc, -2400, 0, 0 } } };
+        juce::TemporaryFile file (".sf2");
+        font.write (file.getFile());
+        auto rules = tools::GainRules::load (file.getFile(), 44100.0);
+        ASSERT_NE (rules, nullptr);
+        EXPECT_NEAR (rules->difference (0, 0, 60, 127, 1.0, 0.15, 0.5), 0.0, 0.1);
+        EXPECT_NEAR (rules->difference (0, 0, 60, 1, 1.0, 0.15, 0.5), 0.0, 0.1);
+    }
 }
 
 TEST (GainRules, APresetTheFontLacksOrANoteNotMeasuredChangesNothing)
@@ -88,4 +95,32 @@ TEST (GainRules, APresetTheFontLacksOrANoteNotMeasuredChangesNothing)
     juce::TemporaryFile notAFont (".sf2");
     ASSERT_TRUE (notAFont.getFile().replaceWithText ("RIFF, but no font"));
     EXPECT_EQ (tools::GainRules::load (notAFont.getFile(), 44100.0), nullptr);
+}
+
+TEST (GainRules, ANoteAloneInThePeersBalanceTakesItsPanLawAndAttenuation)
+{
+    // One layer panned 30 % right at 200 cB: fluidsynth's law puts cos and sin of 0.8 of a quarter
+    // turn on the channels (0.31, 0.95; the player's square roots give 0.45, 0.89), and its
+    // attenuation takes 8 dB off (the player's 2).
+    auto font = B::simple();
+    font.instruments[0].zones = { { B::gen (sf2::pan, 300), B::gen (sf2::initialAttenuation, 200), B::gen (sf2::sampleModes, 1),
+                                    B::gen (sf2::sampleID, 0) } };
+    juce::TemporaryFile file (".sf2");
+    font.write (file.getFile());
+    auto rules = tools::GainRules::load (file.getFile(), 44100.0);
+    ASSERT_NE (rules, nullptr);
+    const auto alone = rules->aloneInPeerBalance (0, 0, 60, 127, 1.0, 0.5);
+    ASSERT_EQ (alone.getNumChannels(), 2);
+    const double left = alone.getRMSLevel (0, 4410, 17640), right = alone.getRMSLevel (1, 4410, 17640);
+    const double quarter = 0.8 * juce::MathConstants<double>::halfPi;
+    EXPECT_NEAR (left / right, std::cos (quarter) / std::sin (quarter), 0.01);
+    const auto plain = B::simple();
+    juce::TemporaryFile plainFile (".sf2");
+    plain.write (plainFile.getFile());
+    auto centred = tools::GainRules::load (plainFile.getFile(), 44100.0);
+    ASSERT_NE (centred, nullptr);
+    const auto loud = centred->aloneInPeerBalance (0, 0, 60, 127, 1.0, 0.5);
+    const double centre = loud.getRMSLevel (0, 4410, 17640) / std::cos (0.5 * juce::MathConstants<double>::halfPi);
+    EXPECT_NEAR (20.0 * std::log10 (right / std::sin (quarter) / centre), -8.0, 0.1);
+    EXPECT_EQ (rules->aloneInPeerBalance (0, 5, 60, 127, 1.0, 0.5).getNumChannels(), 0); // no such preset
 }
