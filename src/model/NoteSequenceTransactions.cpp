@@ -50,9 +50,9 @@ void NoteSequence::endTransaction (bool keep)
     auto transaction = std::move (openTransactions.back());
     openTransactions.pop_back();
 
-    // The outermost step publishes before it is recorded: an edit refused there (too many chopped
-    // parts to play) is put back, and then records nothing.
-    if (keep && openTransactions.empty() && batchDepth == 1 && publishPending)
+    // The outermost step publishes before it is recorded, inside a batch too: an edit refused
+    // there (too many chopped parts to play) is put back, and then records nothing.
+    if (keep && openTransactions.empty() && publishPending)
     {
         publishPending = false;
         publishNowLocked();

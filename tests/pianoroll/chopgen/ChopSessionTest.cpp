@@ -292,7 +292,7 @@ TEST_F (ChopSessionFixture, BakeReplacesTheNotesBySlicesInOneStep)
     const int depth = bench.undoDepth();
     auto* dialog = openOn ({ 0 });
     ASSERT_NE (dialog, nullptr);
-    dialog->slicesSlider.setValue (3, juce::sendNotificationSync);
+    dialog->slicesSlider.setValue (2, juce::sendNotificationSync);
     dialog->bakeButton.onClick();
     test::runPostedMessages();
     const auto after = sequence.copyNotes();

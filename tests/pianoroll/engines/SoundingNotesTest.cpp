@@ -21,7 +21,7 @@ using glimmerkey::pianoroll::NoteTimeIndex;
 using glimmerkey::pianoroll::RollNotes;
 using glimmerkey::pianoroll::SoundingNotes;
 
-namespace
+namespace soundingnotes
 {
 model::NoteData note (int id, int pitch, double start, double length, double bend = 0.0)
 {
@@ -52,7 +52,6 @@ std::vector<double> pitchesOf (const std::vector<pianoroll::SoundingPitch>& soun
         out.push_back (s.pitch);
     return out;
 }
-} // namespace
 
 TEST (SoundingNotes, ThePlayheadsNotesTheInputAndElseTheSelectionLowestEightAscending)
 {
@@ -151,3 +150,4 @@ TEST (SoundingNotes, AStoppedTickWithTwoHundredThousandNotesSelectedAllocatesAsO
     EXPECT_EQ (many, few);
     EXPECT_LE (many, 1);
 }
+} // namespace soundingnotes
