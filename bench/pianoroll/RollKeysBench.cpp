@@ -38,19 +38,25 @@ namespace
 {
 using namespace glimmerkey;
 
-// Ctrl+A then Up among `state.range (0)` notes: every note a semitone higher in one undo step,
-// its publish and the refresh of the roll's note copy (the undo after is outside the timing).
+// Ctrl+A then Shift+Up among `state.range (0)` notes: every note a semitone higher in one undo
+// step, its publish and the refresh of the roll's note copy (the undo after is outside the timing).
 void BM_RollUpOnEverySelectedNote (benchmark::State& state)
 {
     benchinput::RollInputScene scene ((int) state.range (0));
     auto& roll = *scene.roll;
     roll.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
-    const juce::KeyPress up (juce::KeyPress::upKey);
+    const juce::KeyPress up (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0);
+    const int firstPitch = roll.notes()[0].noteNumber;
     for (auto _ : state)
     {
         roll.keyPressed (up);
         roll.syncModelSnapshot();
         state.PauseTiming();
+        if (roll.notes()[0].noteNumber != firstPitch + 1 || roll.context().state.selection.notes.size() != roll.notes().size())
+        {
+            state.SkipWithError ("Shift+Up did not move every note a semitone");
+            break;
+        }
         scene.sequence.undo();
         roll.syncModelSnapshot();
         scene.sequence.releaseRetiredNotes();

@@ -1,5 +1,6 @@
 // Saving and restoring the whole plug-in state with many notes that carry curves.
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/SketchFileProblem.h"
 #include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
@@ -163,4 +164,14 @@ void BM_OpenAndReplaceBentSketch (benchmark::State& state)
     }
 }
 BENCHMARK (BM_OpenAndReplaceBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+/** Open Sketch's check of a file of `state.range (0)` bent notes before it asks what to take from
+    it (the file refused when damaged, nothing of the open sketch changed). */
+void BM_SketchFileCheck (benchmark::State& state)
+{
+    const auto sketch = bentSketch ((int) state.range (0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (glimmerkey::processor::state::sketchFileProblem (sketch.getData(), sketch.getSize()));
+}
+BENCHMARK (BM_SketchFileCheck)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace
