@@ -4,7 +4,9 @@
 CTest runs each test program (or shard of one) as a single entry, so its own count is of programs;
 this prints how many tests ran, passed, failed and were skipped, and names the failed ones.
 A window shard's second run of the journeys that failed in it (<shard>.rerun.xml) decides those
-journeys: one that passed there counts as passed and is named with what failed the first time.
+journeys: one that passed there counts as passed and is named with what failed the first time,
+unless it needed a second run the last time it ran too (<shard>.repeated.txt, written by
+tests/support/window-shard.py): then it counts as failed, with its first failure.
 Usage: test-summary.py <folder of XML results>
 """
 import glob
@@ -27,14 +29,19 @@ def main() -> int:
             continue
         rerun = parse(path[:-len(".xml")] + ".rerun.xml", missing_ok=True)
         second = {full_name(case): case for case in rerun.iter("testcase")} if rerun is not None else {}
+        repeated = read_names(path[:-len(".xml")] + ".repeated.txt")
         for case in root.iter("testcase"):
             if case.get("result") == "suppressed" or case.get("status") == "notrun":
                 continue
             total += 1
             name = full_name(case)
             failure = case.find("failure")
-            if failure is not None and name in second and second[name].find("failure") is None:
-                passed_again.append((name, failure.get("message", "")))
+            if failure is not None and name in repeated:
+                failed += 1
+                failures.append(f"{name} (it needed a second run the last time it ran too; this first run: "
+                                f"{first_lines(failure)})")
+            elif failure is not None and name in second and second[name].find("failure") is None:
+                passed_again.append((name, failure))
             elif failure is not None:
                 failed += 1
                 failures.append(name)
@@ -44,10 +51,24 @@ def main() -> int:
           f"{failed} failed, {skipped} skipped")
     for name in failures:
         print(f"  failed: {name}")
-    for name, message in passed_again:
-        first_lines = " / ".join(line.strip() for line in message.splitlines()[:4] if line.strip())
-        print(f"  passed on its second run: {name} (first run: {first_lines})")
+    for name, failure in passed_again:
+        print(f"  passed on its second run: {name} (first run: {first_lines(failure)})")
     return 0
+
+
+def first_lines(failure) -> str:
+    """The start of a failure's message, on one line."""
+    message = failure.get("message", "")
+    return " / ".join(line.strip() for line in message.splitlines()[:4] if line.strip())
+
+
+def read_names(path: str) -> set:
+    """The names listed one a line in a file; none when it is missing."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return {line.strip() for line in f if line.strip()}
+    except OSError:
+        return set()
 
 
 def full_name(case) -> str:

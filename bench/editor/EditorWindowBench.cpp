@@ -4,8 +4,13 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/layout/EditorLayout.h"
 #include "editor/core/EditorParts.h"
+#include "editor/files/EditorFileCommands.h"
+#include "files/sketch/SketchFileCommands.h"
+#include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace
 {
@@ -63,4 +68,61 @@ void editorLayoutStepPlacingEveryView (benchmark::State& state)
     }
 }
 BENCHMARK (editorLayoutStepPlacingEveryView)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+using glimmerkey::benchsupport::bentSketch;
+
+/** The window opening on a sketch of `state.range (0)` bent notes (the stand-alone app starting
+    on the sketch it saved): the state read, the window built, its first ticks and first paint. */
+void editorOpensOnBentSketch (benchmark::State& state)
+{
+    const auto sketch = bentSketch ((int) state.range (0));
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    auto options = fullHd();
+    options.restoredState = sketch;
+    std::unique_ptr<glimmerkey::test::EditorBench> bench;
+    for (auto _ : state)
+    {
+        bench = std::make_unique<glimmerkey::test::EditorBench> (options);
+        bench->tick (2);
+        juce::Graphics g (image);
+        bench->editor().paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (960, 540));
+        state.PauseTiming(); // the window closes untimed
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (editorOpensOnBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+/** Open Sketch over a window showing `state.range (0)` bent notes: the file read and checked until
+    the dialog asks what to take from it, then "Everything" of a three-note sketch, its first tick
+    and paint. */
+void editorOpensSmallSketchOverBentSketch (benchmark::State& state)
+{
+    auto options = fullHd();
+    options.restoredState = bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.tick (2);
+    const auto small = bentSketch (3);
+    const auto file = bench.folder().getChildFile ("three.gk");
+    file.replaceWithData (small.getData(), small.getSize());
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    auto& sketches = bench.parts().files.sketches;
+    for (auto _ : state)
+    {
+        sketches.applyOpenChoice (small, file, { 1, false, false });
+        bench.tick (2);
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        state.PauseTiming();
+        bench.processor().applySketchState (options.restoredState->getData(), (int) options.restoredState->getSize(), true, true,
+                                            false, false);
+        bench.tick (2);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (editorOpensSmallSketchOverBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace

@@ -1,5 +1,8 @@
 #include "RollInputBench.h"
 
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/visualizers/RollVisualizers.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -29,4 +32,53 @@ void BM_RollSelectAllAndDelete (benchmark::State& state)
     }
 }
 BENCHMARK (BM_RollSelectAllAndDelete)->Arg (20000)->Unit (benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+using namespace glimmerkey;
+
+// Ctrl+A then Shift+Up among `state.range (0)` notes: every note a semitone higher in one undo
+// step, its publish and the refresh of the roll's note copy (the undo after is outside the timing).
+void BM_RollUpOnEverySelectedNote (benchmark::State& state)
+{
+    benchinput::RollInputScene scene ((int) state.range (0));
+    auto& roll = *scene.roll;
+    roll.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+    const juce::KeyPress up (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0);
+    const int firstPitch = roll.notes()[0].noteNumber;
+    for (auto _ : state)
+    {
+        roll.keyPressed (up);
+        roll.syncModelSnapshot();
+        state.PauseTiming();
+        if (roll.notes()[0].noteNumber != firstPitch + 1 || roll.context().state.selection.notes.size() != roll.notes().size())
+        {
+            state.SkipWithError ("Shift+Up did not move every note a semitone");
+            break;
+        }
+        scene.sequence.undo();
+        roll.syncModelSnapshot();
+        scene.sequence.releaseRetiredNotes();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_RollUpOnEverySelectedNote)->Arg (20000)->Arg (200000)->Unit (benchmark::kMillisecond);
+
+// One idle tick of the roll (the transport stopped) with every one of `state.range (0)` notes
+// selected: the roll's timer steps and what the header's scope asks of it each tick.
+void BM_RollIdleTickWithEveryNoteSelected (benchmark::State& state)
+{
+    benchinput::RollInputScene scene ((int) state.range (0));
+    auto& roll = *scene.roll;
+    roll.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+    roll.visualizers().playheadPitches();
+    for (auto _ : state)
+    {
+        roll.syncModelSnapshot();
+        roll.registries().timerSteps.run (roll.context());
+        benchmark::DoNotOptimize (roll.visualizers().playheadPitches());
+    }
+}
+BENCHMARK (BM_RollIdleTickWithEveryNoteSelected)->Arg (20000)->Arg (200000)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -1,5 +1,7 @@
 // Saving and restoring the whole plug-in state with many notes that carry curves.
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/state/SketchFileProblem.h"
+#include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,4 +134,44 @@ void BM_StateSaveAndRestore (benchmark::State& state)
     state.SetComplexityN (state.range (0));
 }
 BENCHMARK (BM_StateSaveAndRestore)->Arg (20000)->Unit (benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+using glimmerkey::benchsupport::bentSketch;
+
+/** Open Sketch, "Everything", of a sketch of `state.range (0)` bent notes over one as big (the
+    notes replaced), then over it a sketch of three notes: what the window's open does once the
+    file is read. */
+void BM_OpenAndReplaceBentSketch (benchmark::State& state)
+{
+    const auto big = bentSketch ((int) state.range (0));
+    const auto small = bentSketch (3);
+    GlimmerkeyAudioProcessor processor;
+    processor.applySketchState (big.getData(), (int) big.getSize(), true, true, false, false);
+    for (auto _ : state)
+    {
+        processor.getMainSequence().pushUndoState();
+        processor.applySketchState (big.getData(), (int) big.getSize(), true, true, false, false);
+        processor.getMainSequence().pushUndoState();
+        processor.applySketchState (small.getData(), (int) small.getSize(), true, true, false, false);
+        state.PauseTiming();
+        if (processor.getMainSequence().noteCount() != 3)
+            state.SkipWithError ("the small sketch did not replace the big one");
+        processor.applySketchState (big.getData(), (int) big.getSize(), true, true, false, false);
+        processor.getMainSequence().clearHistory();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_OpenAndReplaceBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+/** Open Sketch's check of a file of `state.range (0)` bent notes before it asks what to take from
+    it (the file refused when damaged, nothing of the open sketch changed). */
+void BM_SketchFileCheck (benchmark::State& state)
+{
+    const auto sketch = bentSketch ((int) state.range (0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (glimmerkey::processor::state::sketchFileProblem (sketch.getData(), sketch.getSize()));
+}
+BENCHMARK (BM_SketchFileCheck)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace

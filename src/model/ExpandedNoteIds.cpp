@@ -5,6 +5,21 @@
 
 namespace glimmerkey::model
 {
+namespace
+{
+std::atomic<size_t> idsLimitedTo { 0 };
+}
+
+size_t ExpandedNoteIds::usableIds() noexcept
+{
+    const size_t limit = idsLimitedTo.load (std::memory_order_relaxed);
+    return limit > 0 && limit < capacity ? limit : capacity;
+}
+
+void ExpandedNoteIds::limitForTesting (size_t ids) noexcept
+{
+    idsLimitedTo.store (ids, std::memory_order_relaxed);
+}
 
 void ExpandedNoteIds::endPass()
 {
@@ -67,9 +82,11 @@ int ExpandedNoteIds::idFor (int sourceId, int part)
         return entry.id;
     }
 
-    constexpr size_t capacity = (size_t) -(int64_t) lowestId;
-    if (used >= capacity)
-        throw std::length_error ("too many expanded notes");
+    if (used >= usableIds())
+    {
+        ++withoutId;
+        return 0;
+    }
 
     while (isTaken (nextId))
         nextId = nextId <= lowestId ? -1 : nextId - 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -17,22 +18,39 @@ namespace glimmerkey::model
 
     The same (source note id, part) keeps its id from one expansion to the next for as long as it
     is produced in every pass, so the playback engine can follow a voice across snapshots. Part 0
-    is the lead-in, part 1 the tail and part 2 + k the k-th slice. */
+    is the lead-in, part 1 the tail and part 2 + k the k-th slice.
+
+    The range holds `capacity` ids. A pass that asks for more (an edit that chops more notes than
+    can play) gets none for the rest and ranOut() says so: such an expansion must not be played.
+    Nothing is thrown, so the pass ends as usual. */
 class ExpandedNoteIds
 {
 public:
     static constexpr int lowestId = -(1 << 19);
+    /** How many ids the range holds: the most chopped parts that can play at once. */
+    static constexpr size_t capacity = (size_t) -(int64_t) lowestId;
+
+    /** The ids a pass may hand out: `capacity`, unless a test asked for fewer (a test of what
+        happens at the limit then chops hundreds of parts, not half a million). */
+    static size_t usableIds() noexcept;
+    /** For tests: at most `ids` in use at once (0: the whole range again). */
+    static void limitForTesting (size_t ids) noexcept;
 
     /** Starts an expansion pass; ids not asked for again before endPass() are freed. */
     void beginPass() noexcept
     {
         ++pass;
         touched = 0;
+        withoutId = 0;
     }
     void endPass();
 
-    /** The id of one part of an expanded note. */
+    /** The id of one part of an expanded note; 0 when every id is taken. */
     int idFor (int sourceId, int part);
+    /** Whether this pass asked for more ids than there are: its expansion must not be played. */
+    bool ranOut() const noexcept { return withoutId > 0; }
+    /** The ids this pass asked for, those it did not get included. */
+    size_t askedThisPass() const noexcept { return touched + withoutId; }
     /** Keeps an id handed out before in use for this pass too (a note expanded earlier and played
         again as it was); an id this class did not hand out is ignored. */
     void keep (int id) noexcept;
@@ -78,6 +96,7 @@ private:
     std::vector<Owner> owners;
     size_t used = 0;    ///< ids in use
     size_t touched = 0; ///< ids in use asked for in this pass: when all are, endPass frees none
+    size_t withoutId = 0; ///< parts this pass asked an id for when none was left
     int lastSourceId = 0;
     Parts* lastParts = nullptr; ///< bySource's entry of lastSourceId (nodes keep their place)
     int nextId = -1;

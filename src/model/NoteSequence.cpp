@@ -19,7 +19,26 @@ void NoteSequence::publishNotes()
         publishPending = true;
         return;
     }
-    publisher.publish (store, states.pendingNotes());
+    publishNowLocked();
+}
+
+void NoteSequence::publishNowLocked()
+{
+    if (publisher.publish (store, states.pendingNotes()))
+    {
+        // What plays now, for a refused publish to go back to (the roll's next look at the notes
+        // shares the same list).
+        publishedCells = store.cells();
+        publishedPendingNotes = states.pendingNotes();
+        return;
+    }
+    // The edits since the last publish would chop more parts than can play: the notes go back to
+    // what plays, and a state queued since leaves the queue.
+    store.restore (publishedCells);
+    if (states.pendingNotes() != publishedPendingNotes)
+        states.clearQueue();
+    refusals.partsAskedFor = publisher.partsRefused();
+    ++refusals.count;
 }
 
 void NoteSequence::releaseRetiredNotes()

@@ -3,6 +3,7 @@
 #include "model/CCAutomationLane.h"
 #include "model/CCLaneTypes.h"
 #include "model/EditTransaction.h"
+#include "model/ExpandedNoteIds.h"
 #include "model/NoteData.h"
 #include "model/sequence/CCLanePublisher.h"
 #include "model/sequence/CCLaneSnapshotReader.h"
@@ -19,6 +20,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -149,6 +151,18 @@ public:
 
     /** Caller holds the mutex. */
     void publishNotes();
+
+    /** Edits this sequence refused because their notes would chop more parts than can play (see
+        ExpandedNoteIds): such an edit is put back whole, and its notes never play. */
+    struct Refusals
+    {
+        std::uint64_t count = 0;
+        std::size_t partsAskedFor = 0; ///< by the last one
+    };
+    /** Read on the message thread, where the edits run (the roll tells the user of a new one). */
+    Refusals refusedEdits() const noexcept { return refusals; }
+    /** The most chopped parts that can play at once. */
+    static std::size_t mostPlayableParts() noexcept { return ExpandedNoteIds::usableIds(); }
     void releaseRetiredNotes();
     void copyNotesLocked (NoteList& out) const { out = store.notes(); }
     const NoteList& notesLocked() const noexcept { return store.notes(); }
@@ -464,12 +478,14 @@ private:
     void beginTransaction();
     void endTransaction (bool keep);
     void publishTransactionStep();
-    NoteData* findNoteLocked (int id) noexcept { return store.edit (id); }
+    /** Publishes now (no batch waits); a refused publish puts the notes back to what plays. */
+    void publishNowLocked();
+    NoteData* findNoteLocked (int id) { return store.edit (id); }
     /** replaceNotes() and exchangeNotes(): `write (NoteData& target, Copy& copy)` writes each copy. */
     template <typename Copies, typename Write>
     void writeNotesById (Copies& copies, Write&& write);
     /** The first note with the id whose pitch curve has the index. */
-    NoteData* findNoteWithPitchPointLocked (int id, int index) noexcept;
+    NoteData* findNoteWithPitchPointLocked (int id, int index);
     void addExpressionPoint (int id, int kind, double time, double value);
     void moveExpressionPoint (int id, int kind, int index, double time, double value);
     void removeExpressionPoint (int id, int kind, int index);
@@ -506,6 +522,10 @@ private:
     UndoHistory history;
     int batchDepth = 0;
     bool publishPending = false;
+    /** The notes and the queued state's notes the last publish played. */
+    NoteStore::SharedCells publishedCells;
+    std::shared_ptr<const NoteList> publishedPendingNotes;
+    Refusals refusals;
     SequenceGroove grooveValues;
     std::vector<OpenTransaction> openTransactions;
     /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */

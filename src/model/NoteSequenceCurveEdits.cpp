@@ -191,8 +191,8 @@ void NoteSequence::addExpressionPoint (int id, int kind, double time, double val
 void NoteSequence::moveExpressionPoint (int id, int kind, int index, double time, double value)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    auto* n = store.editFirst ([id, kind, index] (const NoteData& candidate) {
-        return candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size();
+    auto* n = store.editFirstWithId (id, [kind, index] (const NoteData& candidate) {
+        return index >= 0 && index < (int) candidate.expressionCurve (kind).size();
     });
     if (n == nullptr)
         return;
@@ -209,8 +209,8 @@ void NoteSequence::moveExpressionPoint (int id, int kind, int index, double time
 void NoteSequence::removeExpressionPoint (int id, int kind, int index)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
-    auto* n = store.editFirst ([id, kind, index] (const NoteData& candidate) {
-        return candidate.id == id && index >= 0 && index < (int) candidate.expressionCurve (kind).size();
+    auto* n = store.editFirstWithId (id, [kind, index] (const NoteData& candidate) {
+        return index >= 0 && index < (int) candidate.expressionCurve (kind).size();
     });
     if (n == nullptr)
         return;

@@ -136,9 +136,9 @@ void NoteSequence::setNoteLengthStretched (int id, double lengthBeats)
 }
 
 //==============================================================================
-NoteData* NoteSequence::findNoteWithPitchPointLocked (int id, int index) noexcept
+NoteData* NoteSequence::findNoteWithPitchPointLocked (int id, int index)
 {
-    return store.editFirst ([id, index] (const NoteData& n) { return n.id == id && isValidIndex (n.pitchPoints.size(), index); });
+    return store.editFirstWithId (id, [index] (const NoteData& n) { return isValidIndex (n.pitchPoints.size(), index); });
 }
 
 int NoteSequence::insertPitchPoint (int id, double time, double value)

@@ -50,6 +50,13 @@ void NoteSequence::endTransaction (bool keep)
     auto transaction = std::move (openTransactions.back());
     openTransactions.pop_back();
 
+    // The outermost step publishes before it is recorded, inside a batch too: an edit refused
+    // there (too many chopped parts to play) is put back, and then records nothing.
+    if (keep && openTransactions.empty() && publishPending)
+    {
+        publishPending = false;
+        publishNowLocked();
+    }
     const auto& before = transaction.before;
     const bool notesChanged = ! sameCells (before.notes, store.cells());
     const bool lanesChanged = lanePublisher.version() != transaction.lanesVersionBefore;
@@ -97,7 +104,7 @@ void NoteSequence::publishTransactionStep()
     if (! publishPending)
         return;
     publishPending = false;
-    publisher.publish (store, states.pendingNotes());
+    publishNowLocked();
 }
 
 } // namespace glimmerkey::model

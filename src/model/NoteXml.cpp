@@ -64,13 +64,28 @@ void stableSortByTime (Points& points)
 // The writers are templates over the output (XmlTreeBuilder or XmlTextWriter): the element tree
 // of the saved state and the text of the hashed notes document come from one description.
 
+/** Whether a curve read from a document that marks no point "org" takes the older documents'
+    rule: their automatic end point, which holds a bent curve to the note's end, was not marked, so
+    a last point at (1, 0) without handles after a bent one counts as that point. */
+bool looksLikeUnmarkedEnd (const std::vector<PitchPoint>& pp)
+{
+    if (pp.size() < 2 || std::any_of (pp.begin(), pp.end(), [] (const PitchPoint& p) { return p.original; }))
+        return false;
+    const auto& last = pp.back();
+    const auto& before = pp[pp.size() - 2];
+    return last.time == 1.0 && last.pitch == 0.0 && last.handleInX == 0.0 && last.handleInY == 0.0 && last.handleOutX == 0.0
+           && last.handleOutY == 0.0 && before.pitch != 0.0;
+}
+
+/** `explicitFlag`: "org" is written whether set or not (as 0), so that a curve the older
+    documents' rule would misread (a user's own ramp down to 0 at the end) reads back as it was. */
 template <typename Out>
-void writePitchPoint (Out& out, const PitchPoint& p)
+void writePitchPoint (Out& out, const PitchPoint& p, bool explicitFlag)
 {
     out.open (ppTag);
     writePitchShapedPoint (out, p, true);
-    if (p.original)
-        out.attribute (orgA, 1);
+    if (p.original || explicitFlag)
+        out.attribute (orgA, p.original ? 1 : 0);
     out.close();
 }
 
@@ -262,8 +277,9 @@ void writeNote (Out& out, const NoteData& note)
         }
     }
 
-    for (const auto& p : note.pitchPoints)
-        writePitchPoint (out, p);
+    const bool markEnd = looksLikeUnmarkedEnd (note.pitchPoints);
+    for (size_t i = 0; i < note.pitchPoints.size(); ++i)
+        writePitchPoint (out, note.pitchPoints[i], markEnd && i + 1 == note.pitchPoints.size());
     writeAutomationPoints (out, pressTag, note.pressurePoints);
     writeAutomationPoints (out, slideTag, note.slidePoints);
     writeAutomationPoints (out, panTag, note.panPoints);
@@ -523,6 +539,7 @@ NoteData readNote (const Element& e)
     reserveFor (note.expressionLfos, counts[5]);
     if (withExpression)
         reserveFor (note.expressionGradientStops, counts[6]);
+    bool flagsWritten = false; // some pitch point says "org", set or not
     for (auto* child : e.getChildIterator())
     {
         const int tag = findTag (*child, { &ppTag, &pressTag, &slideTag, &panTag, &lfoTag, &exprLfoTag, &exprGSTag, &chopTag });
@@ -533,6 +550,7 @@ NoteData readNote (const Element& e)
             auto p = readPitchShapedPoint (*child, true);
             p.time = clampFinite (p.time, 0.0, 1.0, 0.0);
             p.original = child->getBoolAttribute (orgA);
+            flagsWritten = flagsWritten || child->hasAttribute (orgA);
             note.pitchPoints.push_back (p);
         }
         else if (tag == 1 && hasRoom (note.pressurePoints))
@@ -569,17 +587,8 @@ NoteData readNote (const Element& e)
 
     std::sort (note.pitchPoints.begin(), note.pitchPoints.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.time < b.time; });
 
-    // Older documents did not mark the automatic end point that holds a bent curve to the note end.
-    const auto& pp = note.pitchPoints;
-    const bool anyOriginal = std::any_of (pp.begin(), pp.end(), [] (const PitchPoint& p) { return p.original; });
-    if (! anyOriginal && pp.size() >= 2)
-    {
-        const auto& last = pp.back();
-        const auto& before = pp[pp.size() - 2];
-        if (last.time == 1.0 && last.pitch == 0.0 && last.handleInX == 0.0 && last.handleInY == 0.0 && last.handleOutX == 0.0
-            && last.handleOutY == 0.0 && before.pitch != 0.0)
-            note.pitchPoints.back().original = true;
-    }
+    if (! flagsWritten && looksLikeUnmarkedEnd (note.pitchPoints))
+        note.pitchPoints.back().original = true;
 
     for (int kind = 0; kind < 3; ++kind)
         tidyExpressionCurve (note, kind);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -294,4 +297,113 @@ TEST (NoteStore, NotesRewrittenElsewhereAreTakenOverWithTheirOwnCellsInOnePublis
     const auto versionNow = seq.version();
     seq.adoptNotes ({ 99 }, none);
     EXPECT_EQ (seq.version(), versionNow) << "nothing found, nothing published";
+}
+
+namespace
+{
+/** The first note with the id, found by walking the list: what the store's look-ups must give. */
+const NoteData* firstWithId (const NoteStore& store, int id)
+{
+    for (const auto& n : store.notes())
+        if (n.id == id)
+            return &n;
+    return nullptr;
+}
+
+/** Every id the list holds, one that it lost and one it never had find what the walk finds. */
+void expectLookUpsMatchTheList (NoteStore& store, const std::vector<int>& alsoAsk)
+{
+    std::vector<int> ids = alsoAsk;
+    for (const auto& n : store.notes())
+        ids.push_back (n.id);
+    for (const int id : ids)
+    {
+        SCOPED_TRACE ("id " + std::to_string (id));
+        EXPECT_EQ (store.find (id), firstWithId (store, id));
+        const auto* expected = firstWithId (store, id);
+        EXPECT_EQ (store.edit (id), expected);
+    }
+}
+} // namespace
+
+TEST (NoteStore, NotesAreFoundByIdAfterEveryKindOfWrite)
+{
+    // Each write is followed by look-ups of every id (the index made after it must hold) and of
+    // ids the write took away or never had.
+    struct Write
+    {
+        const char* what;
+        std::function<void (NoteStore&)> write;
+        std::vector<int> alsoAsk;
+    };
+    const Write writes[] = {
+        { "appended", [] (NoteStore& s) { s.append (noteWithId (50)); }, { 51 } },
+        { "appended, then given another id before the next look-up",
+          [] (NoteStore& s) { s.append (noteWithId (60)).id = 61; }, { 60 } },
+        { "a note handed out for writing takes another id", [] (NoteStore& s) { s.edit (3)->id = 33; }, { 3 } },
+        { "two handed out at once take each other's id",
+          [] (NoteStore& s) {
+              auto& a = s.editAt (0);
+              auto& b = s.editAt (1);
+              std::swap (a.id, b.id);
+          },
+          {} },
+        { "removed", [] (NoteStore& s) { s.removeIf ([] (const NoteData& n) { return n.id == 2 || n.id == 33; }); }, { 2, 33 } },
+        { "rewritten in place to another id", [] (NoteStore& s) { s.rewriteAt (2, [] (NoteData& n) { n.id = 70; }); }, {} },
+        { "every id changed one by one",
+          [] (NoteStore& s) {
+              s.editEach ([] (NoteData& n) {
+                  n.id += 100;
+                  return true;
+              });
+          },
+          { 1, 4 } },
+        { "the list rewritten whole, with an id twice",
+          [] (NoteStore& s) {
+              s.rewrite ([] (std::vector<NoteData>& list) {
+                  list = { noteWithId (7), noteWithId (8), noteWithId (7, 3), noteWithId (9) };
+              });
+          },
+          { 101 } },
+        { "a later twin of an id renamed", [] (NoteStore& s) { s.editAt (2).id = 10; }, { 7 } },
+        { "a note swapped in from elsewhere",
+          [] (NoteStore& s) {
+              auto note = noteWithId (12);
+              s.adoptAt (0, note, NoteStore::makeCell (noteWithId (12)));
+          },
+          { 7 } },
+        { "restored from cells", [] (NoteStore& s) {
+              std::vector<NoteStore::Cell> cells { NoteStore::makeCell (noteWithId (20)), NoteStore::makeCell (noteWithId (21)) };
+              s.restore (std::make_shared<const NoteCellList> (cells));
+          },
+          { 12, 8 } },
+    };
+    NoteStore store;
+    for (int id : { 1, 2, 3, 4, 5 })
+        store.append (noteWithId (id));
+    expectLookUpsMatchTheList (store, {});
+    for (const auto& w : writes)
+    {
+        SCOPED_TRACE (w.what);
+        w.write (store);
+        expectLookUpsMatchTheList (store, w.alsoAsk);
+    }
+}
+
+TEST (NoteStore, TheFirstNoteOfAnIdWithAPointAtTheIndexIsTheOneEdited)
+{
+    NoteStore store;
+    auto a = noteWithId (4);
+    a.pitchPoints.resize (1);
+    auto b = noteWithId (4);
+    b.pitchPoints.resize (3);
+    store.append (noteWithId (1));
+    store.append (a);
+    store.append (b);
+    const auto hasPoint = [] (int index) { return [index] (const NoteData& n) { return index < (int) n.pitchPoints.size(); }; };
+    EXPECT_EQ (store.editFirstWithId (4, hasPoint (0)), &store.notes()[1]);
+    EXPECT_EQ (store.editFirstWithId (4, hasPoint (2)), &store.notes()[2]) << "the twin with the point";
+    EXPECT_EQ (store.editFirstWithId (4, hasPoint (5)), nullptr);
+    EXPECT_EQ (store.editFirstWithId (9, hasPoint (0)), nullptr);
+    EXPECT_EQ (store.editFirstWithId (1, hasPoint (0)), nullptr);
 }

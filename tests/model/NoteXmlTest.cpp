@@ -1,4 +1,5 @@
 #include "model/NoteXml.h"
+#include "model/XmlTextWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,36 @@ TEST (NoteXml, PitchPointsAreSortedAndLegacyEndPointsMarked)
 
     const auto flat = readNoteXml (*parse (R"(<Note><PP t="0" p="0"/><PP t="1" p="0"/></Note>)"));
     EXPECT_FALSE (flat.pitchPoints.back().original);
+}
+
+TEST (NoteXml, ACurveEndingOnALegacyLookingPointReadsBackAsItWasWrittenInEveryWriter)
+{
+    // A user's ramp down to the note's pitch at its end (Quick Ramp on a short note) looks like
+    // the unmarked end point of older documents: written now, it says it is none, and reads back
+    // unflagged, in the element tree and the text the hashed document is made of.
+    NoteData ramp;
+    ramp.lengthBeats = 0.25;
+    ramp.pitchPoints = { { 0.0, 0.0 }, { 0.5, -1.5 }, { 1.0, 0.0 } };
+    NoteData marked = ramp;
+    marked.pitchPoints.back().original = true;
+    for (const auto* note : { &ramp, &marked })
+    {
+        SCOPED_TRACE (note->pitchPoints.back().original ? "the end point marked" : "a user's own end point");
+        const auto once = readNoteXml (*writeNoteXml (*note));
+        ASSERT_EQ (once.pitchPoints.size(), 3u);
+        EXPECT_EQ (once.pitchPoints.back().original, note->pitchPoints.back().original);
+        EXPECT_EQ (writeNoteXml (once)->toString(), writeNoteXml (*note)->toString()) << "a second save writes what the first did";
+
+        xml::XmlTextWriter text;
+        writeNoteXml (text, *note);
+        const auto fromText = readNoteXml (*parse (text.toString().toRawUTF8()));
+        EXPECT_EQ (fromText.pitchPoints.back().original, note->pitchPoints.back().original);
+    }
+
+    // A curve the older rule never reads (its end bends away) writes no flag it does not hold.
+    NoteData bent;
+    bent.pitchPoints = { { 0.0, 0.0 }, { 1.0, 2.0 } };
+    EXPECT_FALSE (writeNoteXml (bent)->toString().contains ("org")) << writeNoteXml (bent)->toString();
 }
 
 TEST (NoteXml, UnknownChildrenAreSkippedAndTagsNotChecked)

@@ -117,7 +117,10 @@ void PanelTickSteps::statusBar (TickContext& t)
         bar.clearStatus();
     else if (p.localPlaying() || p.hostPlaying())
     {
-        if (cache.statusTicks++ % 15 == 0)
+        // The readout reads every note up to the play head: it is worked out only while shown.
+        if (! prefs.showChordReadout)
+            cache.playheadReadout.clear();
+        else if (cache.statusTicks++ % 15 == 0)
             cache.playheadReadout = pianoroll::playheadChordText (roll.context());
         if (prefs.showChordReadout && cache.playheadReadout.isNotEmpty())
             bar.setStatus (chord, cache.playheadReadout, 0);

@@ -58,7 +58,7 @@ void NotePublisher::collectDroppedCells (NoteStore& store)
     spareCellList = {};
 }
 
-void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteList>& pendingStateNotes)
+bool NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteList>& pendingStateNotes)
 {
     const auto& cells = store.currentCells();
     collectDroppedCells (store);
@@ -71,25 +71,46 @@ void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteL
     const bool timed = publishTimings.enabled.load (std::memory_order_relaxed);
     const double startMs = timed ? juce::Time::getMillisecondCounterHiRes() : 0.0;
     builder.setTimingExpansions (timed);
-    builder.begin();
-    builder.build (snapshot->playing, cells, store.choppedFlags(), previous != nullptr ? &previous->playing : nullptr);
-    if (pendingStateNotes != nullptr)
+    // Ids of parts the lists played before are handed out again only once a pass has ended
+    // without them: a pass that runs out while they are still held ends, and the lists are
+    // built once more. Only lists that need more ids than there are are refused.
+    for (int attempt = 0;; ++attempt)
     {
-        if (previous != nullptr && previous->pendingStateNotes == pendingStateNotes
-            && previous->pendingStatePlaybackNotes != nullptr)
+        builder.begin();
+        builder.build (snapshot->playing, cells, store.choppedFlags(), previous != nullptr ? &previous->playing : nullptr);
+        snapshot->pendingStatePlaybackNotes.reset();
+        if (pendingStateNotes != nullptr)
         {
-            // The same state stays queued: it plays on as it was published.
-            snapshot->pendingStatePlaybackNotes = previous->pendingStatePlaybackNotes;
-            builder.keep (*snapshot->pendingStatePlaybackNotes);
+            if (previous != nullptr && previous->pendingStateNotes == pendingStateNotes
+                && previous->pendingStatePlaybackNotes != nullptr)
+            {
+                // The same state stays queued: it plays on as it was published.
+                snapshot->pendingStatePlaybackNotes = previous->pendingStatePlaybackNotes;
+                builder.keep (*snapshot->pendingStatePlaybackNotes);
+            }
+            else
+            {
+                auto pending = std::make_shared<PublishedNoteList>();
+                builder.build (*pending, pendingStateNotes, nullptr);
+                snapshot->pendingStatePlaybackNotes = std::move (pending);
+            }
         }
-        else
+        const bool ranOut = builder.ranOutOfIds();
+        const size_t asked = builder.partsAskedFor();
+        builder.finish();
+        if (! ranOut)
+            break;
+        if (attempt > 0)
         {
-            auto pending = std::make_shared<PublishedNoteList>();
-            builder.build (*pending, pendingStateNotes, nullptr);
-            snapshot->pendingStatePlaybackNotes = std::move (pending);
+            // Parts without an id of their own would sound as one another: the lists are not
+            // played.
+            refusedParts = asked;
+            snapshot->pendingStateNotes.reset();
+            snapshot->pendingStatePlaybackNotes.reset();
+            recycle (std::move (snapshot));
+            return false;
         }
     }
-    builder.finish();
     if (timed)
         publishTimings.record ((float) (juce::Time::getMillisecondCounterHiRes() - startMs), (float) builder.expansionMs());
 
@@ -99,6 +120,7 @@ void NotePublisher::publish (NoteStore& store, const std::shared_ptr<const NoteL
     audioSlot.publish (snapshot.get());
     publishedVersion.store (snapshot->version);
     releaseRetiredSnapshots (store);
+    return true;
 }
 
 void NotePublisher::releaseRetired (NoteStore& store)

@@ -37,8 +37,11 @@ public:
     NotePublisher& operator= (const NotePublisher&) = delete;
 
     /** Publishes the store's notes, and the queued state's notes (null when none), as the next
-        version. */
-    void publish (NoteStore& store, const std::shared_ptr<const NoteList>& pendingStateNotes);
+        version. False, publishing nothing (what plays stays), when they chop more parts than can
+        play (partsRefused() then says how many they would). */
+    bool publish (NoteStore& store, const std::shared_ptr<const NoteList>& pendingStateNotes);
+    /** The chopped parts the last refused publish asked for. */
+    size_t partsRefused() const noexcept { return refusedParts; }
     /** Frees replaced snapshots the audio thread no longer reads, and the cells only they read. */
     void releaseRetired (NoteStore& store);
     /** Version of the last published snapshot (any thread). */
@@ -82,6 +85,7 @@ private:
     PublishTimings publishTimings;
     std::deque<DroppedCells> droppedCells;
     NoteStore::Cells spareCellList;
+    size_t refusedParts = 0;
 };
 
 } // namespace glimmerkey::model

@@ -38,12 +38,46 @@ NoteStore::NoteStore()
     lastCells = frozen;
 }
 
-const NoteData* NoteStore::find (int id) const noexcept
+const NoteData* NoteStore::find (int id) const
 {
-    for (const auto& n : list)
-        if (n.id == id)
-            return &n;
-    return nullptr;
+    const std::size_t index = indexOf (id);
+    return index < list.size() ? &list[index] : nullptr;
+}
+
+std::size_t NoteStore::indexOf (int id) const
+{
+    // A note handed out for writing may have taken another id since.
+    for (const auto& [index, idThen] : handedOut)
+        if (index >= list.size() || list[index].id != idThen)
+        {
+            indexedNotes = 0;
+            break;
+        }
+    handedOut.clear();
+    if (indexedNotes == 0 || indexedNotes > list.size())
+    {
+        firstById.clear();
+        firstById.reserve (list.size());
+        indexedNotes = 0;
+        duplicateIds = false;
+    }
+    for (; indexedNotes < list.size(); ++indexedNotes)
+        duplicateIds = ! firstById.try_emplace (list[indexedNotes].id, indexedNotes).second || duplicateIds;
+    const auto found = firstById.find (id);
+    return found != firstById.end() ? found->second : list.size();
+}
+
+void NoteStore::handOut (std::size_t index)
+{
+    // A writer that takes more notes than a look-up would check one by one (a whole list
+    // rewritten) has the index made again instead.
+    constexpr std::size_t mostRemembered = 64;
+    if (index >= indexedNotes)
+        return; // not indexed yet: the next look-up reads its id as it is then
+    if (handedOut.size() >= mostRemembered)
+        idsChanged();
+    else
+        handedOut.emplace_back (index, list[index].id);
 }
 
 const NoteStore::Cells& NoteStore::currentCells()
@@ -152,7 +186,10 @@ void NoteStore::adoptAt (std::size_t index, NoteData& note, Cell cell)
 {
     const bool wasComplete = complete;
     dropCell (index);
+    const int id = list[index].id;
     std::swap (list[index], note);
+    if (list[index].id != id)
+        idsChanged();
     working[index] = std::move (cell);
     chopped[index] = list[index].chopOn ? 1 : 0;
     complete = wasComplete;
@@ -182,17 +219,16 @@ void NoteStore::sinceCells (const SharedCells& list)
     anyChunkMayDiffer = false;
 }
 
-NoteData* NoteStore::edit (int id) noexcept
+NoteData* NoteStore::edit (int id)
 {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].id == id)
-            return &editAt (i);
-    return nullptr;
+    const std::size_t index = indexOf (id);
+    return index < list.size() ? &editAt (index) : nullptr;
 }
 
-NoteData& NoteStore::editAt (std::size_t index) noexcept
+NoteData& NoteStore::editAt (std::size_t index)
 {
     dropCell (index);
+    handOut (index);
     return list[index];
 }
 
@@ -224,6 +260,7 @@ void NoteStore::restore (const SharedCells& cells)
             dropped.push_back (std::move (cell));
 
     frozen = cells != nullptr ? cells : std::make_shared<const NoteCellList>();
+    idsChanged();
     const auto& source = *frozen;
     list.resize (source.size());
     chopped.resize (source.size());

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::model
@@ -19,7 +21,11 @@ namespace glimmerkey::model
     takes away the cell of each note it hands out for writing: the next call of currentCells()
     copies only those notes into new cells. A cell taken away is kept in droppedCells() for the
     publisher, since a published snapshot may still read it. Not thread-safe: the sequence's mutex
-    guards it. */
+    guards it.
+
+    Notes are found by id through an index made at the first look-up after the list changed
+    shape, so an edit of thousands of notes one id at a time finds each at once. A note handed out
+    for writing may have its id changed until the next look-up (which then sees it), not later. */
 class NoteStore
 {
 public:
@@ -39,7 +45,7 @@ public:
     std::size_t size() const noexcept { return list.size(); }
     bool empty() const noexcept { return list.empty(); }
     /** The first note with the id, or null. */
-    const NoteData* find (int id) const noexcept;
+    const NoteData* find (int id) const;
 
     /** Every note in its cell, in list order; only notes written since the last call are copied.
         Valid until the next write. */
@@ -64,23 +70,31 @@ public:
     // Writing (each takes the cells of the notes it may change away)
 
     /** The first note with the id, to be changed in place; null when absent. */
-    NoteData* edit (int id) noexcept;
-    /** The first note `match` accepts, to be changed in place; null when none. */
+    NoteData* edit (int id);
+    /** The first note with the id that `match` accepts, to be changed in place; null when none. */
     template <typename Match>
-    NoteData* editFirst (Match&& match) noexcept
+    NoteData* editFirstWithId (int id, Match&& match)
     {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (match (static_cast<const NoteData&> (list[i])))
+        const std::size_t first = indexOf (id);
+        for (std::size_t i = first; i < list.size(); ++i)
+        {
+            if (list[i].id == id && match (static_cast<const NoteData&> (list[i])))
                 return &editAt (i);
+            if (! duplicateIds)
+                break; // the first note with the id was the only one
+        }
         return nullptr;
     }
-    NoteData& editAt (std::size_t index) noexcept;
+    NoteData& editAt (std::size_t index);
     /** `write (NoteData&)` changes the note at the index in place; a note that comes out equal to
         its cell keeps the cell. Returns whether the note changed (or had no cell to compare). */
     template <typename Write>
     bool rewriteAt (std::size_t index, Write&& write)
     {
+        const int id = list[index].id;
         write (list[index]);
+        if (list[index].id != id)
+            idsChanged();
         if (working[index] != nullptr && *working[index] == list[index])
             return false;
         dropCell (index);
@@ -101,11 +115,14 @@ public:
         bool any = false;
         for (std::size_t i = 0; i < list.size(); ++i)
         {
+            const int id = list[i].id;
             if (change (list[i]))
             {
                 dropCell (i);
                 any = true;
             }
+            if (list[i].id != id)
+                idsChanged();
         }
         return any;
     }
@@ -140,6 +157,7 @@ public:
         {
             frozen.reset();
             anyChunkMayDiffer = true;
+            idsChanged();
         }
         return removed;
     }
@@ -157,6 +175,7 @@ public:
         frozen.reset();
         anyChunkMayDiffer = true;
         write (list);
+        idsChanged();
         matchCells (std::move (previousFrozen));
     }
 
@@ -174,6 +193,16 @@ public:
     void raiseGroupCounterPast (int groupId) noexcept;
 
 private:
+    /** The index of the first note with the id; the list's size when none. */
+    std::size_t indexOf (int id) const;
+    /** The id index no longer holds: it is made again at the next look-up. */
+    void idsChanged() noexcept
+    {
+        indexedNotes = 0;
+        handedOut.clear();
+    }
+    /** Remembers a note handed out for writing, whose id the next look-up checks. */
+    void handOut (std::size_t index);
     void dropCell (std::size_t index);
     /** The chunk of lastCells holding the index may no longer match the store's cells. */
     void markChunkChanged (std::size_t index);
@@ -199,6 +228,13 @@ private:
     Cells previousCells;       ///< the cells before a rewrite (kept for its room)
     Cells dropped;
     Cells reusable; ///< see keepForReuse
+    /** The id index: the first note of each id among the first `indexedNotes` of the list. Notes
+        appended since are added at the next look-up. */
+    mutable std::unordered_map<int, std::size_t> firstById;
+    mutable std::size_t indexedNotes = 0;
+    mutable bool duplicateIds = false; ///< some id of the indexed notes appears twice
+    /** Notes handed out for writing since the last look-up, with their ids then. */
+    mutable std::vector<std::pair<std::size_t, int>> handedOut;
     int nextNoteId = 1;
     int nextGroupId = 1;
 };

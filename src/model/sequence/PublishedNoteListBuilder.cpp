@@ -64,6 +64,7 @@ void PublishedNoteListBuilder::begin()
 
 void PublishedNoteListBuilder::finish()
 {
+    const bool ranOut = ids.ranOut();
     ids.endPass();
     // The pass listed its expansions in list order (each note once): by source they are looked up
     // and compared.
@@ -73,12 +74,29 @@ void PublishedNoteListBuilder::finish()
     std::sort (nextExpansions.begin(), nextExpansions.end(), bySource);
     // What this pass did not play again may still be read through the lists published before:
     // it waits among the dropped ones until no list holds it.
+    reusedExpansions.assign (ranOut ? nextExpansions.size() : 0, 0);
     auto next = nextExpansions.begin();
     for (auto& old : expansions)
     {
         next = std::lower_bound (next, nextExpansions.end(), old, bySource);
         if (next == nextExpansions.end() || next->source != old.source || next->expansion.notes != old.expansion.notes)
             droppedExpansions.push_back (std::move (old.expansion.notes));
+        else if (ranOut)
+            reusedExpansions[(size_t) (next - nextExpansions.begin())] = 1;
+    }
+    if (ranOut)
+    {
+        // A pass that ran out of ids is not played, and what it expanded may hold parts without
+        // an id: only the expansions it took over from the pass before stay for the next one.
+        size_t kept = 0;
+        for (size_t i = 0; i < nextExpansions.size(); ++i)
+        {
+            if (reusedExpansions[i] != 0)
+                nextExpansions[kept++] = std::move (nextExpansions[i]);
+            else
+                droppedExpansions.push_back (std::move (nextExpansions[i].expansion.notes));
+        }
+        nextExpansions.resize (kept);
     }
     expansions.swap (nextExpansions);
     nextExpansions.clear();

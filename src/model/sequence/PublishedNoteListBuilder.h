@@ -45,6 +45,11 @@ public:
     /** While on, the time spent expanding chopped notes is summed from begin() on. */
     void setTimingExpansions (bool on) noexcept { timingExpansions = on; }
     double expansionMs() const noexcept { return expansionTime; }
+    /** Whether the pass since begin() chopped more parts than there are ids for: what it built
+        must not be played. */
+    bool ranOutOfIds() const noexcept { return ids.ranOut(); }
+    /** How many chopped parts the pass asked ids for, those it ran out of included. */
+    size_t partsAskedFor() const noexcept { return ids.askedThisPass(); }
 
     /** Builds the id index and start order of a list from scratch. */
     static void buildLookups (PublishedNoteList& list);
@@ -120,6 +125,8 @@ private:
         is filled in once its record is written. */
     std::vector<char> plannedRefs;
 
+    /** finish()'s scratch: which expansions of a pass that ran out of ids came from the pass before. */
+    std::vector<char> reusedExpansions;
     ExpandedNoteIds ids;
     /** An expansion by the address of its source. */
     struct SourceExpansion

@@ -1,5 +1,7 @@
 #include "pianoroll/core/ModelSwitch.h"
 
+#include "model/NoteSequence.h"
+
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -38,6 +40,15 @@ bool syncSnapshot (const RollContext& context, FoldMaintenance& fold)
 {
     const bool notesMoved = context.model.syncNotes();
     const bool lanesMoved = context.model.syncLanes();
-    return fold.update (context) || notesMoved || lanesMoved;
+    bool told = false;
+    if (const auto parts = context.model.takeNewRefusal(); parts > 0)
+    {
+        context.state.panels.warning.show (
+            "Too many chopped parts to play",
+            "The edit would chop the notes into " + juce::String (parts) + " parts; at most "
+                + juce::String ((juce::int64) model::NoteSequence::mostPlayableParts()) + " can play. The sketch is unchanged.");
+        told = true;
+    }
+    return fold.update (context) || notesMoved || lanesMoved || told;
 }
 } // namespace glimmerkey::pianoroll::modelswitch

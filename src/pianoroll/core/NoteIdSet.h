@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -12,11 +15,15 @@ public:
     using Ids = std::set<int>;
 
     NoteIdSet() = default;
-    NoteIdSet (std::initializer_list<int> ids) : ids (ids) {}
+    NoteIdSet (std::initializer_list<int> ids) : ids (ids), stamp (nextStamp()) {}
 
-    bool insert (int id) { return ids.insert (id).second; }
-    bool erase (int id) { return ids.erase (id) > 0; }
-    void clear() noexcept { ids.clear(); }
+    bool insert (int id) { return changed (ids.insert (id).second); }
+    bool erase (int id) { return changed (ids.erase (id) > 0); }
+    void clear() noexcept
+    {
+        changed (! ids.empty());
+        ids.clear();
+    }
     bool contains (int id) const { return ids.count (id) > 0; }
     bool empty() const noexcept { return ids.empty(); }
     std::size_t size() const noexcept { return ids.size(); }
@@ -27,10 +34,28 @@ public:
     /** The ids in ascending order. */
     std::vector<int> toVector() const { return { ids.begin(), ids.end() }; }
 
+    /** Changes whenever the ids do (a copy takes the stamp of what it copied): what reads the
+        set every tick compares this instead of the ids. No two different contents ever share a
+        stamp. */
+    std::uint64_t changeStamp() const noexcept { return stamp; }
+
     bool operator== (const NoteIdSet& other) const { return ids == other.ids; }
     bool operator!= (const NoteIdSet& other) const { return ids != other.ids; }
 
 private:
+    static std::uint64_t nextStamp() noexcept
+    {
+        static std::atomic<std::uint64_t> last { 0 };
+        return ++last;
+    }
+    bool changed (bool didChange) noexcept
+    {
+        if (didChange)
+            stamp = nextStamp();
+        return didChange;
+    }
+
     Ids ids;
+    std::uint64_t stamp = 0; ///< 0: empty since made
 };
 } // namespace glimmerkey::pianoroll

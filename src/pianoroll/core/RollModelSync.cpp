@@ -2,10 +2,17 @@
 
 #include "model/NoteSequence.h"
 
+#include <algorithm>
+
 namespace glimmerkey::pianoroll
 {
 void RollModelSync::setModel (model::NoteSequence* newSequence) noexcept
 {
+    // Another sequence shown later (a pattern) is told only of what it refuses from then on.
+    if (sequence != nullptr && newSequence != nullptr)
+        refusalsTold = newSequence->refusedEdits().count;
+    else if (newSequence == nullptr)
+        refusalsTold = 0;
     sequence = newSequence;
     noteCopy.clear();
     laneCopy.clear();
@@ -38,5 +45,15 @@ bool RollModelSync::syncLanes()
     sequence->copyCCLanes (laneCopy);
     lanesVersion = current;
     return true;
+}
+std::size_t RollModelSync::takeNewRefusal() noexcept
+{
+    if (sequence == nullptr)
+        return 0;
+    const auto refused = sequence->refusedEdits();
+    if (refused.count == refusalsTold)
+        return 0;
+    refusalsTold = refused.count;
+    return std::max<std::size_t> (refused.partsAskedFor, 1);
 }
 } // namespace glimmerkey::pianoroll

@@ -3,6 +3,7 @@
 #include "model/CCAutomationLane.h"
 #include "pianoroll/core/RollNotes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     bool syncNotes();
     /** Refreshes the lanes alone when the model's lane version moved; true when it copied. */
     bool syncLanes();
+    /** When the sequence refused an edit since the last call (its notes would chop more parts
+        than can play; see NoteSequence::refusedEdits), how many parts the last one asked for;
+        0 when it refused none. The first sequence shown tells the refusals it made before. */
+    std::size_t takeNewRefusal() noexcept;
 
     const RollNotes& notes() const noexcept { return noteCopy; }
     const std::vector<model::CCAutomationLane>& lanes() const noexcept { return laneCopy; }
@@ -45,5 +50,6 @@ private:
     std::vector<model::CCAutomationLane> laneCopy;
     std::uint64_t version = neverCopied;
     std::uint64_t lanesVersion = 0;
+    std::uint64_t refusalsTold = 0;
 };
 } // namespace glimmerkey::pianoroll

@@ -99,17 +99,22 @@ std::vector<double> RollVisualizers::chordPitches() const
 std::vector<double> RollVisualizers::playheadPitches() const
 {
     std::vector<double> pitches;
-    for (const auto& sounding : soundingNotesAtPlayhead (ctx.model.notes(), ctx.state.transport.playing.load(), playheadBeat(), {},
-                                                         ctx.state.selection.notes, ctx.state.selection.primaryId))
-        pitches.push_back (sounding.pitch);
+    for (const auto& s : sounding.atPlayhead (ctx.model.notes(), ctx.model.copiedVersion(), byTime, ctx.state.transport.playing.load(),
+                                              playheadBeat(), {}, ctx.state.selection.notes, ctx.state.selection.primaryId))
+        pitches.push_back (s.pitch);
     return pitches;
 }
 
 std::vector<windows::GrooveHit> RollVisualizers::grooveHits (double from, double to) const
 {
     std::vector<windows::GrooveHit> hits;
-    for (const auto& note : ctx.model.notes())
+    if (! (from <= to))
+        return hits;
+    byTime.refresh (ctx.model.notes(), ctx.model.copiedVersion());
+    byTime.query (ctx.model.notes(), from, to, found); // in the model's order
+    for (const auto* n : found)
     {
+        const auto& note = *n;
         if (note.ghosted || ! (note.startBeat > from && note.startBeat <= to))
             continue;
         windows::GrooveHit hit;

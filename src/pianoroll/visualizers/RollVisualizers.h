@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/core/NoteTimeIndex.h"
+#include "pianoroll/engines/SoundingNotes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -67,6 +69,11 @@ private:
     juce::Component& rollComponent;
     std::unique_ptr<windows::ScopeInputs> inputs;
     std::vector<std::unique_ptr<windows::Oscilloscope>> panels;
+    /** What sounds at the play head and the note starts of the groove clock are asked every tick:
+        the notes by time, and what sounds, are kept between the asks. */
+    mutable NoteTimeIndex byTime;
+    mutable std::vector<const model::NoteData*> found;
+    mutable SoundingNotes sounding;
     std::shared_ptr<int> alive = std::make_shared<int> (0);
 };
 } // namespace glimmerkey::pianoroll

@@ -146,4 +146,13 @@ std::unique_ptr<juce::XmlElement> parseStateDocument (const void* data, int size
     const auto block = findBlockText (data, sizeInBytes);
     return block.has_value() ? XmlInput::parse (block->text, block->size) : nullptr;
 }
+
+juce::String stateDocumentRootName (const void* data, int sizeInBytes)
+{
+    const auto block = findBlockText (data, sizeInBytes);
+    if (! block.has_value())
+        return {};
+    const XmlInput input (block->text, block->size);
+    return input.isValid() ? juce::String::fromUTF8 (input.root().name()) : juce::String();
+}
 } // namespace glimmerkey::processor::state

@@ -29,4 +29,8 @@ ParsedState parseSavedState (const void* data, int sizeInBytes, int maxNotes);
 
 /** The whole document of such a block, nothing read ahead (null when refused). */
 std::unique_ptr<juce::XmlElement> parseStateDocument (const void* data, int sizeInBytes);
+
+/** The tag name of the document element of such a block, parsed as parseStateDocument parses it
+    but without building the element tree (a check before a restore); empty when refused. */
+juce::String stateDocumentRootName (const void* data, int sizeInBytes);
 } // namespace glimmerkey::processor::state

@@ -17,11 +17,13 @@ juce::String sketchFileProblem (const void* data, std::size_t size)
         return "It is not a Glimmerkey sketch.";
     if ((int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4) <= 0)
         return "The sketch is damaged: its header gives no length for its contents.";
-    const auto root = parseStateDocument (data, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max()));
-    if (root == nullptr)
+    // Parsed as the restore parses it, without the element tree a restore builds (which takes
+    // seconds for a sketch of hundreds of thousands of notes): the check only needs its root.
+    const auto rootName = stateDocumentRootName (data, (int) juce::jmin (size, (std::size_t) std::numeric_limits<int>::max()));
+    if (rootName.isEmpty())
         return "The sketch is damaged: its contents are cut short or are not readable XML.";
-    if (! StateReader::isStateRoot (*root))
-        return "It is not a Glimmerkey sketch: it holds a <" + root->getTagName().substring (0, 40) + "> document.";
+    if (! StateReader::isStateRootName (rootName))
+        return "It is not a Glimmerkey sketch: it holds a <" + rootName.substring (0, 40) + "> document.";
     return {};
 }
 } // namespace glimmerkey::processor::state

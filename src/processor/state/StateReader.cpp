@@ -40,7 +40,12 @@ juce::String validSketchPath (const juce::String& path)
 
 bool StateReader::isStateRoot (const juce::XmlElement& root)
 {
-    return root.getTagName() == "Glimmerkey" || root.getTagName() == "Wrenfold";
+    return isStateRootName (root.getTagName());
+}
+
+bool StateReader::isStateRootName (const juce::String& tagName)
+{
+    return tagName == "Glimmerkey" || tagName == "Wrenfold";
 }
 
 void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool calledOnMessageThread,

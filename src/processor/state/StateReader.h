@@ -28,5 +28,7 @@ public:
 
     /** Whether a root element is one the reader takes ("Glimmerkey" or "Wrenfold", exact case). */
     static bool isStateRoot (const juce::XmlElement& root);
+    /** The same for the root element's tag name. */
+    static bool isStateRootName (const juce::String& tagName);
 };
 } // namespace glimmerkey::processor::state

@@ -158,7 +158,7 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
     {
         std::memcpy (bytes + sizeof (header) + fingerprintAt, fingerprint.toRawUTF8(), fingerprintPlaceholderLength);
         const auto& pending = *document.pendingFingerprint;
-        p.sketch.store().fingerprint.store (fingerprint, pending.notesVersion, pending.patternId);
+        p.sketch.store().fingerprint.store (fingerprint, pending.notesVersion, pending.patternId, pending.info);
     }
 }
 
@@ -232,7 +232,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     info.timeSigDenominator = a.timeSigDen;
     const bool hashedWhileWritten = ! notesAsElements && fingerprintsMain && a.noteCount <= model::maxHashedNotes
                                     && a.noteCount <= maxFingerprintNotes
-                                    && ! store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern).has_value();
+                                    && ! store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern, info).has_value();
     if (forComparison)
     {
         // The fingerprint's cache is keyed by this version and pattern too: the same notes.
@@ -248,7 +248,7 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
         // Shared main notes become a list of their own only when they are hashed here.
         std::optional<juce::String> cached;
         if (fingerprintsMain && a.noteCount <= model::maxHashedNotes)
-            cached = store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern);
+            cached = store.fingerprint.cachedFor (fingerprintVersion, a.boundPattern, info);
         if (fingerprintsMain && a.noteCount > model::maxHashedNotes)
             a.nativeSha256 = juce::String();
         else if (cached.has_value())

@@ -73,6 +73,9 @@ TEST_F (ChopGroupWindow, ThePreviewSlicesTheLinkedSourceAndCancelGivesItBack)
     ASSERT_GT (linked[0].groupId, 0);
     ASSERT_EQ (linked[0].groupId, linked[1].groupId) << "a linked copy shares the source's group";
     ASSERT_FALSE (roll.state.selection.notes.contains (source)) << "the pasted copy is selected, not the source";
+    const auto& copy = linked[0].id == source ? linked[1] : linked[0];
+    const auto copyBox = twin->inWindow ({ g.beatToX (copy.startBeat + copy.lengthBeats * 0.5), g.pitchToY (copy.noteNumber) + g.rowHeight() * 0.5f });
+    const auto copyArea = juce::Rectangle<int> (copyBox.x - 8, copyBox.y - 6, 16, 12);
     twin->bench.input().pressKey (JuceKeyPress ('K', juce::ModifierKeys::ctrlModifier, 0), &roll);
     twin->settle();
     auto* dialog = findChopDialog (editor);
@@ -89,9 +92,15 @@ TEST_F (ChopGroupWindow, ThePreviewSlicesTheLinkedSourceAndCancelGivesItBack)
     ASSERT_TRUE (startApp (why)) << why;
     click (notePoint);
     typeWith (XK_Control_L, XK_c);
+    const auto beforePaste = pixels (copyArea);
     typeWith (XK_Control_L, XK_Shift_L, XK_v);
     // The pointer waits where Cancel will be: the source looks the same before and after.
     moveTo (cancel);
+    // The app has handled the keys, but its window is painted later: on a busy machine the
+    // picture can stay as it was before the paste for longer than any pause a wait for stillness
+    // allows, and the source would be taken still selected. The copy showing where it was pasted
+    // is the paint of the paste (it deselects the source in the same step).
+    ASSERT_TRUE (waitForChange (copyArea, beforePaste)) << "the pasted copy never showed";
     ASSERT_TRUE (waitUntilStill (sourceArea)) << "the source note never held still";
     const auto unchopped = pixels (sourceArea);
 

@@ -2,6 +2,7 @@
 // back to exactly what was, Save and Bake as one undo step each, and the quick chop repeating the
 // last saved chop.
 #include "dialogs/chop/ChopDialog.h"
+#include "model/ExpandedNoteIds.h"
 #include "model/NoteExpansion.h"
 #include "model/sequence/NoteSnapshotReader.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
@@ -498,4 +499,57 @@ TEST (ChopThinning, KeepsOnlyPointsThatLeaveTheLine)
     for (const bool k : keep)
         kept += k ? 1 : 0;
     EXPECT_LE (kept, 5) << "the wiggle below the tolerance goes";
+}
+
+namespace
+{
+/** The chop's limit made small for the test: a few hundred parts instead of half a million. */
+struct ChopPastTheLimit : ChopSessionFixture
+{
+    ChopPastTheLimit() { model::ExpandedNoteIds::limitForTesting (400); }
+    ~ChopPastTheLimit() override { model::ExpandedNoteIds::limitForTesting (0); }
+};
+} // namespace
+
+TEST_F (ChopPastTheLimit, SelectAllAndTheChopActionPastThePartsLimitWarnAndLeaveTheSketchAsItWas)
+{
+    NoteList notes;
+    for (int i = 0; i < 200; ++i)
+        notes.push_back (plainNote (48 + i % 24, i * 0.5, 0.5));
+    load (notes);
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+
+    // Ctrl+A and the quick bar's Chop (no chop made yet: it opens the generator, whose preview
+    // chops every selected note in 4: 800 parts).
+    bench.typeKey ("Ctrl+A");
+    ASSERT_EQ (context.state.selection.notes.size(), 200u);
+    ASSERT_NO_THROW (context.registries.commands.perform (context, "chop"));
+    auto* dialog = chop::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    bench.tick();
+    EXPECT_EQ (sequence.copyNotes(), before) << "the refused preview leaves every note as it was";
+    const auto& warning = context.state.panels.warning;
+    EXPECT_TRUE (warning.visible);
+    EXPECT_EQ (warning.title, "Too many chopped parts to play");
+    EXPECT_TRUE (warning.detail.contains ("at most 400 can play")) << warning.detail;
+    EXPECT_TRUE (warning.detail.contains ("The sketch is unchanged")) << warning.detail;
+
+    // Fewer slices still do not fit; Save keeps nothing and makes no step.
+    ASSERT_NO_THROW (dialog->slicesSlider.setValue (3, juce::sendNotificationSync));
+    EXPECT_EQ (sequence.copyNotes(), before);
+    ASSERT_NO_THROW (dialog->saveButton.onClick());
+    test::runPostedMessages();
+    bench.tick();
+    EXPECT_EQ (sequence.copyNotes(), before);
+    EXPECT_EQ (bench.undoDepth(), depth) << "a refused chop records no undo step";
+
+    // A chop within the limit is made as ever.
+    select ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    auto* again = openOn ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    ASSERT_NE (again, nullptr);
+    again->saveButton.onClick();
+    test::runPostedMessages();
+    EXPECT_TRUE (played (ids[0]).chopOn);
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
 }

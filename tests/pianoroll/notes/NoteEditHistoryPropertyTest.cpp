@@ -6,8 +6,8 @@
 // every undo is the sketch from before the edit it undid, and every redo brings the edit back.
 // The history holds 100 steps, so the edits run in rounds that fit in it.
 //
-// CI runs three seeds. GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
-// failure names its seed, round and edit.
+// CI runs ten seeds. GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
+// failure names its seed (with the setting that runs it alone), round and edit.
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <set>
@@ -272,12 +273,12 @@ private:
     std::function<void (int)> menuAnswer;
 };
 
-/** The seeds to run: three by default, from the environment when asked. */
+/** The seeds to run: ten by default, from the environment when asked. */
 std::vector<unsigned> seedsToRun()
 {
     if (const char* one = std::getenv ("GK_EDIT_HISTORY_SEED"); one != nullptr && *one != 0)
         return { (unsigned) std::strtoul (one, nullptr, 0) };
-    int count = 3;
+    int count = 10;
     if (const char* n = std::getenv ("GK_EDIT_HISTORY_SEEDS"); n != nullptr && *n != 0)
         count = std::max (1, std::atoi (n));
     std::vector<unsigned> seeds;
@@ -397,7 +398,10 @@ TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExact
 {
     for (const auto seed : seedsToRun())
     {
-        SCOPED_TRACE ("seed " + std::to_string (seed) + " (GK_EDIT_HISTORY_SEED=" + std::to_string (seed) + " runs it alone)");
+        const auto which = "seed " + std::to_string (seed) + " (GK_EDIT_HISTORY_SEED=" + std::to_string (seed) + " runs it alone)";
+        SCOPED_TRACE (which);
+        // Said before it runs as well: a seed that crashes or hangs names itself too.
+        std::cout << "[ edit history ] " << which << std::endl;
         runSeed (seed);
         if (HasFatalFailure())
             return;

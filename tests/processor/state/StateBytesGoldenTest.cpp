@@ -185,7 +185,9 @@ std::vector<model::NoteData> oddNotes()
     b.chopOn = true; // slice times, rhythm settings left out
     b.chop.sliceTimes = { 0.0, 1.0 / 3.0 };
     b.chop.rhythmRanges = { { 0.1, 0.2 } };
-    b.pitchPoints = { { 0.0, 0.0 }, { 0.7, 2.0 }, { 1.0, 0.0 } }; // an older file's unmarked end point
+    // Looks like an older file's unmarked end point: written with org="0", it reads back the
+    // user's own point (odd-before-explicit-org.xml keeps what an earlier build wrote for it).
+    b.pitchPoints = { { 0.0, 0.0 }, { 0.7, 2.0 }, { 1.0, 0.0 } };
     notes.push_back (b);
 
     notes.push_back (model::NoteData {}); // every default

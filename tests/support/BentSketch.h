@@ -1,0 +1,35 @@
+#pragma once
+
+#include "processor/GlimmerkeyAudioProcessor.h"
+
+#include <cmath>
+
+namespace glimmerkey::benchsupport
+{
+/** A bent note as a take leaves it: a pitch curve of a dozen points with handles. */
+inline model::NoteData bentNote (int i)
+{
+    model::NoteData n;
+    n.noteNumber = 40 + i % 48;
+    n.startBeat = i * 0.125;
+    n.lengthBeats = 0.5;
+    for (int k = 0; k < 12; ++k)
+        n.pitchPoints.push_back ({ k / 11.0, std::sin (i * 0.3 + k) * 1.5, -0.02, 0.0, 0.02, 0.0, false, false });
+    return n;
+}
+
+/** The bytes of a sketch file of `count` bent notes, as the app saves it (a .gk holds the state
+    block as it is). */
+inline juce::MemoryBlock bentSketch (int count)
+{
+    GlimmerkeyAudioProcessor writer;
+    model::NoteSequence::NoteList notes;
+    notes.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        notes.push_back (bentNote (i));
+    writer.getMainSequence().setNotesWithNewIds (notes);
+    juce::MemoryBlock block;
+    writer.getStateInformation (block);
+    return block;
+}
+} // namespace glimmerkey::benchsupport
