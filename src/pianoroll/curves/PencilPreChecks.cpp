@@ -69,7 +69,7 @@ bool nothingOfACurveUnder (const RollContext& context, const RollPress& press)
            && ! curveGeometry::segmentAt (context, press.x, press.y).isValid()
            && ! curveGeometry::handleAt (context, press.x, press.y).found() && ! onAnLfo (context, press);
 }
-/** The end edges and grips of selected notes, and the tail of the pressed note past its curve's
+/** The end edges and grips of selected notes, and the tail of a selected note past its curve's
     last point, keep the Pencil's own note presses (resizes and the end grip) in a group
     selection. */
 bool onASelectedNotesEdge (const RollContext& context, const RollPress& press, int pressedId)
@@ -95,8 +95,11 @@ bool onASelectedNotesEdge (const RollContext& context, const RollPress& press, i
         double latest = 0.0;
         for (const auto& p : note.pitchPoints)
             latest = juce::jmax (latest, p.time);
+        // Past the last point's time: the note's tail. The pressed note's tail counts wherever its
+        // curve bends it; another selected note's only up to its end and on its row.
         const double u = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
-        if (note.id == pressedId && u > latest + 0.02 && latest < 0.95)
+        const bool onTail = note.id == pressedId || (u <= 1.0 && press.y >= screen.top && press.y <= screen.top + screen.row);
+        if (onTail && u > latest + 0.02 && latest < 0.95)
             return true;
     }
     return false;

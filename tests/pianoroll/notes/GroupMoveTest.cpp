@@ -106,6 +106,29 @@ TEST (GroupMove, AnEndEdgeStillResizesAndAPressThatMissesEndsTheGroup)
     f.bench.release();
     EXPECT_DOUBLE_EQ (f.bench.note (f.offGrid)->startBeat, 5.0) << "a note move snaps the note's own start";
 }
+TEST (GroupMove, APressOnTheTailOfAnySelectedNoteIsLeftToTheNotePress)
+{
+    // A long bent note whose curve ends early, and a short note later on the same row over its
+    // tail: a press on the short note lies on the long note's tail, so it is not a group move.
+    RollBench bench { { 1000, 600 } };
+    bench.showAround (0.0, 62.0);
+    bench.state().grid.gridSetting = 1;
+    const int bent = bench.addNote (60, 0.0, 8.0);
+    glimmerkey::model::PitchPoint a, b;
+    b.time = 0.25;
+    bench.sequence().setPitchPoints (bent, { a, b });
+    const int shortNote = bench.addNote (60, 5.0, 1.0);
+    const int other = bench.addNote (64, 1.0, 1.0);
+    bench.tick();
+    bench.typeKey ("Ctrl+A");
+    ASSERT_TRUE (bench.state().selection.groupSelection);
+    bench.pressOnNote (5.5, 60);
+    bench.dragNoteBodyBy (1.0, 0.0);
+    bench.release();
+    EXPECT_DOUBLE_EQ (bench.note (other)->startBeat, 1.0) << "the rest of the group stays";
+    EXPECT_DOUBLE_EQ (bench.note (bent)->startBeat, 0.0);
+    (void) shortNote;
+}
 } // namespace groupmovetest
 
 namespace groupmoveaudition
