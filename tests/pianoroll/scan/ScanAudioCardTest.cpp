@@ -1,4 +1,5 @@
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
@@ -268,4 +269,41 @@ TEST (ScanAudioCard, ScanWithAMissingFileAddsNothingAndTheFieldTakesOnlySixDigit
     c.click (c.layout().scan);
     EXPECT_FALSE (c.state().open);
     EXPECT_TRUE (c.layers.layers().empty());
+}
+
+TEST (ScanAudioCard, TheCursorTellsTheSectionsEndsFromItsMiddleAndTheControls)
+{
+    OpenCard c;
+    auto l = c.layout();
+    const float x0 = l.waveform.getX(), w = l.waveform.getWidth(), y = l.waveform.getCentreY();
+    const auto xOf = [&] (double t) { return juce::roundToInt (x0 + w * (float) (t / 2.0)); };
+    c.bench.pressAt ({ xOf (2.0) - 1, (int) y });
+    c.bench.dragToPoint ({ xOf (1.5), (int) y });
+    c.bench.release();
+    c.bench.pressAt ({ xOf (0.0) + 1, (int) y });
+    c.bench.dragToPoint ({ xOf (0.5), (int) y });
+    c.bench.release();
+    ASSERT_NEAR (c.state().sectionStart, 0.5, 0.02);
+
+    using Cursor = juce::MouseCursor;
+    const struct
+    {
+        const char* what;
+        juce::Point<int> at;
+        Cursor::StandardCursorType cursor;
+    } cases[] = {
+        { "the section's start", { xOf (0.5) + 3, (int) y }, Cursor::LeftRightResizeCursor },
+        { "the section's end", { xOf (1.5) - 3, (int) y }, Cursor::LeftRightResizeCursor },
+        { "inside the section", { xOf (1.0), (int) y }, Cursor::DraggingHandCursor },
+        { "the waveform outside it", { xOf (1.85), (int) y }, Cursor::PointingHandCursor },
+        { "a channel choice", l.channels[1].getCentre().roundToInt(), Cursor::PointingHandCursor },
+        { "Scan", l.scan.getCentre().roundToInt(), Cursor::PointingHandCursor },
+        { "the card's plain face", { (int) l.card.getX() + 6, (int) l.card.getY() + 6 }, Cursor::NormalCursor },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        c.bench.moveToPoint (k.at);
+        EXPECT_EQ (c.bench.roll().getMouseCursor(), pianoroll::rollcursors::forStandard (c.bench.roll().context(), k.cursor));
+    }
 }
