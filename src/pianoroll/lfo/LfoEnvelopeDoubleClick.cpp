@@ -28,6 +28,11 @@ bool addDepthPoint (const RollContext& context, const RollPress& press)
     auto* sequence = context.model.model();
     if (press.mods.isAltDown() || ! active.isSet() || sequence == nullptr)
         return false;
+    // The double-click's own first click opened the LFO: the double-click is the LFO's (its
+    // window), not a point for an envelope that was not yet being edited.
+    const auto openedAt = context.state.lfo.openedAtPress;
+    if (openedAt != 0 && context.state.gesture.pressCount - openedAt <= 1)
+        return false;
     const auto geometry = context.surface.geometry();
     const auto& notes = context.model.notes();
     if (! hits::lfoBoxContains (geometry, notes, { active.noteId, active.index }, press.x, press.y))

@@ -129,6 +129,7 @@ bool LfoDrawGesture::finish (const RollContext& context, const RollPress& releas
         LfoDefaults::instance().remember (drawn->pitchLfos[(size_t) lfoIndex], drawn->lengthBeats);
     // The new LFO is the one edited on its note now.
     context.state.lfo.envelopeEdit = { noteId, lfoIndex };
+    context.state.lfo.openedAtPress = context.state.gesture.pressCount;
     context.host.repaintRoll();
     return false;
 }
@@ -214,7 +215,13 @@ bool LfoScaleGesture::finish (const RollContext& context, const RollPress&)
         if (const auto note = seq->findNote (noteId); note && lfoIndex >= 0 && lfoIndex < (int) note->pitchLfos.size())
         {
             LfoDefaults::instance().remember (note->pitchLfos[(size_t) lfoIndex], note->lengthBeats);
-            // A press on an LFO's handles (a tap or a drag) opens it for editing on its note.
+            // A press on an LFO's label (a tap or a drag of its cycles) opens it for editing on its
+            // note. A depth drag leaves it as it was: the double-click on its line that opens its
+            // window starts with such a press.
+            if (mode != Mode::cycles)
+                return false;
+            if (! context.state.lfo.envelopeEdit.is (noteId, lfoIndex))
+                context.state.lfo.openedAtPress = context.state.gesture.pressCount;
             context.state.lfo.envelopeEdit = { noteId, lfoIndex };
             context.host.repaintRoll();
         }

@@ -717,7 +717,7 @@ TEST_F (Panel, TheLaneShowsHowToEditTheCurveOfANoteThatIsNotSelected)
     bench.moveToPoint (laneAt (5.0, 0.3));
     EXPECT_EQ (state().hover.hoverHelp, "Segment  |  Alt+Drag: Bend curve  |  Alt+Click: clear its handles  |  Click: Add point");
     // And its click does what the hint says: the note is taken and the point added to it.
-    bench.pressAt (laneAt (5.0, 0.6));
+    bench.pressAt (laneAt (5.0, 0.3));
     bench.release();
     EXPECT_EQ (state().selection.primaryId, b);
     EXPECT_EQ (bench.note (b)->pressurePoints.size(), 3u);

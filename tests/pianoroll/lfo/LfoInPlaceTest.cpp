@@ -282,7 +282,7 @@ TEST (LfoInPlace, ThePointToolDragsAnLfosDepthByItsBodyOffTheNote)
     roll.bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
     // The drawn LFO is open on its note: a press away from it closes it first.
     ASSERT_TRUE (roll.bench.state().lfo.envelopeEdit.isSet());
-    roll.bench.pressOnGrid (12.0, 48.0);
+    roll.bench.pressOnGrid (7.5, 66.0);
     roll.bench.release();
     ASSERT_FALSE (roll.bench.state().lfo.envelopeEdit.isSet());
     // Inside the band, three semitones above the note, where the wave is at its lowest.

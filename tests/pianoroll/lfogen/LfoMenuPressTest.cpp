@@ -255,10 +255,13 @@ TEST_F (LfoMenuRoll, ADoubleClickOnTheLfosLabelOrDepthLineOpensTheGeneratorOnIt)
     // opened the LFO on its note, where a double-click on its line adds a depth point: a press
     // away closes it first.)
     ASSERT_TRUE (bench.state().lfo.envelopeEdit.isSet());
-    bench.pressOnGrid (12.0, 40.0);
+    bench.pressOnGrid (7.5, 66.0);
     bench.release();
     bench.waitPastDoubleClick();
     ASSERT_FALSE (bench.state().lfo.envelopeEdit.isSet());
+    bench.state().selection.primaryId = id; // the press away let the note go too
+    bench.state().layoutStale = true;
+    bench.tick();
     bench.doubleClickAt (*onLine);
     EXPECT_EQ (pianoroll::lfoSpanSession::openDialog (sessions), nullptr);
     bench.state().selection.segments.insert (id, 0);
