@@ -72,7 +72,7 @@ bool nothingOfACurveUnder (const RollContext& context, const RollPress& press)
 /** The end edges and grips of selected notes, and the tail of a selected note past its curve's
     last point, keep the Pencil's own note presses (resizes and the end grip) in a group
     selection. */
-bool onASelectedNotesEdge (const RollContext& context, const RollPress& press, int pressedId)
+bool onASelectedNotesEdge (const RollContext& context, const RollPress& press)
 {
     const auto g = context.surface.geometry();
     const auto& notes = context.model.notes();
@@ -95,11 +95,10 @@ bool onASelectedNotesEdge (const RollContext& context, const RollPress& press, i
         double latest = 0.0;
         for (const auto& p : note.pitchPoints)
             latest = juce::jmax (latest, p.time);
-        // Past the last point's time: the note's tail. The pressed note's tail counts wherever its
-        // curve bends it; another selected note's only up to its end and on its row.
+        // Right of the last point's time of any selected bent note (Part 10.138 reads x only): the
+        // note's tail, left to the Pencil's own note press.
         const double u = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
-        const bool onTail = note.id == pressedId || (u <= 1.0 && press.y >= screen.top && press.y <= screen.top + screen.row);
-        if (onTail && u > latest + 0.02 && latest < 0.95)
+        if (u > latest + 0.02 && latest < 0.95)
             return true;
     }
     return false;
@@ -115,7 +114,7 @@ bool pressGroupMove (const RollContext& context, const RollPress& press)
         selection.groupSelection = false;
         return false;
     }
-    if (onASelectedNotesEdge (context, press, id))
+    if (onASelectedNotesEdge (context, press))
         return false;
     const auto* note = context.model.notes().findById (id);
     if (note == nullptr)

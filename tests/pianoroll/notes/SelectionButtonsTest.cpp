@@ -48,7 +48,8 @@ TEST (SelectionButtons, TheyStandUnderTheSelectionAndSayWhatTheyDo)
     EXPECT_GT (b.lfo.getY(), box.getBottom()) << "under the selection";
     EXPECT_LT (b.lfo.getRight(), b.chop.getX());
     EXPECT_TRUE (r.bench.paintReport().contains ("drawSelectionBoundingBox"));
-    glimmerkey::test::writeReviewPicture (r.bench.render(), "selection-buttons.png");
+    const auto shown = r.bench.render();
+    glimmerkey::test::writeReviewPicture (shown, "selection-buttons.png");
 
     const struct
     {
@@ -64,9 +65,16 @@ TEST (SelectionButtons, TheyStandUnderTheSelectionAndSayWhatTheyDo)
     }
     glimmerkey::test::writeReviewPicture (r.bench.render(), "selection-buttons-chop-hovered.png");
 
-    // Nothing selected: no buttons.
+    // Nothing selected: no buttons, and where they stood the grid shows again.
     r.bench.state().selection.clear();
     EXPECT_TRUE (r.buttons().lfo.isEmpty());
+    r.bench.leave();
+    const auto gone = r.bench.render();
+    int changed = 0;
+    for (const auto& button : { b.lfo, b.chop })
+        for (int x = (int) button.getX() + 2; x < (int) button.getRight() - 2; ++x)
+            changed += shown.getPixelAt (x, (int) button.getCentreY()) != gone.getPixelAt (x, (int) button.getCentreY()) ? 1 : 0;
+    EXPECT_GT (changed, 20) << "the buttons are drawn";
 }
 
 TEST (SelectionButtons, TheyOpenTheirGeneratorsOnTheSelection)

@@ -201,6 +201,12 @@ TEST (QuickDetuneRail, RefusesToArmWhileTheUnisonDialogIsOpen)
     DetuneRoll roll;
     auto& state = roll.bench.state();
     const auto selection = state.selection;
+    // Without the dialog the same pull arms the rail (Escape takes it back).
+    roll.pull (2.0);
+    ASSERT_TRUE (roll.rail().armed);
+    roll.bench.typeKey ("Escape");
+    ASSERT_FALSE (roll.rail().armed);
+    state.selection = selection;
     // The unison dialog open on another note (its voices are then the selection): the one note
     // is selected again and its box's handle pulled.
     const int other = roll.bench.addNote (70, 8.0, 1.0);
