@@ -70,6 +70,20 @@ struct TabRoll
         return std::nullopt;
     }
     std::vector<PitchLfo> lfos() { return bench.note (id)->pitchLfos; }
+    /** A one-semitone sine of four cycles over the whole note. */
+    void addFourCycleSine()
+    {
+        PitchLfo lfo;
+        lfo.startTime = 0.0;
+        lfo.endTime = 1.0;
+        lfo.startAnchor = 0;
+        lfo.endAnchor = 1;
+        lfo.cycles = 4.0;
+        lfo.depth = 1.0;
+        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
+        bench.sequence().addPitchLfo (id, lfo);
+        glimmerkey::pianoroll::lfoAnchors::refitNotes (bench.sequence(), { id });
+    }
 };
 
 TEST (LfoInPlace, ATabDragUpMakesASineLfoOfThatDepthInOneUndoStep)
@@ -161,14 +175,7 @@ TEST (LfoInPlace, TheOpenLfosLabelIsTakenFiveAboveAndBelowAndSevenAcross)
     {
         SCOPED_TRACE (c.what);
         TabRoll roll (2.0);
-        PitchLfo lfo;
-        lfo.startAnchor = 0;
-        lfo.endAnchor = 1;
-        lfo.cycles = 4.0;
-        lfo.depth = 1.0;
-        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
-        roll.bench.sequence().addPitchLfo (roll.id, lfo);
-        glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
+        roll.addFourCycleSine();
         roll.bench.state().lfo.envelopeEdit = { roll.id, 0 };
         roll.bench.tick();
         roll.bench.state().layoutStale = true;
@@ -312,16 +319,7 @@ TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)
     {
         SCOPED_TRACE (c.what);
         TabRoll roll (2.0);
-        PitchLfo lfo;
-        lfo.startTime = 0.0;
-        lfo.endTime = 1.0;
-        lfo.startAnchor = 0;
-        lfo.endAnchor = 1;
-        lfo.cycles = 4.0;
-        lfo.depth = 1.0;
-        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
-        roll.bench.sequence().addPitchLfo (roll.id, lfo);
-        glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
+        roll.addFourCycleSine();
         roll.bench.tick();
         roll.bench.state().layoutStale = true;
         std::optional<juce::Point<int>> handle;

@@ -24,6 +24,23 @@ struct OpenCard : test::ScanRoll
     pianoroll::ScanAudioCardState& state() { return card::stateOf (bench.roll().context()); }
     card::CardLayout layout() { return card::layoutOf (bench.roll().context()); }
     const pianoroll::ScanAudioModalState& modal() { return pianoroll::scanAudioCard::stateOf (bench.roll().context()).file; }
+    /** The x of a time on the 2 s waveform. */
+    int xOf (double t)
+    {
+        const auto l = layout();
+        return juce::roundToInt (l.waveform.getX() + l.waveform.getWidth() * (float) (t / 2.0));
+    }
+    /** Drags the end handle to 1.5 s, then the start handle to 0.5 s. */
+    void narrowTheSection()
+    {
+        const int y = (int) layout().waveform.getCentreY();
+        bench.pressAt ({ xOf (2.0) - 1, y });
+        bench.dragToPoint ({ xOf (1.5), y });
+        bench.release();
+        bench.pressAt ({ xOf (0.0) + 1, y });
+        bench.dragToPoint ({ xOf (0.5), y });
+        bench.release();
+    }
 };
 } // namespace
 
@@ -123,16 +140,10 @@ TEST (ScanAudioCard, TheSectionIsDraggedAndScanAddsTheLayerWithEveryChoice)
 {
     OpenCard c;
     auto l = c.layout();
-    const float x0 = l.waveform.getX(), w = l.waveform.getWidth(), y = l.waveform.getCentreY();
-    const auto xOf = [&] (double t) { return juce::roundToInt (x0 + w * (float) (t / 2.0)); };
+    const float y = l.waveform.getCentreY();
+    const auto xOf = [&] (double t) { return c.xOf (t); };
 
-    // Drag the end handle to 1.5 s, then the start handle to 0.5 s.
-    c.bench.pressAt ({ xOf (2.0) - 1, (int) y });
-    c.bench.dragToPoint ({ xOf (1.5), (int) y });
-    c.bench.release();
-    c.bench.pressAt ({ xOf (0.0) + 1, (int) y });
-    c.bench.dragToPoint ({ xOf (0.5), (int) y });
-    c.bench.release();
+    c.narrowTheSection();
     EXPECT_NEAR (c.state().sectionStart, 0.5, 0.02);
     EXPECT_NEAR (c.state().sectionEnd, 1.5, 0.02);
 
@@ -275,14 +286,10 @@ TEST (ScanAudioCard, TheCursorTellsTheSectionsEndsFromItsMiddleAndTheControls)
 {
     OpenCard c;
     auto l = c.layout();
-    const float x0 = l.waveform.getX(), w = l.waveform.getWidth(), y = l.waveform.getCentreY();
-    const auto xOf = [&] (double t) { return juce::roundToInt (x0 + w * (float) (t / 2.0)); };
-    c.bench.pressAt ({ xOf (2.0) - 1, (int) y });
-    c.bench.dragToPoint ({ xOf (1.5), (int) y });
-    c.bench.release();
-    c.bench.pressAt ({ xOf (0.0) + 1, (int) y });
-    c.bench.dragToPoint ({ xOf (0.5), (int) y });
-    c.bench.release();
+    const float y = l.waveform.getCentreY();
+    const auto xOf = [&] (double t) { return c.xOf (t); };
+
+    c.narrowTheSection();
     ASSERT_NEAR (c.state().sectionStart, 0.5, 0.02);
 
     using Cursor = juce::MouseCursor;
