@@ -95,8 +95,8 @@ bool onASelectedNotesEdge (const RollContext& context, const RollPress& press)
         double latest = 0.0;
         for (const auto& p : note.pitchPoints)
             latest = juce::jmax (latest, p.time);
-        // Right of the last point's time of any selected bent note (Part 10.138 reads x only): the
-        // note's tail, left to the Pencil's own note press.
+        // Right of the last point's time of any selected bent note, by x alone: that note's tail,
+        // left to the Pencil's own note press (which resizes a pressed tail).
         const double u = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
         if (u > latest + 0.02 && latest < 0.95)
             return true;

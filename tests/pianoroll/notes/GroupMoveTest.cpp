@@ -109,7 +109,7 @@ TEST (GroupMove, AnEndEdgeStillResizesAndAPressThatMissesEndsTheGroup)
 TEST (GroupMove, APressRightOfAnySelectedNotesCurveEndIsLeftToTheNotePress)
 {
     // A long bent note whose curve ends at a quarter of it, and two plain notes a quarter beat off
-    // the grid on other rows. Part 10.138 measures every selected bent note's tail by x alone: a
+    // the grid on other rows. Every selected bent note's tail is measured by x alone: a
     // press left of the curve's end is a group move (whole grid steps, the notes keep their
     // distance to the grid); a press right of it is left to the Pencil's note press, whose move
     // snaps the pressed note's own start.
