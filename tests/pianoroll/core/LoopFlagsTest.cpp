@@ -82,6 +82,42 @@ TEST (LoopFlags, PlaybackEndsAtTheLoopOrTheLastWholeBar)
     }
 }
 
+TEST (LoopFlags, BarsOfThreeBeatsAndARulerRangeThatOffersALoopOnlyWhenItDiffers)
+{
+    RollBench bench;
+    auto& state = bench.state();
+    state.time.numerator = 3;
+    bench.addNote (60, 5.0, 2.0);
+    EXPECT_DOUBLE_EQ (loopflags::lastBarEnd (state.time, bench.roll().notes()), 9.0) << "3/4: bars of 3 beats";
+
+    loopFrom (bench, 4.0, 8.0, true);
+    const struct
+    {
+        const char* what;
+        bool active;
+        double start, end;
+        bool offered;
+    } cases[] = {
+        { "the loop itself (within 1e-6)", true, 4.0 + 1e-8, 8.0, false },
+        { "another range", true, 2.0, 8.0, true },
+        { "no range", false, 2.0, 8.0, false },
+        { "an empty range", true, 2.0, 2.0, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        state.marks.selectionActive = c.active;
+        state.marks.selectionStart = c.start;
+        state.marks.selectionEnd = c.end;
+        EXPECT_EQ (loopflags::rulerRangeCanLoop (state), c.offered);
+    }
+    state.marks.selectionActive = true;
+    state.marks.selectionStart = 4.0;
+    state.marks.selectionEnd = 8.0;
+    state.time.loopMarkersGhosted = true;
+    EXPECT_TRUE (loopflags::rulerRangeCanLoop (state)) << "the loop's own range, looping off";
+}
+
 TEST (LoopFlags, SettingKeepsTheEndsApartAndSaysSoForFourSeconds)
 {
     RollBench bench;
