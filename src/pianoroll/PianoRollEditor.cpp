@@ -45,6 +45,7 @@ PianoRollEditor::PianoRollEditor (glimmerkey::model::NoteSequence* sequence) : m
     hooks.resetRunner = [this] { forgetRunnerPlaces (paintMemory); playheadRepaintArea = {}; };
     hooks.describeWindowAt = [this] (juce::Point<int> at) { return describeComponentsAt (*this, at); };
     hooks.saveSketch = [this] { return onSave ? (onSave(), true) : false; };
+    hooks.forwardSpaceToHost = [this] { return onForwardSpaceToHost ? onForwardSpaceToHost() : false; };
     hooks.hintStripMoved = [this] (juce::Rectangle<int> area) {
         if (onStatusArea)
             onStatusArea (area);
@@ -108,10 +109,6 @@ void PianoRollEditor::syncModelSnapshot()
 }
 
 //==============================================================================
-juce::String PianoRollEditor::loopButtonTip() const
-{
-    return loopMarkerGhosted ? "Loop: off" : "Loop: " + juce::String (loopStartBeat, 2) + " - " + juce::String (loopEndEffective(), 2);
-}
 
 int PianoRollEditor::playheadMargin() const
 {

@@ -5,6 +5,7 @@
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/FoldReleaseWatcher.h"
 #include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/LoopFlags.h"
 #include "pianoroll/core/RollComponentHost.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -98,6 +99,8 @@ public:
     std::function<void()> onStopPreview;
     /** Whether the window's own audition preview plays (the transport's preview). */
     std::function<bool()> isTransportPreviewing;
+    /** Hands a Space key to the host's window; false when none took it. */
+    std::function<bool()> onForwardSpaceToHost;
     /** The hosted instrument's editor is dropped from the synth view (and its floating window). */
     std::function<void()> onDropPluginEditor;
 
@@ -142,11 +145,19 @@ public:
     double cycleStart = 0.0, cycleEnd = 0.0;
     bool& hostLoop = state.time.hostLoop;
     double loopEndEffective() const { return loopEndBeat > 0.0 ? loopEndBeat : lastBarEndBeat(); }
-    double lastBarEndBeat() const { return glimmerkey::pianoroll::timeline::lastBarEndBeat (state.time, modelSync.notes(), origin); }
-    double playbackEndBeat() const { return loopMarkerGhosted ? 999999.0 : glimmerkey::pianoroll::timeline::playbackEndBeat (state.time, modelSync.notes()); }
-    juce::String loopButtonTip() const;
+    double lastBarEndBeat() const { return glimmerkey::pianoroll::loopflags::lastBarEnd (state.time, modelSync.notes(), origin); }
+    double playbackEndBeat() const { return glimmerkey::pianoroll::loopflags::playbackEnd (state.time, modelSync.notes()); }
+    /** The header's Loop button: its tooltip and its click (the roll's loop rules, LoopFlags). */
+    juce::String loopButtonTip() const { return glimmerkey::pianoroll::loopflags::buttonTip (rollContext); }
+    void loopButtonClicked() { glimmerkey::pianoroll::loopflags::buttonClicked (rollContext); }
+    /** A ruler range the Loop button would loop (it differs from the loop, or looping is off). */
+    bool rulerRangeCanLoop() const noexcept { return glimmerkey::pianoroll::loopflags::rulerRangeCanLoop (state); }
+    void setLoopMarkers (double start, double end) { glimmerkey::pianoroll::loopflags::set (rollContext, start, end); }
     /** Starts or stops the processor's own playback from the play-head marker. */
     void togglePlayback() { glimmerkey::pianoroll::playkeys::togglePlayback (rollContext, onPlayStop); }
+    /** Space while it drives the host: true when the roll took it for a count-in (or cancelled
+        one); the key then reaches the host after the clicks (onForwardSpaceToHost). */
+    bool countInForHostSpace() { return glimmerkey::pianoroll::playkeys::countInForHost (rollContext); }
     void setOutputEnabledFlag (const std::atomic<bool>* flag) noexcept { outputEnabled = flag; }
 
     //==============================================================================
@@ -265,7 +276,7 @@ public:
     void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
     void mouseDoubleClick (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
     /** Files dragged over the roll go to its drop targets (RollDropTargets). */
-    bool isInterestedInFileDrag (const juce::StringArray& files) override { return tables.drops.isInterestedIn (files); }
+    bool isInterestedInFileDrag (const juce::StringArray& files) override { return tables.drops.isInterestedIn (rollContext, files); }
     void fileDragEnter (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, true); }
     void fileDragMove (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, false); }
     void fileDragExit (const juce::StringArray&) override { tables.drops.leave (rollContext); }

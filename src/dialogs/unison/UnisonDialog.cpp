@@ -310,14 +310,32 @@ void UnisonDialog::paintPreview (juce::Graphics& g) const
     const auto offsets = engines::unisonVoiceOffsets (voices(), B);
     const float cx = px + pw / 2.0f, yb = py + ph - 20.0f * s, hw = 0.42f * pw;
     const double G = std::max (0.1, B) * 1.08, ratio = B / G;
+    // The spread's glow: brightest at the centre, fading out past the outermost voices.
+    if (B > 0.000001)
+    {
+        const float q = (float) ratio * hw + 10.0f * s;
+        juce::ColourGradient glow (accent.withAlpha ((juce::uint8) 0), cx - q, 0.0f, accent.withAlpha ((juce::uint8) 0), cx + q, 0.0f, false);
+        glow.addColour (0.5, accent.withAlpha ((juce::uint8) 0x1a));
+        g.setGradientFill (glow);
+        g.fillRect (juce::Rectangle<float> (cx - q, py + 6.0f * s, 2.0f * q, yb - py - 6.0f * s));
+    }
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x18));
     g.fillRect (px + 8.0f * s, yb, pw - 16.0f * s, 1.0f);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x30));
+    g.fillRect (juce::Rectangle<float> (cx - 0.5f, yb - 3.0f * s, 1.0f, 6.0f * s));
     g.setColour (juce::Colour (0xff64748b));
     g.setFont (uikit::uiCondensedFontSemiBold (9.0f));
     const auto width = centsMode ? juce::String ((int) std::round (B * 100.0)) + " C" : juce::String (B, 2) + " ST";
     g.drawText (juce::String ((int) offsets.size()) + " VOICES   " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb1")) + width,
                 juce::Rectangle<float> (px + 10.0f * s, py + 5.0f * s, pw - 20.0f * s, 12.0f * s), juce::Justification::centredLeft, true);
-    g.setFont (uikit::uiFontSemiBold (9.0f));
+    const auto labelFont = uikit::uiFontSemiBold (9.0f);
+    g.setFont (labelFont);
+    // Every voice is labelled when the closest two stand a label's width apart.
+    const float labelWidth = labelFont.getStringWidthFloat ("+00.00st") + 4.0f * s;
+    float spacing = pw;
+    for (size_t i = 1; i < offsets.size(); ++i)
+        spacing = juce::jmin (spacing, (float) ((offsets[i] - offsets[i - 1]) / G) * hw);
+    const bool allLabels = spacing >= labelWidth;
     for (size_t i = 0; i < offsets.size(); ++i)
     {
         const double o = offsets[i];
@@ -329,7 +347,9 @@ void UnisonDialog::paintPreview (juce::Graphics& g) const
         g.fillRoundedRectangle (nx - 4.0f * s, top - 2.0f * s, 8.0f * s, bh + 2.0f * s, 4.0f * s);
         g.setGradientFill (juce::ColourGradient (colour, 0.0f, top, colour.darker (0.55f), 0.0f, yb, false));
         g.fillRoundedRectangle (nx - 2.0f * s, top, 4.0f * s, bh, 2.0f * s);
-        if (std::abs (o) < 1e-9 || i == 0 || i + 1 == offsets.size())
+        g.setColour (colour.brighter (0.35f));
+        g.fillEllipse (juce::Rectangle<float> (4.8f * s, 4.8f * s).withCentre ({ nx, top }));
+        if (std::abs (o) < 1e-9 || allLabels || i == 0 || i + 1 == offsets.size())
         {
             const auto value = centsMode ? juce::String ((int) std::round (o * 100.0)) + "c" : juce::String (o, 2) + "st";
             g.setColour ((std::abs (o) < 1e-9 ? juce::Colours::white : colour).withAlpha ((juce::uint8) 0xd9));

@@ -10,6 +10,7 @@
 #include "editor/deferred/PostedJob.h"
 #include "editor/header/HeaderScopeWiring.h"
 #include "editor/header/HeaderTickSteps.h"
+#include "editor/keys/HostKeyForwarder.h"
 #include "editor/midi/GamepadLink.h"
 #include "editor/overlays/PillCallout.h"
 #include "editor/report/WindowReport.h"
@@ -168,6 +169,8 @@ void EditorLifetime::wireViews()
     };
     roll.onSaveAs = [c] { c->parts.files.sketches.saveSketchAs(); };
     roll.onSave = [c] { c->parts.files.sketches.saveSketch(); };
+    // A count-in before the host's transport ends by handing Space to the host's window.
+    roll.onForwardSpaceToHost = [c] { return ! c->isStandalone() && HostKeyForwarder::sendSpaceToHost (c->window); };
     roll.registries().folderStates.get<pianoroll::RecordingState>().onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (1); };
     auto& exportPopup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
     exportPopup.exportMidi = [c] (const files::MidiExportOptions& options) { c->parts.files.notes.exportMidiFile (options); };

@@ -169,17 +169,7 @@ void HeaderTickSteps::soundButton (TickContext& t)
 
 void HeaderTickSteps::loopButtonTip (TickContext& t)
 {
-    auto& roll = t.ctx.views.roll;
-    auto& button = t.ctx.views.loopButton;
-    const bool on = ! roll.loopMarkerGhosted;
-    const bool offer = LoopClick::selectionOffer (roll);
-    const bool host = roll.hostLoop;
-    if (on == button.loopOn && offer == button.selectionLoopAvailable && host == button.hostLoopInCharge)
-        return;
-    button.loopOn = on;
-    button.selectionLoopAvailable = offer;
-    button.hostLoopInCharge = host;
-    button.setTooltip (roll.loopButtonTip());
-    button.repaint();
+    // The tooltip names the range and the host's transport, which change without a click.
+    LoopClick::refreshButton (t.ctx);
 }
 } // namespace glimmerkey::editor

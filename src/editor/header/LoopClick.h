@@ -1,20 +1,16 @@
 #pragma once
 
-class PianoRollEditor;
-
 namespace glimmerkey::editor
 {
 struct EditorContext;
 
-/** The loop button's action: loop the ruler selection when it can be looped, else set a loop to
-    the end of the last bar when there is none, else switch the loop on or off with a toast. */
+/** The header's Loop button: the click goes to the roll's loop (PianoRollEditor::loopButtonClicked),
+    then the button shows the loop's new state and tooltip. */
 struct LoopClick
 {
-    /** True when the ruler selection is longer than 1e-6 beat and differs from the loop (or the
-        loop is off). */
-    static bool selectionOffer (const PianoRollEditor& roll);
     static void run (EditorContext& ctx);
-    /** Loop markers from `start` to `end` (start at least 0, end at least start + 1), looping on. */
-    static void setLoopMarkers (PianoRollEditor& roll, double start, double end);
+    /** Brings the button's lit state, selection offer and tooltip up to the roll's loop; true
+        when anything changed (the button was repainted). */
+    static bool refreshButton (EditorContext& ctx);
 };
 } // namespace glimmerkey::editor

@@ -33,7 +33,9 @@ Outcome spaceBar (const juce::KeyPress&, EditorContext& ctx)
     const bool toHost = sketch.viewValue (processor::state::viewkeys::spaceBarDAW);
     if (toHost && ! ctx.isStandalone())
     {
-        HostKeyForwarder::sendSpaceToHost (ctx.window);
+        // A take that wants a count-in clicks first; the roll hands Space on after the clicks.
+        if (! roll.countInForHostSpace())
+            HostKeyForwarder::sendSpaceToHost (ctx.window);
         return Outcome::handled;
     }
     auto& settings = plugin.processorSettings();

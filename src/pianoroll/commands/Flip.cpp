@@ -101,6 +101,9 @@ void reverseNote (model::NoteData& note, double lo, double hi)
     {
         mirrorLfoSpan (lfo, pitchMap);
         std::swap (lfo.startPitch, lfo.endPitch);
+        // The speed lock names an end: reversed, the wave is locked at the other one.
+        if (lfo.syncMode == 0 || lfo.syncMode == 1)
+            lfo.syncMode = 1 - lfo.syncMode;
     }
     for (auto& lfo : note.expressionLfos)
     {

@@ -460,15 +460,76 @@ bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bo
     return true;
 }
 
+namespace
+{
+constexpr double stackSlack = 1.0 / 32.0;
+
+/** Whether `p` is close enough to `q` to be its stacked copy: starts and lengths within 1/32 beat,
+    and the sounding pitch within 0.35 semitone at seven places along q. */
+bool stackedCopyOf (const model::NoteData& q, const model::NoteData& p) noexcept
+{
+    if (std::abs (p.startBeat - q.startBeat) > stackSlack || std::abs (p.lengthBeats - q.lengthBeats) > stackSlack)
+        return false;
+    const double qBase = q.noteNumber + q.microPitch, pBase = p.noteNumber + p.microPitch;
+    for (int i = 0; i <= 6; ++i)
+    {
+        const double u = q.startBeat + i * q.lengthBeats / 6.0;
+        const double up = juce::jlimit (p.startBeat, p.startBeat + p.lengthBeats, u);
+        if (! (std::abs ((qBase + q.pitchAt (u)) - (pBase + p.pitchAt (up))) <= 0.35))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
 {
     StackedDuplicates finder;
     const auto& selection = context.state.selection;
-    finder.refresh (context.model.notes(), context.model.copiedVersion(), selection.notes, selection.primaryId);
+    const auto& notes = context.model.notes();
+    finder.refresh (notes, context.model.copiedVersion(), selection.notes, selection.primaryId);
+    const auto& stacked = finder.duplicates();
+    if (stacked.empty())
+        return 0;
+
+    // The notes by start, so each one is compared with those starting within 1/32 beat of it
+    // only, in the list's order.
+    const int count = (int) notes.size();
+    std::vector<int> byStart;
+    byStart.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        if (std::isfinite (notes[(size_t) i].startBeat) && std::isfinite (notes[(size_t) i].lengthBeats))
+            byStart.push_back (i);
+    std::stable_sort (byStart.begin(), byStart.end(), [&notes] (int a, int b) { return notes[(size_t) a].startBeat < notes[(size_t) b].startBeat; });
+    std::vector<char> marked ((size_t) count, 0);
+    std::vector<int> near;
+    for (int qi = 0; qi < count; ++qi)
+    {
+        const auto& q = notes[(size_t) qi];
+        if (marked[(size_t) qi] || ! stacked.contains (q.id) || (! limit.empty() && ! limit.contains (q.id)))
+            continue;
+        if (! std::isfinite (q.startBeat) || ! std::isfinite (q.lengthBeats))
+            continue;
+        near.clear();
+        auto it = std::lower_bound (byStart.begin(), byStart.end(), q.startBeat - stackSlack,
+                                    [&notes] (int i, double beat) { return notes[(size_t) i].startBeat < beat; });
+        for (; it != byStart.end() && notes[(size_t) *it].startBeat <= q.startBeat + stackSlack; ++it)
+            near.push_back (*it);
+        std::sort (near.begin(), near.end()); // the first partner in the list's order wins
+        for (const int pi : near)
+        {
+            const auto& p = notes[(size_t) pi];
+            if (pi == qi || marked[(size_t) pi] || ! stackedCopyOf (q, p))
+                continue;
+            // A ghosted copy goes in preference to a real note.
+            marked[(size_t) (p.ghosted && ! q.ghosted ? pi : qi)] = 1;
+            break;
+        }
+    }
     std::set<int> gone;
-    for (const int id : finder.duplicates())
-        if (limit.empty() || limit.contains (id))
-            gone.insert (id);
+    for (int i = 0; i < count; ++i)
+        if (marked[(size_t) i])
+            gone.insert (notes[(size_t) i].id);
     if (gone.empty())
         return 0;
     keyedits::asOneStep (context, [&gone] (model::NoteSequence& sequence) {

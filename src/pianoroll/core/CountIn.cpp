@@ -12,7 +12,7 @@
 namespace glimmerkey::pianoroll
 {
 void startCountIn (const RollContext& context, int beats, double intervalMs, bool startHost,
-                   std::function<void (double)> then, double argument)
+                   std::function<bool (double)> then, double argument)
 {
     auto& a = context.state.audition;
     a.countInActive = beats > 0;
@@ -51,18 +51,12 @@ TickResult runCountIn (const RollContext& context)
     }
 
     a.countInActive = false;
-    if (a.countInStartsHost)
-    {
-        // A plug-in has no way to start the host's transport, and a synthetic key press could
-        // reach the wrong control with its failure unseen: the person starts the host.
+    auto then = std::move (a.afterCountIn);
+    a.afterCountIn = nullptr;
+    const bool done = then && then (a.afterCountInArgument);
+    // Space drives the host but no host window took the key: the person starts the host.
+    if (a.countInStartsHost && ! done)
         context.showToast ("Count-in done - press play in the host to start", 4000);
-    }
-    else if (a.afterCountIn)
-    {
-        auto then = std::move (a.afterCountIn);
-        a.afterCountIn = nullptr;
-        then (a.afterCountInArgument);
-    }
     context.host.repaintRoll();
     return {};
 }

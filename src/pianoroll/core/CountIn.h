@@ -7,10 +7,12 @@ namespace glimmerkey::pianoroll
 struct RollContext;
 struct TickResult;
 
-/** The clicks before a take: `beats` metronome clicks one interval apart, then either the person is asked
-    to start the host's transport or `then` runs with `argument`. */
+/** The clicks before a take: `beats` metronome clicks one interval apart, then `then` runs with
+    `argument`. With `startHost` the count-in leads into the host's transport: `then` hands it a
+    Space key, and when there is no `then` (or no host window took the key) the person is asked to
+    start it. */
 void startCountIn (const RollContext& context, int beats, double intervalMs, bool startHost,
-                   std::function<void (double)> then, double argument);
+                   std::function<bool (double)> then, double argument);
 
 /** The timer's step: clicks when a click is due, ends the count-in after the last. */
 TickResult runCountIn (const RollContext& context);

@@ -6,6 +6,9 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTimeline.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -13,28 +16,72 @@ namespace glimmerkey::pianoroll::loopflags
 {
 namespace
 {
-constexpr double noEnd = 999999.0;
+constexpr int buttonToastMs = 1500, setToastMs = 4000;
+
+bool markersSet (const RollTimeState& time) noexcept
+{
+    return time.loopEndManual;
+}
+
+bool off (const RollTimeState& time) noexcept
+{
+    return time.loopMarkersGhosted;
+}
+
+void loopOnOrOffToast (const RollContext& context)
+{
+    const auto& time = context.state.time;
+    if (off (time))
+        context.showToast ("Loop off", buttonToastMs);
+    else
+        context.showToast ("Loop on  " + juce::String (time.loopStart, 1) + " - " + juce::String (playbackEnd (context), 1) + " b",
+                           buttonToastMs);
+}
+} // namespace
+
+double lastBarEnd (const RollTimeState& time, const RollNotes& notes, double origin)
+{
+    return timeline::lastBarEndBeat (time, notes, origin);
+}
+
+double markerEnd (const RollTimeState& time, const RollNotes& notes)
+{
+    return markersSet (time) && time.loopEnd > 0.0 ? time.loopEnd : lastBarEnd (time, notes);
+}
+
+double playbackEnd (const RollTimeState& time, const RollNotes& notes)
+{
+    return off (time) || time.endlessPlayback ? noLoopEnd : markerEnd (time, notes);
+}
+
+bool rulerRangeCanLoop (const RollState& state) noexcept
+{
+    const auto& marks = state.marks;
+    const auto& time = state.time;
+    if (! marks.selectionActive || ! (marks.selectionStart + 1.0e-6 < marks.selectionEnd))
+        return false;
+    return off (time) || std::abs (time.loopStart - marks.selectionStart) >= 1.0e-6 || std::abs (time.loopEnd - marks.selectionEnd) >= 1.0e-6;
 }
 
 bool visible (const RollContext& context) noexcept
 {
     const auto& time = context.state.time;
-    return time.loopEndManual || ! time.loopMarkersGhosted;
+    return markersSet (time) || ! off (time);
 }
 
 double lastBarEnd (const RollContext& context)
 {
-    return timeline::lastBarEndBeat (context.state.time, context.model.notes(), 0.0);
+    return lastBarEnd (context.state.time, context.model.notes());
 }
 
 double loopOrSongEnd (const RollContext& context)
 {
-    return timeline::loopEndOrLastBarEnd (context.state.time, context.model.notes());
+    return markerEnd (context.state.time, context.model.notes());
 }
 
 double playbackEnd (const RollContext& context)
 {
-    return context.state.time.loopMarkersGhosted ? noEnd : loopOrSongEnd (context);
+    return playbackEnd (context.state.time, context.model.notes());
 }
 
 double endFlagBeat (const RollContext& context)
@@ -42,19 +89,28 @@ double endFlagBeat (const RollContext& context)
     // Markers set: the end flag shows at the loop's end even while looping is off (dimmed), and
     // dragging it switches the loop on.
     const auto& time = context.state.time;
-    if (time.loopEndManual && time.loopEnd > 0.0)
+    if (markersSet (time) && time.loopEnd > 0.0)
         return time.loopEnd;
     return time.hostLoop ? lastBarEnd (context) : playbackEnd (context);
 }
 
 float endFlagX (const RollContext& context)
 {
+    if (! visible (context))
+        return startFlagX (context) + makeLoopFlagOffset;
     return context.surface.geometry().beatToX (endFlagBeat (context));
 }
 
 float startFlagX (const RollContext& context)
 {
     return context.surface.geometry().beatToX (context.state.time.loopStart);
+}
+
+bool hostIsPlaying (const RollContext& context)
+{
+    const auto* plugin = processor::settingsFacet (context.services.processor);
+    const auto* transport = processor::transportFacet (context.services.processor);
+    return plugin != nullptr && transport != nullptr && ! plugin->isStandalone() && transport->hostPlaying();
 }
 
 void set (const RollContext& context, double start, double end)
@@ -66,7 +122,7 @@ void set (const RollContext& context, double start, double end)
     time.loopEnd = end;
     time.loopEndManual = true;
     time.loopMarkersGhosted = false;
-    context.showToast ("Loop " + juce::String (start, 2) + " - " + juce::String (end, 2) + " b", 1500);
+    context.showToast ("Loop " + juce::String (start, 2) + " - " + juce::String (end, 2) + " b", setToastMs);
     context.host.repaintRoll();
 }
 
@@ -77,7 +133,51 @@ void clear (const RollContext& context)
     time.loopEnd = -1.0;
     time.loopEndManual = false;
     time.loopMarkersGhosted = true;
-    context.showToast ("Loop markers cleared", 4000);
+    context.showToast ("Loop markers cleared", setToastMs);
+    context.host.repaintRoll();
+}
+
+void buttonClicked (const RollContext& context)
+{
+    const auto& marks = context.state.marks;
+    auto& time = context.state.time;
+    if (rulerRangeCanLoop (context.state))
+        set (context, marks.selectionStart, marks.selectionEnd);
+    else if (visible (context))
+    {
+        time.loopMarkersGhosted = ! time.loopMarkersGhosted;
+        loopOnOrOffToast (context);
+        context.host.repaintRoll();
+    }
+    else
+        set (context, time.loopStart, lastBarEnd (context));
+}
+
+juce::String buttonTip (const RollContext& context)
+{
+    const auto& time = context.state.time;
+    const auto& marks = context.state.marks;
+    if (hostIsPlaying (context))
+        return "Loop: your DAW's loop is in charge while it plays";
+    if (rulerRangeCanLoop (context.state))
+        return "Loop the selection (" + juce::String (marks.selectionStart, 1) + " - " + juce::String (marks.selectionEnd, 1) + " b)";
+    if (! markersSet (time) && off (time))
+        return "Make a loop (to the last bar - then drag the ruler flags)";
+    if (off (time))
+        return "Loop on";
+    return "Loop off  (" + juce::String (time.loopStart, 1) + " - " + juce::String (playbackEnd (context), 1) + " b)";
+}
+
+void flagClicked (const RollContext& context, bool makeLoop, bool offAtPress)
+{
+    auto& time = context.state.time;
+    if (makeLoop)
+    {
+        set (context, time.loopStart, lastBarEnd (context));
+        return;
+    }
+    time.loopMarkersGhosted = ! offAtPress;
+    context.showToast (time.loopMarkersGhosted ? "Loop off" : "Loop on", buttonToastMs);
     context.host.repaintRoll();
 }
 } // namespace glimmerkey::pianoroll::loopflags

@@ -1,5 +1,6 @@
 #include "pianoroll/core/PerformStep.h"
 
+#include "pianoroll/core/LoopFlags.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteAnalysis.h"
@@ -11,7 +12,6 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
-#include "pianoroll/core/RollTimeline.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
 #include "processor/WindowFacingTransport.h"
@@ -140,7 +140,7 @@ TickResult runPerformStep (const RollContext& context)
         if (beat < take.samples.back().beat - 0.5)
         {
             // A loop wrap ends the take: one note per pass.
-            finishPerformTake (context, timeline::playbackEndBeat (state.time, context.model.notes()));
+            finishPerformTake (context, loopflags::playbackEnd (state.time, context.model.notes()));
             take.samples.assign (1, { beat, std::isfinite (pitch) ? pitch : take.samples.back().pitch, take.laneValue });
         }
         else if (std::isfinite (pitch))

@@ -49,7 +49,7 @@ struct RollAuditionState
     std::uint32_t countInNextMs = 0;
     double countInIntervalMs = 500.0;
     bool countInStartsHost = false;
-    std::function<void (double)> afterCountIn;
+    std::function<bool (double)> afterCountIn;
     double afterCountInArgument = 0.0;
 
     std::uint64_t heldInputKeys[2] = { 0, 0 }; ///< MIDI input notes held, bit p = pitch p

@@ -70,6 +70,8 @@ struct RollHooks
     /** The ruler's loop range (start, end) while the loop is on, (0, 0) while it is off; with
         `switchOff` the loop is switched off after reading it. */
     std::function<std::pair<double, double> (bool switchOff)> loopRange = [] (bool) { return std::pair { 0.0, 0.0 }; };
+    /** Hands a Space key to the host's window (its transport); false when there is none. */
+    std::function<bool()> forwardSpaceToHost = [] { return false; };
     /** The window's hint strip goes to `area` (roll coordinates): the grid's foot moved in a tick. */
     std::function<void (juce::Rectangle<int> area)> hintStripMoved = [] (juce::Rectangle<int>) {};
 };

@@ -2,6 +2,7 @@
 
 #include "model/CurvePoints.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -29,6 +30,9 @@ struct LivePreviewSlot
 struct RollLfoControlState
 {
     LfoRef envelopeEdit;  ///< set when a press on an LFO is released, cleared by a press elsewhere
+    /** The press (RollGestureState::pressCount) whose release opened envelopeEdit; 0 when no
+        press did. */
+    std::uint32_t openedAtPress = 0;
     LfoRef dragged;
     int dragPart = 0;     ///< 2 = the speed handle
     LfoRef speedPanel;    ///< the LFO whose speed panel is open

@@ -71,6 +71,7 @@ const std::vector<PaintSlot>& rollPaintOrder()
         { "drawVelocityPanel", "drawVelocityPanel", true, false, PaintSection::expr }, // 51
         { "drawVoiceTrace", "drawVoiceTrace", false, true, PaintSection::dialogs }, // 52
         { "drawModePills", "drawModePills", true, false, PaintSection::dialogs }, // 53
+        { "drawPlaybackModeBox", nullptr, false, false, PaintSection::dialogs }, // the playback mode box at the foot
         { "drawImageOverlayPanel", "drawImageOverlayPanel", true, false, PaintSection::dialogs }, // 54
         { "headerSideButtons", nullptr, true, false, PaintSection::dialogs }, // 55
         { "toolKeyCap", nullptr, false, false, PaintSection::dialogs }, // the cap a tool key shows under its button

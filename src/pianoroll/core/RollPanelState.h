@@ -12,6 +12,9 @@
 
 namespace glimmerkey::pianoroll
 {
+/** How high the expression panel's lanes may be dragged (and restored), in pixels. */
+inline constexpr int minExpressionLaneHeight = 60, maxExpressionLaneHeight = 400;
+
 /** The expression panel below the grid: open flag, slide animation, size and selected lane. */
 struct ExpressionPanelState
 {

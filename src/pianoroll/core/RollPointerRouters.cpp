@@ -15,10 +15,10 @@ constexpr const char* hoverOrder[] = {
     "start",           "freeTransform",      "quickDetune",       "cameraPath",        "holdErase",        "tipDismissal",
     "cursorHold",      "shortcutsScrollbar", "helpCard", "scanAudioModal",    "mpeRecordModal",   "recordArmPanel",
     "contextHintReset", "setPitchPanel",     "scanPanel",         "navigator",        "expressionToggle",
-    "keyboardGrip",    "lfoControls",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
+    "keyboardGrip",    "playbackModeBox",    "lfoControls",        "selectionButtons",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
     "headerControls",  "preferencesModal",  "colourPicker",     "cameraModal",
-    "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerBand",
+    "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerSound",       "rulerBand",
     "selectionBoxes",  "snapGuide",          "saveStampDialog",   "brushPanel",       "performTool",
     "toolHover",       "toolCursor",
 };
@@ -99,10 +99,10 @@ RollDropTargets::RollDropTargets() : entries ("drop", dropOrder)
 {
 }
 
-bool RollDropTargets::isInterestedIn (const juce::StringArray& files) const
+bool RollDropTargets::isInterestedIn (const RollContext& context, const juce::StringArray& files) const
 {
     for (const auto& e : entries.all())
-        if (e.fn && e.fn.target.accepts)
+        if (e.fn && e.fn.target.accepts && (! e.fn.target.open || e.fn.target.open (context)))
             for (const auto& path : files)
                 if (juce::File::isAbsolutePath (path) && e.fn.target.accepts (juce::File (path)))
                     return true;

@@ -66,6 +66,8 @@ struct RollDropTarget
 {
     /** Whether the target would take this file (its extension, mostly). */
     std::function<bool (const juce::File&)> accepts;
+    /** Whether the target takes files at all in the roll's state now (empty: always). */
+    std::function<bool (const RollContext&)> open;
     /** The drag entered or moved: a target may show a preview at (x, y). */
     std::function<void (const RollContext&, const juce::StringArray& files, float x, float y, bool entered)> hover;
     /** The drag left the roll, or the files were dropped: the preview goes. */
@@ -85,7 +87,7 @@ public:
     bool bind (const char* name, RollDropTarget target) { return entries.bind (name, std::move (target)); }
     bool isBound (const char* name) const noexcept { return entries.isBound (name); }
 
-    bool isInterestedIn (const juce::StringArray& files) const;
+    bool isInterestedIn (const RollContext& context, const juce::StringArray& files) const;
     void hover (const RollContext& context, const juce::StringArray& files, float x, float y, bool entered) const;
     void leave (const RollContext& context) const;
     /** The name of the target that handled the drop, or nullptr. */

@@ -21,11 +21,11 @@ namespace
 // and "noteGrid" are run by the router itself.
 constexpr const char* pressOrder[] = {
     "paintProbe",     "scrub",           "focus",            "freeTransform",        "quickDetune",
-    "holdErase",      "warpHint",        "repeatSpan",       "scanAudioModal",       "hover",
+    "holdErase",      "warpHint",        "selectionButtons", "repeatSpan",       "scanAudioModal",       "hover",
     "recordArm",      "gridGestures",    "lfoInPlace",       "transientReset",       "quickBar",
     "saveAsPattern",  "navigationBar",   "customChordMenu",  "helpOverlay",          "inRollModals",
     "pressedNote",    "exportAndDesign", "keyboardMidiChip", "scanCancel",           "scanPanel",
-    "imageOverlay",   "noteDesign",      "shortcutsPanel",   "sideButtons",          "stripUnderGrid",
+    "imageOverlay",   "noteDesign",      "shortcutsPanel",   "sideButtons",          "playbackModeBox",      "stripUnderGrid",
     "modePills",      "expressionLaneRanges", "expressionLanes", "middleButtonCurves", "middleButton",
     "ghostPaint",     "toolPills",       "noteGrid",         "rulerAndKeys",
 };

@@ -8,7 +8,6 @@ struct RollTimeState
     int numerator = 4;
     int denominator = 4;
     double startBar = 1.0;  ///< the host bar on which the sketch's beat 0 lies
-    double endMarker = -1.0; ///< -1 none
     /** The loop start flag (beats, never negative). */
     double loopStart = 0.0;
     /** The host's loop is in charge: playback has no end of its own and the ruler's flag shows it. */
@@ -20,8 +19,8 @@ struct RollTimeState
     bool draggingLoopStart = false, draggingLoopEnd = false;
     /** The pointer is over the loop flags (the hover step rewrites it on every move it sees). */
     bool loopFlagsHovered = false;
+    /** Playback runs on without an end (the loop has none for the exporters). */
     bool endlessPlayback = false;
-    double endlessMarkerBeat = 0.0;
 
     double beatsPerBar() const noexcept { return numerator * 4.0 / denominator; }
     /** The ruler's loop plays: its markers are lit. */

@@ -52,33 +52,6 @@ double lastAudibleEndPlusFour (const RollNotes& notes) noexcept
     return held (m) + 4.0;
 }
 
-double loopEndOrLastBarEnd (const RollTimeState& time, const RollNotes& notes)
-{
-    return time.loopEndManual && time.loopEnd > 0.0 ? time.loopEnd : lastBarEndBeat (time, notes, 0.0);
-}
-
-double loopOrSongEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept
-{
-    const double bpb = safeBar (time.beatsPerBar());
-    if (time.loopOn() && time.loopEnd > 0.0)
-        return time.loopEnd;
-    if (notes.empty())
-        return 4.0 * bpb;
-    return std::ceil (contentEnd (notes) / bpb) * bpb;
-}
-
-double playbackEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept
-{
-    if (time.endlessPlayback)
-        return 999999.0;
-    if (time.loopOn() && time.loopEnd > 0.0)
-        return time.loopEnd;
-    if (time.endMarker > 0.0)
-        return time.endMarker;
-    const double bpb = safeBar (time.beatsPerBar());
-    return std::ceil (contentEnd (notes) / bpb) * bpb;
-}
-
 int songEndBeat (RollViewState& view, double end, double beatsPerBar, bool autoExpand) noexcept
 {
     const double bpb = safeBar (beatsPerBar);
@@ -122,17 +95,6 @@ float scrollEndBeat (const RollContext& context)
 {
     const int end = songEndBeat (context);
     return (float) juce::jmax ((double) end, lastAudibleEndPlusFour (context.model.notes()));
-}
-
-float endLineX (const RollContext& context)
-{
-    const auto& time = context.state.time;
-    const auto g = context.surface.geometry();
-    if (time.endlessPlayback && ! time.loopOn())
-        return g.beatToX (time.endlessMarkerBeat) + 16.0f;
-    if (time.endlessPlayback)
-        return g.beatToX (loopOrSongEndBeat (time, context.model.notes()));
-    return g.beatToX (playbackEndBeat (time, context.model.notes()));
 }
 
 void updateForPaint (const RollContext& context)

@@ -18,13 +18,6 @@ double contentEnd (const RollNotes& notes) noexcept;
 /** The latest end of a note that is not ghosted, + 4 beats (4 with none). */
 double lastAudibleEndPlusFour (const RollNotes& notes) noexcept;
 
-/** The loop end when a positive loop is set; else four bars with no notes; else the content end
-    rounded up to a bar. */
-double loopOrSongEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept;
-/** Where playback ends: 999999 with endless playback, the loop end when set, the end marker, else
-    the content end rounded up to a bar. */
-double playbackEndBeat (const RollTimeState& time, const RollNotes& notes) noexcept;
-
 /** The timeline length rule: the content plus eight bars, or four beats past the view's right
     edge, or 1024 bars, rounded to bars, never below 64 and, unless `autoExpand`, never below the
     remembered length (which it raises). `end` is the latest beat anything reaches (notes, scan
@@ -39,18 +32,12 @@ int songEndBeat (const RollContext& context);
     + 4. */
 float scrollEndBeat (const RollContext& context);
 
-/** x of the line that marks the end of the sketch. */
-float endLineX (const RollContext& context);
-
 /** Before each paint: the timeline grows to the rule's length (keeping the visible beats by
     scaling the zoom) and, outside note drags, follows it; the zoom is held to 1..max(128, beats). */
 void updateForPaint (const RollContext& context);
 
 /** The end of the last bar that holds a note (`origin` added; four bars with no notes). */
 double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double origin);
-
-/** The loop end while the markers are set, else the last bar's end (where the end flag stands). */
-double loopEndOrLastBarEnd (const RollTimeState& time, const RollNotes& notes);
 
 /** Where the navigation's minimap (docked or floating) marks `beat` (its share of the timeline);
     empty while the navigation is hidden. */

@@ -87,7 +87,7 @@ void apply (const RollContext& context, const processor::state::ViewStateValues&
     auto& panel = s.panels.expression;
     panel.open = m.get (keys::exprPanelOpen);
     panel.progress = panel.target();
-    panel.height = juce::jlimit (150, 4000, m.get (keys::uiExprH));
+    panel.height = juce::jlimit (minExpressionLaneHeight, maxExpressionLaneHeight, m.get (keys::uiExprH));
 
     s.layoutStale = true;
 }

@@ -254,10 +254,12 @@ bool pressPitchCurve (const RollContext& context, const RollPress& press)
         return false;
     if (pressPointMenu (context, press))
         return true;
-    // A handle, unless a point lies under the press too (the point wins without Alt).
+    // A handle, unless a point lies under the press too (the point wins without Alt). Alt or the
+    // Add Pitch Points modifier (rebindable) breaks the pair.
     const auto handle = curveGeometry::handleAt (context, press.x, press.y);
-    if (handle.found() && (press.mods.isAltDown() || ! curveGeometry::pointAt (context, press.x, press.y).isValid()))
-        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, press.mods.isAltDown(), false);
+    const bool breaks = (press.mods.isAltDown() || addsPitchPoints (context, press.mods)) && ! press.mods.isMiddleButtonDown();
+    if (handle.found() && (breaks || ! curveGeometry::pointAt (context, press.x, press.y).isValid()))
+        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, breaks, false);
     if (pressAlt (context, press) || pressPencilSegment (context, press) || pressPoint (context, press))
         return true;
 

@@ -69,10 +69,10 @@ bool nothingOfACurveUnder (const RollContext& context, const RollPress& press)
            && ! curveGeometry::segmentAt (context, press.x, press.y).isValid()
            && ! curveGeometry::handleAt (context, press.x, press.y).found() && ! onAnLfo (context, press);
 }
-/** The end edges and grips of selected notes, and the tail of the pressed note past its curve's
+/** The end edges and grips of selected notes, and the tail of a selected note past its curve's
     last point, keep the Pencil's own note presses (resizes and the end grip) in a group
     selection. */
-bool onASelectedNotesEdge (const RollContext& context, const RollPress& press, int pressedId)
+bool onASelectedNotesEdge (const RollContext& context, const RollPress& press)
 {
     const auto g = context.surface.geometry();
     const auto& notes = context.model.notes();
@@ -95,8 +95,10 @@ bool onASelectedNotesEdge (const RollContext& context, const RollPress& press, i
         double latest = 0.0;
         for (const auto& p : note.pitchPoints)
             latest = juce::jmax (latest, p.time);
+        // Right of the last point's time of any selected bent note, by x alone: that note's tail,
+        // left to the Pencil's own note press (which resizes a pressed tail).
         const double u = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
-        if (note.id == pressedId && u > latest + 0.02 && latest < 0.95)
+        if (u > latest + 0.02 && latest < 0.95)
             return true;
     }
     return false;
@@ -112,7 +114,7 @@ bool pressGroupMove (const RollContext& context, const RollPress& press)
         selection.groupSelection = false;
         return false;
     }
-    if (onASelectedNotesEdge (context, press, id))
+    if (onASelectedNotesEdge (context, press))
         return false;
     const auto* note = context.model.notes().findById (id);
     if (note == nullptr)

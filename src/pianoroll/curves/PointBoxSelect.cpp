@@ -87,6 +87,7 @@ void PointBoxSelectGesture::end (const RollContext& context, const RollPress& pr
 {
     select (context, press);
     context.state.overlays.band.active = false;
+    finishPointBand (context, true);
     context.host.repaintRoll();
 }
 

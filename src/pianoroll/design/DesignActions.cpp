@@ -191,6 +191,18 @@ void setSelectedSlotColour (const RollContext& context, juce::Colour colour)
     repaintWindow (context);
 }
 
+void pickSlotColour (const RollContext& context, juce::Colour colour)
+{
+    const int slot = designOf (context).selectedCustomColour;
+    if (slot < 0 || slot >= 15)
+        return;
+    auto& look = context.state.look;
+    look.pickerHue = colour.getHue();
+    look.pickerSaturation = colour.getSaturation();
+    look.pickerBrightness = colour.getBrightness();
+    setSelectedSlotColour (context, colour);
+}
+
 void openDesignHexField (const RollContext& context, juce::Rectangle<float> hexBox)
 {
     auto& design = designOf (context);

@@ -39,6 +39,10 @@ void selectSlot (const RollContext& context, int slot);
 /** Writes a colour into the selected slot of the Custom theme (the current theme copied into it
     first when another is current); slot 6 also sets the playhead. Nothing without a slot. */
 void setSelectedSlotColour (const RollContext& context, juce::Colour colour);
+/** A colour picked off the screen for the selected slot: the slot takes it, and the H, S and B
+    bars move to it (the next press on a bar starts from the picked colour). Nothing without a
+    selected slot. */
+void pickSlotColour (const RollContext& context, juce::Colour colour);
 
 /** Opens the hex field over the hex box (nothing when one is open or no slot is selected). */
 void openDesignHexField (const RollContext& context, juce::Rectangle<float> hexBox);

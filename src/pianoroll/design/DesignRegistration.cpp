@@ -46,7 +46,7 @@ void registerDesign (RollRegistries& r)
     // playhead's section. Both belong to other folders.
     design->startEyedropper = [] (const RollContext& c, bool on) { eyedropper::start (c, on); };
     auto& dropper = r.folderStates.get<EyedropperState>();
-    dropper.onPicked = [] (const RollContext& c, juce::Colour colour) { designactions::setSelectedSlotColour (c, colour); };
+    dropper.onPicked = [] (const RollContext& c, juce::Colour colour) { designactions::pickSlotColour (c, colour); };
     // A pick, a right press or Escape ends it too, not only the button: the button follows.
     dropper.onSwitched = [] (const RollContext& c, bool on) {
         c.registries.folderStates.get<DesignState>().eyedropperActive = on;

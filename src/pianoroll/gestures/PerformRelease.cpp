@@ -1,12 +1,12 @@
 #include "pianoroll/gestures/PerformRelease.h"
 
+#include "pianoroll/core/LoopFlags.h"
 #include "pianoroll/core/PerformStep.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollTools.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingMidi.h"
@@ -63,7 +63,7 @@ ReleaseOutcome releasePerformRecording (const RollContext& context, const RollPr
     {
         // Playback wrapped to the loop start since the take began: the take ran to the end.
         const double start = take.samples.front().beat;
-        const double end = timeline::playbackEndBeat (state.time, context.model.notes());
+        const double end = loopflags::playbackEnd (state.time, context.model.notes());
         if (start - 0.5 > now && end > start)
             take.samples.back().beat = end;
         const int id = finishPerformTake (context, std::numeric_limits<double>::quiet_NaN());

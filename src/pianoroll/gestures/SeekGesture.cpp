@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "prefs/Preferences.h"
 
 #include <cmath>
 
@@ -23,13 +24,17 @@ void seekTo (const RollContext& context, const RollPress& press)
     setPlayStartBeat (context.state, at);
     context.state.transport.playheadBeat.store (at);
     context.state.audition.seeking = true;
+    // With the ruler's sound on, the ruler plays what lies under the pointer as it moves.
+    if (context.services.preferences->rulerSound)
+        previews::auditionAtBeat (context, beat);
 }
 
 void SeekGesture::drag (const RollContext& context, const RollPress& press)
 {
-    // The notes a scrub or the Stamp tool left sounding stop once the start position moves.
+    // Without the ruler's sound, the notes a scrub or the Stamp tool left sounding stop once the
+    // start position moves; with it, seekTo sounds what lies under the pointer instead.
     const auto& held = context.registries.folderStates.get<PreviewAuditionState>();
-    if (! held.scrub.empty() || ! held.stampHover.empty())
+    if (! context.services.preferences->rulerSound && (! held.scrub.empty() || ! held.stampHover.empty()))
         previews::stopPreview (context);
     seekTo (context, press);
     context.state.marks.markerDragging = true;

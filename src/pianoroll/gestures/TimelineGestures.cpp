@@ -3,6 +3,7 @@
 #include "dialogs/triggers/MidiTriggerDialog.h"
 #include "pianoroll/core/LoopFlags.h"
 #include "pianoroll/core/PlayStart.h"
+#include "pianoroll/core/PressClick.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -27,7 +28,7 @@ double finiteOr (double value, double fallback) noexcept
 
 void TimeRangeGesture::drag (const RollContext& context, const RollPress& press)
 {
-    if (press.point().getDistanceFrom (s.pressPoint) > 4.0f)
+    if (movedPastClick (context, s.pressPoint, press))
         clickPending = false;
     const double beat = snapBeatNonNegative (context, context.surface.geometry().xToBeat (press.x), press.mods.isAltDown());
     auto& marks = context.state.marks;
@@ -57,7 +58,11 @@ void TimeRangeGesture::end (const RollContext& context, const RollPress&)
         rulerLoopMenu::open (context, s.pressPoint.x, s.pressPoint.y);
     }
     else if (clickPending && s.clickRemoves)
+    {
+        // A click on the ruler that never became a range drops the range and flips the loop.
         marks.selectionActive = false;
+        context.state.time.loopMarkersGhosted = ! context.state.time.loopMarkersGhosted;
+    }
     else if (! clickPending && marks.selectionActive && marks.selectionStart < marks.selectionEnd)
         selectTheRange (context);
     context.host.repaintRoll();
@@ -90,12 +95,16 @@ void TimeRangeGesture::cancel (const RollContext& context)
 
 void LoopFlagGesture::drag (const RollContext& context, const RollPress& press)
 {
+    // Until the pointer has gone 4 px the press may still be a click, which moves no flag.
+    if (! moved && ! movedPastClick (context, s.pressPoint, press))
+        return;
+    moved = true;
     const auto g = context.surface.geometry();
     const bool alt = press.mods.isAltDown();
     auto& time = context.state.time;
-    time.draggingLoopStart = flag == Flag::start;
-    time.draggingLoopEnd = flag == Flag::end;
-    if (flag == Flag::start)
+    time.draggingLoopStart = s.flag == Flag::start;
+    time.draggingLoopEnd = s.flag == Flag::end;
+    if (s.flag == Flag::start)
     {
         const double beat = snapBeat (context, juce::jmax (0.0, g.xToBeat (press.x)), alt);
         time.loopStart = juce::jmax (0.0, juce::jmin (finiteOr (beat, 0.0), loopflags::loopOrSongEnd (context) - 1.0));
@@ -113,10 +122,12 @@ void LoopFlagGesture::drag (const RollContext& context, const RollPress& press)
     context.host.repaintRoll();
 }
 
-void LoopFlagGesture::end (const RollContext& context, const RollPress&)
+void LoopFlagGesture::end (const RollContext& context, const RollPress& press)
 {
     context.state.time.draggingLoopStart = context.state.time.draggingLoopEnd = false;
     context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+    if (! moved && s.flag == Flag::end && ! movedPastClick (context, s.pressPoint, press))
+        loopflags::flagClicked (context, s.makeLoop, s.offAtPress);
     context.host.repaintRoll();
 }
 

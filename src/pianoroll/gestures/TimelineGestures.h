@@ -41,7 +41,9 @@ private:
 /** A loop flag dragged along the ruler: the start flag stays at least a beat before the loop's
     (or song's) end; the end flag stays at least a beat after the start, never before beat 1 nor
     past the grid's right edge, and switches looping on. Both snap unless Alt and scroll the view
-    at the grid's edges. */
+    at the grid's edges. A press that never moves 4 px is a click, which moves nothing: on the
+    end flag it switches looping the other way from the press (or, on the make-a-loop flag of a
+    roll without a loop, makes a loop to the last bar). */
 class LoopFlagGesture : public RollGesture
 {
 public:
@@ -50,14 +52,24 @@ public:
         start,
         end
     };
-    explicit LoopFlagGesture (Flag which) : flag (which) {}
+    struct Start
+    {
+        Flag flag = Flag::end;
+        juce::Point<float> pressPoint;
+        /** The press took the make-a-loop flag (no markers, looping off). */
+        bool makeLoop = false;
+        /** Looping was off at the press. */
+        bool offAtPress = true;
+    };
+    explicit LoopFlagGesture (const Start& start) : s (start) {}
     const RollGestureKind& kind() const noexcept override { return loopFlagDragKind; }
     void drag (const RollContext& context, const RollPress& press) override;
     void end (const RollContext& context, const RollPress& press) override;
     void cancel (const RollContext& context) override;
 
 private:
-    Flag flag;
+    Start s;
+    bool moved = false;
 };
 
 /** An edge of the trigger setup's selected cue dragged along the ruler (0 start, 1 end, 2 loop

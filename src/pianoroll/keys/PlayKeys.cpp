@@ -85,14 +85,21 @@ bool countInWanted (const RollContext& context, processor::WindowFacingProcessor
 }
 
 /** Counts in for one bar of beat units at the host's tempo (120 when it has none), then `play`
-    runs with `from`. */
-void countInThenPlay (const RollContext& context, processor::WindowFacingProcessor& processor,
-                      std::function<void (double)> play, double from)
+    runs with `from`; with `startsHost` the count-in leads into the host's transport instead, and
+    `then` is what hands it the key. */
+void countIn (const RollContext& context, processor::WindowFacingProcessor& processor, bool startsHost,
+              std::function<bool (double)> then, double from)
 {
     const double tempo = processorTempo (processor);
     const double bpm = std::isfinite (tempo) && tempo > 0.0 ? tempo : 120.0;
     const double beatMs = beatUnitLength (context.state.time) * (60000.0 / bpm);
-    startCountIn (context, std::max (1, context.state.time.numerator), beatMs, false, std::move (play), from);
+    startCountIn (context, std::max (1, context.state.time.numerator), beatMs, startsHost, std::move (then), from);
+}
+
+void countInThenPlay (const RollContext& context, processor::WindowFacingProcessor& processor,
+                      std::function<void (double)> play, double from)
+{
+    countIn (context, processor, false, [play = std::move (play)] (double beat) { play (beat); return true; }, from);
 }
 
 void cancelCountIn (const RollContext& context)
@@ -199,7 +206,7 @@ bool space (const RollContext& context, const juce::KeyPress& key)
     // The host's transport is reached through the window, which owns the native window: leaving
     // the key unconsumed hands it there (with the warning when Space was meant for the plug-in).
     if (driveHost)
-        return false;
+        return countInForHost (context);
     if (! triggerMode && hostPlays (*processor))
     {
         warn (context, "Stopped your DAW", "Space is set to PLUGIN - press Space again to play Glimmerkey");
@@ -211,6 +218,25 @@ bool space (const RollContext& context, const juce::KeyPress& key)
         countInThenPlay (context, *processor, play, startBeat (context));
     else
         play (startBeat (context));
+    return true;
+}
+
+bool countInForHost (const RollContext& context)
+{
+    auto* processor = context.services.processor;
+    if (processor == nullptr || processor::settingsFacet (processor)->isStandalone())
+        return false;
+    if (context.state.audition.countInActive)
+    {
+        cancelCountIn (context);
+        return true;
+    }
+    // A host already playing stops at once; one about to start waits for the clicks.
+    if (! countInWanted (context, *processor) || hostPlays (*processor))
+        return false;
+    const auto* c = &context;
+    countIn (context, *processor, true, [c] (double) { return c->hooks.forwardSpaceToHost(); }, startBeat (context));
+    context.host.repaintRoll();
     return true;
 }
 

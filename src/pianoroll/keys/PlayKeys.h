@@ -17,6 +17,11 @@ namespace playkeys
 /** Space: play or stop in the plug-in (with a count-in for the Perform tool). False when the key
     belongs to the host's transport: the window forwards it (it owns the native window). */
 bool space (const RollContext& context, const juce::KeyPress& key);
+/** Space while it drives the host's transport: a count-in that runs is cancelled; when a take
+    wants one (the Perform tool, or recording armed with the count-in on) and the host is not
+    playing, the clicks run and then the key goes to the host. False when Space goes to the host
+    at once. */
+bool countInForHost (const RollContext& context);
 /** The window's play button: stops what plays in the plug-in, ends a count-in, or plays from the
     start position (the loop's start while the loop is on), after a count-in when one is wanted.
     `playCallback` plays from a beat or stops (0); without one the processor's own playback runs. */

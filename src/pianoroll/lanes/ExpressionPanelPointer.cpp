@@ -179,18 +179,12 @@ bool pointerOnLane (const RollContext& context, const LanesState& lanes, int tab
         if (const auto* note = context.model.notes().findById (selection.primaryId))
             if (geo.beatToX (note->endBeat()) - geo.beatToX (note->startBeat) > 1.0f && onSelectedHandle (context, lanes.exprSelection, note->id, kind, p))
                 return say (context, handleText);
-        // A point or the curve of the primary or another selected note (its text is set already).
-        std::vector<int> order { selection.primaryId };
-        for (const int id : selection.notes)
-            if (id != selection.primaryId)
-                order.push_back (id);
-        for (const int id : order)
-            if (const auto* note = context.model.notes().findById (id))
-                if (noteLaneHoverAt (context, *note, kind, p) != 0)
-                {
-                    hand (context);
-                    return true;
-                }
+    }
+    // A point or the curve of the primary or any other note (its text is set already).
+    if (tab >= 1 && tab <= 3 && noteLaneHoverOverNotes (context, tab - 1, p) != 0)
+    {
+        hand (context);
+        return true;
     }
     if (auto* roll = context.host.rollComponent())
     {

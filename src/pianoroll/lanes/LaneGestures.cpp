@@ -367,9 +367,13 @@ void CcPointDragGesture::rolledBack (const RollContext& context)
 void ExpressionPanelResizeGesture::drag (const RollContext& context, const RollPress& press)
 {
     auto& panel = context.state.panels.expression;
-    // Dragging the edge up grows the panel; the grid keeps at least 120 px.
-    const int maxHeight = juce::jmax (150, context.surface.geometry().height() - 120 - panel.bandHeight - 18 - 88);
-    panel.height = juce::jlimit (150, juce::jmin (4000, maxHeight), startHeight + (pressY - (int) press.y));
+    // Dragging the edge up grows the panel, from 60 to 400 px high; the grid keeps at least 120 px.
+    const int roomLeft = context.surface.geometry().height() - 120 - panel.bandHeight - 18 - 88;
+    const int maxHeight = juce::jlimit (minExpressionLaneHeight, maxExpressionLaneHeight, roomLeft);
+    const int height = juce::jlimit (minExpressionLaneHeight, maxHeight, startHeight + (pressY - (int) press.y));
+    if (height == panel.height)
+        return;
+    panel.height = height;
     context.state.layoutStale = true;
     context.host.repaintRoll();
 }

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/PressClick.h"
 #include "pianoroll/lanes/LaneCurveEdits.h"
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
@@ -195,13 +196,27 @@ bool LaneHandleDragGesture::step (const RollContext& context, const RollPress& p
     return true;
 }
 
-bool LaneHandleDragGesture::finish (const RollContext& context, const RollPress&)
+bool LaneHandleDragGesture::finish (const RollContext& context, const RollPress& release)
 {
     handleLanesOf (context).dragOwner = -1;
+    // Alt and a click on a handle the point already had: that handle goes.
+    bool removed = false;
+    if (auto* seq = sequence(); seq != nullptr && breakHandles && ! undecided && ! movedPastClick (context, pressAt, release))
+    {
+        auto points = lanePointsOf (context, owner, curveKind);
+        if (index >= 0 && index < (int) points.size())
+        {
+            auto& p = points[(size_t) index];
+            (isIn ? p.handleInX : p.handleOutX) = 0.0;
+            (isIn ? p.handleInY : p.handleOutY) = 0.0;
+            writeLanePoints (context, *seq, owner, curveKind, points);
+            removed = true;
+        }
+    }
     refitLaneLfos (context, owner, curveKind, false);
     if (curveKind < 0)
         context.model.syncLanes();
-    return false;
+    return removed;
 }
 
 void LaneHandleDragGesture::rolledBack (const RollContext& context)
@@ -211,12 +226,14 @@ void LaneHandleDragGesture::rolledBack (const RollContext& context)
 }
 
 //==============================================================================
-LaneSegmentBendGesture::LaneSegmentBendGesture (const RollContext& context, int ownerId, int kind, int firstIndex)
-    : EditingGesture (context), owner (ownerId), curveKind (kind), first (firstIndex)
+LaneSegmentBendGesture::LaneSegmentBendGesture (const RollContext& context, int ownerId, int kind, int firstIndex, const RollPress& press)
+    : EditingGesture (context), owner (ownerId), curveKind (kind), first (firstIndex), pressAt (press.point())
 {
     auto points = lanePointsOf (context, owner, curveKind);
     if (auto* seq = sequence(); seq != nullptr && first >= 0 && first + 1 < (int) points.size())
     {
+        firstWasBroken = points[(size_t) first].broken;
+        secondWasBroken = points[(size_t) first + 1].broken;
         points[(size_t) first].broken = points[(size_t) first + 1].broken = true;
         writeLanePoints (context, *seq, owner, curveKind, points);
         publishNow (context);
@@ -274,14 +291,30 @@ bool LaneSegmentBendGesture::step (const RollContext& context, const RollPress& 
     return true;
 }
 
-bool LaneSegmentBendGesture::finish (const RollContext& context, const RollPress&)
+bool LaneSegmentBendGesture::finish (const RollContext& context, const RollPress& release)
 {
     handleLanesOf (context).dragOwner = -1;
     handleLanesOf (context).dragIsBend = false;
+    // A click straightens the segment: the facing handles of its two points go.
+    bool straightened = false;
+    if (auto* seq = sequence(); seq != nullptr && ! movedPastClick (context, pressAt, release))
+    {
+        auto points = lanePointsOf (context, owner, curveKind);
+        if (first >= 0 && first + 1 < (int) points.size())
+        {
+            auto& a = points[(size_t) first];
+            auto& b = points[(size_t) first + 1];
+            a.handleOutX = a.handleOutY = b.handleInX = b.handleInY = 0.0;
+            a.broken = firstWasBroken;
+            b.broken = secondWasBroken;
+            writeLanePoints (context, *seq, owner, curveKind, points);
+            straightened = true;
+        }
+    }
     refitLaneLfos (context, owner, curveKind, false);
     if (curveKind < 0)
         context.model.syncLanes();
-    return false;
+    return straightened;
 }
 
 void LaneSegmentBendGesture::rolledBack (const RollContext& context)

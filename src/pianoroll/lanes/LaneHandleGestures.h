@@ -36,7 +36,8 @@ std::optional<std::pair<int, bool>> laneHandleAt (const RollContext& context, in
 
 /** Drags one bezier handle of a lane point (or pulls new ones out of a point without any, the
     side decided once the pointer is 8 px away). Joined handles mirror each other; Alt at the press
-    breaks them; Shift locks the drag to its main axis; heights stay inside 0..1. One undo step. */
+    breaks them; Shift locks the drag to its main axis; heights stay inside 0..1. Alt and a click
+    (no drag) on an existing handle takes that handle away. One undo step. */
 class LaneHandleDragGesture final : public EditingGesture
 {
 public:
@@ -55,11 +56,12 @@ private:
 };
 
 /** Bends the segment from point `first` to the next by aiming their facing handles at the
-    pointer; both points become broken at the press. One undo step. */
+    pointer; both points become broken at the press. A click (no drag) straightens the segment
+    instead: its facing handles go. One undo step. */
 class LaneSegmentBendGesture final : public EditingGesture
 {
 public:
-    LaneSegmentBendGesture (const RollContext& context, int owner, int curveKind, int first);
+    LaneSegmentBendGesture (const RollContext& context, int owner, int curveKind, int first, const RollPress& press);
     const RollGestureKind& kind() const noexcept override { return laneSegmentBendKind; }
 
 private:
@@ -68,6 +70,9 @@ private:
     void rolledBack (const RollContext& context) override;
 
     int owner, curveKind, first;
+    juce::Point<float> pressAt;
+    /** The two points' broken flags before the press made them independent. */
+    bool firstWasBroken = false, secondWasBroken = false;
 };
 
 /** Writes the owner's points (a note curve or a CC lane) and refreshes the roll's copy. */

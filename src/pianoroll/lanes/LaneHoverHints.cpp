@@ -126,6 +126,31 @@ int noteLaneHoverAt (const RollContext& context, const model::NoteData& note, in
     return 0;
 }
 
+int noteLaneHoverOverNotes (const RollContext& context, int kind, juce::Point<float> pointer, int* noteId)
+{
+    const auto hit = [noteId] (const model::NoteData& note, int what) {
+        if (noteId != nullptr)
+            *noteId = note.id;
+        return what;
+    };
+    const auto& notes = context.model.notes();
+    const int primary = context.state.selection.primaryId;
+    if (const auto* note = primary >= 0 ? notes.findById (primary) : nullptr)
+        if (const int what = noteLaneHoverAt (context, *note, kind, pointer); what != 0)
+            return hit (*note, what);
+    // Only the notes whose span comes within a point's reach of the pointer can be hit.
+    const auto geo = context.surface.geometry();
+    auto& index = context.registries.folderStates.get<LanesState>().hoverIndex;
+    index.refresh (notes, context.model.copiedVersion());
+    std::vector<const model::NoteData*> near;
+    index.query (notes, geo.xToBeat (pointer.x - 10.0f), geo.xToBeat (pointer.x + 10.0f), near);
+    for (const auto* note : near)
+        if (note->id != primary)
+            if (const int what = noteLaneHoverAt (context, *note, kind, pointer); what != 0)
+                return hit (*note, what);
+    return 0;
+}
+
 juce::String noteLaneHoverText (int what)
 {
     if (what == 1)

@@ -19,6 +19,10 @@ juce::String expressionPanelHint (const RollContext& context, juce::Point<float>
     0 nothing, 1 a point (strictly within 10 px), 2 the curve between points (within 12 px). A
     note at most 1 px wide offers neither. */
 int noteLaneHoverAt (const RollContext& context, const model::NoteData& note, int kind, juce::Point<float> pointer);
+/** The same over every note's curve: the primary note first (its points win), then every other
+    note of the roll in its order; what the first hit is over (0 none), and its note in `noteId`
+    when given. */
+int noteLaneHoverOverNotes (const RollContext& context, int kind, juce::Point<float> pointer, int* noteId = nullptr);
 /** The text for a hovered point (1) or segment (2). */
 juce::String noteLaneHoverText (int what);
 } // namespace glimmerkey::pianoroll

@@ -225,6 +225,18 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
         return true;
     }
     int noteId = -1, index = -1;
+    // A point or the curve of a note that is not selected (the lane's hover offers its edits too):
+    // the press takes that note first.
+    if (! nearestNotePoint (context, kind, press.point(), noteId, index))
+    {
+        int hovered = -1;
+        if (noteLaneHoverOverNotes (context, kind, press.point(), &hovered) != 0 && hovered >= 0
+            && ! context.state.selection.isSelected (hovered))
+        {
+            context.state.selection.selectOnly (hovered);
+            lanes.exprSelection.clear();
+        }
+    }
     if (nearestNotePoint (context, kind, press.point(), noteId, index))
     {
         // Right press or double click on a point after the first deletes it while 3 or more remain;
@@ -272,7 +284,7 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     if (press.mods.isAltDown() && ! right)
         if (const int first = noteSegmentAt (context, kind, press.point()); first >= 0)
         {
-            context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, context.state.selection.primaryId, kind, first));
+            context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, context.state.selection.primaryId, kind, first, press));
             return true;
         }
     if (right)
@@ -432,7 +444,7 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
             if (points[i].time <= beat && beat <= points[i + 1].time
                 && std::abs (expressionValueToY (lane->valueAt (beat), area) - press.y) <= 12.0f)
             {
-                context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, laneId, -1, (int) i));
+                context.gestures.begin (context, std::make_unique<LaneSegmentBendGesture> (context, laneId, -1, (int) i, press));
                 context.host.repaintRoll();
                 return true;
             }
@@ -656,26 +668,13 @@ bool hoverExpressionPanel (const RollContext& context, const RollPress& move)
         if (const auto hint = expressionPanelHint (context, move.point()); hint.isNotEmpty())
             context.state.hover.hoverHelp = hint;
     // Over a note curve's point or segment the lane says how to edit it: the primary note first,
-    // so its points win over another selected note's.
+    // so its points win over another note's, then every other note.
     if (over && shownTab (context) >= 1 && shownTab (context) <= 3 && geo.expressionLaneArea().toFloat().contains (move.point()))
-    {
-        const int kind = shownTab (context) - 1;
-        const auto& selection = context.state.selection;
-        std::vector<int> order;
-        if (selection.primaryId >= 0)
-            order.push_back (selection.primaryId);
-        for (const int id : selection.notes)
-            if (id != selection.primaryId)
-                order.push_back (id);
-        for (const int id : order)
-            if (const auto* note = context.model.notes().findById (id))
-                if (const int what = noteLaneHoverAt (context, *note, kind, move.point()); what != 0)
-                {
-                    context.state.hover.hoverHelp = noteLaneHoverText (what);
-                    context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
-                    break;
-                }
-    }
+        if (const int what = noteLaneHoverOverNotes (context, shownTab (context) - 1, move.point()); what != 0)
+        {
+            context.state.hover.hoverHelp = noteLaneHoverText (what);
+            context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+        }
     if (stem != lanes.hoveredVelocityStem || exprNote != lanes.hoveredExprNote || exprIndex != lanes.hoveredExprIndex
         || ccLane != lanes.hoveredCcLane || ccIndex != lanes.hoveredCcIndex || over)
         context.host.repaintRoll();

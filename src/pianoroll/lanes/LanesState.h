@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CurvePoints.h"
+#include "pianoroll/core/NoteTimeIndex.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -54,6 +55,8 @@ struct LaneMarquee
     arms, the tab strip's scroll, the point selections and what the hover and drags show. */
 struct LanesState
 {
+    /** The notes by time, for the lane hover's search of the notes under the pointer. */
+    NoteTimeIndex hoverIndex;
     int velocityLaneMode = 0; ///< 0 strike (note-on), 1 release (note-off)
     bool expressionSnap = false;
     bool ccLockToNotes = false;

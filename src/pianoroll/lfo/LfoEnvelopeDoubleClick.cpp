@@ -14,6 +14,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollPress.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/lfo/OpenLfoGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +28,20 @@ bool addDepthPoint (const RollContext& context, const RollPress& press)
     auto* sequence = context.model.model();
     if (press.mods.isAltDown() || ! active.isSet() || sequence == nullptr)
         return false;
+    // The double-click's own first click opened the LFO: the double-click is the LFO's (its
+    // window), not a point for an envelope that was not yet being edited.
+    const auto openedAt = context.state.lfo.openedAtPress;
+    if (openedAt != 0 && context.state.gesture.pressCount - openedAt <= 1)
+        return false;
     const auto geometry = context.surface.geometry();
     const auto& notes = context.model.notes();
     if (! hits::lfoBoxContains (geometry, notes, { active.noteId, active.index }, press.x, press.y))
         return false;
+    // Its label's double-click opens the LFO's window instead.
+    for (const auto& t : context.surface.layout().targets)
+        if (t.noteId == active.noteId && t.index == active.index && juce::String (t.id) == "lfoSpeedHandle"
+            && lfoInPlace::onLabel (t.bounds, press.point()))
+            return false;
     const auto* note = notes.findById (active.noteId);
     if (note == nullptr || active.index >= (int) note->pitchLfos.size())
         return false;

@@ -6,6 +6,7 @@
 #include "pianoroll/core/LfoDefaults.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -19,7 +20,8 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-constexpr double tinyDepth = 0.1;
+constexpr double tinyDepth = 0.05;
+constexpr float cancelReachPx = 6.0f;
 constexpr float scaleThresholdPx = 5.0f;
 constexpr float pixelsPerCycle = 24.0f;
 
@@ -105,22 +107,30 @@ bool LfoDrawGesture::step (const RollContext& context, const RollPress& press)
     return true;
 }
 
-bool LfoDrawGesture::finish (const RollContext& context, const RollPress&)
+bool LfoDrawGesture::finish (const RollContext& context, const RollPress& release)
 {
     context.state.lfo.dragged.clear();
     context.state.lfo.draggedNoteId = -1;
     auto* seq = sequence();
     if (seq == nullptr)
         return false;
-    if (depth < tinyDepth || lfoIndex < 0)
+    // Let go near where it started (6 px at the UI scale), or barely pulled: nothing was asked for.
+    const bool backAtPress = std::abs (release.y - downY) <= cancelReachPx * context.surface.geometry().uiScale();
+    const auto drawn = seq->findNote (noteId);
+    const double drawnDepth = drawn && lfoIndex >= 0 && lfoIndex < (int) drawn->pitchLfos.size() ? drawn->pitchLfos[(size_t) lfoIndex].depth : 0.0;
+    if (backAtPress || drawnDepth < tinyDepth || lfoIndex < 0)
     {
         // Released tiny: the press made nothing the user asked for, so it leaves no undo step.
         if (auto transaction = takeTransaction())
             transaction->cancel();
         return false;
     }
-    if (const auto note = seq->findNote (noteId); note && lfoIndex < (int) note->pitchLfos.size())
-        LfoDefaults::instance().remember (note->pitchLfos[(size_t) lfoIndex], note->lengthBeats);
+    if (drawn)
+        LfoDefaults::instance().remember (drawn->pitchLfos[(size_t) lfoIndex], drawn->lengthBeats);
+    // The new LFO is the one edited on its note now.
+    context.state.lfo.envelopeEdit = { noteId, lfoIndex };
+    context.state.lfo.openedAtPress = context.state.gesture.pressCount;
+    context.host.repaintRoll();
     return false;
 }
 
@@ -203,7 +213,18 @@ bool LfoScaleGesture::finish (const RollContext& context, const RollPress&)
     context.state.lfo.draggedNoteId = -1;
     if (auto* seq = sequence())
         if (const auto note = seq->findNote (noteId); note && lfoIndex >= 0 && lfoIndex < (int) note->pitchLfos.size())
+        {
             LfoDefaults::instance().remember (note->pitchLfos[(size_t) lfoIndex], note->lengthBeats);
+            // A press on an LFO's label (a tap or a drag of its cycles) opens it for editing on its
+            // note. A depth drag leaves it as it was: the double-click on its line that opens its
+            // window starts with such a press.
+            if (mode != Mode::cycles)
+                return false;
+            if (! context.state.lfo.envelopeEdit.is (noteId, lfoIndex))
+                context.state.lfo.openedAtPress = context.state.gesture.pressCount;
+            context.state.lfo.envelopeEdit = { noteId, lfoIndex };
+            context.host.repaintRoll();
+        }
     return false;
 }
 

@@ -16,7 +16,8 @@ inline constexpr RollGestureKind lfoScaleKind { "lfoScale", false, true, true };
 double snapNearInteger (double value) noexcept;
 
 /** The drag that follows a press on an add-LFO tab: the height the pointer travels is the new
-    LFO's depth. Released below a tenth of a semitone, the LFO and everything the press did go. */
+    LFO's depth. Released within 6 px (at the UI scale) of the press height or below 0.05 semitone,
+    the LFO and everything the press did go; kept, it becomes the LFO edited on its note. */
 class LfoDrawGesture final : public EditingGesture
 {
 public:

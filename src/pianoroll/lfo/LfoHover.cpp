@@ -87,7 +87,7 @@ bool hoverOpenControls (const RollContext& context, juce::Point<float> at, const
     for (const auto* id : { "lfoTickStart", "lfoTickEnd" })
         if (const auto r = o.target (layout, id); ! r.isEmpty() && r.expanded (3.0f).contains (at))
             return tell (context, Cursor::LeftRightResizeCursor, "LFO bound  |  Drag: move start/end point in time");
-    if (const auto r = o.target (layout, "lfoSpeedHandle"); ! r.isEmpty() && r.contains (at))
+    if (lfoInPlace::onLabel (o.target (layout, "lfoSpeedHandle"), at))
         return tell (context, Cursor::LeftRightResizeCursor, "LFO Speed  |  Drag: cycles (Alt = free)  -  Dbl-click: window");
     return false;
 }
@@ -112,7 +112,7 @@ bool hoverSpeedPanel (const RollContext& context, juce::Point<float> at, const l
 int speedHandleNoteAt (const RollContext& context, juce::Point<float> at)
 {
     for (const auto& t : context.surface.layout().targets)
-        if (juce::String (t.id) == "lfoSpeedHandle" && t.bounds.contains (at))
+        if (juce::String (t.id) == "lfoSpeedHandle" && lfoInPlace::onLabel (t.bounds, at))
             return t.noteId;
     return -1;
 }

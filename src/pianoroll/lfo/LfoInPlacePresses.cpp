@@ -318,7 +318,7 @@ bool pressLfoInPlace (const RollContext& context, const RollPress& press)
     const auto& m = press.mods;
     const bool plainLeft = ! m.isRightButtonDown() && ! m.isMiddleButtonDown();
     const auto& layout = context.surface.layout();
-    if (plainLeft && o.target (layout, "lfoSpeedHandle").expanded (3.0f).contains (press.point()))
+    if (plainLeft && lfoInPlace::onLabel (o.target (layout, "lfoSpeedHandle"), press.point()))
     {
         context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, o.noteId, o.index,
                                                                            LfoScaleGesture::Mode::cycles, press));
@@ -359,6 +359,14 @@ bool pressLfoInPlace (const RollContext& context, const RollPress& press)
         && (line || hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y) == hits::NotePart { o.noteId, o.index })
         && addDepthPoint (context, press, o))
         return true;
+    // A plain press in the LFO's body drags its depth, as on the line.
+    if (plainLeft && ! m.isAltDown() && press.clicks < 2
+        && hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y) == hits::NotePart { o.noteId, o.index })
+    {
+        context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, o.noteId, o.index, LfoScaleGesture::Mode::depth, press));
+        context.host.repaintRoll();
+        return true;
+    }
     return closeOrSwallow (context, press, o);
 }
 } // namespace glimmerkey::pianoroll

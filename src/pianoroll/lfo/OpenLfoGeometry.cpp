@@ -69,4 +69,12 @@ bool onDepthLine (const RollContext& context, juce::Point<float> at, const OpenL
     const float x = juce::jlimit (o.place->x0, o.place->x1, at.x);
     return std::abs (at.y - lfoLineYAt (line, o.place->x0, o.place->x1, x)) <= depthLineReach;
 }
+
+bool onLabel (juce::Rectangle<float> label, juce::Point<float> at) noexcept
+{
+    if (label.isEmpty())
+        return false;
+    return label.expanded (3.0f).contains (at)
+           || (std::abs (at.x - label.getCentreX()) <= 7.0f && at.y >= label.getY() - 5.0f && at.y <= label.getBottom() + 5.0f);
+}
 } // namespace glimmerkey::pianoroll::lfoInPlace

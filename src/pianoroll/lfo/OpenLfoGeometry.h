@@ -38,6 +38,11 @@ struct OpenLfo
 /** The open LFO; `lfo` is null when none is open or it is gone. */
 OpenLfo openLfoOf (const RollContext& context);
 
+/** Whether `at` is on an LFO's label (its speed handle, laid out as `label`): inside the label
+    grown by 3 px, or within 7 px of its middle across and 5 px above its top to 5 px below its
+    bottom. */
+bool onLabel (juce::Rectangle<float> label, juce::Point<float> at) noexcept;
+
 /** The pointer lies along the open LFO's envelope line (within 7 px, 4 px past its ends). */
 bool onDepthLine (const RollContext& context, juce::Point<float> at, const OpenLfo& o);
 } // namespace lfoInPlace

@@ -15,8 +15,6 @@ namespace glimmerkey::pianoroll::lfoDialogDoubleClick
 {
 namespace
 {
-constexpr float labelReach = 3.0f;
-
 /** The LFO's span of segments holds a selected segment of its note. */
 bool holdsSelectedSegment (const RollContext& context, const model::NoteData& note, const model::PitchLfo& lfo)
 {
@@ -67,7 +65,7 @@ LfoRef labelAt (const RollContext& context, juce::Point<float> at)
     const auto& open = context.state.lfo.envelopeEdit;
     LfoRef found;
     for (const auto& t : context.surface.layout().targets)
-        if (juce::String (t.id) == "lfoSpeedHandle" && t.bounds.expanded (labelReach).contains (at))
+        if (juce::String (t.id) == "lfoSpeedHandle" && lfoInPlace::onLabel (t.bounds, at))
         {
             if (open.is (t.noteId, t.index))
                 return { t.noteId, t.index };

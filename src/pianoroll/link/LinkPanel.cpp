@@ -149,7 +149,13 @@ bool pressLinkPanel (const RollContext& context, const RollPress& press)
     const auto l = layoutOf (context, list);
     const auto at = press.point();
     if (! l.panel.contains (at))
-        return false;
+    {
+        // A press beside the panel closes it (and does nothing else).
+        context.state.panels.linkPanelOpen = false;
+        context.state.layoutStale = true;
+        context.host.repaintRoll();
+        return true;
+    }
     auto& st = stateOf (context);
     const auto others = othersIn (list);
 

@@ -10,6 +10,7 @@
 #include "pianoroll/notes/SelectionBoxes.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace glimmerkey::pianoroll
 {
@@ -48,6 +49,20 @@ bool stretchBand (const RollContext& context, double startBeat, double startRow,
     return true;
 }
 
+void finishPointBand (const RollContext& context, bool announce)
+{
+    auto& selection = context.state.selection;
+    const auto count = selection.points.size();
+    if (announce && count > 0)
+        context.showToast (juce::String ((int) count) + (count == 1 ? " point selected" : " points selected"), 4000);
+    if (count == 2)
+    {
+        const auto first = *selection.points.begin(), second = *std::next (selection.points.begin());
+        if (first.first == second.first && second.second == first.second + 1)
+            selection.segments.insert (first.first, first.second);
+    }
+}
+
 void BoxSelectGesture::select (const RollContext& context, const RollPress& press)
 {
     if (! stretchBand (context, startBeat, startRow, press))
@@ -83,6 +98,8 @@ void BoxSelectGesture::end (const RollContext& context, const RollPress& press)
     additive = additive || press.mods.isShiftDown();
     select (context, press);
     state.overlays.band.active = false;
+    if (pointsMode)
+        finishPointBand (context, false);
     if (! pointsMode && state.tool.tool == toolPencil && ! state.selection.notes.empty())
     {
         state.selection.wholeNoteSelection = true;

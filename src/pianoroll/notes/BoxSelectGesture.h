@@ -13,6 +13,11 @@ inline constexpr RollGestureKind boxSelectKind { "boxSelect", false, false, fals
     view scrolls) to the pointer; false, and the band untouched, for a pointer that is not finite. */
 bool stretchBand (const RollContext& context, double startBeat, double startRow, const RollPress& pointer);
 
+/** The end of a band that selected pitch points: with `announce` (a band asked for by its
+    modifier) a toast counts them ("3 points selected"); when it caught exactly two neighbouring
+    points of one note, the segment between them is selected too. */
+void finishPointBand (const RollContext& context, bool announce);
+
 /** A rubber band from the press point to the pointer: the notes it catches become the selection
     (Shift adds them to it). The press corner stays on its beat and row while the view scrolls
     at the edges; the release puts the view back where the band began. Selects only: no undo

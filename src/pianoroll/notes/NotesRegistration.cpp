@@ -16,6 +16,7 @@
 #include "pianoroll/notes/SelectionMoveGesture.h"
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/notes/SelectionBoxPainting.h"
+#include "pianoroll/notes/SelectionButtons.h"
 #include "pianoroll/notes/SelectionStretchGesture.h"
 #include "pianoroll/notes/WarpHint.h"
 
@@ -36,6 +37,8 @@ void registerNotes (RollRegistries& r)
     r.presses.bind ("pointBoxHandles", pressPointBoxHandle);
     r.presses.bind ("warpHint", warpHint::press);
     r.hover.bindMove ("warpHint", warpHint::hover);
+    r.presses.bind ("selectionButtons", selectionButtons::press);
+    r.hover.bindMove ("selectionButtons", selectionButtons::hover);
     r.hover.bindMove ("selectionBoxes", selectionBoxHover::hover);
     r.presses.bind ("highlight", pressHighlightTool);
     r.presses.bind ("pencilNote", pressPencilOnNote);

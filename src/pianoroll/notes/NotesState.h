@@ -20,6 +20,8 @@ struct NotesState
 {
     /** The length in beats a new note gets: the length of the last note pressed or resized. */
     double lastNoteLength = 1.0;
+    /** The selection's button under the pointer: 0 LFO, 1 Chop, -1 none. */
+    int selectionButtonHovered = -1;
     /** The last press hit a note that was neither selected nor primary: the double-click that
         follows it only selected the note and adds no pitch point. */
     bool pressSelectedNewNote = false;

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/notes/SelectionBoxes.h"
+#include "pianoroll/notes/SelectionButtons.h"
 #include "pianoroll/notes/WarpHint.h"
 #include "pianoroll/core/RollPaintContext.h"
 
@@ -95,7 +96,14 @@ juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
     boxHandles (c.g, box, grid, 8.0f, juce::Colour (0xFFFBBF24));
     const auto hint = warpHint::place (c.geometry, state, c.preferences, box);
     warpHint::draw (c, hint);
-    return box.expanded (6.0f).getIntersection (grid.expanded (4.0f)).getUnion (hint.pill).getSmallestIntegerContainer();
+    const auto buttons = selectionButtons::place (c.geometry, box, hint.pill);
+    selectionButtons::draw (c, buttons);
+    return box.expanded (6.0f)
+        .getIntersection (grid.expanded (4.0f))
+        .getUnion (hint.pill)
+        .getUnion (buttons.lfo)
+        .getUnion (buttons.chop)
+        .getSmallestIntegerContainer();
 }
 
 juce::Rectangle<int> drawPointSelectionBoundingBox (const RollPaintContext& c)

@@ -1,10 +1,9 @@
 #include "pianoroll/paint/LoopMarkerPaint.h"
 
-#include "pianoroll/LoopMarkers.h"
+#include "pianoroll/core/LoopFlags.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -25,16 +24,6 @@ void drawLoopLine (juce::Graphics& g, float x, float top, float bottom, juce::Co
     g.fillRect (juce::Rectangle<float> ((float) (int) x, top, 1.0f, bottom - top));
 }
 
-bool rulerRangeCanLoop (const RollState& state)
-{
-    const auto& time = state.time;
-    LoopMarkers loop;
-    loop.startBeat = time.loopStart;
-    loop.endBeat = time.loopEnd;
-    loop.markersSet = time.loopEndManual;
-    loop.off = time.loopMarkersGhosted;
-    return loop.rulerRangeCanLoop (state.marks.selectionActive, state.marks.selectionStart, state.marks.selectionEnd);
-}
 } // namespace
 
 void drawLoopFlag (juce::Graphics& g, float x, float top, bool pointsRight, float opacity, bool highlighted,
@@ -74,7 +63,7 @@ juce::Rectangle<int> drawLoopMarker (const RollPaintContext& c)
     const bool looping = ! time.loopMarkersGhosted;
     const bool markersSet = time.loopEndManual;
 
-    const double e = timeline::loopEndOrLastBarEnd (time, c.notes);
+    const double e = loopflags::markerEnd (time, c.notes);
     const float u = geo.beatToX (e);
 
     if (looping)
@@ -104,7 +93,7 @@ juce::Rectangle<int> drawLoopMarker (const RollPaintContext& c)
 
     if (! markersSet && ! looping)
     {
-        const float xh = geo.beatToX (time.loopStart) + 16.0f;
+        const float xh = geo.beatToX (time.loopStart) + loopflags::makeLoopFlagOffset;
         if (xh >= gridLeft && xh <= W)
         {
             const float h = time.loopFlagsHovered ? 1.0f : 0.62f;
@@ -141,7 +130,7 @@ juce::Rectangle<int> drawLoopMarker (const RollPaintContext& c)
         }
     }
 
-    if (rulerRangeCanLoop (c.state))
+    if (loopflags::rulerRangeCanLoop (c.state))
     {
         const auto& marks = c.state.marks;
         const float xa = geo.beatToX (marks.selectionStart), xb = geo.beatToX (marks.selectionEnd);

@@ -84,4 +84,36 @@ float textWidth (const juce::Font& font, const juce::String& text)
 {
     return font.getStringWidthFloat (text);
 }
+
+void drawSpeakerGlyph (juce::Graphics& g, juce::Rectangle<float> button, bool on, juce::Colour accent)
+{
+    const float u = button.getHeight() / 18.0f;
+    const float bx = button.getRight() - 18.0f * u, by = button.getY();
+    const auto colour = on ? accent : juce::Colour (0xff64748b);
+    juce::Path body;
+    body.startNewSubPath (bx + 3 * u, by + 7 * u);
+    body.lineTo (bx + 6 * u, by + 7 * u);
+    body.lineTo (bx + 10 * u, by + 3.5f * u);
+    body.lineTo (bx + 10 * u, by + 14.5f * u);
+    body.lineTo (bx + 6 * u, by + 11 * u);
+    body.lineTo (bx + 3 * u, by + 11 * u);
+    body.closeSubPath();
+    g.setColour (colour);
+    g.fillPath (body);
+    juce::Path marks;
+    if (on)
+    {
+        for (float radius : { 3.0f, 6.0f })
+            marks.addCentredArc (bx + 10.5f * u, by + 9 * u, radius * u, radius * u, 0.0f, 0.22f * juce::MathConstants<float>::pi,
+                                 0.78f * juce::MathConstants<float>::pi, true);
+    }
+    else
+    {
+        marks.startNewSubPath (bx + 12.5f * u, by + 6.5f * u);
+        marks.lineTo (bx + 16.5f * u, by + 11.5f * u);
+        marks.startNewSubPath (bx + 16.5f * u, by + 6.5f * u);
+        marks.lineTo (bx + 12.5f * u, by + 11.5f * u);
+    }
+    g.strokePath (marks, juce::PathStrokeType (1.4f * u, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
 } // namespace glimmerkey::pianoroll

@@ -36,4 +36,7 @@ void drawTextIn (juce::Graphics& g, const juce::String& text, juce::Rectangle<fl
 
 /** Width of a text in a font (the JUCE 7 measure). */
 float textWidth (const juce::Font& font, const juce::String& text);
+/** A speaker glyph in the 18-unit square at the right end of `button` (its height is 18 units):
+    with two sound waves in the accent while `on`, crossed out in slate while off. */
+void drawSpeakerGlyph (juce::Graphics& g, juce::Rectangle<float> button, bool on, juce::Colour accent);
 } // namespace glimmerkey::pianoroll

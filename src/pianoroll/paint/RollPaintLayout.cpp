@@ -21,6 +21,10 @@ void registerRollPaintLayout (RollLayoutSteps& steps)
         if (! button.isEmpty())
             layout.addTarget ("timeSelectionClose", button);
     });
+    steps.add ("rulerSound", [] (const RollLayoutContext& c, RollLayout& layout) {
+        if (const auto chip = rulerSoundChip (c.state, c.geometry); ! chip.isEmpty())
+            layout.addTarget ("rulerSound", chip);
+    });
     steps.add ("modePills", [] (const RollLayoutContext& c, RollLayout& layout) {
         if (c.preferences != nullptr)
             layoutModePillTargets (c.state, c.geometry, *c.preferences, layout);

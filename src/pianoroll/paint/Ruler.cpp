@@ -36,6 +36,24 @@ int beatInBar (double g, double barBeats, double unit, int numerator, double* ba
         return 1;
     return juce::jmin (numerator, (int) c + 1);
 }
+
+void drawRulerSoundChip (const RollPaintContext& c)
+{
+    const auto chip = c.layout.boundsOf ("rulerSound");
+    if (chip.isEmpty())
+        return;
+    auto& g = c.g;
+    const float s = c.geometry.uiScale();
+    const bool on = c.preferences.rulerSound;
+    const bool hovered = c.state.hover.mouseInside && chip.contains (c.state.hover.mouse);
+    const auto accent = c.themes.accent();
+    g.setColour (juce::Colour (hovered ? 0xff161d2a : 0xff0d1117));
+    g.fillRoundedRectangle (chip, 3.0f * s);
+    g.setColour (on ? accent.withAlpha (hovered ? 0.85f : 0.5f) : juce::Colour (hovered ? 0xff475569 : 0xff2a3442));
+    g.drawRoundedRectangle (chip.reduced (0.5f), 3.0f * s, 1.0f);
+    const float glyph = chip.getHeight() - 2.0f * s;
+    drawSpeakerGlyph (g, juce::Rectangle<float> (glyph, glyph).withCentre (chip.getCentre()), on, accent);
+}
 } // namespace
 
 juce::String beatLabel (double beat, int numerator, int denominator, double firstBar)
@@ -69,7 +87,10 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
     }
     const juce::Rectangle<int> drew (0, (int) (Hh - Hr), (int) W, (int) Hr);
     if (! geo.hasGrid())
+    {
+        drawRulerSoundChip (c);
         return drew;
+    }
 
     const int n = juce::jlimit (1, 64, state.time.numerator);
     const double M = state.time.beatsPerBar();
@@ -158,6 +179,7 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
                                  juce::Justification::centred, false });
         ticks.push_back ({ x, Hh - 7.0f * s, Hh, barColour });
     }
+    drawRulerSoundChip (c);
     return drew;
 }
 
@@ -174,6 +196,16 @@ juce::Rectangle<float> timeSelectionCloseButton (const RollState& state, const R
     if (! (xe > xs) || xe - xs <= 2.5f * b || b <= 0.0f)
         return {};
     return { xe - b - 2.0f, Hh - Hr + 2.0f, b, b };
+}
+
+juce::Rectangle<float> rulerSoundChip (const RollState& state, const RollGeometry& geo)
+{
+    const float s = geo.uiScale(), K = (float) geo.keyboardWidth(), Hh = (float) geo.headerHeight();
+    const float Hr = (float) state.header.rulerHeight;
+    const float h = juce::jmin (18.0f * s, Hr - 6.0f), w = h + 8.0f * s;
+    if (h < 8.0f || K < w + 8.0f * s)
+        return {};
+    return { K - 5.0f * s - w, Hh - Hr + (Hr - h) * 0.5f, w, h };
 }
 
 juce::Rectangle<int> drawTimelineBar (const RollPaintContext& c, RollPaintMemory& memory)

@@ -19,6 +19,11 @@ juce::Rectangle<int> drawTimelineBar (const RollPaintContext& context, RollPaint
 /** The close button of a time selection as the ruler draws it; empty without one (too narrow). */
 juce::Rectangle<float> timeSelectionCloseButton (const RollState& state, const RollGeometry& geometry);
 
+/** The ruler-sound chip in the ruler band over the keys (the corner left of the grid), where a
+    click switches on or off whether the ruler plays what lies under it; empty when the keys leave
+    it no room. */
+juce::Rectangle<float> rulerSoundChip (const RollState& state, const RollGeometry& geometry);
+
 /** The label of a counted beat: bar and beat in the bar, both from 1 ("3.2"), counted from the
     first bar number. */
 juce::String beatLabel (double beat, int numerator, int denominator, double firstBar);

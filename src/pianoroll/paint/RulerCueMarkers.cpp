@@ -1,8 +1,8 @@
 #include "pianoroll/paint/RulerCueMarkers.h"
 
+#include "pianoroll/core/LoopFlags.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/PlaybackCursor.h"
@@ -42,7 +42,7 @@ void drawSelectedCue (const RollPaintContext& c, const RulerBand& b, const proce
     auto& g = c.g;
     const auto& geo = c.geometry;
     const auto colour = cueColour (cue.colorIndex);
-    const double end = cue.endBeat > 0.0 ? cue.endBeat : timeline::loopOrSongEndBeat (c.state.time, c.notes);
+    const double end = cue.endBeat > 0.0 ? cue.endBeat : loopflags::markerEnd (c.state.time, c.notes);
     const float xs = juce::jmax (b.K, geo.beatToX (cue.beat));
     const float xe = juce::jmin (b.W, geo.beatToX (end));
     if (xe > xs)

@@ -85,8 +85,12 @@ bool pressSideButton (const RollContext& context, const RollPress& press)
     return false;
 }
 
-/** AUTO (0) or TRIGGER (1): the roll's mode, the processor's mode and trigger switch, and the
-    output back on. Without a processor only the roll's mode changes. */
+void showSnappingMenu (const RollContext& context, juce::Rectangle<float> pill)
+{
+    showSnappingMenuAt (context, pill.getBottomLeft());
+}
+} // namespace
+
 void choosePlaybackMode (const RollContext& context, int mode)
 {
     context.state.tool.playbackMode = mode;
@@ -99,12 +103,6 @@ void choosePlaybackMode (const RollContext& context, int mode)
     }
     context.host.repaintRoll();
 }
-
-void showSnappingMenu (const RollContext& context, juce::Rectangle<float> pill)
-{
-    showSnappingMenuAt (context, pill.getBottomLeft());
-}
-} // namespace
 
 void showSnappingMenuAt (const RollContext& context, juce::Point<float> at)
 {

@@ -15,6 +15,10 @@ struct RollGridState;
     the header bar outside the tool strip ends here, so the ruler and the grid never see it. */
 bool pressHeaderControls (const RollContext& context, const RollPress& press);
 
+/** AUTO (0) or TRIGGER (1): the roll's mode, the processor's mode and trigger switch, and the
+    output back on. Without a processor only the roll's mode changes. */
+void choosePlaybackMode (const RollContext& context, int mode);
+
 /** The snapping pill's menu: 1 toggles time snapping, 2 pitch snapping; each says its state. */
 juce::PopupMenu snappingMenu (const RollGridState& grid);
 

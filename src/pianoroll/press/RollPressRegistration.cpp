@@ -6,6 +6,7 @@
 #include "pianoroll/press/ModePillPresses.h"
 #include "pianoroll/press/NavigationInput.h"
 #include "pianoroll/press/PaintProbePress.h"
+#include "pianoroll/press/PlaybackModeBox.h"
 #include "pianoroll/press/PressedNoteBookkeeping.h"
 #include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/press/RulerAndKeysPress.h"
@@ -30,6 +31,7 @@ void registerPress (RollRegistries& r)
     r.hover.bindMove ("navigator", navigationInput::hover);
     presses.bind ("entryChecks", refusePressOutsidePlayableArea);
     presses.bind ("pressedNote", rememberPrimaryNoteLength);
+    playbackModeBox::registerPlaybackModeBox (r);
 
     // The menu a right press on a selection of several notes opens; its sections are filled by
     // the folders that run their commands.

@@ -7,9 +7,11 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/PitchLabelWidth.h"
 #include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/gestures/AuditionBend.h"
 #include "pianoroll/gestures/KeyAuditionGesture.h"
 #include "pianoroll/gestures/KeyWidthGesture.h"
+#include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/press/RulerPress.h"
 #include "prefs/Preferences.h"
@@ -33,6 +35,21 @@ bool pressKeyGrip (const RollContext& context, const RollPress& press)
         return true;
     }
     context.gestures.begin (context, std::make_unique<KeyWidthGesture> (context.state.header.keyboardWidth));
+    return true;
+}
+
+/** The ruler-sound chip: the ruler plays what lies under it, or stops doing so (and what it
+    played stops at once). */
+bool pressRulerSound (const RollContext& context, const RollPress& press)
+{
+    if (press.mods.isPopupMenu() || ! context.surface.layout().boundsOf ("rulerSound").contains (press.point()))
+        return false;
+    auto& prefs = *context.services.preferences;
+    prefs.rulerSound = ! prefs.rulerSound;
+    prefs.save();
+    if (! prefs.rulerSound)
+        previews::stopPreview (context);
+    context.host.repaintRoll();
     return true;
 }
 
@@ -72,6 +89,8 @@ bool pressRulerAndKeys (const RollContext& context, const RollPress& press)
     const auto g = context.surface.geometry();
     const auto grid = g.noteGridArea();
     const float rulerTop = grid.getY() - (float) context.state.header.rulerHeight;
+    if (pressRulerSound (context, press))
+        return true;
     if (press.y >= rulerTop && press.y < grid.getY() && press.x >= grid.getX())
         return pressRulerBand (context, press);
     if (press.y >= grid.getY() && press.x < grid.getX())

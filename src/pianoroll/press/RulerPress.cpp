@@ -61,7 +61,7 @@ bool startsTimeRange (const RollContext& context, const RollPress& press, bool n
     auto& marks = context.state.marks;
     TimeRangeGesture::Start start;
     start.anchor = snapBeatNonNegative (context, context.surface.geometry().xToBeat (press.x), press.mods.isAltDown());
-    start.pressPoint = press.point();
+    start.pressPoint = press.pointerPoint();
     start.extend = right && marks.selectionActive && marks.selectionStart < marks.selectionEnd - 1.0e-6;
     start.previousStart = marks.selectionActive ? marks.selectionStart : 0.0;
     start.previousEnd = marks.selectionActive ? marks.selectionEnd : 0.0;
@@ -113,6 +113,16 @@ bool pressCues (const RollContext& context, const RollPress& press, dialogs::Mid
     return cue != nullptr;
 }
 
+void beginFlagDrag (const RollContext& context, const RollPress& press, LoopFlagGesture::Flag flag, bool makeLoop)
+{
+    LoopFlagGesture::Start start;
+    start.flag = flag;
+    start.pressPoint = press.pointerPoint();
+    start.makeLoop = makeLoop;
+    start.offAtPress = context.state.time.loopMarkersGhosted;
+    context.gestures.begin (context, std::make_unique<LoopFlagGesture> (start));
+}
+
 bool pressLoopFlags (const RollContext& context, const RollPress& press, bool nearCue, float endX)
 {
     if (nearCue || ! press.redirectedToRuler)
@@ -121,6 +131,16 @@ bool pressLoopFlags (const RollContext& context, const RollPress& press, bool ne
     const auto g = context.surface.geometry();
     const float startX = loopflags::startFlagX (context);
     const float rulerTop = g.noteGridArea().getY() - (float) context.state.header.rulerHeight;
+    const bool flagsShown = loopflags::visible (context);
+    // Without a loop only the make-a-loop flag is drawn (16 px right of the start): a click on it
+    // makes a loop to the last bar, a drag sets the end.
+    if (! flagsShown)
+    {
+        if (! press.mods.isLeftButtonDown() || std::abs (press.x - endX) >= flagReach)
+            return false;
+        beginFlagDrag (context, press, LoopFlagGesture::Flag::end, true);
+        return true;
+    }
     if (! time.hostLoop && startX >= g.noteGridArea().getX() - 1.0f)
     {
         const bool near = time.loopStart > 0.001 ? std::abs (press.x - startX) < flagReach
@@ -130,21 +150,14 @@ bool pressLoopFlags (const RollContext& context, const RollPress& press, bool ne
             if (press.mods.isPopupMenu())
                 flipHostLoop (context);
             else
-                context.gestures.begin (context, std::make_unique<LoopFlagGesture> (LoopFlagGesture::Flag::start));
+                beginFlagDrag (context, press, LoopFlagGesture::Flag::start, false);
             context.host.repaintRoll();
             return true;
         }
     }
-    const bool flagsShown = loopflags::visible (context);
-    const bool hostOnlyFlag = time.hostLoop && ! time.loopEndManual && ! flagsShown;
-    if (hostOnlyFlag && press.mods.isLeftButtonDown() && std::abs (press.x - (startX + 16.0f)) < flagReach)
+    if (std::abs (press.x - endX) < flagReach)
     {
-        context.gestures.begin (context, std::make_unique<LoopFlagGesture> (LoopFlagGesture::Flag::end));
-        return true;
-    }
-    if (flagsShown && std::abs (press.x - endX) < flagReach)
-    {
-        context.gestures.begin (context, std::make_unique<LoopFlagGesture> (LoopFlagGesture::Flag::end));
+        beginFlagDrag (context, press, LoopFlagGesture::Flag::end, false);
         return true;
     }
     return false;
@@ -214,6 +227,7 @@ void redirectFlagPressToRuler (const RollContext& context, RollPress& press)
     const bool nearStart = loopflags::visible (context) && std::abs (press.x - loopflags::startFlagX (context)) < 13.0f;
     if (nearEnd || nearStart)
     {
+        press.pointerY = press.y;
         press.y = grid.getY() - 1.0f;
         press.redirectedToRuler = true;
     }

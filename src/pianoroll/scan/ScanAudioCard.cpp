@@ -334,6 +334,45 @@ bool press (const RollContext& context, const RollPress& p)
     return true;
 }
 
+bool hover (const RollContext& context, const RollPress& move)
+{
+    auto& card = stateOf (context);
+    if (! card.open)
+        return false;
+    using Cursor = juce::MouseCursor;
+    const auto l = layoutOf (context);
+    const auto p = move.point();
+    const auto& modal = card.file;
+    auto cursor = Cursor::NormalCursor;
+    if (! l.waveform.isEmpty() && l.waveform.contains (p) && modal.durationSeconds > 0.0)
+    {
+        const double duration = modal.durationSeconds;
+        const bool section = card.sectionOfLength == duration;
+        const double start = section ? card.sectionStart : 0.0, end = section ? card.sectionEnd : duration;
+        const float a = xOfTime (l, start, duration), b = xOfTime (l, end, duration);
+        const float grab = 9.0f * l.scale;
+        if (std::abs (p.x - a) <= grab || std::abs (p.x - b) <= grab)
+            cursor = Cursor::LeftRightResizeCursor;
+        else if (p.x > a && p.x < b)
+            cursor = Cursor::DraggingHandCursor;
+        else
+            cursor = Cursor::PointingHandCursor;
+    }
+    else
+    {
+        bool onControl = l.scan.contains (p) || l.cancel.contains (p) || l.bpmBox.contains (p) || l.addAs[0].contains (p)
+                         || l.addAs[1].contains (p) || (! l.matchHit.isEmpty() && l.matchHit.contains (p));
+        for (const auto& r : l.channels)
+            onControl = onControl || r.contains (p);
+        for (const auto& r : l.fftSegments)
+            onControl = onControl || r.contains (p);
+        if (onControl)
+            cursor = Cursor::PointingHandCursor;
+    }
+    context.host.setRollCursor (cursor);
+    return true;
+}
+
 bool doubleClick (const RollContext& context, const RollPress& p)
 {
     auto& card = stateOf (context);

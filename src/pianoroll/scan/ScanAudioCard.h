@@ -32,6 +32,10 @@ void close (const RollContext& context, bool confirm);
 
 /** A press while the card is open; every press is taken. */
 bool press (const RollContext& context, const RollPress& press);
+/** The pointer over the open card (true while it is open: nothing under it answers): the
+    left-right resize at the ends of the section on the waveform, the dragging hand inside it,
+    the hand elsewhere on the waveform and over the card's controls, the arrow anywhere else. */
+bool hover (const RollContext& context, const RollPress& move);
 /** A double-click on the waveform resets the section to the whole file. */
 bool doubleClick (const RollContext& context, const RollPress& press);
 

@@ -54,6 +54,9 @@ ScanPanelLayout layOut (const PanelInputs& in, const ScanPanelState& state, Scan
     y = juce::jlimit (g.getY(), juce::jmax (g.getY(), g.getBottom() - h), y);
     l.panel = { x, y, w, h };
     l.header = { x, y, w, 34.0f * s };
+    // Settings hidden: only the title and the lock badge; no header button is drawn or taken.
+    if (state.collapsed)
+        return l;
 
     // Header buttons, right to left.
     l.fftText = "FFT " + active->analyzer->fftLabel() + " " + juce::String::fromUTF8 ("\xe2\x96\xbc");
@@ -66,8 +69,6 @@ ScanPanelLayout layOut (const PanelInputs& in, const ScanPanelState& state, Scan
     const juce::String clearText = juce::String::fromUTF8 ("\xe2\x9c\x95") + "  CLEAR";
     const float clearW = (float) headerFont.getStringWidthFloat (clearText) + 16.0f * s;
     l.clear = { x + 166.0f * s - 8.0f * s - clearW, l.header.getCentreY() - 11.0f * s, clearW, 22.0f * s };
-    if (state.collapsed)
-        return l;
 
     const float tabW = (288.0f * s - 12.0f * s) / 5.0f;
     for (int i = 0; i < 5; ++i)

@@ -379,7 +379,9 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
     for (int i = -2; i <= 2; ++i)
         g.fillEllipse (juce::Rectangle<float> (2.0f * s, 2.0f * s).withCentre ({ p.getX() + 160.0f * s + 6.0f * s * (float) i, l.header.getCentreY() }));
 
-    // The header's buttons show in both states; collapsed, nothing else does.
+    // With the settings hidden only the title and the lock badge show.
+    if (panel.collapsed)
+        return p.toNearestInt();
     darkFace (g, l.fftButton, 3.0f * s);
     g.setColour (accent.withAlpha (0.65f));
     g.drawRoundedRectangle (l.fftButton, 3.0f * s, 1.0f);
@@ -397,8 +399,6 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanPanelState& panel, c
     g.setColour (juce::Colour (overClear ? 0xfff87171 : 0xffb04a4a));
     g.drawRoundedRectangle (l.clear, 3.0f * s, 1.0f);
     label (g, juce::String::fromUTF8 ("\xe2\x9c\x95") + "  CLEAR", 11.0f, juce::Colour (overClear ? 0xffffffff : 0xfffca5a5), l.clear);
-    if (panel.collapsed)
-        return p.toNearestInt();
 
     g.setColour (juce::Colour (0xff2a3446));
     g.fillRect (p.getX(), l.tabs[0].getBottom() + 3.0f * s, p.getWidth(), 1.0f * s);

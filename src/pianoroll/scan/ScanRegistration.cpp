@@ -41,8 +41,8 @@ void registerScan (RollRegistries& r)
     modal.paint = [&card] (const RollPaintContext& paint) { return scanAudioCard::paint (paint, card); };
     r.addModal ("scanAudio", std::move (modal));
     r.doubleClicks.bind ("scanAudioModal", scanAudioCard::doubleClick);
-    // While the card is open nothing under it shows hover marks.
-    r.hover.bindMove ("scanAudioModal", [&card] (const RollContext&, const RollPress&) { return card.open; });
+    // While the card is open nothing under it shows hover marks; the card sets the cursor.
+    r.hover.bindMove ("scanAudioModal", scanAudioCard::hover);
 
     // The scan panel: its presses, its drags, its paint; a move over it keeps the areas the wheel
     // scrolls in line with what is drawn.

@@ -73,7 +73,7 @@ bool retagPattern (StampLibrary& library, int index, const juce::String& text, j
     juce::StringArray tags;
     for (const auto& piece : juce::StringArray::fromTokens (text.trim(), ",", {}))
         if (piece.trim().isNotEmpty())
-            tags.add (piece.trim().toLowerCase());
+            tags.add (piece.trim()); // as typed: the library's tag index is the lower-cased one
     auto& stamp = library.stamps[(size_t) index];
     const auto before = stamp.tags;
     stamp.tags = tags;

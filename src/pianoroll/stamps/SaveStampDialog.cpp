@@ -255,7 +255,11 @@ bool saveStampDialogPress (const RollContext& context, const RollPress& press)
     for (const auto& chip : saveStampChips (dialog, panel))
         if (chip.bounds.contains (p))
         {
-            if (chip.value < 0)
+            // "+ Add": the tag as typed; with the right button, the tag by name in lower case,
+            // as the library's tag index keeps it.
+            if (chip.value < 0 && press.mods.isPopupMenu())
+                openAddTagByNamePrompt (context);
+            else if (chip.value < 0)
                 askForTag (context);
             else
             {

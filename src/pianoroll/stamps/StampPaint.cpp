@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/TimeGrid.h"
 #include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/stamps/ChordBuildOverlay.h"
 #include "pianoroll/stamps/ChordFamilies.h"
 #include "pianoroll/stamps/PatternChoice.h"
@@ -96,38 +97,6 @@ void chip (juce::Graphics& g, const StampPanelItem& item, juce::Colour base, flo
     }
     g.setFont (item.selected || semibold ? uikit::uiFontSemiBold (size) : uikit::uiFont (size));
     g.drawFittedText (item.text, r.toNearestInt(), juce::Justification::centred, 1);
-}
-
-void speaker (juce::Graphics& g, juce::Rectangle<float> button, bool on, juce::Colour accent)
-{
-    const float u = button.getHeight() / 18.0f;
-    const float bx = button.getRight() - 18.0f * u, by = button.getY();
-    const auto colour = on ? accent : juce::Colour (0xff64748b);
-    juce::Path body;
-    body.startNewSubPath (bx + 3 * u, by + 7 * u);
-    body.lineTo (bx + 6 * u, by + 7 * u);
-    body.lineTo (bx + 10 * u, by + 3.5f * u);
-    body.lineTo (bx + 10 * u, by + 14.5f * u);
-    body.lineTo (bx + 6 * u, by + 11 * u);
-    body.lineTo (bx + 3 * u, by + 11 * u);
-    body.closeSubPath();
-    g.setColour (colour);
-    g.fillPath (body);
-    juce::Path marks;
-    if (on)
-    {
-        for (float radius : { 3.0f, 6.0f })
-            marks.addCentredArc (bx + 10.5f * u, by + 9 * u, radius * u, radius * u, 0.0f, 0.22f * juce::MathConstants<float>::pi,
-                                 0.78f * juce::MathConstants<float>::pi, true);
-    }
-    else
-    {
-        marks.startNewSubPath (bx + 12.5f * u, by + 6.5f * u);
-        marks.lineTo (bx + 16.5f * u, by + 11.5f * u);
-        marks.startNewSubPath (bx + 16.5f * u, by + 6.5f * u);
-        marks.lineTo (bx + 12.5f * u, by + 11.5f * u);
-    }
-    g.strokePath (marks, juce::PathStrokeType (1.4f * u, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void drawCards (juce::Graphics& g, const RollPaintContext& paint, const StampPanelLayout& panel, float s)
@@ -464,7 +433,7 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint, const Stamp
                     g.setColour (juce::Colour (0x18ffffff));
                     g.fillRoundedRectangle (button, 3.0f * size / 18.0f);
                 }
-                speaker (g, button, item.selected, accent);
+                drawSpeakerGlyph (g, button, item.selected, accent);
                 if (item.text.isNotEmpty())
                 {
                     g.setFont (uikit::uiFontSemiBold (9.0f));

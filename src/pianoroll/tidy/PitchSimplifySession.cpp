@@ -176,6 +176,12 @@ PitchSimplifyDialog* open (RollSessions& sessions, const RollContext& context, s
         reanchor (*c, *work);
     };
     simplify.alsoInApplyStep = [sequence, work] (const engines::PitchSimplifySettings&) { writePoints (*sequence, work->previewed); };
+    // A span's points are numbered afresh once it is simplified: the selected ones name others.
+    if (work->spanNote >= 0)
+        simplify.afterApply = [c] {
+            c->state.selection.clearPoints();
+            c->state.selection.segments.clear();
+        };
     // The height holds the dialog's rows at every scale.
     simplify.sizeAt = [] (float uiScale) { return juce::Point<int> ((int) (440.0f * uiScale), PitchSimplifyDialog::preferredHeight (uiScale)); };
     simplify.place = nearBottomRight;

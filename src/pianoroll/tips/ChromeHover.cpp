@@ -394,6 +394,17 @@ bool keyboardGrip (Ctx c, Move m)
     return true;
 }
 
+/** The ruler-sound chip: says whether the ruler plays what lies under it. */
+bool rulerSound (Ctx c, Move m)
+{
+    if (! on (c, "rulerSound", m.point()))
+        return false;
+    c.state.hover.controlHint = juce::String ("Hear the ruler: ") + (c.services.preferences->rulerSound ? "ON" : "OFF")
+                                + "  |  Click: toggle  |  Drag the ruler to hear what's under it  |  Alt+Right-drag the grid: hear any moment";
+    c.host.repaintRoll();
+    return hand (c);
+}
+
 /** The ruler band gives the hand; the tools after it may set another cursor. */
 bool rulerBand (Ctx c, Move m)
 {
@@ -414,6 +425,7 @@ void registerChromeHover (RollRegistries& r)
     r.hover.bindMove ("synthSwapCard", synthSwapCard);
     r.hover.bindMove ("setPitchPanel", setPitchPanelHover);
     r.hover.bindMove ("mpeDefaultsAndStretch", mpeDefaultsAndStretch);
+    r.hover.bindMove ("rulerSound", rulerSound);
     r.hover.bindMove ("rulerBand", rulerBand);
     r.hover.bindMove ("keyboardGrip", keyboardGrip);
 }

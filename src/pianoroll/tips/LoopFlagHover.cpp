@@ -8,9 +8,6 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
-#include "processor/WindowFacets.h"
-#include "processor/WindowFacingSettings.h"
-#include "processor/WindowFacingTransport.h"
 
 #include <cmath>
 
@@ -18,17 +15,10 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-bool hostIsPlaying (const RollContext& context)
-{
-    const auto* plugin = processor::settingsFacet (context.services.processor);
-    const auto* transport = processor::transportFacet (context.services.processor);
-    return plugin != nullptr && ! plugin->isStandalone() && transport->hostPlaying();
-}
-
 juce::String loopFlagHint (const RollContext& context)
 {
     const auto& time = context.state.time;
-    if (hostIsPlaying (context))
+    if (loopflags::hostIsPlaying (context))
         return "Loop  |  Your DAW's loop is in charge while it plays";
     if (! loopflags::visible (context))
         return juce::String::fromUTF8 ("Loop  |  Click the flag = loop to the last bar  \xc2\xb7  Drag it right = set the end");
@@ -45,9 +35,7 @@ bool hoverLoopFlag (const RollContext& context, const RollPress& pointer)
     auto& time = context.state.time;
     const auto g = context.surface.geometry();
     const float top = g.noteGridArea().getY();
-    const float flagX = loopflags::visible (context)
-                            ? g.beatToX (loopflags::loopOrSongEnd (context))
-                            : g.beatToX (time.loopStart) + 16.0f;
+    const float flagX = loopflags::endFlagX (context);
     const bool hovered = pointer.y >= top && pointer.y < top + 14.0f && std::abs (pointer.x - flagX) < 13.0f;
     if (hovered != time.loopFlagsHovered)
     {

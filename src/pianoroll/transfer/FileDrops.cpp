@@ -83,8 +83,10 @@ RollDropTarget sketchAndNoteFiles()
 RollDropTarget playheadPicture()
 {
     RollDropTarget target;
-    // An SVG is only ever a playhead picture; the drop uses it only inside the open Design panel.
+    // An SVG is only ever a playhead picture: it is taken only while the Design panel is open, and
+    // the drop uses it only inside the panel.
     target.accepts = [] (const juce::File& f) { return f.hasFileExtension (".svg"); };
+    target.open = [] (const RollContext& context) { return isModalOpen (context.state, "design"); };
     target.drop = [] (const RollContext& context, const juce::StringArray& files, float x, float y)
     {
         if (! isModalOpen (context.state, "design")

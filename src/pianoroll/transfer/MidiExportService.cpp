@@ -1,5 +1,6 @@
 #include "pianoroll/transfer/MidiExportService.h"
 
+#include "pianoroll/core/LoopFlags.h"
 #include "files/notes/NotesFileCommands.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/ProcessorTempo.h"
@@ -8,7 +9,6 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "prefs/Preferences.h"
 #include "processor/PlaybackFeed.h"
@@ -38,7 +38,7 @@ LoopSpan loopSpanOf (const RollContext& context)
     if (start == 0.0 && loopEnd == 0.0)
         return span;
     span.start = start;
-    span.end = timeline::playbackEndBeat (context.state.time, context.model.notes());
+    span.end = loopflags::playbackEnd (context.state.time, context.model.notes());
     span.available = span.end < endlessEnd && span.start < span.end;
     return span;
 }

@@ -4,6 +4,7 @@
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/unisongen/UnisonSession.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -179,7 +180,8 @@ bool armQuickDetune (const RollContext& context, int handle)
     auto& rail = quickDetuneOf (context);
     auto* sequence = context.model.model();
     const auto& selection = state.selection;
-    if (rail.armed || rail.pulling || (handle != 1 && handle != 5) || state.panels.lfoGeneratorOpen || sequence == nullptr)
+    if (rail.armed || rail.pulling || (handle != 1 && handle != 5) || state.panels.lfoGeneratorOpen || sequence == nullptr
+        || unisonSession::isDialogOpen (context))
         return false;
     int id = -1;
     if (selection.notes.size() == 1)

@@ -4,6 +4,7 @@
 #include "dialogs/unison/UnisonDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
@@ -43,6 +44,15 @@ dialogs::UnisonDialog* openDialog (RollSessions& sessions)
     return sessions.dialogOf<dialogs::UnisonDialog> (kind);
 }
 
+bool isDialogOpen (const RollContext& context)
+{
+    if (auto* roll = context.hooks.rollComponent())
+        for (auto* child : roll->getChildren())
+            if (dynamic_cast<const dialogs::UnisonDialog*> (child) != nullptr)
+                return true;
+    return false;
+}
+
 dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
 {
     if (auto* already = openDialog (sessions))
@@ -51,10 +61,11 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
         return already;
     }
     auto* sequence = context.model.model();
+    // The note under the pointer, else the first selected one (the primary when none is).
     const auto& selection = context.state.selection;
-    int noteId = selection.primaryId;
-    if (noteId < 0 && ! selection.notes.empty())
-        noteId = *selection.notes.begin();
+    int noteId = context.state.hover.hoveredNoteId;
+    if (sequence == nullptr || noteId < 0 || ! sequence->findNote (noteId))
+        noteId = ! selection.notes.empty() ? *selection.notes.begin() : selection.primaryId;
     if (sequence == nullptr || noteId < 0 || ! sequence->findNote (noteId))
         return nullptr;
 

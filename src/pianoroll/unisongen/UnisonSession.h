@@ -32,10 +32,12 @@ namespace unisonSession
 {
 inline const std::string kind = "unison";
 
-/** Opens the dialog on the primary note (else the lowest selected id); an open one is only
-    brought to the front. */
+/** Opens the dialog on the note under the pointer (else the lowest selected id, else the
+    primary note); an open one is only brought to the front. */
 dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context);
 dialogs::UnisonDialog* openDialog (RollSessions& sessions);
+/** Whether a unison dialog is open in the roll (for parts that reach no sessions). */
+bool isDialogOpen (const RollContext& context);
 
 /** Replaces each selected note by its voices with the last settings; false while none were
     applied. */

@@ -5,6 +5,7 @@
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,31 @@ TEST_F (UnisonDialogFixture, CentsKeepTheWidthAndTheSliderSnapsWhileDragged)
     dialog.setCentsMode (true);
     EXPECT_DOUBLE_EQ (slider.snapValue (295.0, juce::Slider::absoluteDrag), 300.0);
     EXPECT_DOUBLE_EQ (slider.snapValue (285.0, juce::Slider::absoluteDrag), 285.0);
+}
+
+TEST_F (UnisonDialogFixture, ThePreviewShowsTheSpreadItsCentreCapsAndEveryLabelThatFits)
+{
+    // Five voices at 2 semitones stand far enough apart for all five labels.
+    dialog.voicesValueLabel.setText ("5", juce::sendNotificationSync);
+    const auto image = bench.render();
+    test::writeReviewPicture (image, "unison-preview-5-voices.png");
+    const float s = 1.0f;
+    const float px = 12.0f * s, py = (float) dialog.previewTop, pw = (float) dialog.getWidth() - 24.0f * s;
+    const float ph = (float) dialog.previewHeight;
+    const float cx = px + pw / 2.0f, yb = py + ph - 20.0f * s, hw = 0.42f * pw;
+    const double G = 2.0 * 1.08;
+    const auto brightness = [&image] (float x, float y) { return image.getPixelAt ((int) x, (int) y).getPerceivedBrightness(); };
+    const float background = brightness (px + 4.0f, py + 8.0f);
+
+    EXPECT_GT (brightness (cx, yb - 2.0f * s), background + 0.08f) << "the centre tick";
+    EXPECT_GT (brightness (cx + 0.25f * hw, py + 10.0f * s), background + 0.02f) << "the spread's glow between the voices";
+    // Voice 2 (-1 semitone): its cap above its bar, and its label under the baseline.
+    const float nx = (float) (-1.0 / G) * hw + cx;
+    const float top = yb - ((yb - py) - 22.0f * s) * (1.0f - 0.25f * 0.5f);
+    EXPECT_GT (brightness (nx, top - 1.5f * s), brightness (nx, top + 6.0f * s)) << "the cap is brighter than the bar under it";
+    float label = 0.0f;
+    for (float x = nx - 20.0f; x <= nx + 20.0f; x += 1.0f)
+        for (float y = yb + 6.0f * s; y <= yb + 15.0f * s; y += 1.0f)
+            label = juce::jmax (label, brightness (x, y));
+    EXPECT_GT (label, background + 0.3f) << "an inner voice's label shows when all of them fit";
 }

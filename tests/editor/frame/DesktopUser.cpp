@@ -89,6 +89,27 @@ void DesktopUser::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     waitForApp (std::chrono::milliseconds (400));
 }
 
+void DesktopUser::clickWith (KeySym modifier, juce::Point<int> p)
+{
+    dragWith (modifier, p, p, 0);
+}
+
+void DesktopUser::dragWith (KeySym modifier, juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    moveTo (from);
+    const auto code = XKeysymToKeycode (display, modifier);
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XFlush (display);
+    waitForApp (std::chrono::milliseconds (150));
+    button (true);
+    for (int i = 1; i <= steps; ++i)
+        moveTo (from + (to - from) * i / steps);
+    button (false);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+    XFlush (display);
+    waitForApp (std::chrono::milliseconds (400));
+}
+
 void DesktopUser::wheel (juce::Point<int> p, int notches)
 {
     moveTo (p);

@@ -48,6 +48,10 @@ protected:
     void rightClick (juce::Point<int> p);
     /** A drag in small steps. */
     void drag (juce::Point<int> from, juce::Point<int> to, int steps);
+    /** A click, or a drag, with a modifier key (say XK_Alt_L) held from before the press to
+        after the release. */
+    void clickWith (KeySym modifier, juce::Point<int> p);
+    void dragWith (KeySym modifier, juce::Point<int> from, juce::Point<int> to, int steps);
     /** Notches of the mouse wheel where the pointer is moved first: down when positive. */
     void wheel (juce::Point<int> p, int notches);
     void tap (KeySym key);

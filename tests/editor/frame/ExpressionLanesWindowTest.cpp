@@ -1,7 +1,8 @@
 // Velocity, a note's pressure and a CC curve drawn in the real stand-alone app under a (virtual) X
 // display, with the mouse and keys as a person uses them: a note drawn, the expression panel opened
 // from its tab under the grid, a velocity stroke, the Pressure tab and a point dragged down in it,
-// a CC lane added from the "+" chip's menu and two points drawn in it. The app has no MIDI port to
+// the segment after the dip bent with Alt and straightened again by an Alt click on it, a CC lane
+// added from the "+" chip's menu and two points drawn in it. The app has no MIDI port to
 // listen to here, so what it sends is heard where a host would hear it: the state the app saved
 // when its window closed is loaded into the plug-in's processor and played, and its MIDI out must
 // carry the drawn velocity, the pressure dip and the controller's ramp, where the same sketch
@@ -10,6 +11,7 @@
 // a folder, the window's pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
 #include "model/CCAutomationLane.h"
+#include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
@@ -109,6 +111,7 @@ struct Steps
     Point note, panelTab, velocityTab;
     Point velocityFrom, velocityTo;
     Point pressureTab, pressureFrom, pressureTo;
+    Point bendFrom, bendTo, straighten;
     Point tabStrip, addLaneChip;
     int downsToModulation = -1;
     Point ccFirst, ccSecondFrom, ccSecondTo;
@@ -172,6 +175,34 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
     s.pressureTo = laneSpot (middleX, pr::expressionValueToY (pressureDip, laneArea()));
     h.drag (s.pressureFrom, s.pressureTo, 6);
 
+    // The segment after the dip bent with Alt, then straightened by an Alt click on it.
+    const auto dipped = h.notes().front().pressurePoints;
+    int dip = 0;
+    for (int i = 1; i < (int) dipped.size(); ++i)
+        if (dipped[(size_t) i].value < dipped[(size_t) dip].value)
+            dip = i;
+    ASSERT_LT (dip + 1, (int) dipped.size()) << "the dip has a segment after it";
+    const double segmentMiddle = (dipped[(size_t) dip].time + dipped[(size_t) dip + 1].time) * 0.5;
+    const float segmentX = g.beatToX (drawn.startBeat + drawn.lengthBeats * segmentMiddle);
+    const double segmentValue = glimmerkey::model::evaluateExpressionCurve (dipped, segmentMiddle);
+    s.bendFrom = laneSpot (segmentX, pr::expressionValueToY (segmentValue, laneArea()));
+    // Far enough that the bent segment's middle passes well clear of the handles it aims at the
+    // pointer (a click there would take a handle instead).
+    s.bendTo = s.bendFrom + Point (0, -70);
+    const auto altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    h.bench.input().mouseMove (s.bendFrom);
+    h.bench.input().mouseDown (s.bendFrom, altLeft);
+    for (int i = 1; i <= 6; ++i)
+        h.bench.input().mouseDrag (s.bendFrom + (s.bendTo - s.bendFrom) * i / 6, altLeft);
+    h.bench.input().mouseUp (s.bendTo, juce::ModifierKeys::altModifier);
+    h.settle();
+    const auto bent = h.notes().front().pressurePoints;
+    ASSERT_NE (bent[(size_t) dip].handleOutY, 0.0) << "the Alt drag bent the segment";
+    // The click goes where the bent segment passes now.
+    s.straighten = laneSpot (segmentX, pr::expressionValueToY (glimmerkey::model::evaluateExpressionCurve (bent, segmentMiddle), laneArea()));
+    h.click (s.straighten, altLeft);
+    ASSERT_EQ (h.notes().front().pressurePoints[(size_t) dip].handleOutX, 0.0) << "the Alt click straightened it";
+
     // The "+" chip's menu adds a lane for the modulation wheel, and the panel shows it. The
     // chip lies past the strip's right edge in a window this narrow: the wheel scrolls it in.
     s.tabStrip = h.inWindow (lanes().areas.tabViewport.getCentre());
@@ -216,6 +247,9 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
     click (s.pressureTab);
     drag (s.pressureFrom, s.pressureTo, 6);
     appwindow::screenshot (display, window(), "expression-pressure-drawn");
+    dragWith (XK_Alt_L, s.bendFrom, s.bendTo, 6);
+    appwindow::screenshot (display, window(), "expression-pressure-bent");
+    clickWith (XK_Alt_L, s.straighten);
     wheel (s.tabStrip, wheelNotches);
     const auto menusBefore = popups();
     const auto ccCurveArea = juce::Rectangle<int> (s.ccFirst.x, std::min (s.ccSecondTo.y, s.ccFirst.y), s.ccSecondTo.x - s.ccFirst.x, std::abs (s.ccFirst.y - s.ccSecondTo.y));
@@ -240,6 +274,11 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
         EXPECT_EQ (notes.front().noteNumber, drawn.noteNumber);
         EXPECT_EQ (notes.front().velocity, drawnVelocity);
         EXPECT_EQ (notes.front().pressurePoints.size(), expectedNotes.front().pressurePoints.size());
+        const auto& kept = notes.front().pressurePoints;
+        ASSERT_LT (dip + 1, (int) kept.size());
+        EXPECT_TRUE (kept[(size_t) dip].handleOutX == 0.0 && kept[(size_t) dip].handleOutY == 0.0 && kept[(size_t) dip + 1].handleInX == 0.0
+                     && kept[(size_t) dip + 1].handleInY == 0.0)
+            << "the bent segment was straightened by its Alt click";
         ASSERT_EQ (lanesSaved.size(), 1u);
         EXPECT_EQ (lanesSaved.front().controller, modulationWheel);
         ASSERT_EQ (lanesSaved.front().points.size(), 2u);

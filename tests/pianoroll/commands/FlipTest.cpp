@@ -85,6 +85,31 @@ TEST (Flip, HorizontalTwiceGivesBackCurvesAndAnchors)
     EXPECT_EQ (roll.bench.undoDepth(), 2);
 }
 
+TEST (Flip, HorizontalMovesAnLfosSpeedLockToTheOtherEnd)
+{
+    struct Case
+    {
+        int lock, flipped; // 0 START, 1 END, 2 BOTH
+    };
+    for (const auto c : { Case { 0, 1 }, Case { 1, 0 }, Case { 2, 2 } })
+    {
+        SCOPED_TRACE (c.lock);
+        FlipRoll roll;
+        const int id = roll.bench.addNote (60, 2.0, 2.0);
+        roll.bench.sequence().setPitchPoints (id, { { 0.0, 0.0 }, { 1.0, 0.0 } });
+        model::PitchLfo lfo;
+        lfo.startAnchor = 0;
+        lfo.endAnchor = 1;
+        lfo.syncMode = c.lock;
+        roll.bench.sequence().addPitchLfo (id, lfo);
+        roll.context().model.syncNotes();
+        roll.selectAll();
+        roll.run ("flipHorizontal");
+        ASSERT_EQ (roll.bench.note (id)->pitchLfos.size(), 1u);
+        EXPECT_EQ (roll.bench.note (id)->pitchLfos[0].syncMode, c.flipped);
+    }
+}
+
 TEST (Flip, VerticalMirrorsAroundTheMiddleOfThePitchesReached)
 {
     const struct

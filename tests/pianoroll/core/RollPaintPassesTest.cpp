@@ -37,7 +37,7 @@ TEST_F (RollPaintPassesTest, TheOrderHoldsEveryStepOnceWithItsProbeLabel)
 {
     RollPaintPasses passes;
     const auto names = passes.names();
-    ASSERT_EQ (names.size(), 87u);
+    ASSERT_EQ (names.size(), 88u);
     EXPECT_STREQ (names.front(), "drawGrid");
     EXPECT_STREQ (names.back(), "drawPlaybackSettingsModal");
     std::set<std::string> unique (names.begin(), names.end());

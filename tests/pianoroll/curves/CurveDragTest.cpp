@@ -8,6 +8,8 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 
+#include "prefs/ShortcutRegistry.h"
+
 #include <gtest/gtest.h>
 
 using glimmerkey::test::RollBench;
@@ -191,26 +193,42 @@ TEST (CurveDrags, TheBendRangeAndTheMidiRangeHoldThePointAndTheHintSaysWhy)
     }
 }
 
-TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltBreaksThePair)
+TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltOrTheAddPointsModifierBreaksThePair)
 {
-    for (const bool alt : { false, true })
+    // The Add Pitch Points gesture's modifier breaks the pair too, whichever key it is bound to.
+    auto& registry = glimmerkey::prefs::ShortcutRegistry::instance();
+    const auto bound = registry.modifierFor (glimmerkey::prefs::ShortcutRegistry::addPitchPoints);
+    registry.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, glimmerkey::prefs::ModifierKind::shift);
+    struct Case
     {
-        SCOPED_TRACE (alt ? "Alt" : "plain");
+        const char* name;
+        juce::ModifierKeys mods;
+        bool breaks;
+    };
+    const Case cases[] = {
+        { "plain", left, false },
+        { "Alt", altLeft, true },
+        { "Shift, the Add Pitch Points modifier", left.withFlags (juce::ModifierKeys::shiftModifier), true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
         CurvedNote roll ({ point (0, 0), point (0.5, 0, -0.1, -1.0, 0.1, 1.0), point (1, 0) });
         roll.bench.state().selection.points.insert (roll.id, 1);
         roll.bench.tick();
         const auto g = roll.bench.geometry();
         const auto p = roll.pointOnScreen (1);
         const juce::Point<int> handle { p.x + (int) std::lround (g.pixelsPerBeat() * 2.0 * 0.1), p.y - (int) std::lround (g.rowHeight()) };
-        roll.bench.pressAt (handle, alt ? altLeft : left);
-        roll.bench.dragToPoint (handle + juce::Point<int> { 0, -(int) std::lround (g.rowHeight()) }, alt ? altLeft : left);
+        roll.bench.pressAt (handle, c.mods);
+        roll.bench.dragToPoint (handle + juce::Point<int> { 0, -(int) std::lround (g.rowHeight()) }, c.mods);
         roll.bench.release();
         const auto& q = roll.at (1);
         EXPECT_NEAR (q.handleOutY, 2.0, 0.05);
-        EXPECT_EQ (q.broken, alt);
-        EXPECT_NEAR (q.handleInY, alt ? -1.0 : -2.0, 0.05);
+        EXPECT_EQ (q.broken, c.breaks);
+        EXPECT_NEAR (q.handleInY, c.breaks ? -1.0 : -2.0, 0.05);
         EXPECT_EQ (roll.bench.undoDepth(), 1);
     }
+    registry.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, bound);
 }
 
 TEST (CurveDrags, AltOnAPointSelectsItAloneAndPullsHandlesTheWayTheDragGoes)

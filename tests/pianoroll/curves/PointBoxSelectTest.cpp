@@ -1,5 +1,6 @@
 // Ctrl with the right button draws a box over pitch points: the points inside become the point
-// selection (Shift adds them to it); nothing is edited.
+// selection (Shift adds them to it), a toast counts them, and two neighbouring points caught
+// alone select their segment too; nothing is edited.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
@@ -38,11 +39,14 @@ TEST (PointBoxSelect, CtrlRightDragSelectsThePointsInsideTheBox)
         juce::ModifierKeys mods;
         double toBeat;
         std::vector<int> selected;
+        const char* toast;
+        bool segment; ///< the segment between points 0 and 1 is selected
     };
     const Case cases[] = {
-        { "the first two points, replacing the selection", ctrlRight, 5.2, { 0, 1 } },
-        { "Shift adds the first to what was selected", ctrlShiftRight, 4.3, { 0, 1 } },
-        { "a box past the ghosted note catches only the note's points", ctrlRight, 9.5, { 0, 1, 2 } },
+        { "the first two points, replacing the selection", ctrlRight, 5.2, { 0, 1 }, "2 points selected", true },
+        { "Shift adds the first to what was selected", ctrlShiftRight, 4.3, { 0, 1 }, "2 points selected", true },
+        { "a box past the ghosted note catches only the note's points", ctrlRight, 9.5, { 0, 1, 2 }, "3 points selected", false },
+        { "one point", ctrlRight, 4.3, { 0 }, "1 point selected", false },
     };
     for (const auto& c : cases)
     {
@@ -54,6 +58,9 @@ TEST (PointBoxSelect, CtrlRightDragSelectsThePointsInsideTheBox)
         for (const int i : c.selected)
             EXPECT_TRUE (selection.points.contains (id, i)) << "point " << i;
         EXPECT_FALSE (bench.state().overlays.band.active);
+        EXPECT_EQ (bench.toast(), c.toast);
+        EXPECT_EQ (selection.segments.contains (id, 0), c.segment);
+        selection.segments.clear();
     }
     EXPECT_EQ (bench.undoDepth(), 0);
     EXPECT_EQ (bench.sequence().copyNotes().size(), 2u) << "no note was made";

@@ -452,6 +452,31 @@ TEST_F (DesignPanel, TheEyedropperButtonGoesOutWhenTheEyedropperEndsAnyWay)
     EXPECT_FALSE (lit());
 }
 
+TEST_F (DesignPanel, AnEyedropperPickMovesTheBarsSoTheNextBarPressKeepsThePickedColour)
+{
+    auto& store = gkprefs::ThemeStore::instance();
+    click (layout().slots[0]);
+    click (layout().eyedropper);
+    ASSERT_TRUE (pr::eyedropper::isActive (context()));
+    // The cover hands the picked colour on as a click on the screen does.
+    const juce::Colour picked (0xffcc3311);
+    bench.roll().registries().folderStates.get<pr::EyedropperState>().onPicked (context(), picked);
+    pr::eyedropper::start (context(), false);
+    EXPECT_EQ (dp::slotColour (store.currentTheme(), 0).getARGB(), picked.getARGB());
+    const auto& look = bench.state().look;
+    EXPECT_NEAR (look.pickerHue, picked.getHue(), 1e-6);
+    EXPECT_NEAR (look.pickerSaturation, picked.getSaturation(), 1e-6);
+    EXPECT_NEAR (look.pickerBrightness, picked.getBrightness(), 1e-6);
+
+    // Brightness all the way up: the hue and saturation stay the picked ones.
+    const auto bar = layout().bars[2];
+    bench.pressAt ({ juce::roundToInt (bar.getRight()) - 1, juce::roundToInt (bar.getCentreY()) });
+    bench.release();
+    const auto now = dp::slotColour (store.currentTheme(), 0);
+    EXPECT_NEAR (now.getHue(), picked.getHue(), 0.01f);
+    EXPECT_NEAR (now.getSaturation(), picked.getSaturation(), 0.01f);
+}
+
 /** The controls a user can press in the laid-out card: visible (inside the content) ones only. */
 std::vector<juce::Rectangle<float>> pressable (const dp::Layout& l)
 {

@@ -119,6 +119,7 @@ TEST (PerformRelease, ATakeThatWrappedRunsToThePlaybackEnd)
     PerformRoll r;
     r.bench.state().time.loopMarkersGhosted = false;
     r.bench.state().time.loopEnd = 8.0;
+    r.bench.state().time.loopEndManual = true;
     r.bench.state().gesture.perform.samples = { { 6.0, 60.0, 0.5 } };
     r.bench.state().transport.playheadBeat.store (1.0); // wrapped back to the loop start
     r.releaseOn (60.0);

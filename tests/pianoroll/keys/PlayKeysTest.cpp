@@ -77,6 +77,44 @@ TEST (PlayKeys, PerformCountsInAndASecondSpaceCancels)
     EXPECT_TRUE (pluginPlays (bench));
 }
 
+TEST (PlayKeys, WithSpaceOnTheHostATakeCountsInAndThenHandsSpaceToTheHost)
+{
+    RollBench bench (withProcessor());
+    int forwarded = 0;
+    bench.roll().onForwardSpaceToHost = [&forwarded] {
+        ++forwarded;
+        return true;
+    };
+    bench.state().tool.spaceBarDrivesHost = true;
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPerform;
+    EXPECT_TRUE (bench.typeKey ("Space")) << "the roll keeps it for the count-in";
+    EXPECT_TRUE (bench.state().audition.countInActive);
+    EXPECT_EQ (forwarded, 0);
+    for (int i = 0; i < 200 && bench.state().audition.countInActive; ++i)
+        bench.tick();
+    EXPECT_FALSE (bench.state().audition.countInActive);
+    EXPECT_EQ (forwarded, 1) << "after the clicks the host's transport gets Space";
+    EXPECT_FALSE (pluginPlays (bench));
+
+    // A second Space during the clicks cancels them, and nothing reaches the host.
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_TRUE (bench.typeKey ("Space"));
+    EXPECT_FALSE (bench.state().audition.countInActive);
+    bench.tick (100);
+    EXPECT_EQ (forwarded, 1);
+
+    // With the host already playing, Space goes to it at once (it stops), with no clicks.
+    auto& host = const_cast<glimmerkey::processor::HostTransportReader&> (bench.processor()->hostTransport());
+    host.hostPlaying.store (true);
+    EXPECT_FALSE (bench.typeKey ("Space"));
+    EXPECT_FALSE (bench.state().audition.countInActive);
+    host.hostPlaying.store (false);
+    // Without a take to count in for, Space goes to the host at once.
+    bench.state().tool.tool = glimmerkey::pianoroll::toolPencil;
+    EXPECT_FALSE (bench.typeKey ("Space"));
+    EXPECT_FALSE (bench.state().audition.countInActive);
+}
+
 TEST (PlayKeys, StampSpaceWithin200MsIsABounce)
 {
     RollBench bench (withProcessor());

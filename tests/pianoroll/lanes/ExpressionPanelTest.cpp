@@ -1,5 +1,7 @@
 // The expression panel through the roll bench: its bar, the velocity, curve and CC lanes, what a
 // press and a drag change in the model (one undo step each), and what the panel paints.
+#include "model/CCAutomationLane.h"
+#include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -309,6 +311,20 @@ TEST_F (Panel, ThePanelsTopEdgeResizesIt)
     bench.release();
     EXPECT_EQ (state().panels.expression.height, before + 60);
     EXPECT_EQ (bench.undoDepth(), 0);
+
+    // Between 60 and 400 px, however far the edge goes.
+    for (const float far : { -2000.0f, 2000.0f })
+    {
+        SCOPED_TRACE (far);
+        const float edge = laneArea().getY() - 18.0f + 1.0f;
+        bench.pressAt (at (500.0f, edge));
+        bench.dragToPoint (at (500.0f, edge + far));
+        bench.release();
+        if (far < 0.0f)
+            EXPECT_LE (state().panels.expression.height, 400);
+        else
+            EXPECT_EQ (state().panels.expression.height, 60);
+    }
 }
 
 //==============================================================================
@@ -554,5 +570,157 @@ TEST_F (Panel, HoverHintsFollowTheLaneAndTheSelection)
     EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), lanes().areas.snap.getCentre()), "Snap expression points to beat grid");
     EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), lanes().areas.tabs[3].getCentre()),
                "Pan / MPE X  |  Left-right stereo position (CC10 or MPE X-axis)");
+}
+//==============================================================================
+// Clicks that reset handles: a segment straightened, a handle removed, on a CC lane and on a
+// note's curve; a drag of the same keeps what it made.
+namespace
+{
+glimmerkey::model::AutomationPoint curved (double time, double value, double in, double out)
+{
+    glimmerkey::model::AutomationPoint p;
+    p.time = time;
+    p.value = value;
+    p.handleInX = -in;
+    p.handleInY = 0.1;
+    p.handleOutX = out;
+    p.handleOutY = 0.1;
+    p.broken = true;
+    return p;
+}
+
+const juce::ModifierKeys altLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+} // namespace
+
+TEST_F (Panel, AnAltClickOnACcSegmentStraightensItAndADragBendsIt)
+{
+    for (const bool drag : { false, true })
+    {
+        SCOPED_TRACE (drag ? "drag" : "click");
+        const int id = addCcLane (1, { curved (0.0, 0.2, 0.0, 1.0), curved (8.0, 0.6, 1.0, 0.0) });
+        showCcLane (id);
+        double value = 0.0;
+        for (const auto& lane : bench.roll().context().model.lanes())
+            if (lane.laneId == id)
+                value = lane.valueAt (4.0);
+        const auto p = laneAt (4.0, value);
+        const int depth = bench.undoDepth();
+        bench.pressAt (p, altLeft);
+        if (drag)
+            bench.dragToPoint (p + juce::Point<int> (0, -30), altLeft);
+        bench.release();
+        const auto points = ccPoints (id);
+        ASSERT_EQ (points.size(), 2u);
+        if (drag)
+            EXPECT_NE (points[0].handleOutY, 0.0) << "a drag bends";
+        else
+        {
+            EXPECT_EQ (points[0].handleOutX, 0.0);
+            EXPECT_EQ (points[0].handleOutY, 0.0);
+            EXPECT_EQ (points[1].handleInX, 0.0);
+            EXPECT_EQ (points[1].handleInY, 0.0);
+        }
+        EXPECT_EQ (bench.undoDepth(), depth + 1);
+    }
+}
+
+TEST_F (Panel, AnAltClickOnANotesCurveSegmentStraightensIt)
+{
+    const int id = bench.addNote (60, 0.0, 8.0);
+    auto note = *bench.note (id);
+    note.pressurePoints = { curved (0.0, 0.2, 0.0, 0.2), curved (1.0, 0.6, 0.2, 0.0) };
+    bench.sequence().replaceNote (id, note);
+    state().selection.primaryId = id;
+    state().selection.notes.insert (id);
+    bench.tick();
+    showTab (1);
+    const double value = glimmerkey::model::evaluateExpressionCurve (bench.note (id)->pressurePoints, 0.5);
+    bench.pressAt (laneAt (4.0, value), altLeft);
+    bench.release();
+    const auto points = bench.note (id)->pressurePoints;
+    ASSERT_EQ (points.size(), 2u);
+    EXPECT_EQ (points[0].handleOutX, 0.0);
+    EXPECT_EQ (points[0].handleOutY, 0.0);
+    EXPECT_EQ (points[1].handleInX, 0.0);
+    EXPECT_EQ (points[1].handleInY, 0.0);
+}
+
+TEST_F (Panel, AnAltClickOnAHandleRemovesItAndLeavesTheOther)
+{
+    struct Case
+    {
+        const char* what;
+        int tab; // 1 pressure, 4 a CC lane
+    };
+    for (const auto& c : { Case { "a CC lane point's handle", 4 }, Case { "a pressure point's handle", 1 } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto middle = curved (0.5, 0.5, 0.25, 0.25);
+        int owner = -1;
+        if (c.tab == 4)
+        {
+            auto beatsMiddle = middle;
+            beatsMiddle.time = 4.0;
+            beatsMiddle.handleInX = -1.0;
+            beatsMiddle.handleOutX = 1.0;
+            owner = addCcLane (7, { { 0.0, 0.5 }, beatsMiddle, { 8.0, 0.5 } });
+            showCcLane (owner);
+        }
+        else
+        {
+            owner = bench.addNote (60, 0.0, 8.0);
+            auto note = *bench.note (owner);
+            note.pressurePoints = { { 0.0, 0.5 }, middle, { 1.0, 0.5 } };
+            bench.sequence().replaceNote (owner, note);
+            state().selection.primaryId = owner;
+            state().selection.notes.insert (owner);
+            bench.tick();
+            showTab (1);
+        }
+        // The point selected, so its handles show and can be taken.
+        auto& selection = c.tab == 4 ? lanes().ccSelection : lanes().exprSelection;
+        selection.owner = owner;
+        selection.indexes = { 1 };
+        bench.paintReport();
+        const auto geo = bench.geometry();
+        const float unit = c.tab == 4 ? geo.pixelsPerBeat() : geo.pixelsPerBeat() * 8.0f;
+        const auto point = laneAt (4.0, 0.5);
+        const juce::Point<int> outHandle { point.x + juce::roundToInt (unit * (c.tab == 4 ? 1.0f : 0.25f)),
+                                           point.y - juce::roundToInt (laneArea().getHeight() * 0.1f / 1.1f) };
+        const int depth = bench.undoDepth();
+        bench.pressAt (outHandle, altLeft);
+        bench.release();
+        const auto points = c.tab == 4 ? ccPoints (owner) : bench.note (owner)->pressurePoints;
+        ASSERT_EQ (points.size(), 3u);
+        EXPECT_EQ (points[1].handleOutX, 0.0);
+        EXPECT_EQ (points[1].handleOutY, 0.0);
+        EXPECT_NE (points[1].handleInX, 0.0) << "the other handle stays";
+        EXPECT_EQ (bench.undoDepth(), depth + 1);
+        selection.clear();
+    }
+}
+
+TEST_F (Panel, TheLaneShowsHowToEditTheCurveOfANoteThatIsNotSelected)
+{
+    const int a = bench.addNote (60, 0.0, 2.0), b = bench.addNote (62, 4.0, 2.0);
+    for (const int id : { a, b })
+    {
+        auto note = *bench.note (id);
+        note.pressurePoints = { { 0.0, 0.3 }, { 1.0, 0.3 } };
+        bench.sequence().replaceNote (id, note);
+    }
+    bench.tick();
+    state().selection.primaryId = a;
+    state().selection.notes.insert (a);
+    showTab (1);
+    // Over the unselected note's flat curve, away from its points.
+    bench.moveToPoint (laneAt (5.0, 0.3));
+    EXPECT_EQ (state().hover.hoverHelp, "Segment  |  Alt+Drag: Bend curve  |  Alt+Click: clear its handles  |  Click: Add point");
+    // And its click does what the hint says: the note is taken and the point added to it.
+    bench.pressAt (laneAt (5.0, 0.3));
+    bench.release();
+    EXPECT_EQ (state().selection.primaryId, b);
+    EXPECT_EQ (bench.note (b)->pressurePoints.size(), 3u);
+    EXPECT_EQ (bench.note (a)->pressurePoints.size(), 2u);
 }
 } // namespace expressionpanel

@@ -70,6 +70,20 @@ struct TabRoll
         return std::nullopt;
     }
     std::vector<PitchLfo> lfos() { return bench.note (id)->pitchLfos; }
+    /** A one-semitone sine of four cycles over the whole note. */
+    void addFourCycleSine()
+    {
+        PitchLfo lfo;
+        lfo.startTime = 0.0;
+        lfo.endTime = 1.0;
+        lfo.startAnchor = 0;
+        lfo.endAnchor = 1;
+        lfo.cycles = 4.0;
+        lfo.depth = 1.0;
+        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
+        bench.sequence().addPitchLfo (id, lfo);
+        glimmerkey::pianoroll::lfoAnchors::refitNotes (bench.sequence(), { id });
+    }
 };
 
 TEST (LfoInPlace, ATabDragUpMakesASineLfoOfThatDepthInOneUndoStep)
@@ -102,6 +116,81 @@ TEST (LfoInPlace, ReleasedTinyLeavesNothing)
     roll.bench.release();
     EXPECT_TRUE (roll.lfos().empty());
     EXPECT_EQ (roll.bench.undoDepth(), 0);
+}
+
+TEST (LfoInPlace, ADrawnLfoLetGoNearItsPressOrBelowAFiftiethIsRemovedElseItIsEdited)
+{
+    struct Case
+    {
+        const char* what;
+        float rowPixels; // the row height the view is zoomed to (0: as it opens)
+        int up, back;    // pixels pulled up, then back down before the release
+        bool kept;
+    };
+    const Case cases[] = {
+        { "pulled two rows up, let go 5 px from the press", 0.0f, 30, 25, false },
+        { "let go 7 px from the press on wide rows: 0.07 semitone", 100.0f, 7, 0, true },
+        { "let go 4 px from the press on wide rows", 100.0f, 4, 0, false },
+        { "pulled two rows up", 0.0f, 30, 0, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TabRoll roll (0.5);
+        if (c.rowPixels > 0.0f)
+        {
+            roll.bench.state().view.zoomY *= c.rowPixels / roll.bench.geometry().rowHeight();
+            roll.bench.showAround (3.0, 60.0);
+            ASSERT_NEAR (roll.bench.geometry().rowHeight(), c.rowPixels, 2.0f);
+        }
+        const auto tab = roll.tab();
+        ASSERT_TRUE (tab.has_value());
+        roll.bench.pressAt (*tab);
+        roll.bench.dragToPoint (*tab + juce::Point<int> { 0, -c.up });
+        roll.bench.dragToPoint (*tab + juce::Point<int> { 0, c.back - c.up });
+        roll.bench.release();
+        EXPECT_EQ (roll.lfos().size(), c.kept ? 1u : 0u);
+        EXPECT_EQ (roll.bench.undoDepth(), c.kept ? 1 : 0);
+        const auto& edited = roll.bench.state().lfo.envelopeEdit;
+        EXPECT_EQ (edited.isSet(), c.kept) << "a kept LFO is the one edited on its note";
+        if (c.kept)
+            EXPECT_TRUE (edited.is (roll.id, 0));
+    }
+}
+
+TEST (LfoInPlace, TheOpenLfosLabelIsTakenFiveAboveAndBelowAndSevenAcross)
+{
+    struct Case
+    {
+        const char* what;
+        float dx, dy; // from the label's top centre (dy < 0: above it)
+        bool taken;
+    };
+    const Case cases[] = {
+        { "4 px above the label", 0.0f, -4.0f, true },
+        { "7 px across, 2 px above", 7.0f, -2.0f, true },
+        { "6 px above the label", 0.0f, -6.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TabRoll roll (2.0);
+        roll.addFourCycleSine();
+        roll.bench.state().lfo.envelopeEdit = { roll.id, 0 };
+        roll.bench.tick();
+        roll.bench.state().layoutStale = true;
+        std::optional<juce::Rectangle<float>> label;
+        for (const auto& t : roll.bench.roll().surface().layout().targets)
+            if (juce::String (t.id) == "lfoSpeedHandle" && t.noteId == roll.id)
+                label = t.bounds;
+        ASSERT_TRUE (label.has_value());
+        const juce::Point<int> at { juce::roundToInt (label->getCentreX() + c.dx), juce::roundToInt (label->getY() + c.dy) };
+        roll.bench.pressAt (at);
+        roll.bench.dragToPoint (at + juce::Point<int> { 48, 0 });
+        roll.bench.release();
+        ASSERT_EQ (roll.lfos().size(), 1u);
+        EXPECT_EQ (roll.lfos()[0].cycles == 6.0, c.taken) << roll.lfos()[0].cycles;
+    }
 }
 
 TEST (LfoInPlace, CyclesFollowTheSpanAndTheRememberedRate)
@@ -198,6 +287,11 @@ TEST (LfoInPlace, ThePointToolDragsAnLfosDepthByItsBodyOffTheNote)
     ASSERT_GT (depth, 3.0);
 
     roll.bench.state().tool.tool = glimmerkey::pianoroll::toolPoint;
+    // The drawn LFO is open on its note: a press away from it closes it first.
+    ASSERT_TRUE (roll.bench.state().lfo.envelopeEdit.isSet());
+    roll.bench.pressOnGrid (7.5, 66.0);
+    roll.bench.release();
+    ASSERT_FALSE (roll.bench.state().lfo.envelopeEdit.isSet());
     // Inside the band, three semitones above the note, where the wave is at its lowest.
     const auto from = roll.bench.pointAt (4.0 + 3.0 / 16.0, 63.0);
     roll.bench.pressAt (from);
@@ -225,16 +319,7 @@ TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)
     {
         SCOPED_TRACE (c.what);
         TabRoll roll (2.0);
-        PitchLfo lfo;
-        lfo.startTime = 0.0;
-        lfo.endTime = 1.0;
-        lfo.startAnchor = 0;
-        lfo.endAnchor = 1;
-        lfo.cycles = 4.0;
-        lfo.depth = 1.0;
-        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
-        roll.bench.sequence().addPitchLfo (roll.id, lfo);
-        glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
+        roll.addFourCycleSine();
         roll.bench.tick();
         roll.bench.state().layoutStale = true;
         std::optional<juce::Point<int>> handle;

@@ -251,7 +251,17 @@ TEST_F (LfoMenuRoll, ADoubleClickOnTheLfosLabelOrDepthLineOpensTheGeneratorOnIt)
     test::runPostedMessages();
     EXPECT_TRUE (*bench.note (id) == original);
 
-    // The depth line counts once a segment under the LFO is selected.
+    // The depth line counts once a segment under the LFO is selected. (The label's first click
+    // opened the LFO on its note, where a double-click on its line adds a depth point: a press
+    // away closes it first.)
+    ASSERT_TRUE (bench.state().lfo.envelopeEdit.isSet());
+    bench.pressOnGrid (7.5, 66.0);
+    bench.release();
+    bench.waitPastDoubleClick();
+    ASSERT_FALSE (bench.state().lfo.envelopeEdit.isSet());
+    bench.state().selection.primaryId = id; // the press away let the note go too
+    bench.state().layoutStale = true;
+    bench.tick();
     bench.doubleClickAt (*onLine);
     EXPECT_EQ (pianoroll::lfoSpanSession::openDialog (sessions), nullptr);
     bench.state().selection.segments.insert (id, 0);

@@ -280,3 +280,17 @@ TEST (LinkPanel, TheEditButtonsTipIsDrawnOverThePanel)
     tip.area = { 5.0f, 5.0f, 10.0f, 10.0f };
     EXPECT_FALSE (t.bench.paintReport().contains ("headerTipOverLinkPanel"));
 }
+
+TEST (LinkPanel, APressBesideThePanelClosesItAndDoesNothingElse)
+{
+    TwoInstances t;
+    t.open();
+    const auto panel = t.layout().panel;
+    const auto notesBefore = t.pitchesHere();
+    // On the empty grid left of the panel, where the Pencil would draw a note.
+    t.bench.pressAt ({ (int) t.bench.geometry().noteGridArea().getX() + 60, (int) panel.getCentreY() });
+    t.bench.release();
+    EXPECT_FALSE (t.bench.state().panels.linkPanelOpen);
+    EXPECT_EQ (t.pitchesHere(), notesBefore);
+    EXPECT_FALSE (t.bench.paintReport().contains ("drawLinkPanel"));
+}

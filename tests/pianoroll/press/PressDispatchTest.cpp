@@ -65,7 +65,7 @@ TEST (PressDispatch, CandidatesAreAskedInTheirOrderAndTheFirstThatTakesThePressE
     probe.recordAll();
     const auto& presses = probe.bench.roll().registries().presses;
     EXPECT_FALSE (probe.bench.roll().registries().presses.isBound ("focus")); // the router runs it
-    EXPECT_EQ (presses.names().size(), 39u);
+    EXPECT_EQ (presses.names().size(), 41u);
 
     // A plain Pencil press in the grid: every candidate before the grid (the help card only hears
     // of presses on itself), then every grid slot but the expression curve, in order.

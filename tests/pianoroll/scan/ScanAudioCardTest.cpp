@@ -1,4 +1,5 @@
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
@@ -23,6 +24,23 @@ struct OpenCard : test::ScanRoll
     pianoroll::ScanAudioCardState& state() { return card::stateOf (bench.roll().context()); }
     card::CardLayout layout() { return card::layoutOf (bench.roll().context()); }
     const pianoroll::ScanAudioModalState& modal() { return pianoroll::scanAudioCard::stateOf (bench.roll().context()).file; }
+    /** The x of a time on the 2 s waveform. */
+    int xOf (double t)
+    {
+        const auto l = layout();
+        return juce::roundToInt (l.waveform.getX() + l.waveform.getWidth() * (float) (t / 2.0));
+    }
+    /** Drags the end handle to 1.5 s, then the start handle to 0.5 s. */
+    void narrowTheSection()
+    {
+        const int y = (int) layout().waveform.getCentreY();
+        bench.pressAt ({ xOf (2.0) - 1, y });
+        bench.dragToPoint ({ xOf (1.5), y });
+        bench.release();
+        bench.pressAt ({ xOf (0.0) + 1, y });
+        bench.dragToPoint ({ xOf (0.5), y });
+        bench.release();
+    }
 };
 } // namespace
 
@@ -122,16 +140,10 @@ TEST (ScanAudioCard, TheSectionIsDraggedAndScanAddsTheLayerWithEveryChoice)
 {
     OpenCard c;
     auto l = c.layout();
-    const float x0 = l.waveform.getX(), w = l.waveform.getWidth(), y = l.waveform.getCentreY();
-    const auto xOf = [&] (double t) { return juce::roundToInt (x0 + w * (float) (t / 2.0)); };
+    const float y = l.waveform.getCentreY();
+    const auto xOf = [&] (double t) { return c.xOf (t); };
 
-    // Drag the end handle to 1.5 s, then the start handle to 0.5 s.
-    c.bench.pressAt ({ xOf (2.0) - 1, (int) y });
-    c.bench.dragToPoint ({ xOf (1.5), (int) y });
-    c.bench.release();
-    c.bench.pressAt ({ xOf (0.0) + 1, (int) y });
-    c.bench.dragToPoint ({ xOf (0.5), (int) y });
-    c.bench.release();
+    c.narrowTheSection();
     EXPECT_NEAR (c.state().sectionStart, 0.5, 0.02);
     EXPECT_NEAR (c.state().sectionEnd, 1.5, 0.02);
 
@@ -268,4 +280,37 @@ TEST (ScanAudioCard, ScanWithAMissingFileAddsNothingAndTheFieldTakesOnlySixDigit
     c.click (c.layout().scan);
     EXPECT_FALSE (c.state().open);
     EXPECT_TRUE (c.layers.layers().empty());
+}
+
+TEST (ScanAudioCard, TheCursorTellsTheSectionsEndsFromItsMiddleAndTheControls)
+{
+    OpenCard c;
+    auto l = c.layout();
+    const float y = l.waveform.getCentreY();
+    const auto xOf = [&] (double t) { return c.xOf (t); };
+
+    c.narrowTheSection();
+    ASSERT_NEAR (c.state().sectionStart, 0.5, 0.02);
+
+    using Cursor = juce::MouseCursor;
+    const struct
+    {
+        const char* what;
+        juce::Point<int> at;
+        Cursor::StandardCursorType cursor;
+    } cases[] = {
+        { "the section's start", { xOf (0.5) + 3, (int) y }, Cursor::LeftRightResizeCursor },
+        { "the section's end", { xOf (1.5) - 3, (int) y }, Cursor::LeftRightResizeCursor },
+        { "inside the section", { xOf (1.0), (int) y }, Cursor::DraggingHandCursor },
+        { "the waveform outside it", { xOf (1.85), (int) y }, Cursor::PointingHandCursor },
+        { "a channel choice", l.channels[1].getCentre().roundToInt(), Cursor::PointingHandCursor },
+        { "Scan", l.scan.getCentre().roundToInt(), Cursor::PointingHandCursor },
+        { "the card's plain face", { (int) l.card.getX() + 6, (int) l.card.getY() + 6 }, Cursor::NormalCursor },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        c.bench.moveToPoint (k.at);
+        EXPECT_EQ (c.bench.roll().getMouseCursor(), pianoroll::rollcursors::forStandard (c.bench.roll().context(), k.cursor));
+    }
 }

@@ -189,6 +189,7 @@ TEST (ScanPanel, CollapsedOnlyTheHeaderShowsAndThePanelIsPainted)
     const auto l = t.layout();
     EXPECT_FLOAT_EQ (l.panel.getHeight(), 34.0f);
     EXPECT_TRUE (l.body.isEmpty() && l.footer.isEmpty() && l.tabs[0].isEmpty());
+    EXPECT_TRUE (l.fftButton.isEmpty() && l.compare.isEmpty() && l.clear.isEmpty()) << "the header's buttons go with the settings";
     EXPECT_EQ (itemsOf (menus::frameMenu (true, false)).size(), 2u);
     menus::applyFrame (t.bench.roll().context(), 2);
     EXPECT_TRUE (pianoroll::scanPanel::stateOf (t.bench.roll().context()).scroll.locked);

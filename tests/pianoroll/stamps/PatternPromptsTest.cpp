@@ -30,7 +30,7 @@ struct TwoPatterns
 };
 } // namespace
 
-TEST (PatternPrompts, TagsAreSplitTrimmedAndLowerCased)
+TEST (PatternPrompts, TagsAreSplitAndTrimmedAndKeepTheirCase)
 {
     struct Case
     {
@@ -38,7 +38,7 @@ TEST (PatternPrompts, TagsAreSplitTrimmedAndLowerCased)
         juce::StringArray tags;
     };
     const Case cases[] = {
-        { " Bass , , LEAD,bass ", { "bass", "lead", "bass" } },
+        { " Bass , , LEAD,bass ", { "Bass", "LEAD", "bass" } },
         { "", {} },
         { "solo,", { "solo" } },
     };
@@ -54,7 +54,8 @@ TEST (PatternPrompts, TagsAreSplitTrimmedAndLowerCased)
     TwoPatterns t;
     juce::String error;
     pr::retagPattern (t.library, 0, "Warm", error);
-    EXPECT_EQ (t.library.tags, juce::StringArray ({ "keys", "warm" })) << "the tag index is rebuilt";
+    EXPECT_EQ (t.library.stamps[0].tags, juce::StringArray ({ "Warm" }));
+    EXPECT_EQ (t.library.tags, juce::StringArray ({ "keys", "warm" })) << "the tag index is rebuilt, lower-cased";
 }
 
 TEST (PatternPrompts, RenameRewritesTheFileInPlaceAndRefusesBlanksAndFactoryPatterns)

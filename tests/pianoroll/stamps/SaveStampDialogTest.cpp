@@ -48,12 +48,12 @@ struct SaveDialogRoll
     pr::SaveStampDialogState& dialog() { return bench.roll().registries().folderStates.get<pr::SaveStampDialogState>(); }
     juce::Rectangle<float> panel() { return pr::saveStampPanel (1400.0f, 800.0f); }
     bool open() { return bench.roll().registries().commands.perform (bench.roll().context(), "saveAsPattern"); }
-    void pressChip (int value)
+    void pressChip (int value, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
         for (const auto& chip : pr::saveStampChips (dialog(), panel()))
             if (chip.value == value)
             {
-                bench.pressAt (chip.bounds.getCentre().toInt());
+                bench.pressAt (chip.bounds.getCentre().toInt(), mods);
                 bench.release();
                 return;
             }
@@ -93,7 +93,7 @@ TEST (SaveStampDialog, TagChipsToggleAndAddTagKeepsWhatWasTyped)
     EXPECT_EQ (r.library.tags, juce::StringArray ({ "bass", "lead" }));
 }
 
-TEST (SaveStampDialog, TheOtherAddTagPromptStoresTheTagInLowerCase)
+TEST (SaveStampDialog, ARightPressOnAddOpensTheOtherPromptWhichStoresTheTagInLowerCase)
 {
     SaveDialogRoll r;
     ASSERT_TRUE (r.open());
@@ -105,7 +105,8 @@ TEST (SaveStampDialog, TheOtherAddTagPromptStoresTheTagInLowerCase)
     EXPECT_EQ (tags, juce::StringArray ({ "lo-fi" })) << "trimmed and lower-cased; blank and Cancel add nothing";
 
     glimmerkey::test::installHostXErrorHandler(); // the prompt is a real window under a bare X server
-    pr::openAddTagByNamePrompt (context);
+    // A right press on "+ Add" opens it.
+    r.pressChip (-1, juce::ModifierKeys::rightButtonModifier);
     juce::Component::SafePointer<juce::AlertWindow> prompt (
         dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)));
     ASSERT_NE (prompt, nullptr);

@@ -130,6 +130,22 @@ TEST_F (PitchSimplifyFixture, ASpanOfPointsIsSimplifiedAsANoteOfItsOwn)
     test::runPostedMessages();
 }
 
+TEST_F (PitchSimplifyFixture, ApplyingASpanEmptiesThePointSelectionWhoseIndicesMoved)
+{
+    auto& selection = bench.state().selection;
+    for (int i : { 4, 9, 14 })
+        selection.points.insert (a, i);
+    selection.segments.insert (a, 9);
+    selection.notes.clear();
+    ASSERT_TRUE (bench.typeKey ("Ctrl+Q"));
+    ASSERT_NE (dialog(), nullptr);
+    dialog()->onApply();
+    EXPECT_TRUE (selection.points.empty());
+    EXPECT_TRUE (selection.segments.empty());
+    EXPECT_LT (pointsOf (a), 24u);
+    test::runPostedMessages();
+}
+
 TEST_F (PitchSimplifyFixture, NothingToSimplifySaysSo)
 {
     bench.state().selection.notes = { plain };

@@ -225,6 +225,7 @@ TEST (DragOut, TheExportFollowsTheSettingsAndTheProcessor)
     bench.roll().loopMarkerGhosted = false;
     bench.roll().loopStartBeat = 2.0;
     bench.state().time.loopEnd = 10.0;
+    bench.state().time.loopEndManual = true; // markers placed: their end is where playback wraps
     options = pianoroll::midiexport::buildMidiExportOptions (context);
     EXPECT_DOUBLE_EQ (options.rangeStart, 2.0);
     EXPECT_DOUBLE_EQ (options.rangeEnd, 10.0);

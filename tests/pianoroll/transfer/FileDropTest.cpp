@@ -242,7 +242,8 @@ TEST (FileDrop, PicturesBecomeTheOverlayOrThePlayheadOnTheDesignPanel)
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
     }
     const auto svg = textFile (d.folder, "head.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M2 2 L22 2 L12 22 Z"/></svg>)");
-    EXPECT_TRUE (bench.roll().isInterestedInFileDrag ({ svg.getFullPathName() }));
+    EXPECT_FALSE (bench.roll().isInterestedInFileDrag ({ svg.getFullPathName() })) << "an SVG drag waits for the Design panel";
+    EXPECT_TRUE (bench.roll().isInterestedInFileDrag ({ svg.getFullPathName(), png.getFullPathName() }));
 
     // Over the grid an SVG does nothing; a PNG becomes the overlay, at half opacity.
     EXPECT_FALSE (bench.dropFiles ({ svg.getFullPathName() }, 2.0, 60.0));
@@ -255,6 +256,7 @@ TEST (FileDrop, PicturesBecomeTheOverlayOrThePlayheadOnTheDesignPanel)
 
     // On the open Design panel the same picture becomes the playhead, and the overlay stays.
     setModalOpen (bench.state(), "design", true);
+    EXPECT_TRUE (bench.roll().isInterestedInFileDrag ({ svg.getFullPathName() }));
     const auto card = pianoroll::designpanel::build (pianoroll::designpanel::inputsOf (bench.roll().context())).card;
     ASSERT_FALSE (card.isEmpty());
     const auto inside = card.getCentre().toInt();

@@ -3,6 +3,9 @@
 #include "pianoroll/notes/SelectionBoxes.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/transform/TransformStates.h"
+#include "pianoroll/unisongen/UnisonSession.h"
+#include "dialogs/unison/UnisonDialog.h"
+#include "support/MessagePump.h"
 #include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -188,5 +191,32 @@ TEST (QuickDetuneRail, ArmsAfterATransformOfAnotherNote)
     ASSERT_TRUE (bench.state().selection.isSelected (other));
     roll.pull (2.0);
     EXPECT_TRUE (roll.rail().armed);
+}
+} // namespace glimmerkey::test
+
+namespace glimmerkey::test
+{
+TEST (QuickDetuneRail, RefusesToArmWhileTheUnisonDialogIsOpen)
+{
+    DetuneRoll roll;
+    auto& state = roll.bench.state();
+    const auto selection = state.selection;
+    // Without the dialog the same pull arms the rail (Escape takes it back).
+    roll.pull (2.0);
+    ASSERT_TRUE (roll.rail().armed);
+    roll.bench.typeKey ("Escape");
+    ASSERT_FALSE (roll.rail().armed);
+    state.selection = selection;
+    // The unison dialog open on another note (its voices are then the selection): the one note
+    // is selected again and its box's handle pulled.
+    const int other = roll.bench.addNote (70, 8.0, 1.0);
+    state.hover.hoveredNoteId = other;
+    ASSERT_NE (pianoroll::unisonSession::open (roll.bench.roll().editSessions(), roll.bench.roll().context()), nullptr);
+    state.selection = selection;
+    roll.pull (2.0);
+    EXPECT_FALSE (roll.rail().armed);
+    if (auto* dialog = pianoroll::unisonSession::openDialog (roll.bench.roll().editSessions()))
+        dialog->onCancel();
+    runPostedMessages();
 }
 } // namespace glimmerkey::test

@@ -53,6 +53,39 @@ TEST_F (UnisonSessionFixture, VoicesReplaceTheNoteAndCancelBringsItBack)
     EXPECT_EQ (context.state.selection.primaryId, ids[1]);
 }
 
+TEST_F (UnisonSessionFixture, TheSourceIsTheHoveredNoteElseTheFirstSelectedOne)
+{
+    struct Case
+    {
+        const char* what;
+        int hovered, primary; // indexes into ids, -1 none
+        std::vector<int> selected;
+        int source;
+    };
+    const Case cases[] = {
+        { "the hovered note, though another is primary", 3, 1, { 1, 2 }, 3 },
+        { "no hovered note: the first selected, not the primary", -1, 2, { 0, 2 }, 0 },
+        { "only a primary", -1, 2, {}, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& sel = context.state.selection;
+        sel.clear();
+        for (const int i : c.selected)
+            sel.notes.insert (ids[(size_t) i]);
+        sel.primaryId = c.primary >= 0 ? ids[(size_t) c.primary] : -1;
+        context.state.hover.hoveredNoteId = c.hovered >= 0 ? ids[(size_t) c.hovered] : -1;
+        auto* dialog = unison::open (sessions, context);
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->note.id, ids[(size_t) c.source]);
+        EXPECT_FALSE (sequence.findNote (ids[(size_t) c.source]).has_value()) << "the source gives way to its voices";
+        dialog->onCancel();
+        test::runPostedMessages();
+        EXPECT_EQ (sequence.copyNotes(), before);
+    }
+}
+
 TEST_F (UnisonSessionFixture, ApplyIsOneStepAndQuickUnisonRepeatsIt)
 {
     const int depth = bench.undoDepth();

@@ -1,0 +1,82 @@
+// Removing stacked duplicates: only a close match goes (start and length each within 1/32 beat,
+// the same sounding pitch along the note), a ghosted copy goes before a real note, and a set of
+// several identical notes keeps one.
+#include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/support/RollBench.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+namespace pr = glimmerkey::pianoroll;
+
+namespace stackedremoval
+{
+struct Placed
+{
+    double start, length;
+    bool ghosted = false;
+    double bendAtMiddle = 0.0; ///< a pitch curve 0 -> this -> 0 (semitones); 0: flat
+};
+
+TEST (StackedDuplicatesRemoval, OnlyACloseMatchGoesAndAGhostedCopyGoesFirst)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Placed> notes;
+        int removed;
+        int keptReal; ///< how many of the notes left are not ghosted
+    };
+    const Case cases[] = {
+        { "starts 1.0 and 1.02, lengths 1.0 and 1.01", { { 1.0, 1.0 }, { 1.02, 1.01 } }, 1, 1 },
+        { "starts 1.0 and 1.05", { { 1.0, 1.0 }, { 1.05, 1.0 } }, 0, 2 },
+        { "curves 0.4 semitone apart at the middle", { { 1.0, 1.0 }, { 1.0, 1.0, false, 0.4 } }, 0, 2 },
+        { "a note under one three times as long", { { 1.0, 3.0 }, { 1.0, 1.0 } }, 0, 2 },
+        { "a real note and a ghosted copy on it", { { 1.0, 1.0 }, { 1.0, 1.0, true } }, 1, 1 },
+        { "a ghosted copy listed first", { { 1.0, 1.0, true }, { 1.0, 1.0 } }, 1, 1 },
+        { "three identical notes", { { 2.0, 1.0 }, { 2.0, 1.0 }, { 2.0, 1.0 } }, 2, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RollBench bench;
+        for (const auto& n : c.notes)
+        {
+            const int id = bench.addNote (60, n.start, n.length);
+            auto note = *bench.note (id);
+            note.ghosted = n.ghosted;
+            if (n.bendAtMiddle != 0.0)
+            {
+                glimmerkey::model::PitchPoint a, b, e;
+                b.time = 0.5;
+                b.pitch = n.bendAtMiddle;
+                e.time = 1.0;
+                note.pitchPoints = { a, b, e };
+            }
+            bench.sequence().replaceNote (id, note);
+        }
+        bench.tick();
+        EXPECT_EQ (pr::notecommands::removeStackedDuplicates (bench.roll().context(), {}), c.removed);
+        const auto left = bench.sequence().copyNotes();
+        EXPECT_EQ ((int) left.size(), (int) c.notes.size() - c.removed);
+        EXPECT_EQ ((int) std::count_if (left.begin(), left.end(), [] (const auto& n) { return ! n.ghosted; }), c.keptReal);
+        EXPECT_EQ (bench.undoDepth(), c.removed > 0 ? 1 : 0);
+    }
+}
+
+TEST (StackedDuplicatesRemoval, ALimitToTheKeptNoteOfAPairRemovesNothing)
+{
+    RollBench bench;
+    const int a = bench.addNote (60, 1.0, 1.0);
+    const int b = bench.addNote (60, 1.0, 1.0);
+    bench.tick();
+    // Of two identical unselected notes the earlier in the list is the one lying underneath.
+    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (bench.roll().context(), pr::NoteIdSet { b }), 0);
+    EXPECT_EQ (bench.sequence().noteCount(), 2);
+    EXPECT_EQ (pr::notecommands::removeStackedDuplicates (bench.roll().context(), pr::NoteIdSet { a }), 1);
+    EXPECT_TRUE (bench.note (b).has_value());
+}
+} // namespace stackedremoval
