@@ -24,8 +24,10 @@ juce::String loopFlagHint (const RollContext& context)
         return juce::String::fromUTF8 ("Loop  |  Click the flag = loop to the last bar  \xc2\xb7  Drag it right = set the end");
     if (time.loopMarkersGhosted)
         return juce::String::fromUTF8 ("Loop (off)  |  Click = on  \xc2\xb7  Drag = move the end");
+    // A right press on a placed flag hands the loop to the DAW (or takes it back); there is no
+    // menu behind it, so the hint says what the press does.
     if (time.loopEndManual && time.loopEnd > 0.0)
-        return juce::String::fromUTF8 ("Loop end  |  Click = off  \xc2\xb7  Drag = move  \xc2\xb7  Right-click = menu");
+        return juce::String::fromUTF8 ("Loop end  |  Click = off  \xc2\xb7  Drag = move  \xc2\xb7  Right-click = your DAW's loop leads");
     return juce::String::fromUTF8 ("Loop end (follows the last note)  |  Click = off  \xc2\xb7  Drag = pin it");
 }
 } // namespace

@@ -191,7 +191,9 @@ TEST (ChromeHover, TheLoopFlagTellsWhatAClickAndADragDo)
     const Case cases[] = {
         { "no loop", 0.0, -1.0, false, false, -1.0, "Loop  |  Click the flag = loop to the last bar" },
         { "placed, off", 2.0, 6.0, true, false, 6.0, "Loop (off)  |  Click = on" },
-        { "placed, on", 2.0, 6.0, true, true, 6.0, "Loop end  |  Click = off" },
+        // What the right press does there (the host's loop takes over), not a menu that is not there.
+        { "placed, on", 2.0, 6.0, true, true, 6.0,
+          "Loop end  |  Click = off  \xc2\xb7  Drag = move  \xc2\xb7  Right-click = your DAW's loop leads" },
         { "following the last note", 0.0, -1.0, false, true, 16.0, "Loop end (follows the last note)" },
     };
     for (const auto& k : cases)
@@ -208,7 +210,7 @@ TEST (ChromeHover, TheLoopFlagTellsWhatAClickAndADragDo)
         const float x = k.flagBeat >= 0.0 ? geo.beatToX (k.flagBeat) : geo.beatToX (k.start) + 16.0f;
         bench.moveToPoint ({ juce::roundToInt (x - 5.0f), juce::roundToInt (top + 6.0f) });
         EXPECT_TRUE (time.loopFlagsHovered);
-        EXPECT_TRUE (bench.state().hover.controlHint.startsWith (k.hint)) << bench.state().hover.controlHint;
+        EXPECT_TRUE (bench.state().hover.controlHint.startsWith (juce::String::fromUTF8 (k.hint))) << bench.state().hover.controlHint;
         // Below the flag's 14 px the flag is no longer under the pointer.
         bench.moveToPoint ({ juce::roundToInt (x - 5.0f), juce::roundToInt (top + 30.0f) });
         EXPECT_FALSE (time.loopFlagsHovered);
