@@ -18,10 +18,12 @@ struct NotesFileLimits
     static constexpr int maxNotes = 100000;
     /** Points of one curve of a note, as many as a sketch file's reader keeps. */
     static constexpr int maxCurvePoints = model::xml::maxListEntries;
-    /** Objects and arrays of an MPE sketch file: each note is one, with a list per curve and an
-        object per point. The JSON reader gives each its own heap block (some 100 bytes for the
-        three of "{},"), so this bounds what a file of empty objects costs before it is parsed. */
-    static constexpr int maxJsonContainers = 2000000;
+    /** Objects and arrays of an MPE sketch file: as many as the most notes take with a curve of
+        four points each (a note is an object, its curve a list, each point an object). The JSON
+        reader gives each its own heap block and takes about a microsecond for it (a few bytes of
+        "{}," cost it a hundred), so this bounds what any file costs, refused before it is parsed:
+        16 MB of one note's points took a second and half a gigabyte. */
+    static constexpr int maxJsonContainers = maxNotes * 6;
 
     /** Why a file of more than maxNotes notes was not read. */
     static juce::String tooManyNotes()

@@ -1,0 +1,82 @@
+// What the guarded audio reader's checks cost when a file opens: a FLAC file's last frames decoded
+// for its length, and a WAV file's metadata walked and hidden from the library's reader.
+#include "platform/CheckedAudioReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace glimmerkey;
+
+namespace
+{
+juce::File benchAudioFile (const char* extension)
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("gk-bench-audio-" + juce::Uuid().toString() + extension);
+}
+
+/** A minute of a stereo 16-bit tone at 44.1 kHz, as the library's FLAC writer makes it. */
+juce::File flacMinute()
+{
+    const auto file = benchAudioFile (".flac");
+    juce::FlacAudioFormat flac;
+    std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (file.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+    juce::AudioBuffer<float> block (2, 44100);
+    for (int second = 0; second < 60; ++second)
+    {
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            const float t = (float) (second * 44100 + i);
+            block.setSample (0, i, 0.4f * std::sin (t * 0.031f));
+            block.setSample (1, i, 0.3f * std::sin (t * 0.017f));
+        }
+        writer->writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
+    }
+    return file;
+}
+
+/** Ten seconds of mono 16-bit silence after a cue chunk of 8 MB. */
+juce::File wavOfLargeCueChunk()
+{
+    juce::MemoryOutputStream body;
+    body.write ("WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00", 28);
+    const int cues = (8 << 20) / 24;
+    body.write ("cue ", 4);
+    body.writeInt (4 + cues * 24);
+    body.writeInt (cues);
+    for (int i = 0; i < cues; ++i)
+    {
+        for (const int v : { i + 1, i })
+            body.writeInt (v);
+        body.write ("data", 4);
+        for (const int v : { 0, 0, i })
+            body.writeInt (v);
+    }
+    body.write ("data", 4);
+    body.writeInt (882000);
+    body << juce::MemoryBlock (882000, true);
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) body.getDataSize());
+    out << body.getMemoryBlock();
+    const auto file = benchAudioFile (".wav");
+    file.replaceWithData (out.getData(), out.getDataSize());
+    return file;
+}
+} // namespace
+
+// 0: a minute of FLAC, 1: a WAV of an 8 MB cue chunk.
+void CheckedAudioReaderOpen (benchmark::State& state)
+{
+    const auto file = state.range (0) == 0 ? flacMinute() : wavOfLargeCueChunk();
+    juce::int64 frames = 0;
+    for (auto _ : state)
+    {
+        const auto opened = platform::CheckedAudioReader::open (file);
+        frames = opened.reader != nullptr ? opened.reader->lengthInSamples : -1;
+        benchmark::DoNotOptimize (frames);
+    }
+    state.counters["frames"] = (double) frames;
+    file.deleteFile();
+}
+BENCHMARK (CheckedAudioReaderOpen)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
