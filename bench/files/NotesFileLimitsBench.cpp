@@ -2,6 +2,7 @@
 // one past them is refused.
 #include "files/notes/NotesFileLimits.h"
 #include "files/notes/NotesFileReader.h"
+#include "support/OutsideFileBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,18 +65,7 @@ juce::File mpeFile (int kind)
 /** A one-track MIDI file of `notes` running-status notes. */
 juce::File midiFile (int notes)
 {
-    juce::MemoryOutputStream track;
-    track.write ("\x00\x90\x3c\x64", 4);
-    for (int i = 1; i < notes * 2; ++i)
-        track.write (i % 2 == 1 ? "\x01\x3c\x00" : "\x00\x3c\x64", 3);
-    track.write ("\x00\xff\x2f\x00", 4);
-    juce::MemoryOutputStream out;
-    out.write ("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk", 18);
-    out.writeIntBigEndian ((int) track.getDataSize());
-    out << track.getMemoryBlock();
-    const auto file = benchFile (".mid");
-    file.replaceWithData (out.getData(), out.getDataSize());
-    return file;
+    return test::outside::written (benchFile (".mid"), test::outside::runningStatusMidi (notes));
 }
 
 void readEach (benchmark::State& state, const juce::File& file)

@@ -1,6 +1,7 @@
 // What the guarded audio reader's checks cost when a file opens: a FLAC file's last frames decoded
 // for its length, and a WAV file's metadata walked and hidden from the library's reader.
 #include "platform/CheckedAudioReader.h"
+#include "support/OutsideFileBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,30 +39,9 @@ juce::File flacMinute()
 /** Ten seconds of mono 16-bit silence after a cue chunk of 8 MB. */
 juce::File wavOfLargeCueChunk()
 {
-    juce::MemoryOutputStream body;
-    body.write ("WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00", 28);
-    const int cues = (8 << 20) / 24;
-    body.write ("cue ", 4);
-    body.writeInt (4 + cues * 24);
-    body.writeInt (cues);
-    for (int i = 0; i < cues; ++i)
-    {
-        for (const int v : { i + 1, i })
-            body.writeInt (v);
-        body.write ("data", 4);
-        for (const int v : { 0, 0, i })
-            body.writeInt (v);
-    }
-    body.write ("data", 4);
-    body.writeInt (882000);
-    body << juce::MemoryBlock (882000, true);
-    juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    out.writeInt ((int) body.getDataSize());
-    out << body.getMemoryBlock();
-    const auto file = benchAudioFile (".wav");
-    file.replaceWithData (out.getData(), out.getDataSize());
-    return file;
+    using namespace test::outside;
+    return written (benchAudioFile (".wav"), riffWave ({ { "fmt ", pcmFormat (1, 44100, 16) }, { "cue ", cuePoints ((8 << 20) / 24) },
+                                                         { "data", juce::MemoryBlock (882000, true) } }));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // refuses them before the library reads them, keeps the files it can read, and holds a compressed
 // file's declared length to what its bytes can carry.
 #include "platform/CheckedAudioReader.h"
+#include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,19 +68,26 @@ juce::MemoryBlock zeros (size_t n)
     return block;
 }
 
-/** A RIFF WAVE file of these chunks, each padded to an even length. */
-juce::File riffWave (const juce::File& file, const std::vector<Chunk>& chunks)
+/** The chunks, each padded to an even length, their lengths little-endian (WAV) or big-endian (AIFF). */
+void appendChunks (juce::MemoryOutputStream& body, const std::vector<Chunk>& chunks, bool bigEndian)
 {
-    juce::MemoryOutputStream body;
-    body.write ("WAVE", 4);
     for (const auto& c : chunks)
     {
         body.write (c.tag, 4);
-        body.writeInt ((int) (juce::uint32) (c.declared >= 0 ? c.declared : (juce::int64) c.body.getSize()));
+        const auto length = (int) (juce::uint32) (c.declared >= 0 ? c.declared : (juce::int64) c.body.getSize());
+        bigEndian ? body.writeIntBigEndian (length) : body.writeInt (length);
         body << c.body;
         if (c.body.getSize() % 2 != 0)
             body.writeByte (0);
     }
+}
+
+/** A RIFF WAVE file of these chunks. */
+juce::File riffWave (const juce::File& file, const std::vector<Chunk>& chunks)
+{
+    juce::MemoryOutputStream body;
+    body.write ("WAVE", 4);
+    appendChunks (body, chunks, false);
     juce::MemoryOutputStream out;
     out.write ("RIFF", 4);
     out.writeInt ((int) body.getDataSize());
@@ -248,16 +256,8 @@ TEST (CheckedAudioReader, HoldsACompressedFilesDeclaredLengthToWhatItsBytesCanCa
 
 namespace
 {
-/** An AIFF chunk: its name, its big-endian length (the body's own unless given) and its body. */
-struct AiffChunk
-{
-    const char* tag;
-    juce::MemoryBlock body;
-    juce::int64 declared = -1;
-};
-
 /** A mono 16-bit AIFF file whose 400 frames rise by one step each, then the given chunks. */
-juce::File aiffWithChunks (const juce::File& file, const std::vector<AiffChunk>& chunks)
+juce::File aiffWithChunks (const juce::File& file, const std::vector<Chunk>& chunks)
 {
     juce::MemoryOutputStream body;
     body.write ("AIFF", 4);
@@ -267,14 +267,7 @@ juce::File aiffWithChunks (const juce::File& file, const std::vector<AiffChunk>&
     body.writeIntBigEndian (400);
     body.writeShortBigEndian (16);
     body << bytesOf ({ 0x40, 0x0b, 0xfa, 0, 0, 0, 0, 0, 0, 0 }); // 8000 as an 80-bit float
-    for (const auto& c : chunks)
-    {
-        body.write (c.tag, 4);
-        body.writeIntBigEndian ((int) (juce::uint32) (c.declared >= 0 ? c.declared : (juce::int64) c.body.getSize()));
-        body << c.body;
-        if (c.body.getSize() % 2 != 0)
-            body.writeByte (0);
-    }
+    appendChunks (body, chunks, true);
     body.write ("SSND", 4);
     body.writeIntBigEndian (8 + 800);
     body.writeIntBigEndian (0);
@@ -320,38 +313,6 @@ juce::MemoryBlock comments (int count, int comments, int textLength = 6)
     return out.getMemoryBlock();
 }
 
-/** A WAV `cue ` chunk of `count` cue points. */
-juce::MemoryBlock cuePoints (int count)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (count);
-    for (int i = 0; i < count; ++i)
-    {
-        out.writeInt (i + 1);
-        out.writeInt (i);
-        out.write ("data", 4);
-        out.writeInt (0);
-        out.writeInt (0);
-        out.writeInt (i);
-    }
-    return out.getMemoryBlock();
-}
-
-/** A WAV `LIST` chunk of type adtl holding `count` labels. */
-juce::MemoryBlock labels (int count)
-{
-    juce::MemoryOutputStream out;
-    out.write ("adtl", 4);
-    for (int i = 0; i < count; ++i)
-    {
-        out.write ("labl", 4);
-        out.writeInt (8);
-        out.writeInt (i + 1);
-        out.write ("name", 4);
-    }
-    return out.getMemoryBlock();
-}
-
 /** 400 mono 16-bit frames rising by one step each. */
 juce::MemoryBlock rampSamples()
 {
@@ -370,7 +331,7 @@ juce::MemoryBlock rampSamples()
 TEST (CheckedAudioReader, MarkersLabelsAndCommentsAreCheckedAndNeverParsed)
 {
     test::TempFolder folder;
-    std::vector<AiffChunk> tenPairs;
+    std::vector<Chunk> tenPairs;
     for (int i = 0; i < 10; ++i)
     {
         tenPairs.push_back ({ "MARK", bytesOf ({ 0xff, 0xff }) });
@@ -394,9 +355,9 @@ TEST (CheckedAudioReader, MarkersLabelsAndCommentsAreCheckedAndNeverParsed)
         { "20,000 markers and comments that fit", aiffWithChunks (folder / "fit.aiff", { { "MARK", markers (20000, 20000) }, { "COMT", comments (20000, 20000) } }),
           Fault::none },
         { "an empty marker chunk", aiffWithChunks (folder / "empty.aiff", { { "MARK", {} }, { "INST", zeros (20) } }), Fault::none },
-        { "a cue chunk of 2 MB", riffWave (folder / "cue.wav", { { "fmt ", wavFormat (1, 16) }, { "cue ", cuePoints (87000) }, { "data", rampSamples() } }),
+        { "a cue chunk of 2 MB", riffWave (folder / "cue.wav", { { "fmt ", wavFormat (1, 16) }, { "cue ", test::outside::cuePoints (87000) }, { "data", rampSamples() } }),
           Fault::none },
-        { "100,000 labels", riffWave (folder / "labels.wav", { { "fmt ", wavFormat (1, 16) }, { "data", rampSamples() }, { "LIST", labels (100000) } }),
+        { "100,000 labels", riffWave (folder / "labels.wav", { { "fmt ", wavFormat (1, 16) }, { "data", rampSamples() }, { "LIST", test::outside::labelList (100000) } }),
           Fault::none },
         { "5,000 chunks", riffWave (folder / "chunks.wav", manyChunks), Fault::tooManyChunks },
     };

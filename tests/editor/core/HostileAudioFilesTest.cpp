@@ -4,6 +4,7 @@
 // speaks to the user.
 #include "pianoroll/scan/ScanJobResults.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
 #include "views/voice/TakeDragRow.h"
 #include "voice/recorder/AudioFileSource.h"
@@ -63,12 +64,6 @@ Outcome takeRow (const juce::File& file)
     return { ! views::TakeDragRow::buildOverview (file).empty(), {} };
 }
 
-juce::File written (const juce::File& file, const juce::MemoryOutputStream& bytes)
-{
-    file.replaceWithData (bytes.getData(), bytes.getDataSize());
-    return file;
-}
-
 /** A 1 KB AIFF of 400 silent frames after ten marker and comment chunks that each count 65,535
     entries in two bytes: the library's reader took 13.8 s over it. */
 juce::File aiffOfCountingChunks (const juce::File& file)
@@ -93,7 +88,7 @@ juce::File aiffOfCountingChunks (const juce::File& file)
     out.write ("FORM", 4);
     out.writeIntBigEndian ((int) body.getDataSize());
     out << body.getMemoryBlock();
-    return written (file, out);
+    return test::outside::written (file, out.getMemoryBlock());
 }
 
 /** A FLAC stream's information declaring 2^36 samples and then 200 KB of no frame at all. */
@@ -104,52 +99,19 @@ juce::File flacOfNoFrames (const juce::File& file)
     out.write ("\x10\0\x10\0\0\0\0\0\0\0", 10);           // blocks of 4096, frame sizes unknown
     out.write ("\x01\xf4\x00\xff\xff\xff\xff\xff", 8);        // 8000 Hz, mono, 16-bit, 2^36 - 1 samples
     out << juce::MemoryBlock (16 + 200000, true);                   // no MD5, then zeros
-    return written (file, out);
+    return test::outside::written (file, out.getMemoryBlock());
 }
 
 /** A WAV of 4,000 mono 16-bit frames with a cue chunk of 87,000 points and a label list of
     100,000 labels (4 MB of markers the library turned into a million dictionary texts). */
 juce::File wavOfManyMarkers (const juce::File& file)
 {
-    juce::MemoryOutputStream body;
-    body.write ("WAVEfmt ", 8);
-    body.writeInt (16);
-    body.writeShort (1);
-    body.writeShort (1);
-    body.writeInt (8000);
-    body.writeInt (16000);
-    body.writeShort (2);
-    body.writeShort (16);
-    body.write ("cue ", 4);
-    body.writeInt (4 + 87000 * 24);
-    body.writeInt (87000);
-    for (int i = 0; i < 87000; ++i)
-    {
-        for (const int v : { i + 1, i })
-            body.writeInt (v);
-        body.write ("data", 4);
-        for (const int v : { 0, 0, i })
-            body.writeInt (v);
-    }
-    body.write ("LIST", 4);
-    body.writeInt (4 + 100000 * 16);
-    body.write ("adtl", 4);
-    for (int i = 0; i < 100000; ++i)
-    {
-        body.write ("labl", 4);
-        body.writeInt (8);
-        body.writeInt (i + 1);
-        body.write ("name", 4);
-    }
-    body.write ("data", 4);
-    body.writeInt (8000);
+    juce::MemoryOutputStream samples;
     for (int i = 0; i < 4000; ++i)
-        body.writeShort ((short) (8000 * std::sin (i * 0.05)));
-    juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    out.writeInt ((int) body.getDataSize());
-    out << body.getMemoryBlock();
-    return written (file, out);
+        samples.writeShort ((short) (8000 * std::sin (i * 0.05)));
+    using namespace test::outside;
+    return written (file, riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "cue ", cuePoints (87000) }, { "LIST", labelList (100000) },
+                                      { "data", samples.getMemoryBlock() } }));
 }
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
 #include "theory/CustomTunings.h"
 #include "views/voice/TakeDragRow.h"
@@ -371,76 +372,17 @@ std::vector<std::pair<const char*, Path>> pathsFor (const juce::File& file)
 /** The large reproducers: written here, never kept in the tree. */
 void writeLargeInputs (const juce::File& folder)
 {
-    const auto writeText = [&] (const char* name, const std::string& text) { folder.getChildFile (name).replaceWithData (text.data(), text.size()); };
-    const auto emptyNotes = [] (size_t bytes) {
-        std::string text = "{\"notes\":[{}";
-        while (text.size() + 5 < bytes)
-            text += ",{}";
-        return text + "]}";
-    };
-    writeText ("large-empty-notes-1mb.mpe", emptyNotes (1 << 20));
-    writeText ("large-empty-notes-16mb.mpe", emptyNotes (16 << 20));
-    const auto onePointedNote = [] (size_t bytes) {
-        std::string text = "{\"notes\":[{\"lengthBeats\":4,\"pitchPoints\":[{\"time\":0.5}";
-        while (text.size() + 20 < bytes)
-            text += ",{\"time\":0.5}";
-        return text + "]}]}";
-    };
-    writeText ("large-one-note-points-4mb.mpe", onePointedNote (4 << 20));
-    writeText ("large-one-note-points-16mb.mpe", onePointedNote (16 << 20));
-    const auto runningStatusMidi = [&] (const char* name, int notes) {
-        juce::MemoryOutputStream track;
-        track.write ("\x00\x90\x3c\x64", 4);
-        for (int i = 1; i < notes * 2; ++i)
-            track.write (i % 2 == 1 ? "\x01\x3c\x00" : "\x00\x3c\x64", 3);
-        track.write ("\x00\xff\x2f\x00", 4);
-        juce::MemoryOutputStream out;
-        out.write ("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk", 18);
-        out.writeIntBigEndian ((int) track.getDataSize());
-        out << track.getMemoryBlock();
-        folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize());
-    };
-    runningStatusMidi ("large-running-status-6mb.mid", 1000000);
-    runningStatusMidi ("large-running-status-25mb.mid", 4200000);
-    const auto wavWith = [&] (const char* name, const char* tag, const std::function<void (juce::MemoryOutputStream&)>& chunkBody) {
-        juce::MemoryOutputStream chunk;
-        chunkBody (chunk);
-        juce::MemoryOutputStream body;
-        body.write ("WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 28);
-        body.write (tag, 4);
-        body.writeInt ((int) chunk.getDataSize());
-        body << chunk.getMemoryBlock();
-        body.write ("data", 4);
-        body.writeInt (16000);
-        body << juce::MemoryBlock (16000, true);
-        juce::MemoryOutputStream out;
-        out.write ("RIFF", 4);
-        out.writeInt ((int) body.getDataSize());
-        out << body.getMemoryBlock();
-        folder.getChildFile (name).replaceWithData (out.getData(), out.getDataSize());
-    };
-    wavWith ("large-cue-8mb.wav", "cue ", [] (juce::MemoryOutputStream& out) {
-        const int count = (8 << 20) / 24;
-        out.writeInt (count);
-        for (int i = 0; i < count; ++i)
-        {
-            out.writeInt (i + 1);
-            out.writeInt (i);
-            out.write ("data", 4);
-            out.writeInt (0);
-            out.writeInt (0);
-            out.writeInt (i);
-        }
-    });
-    wavWith ("large-labels-8mb.wav", "LIST", [] (juce::MemoryOutputStream& out) {
-        out.write ("adtl", 4);
-        for (int i = 0; i < (8 << 20) / 16; ++i)
-        {
-            out.write ("labl\x08\x00\x00\x00", 8);
-            out.writeInt (i + 1);
-            out.write ("name", 4);
-        }
-    });
+    using namespace test::outside;
+    // Sizes as the reports give them: 1 MB of empty notes is some 350,000.
+    written (folder.getChildFile ("large-empty-notes-1mb.mpe"), mpeNotes (350000));
+    written (folder.getChildFile ("large-empty-notes-16mb.mpe"), mpeNotes (5500000));
+    written (folder.getChildFile ("large-one-note-points-4mb.mpe"), mpeNotes (1, noteWithPitchPoints (320000)));
+    written (folder.getChildFile ("large-one-note-points-16mb.mpe"), mpeNotes (1, noteWithPitchPoints (1290000)));
+    written (folder.getChildFile ("large-running-status-6mb.mid"), runningStatusMidi (1000000));
+    written (folder.getChildFile ("large-running-status-25mb.mid"), runningStatusMidi (4200000));
+    const auto second = juce::MemoryBlock (16000, true);
+    written (folder.getChildFile ("large-cue-8mb.wav"), riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "cue ", cuePoints ((8 << 20) / 24) }, { "data", second } }));
+    written (folder.getChildFile ("large-labels-8mb.wav"), riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "LIST", labelList ((8 << 20) / 16) }, { "data", second } }));
 }
 
 struct Run

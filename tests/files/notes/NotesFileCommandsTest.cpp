@@ -5,6 +5,7 @@
 #include "files/notes/NotesFileLimits.h"
 #include "files/notes/NotesFileReader.h"
 #include "processor/ProcessorSettings.h"
+#include "support/OutsideFileBytes.h"
 
 #include <functional>
 #include <string>
@@ -139,46 +140,17 @@ TEST_F (NotesCommands, DragOutFilesLiveInAPrivateFolderAndOldOnesAreCleared)
 
 namespace
 {
-/** An MPE sketch file of `notes` notes made of `note` (a JSON object's text), in one line. */
 void writeMpe (const juce::File& file, int notes, const std::string& note = "{}")
 {
-    std::string text = "{\"notes\":[";
-    text.reserve (text.size() + (size_t) notes * (note.size() + 1) + 2);
-    for (int i = 0; i < notes; ++i)
-        (text += i > 0 ? "," : "") += note;
-    text += "]}";
-    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    test::outside::written (file, test::outside::mpeNotes (notes, note));
 }
 
-/** A note whose pitch curve has `points` points, each `point` (inside the note). */
-std::string noteWithPitchPoints (int points, const std::string& point = "{\"time\":0.5}")
-{
-    std::string note = "{\"noteNumber\":60,\"lengthBeats\":4,\"pitchPoints\":[";
-    note.reserve (note.size() + (size_t) points * (point.size() + 1) + 2);
-    for (int i = 0; i < points; ++i)
-        (note += i > 0 ? "," : "") += point;
-    return note + "]}";
-}
-
-/** A one-track MIDI file of `notes` notes, eight bytes each as running status packs them. */
 void writeRunningStatusMidi (const juce::File& file, int notes)
 {
-    juce::MemoryOutputStream track;
-    track << juce::MemoryBlock ("\x00\x90\x3c\x64", 4);
-    for (int i = 1; i < notes * 2; ++i)
-        track << juce::MemoryBlock (i % 2 == 1 ? "\x01\x3c\x00" : "\x00\x3c\x64", 3); // off (velocity 0), then on
-    track << juce::MemoryBlock ("\x00\xff\x2f\x00", 4);
-    juce::MemoryOutputStream out;
-    out.write ("MThd", 4);
-    out.writeIntBigEndian (6);
-    out.writeShortBigEndian (0);
-    out.writeShortBigEndian (1);
-    out.writeShortBigEndian (480);
-    out.write ("MTrk", 4);
-    out.writeIntBigEndian ((int) track.getDataSize());
-    out << track.getMemoryBlock();
-    ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+    test::outside::written (file, test::outside::runningStatusMidi (notes));
 }
+
+using test::outside::noteWithPitchPoints;
 } // namespace
 
 // The notes files a user imports or merges hold at most what a drop on the roll takes: a file of
