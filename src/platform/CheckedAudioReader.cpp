@@ -139,6 +139,7 @@ juce::String CheckedAudioReader::describe (Fault fault)
         case Fault::unsupportedEncoding: return "the file's audio is stored in a way that cannot be read";
         case Fault::tooManyChunks: return "the file is damaged: it holds more than " + juce::String (AudioHeaderChecks::maxChunks) + " blocks of data";
         case Fault::noAudio: return "the file holds no audio";
+        case Fault::damagedMarkers: return "the file is damaged: its markers or comments run past their chunk";
         case Fault::notAudio: break;
     }
     return "no audio format reads it";

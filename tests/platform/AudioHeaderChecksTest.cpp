@@ -347,10 +347,10 @@ TEST (CheckedAudioReader, MarkersLabelsAndCommentsAreCheckedAndNeverParsed)
         Fault fault;
     };
     const Case cases[] = {
-        { "ten marker and comment chunks counting 65,535 in two bytes", aiffWithChunks (folder / "pairs.aiff", tenPairs), Fault::declaredPastEnd },
-        { "markers past their chunk", aiffWithChunks (folder / "marks.aiff", { { "MARK", markers (3, 2) } }), Fault::declaredPastEnd },
+        { "ten marker and comment chunks counting 65,535 in two bytes", aiffWithChunks (folder / "pairs.aiff", tenPairs), Fault::damagedMarkers },
+        { "markers past their chunk", aiffWithChunks (folder / "marks.aiff", { { "MARK", markers (3, 2) } }), Fault::damagedMarkers },
         { "a comment past its chunk", aiffWithChunks (folder / "comment.aiff", { { "COMT", bytesOf ({ 0, 1, 0, 0, 0, 0, 0, 0, 0, 40, 'a', 'b' }) } }),
-          Fault::declaredPastEnd },
+          Fault::damagedMarkers },
         { "a marker chunk past the file", aiffWithChunks (folder / "far.aiff", { { "MARK", markers (1, 1), 1 << 20 } }), Fault::declaredPastEnd },
         { "20,000 markers and comments that fit", aiffWithChunks (folder / "fit.aiff", { { "MARK", markers (20000, 20000) }, { "COMT", comments (20000, 20000) } }),
           Fault::none },

@@ -109,7 +109,7 @@ AudioFileFault AudioHeaderChecks::aiff (AudioFileBytes& bytes, AudioStreamPatche
                 return Fault::declaredPastEnd;
             const bool comments = AudioFileBytes::isTag (c, "COMT");
             if ((comments || AudioFileBytes::isTag (c, "MARK")) && ! aiffEntriesFit (bytes, body, length, comments))
-                return Fault::declaredPastEnd;
+                return Fault::damagedMarkers;
             // Empty ones too: the library would read a MARK chunk's count from the next chunk.
             if (hidden != nullptr)
                 hidden->push_back (hideChunk (position));

@@ -16,6 +16,7 @@ enum class AudioFileFault
     empty,               ///< a file of no bytes
     unsupportedEncoding, ///< a kind of data the library's decoders mishandle
     tooManyChunks,       ///< more than AudioHeaderChecks::maxChunks chunks
+    damagedMarkers,      ///< markers or comments counted past their chunk
     noAudio              ///< a stream without one whole frame of audio
 };
 

@@ -134,7 +134,7 @@ TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
         { data.getChildFile ("rf64-declared-2e62.wav"), "header" }, // "shorter than its header says", or "its header claims more audio"
         { data.getChildFile ("mp3-istereo-oob.mp3"), "cannot be read" },
         { empty, "empty" },
-        { counting, "header" },
+        { counting, "markers or comments" },
         { noFrames, "no audio" },
     };
     struct Reader
