@@ -60,3 +60,21 @@ void CheckedAudioReaderOpen (benchmark::State& state)
     file.deleteFile();
 }
 BENCHMARK (CheckedAudioReaderOpen)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// A minute of FLAC read whole, 0: through the guarded reader, 1: through the library's own reader.
+void FlacMinuteRead (benchmark::State& state)
+{
+    const auto file = flacMinute();
+    juce::FlacAudioFormat flac;
+    std::unique_ptr<juce::AudioFormatReader> reader = state.range (0) == 0
+                                                          ? platform::CheckedAudioReader::open (file).reader
+                                                          : std::unique_ptr<juce::AudioFormatReader> (flac.createReaderFor (file.createInputStream().release(), true));
+    juce::AudioBuffer<float> buffer (2, (int) reader->lengthInSamples);
+    for (auto _ : state)
+    {
+        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    file.deleteFile();
+}
+BENCHMARK (FlacMinuteRead)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

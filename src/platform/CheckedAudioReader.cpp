@@ -2,6 +2,7 @@
 
 #include "platform/audiofile/AudioFileBytes.h"
 #include "platform/audiofile/FiniteSampleReader.h"
+#include "platform/audiofile/FlacFileReader.h"
 #include "platform/audiofile/FlacStreamEnd.h"
 #include "platform/audiofile/PatchedAudioStream.h"
 
@@ -26,37 +27,44 @@ std::int64_t maxFramesPerByte (const juce::String& formatName)
     return std::numeric_limits<std::int64_t>::max();
 }
 
-/** A FLAC file's length as its last frames tell it, shown to the library's reader in place of
-    the declared one (which it would believe, or, when the file declares none, find by decoding
-    every frame while the reader is made). A file without a whole frame holds no audio; one whose
-    stream information cannot be found where the decoder read it is refused. */
-AudioFileFault checkFlacLength (const juce::File& file, AudioFileBytes& bytes, AudioStreamPatches& patches)
+/** A FLAC file through a reader of our own (FlacFileReader), whose length is where the last
+    whole frame ends as the file's last frames tell it, bounded as any compressed file's: the
+    library's reader believes the declared length, or decodes every frame to find one when the
+    file declares none, and reads channels a frame does not have. The decoder's seeks are shown the
+    length in place of the declared one. A stream without a whole frame holds no audio. */
+std::unique_ptr<juce::AudioFormatReader> openFlac (const juce::File& file, AudioFileBytes& bytes, AudioFileFault& fault)
 {
+    fault = AudioFileFault::notAudio;
     const auto end = FlacStreamEnd::find (file);
     if (! end.hasStreamInfo)
-        return AudioFileFault::notAudio;
+        return {};
     if (end.lastFrameEnd == 0)
-        return AudioFileFault::noAudio;
-    if (end.totalFieldPosition < 0)
-        return AudioFileFault::unsupportedEncoding;
-    // The library keeps the length in 32 bits; the bytes bound it as for any compressed file.
-    const auto bound = std::min<std::uint64_t> ({ end.lastFrameEnd, (std::uint64_t) bytes.size() * (std::uint64_t) maxFramesPerByte ("FLAC"),
-                                                  std::numeric_limits<std::uint32_t>::max() });
+    {
+        fault = AudioFileFault::noAudio;
+        return {};
+    }
+    const auto length = std::min<std::uint64_t> (end.lastFrameEnd, (std::uint64_t) bytes.size() * (std::uint64_t) maxFramesPerByte ("FLAC"));
+    AudioStreamPatches patches;
     std::uint8_t field[1];
-    if (! bytes.read (end.totalFieldPosition, field, 1))
-        return AudioFileFault::notAudio;
-    AudioStreamPatch patch;
-    patch.position = end.totalFieldPosition;
-    patch.length = 5;
-    patch.bytes = { (std::uint8_t) ((field[0] & 0xf0) | ((bound >> 32) & 0x0f)), (std::uint8_t) (bound >> 24), (std::uint8_t) (bound >> 16),
-                    (std::uint8_t) (bound >> 8), (std::uint8_t) bound };
-    patches.push_back (patch);
-    return AudioFileFault::none;
+    if (end.totalFieldPosition >= 0 && bytes.read (end.totalFieldPosition, field, 1))
+    {
+        AudioStreamPatch patch;
+        patch.position = end.totalFieldPosition;
+        patch.length = 5;
+        patch.bytes = { (std::uint8_t) ((field[0] & 0xf0) | ((length >> 32) & 0x0f)), (std::uint8_t) (length >> 24), (std::uint8_t) (length >> 16),
+                        (std::uint8_t) (length >> 8), (std::uint8_t) length };
+        patches.push_back (patch);
+    }
+    auto reader = std::make_unique<FlacFileReader> (file, end, (juce::int64) length, std::move (patches));
+    if (! reader->ok())
+        return {};
+    fault = AudioFileFault::none;
+    return reader;
 }
 
 /** The header check of the format the library would read the file with; none for Ogg Vorbis,
     whose decoder (the system's library) checks its own data. */
-AudioFileFault checkHeader (const juce::String& formatName, AudioFileBytes& bytes, const juce::File& file, AudioStreamPatches& patches)
+AudioFileFault checkHeader (const juce::String& formatName, AudioFileBytes& bytes, AudioStreamPatches& patches)
 {
     if (formatName.startsWithIgnoreCase ("WAV"))
         return AudioHeaderChecks::wav (bytes, &patches);
@@ -64,8 +72,6 @@ AudioFileFault checkHeader (const juce::String& formatName, AudioFileBytes& byte
         return AudioHeaderChecks::aiff (bytes, &patches);
     if (formatName.startsWithIgnoreCase ("MP3"))
         return AudioHeaderChecks::mp3 (bytes);
-    if (formatName.startsWithIgnoreCase ("FLAC"))
-        return checkFlacLength (file, bytes, patches);
     return AudioFileFault::none;
 }
 } // namespace
@@ -92,18 +98,32 @@ CheckedAudioReader::Opened CheckedAudioReader::open (const juce::File& file)
         auto* format = formats.getKnownFormat (i);
         if (! format->canHandleFile (file))
             continue;
-        AudioStreamPatches patches;
-        if (const auto fault = checkHeader (format->getFormatName(), bytes, file, patches); fault != Fault::none)
+        std::unique_ptr<juce::AudioFormatReader> reader;
+        if (format->getFormatName().startsWithIgnoreCase ("FLAC"))
         {
-            opened.fault = fault;
-            return opened;
+            auto fault = Fault::notAudio;
+            reader = openFlac (file, bytes, fault);
+            if (reader == nullptr)
+            {
+                opened.fault = fault;
+                return opened;
+            }
         }
-        std::unique_ptr<juce::InputStream> stream (file.createInputStream());
-        if (stream == nullptr)
-            return opened;
-        if (! patches.empty())
-            stream = std::make_unique<PatchedAudioStream> (std::move (stream), std::move (patches));
-        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (stream.release(), true));
+        else
+        {
+            AudioStreamPatches patches;
+            if (const auto fault = checkHeader (format->getFormatName(), bytes, patches); fault != Fault::none)
+            {
+                opened.fault = fault;
+                return opened;
+            }
+            std::unique_ptr<juce::InputStream> stream (file.createInputStream());
+            if (stream == nullptr)
+                return opened;
+            if (! patches.empty())
+                stream = std::make_unique<PatchedAudioStream> (std::move (stream), std::move (patches));
+            reader.reset (format->createReaderFor (stream.release(), true));
+        }
         if (reader == nullptr)
             continue;
         if (reader->numChannels < 1)

@@ -382,19 +382,44 @@ TEST (CheckedAudioReader, MarkersLabelsAndCommentsAreCheckedAndNeverParsed)
 
 namespace
 {
-/** A FLAC file of one second of a mono tone at 44.1 kHz, as the library writes one. */
-juce::MemoryBlock flacTone()
+/** A FLAC file of one second of a tone at 44.1 kHz on each channel, as the library writes one. */
+juce::MemoryBlock flacTone (int channels = 1)
 {
     juce::MemoryBlock out;
     {
         juce::FlacAudioFormat flac;
-        std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (new juce::MemoryOutputStream (out, false), 44100.0, 1, 16, {}, 0));
-        juce::AudioBuffer<float> tone (1, 44100);
-        for (int i = 0; i < tone.getNumSamples(); ++i)
-            tone.setSample (0, i, 0.5f * std::sin ((float) i * 0.05f));
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            flac.createWriterFor (new juce::MemoryOutputStream (out, false), 44100.0, (unsigned int) channels, 16, {}, 0));
+        juce::AudioBuffer<float> tone (channels, 44100);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < tone.getNumSamples(); ++i)
+                tone.setSample (c, i, 0.5f * std::sin ((float) i * (0.05f + 0.01f * (float) c)));
         writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
     }
     return out;
+}
+
+/** Where a FLAC file's frames begin: past "fLaC" and its metadata blocks. */
+size_t firstFrameOf (const juce::MemoryBlock& bytes)
+{
+    const auto* b = static_cast<const juce::uint8*> (bytes.getData());
+    size_t at = 4;
+    for (bool last = false; ! last && at + 4 <= bytes.getSize();)
+    {
+        last = (b[at] & 0x80) != 0;
+        at += 4 + (((size_t) b[at + 1] << 16) | ((size_t) b[at + 2] << 8) | b[at + 3]);
+    }
+    return at;
+}
+
+/** The metadata of `info` and the frames of `frames`. */
+juce::MemoryBlock spliced (const juce::MemoryBlock& info, const juce::MemoryBlock& frames)
+{
+    juce::MemoryOutputStream out;
+    out.write (info.getData(), firstFrameOf (info));
+    const auto from = firstFrameOf (frames);
+    out.write (static_cast<const char*> (frames.getData()) + from, frames.getSize() - from);
+    return out.getMemoryBlock();
 }
 
 /** The bytes with the stream information's 36-bit total (bytes 21 to 25 after the "fLaC" at
@@ -459,6 +484,54 @@ TEST (CheckedAudioReader, AFlacFilesLengthIsWhereItsLastFrameEnds)
         juce::AudioBuffer<float> buffer (1, 1000);
         EXPECT_TRUE (opened.reader->read (&buffer, 0, 1000, 43100, true, false));
         EXPECT_GT (buffer.getMagnitude (0, 1000), 0.1f) << "the last frames still read";
+    }
+}
+
+// The library's FLAC reader copied as many channels from each frame as the stream information
+// names, through pointers the decoder gives for the frame's own channels only (fuzzing found a
+// frame of fewer channels read through a stray pointer). A frame of other channels or another
+// sample size than the stream's is silence; the others read as the library's reader reads them,
+// from the start and from anywhere.
+TEST (CheckedAudioReader, AFlacFilesFramesReadAsTheLibraryReadsThemAndStrayFramesAreSilent)
+{
+    test::TempFolder folder;
+    const auto readAll = [] (juce::AudioFormatReader& reader, juce::int64 start, int count) {
+        juce::AudioBuffer<float> buffer ((int) reader.numChannels, count);
+        EXPECT_TRUE (reader.read (&buffer, 0, count, start, true, true));
+        return buffer;
+    };
+    for (const int channels : { 1, 2 })
+    {
+        SCOPED_TRACE (channels);
+        const auto file = written (folder / "tone.flac", flacTone (channels));
+        const auto opened = CheckedAudioReader::open (file);
+        ASSERT_NE (opened.reader, nullptr);
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatReader> library (flac.createReaderFor (file.createInputStream().release(), true));
+        ASSERT_NE (library, nullptr);
+        EXPECT_EQ (opened.reader->numChannels, library->numChannels);
+        EXPECT_EQ (opened.reader->bitsPerSample, library->bitsPerSample);
+        EXPECT_EQ (opened.reader->sampleRate, library->sampleRate);
+        for (const auto& [start, count] : { std::pair<juce::int64, int> { 0, 44100 }, { 30001, 5000 }, { 100, 9000 }, { 44000, 100 } })
+        {
+            SCOPED_TRACE (start);
+            const auto ours = readAll (*opened.reader, start, count), theirs = readAll (*library, start, count);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < count; i += 7)
+                    ASSERT_EQ (ours.getSample (c, i), theirs.getSample (c, i)) << "channel " << c << ", frame " << start + i;
+        }
+    }
+    // Frames of two channels under a stream of one, and of one under a stream of two.
+    for (const auto& [name, bytes] : { std::pair<const char*, juce::MemoryBlock> { "stereo frames, mono stream", spliced (flacTone (1), flacTone (2)) },
+                                       { "mono frames, stereo stream", spliced (flacTone (2), flacTone (1)) } })
+    {
+        SCOPED_TRACE (name);
+        const auto opened = CheckedAudioReader::open (written (folder / "stray.flac", bytes));
+        ASSERT_NE (opened.reader, nullptr);
+        EXPECT_EQ (opened.reader->lengthInSamples, 44100);
+        const auto read = readAll (*opened.reader, 0, 44100);
+        for (int c = 0; c < read.getNumChannels(); ++c)
+            EXPECT_EQ (read.getMagnitude (c, 0, 44100), 0.0f);
     }
 }
 

@@ -136,6 +136,9 @@ FlacStreamEnd FlacStreamEnd::find (const juce::File& file)
         return result;
     result.hasStreamInfo = true;
     result.declaredSamples = search.info.total_samples;
+    result.sampleRate = (double) search.info.sample_rate;
+    result.channels = search.info.channels;
+    result.bitsPerSample = search.info.bits_per_sample;
 
     const auto size = (std::uint64_t) search.in.getTotalLength();
     for (std::uint64_t window = 1 << 16;; window *= 4)

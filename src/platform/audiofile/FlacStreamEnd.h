@@ -13,9 +13,11 @@ namespace glimmerkey::platform
     only: from 64 KB before the end, and further back while no whole frame turns up there. */
 struct FlacStreamEnd
 {
-    /** The stream information was read. */
+    /** The stream information was read, and what it says. */
     bool hasStreamInfo = false;
     std::uint64_t declaredSamples = 0;
+    double sampleRate = 0.0;
+    unsigned int channels = 0, bitsPerSample = 0;
     /** The end of the last whole frame (its first sample plus its block size); 0 without one. */
     std::uint64_t lastFrameEnd = 0;
     /** Where the stream information's 36-bit total starts in the file (its low four bits of that
