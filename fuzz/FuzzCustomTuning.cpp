@@ -13,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     using namespace glimmerkey::theory;
     if (auto definition = customTuningFromJson (glimmerkey::fuzz::textOf (data, size)))
+    {
         customTuningToJson (*definition);
+        if (customTuningFileName (definition->name).getNumBytesAsUTF8() > 127)
+            __builtin_trap(); // a save's file name, short enough for its temporary beside it
+    }
     return 0;
 }

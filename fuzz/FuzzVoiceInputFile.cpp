@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     if (size < 1)
         return 0;
-    static const char* const extensions[] = { ".wav", ".aiff", ".ogg", ".mp3" };
-    const auto file = glimmerkey::fuzz::scratchFile (juce::String ("voice") + extensions[data[0] % 4], data + 1, size - 1);
+    // FLAC too: its length is found from its last frames.
+    static const char* const extensions[] = { ".wav", ".aiff", ".ogg", ".mp3", ".flac" };
+    const auto file = glimmerkey::fuzz::scratchFile (juce::String ("voice") + extensions[data[0] % 5], data + 1, size - 1);
     static glimmerkey::voice::InputRecorder recorder;
     juce::String error;
     recorder.decodeAudioFile (file, 44100.0, error);

@@ -1,3 +1,4 @@
+#include "theory/CustomTunings.h"
 #include "theory/TuningDefinition.h"
 #include "theory/TuningLabels.h"
 
@@ -75,3 +76,13 @@ static void BM_ParseLargeScala (benchmark::State& state)
         benchmark::DoNotOptimize (TuningDefinition::fromScala (text, "big", "/tmp/big.scl"));
 }
 BENCHMARK (BM_ParseLargeScala);
+
+// A Scala file's description names the tuning's file: built in one pass, whatever its length
+// (cut a character at a time it took 1.9 s at 20,000 characters and 26 s at 80,000).
+static void BM_CustomTuningFileName (benchmark::State& state)
+{
+    const auto name = juce::String::repeatedString ("A", (int) state.range (0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (customTuningFileName (name));
+}
+BENCHMARK (BM_CustomTuningFileName)->Arg (236)->Arg (20000)->Arg (80000)->Unit (benchmark::kMicrosecond);

@@ -402,8 +402,29 @@ void instrumentAudioSeeds()
                 writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
             }
             seed.append (file.getData(), file.getSize());
-            write ("instrumentaudio", "sound-" + juce::String (n++), seed.getData(), seed.getSize());
+            write ("instrumentaudio", "sound-" + juce::String (n), seed.getData(), seed.getSize());
+            // The voice program picks its extensions by the same first byte.
+            write ("voiceinputfile", "sound-" + juce::String (n++), seed.getData(), seed.getSize());
         }
+
+    // Marker, label and comment chunks, which the guarded reader checks and hides from the library.
+    juce::MemoryOutputStream aiffMarks;
+    aiffMarks.writeByte (1);
+    aiffMarks.write ("FORM\0\0\0\x5c" "AIFFCOMM\0\0\0\x12\0\x01\0\0\0\x04\0\x10\x40\x0b\xfa\0\0\0\0\0\0\0", 38);
+    aiffMarks.write ("MARK\0\0\0\x0a\0\x01\0\x01\0\0\0\0\x01m", 18);
+    aiffMarks.write ("COMT\0\0\0\x0c\0\x01\0\0\0\0\0\x01\0\x02hi", 20);
+    aiffMarks.write ("SSND\0\0\0\x10\0\0\0\0\0\0\0\0\0\x01\0\x02\0\x03\0\x04", 24);
+    juce::MemoryOutputStream wavMarks;
+    wavMarks.writeByte (0);
+    wavMarks.write ("RIFF\x6c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 36);
+    wavMarks.write ("cue \x1c\0\0\0\x01\0\0\0\x01\0\0\0\0\0\0\0data\0\0\0\0\0\0\0\0\x02\0\0\0", 36);
+    wavMarks.write ("LIST\x14\0\0\0adtllabl\x08\0\0\0\x01\0\0\0name", 28);
+    wavMarks.write ("data\x08\0\0\0\x01\0\x02\0\x03\0\x04\0", 16);
+    for (const auto* program : { "instrumentaudio", "voiceinputfile" })
+    {
+        write (program, "markers.aiff", aiffMarks.getData(), aiffMarks.getDataSize());
+        write (program, "markers.wav", wavMarks.getData(), wavMarks.getDataSize());
+    }
 }
 
 /** The scanner's files as its writers leave them, each behind the byte that picks it (see the

@@ -15,7 +15,9 @@ namespace glimmerkey::platform
     gigabyte has that much allocated before the first byte is read, and its MP3 decoder writes
     outside its arrays on intensity stereo. Each file's header is checked here by a reader of our
     own (AudioHeaderChecks) before the library's reader is made, and the length the reader reports
-    is bounded by what the file can hold. */
+    is bounded by what the file can hold. FLAC files are read over the system's decoder by
+    FlacFileReader, whose length is where the file's frames end; float samples come out finite
+    (FiniteSampleReader). */
 struct CheckedAudioReader
 {
     /** More than any recording a sampler or wavetable plays (third-order ambisonics use 16). */

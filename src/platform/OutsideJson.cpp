@@ -75,15 +75,24 @@ std::string safeNumberText (const char* begin, const char* end)
         result += ".0";
     return result;
 }
+juce::String containerLimitText (int maxContainers)
+{
+    return "more than " + juce::String (maxContainers) + " objects and arrays";
+}
 } // namespace
 
-juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe)
+bool OutsideJson::isContainerLimit (const juce::Result& result, int maxContainers)
+{
+    return result.failed() && result.getErrorMessage() == containerLimitText (maxContainers);
+}
+
+juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe, int maxContainers)
 {
     const char* const begin = text.toRawUTF8();
     const char* const end = begin + text.getNumBytesAsUTF8();
     std::string rewritten;
     const char* copiedUpTo = begin;
-    int depth = 0;
+    int depth = 0, containers = 0;
     std::bitset<maxNesting + 1> objectAt; // whether the container open at each depth is an object
     char lastVisible = 0;                 // the last character outside a string and white space
 
@@ -111,6 +120,8 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
         {
             if (++depth > maxNesting)
                 return juce::Result::fail ("nested more than " + juce::String (maxNesting) + " levels deep");
+            if (++containers > maxContainers)
+                return juce::Result::fail (containerLimitText (maxContainers));
             objectAt[(size_t) depth] = c == '{';
             ++p;
             continue;
@@ -165,19 +176,19 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
     return juce::Result::ok();
 }
 
-juce::Result OutsideJson::parse (const juce::String& text, juce::var& result)
+juce::Result OutsideJson::parse (const juce::String& text, juce::var& result, int maxContainers)
 {
     juce::String safe;
-    const auto checked = makeSafe (text, safe);
+    const auto checked = makeSafe (text, safe, maxContainers);
     if (checked.failed())
         return checked;
     return juce::JSON::parse (safe, result);
 }
 
-juce::Result OutsideJson::parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result)
+juce::Result OutsideJson::parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result, int maxContainers)
 {
     if (file.getSize() > maxBytes)
         return juce::Result::fail ("file too large");
-    return parse (Utf8Text::loadFile (file, maxBytes), result);
+    return parse (Utf8Text::loadFile (file, maxBytes), result, maxContainers);
 }
 } // namespace glimmerkey::platform

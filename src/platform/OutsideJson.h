@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 namespace glimmerkey::platform
 {
 /** juce::JSON for outside text (settings, themes, custom tunings). The library's JSON parser
@@ -17,14 +19,23 @@ struct OutsideJson
     /** Deeper than any of our files nest, and far inside a host thread's stack. */
     static constexpr int maxNesting = 64;
 
-    /** juce::JSON::parse of `text`, checked as above. */
-    static juce::Result parse (const juce::String& text, juce::var& result);
+    /** No limit on the objects and arrays of a document. */
+    static constexpr int anyContainers = std::numeric_limits<int>::max();
+
+    /** juce::JSON::parse of `text`, checked as above. A document of more than `maxContainers`
+        objects and arrays is refused before it is parsed: the library gives each one a heap block
+        of its own, so a few bytes of "{}," cost it a hundred. */
+    static juce::Result parse (const juce::String& text, juce::var& result, int maxContainers = anyContainers);
+
+    /** Whether a failure of parse or parseFile is the refusal of more than `maxContainers` objects
+        and arrays. */
+    static bool isContainerLimit (const juce::Result& result, int maxContainers);
 
     /** The text with its risky numbers rewritten (the same text when it has none), or a failure. */
-    static juce::Result makeSafe (const juce::String& text, juce::String& safe);
+    static juce::Result makeSafe (const juce::String& text, juce::String& safe, int maxContainers = anyContainers);
 
     /** A JSON file of at most `maxBytes` (Utf8Text::loadFile), parsed as above. */
-    static juce::Result parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result);
+    static juce::Result parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result, int maxContainers = anyContainers);
 
     /** The JSON object `value` holds, or null. Readers ask this rather than var::isObject(), which
         is true for arrays too while they hold no DynamicObject: a `[]` where an object belongs

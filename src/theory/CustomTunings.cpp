@@ -6,6 +6,8 @@
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace glimmerkey::theory
 {
@@ -14,7 +16,11 @@ namespace
 constexpr juce::int64 maxTuningFileBytes = 1 << 20;
 constexpr juce::int64 maxScalaFileBytes = 4 << 20;
 constexpr int maxListEntries = 4096;
-constexpr int maxFileNameBytes = 255;
+/** A tuning's file name is its name cut to this many bytes: the whole name stays inside the file.
+    A file name may hold 255 bytes, and the save's hidden temporary beside the file adds a dot,
+    "_temp" and eight hex digits to the name, a taken name a suffix such as "_9999", and the
+    extension follows; a long description must still save, and a short name is easier to read. */
+constexpr int maxFileStemBytes = 120;
 const char* const extension = ".gktune";
 
 std::vector<double> readNumberArray (const juce::var& value)
@@ -63,25 +69,30 @@ juce::File tuningsFolder()
 
 juce::String customTuningFileName (const juce::String& tuningName)
 {
-    juce::String safe;
+    // One pass, written into bytes: appending to a juce::String copies it each time, and cutting
+    // a long name down a character at a time measured it again at every step.
+    std::string safe;
+    safe.reserve ((size_t) std::min (tuningName.getNumBytesAsUTF8(), (size_t) maxFileStemBytes));
     for (auto p = tuningName.getCharPointer(); ! p.isEmpty(); ++p)
     {
-        const auto c = *p;
-        const bool replaced = c < 0x20 || c == 0x7f || juce::String (" /\\:*?\"<>|").containsChar (c);
-        safe << juce::String::charToString (replaced ? (juce::juce_wchar) '_' : c);
+        auto c = *p;
+        if (c < 0x20 || c == 0x7f || (c < 0x80 && std::strchr (" /\\:*?\"<>|", (int) c) != nullptr))
+            c = '_';
+        // A leading dot would hide the file, and hidden files in the folder are leftovers of
+        // interrupted saves that the loader skips.
+        if (safe.empty() && c == '.')
+            c = '_';
+        char encoded[8] {};
+        juce::CharPointer_UTF8 out (encoded);
+        out.write (c);
+        const auto length = (size_t) (out.getAddress() - encoded);
+        if (safe.size() + length > (size_t) maxFileStemBytes)
+            break;
+        safe.append (encoded, length);
     }
-    if (safe.isEmpty())
+    if (safe.empty())
         safe = "Custom";
-    // A leading dot would hide the file, and hidden files in the folder are leftovers of
-    // interrupted saves that the loader skips.
-    if (safe.startsWithChar ('.'))
-        safe = "_" + safe.substring (1);
-
-    // Leave room for the extension and a numeric suffix inside the file-name limit.
-    const int budget = maxFileNameBytes - 16;
-    while ((int) safe.getNumBytesAsUTF8() > budget)
-        safe = safe.dropLastCharacters (1);
-    return safe + extension;
+    return juce::String::fromUTF8 (safe.data(), (int) safe.size()) + extension;
 }
 
 juce::String customTuningToJson (const TuningDefinition& d)

@@ -15,8 +15,8 @@ namespace glimmerkey::theory
 juce::File tuningsFolder();
 
 /** The file name a tuning's name maps to: the characters space / \ : * ? " < > | and control
-    characters become "_", as does a leading dot; the name is capped to fit a file name and
-    ".gktune" follows. */
+    characters become "_", as does a leading dot; the name is cut to its first 120 bytes (whole
+    characters), so that every name saves beside its temporary, and ".gktune" follows. */
 juce::String customTuningFileName (const juce::String& tuningName);
 
 /** The JSON text stored for a definition (one line). */

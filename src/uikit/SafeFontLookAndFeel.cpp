@@ -11,10 +11,17 @@ namespace
 constexpr float menuFontSize = 17.0f;
 } // namespace
 
+JUCE_IMPLEMENT_SINGLETON (SafeFontLookAndFeel)
+
 SafeFontLookAndFeel& SafeFontLookAndFeel::instance()
 {
-    static SafeFontLookAndFeel lookAndFeel;
-    return lookAndFeel;
+    return *getInstance();
+}
+
+SafeFontLookAndFeel::~SafeFontLookAndFeel()
+{
+    // The desktop holds the default look-and-feel by a weak reference: it falls back to its own.
+    clearSingletonInstance();
 }
 
 bool SafeFontLookAndFeel::installFor (juce::Component* editor)

@@ -6,16 +6,21 @@ namespace glimmerkey::uikit
 {
 /** The process-wide default look-and-feel: JUCE's own, except that a font whose typeface
     cannot be found is drawn in the embedded Jura Medium instead of not at all, and that pop-up
-    menus (which draw with the default look-and-feel) follow the UI scale. */
-class SafeFontLookAndFeel : public juce::LookAndFeel_V4
+    menus (which draw with the default look-and-feel) follow the UI scale. It goes when JUCE
+    shuts down, after the last window, and not at the end of the process: what it made on the way
+    (the file chooser's folder and file pictures) would be left for the leak check otherwise. */
+class SafeFontLookAndFeel : public juce::LookAndFeel_V4, private juce::DeletedAtShutdown
 {
 public:
     /** Makes the one instance the default look-and-feel (the editor calls this when it is
         built). Returns false, and sends no change, when it already was the default. */
     static bool installFor (juce::Component* editor = nullptr);
 
-    /** The one instance (created on first use, kept until the process ends). */
+    /** The one instance (created on first use, kept until JUCE shuts down; a plug-in loaded again
+        afterwards gets a new one). */
     static SafeFontLookAndFeel& instance();
+
+    ~SafeFontLookAndFeel() override;
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
     /** JUCE's menu font at the UI scale: rows, ticks and arrows grow with it. */
@@ -28,6 +33,8 @@ public:
     /** Measures a row's words without the sign drawn in the tick's place. */
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth,
                                     int& idealHeight) override;
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (SafeFontLookAndFeel)
 
 private:
     SafeFontLookAndFeel() = default;

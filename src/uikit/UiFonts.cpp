@@ -38,7 +38,7 @@ juce::String outlineOf (juce::Typeface& face, juce::juce_wchar c)
     return path.toString();
 }
 
-/** Gives `face` the arrows, shapes and signs it lacks from the symbol face, so a "→" or "✓" in a
+/** Gives `face` the arrows, lines, shapes and signs it lacks from the symbol face, so a "→" or "✓" in a
     label is drawn rather than shown as a box. The face draws a box (its empty glyph) for every
     character it lacks; a twin of the face, opened for the check, tells which those are without
     loading the box into the face itself. */
@@ -52,6 +52,7 @@ void lendMissingSymbols (juce::Typeface& face, const char* stem)
     const auto box = outlineOf (*twin, (juce::juce_wchar) 0x10fffd), symbolBox = outlineOf (*symbols, (juce::juce_wchar) 0x10fffd);
     static constexpr std::pair<juce::juce_wchar, juce::juce_wchar> ranges[] = {
         { 0x2190, 0x21ff }, // arrows
+        { 0x2500, 0x257f }, // box drawing: the rules of the Tune preview's headings
         { 0x25a0, 0x25ff }, // geometric shapes
         { 0x2600, 0x26ff }, // signs, music, warnings
         { 0x2700, 0x277f }, // dingbats: ticks and crosses

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace glimmerkey::theory;
 using glimmerkey::platform::AppFolders;
 
@@ -51,6 +53,40 @@ TEST_F (CustomTuningsTest, FileNamesAreSanitised)
     EXPECT_EQ (customTuningFileName ("../../etc/passwd"), "_._.._etc_passwd.gktune");
     EXPECT_EQ (customTuningFileName (".hidden"), "_hidden.gktune");
     EXPECT_LE (customTuningFileName (juce::String::repeatedString ("\xc3\xa9", 400)).getNumBytesAsUTF8(), 255u);
+}
+
+// A Scala file's description names its tuning. One of 236 bytes or more made the save's hidden
+// temporary file pass the 255 bytes a file name may hold ("Could not save the tuning"), and the
+// name was cut a character at a time (20,000 characters took 1.9 s). Every name saves, under a
+// file name of its first 120 bytes, and the whole name stays inside the file.
+TEST_F (CustomTuningsTest, EveryNameSavesUnderAShortFileNameAndKeepsItsWholeSelf)
+{
+    const juce::String letter ("A"), accented (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    const struct
+    {
+        const char* what;
+        juce::String name;
+        juce::String fileName;
+    } cases[] = {
+        { "236 letters", juce::String::repeatedString (letter, 236), juce::String::repeatedString (letter, 120) + ".gktune" },
+        { "80,000 letters", juce::String::repeatedString (letter, 80000), {} },
+        { "two-byte letters, cut between letters", juce::String::repeatedString (accented, 200), juce::String::repeatedString (accented, 60) + ".gktune" },
+        { "an odd cut", "B" + juce::String::repeatedString (accented, 200), "B" + juce::String::repeatedString (accented, 59) + ".gktune" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto saved = saveCustomTuning (plainTuning (c.name));
+        ASSERT_TRUE (saved.existsAsFile()) << saved.getFullPathName();
+        EXPECT_LE (saved.getFileName().getNumBytesAsUTF8(), 120u + std::strlen ("_9999.gktune"));
+        if (c.fileName.isNotEmpty())
+            EXPECT_EQ (saved.getFileName(), c.fileName);
+        EXPECT_EQ (customTuningFromJson (saved.loadFileAsString())->name, c.name);
+    }
+    // 80,000 letters share their first 120 with 236: a file of its own, the other stays.
+    const auto loaded = loadCustomTunings();
+    ASSERT_EQ (loaded.size(), 4u);
+    EXPECT_EQ (juce::File (loaded[1].tuningFilePath).getFileName(), juce::String::repeatedString (letter, 120) + "_2.gktune");
 }
 
 TEST_F (CustomTuningsTest, JsonWritesTheMembersInOrderOnOneLine)

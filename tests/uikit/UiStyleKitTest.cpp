@@ -71,8 +71,9 @@ TEST_F (UiStyleKitTest, FontsFollowTheUiScaleAndAlwaysDraw)
 
 TEST_F (UiStyleKitTest, ArrowsTicksAndSignsAreDrawnNotBoxed)
 {
-    // The UI's labels use "→", "▾", "✓", "✕", "⚠" and "♫"; the embedded faces lack them and
-    // borrow them, so each draws its own shape and not the face's empty box.
+    // The UI's labels use "→", "▾", "✓", "✕", "⚠" and "♫", and the Tune preview's headings "─";
+    // the embedded faces lack them and borrow them, so each draws its own shape and not the face's
+    // empty box.
     const auto outline = [] (const juce::Font& font, juce::juce_wchar c) {
         juce::Path path;
         font.getTypefacePtr()->getOutlineForGlyph ((int) c, path);
@@ -82,7 +83,7 @@ TEST_F (UiStyleKitTest, ArrowsTicksAndSignsAreDrawnNotBoxed)
     {
         SCOPED_TRACE (font.getTypefaceName() + " " + font.getTypefaceStyle());
         const auto box = outline (font, (juce::juce_wchar) 0x10fffd);
-        for (const juce::juce_wchar c : { 0x2192, 0x25be, 0x2713, 0x2715, 0x26a0, 0x266b, 0x266d })
+        for (const juce::juce_wchar c : { 0x2192, 0x2500, 0x25be, 0x2713, 0x2715, 0x26a0, 0x266b, 0x266d })
         {
             SCOPED_TRACE ((int) c);
             EXPECT_NE (outline (font, c), box);

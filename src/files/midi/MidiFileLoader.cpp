@@ -111,24 +111,27 @@ juce::Result MidiFileLoader::load (const juce::MemoryBlock& bytes, juce::MidiFil
     return juce::Result::ok();
 }
 
-juce::Result MidiFileLoader::load (const juce::File& file, MidiFileTracks& result)
+juce::Result MidiFileLoader::load (const juce::File& file, MidiFileTracks& result, int maxNoteOns)
 {
     result.tracks.clear();
+    result.overNoteLimit = false;
     juce::MemoryBlock bytes;
     if (const auto read = readBytes (file, bytes); read.failed())
         return read;
-    return load (bytes, result);
+    return load (bytes, result, maxNoteOns);
 }
 
-juce::Result MidiFileLoader::load (const juce::MemoryBlock& bytes, MidiFileTracks& result)
+juce::Result MidiFileLoader::load (const juce::MemoryBlock& bytes, MidiFileTracks& result, int maxNoteOns)
 {
     result.tracks.clear();
+    result.overNoteLimit = false;
     if (const auto checked = checkStructure (bytes); checked.failed())
         return checked;
-    if (! MidiFileTracks::read (bytes, result))
+    if (! MidiFileTracks::read (bytes, result, maxNoteOns))
     {
         result.tracks.clear();
-        return juce::Result::fail (unreadable);
+        return juce::Result::fail (result.overNoteLimit ? "The MIDI file holds more than " + juce::String (maxNoteOns) + " notes."
+                                                        : juce::String (unreadable));
     }
     if (result.tracks.empty())
         return juce::Result::fail (noTracks);

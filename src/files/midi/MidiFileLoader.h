@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
+
 namespace glimmerkey::files
 {
 /** Reads a Standard MIDI File from disk for import, with a clear message for each way a file
@@ -19,9 +21,11 @@ struct MidiFileLoader
     static juce::Result load (const juce::File& file, juce::MidiFile& result);
     /** The same for bytes already in memory. */
     static juce::Result load (const juce::MemoryBlock& bytes, juce::MidiFile& result);
-    /** The same checks and messages, read into plain track lists (timestamps in seconds). */
-    static juce::Result load (const juce::File& file, MidiFileTracks& result);
-    static juce::Result load (const juce::MemoryBlock& bytes, MidiFileTracks& result);
+    /** The same checks and messages, read into plain track lists (timestamps in seconds). A file
+        of more than `maxNoteOns` note-ons fails with `result.overNoteLimit` set, once the reading
+        passes them. */
+    static juce::Result load (const juce::File& file, MidiFileTracks& result, int maxNoteOns = std::numeric_limits<int>::max());
+    static juce::Result load (const juce::MemoryBlock& bytes, MidiFileTracks& result, int maxNoteOns = std::numeric_limits<int>::max());
 
     /** Whether any track sets a tempo of 0 (the timing of such a file cannot be read). */
     static bool hasZeroTempo (const juce::MidiFile& file);

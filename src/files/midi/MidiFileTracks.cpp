@@ -30,11 +30,14 @@ bool isTag (std::uint32_t value, const char* tag) noexcept
     return value == juce::ByteOrder::bigEndianInt (tag);
 }
 
-/** One track's events in file order, timestamps in ticks (the library's track reader). */
-std::vector<juce::MidiMessage> readTrack (const juce::uint8* data, int size)
+/** One track's events in file order, timestamps in ticks (the library's track reader). Each
+    note-on takes one from `noteOnsLeft`; the reading stops when none are left for the next. */
+std::vector<juce::MidiMessage> readTrack (const juce::uint8* data, int size, int& noteOnsLeft, bool& overLimit)
 {
     std::vector<juce::MidiMessage> result;
-    result.reserve ((size_t) size / 3);
+    // Sized for the common case (a few bytes an event) only up to a point: a large track of a
+    // file that is refused half-way should not have asked for its whole size up front.
+    result.reserve (std::min ((size_t) size / 3, (size_t) 1 << 16));
     double time = 0;
     juce::uint8 lastStatusByte = 0;
     while (size > 0)
@@ -56,6 +59,11 @@ std::vector<juce::MidiMessage> readTrack (const juce::uint8* data, int size)
         const auto first = *message.getRawData();
         if ((first & 0xf0) != 0xf0)
             lastStatusByte = first;
+        if (message.isNoteOn() && --noteOnsLeft < 0)
+        {
+            overLimit = true;
+            return {};
+        }
         result.push_back (std::move (message));
     }
     return result;
@@ -185,9 +193,11 @@ void appendInTimeOrder (std::vector<juce::MidiMessage>& list, const std::vector<
 }
 } // namespace
 
-bool MidiFileTracks::read (const juce::MemoryBlock& bytes, MidiFileTracks& result)
+bool MidiFileTracks::read (const juce::MemoryBlock& bytes, MidiFileTracks& result, int maxNoteOns)
 {
     result.tracks.clear();
+    result.overNoteLimit = false;
+    int noteOnsLeft = std::max (0, maxNoteOns);
     auto remaining = bytes.getSize();
     auto d = static_cast<const juce::uint8*> (bytes.getData());
 
@@ -233,7 +243,12 @@ bool MidiFileTracks::read (const juce::MemoryBlock& bytes, MidiFileTracks& resul
             return false;
         if (isTag (*chunkType, "MTrk"))
         {
-            auto track = readTrack (d, (int) *chunkSize);
+            auto track = readTrack (d, (int) *chunkSize, noteOnsLeft, result.overNoteLimit);
+            if (result.overNoteLimit)
+            {
+                result.tracks.clear();
+                return false;
+            }
             // Note-offs before note-ons of the same time: the library's order, same algorithm.
             std::stable_sort (track.begin(), track.end(),
                               [] (const juce::MidiMessage& a, const juce::MidiMessage& b)

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
 #include <vector>
 
 namespace glimmerkey::files
@@ -19,9 +20,14 @@ namespace glimmerkey::files
 struct MidiFileTracks
 {
     std::vector<std::vector<juce::MidiMessage>> tracks;
+    /** Set when a read stopped at its limit of note-ons (nothing is kept then). */
+    bool overNoteLimit = false;
 
     /** Fills `result` from the bytes of a file (timestamps in seconds), or fails where the
-        library's reader would fail. The caller checks the structure first (MidiFileLoader). */
-    static bool read (const juce::MemoryBlock& bytes, MidiFileTracks& result);
+        library's reader would fail. The caller checks the structure first (MidiFileLoader). A
+        file of more than `maxNoteOns` note-ons fails as soon as the reading passes them, with
+        overNoteLimit set: eight bytes make a note, and a reader that wants a few thousand need not
+        hold millions of messages to find out. */
+    static bool read (const juce::MemoryBlock& bytes, MidiFileTracks& result, int maxNoteOns = std::numeric_limits<int>::max());
 };
 } // namespace glimmerkey::files

@@ -121,9 +121,9 @@ bool loadMidi (const juce::File& file, MidiFileTracks& midi, double& bpm, NoteLi
 {
     if (tooLarge (file, read))
         return false;
-    if (const auto loaded = MidiFileLoader::load (file, midi); loaded.failed())
+    if (const auto loaded = MidiFileLoader::load (file, midi, NoteListLimits::maxNotes); loaded.failed())
     {
-        read.error = loaded.getErrorMessage();
+        read.error = midi.overNoteLimit ? tooManyNotes() : loaded.getErrorMessage();
         return false;
     }
     if (MidiFileLoader::hasZeroTempo (midi))
@@ -168,9 +168,13 @@ NoteListRead readNoteFile (const juce::File& file)
     if (tooLarge (file, read))
         return read;
     juce::var document;
-    const auto* root = platform::OutsideJson::parseFile (file, NoteListLimits::maxFileBytes, document).wasOk()
-                           ? platform::OutsideJson::objectIn (document)
-                           : nullptr;
+    const auto parsed = platform::OutsideJson::parseFile (file, NoteListLimits::maxFileBytes, document, NotesFileLimits::maxJsonContainers);
+    if (platform::OutsideJson::isContainerLimit (parsed, NotesFileLimits::maxJsonContainers))
+    {
+        read.error = NotesFileLimits::tooManyParts();
+        return read;
+    }
+    const auto* root = parsed.wasOk() ? platform::OutsideJson::objectIn (document) : nullptr;
     if (root == nullptr)
     {
         read.error = "The file is not a readable note list.";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/notes/NotesFileLimits.h"
 #include "model/NoteData.h"
 
 #include <juce_core/juce_core.h>
@@ -24,13 +25,12 @@ struct NoteListRead
     double bendRange = 0.0;
 };
 
-/** What a dropped file may cost. A drop runs on the message thread, and a drag reads the file
-    again each time it enters the roll, so these stay well inside a blink for real files. */
+/** What a dropped file may cost: what any notes file may bring in (NotesFileLimits), and fewer
+    points, since a drag reads the file again each time it enters the roll. */
 struct NoteListLimits
 {
-    static constexpr juce::int64 maxFileBytes = 16 * 1024 * 1024;
-    /** Five times the largest sketch the roll is measured with. */
-    static constexpr int maxNotes = 100000;
+    static constexpr juce::int64 maxFileBytes = NotesFileLimits::maxFileBytes;
+    static constexpr int maxNotes = NotesFileLimits::maxNotes;
     static constexpr int maxPitchPoints = 4096;
 };
 

@@ -41,12 +41,15 @@ bool NotesFileCommands::importNotesFromFile (const juce::File& file)
 {
     if (! SketchFileCommands::isUsableChosenFile (file))
         return false;
-    const auto notes = readNotesFile (file);
-    if (! NotesImport::replaceNotes (sketch.getMainSequence(), notes))
+    const auto read = NotesFileReader::read (file);
+    // A file over the limits says why; any other empty reading is the plain "no notes".
+    if (! NotesImport::replaceNotes (sketch.getMainSequence(), read.notes))
     {
-        host.showInfoBox ("Import", "No notes found in: " + file.getFileName());
+        host.showInfoBox ("Import", read.overLimit ? read.error : "No notes found in: " + file.getFileName());
         return false;
     }
+    if (read.warning.isNotEmpty())
+        host.showInfoBox ("Import", read.warning);
     // A host owns the tempo of a plug-in; a stand-alone app plays at the file's own.
     if (settings.isStandalone())
         if (const auto tempo = readMidiFileTempo (file); tempo.found)

@@ -5,6 +5,8 @@
 #include "model/XmlInput.h"
 #include "platform/CheckedNumbers.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -60,6 +62,21 @@ std::vector<double> numbersIn (const char* text)
         p = after;
     }
     return found;
+}
+
+/** The largest coordinate of path data as the library's own path reader builds the path: its
+    relative commands add up past any one number, and characters it skips (a '#' among them) do
+    not hide the numbers after them, so the numbers alone do not tell where the path reaches. */
+double largestPathCoordinate (const char* data)
+{
+    // The reader steps one character past data that ends in an H or V without a number: data
+    // ended by a character it skips cannot end there.
+    const auto path = juce::Drawable::parseSVGPath (juce::String::fromUTF8 (data) + " !");
+    if (path.isEmpty())
+        return 0.0;
+    const auto b = path.getBounds();
+    return std::max ({ std::abs ((double) b.getX()), std::abs ((double) b.getY()), std::abs ((double) b.getRight()),
+                       std::abs ((double) b.getBottom()) });
 }
 
 double largestOf (const std::vector<double>& numbers)
@@ -164,7 +181,9 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
             if (! isOneOf (name, numericAttributes, std::size (numericAttributes)))
                 continue;
             const auto numbers = numbersIn (attribute.value());
-            const double largest = largestOf (numbers);
+            double largest = largestOf (numbers);
+            if (model::xml::XmlInput::hasTagNameIgnoringCase (name, "d"))
+                largest = std::max (largest, largestPathCoordinate (attribute.value()));
             if (! (largest <= maxSvgNumber))
                 return false;
             if (isOneOf (name, geometryAttributes, std::size (geometryAttributes)))

@@ -10,7 +10,8 @@ namespace glimmerkey::files
     overflows the conversion while the picture is being read. Every number the reader takes (path
     data, points, positions and sizes, transforms, the view box, the numbers of a style) must be
     finite and at most a million in size, and each element's coordinates, carried through the
-    transforms and view boxes around it, at most ten million. */
+    transforms and view boxes around it, at most ten million. A path's coordinates are those of
+    the path the library's own reader builds from its data, relative steps added up. */
 bool svgCoordinatesFit (const pugi::xml_node& root);
 
 /** The most a number of an SVG picture may be. */

@@ -204,10 +204,11 @@ void SketchFileCommands::mergeNotesFromFile (const juce::File& file)
 {
     if (! isUsableChosenFile (file))
         return;
-    const auto notes = readNotesFile (file);
+    const auto read = NotesFileReader::read (file);
+    const auto& notes = read.notes;
     if (notes.empty())
     {
-        host.showInfoBox ("Merge", "No notes found in: " + file.getFileName());
+        host.showInfoBox ("Merge", read.overLimit ? read.error : "No notes found in: " + file.getFileName());
         return;
     }
 
@@ -220,5 +221,7 @@ void SketchFileCommands::mergeNotesFromFile (const juce::File& file)
             main.addNote (note);
     }
     host.repaintAll();
+    if (read.warning.isNotEmpty())
+        host.showInfoBox ("Merge", read.warning);
 }
 } // namespace glimmerkey::files

@@ -8,7 +8,54 @@
 
 namespace glimmerkey::platform
 {
-AudioFileFault AudioHeaderChecks::aiff (AudioFileBytes& bytes)
+namespace
+{
+/** Whether the entries a MARK or COMT chunk counts lie inside its `length` bytes from `body`: the
+    library reads as many as the count says, whatever the length, and makes text entries of each. */
+bool aiffEntriesFit (AudioFileBytes& bytes, std::int64_t body, std::uint32_t length, bool comments)
+{
+    std::uint8_t count[2];
+    if (length < 2 || ! bytes.read (body, count, 2))
+        return length == 0;
+    const std::int64_t end = body + (std::int64_t) length;
+    std::int64_t at = body + 2;
+    for (int i = AudioFileBytes::bigEndian16 (count); --i >= 0;)
+    {
+        if (comments)
+        {
+            // A time stamp, a marker id, then a text of a 16-bit count padded to an even length.
+            std::uint8_t head[8];
+            if (! bytes.read (at, head, 8))
+                return false;
+            const auto textLength = AudioFileBytes::bigEndian16 (head + 6);
+            at += 8 + textLength + (textLength & 1);
+        }
+        else
+        {
+            // An id, a position, then a Pascal string padded so that it and its count byte are even.
+            std::uint8_t head[7];
+            if (! bytes.read (at, head, 7))
+                return false;
+            const auto textLength = head[6];
+            at += 7 + textLength + ((textLength & 1) == 0 ? 1 : 0);
+        }
+        if (at > end)
+            return false;
+    }
+    return true;
+}
+
+/** Chunks the library's AIFF reader makes metadata of. */
+bool isAiffMetadata (const std::uint8_t* tag) noexcept
+{
+    for (const char* name : { "MARK", "COMT", "INST", "basc", "cate" })
+        if (AudioFileBytes::isTag (tag, name))
+            return true;
+    return false;
+}
+} // namespace
+
+AudioFileFault AudioHeaderChecks::aiff (AudioFileBytes& bytes, AudioStreamPatches* hidden)
 {
     using Fault = AudioFileFault;
     std::uint8_t h[12];
@@ -21,8 +68,10 @@ AudioFileFault AudioHeaderChecks::aiff (AudioFileBytes& bytes)
     std::int64_t position = 12;
     std::int64_t frames = 0, bytesPerFrame = 0, dataStart = -1;
     bool sawFormat = false;
-    while (position < end && position + 8 <= size)
+    for (int chunks = 0; position < end && position + 8 <= size; ++chunks)
     {
+        if (chunks >= maxChunks)
+            return Fault::tooManyChunks;
         std::uint8_t c[8];
         bytes.read (position, c, 8);
         const auto length = AudioFileBytes::bigEndian32 (c + 4);
@@ -54,10 +103,16 @@ AudioFileFault AudioHeaderChecks::aiff (AudioFileBytes& bytes)
             dataStart = body + 8 + (std::int64_t) (std::int32_t) AudioFileBytes::bigEndian32 (o);
             frames = bytesPerFrame > 0 ? std::min (frames, (std::int64_t) length / bytesPerFrame) : 0;
         }
-        else if (AudioFileBytes::isTag (c, "INST") || AudioFileBytes::isTag (c, "cate"))
+        else if (isAiffMetadata (c))
         {
             if (chunkEnd > size)
                 return Fault::declaredPastEnd;
+            const bool comments = AudioFileBytes::isTag (c, "COMT");
+            if ((comments || AudioFileBytes::isTag (c, "MARK")) && ! aiffEntriesFit (bytes, body, length, comments))
+                return Fault::damagedMarkers;
+            // Empty ones too: the library would read a MARK chunk's count from the next chunk.
+            if (hidden != nullptr)
+                hidden->push_back (hideChunk (position));
         }
         position = chunkEnd + (chunkEnd & 1);
     }

@@ -72,7 +72,7 @@ bool isParsedChunk (const std::uint8_t* tag) noexcept
 }
 } // namespace
 
-AudioFileFault AudioHeaderChecks::wav (AudioFileBytes& bytes)
+AudioFileFault AudioHeaderChecks::wav (AudioFileBytes& bytes, AudioStreamPatches* hidden)
 {
     std::uint8_t h[12];
     if (! bytes.read (0, h, 12) || ! AudioFileBytes::isTag (h + 8, "WAVE"))
@@ -99,8 +99,10 @@ AudioFileFault AudioHeaderChecks::wav (AudioFileBytes& bytes)
     }
 
     bool sawFormat = false, sawData = false;
-    while ((std::uint64_t) position < end && position + 8 <= size)
+    for (int chunks = 0; (std::uint64_t) position < end && position + 8 <= size; ++chunks)
     {
+        if (chunks >= maxChunks)
+            return Fault::tooManyChunks;
         std::uint8_t c[8];
         bytes.read (position, c, 8);
         const auto length = AudioFileBytes::littleEndian32 (c + 4);
@@ -134,6 +136,9 @@ AudioFileFault AudioHeaderChecks::wav (AudioFileBytes& bytes)
                 && AudioFileBytes::isTag (listType, "adtl"))
                 if (const auto fault = checkLabelList (bytes, body + 4, body + (std::int64_t) length); fault != Fault::none)
                     return fault;
+            // A chunk of no bytes the library does not know ends its walk: an empty one stays.
+            if (hidden != nullptr && length > 0)
+                hidden->push_back (hideChunk (position));
         }
         else if (next <= body)
         {

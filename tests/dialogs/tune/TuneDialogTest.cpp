@@ -10,9 +10,11 @@
 #include "support/ChordNotes.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 #include "theory/CustomTunings.h"
 #include "theory/TuningLabels.h"
+#include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,49 @@ TEST_F (TuneDialogFixture, ThePreviewNamesEachNoteAndItsChangeAtTheRootInForce)
     bench->click (at (dialog->autoToggleBounds()));
     EXPECT_TRUE (dialog->automaticRoot());
     EXPECT_EQ (dialog->previewText(), line (60, 0)) << "one note: the fixed root, though Auto is on";
+}
+
+// The preview's headings ("── Beat 1.0: Root D ──") drew a box for each "─": the dialog's face has
+// no such letter. They draw thin lines, as wide as the letters.
+TEST_F (TuneDialogFixture, ThePreviewHeadingsDrawTheirRulesAsLines)
+{
+    auto bent = tuneNote (1, 60, 1.0, 2.0);
+    bent.pitchPoints.resize (2);
+    bent.pitchPoints[1].time = 0.5;
+    bent.pitchPoints[1].pitch = 2.0;
+    dialog->setNotes ({ tuneNote (2, 50, 0.0, 4.0), bent });
+    choose ("Just Intonation", "5-Limit Major");
+    const juce::String rule (juce::CharPointer_UTF8 ("\xe2\x94\x80\xe2\x94\x80"));
+    ASSERT_TRUE (dialog->previewText().startsWith (rule + " Beat 0.0")) << dialog->previewText();
+
+    const auto image = bench->render();
+    test::writeReviewPicture (image, "tune-preview-headings.png");
+    auto& list = dialog->previewList().listBox();
+    const auto row = dialog->getLocalArea (&list, list.getRowPosition (0, true));
+    const auto background = ComponentBench::pixel (image, { row.getRight() - 2, row.getCentreY() });
+    const auto painted = [&] (int x, int y) {
+        const auto c = ComponentBench::pixel (image, { x, y });
+        return std::abs (c.getBrightness() - background.getBrightness()) > 0.25f;
+    };
+    int left = -1;
+    for (int x = row.getX(); x < row.getRight() && left < 0; ++x)
+        for (int y = row.getY(); y < row.getBottom() && left < 0; ++y)
+            if (painted (x, y))
+                left = x;
+    ASSERT_GE (left, 0) << "the heading drew nothing";
+    // Within the rule's letters: the rows that carry paint make a line one or two pixels thick.
+    const int ruleWidth = (int) uikit::uiFont (12.0f).getStringWidthFloat (rule);
+    int top = row.getBottom(), bottom = row.getY(), paintedColumns = 0;
+    for (int x = left; x < left + ruleWidth - 1; ++x)
+    {
+        bool any = false;
+        for (int y = row.getY(); y < row.getBottom(); ++y)
+            if (painted (x, y))
+                top = std::min (top, y), bottom = std::max (bottom, y), any = true;
+        paintedColumns += any ? 1 : 0;
+    }
+    EXPECT_LE (bottom - top + 1, 2) << "a rule, not a box";
+    EXPECT_GE (paintedColumns, ruleWidth * 3 / 4) << "the line runs across its letters";
 }
 
 TEST (TunePreviewText, PointsGoByBeatUnderOneHeadingPerMoment)

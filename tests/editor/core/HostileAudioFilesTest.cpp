@@ -4,6 +4,7 @@
 // speaks to the user.
 #include "pianoroll/scan/ScanJobResults.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
 #include "views/voice/TakeDragRow.h"
 #include "voice/recorder/AudioFileSource.h"
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
+#include <utility>
 
 using namespace glimmerkey;
 
@@ -60,6 +63,56 @@ Outcome takeRow (const juce::File& file)
 {
     return { ! views::TakeDragRow::buildOverview (file).empty(), {} };
 }
+
+/** A 1 KB AIFF of 400 silent frames after ten marker and comment chunks that each count 65,535
+    entries in two bytes: the library's reader took 13.8 s over it. */
+juce::File aiffOfCountingChunks (const juce::File& file)
+{
+    juce::MemoryOutputStream body;
+    body.write ("AIFFCOMM", 8);
+    body.writeIntBigEndian (18);
+    body.writeShortBigEndian (1);
+    body.writeIntBigEndian (400);
+    body.writeShortBigEndian (16);
+    body.write ("\x40\x0b\xfa\0\0\0\0\0\0\0", 10); // 8000 as an 80-bit float
+    for (int i = 0; i < 20; ++i)
+    {
+        body.write (i % 2 == 0 ? "MARK" : "COMT", 4);
+        body.writeIntBigEndian (2);
+        body.writeShortBigEndian ((short) 0xffff);
+    }
+    body.write ("SSND", 4);
+    body.writeIntBigEndian (808);
+    body << juce::MemoryBlock (808, true);
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian ((int) body.getDataSize());
+    out << body.getMemoryBlock();
+    return test::outside::written (file, out.getMemoryBlock());
+}
+
+/** A FLAC stream's information declaring 2^36 samples and then 200 KB of no frame at all. */
+juce::File flacOfNoFrames (const juce::File& file)
+{
+    juce::MemoryOutputStream out;
+    out.write ("fLaC\x80\0\0\x22", 8);
+    out.write ("\x10\0\x10\0\0\0\0\0\0\0", 10);           // blocks of 4096, frame sizes unknown
+    out.write ("\x01\xf4\x00\xff\xff\xff\xff\xff", 8);        // 8000 Hz, mono, 16-bit, 2^36 - 1 samples
+    out << juce::MemoryBlock (16 + 200000, true);                   // no MD5, then zeros
+    return test::outside::written (file, out.getMemoryBlock());
+}
+
+/** A WAV of 4,000 mono 16-bit frames with a cue chunk of 87,000 points and a label list of
+    100,000 labels (4 MB of markers the library turned into a million dictionary texts). */
+juce::File wavOfManyMarkers (const juce::File& file)
+{
+    juce::MemoryOutputStream samples;
+    for (int i = 0; i < 4000; ++i)
+        samples.writeShort ((short) (8000 * std::sin (i * 0.05)));
+    using namespace test::outside;
+    return written (file, riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "cue ", cuePoints (87000) }, { "LIST", labelList (100000) },
+                                      { "data", samples.getMemoryBlock() } }));
+}
 } // namespace
 
 TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
@@ -68,6 +121,8 @@ TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
     test::TempFolder folder;
     const auto empty = folder / "empty.wav";
     ASSERT_TRUE (empty.create());
+    const auto counting = aiffOfCountingChunks (folder / "counting.aiff");
+    const auto noFrames = flacOfNoFrames (folder / "no-frames.flac");
     struct File
     {
         juce::File file;
@@ -79,6 +134,8 @@ TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
         { data.getChildFile ("rf64-declared-2e62.wav"), "header" }, // "shorter than its header says", or "its header claims more audio"
         { data.getChildFile ("mp3-istereo-oob.mp3"), "cannot be read" },
         { empty, "empty" },
+        { counting, "markers or comments" },
+        { noFrames, "no audio" },
     };
     struct Reader
     {
@@ -103,4 +160,21 @@ TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
             if (reader.speaks)
                 EXPECT_TRUE (outcome.said.contains (f.why)) << outcome.said;
         }
+}
+
+// Markers and labels nothing here reads no longer reach the library's reader: a file of 4 MB of
+// them reads as quickly as one without.
+TEST (HostileAudioFiles, EveryReaderTakesAFileOfManyMarkers)
+{
+    test::TempFolder folder;
+    const auto file = wavOfManyMarkers (folder / "markers.wav");
+    for (const auto& [name, read] : { std::pair<const char*, std::function<Outcome (const juce::File&)>> { "voice file input", voiceFileInput },
+                                      { "Scan Audio overview", scanOverview },
+                                      { "trigger pad sample", triggerPad },
+                                      { "take row overview", takeRow } })
+    {
+        SCOPED_TRACE (name);
+        const auto outcome = read (file);
+        EXPECT_TRUE (outcome.taken) << outcome.said;
+    }
 }

@@ -9,8 +9,13 @@
 #include "spectral/ScanLayerSet.h"
 #include "spectral/ScanRenderFiles.h"
 #include "views/synth/HostedPluginEditor.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace glimmerkey;
 using editor::ExportSettingsComp;
@@ -66,6 +71,60 @@ TEST (AudioExport, RenderingThroughTheBuiltInSynthGivesAFileAndTheResultCard)
     ASSERT_TRUE (file.existsAsFile());
     // 4 bars of 4/4 at 120 bpm plus half a second.
     EXPECT_EQ (framesBySox (file), (juce::int64) (8.5 * 44100.0));
+}
+
+// A float WAV of NaNs, infinities and numbers near the float range loaded into the built-in
+// sampler: they came out of its render into the exported file unchanged.
+TEST (AudioExport, ASampleOfNansAndInfinitiesExportsFiniteAudio)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    test::TempFolder folder;
+    const auto sample = folder / "nan-inf.wav";
+    {
+        juce::AudioBuffer<float> samples (1, 800);
+        const float inf = std::numeric_limits<float>::infinity();
+        const float pattern[] = { std::numeric_limits<float>::quiet_NaN(), inf, -3.0e38f, 3.0e38f, -inf, 0.25f };
+        for (int i = 0; i < samples.getNumSamples(); ++i)
+            samples.setSample (0, i, pattern[i % 6]);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (sample.createOutputStream().release(), 8000.0, 1, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
+    }
+    juce::String error;
+    ASSERT_TRUE (p.builtInSampler().loadSample (sample, &error)) << error;
+    p.setInstrumentMode (2);
+    model::NoteData note;
+    note.lengthBeats = 2.0;
+    p.getMainSequence().addNote (note);
+    auto& audio = bench.parts().files.audio;
+    audio.settings.sampleRate = 44100.0;
+    audio.settings.range = 0;
+    audio.settings.tailSeconds = 0.0;
+    audio.settings.bitDepth = 32;
+
+    audio.startAudioExportRender (false);
+    audio.waitForRenderThread();
+    bench.runPostedMessages();
+    const auto file = audio.lastRenderedFile();
+    ASSERT_TRUE (file.existsAsFile());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    ASSERT_TRUE (reader->usesFloatingPointData);
+    juce::AudioBuffer<float> rendered ((int) reader->numChannels, (int) reader->lengthInSamples);
+    ASSERT_TRUE (reader->read (&rendered, 0, rendered.getNumSamples(), 0, true, true));
+    float peak = 0.0f;
+    for (int c = 0; c < rendered.getNumChannels(); ++c)
+        for (int i = 0; i < rendered.getNumSamples(); ++i)
+        {
+            const float x = rendered.getSample (c, i);
+            ASSERT_TRUE (std::isfinite (x)) << "channel " << c << ", frame " << i;
+            peak = std::max (peak, std::abs (x));
+        }
+    EXPECT_GT (peak, 0.0f) << "the note sounds";
+    EXPECT_LE (peak, 64.0f);
 }
 
 TEST (AudioExport, InAHostTheRenderRunsAtTheTempoTheHostPlaysAt)

@@ -2,7 +2,13 @@
 
 #include "files/midi/MidiExportFile.h"
 #include "files/notes/NotesFileCommands.h"
+#include "files/notes/NotesFileLimits.h"
+#include "files/notes/NotesFileReader.h"
 #include "processor/ProcessorSettings.h"
+#include "support/OutsideFileBytes.h"
+
+#include <functional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -131,3 +137,85 @@ TEST_F (NotesCommands, DragOutFilesLiveInAPrivateFolderAndOldOnesAreCleared)
 
     EXPECT_EQ (NotesFileCommands::writeDragOutFile ({}, {}, options), juce::File());
 }
+
+namespace
+{
+void writeMpe (const juce::File& file, int notes, const std::string& note = "{}")
+{
+    test::outside::written (file, test::outside::mpeNotes (notes, note));
+}
+
+void writeRunningStatusMidi (const juce::File& file, int notes)
+{
+    test::outside::written (file, test::outside::runningStatusMidi (notes));
+}
+
+using test::outside::noteWithPitchPoints;
+} // namespace
+
+// The notes files a user imports or merges hold at most what a drop on the roll takes: a file of
+// more notes (350,000 empty ones fit in a megabyte) took seconds and gigabytes, and a larger one
+// ended the app. It is refused whole, with why, and the sketch stays as it was.
+TEST_F (NotesCommands, ImportAndMergeRefuseAFileOverTheLimitsAndSayWhy)
+{
+    const auto limit = files::NotesFileLimits::maxNotes;
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> write;
+        juce::String reason;
+    };
+    const Case cases[] = {
+        { "notes.mpe", [&] (const juce::File& f) { writeMpe (f, limit + 1); }, files::NotesFileLimits::tooManyNotes() },
+        { "notes.mid", [&] (const juce::File& f) { writeRunningStatusMidi (f, limit + 1); }, files::NotesFileLimits::tooManyNotes() },
+        // One note, and more objects than any file of the notes allowed: refused before the JSON is parsed.
+        { "points.mpe", [] (const juce::File& f) { writeMpe (f, 1, noteWithPitchPoints (files::NotesFileLimits::maxJsonContainers, "{}")); },
+          files::NotesFileLimits::tooManyParts() },
+        { "large.mid", [] (const juce::File& f) { ASSERT_TRUE (f.replaceWithData (juce::MemoryBlock ((size_t) files::NotesFileLimits::maxFileBytes + 1, true).getData(), (size_t) files::NotesFileLimits::maxFileBytes + 1)); },
+          "The file is larger than 16 MB, too large to be a notes file; nothing was read." },
+    };
+    NotesFileCommands notes { processor, processor, prefs::Preferences::instance(), choosers, host };
+    addNotes (2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto f = file (c.name);
+        c.write (f);
+        const auto version = main().version();
+        host.boxes.clear();
+        EXPECT_FALSE (notes.importNotesFromFile (f));
+        commands.mergeNotesFromFile (f);
+        EXPECT_EQ (main().version(), version);
+        EXPECT_EQ (main().noteCount(), 2);
+        EXPECT_EQ (host.boxes, juce::StringArray ("info|Import|" + c.reason, "info|Merge|" + c.reason));
+        f.deleteFile();
+    }
+
+    // As many as the limit are read.
+    const auto most = file ("most.mid");
+    writeRunningStatusMidi (most, limit);
+    const auto read = files::NotesFileReader::read (most);
+    EXPECT_EQ ((int) read.notes.size(), limit);
+    EXPECT_FALSE (read.overLimit);
+}
+
+// A curve keeps as many points as a sketch file's reader keeps, and the import says that the rest
+// was cut (a 4 MB file of one note's points took 2.9 s and 360 MB).
+TEST_F (NotesCommands, ACurvePastItsPointsIsCutShortWithAWarning)
+{
+    const auto f = file ("bent.mpe");
+    const int cap = files::NotesFileLimits::maxCurvePoints;
+    writeMpe (f, 1, noteWithPitchPoints (cap + 10, "{}"));
+    NotesFileCommands notes { processor, processor, prefs::Preferences::instance(), choosers, host };
+    ASSERT_TRUE (notes.importNotesFromFile (f));
+    ASSERT_EQ (main().noteCount(), 1);
+    EXPECT_EQ ((int) main().copyNotes().front().pitchPoints.size(), cap);
+    EXPECT_EQ (host.boxes, juce::StringArray ("info|Import|Curves past " + juce::String (cap) + " points were cut short."));
+
+    writeMpe (f, 1, noteWithPitchPoints (cap, "{}"));
+    host.boxes.clear();
+    commands.mergeNotesFromFile (f);
+    EXPECT_EQ (main().noteCount(), 2);
+    EXPECT_TRUE (host.boxes.isEmpty()) << "a whole curve says nothing";
+}
+

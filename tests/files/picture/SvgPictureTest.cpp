@@ -44,7 +44,18 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         { "a skew at a right angle", "<svg><path transform=\"skewX(90)\" d=\"M0 0 L9 9\"/></svg>", "too large" },
         { "a view box a millionth wide", "<svg width=\"1000\" height=\"1000\" viewBox=\"0 0 0.0000001 1\"><path d=\"M0 0 L9 9\"/></svg>", "too large" },
         { "a huge stroke in a style", "<svg><path style=\"stroke-width:1e300\" d=\"M0 0 L9 9\"/></svg>", "too large" },
+        // JUCE's path reader skips a '#' and reads the digits after it as a number.
+        { "digits after a '#' in path data", "<svg><path d=\"M0 0 L#5555555555 5\"/></svg>", "too large" },
+        { "a '#' before a number of a later command", "<svg><path d=\"M0 0 L5 5 #C 1 1 2 2 99999999999 3\"/></svg>", "too large" },
     };
+    // Relative steps each inside the bound that add up past the int range.
+    const auto steps = "<svg><path d=\"M0 0" + juce::String::repeatedString (" l900000 900000", 3000) + "\"/></svg>";
+    const auto stepsRead = readSvgPicture (steps);
+    EXPECT_EQ (stepsRead.drawable, nullptr);
+    EXPECT_TRUE (stepsRead.problem.contains ("too large")) << stepsRead.problem;
+    const auto stepsTo = [] (int count) { return "<svg><path d=\"M0 0" + juce::String::repeatedString (" l1000 1000", count) + "\"/></svg>"; };
+    EXPECT_NE (readSvgPicture (stepsTo (900)).drawable, nullptr) << "900,000 is inside the bound";
+    EXPECT_TRUE (readSvgPicture (stepsTo (1001)).problem.contains ("too large")) << "1,001,000 is not";
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);

@@ -183,6 +183,23 @@ TEST_F (TuningSnapActions, ImportedScalaScaleBecomesTheSnapTuning)
                "Keyboard map: 1/1 on C5, A5 = 440.00 Hz (rows snap to the nearest degree; the key-by-key map is not used)");
 }
 
+// A long description is the tuning's name: one of 236 bytes failed to save ("Could not save the
+// tuning"), and one of 20,000 characters took seconds to name its file.
+TEST_F (TuningSnapActions, AScaleWithALongDescriptionImportsAndKeepsIt)
+{
+    for (const int length : { 236, 20000 })
+    {
+        SCOPED_TRACE (length);
+        const auto description = juce::String::repeatedString ("A", length);
+        const auto file = theory::tuningsFolder().getParentDirectory().getChildFile ("long.scl");
+        ASSERT_TRUE (file.replaceWithText ("! x\n" + description + "\n2\n100.0\n2/1\n"));
+        pianoroll::tuningactions::importTuningFile (ctx(), file);
+        EXPECT_EQ (bench.toast(), "Tuning Snap: " + description + "  (2 notes)");
+        ASSERT_NE (bench.state().grid.snapTuning, nullptr);
+        EXPECT_EQ (bench.state().grid.snapTuning->name, description);
+    }
+}
+
 TEST_F (TuningSnapActions, SelectedPointsAndSegmentEndsSnapTheOthersStay)
 {
     chooseTuning ("31-EDO", 31);

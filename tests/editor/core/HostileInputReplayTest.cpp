@@ -1,0 +1,504 @@
+// Replays a folder of hostile files through the paths a user takes with them, each file and path in
+// a process of its own, and prints what each path said, its time and its peak memory:
+//   GK_HOSTILE_INPUTS=<folder> gk_editor_tests --gtest_filter='HostileInputReplay.*'
+// GK_HOSTILE_LARGE=1 also writes the large reproducers (too large to keep) into a scratch folder
+// and replays them. Every path must end normally within a minute; without the folder the test is
+// skipped. Figures from a sanitizer build are upper bounds (its allocator and checks add to both).
+#include "dialogs/chop/ChopRhythms.h"
+#include "files/gif/GifAnimationDecoder.h"
+#include "files/notes/NoteListReader.h"
+#include "files/notes/NotesFileCommands.h"
+#include "files/picture/PictureReader.h"
+#include "files/picture/SvgPicture.h"
+#include "files/sketch/FileCommandHost.h"
+#include "files/sketch/SketchFileCommands.h"
+#include "hosting/scanner/ScanFiles.h"
+#include "hosting/scanner/ScanResultsCache.h"
+#include "instruments/BuiltInSampler.h"
+#include "instruments/SoundFontPlayer.h"
+#include "instruments/synth/WavetableFileReader.h"
+#include "pianoroll/scan/ScanJobResults.h"
+#include "platform/AppFolders.h"
+#include "platform/FileChooserPresenter.h"
+#include "prefs/Preferences.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "spectral/SpectralAnalyzer.h"
+#include "support/OutsideFileBytes.h"
+#include "support/TempFolder.h"
+#include "theory/CustomTunings.h"
+#include "views/voice/TakeDragRow.h"
+#include "views/voice/presets/VoicePresetFile.h"
+#include "voice/engine/VoiceEngineSettings.h"
+#include "voice/profile/CalibrationStatus.h"
+#include "voice/profile/VoiceProfileApplier.h"
+#include "voice/profile/VoiceProfileStore.h"
+#include "voice/recorder/AudioFileSource.h"
+#include "voice/recorder/InputRecorder.h"
+#include "voice/triggers/TriggerSample.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace glimmerkey;
+
+namespace
+{
+/** What the file commands show, kept as the outcome. */
+struct ReplayHost : files::FileCommandHost
+{
+    juce::String said;
+    void showWarningBox (const juce::String& title, const juce::String& text) override { said << title << ": " << text << " "; }
+    void showInfoBox (const juce::String& title, const juce::String& text) override { said << title << ": " << text << " "; }
+    void showToast (const juce::String& text, int) override { said << text << " "; }
+    void showSketchOpenDialog (const juce::String&, OpenChoiceHandler handler) override
+    {
+        OpenChoice everything;
+        everything.choice = 1;
+        handler (everything);
+    }
+};
+
+/** A figure of /proc/self/status in kilobytes ("VmRSS", "VmHWM"). */
+long statusKilobytes (const char* key)
+{
+    juce::StringArray lines;
+    juce::File ("/proc/self/status").readLines (lines);
+    for (const auto& line : lines)
+        if (line.startsWith (juce::String (key) + ":"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return 0;
+}
+
+/** The time and the rise of peak memory from where a path begins what the user does (after what
+    was already open before it: the processor, the sampler). */
+struct Measure
+{
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    long rssBefore = 0;
+
+    void begin()
+    {
+        // The peak starts again from what the process holds now (Linux: 5 resets it).
+        if (auto* refs = std::fopen ("/proc/self/clear_refs", "w"))
+        {
+            std::fputs ("5", refs);
+            std::fclose (refs);
+        }
+        rssBefore = statusKilobytes ("VmRSS");
+        start = std::chrono::steady_clock::now();
+    }
+    double seconds() const { return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count(); }
+    long addedKilobytes() const { return std::max (0L, statusKilobytes ("VmHWM") - rssBefore); }
+};
+
+juce::String audioOutcome (bool taken, const juce::String& said)
+{
+    return (taken ? "read" : "refused") + (said.isNotEmpty() ? ": " + said : juce::String());
+}
+
+using Path = std::function<juce::String (const juce::File&, Measure&)>;
+
+juce::String importNotes (const juce::File& file, Measure& measure)
+{
+    GlimmerkeyAudioProcessor processor;
+    ReplayHost host;
+    platform::FileChooserPresenter choosers;
+    files::NotesFileCommands commands { processor, processor, prefs::Preferences::instance(), choosers, host };
+    measure.begin();
+    const bool taken = commands.importNotesFromFile (file);
+    return juce::String (taken ? "imported " + juce::String (processor.getMainSequence().noteCount()) + " notes " : "") + host.said;
+}
+
+juce::String mergeNotes (const juce::File& file, Measure& measure)
+{
+    GlimmerkeyAudioProcessor processor;
+    ReplayHost host;
+    platform::FileChooserPresenter choosers;
+    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host };
+    measure.begin();
+    commands.mergeNotesFromFile (file);
+    return "merged " + juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said;
+}
+
+juce::String dropNotes (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    const auto read = file.hasFileExtension ("mpe") ? files::readNoteFile (file) : files::readMidiFileForDrop (file);
+    return juce::String ((int) read.notes.size()) + " notes " + read.error + read.warning;
+}
+
+juce::String chopRhythms (const juce::File& file, Measure& measure)
+{
+    test::TempFolder folder;
+    file.copyFileTo (folder / file.getFileName());
+    measure.begin();
+    return juce::String ((int) dialogs::loadChopRhythmFolder (folder.get()).size()) + " rhythms";
+}
+
+juce::String samplerZone (const juce::File& file, Measure& measure)
+{
+    BuiltInSampler sampler;
+    sampler.prepare (44100.0, 512);
+    measure.begin();
+    juce::String error;
+    if (! sampler.loadSample (file, &error))
+        return audioOutcome (false, error);
+    // A second of a held key, as a render plays it.
+    juce::AudioBuffer<float> audio (2, 512);
+    bool finite = true;
+    for (int block = 0; block < 87; ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        audio.clear();
+        sampler.renderBlock (audio, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                finite = finite && std::isfinite (audio.getSample (c, i));
+    }
+    return audioOutcome (true, finite ? "finite render" : "NOT FINITE");
+}
+
+juce::String wavetable (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    const auto table = instruments::WavetableFileReader::read (file);
+    return audioOutcome (table.error.isEmpty(), table.error);
+}
+
+juce::String triggerPad (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    return audioOutcome (voice::loadTriggerSampleFile (file.getFullPathName(), 48000.0).has_value(), {});
+}
+
+juce::String voiceInput (const juce::File& file, Measure& measure)
+{
+    voice::AudioFileSource source;
+    measure.begin();
+    juce::String error;
+    const bool taken = source.decode (file, 48000.0, error);
+    return audioOutcome (taken, error);
+}
+
+juce::String takeRow (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    return audioOutcome (! views::TakeDragRow::buildOverview (file).empty(), {});
+}
+
+juce::String scanOverview (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    const auto overview = pianoroll::deferred::computeFileOverview (file);
+    return audioOutcome (overview.durationSeconds > 0.0, overview.problem.isNotEmpty() ? overview.problem
+                                                                                    : juce::String (overview.durationSeconds, 1) + " s");
+}
+
+juce::String scanLayer (const juce::File& file, Measure& measure)
+{
+    spectral::SpectralAnalyzer analyzer;
+    measure.begin();
+    analyzer.spectralAnalysisStart (file.getFullPathName(), 120.0, 0.0);
+    while (analyzer.isAnalysing())
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    return audioOutcome (analyzer.hasAnalysisSnapshot(), analyzer.failureMessage());
+}
+
+juce::String soundFont (const juce::File& file, Measure& measure)
+{
+    SoundFontPlayer player;
+    player.prepare (44100.0, 256);
+    measure.begin();
+    juce::String error;
+    if (! player.loadFile (file, &error))
+        return "refused: " + error;
+    // Keys up to the top, held for a second.
+    juce::AudioBuffer<float> audio (2, 256);
+    for (int block = 0; block < 172; ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+            for (const int key : { 60, 96, 110, 127 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+        player.renderBlock (audio, midi);
+    }
+    return "played";
+}
+
+juce::String picture (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    const auto read = files::readPictureFile (file);
+    if (! read.ok())
+        return "refused: " + read.problem;
+    read.image.rescaled (16, 16);
+    return "read " + juce::String (read.image.getWidth()) + " x " + juce::String (read.image.getHeight());
+}
+
+juce::String animatedGif (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    std::vector<files::GifFrame> frames;
+    files::decodeGifAnimation (bytes.getData(), bytes.getSize(), frames);
+    return juce::String ((int) frames.size()) + " frames";
+}
+
+juce::String svgPicture (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    auto read = files::readSvgPicture (file.loadFileAsString());
+    if (read.drawable == nullptr)
+        return "refused: " + read.problem;
+    juce::Image image (juce::Image::ARGB, 48, 32, true);
+    juce::Graphics g (image);
+    read.drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit, 1.0f);
+    return "drawn";
+}
+
+juce::String scalaImport (const juce::File& file, Measure& measure)
+{
+    test::TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    measure.begin();
+    const auto imported = theory::importScalaFile (file);
+    platform::AppFolders::overrideRootForTesting ({});
+    return imported.ok ? "imported as " + juce::String (imported.definition.name.length()) + " characters"
+                       : "refused: " + imported.message;
+}
+
+juce::String openSketch (const juce::File& file, Measure& measure)
+{
+    GlimmerkeyAudioProcessor processor;
+    ReplayHost host;
+    platform::FileChooserPresenter choosers;
+    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host };
+    measure.begin();
+    commands.openSketchFile (file);
+    return juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said;
+}
+
+juce::String voicePreset (const juce::File& file, Measure& measure)
+{
+    voice::VoiceEngineSettings engine;
+    voice::InputRecorder recorder;
+    views::VoiceEditorState state;
+    views::VoicePresetTargets targets { engine, recorder, state, {} };
+    measure.begin();
+    const auto read = views::VoicePresetFile::readFile (file, targets);
+    return read.ok ? juce::String ("read") : "refused";
+}
+
+juce::String voiceProfile (const juce::File& file, Measure& measure)
+{
+    voice::VoiceEngineSettings engine;
+    voice::InputRecorder recorder;
+    voice::VoiceProfile profile;
+    measure.begin();
+    juce::String error;
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    if (! voice::VoiceProfileStore::parseProfileText (static_cast<const char*> (bytes.getData()), bytes.getSize(), profile, error))
+        return "refused: " + error;
+    voice::applyVoiceProfile (profile, engine, recorder);
+    voice::calibrationStatus (profile, false, {}, 0);
+    return "read";
+}
+
+juce::String scanResults (const juce::File& file, Measure& measure)
+{
+    test::TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    file.copyFileTo (hosting::ScanFiles::scanResultsCache());
+    measure.begin();
+    const auto entries = hosting::ScanResultsCache::read();
+    platform::AppFolders::overrideRootForTesting ({});
+    return juce::String (entries.size()) + " entries";
+}
+
+/** The paths a user takes with a file of this name. */
+std::vector<std::pair<const char*, Path>> pathsFor (const juce::File& file)
+{
+    const auto name = file.getFileName().toLowerCase();
+    const auto extension = file.getFileExtension().toLowerCase();
+    if (name.startsWith ("chop-rhythm"))
+        return { { "chop rhythms folder", chopRhythms } };
+    if (extension == ".mid" || extension == ".midi" || extension == ".mpe")
+        return { { "Import MIDI / MPE", importNotes }, { "Merge MIDI / MPE", mergeNotes }, { "drop on the roll", dropNotes } };
+    if (juce::StringArray { ".wav", ".aiff", ".aif", ".flac", ".mp3", ".ogg" }.contains (extension))
+        return { { "sampler zone, a second played", samplerZone }, { "wavetable", wavetable }, { "trigger pad", triggerPad },
+                 { "voice file input", voiceInput }, { "take row", takeRow }, { "Scan Audio overview", scanOverview },
+                 { "scan layer", scanLayer } };
+    if (extension == ".sf2")
+        return { { "SoundFont, keys held a second", soundFont } };
+    if (extension == ".gif")
+        return { { "playhead picture", picture }, { "animated picture", animatedGif } };
+    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg")
+        return { { "playhead picture", picture } };
+    if (extension == ".svg")
+        return { { "SVG picture, drawn", svgPicture } };
+    if (extension == ".scl")
+        return { { "Scala import", scalaImport } };
+    if (extension == ".gk")
+        return { { "Open Sketch, Everything", openSketch } };
+    if (extension == ".gvp")
+        return { { "voice preset", voicePreset } };
+    if (extension == ".gvc")
+        return { { "voice profile", voiceProfile } };
+    if (extension == ".cache")
+        return { { "scan results cache", scanResults } };
+    return {};
+}
+
+/** The large reproducers: written here, never kept in the tree. */
+void writeLargeInputs (const juce::File& folder)
+{
+    using namespace test::outside;
+    // Sizes as the reports give them: 1 MB of empty notes is some 350,000.
+    written (folder.getChildFile ("large-empty-notes-1mb.mpe"), mpeNotes (350000));
+    written (folder.getChildFile ("large-empty-notes-16mb.mpe"), mpeNotes (5500000));
+    written (folder.getChildFile ("large-one-note-points-4mb.mpe"), mpeNotes (1, noteWithPitchPoints (320000)));
+    written (folder.getChildFile ("large-one-note-points-16mb.mpe"), mpeNotes (1, noteWithPitchPoints (1290000)));
+    written (folder.getChildFile ("large-running-status-6mb.mid"), runningStatusMidi (1000000));
+    written (folder.getChildFile ("large-running-status-25mb.mid"), runningStatusMidi (4200000));
+    const auto second = juce::MemoryBlock (16000, true);
+    written (folder.getChildFile ("large-cue-8mb.wav"), riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "cue ", cuePoints ((8 << 20) / 24) }, { "data", second } }));
+    written (folder.getChildFile ("large-labels-8mb.wav"), riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "LIST", labelList ((8 << 20) / 16) }, { "data", second } }));
+}
+
+struct Run
+{
+    juce::String outcome;
+    double seconds = 0.0;
+    long peakKilobytes = 0;
+    bool endedNormally = false;
+};
+
+/** The one file and path named in the environment, run in this process, its outcome written to the
+    file named there. */
+Run runChild (const juce::File& self, const juce::File& file, const char* path, const juce::File& outcome)
+{
+    Run run;
+    std::vector<std::string> args { self.getFullPathName().toStdString(), "--gtest_filter=HostileInputReplay.OneFileThroughOnePath" };
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.emplace_back (*e);
+    env.push_back ("GK_REPLAY_FILE=" + file.getFullPathName().toStdString());
+    env.push_back (std::string ("GK_REPLAY_PATH=") + path);
+    env.push_back ("GK_REPLAY_OUTCOME=" + outcome.getFullPathName().toStdString());
+    std::vector<char*> argv, envp;
+    for (auto& a : args)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+    for (auto& e : env)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, (outcome.getFullPathName() + ".err").toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+    {
+        posix_spawn_file_actions_destroy (&actions);
+        run.outcome = "could not start";
+        return run;
+    }
+    posix_spawn_file_actions_destroy (&actions);
+    int status = 0;
+    bool killed = false;
+    for (;;)
+    {
+        if (waitpid (pid, &status, WNOHANG) == pid)
+            break;
+        if (! killed && std::chrono::steady_clock::now() - start > std::chrono::seconds (60))
+        {
+            kill (pid, SIGKILL);
+            killed = true;
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    run.endedNormally = ! killed && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    // The child's own figures: the path's time, and how far its peak memory rose over what the
+    // process held before the path began (the program itself is most of that).
+    juce::StringArray fields;
+    fields.addTokens (outcome.loadFileAsString(), "\t", "");
+    run.outcome = killed ? juce::String ("STOPPED after 60 s") : fields[0].trim();
+    run.seconds = killed ? 60.0 : fields[1].getDoubleValue();
+    run.peakKilobytes = fields[2].getLargeIntValue();
+    if (! run.endedNormally && ! killed)
+        run.outcome << " (ended with status " << status << ")";
+    outcome.deleteFile();
+    return run;
+}
+} // namespace
+
+TEST (HostileInputReplay, OneFileThroughOnePath)
+{
+    const char* file = std::getenv ("GK_REPLAY_FILE");
+    const char* path = std::getenv ("GK_REPLAY_PATH");
+    const char* outcome = std::getenv ("GK_REPLAY_OUTCOME");
+    if (file == nullptr || path == nullptr || outcome == nullptr)
+        GTEST_SKIP() << "run by HostileInputReplay.EveryFileThroughItsPaths";
+    for (const auto& [name, run] : pathsFor (juce::File (file)))
+        if (juce::String (name) == path)
+        {
+            Measure measure;
+            measure.begin();
+            const auto said = run (juce::File (file), measure).replaceCharacters ("\r\n\t", "   ");
+            const double seconds = measure.seconds();
+            const long added = measure.addedKilobytes();
+            juce::File (outcome).replaceWithText (said + "\t" + juce::String (seconds, 3) + "\t" + juce::String (added));
+            return;
+        }
+    FAIL() << "no path " << path << " for " << file;
+}
+
+TEST (HostileInputReplay, EveryFileThroughItsPaths)
+{
+    const char* folderName = std::getenv ("GK_HOSTILE_INPUTS");
+    if (folderName == nullptr || *folderName == 0)
+        GTEST_SKIP() << "GK_HOSTILE_INPUTS names no folder";
+    auto inputs = juce::File (folderName).findChildFiles (juce::File::findFiles, false);
+    test::TempFolder scratch;
+    if (const char* large = std::getenv ("GK_HOSTILE_LARGE"); large != nullptr && *large == '1')
+    {
+        const auto folder = scratch / "large";
+        folder.createDirectory();
+        writeLargeInputs (folder);
+        inputs.addArray (folder.findChildFiles (juce::File::findFiles, false));
+    }
+    inputs.sort();
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    std::printf ("| file | path | outcome | time (s) | peak memory added (MB) |\n|---|---|---|---|---|\n");
+    for (const auto& file : inputs)
+        for (const auto& entry : pathsFor (file))
+        {
+            const char* path = entry.first;
+            const auto run = runChild (self, file, path, scratch / "outcome.txt");
+            std::printf ("| %s | %s | %s | %.2f | %.0f |\n", file.getFileName().toRawUTF8(), path,
+                         run.outcome.substring (0, 160).replace ("|", "/").toRawUTF8(), run.seconds, (double) run.peakKilobytes / 1024.0);
+            std::fflush (stdout);
+            EXPECT_TRUE (run.endedNormally) << file.getFileName() << ", " << path << ": " << run.outcome;
+        }
+}

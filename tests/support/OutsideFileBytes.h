@@ -1,0 +1,131 @@
+// The bytes of outside files at and past the readers' limits, made where a test or benchmark needs
+// them (files of megabytes are never kept in the tree): notes files, and WAV files with their
+// marker chunks.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace glimmerkey::test::outside
+{
+/** A one-track Standard MIDI File of `notes` notes at 480 ticks a beat, eight bytes a note as
+    running status packs them (a note-on, and a note-on of velocity 0 a tick later). */
+inline juce::MemoryBlock runningStatusMidi (int notes)
+{
+    juce::MemoryOutputStream track;
+    track.write ("\x00\x90\x3c\x64", 4);
+    for (int i = 1; i < notes * 2; ++i)
+        track.write (i % 2 == 1 ? "\x01\x3c\x00" : "\x00\x3c\x64", 3);
+    track.write ("\x00\xff\x2f\x00", 4);
+    juce::MemoryOutputStream out;
+    out.write ("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0MTrk", 18);
+    out.writeIntBigEndian ((int) track.getDataSize());
+    out << track.getMemoryBlock();
+    return out.getMemoryBlock();
+}
+
+/** An MPE sketch file's text: `count` notes, each the JSON object `note`. */
+inline std::string mpeNotes (int count, const std::string& note = "{}")
+{
+    std::string text = "{\"notes\":[";
+    text.reserve (text.size() + (size_t) count * (note.size() + 1) + 2);
+    for (int i = 0; i < count; ++i)
+        (text += i > 0 ? "," : "") += note;
+    return text + "]}";
+}
+
+/** A note's JSON object whose pitch curve has `points` points, each the object `point`. */
+inline std::string noteWithPitchPoints (int points, const std::string& point = "{\"time\":0.5}")
+{
+    std::string note = "{\"noteNumber\":60,\"lengthBeats\":4,\"pitchPoints\":[";
+    note.reserve (note.size() + (size_t) points * (point.size() + 1) + 2);
+    for (int i = 0; i < points; ++i)
+        (note += i > 0 ? "," : "") += point;
+    return note + "]}";
+}
+
+/** A WAV `fmt ` chunk's body for PCM samples. */
+inline juce::MemoryBlock pcmFormat (int channels, int rate, int bits)
+{
+    juce::MemoryOutputStream out;
+    out.writeShort (1);
+    out.writeShort ((short) channels);
+    out.writeInt (rate);
+    out.writeInt (rate * channels * bits / 8);
+    out.writeShort ((short) (channels * bits / 8));
+    out.writeShort ((short) bits);
+    return out.getMemoryBlock();
+}
+
+/** A WAV `cue ` chunk's body of `count` cue points. */
+inline juce::MemoryBlock cuePoints (int count)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (count);
+    for (int i = 0; i < count; ++i)
+    {
+        out.writeInt (i + 1);
+        out.writeInt (i);
+        out.write ("data", 4);
+        out.writeInt (0);
+        out.writeInt (0);
+        out.writeInt (i);
+    }
+    return out.getMemoryBlock();
+}
+
+/** A WAV `LIST` chunk's body of type adtl holding `count` labels. */
+inline juce::MemoryBlock labelList (int count)
+{
+    juce::MemoryOutputStream out;
+    out.write ("adtl", 4);
+    for (int i = 0; i < count; ++i)
+    {
+        out.write ("labl", 4);
+        out.writeInt (8);
+        out.writeInt (i + 1);
+        out.write ("name", 4);
+    }
+    return out.getMemoryBlock();
+}
+
+/** A RIFF WAVE file of these chunks (name, body), each padded to an even length. */
+inline juce::MemoryBlock riffWave (const std::vector<std::pair<const char*, juce::MemoryBlock>>& chunks)
+{
+    juce::MemoryOutputStream body;
+    body.write ("WAVE", 4);
+    for (const auto& [tag, bytes] : chunks)
+    {
+        body.write (tag, 4);
+        body.writeInt ((int) bytes.getSize());
+        body << bytes;
+        if (bytes.getSize() % 2 != 0)
+            body.writeByte (0);
+    }
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) body.getDataSize());
+    out << body.getMemoryBlock();
+    return out.getMemoryBlock();
+}
+
+/** The bytes as the file; the file is returned. */
+inline juce::File written (const juce::File& file, const void* data, size_t size)
+{
+    file.replaceWithData (data, size);
+    return file;
+}
+
+inline juce::File written (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    return written (file, bytes.getData(), bytes.getSize());
+}
+
+inline juce::File written (const juce::File& file, const std::string& text)
+{
+    return written (file, text.data(), text.size());
+}
+} // namespace glimmerkey::test::outside
