@@ -1,5 +1,7 @@
 #include "editor/frame/KeyboardReturn.h"
 
+#include "editor/frame/SystemFocus.h"
+
 #include <algorithm>
 
 namespace glimmerkey::editor
@@ -51,7 +53,16 @@ bool KeyboardReturn::watchOtherWindows (juce::Component* top)
         if (! contains (otherWindows, window.getComponent()))
             armed = false;
     otherWindows = std::move (now);
-    return popUpShown || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    // A modal state that ended arms it too: a chooser of the desktop's own runs as another
+    // process, with no window of the app's to see close.
+    const bool modal = juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    if (wasModal && ! modal)
+    {
+        armed = true;
+        armedAtMs = juce::Time::getMillisecondCounter();
+    }
+    wasModal = modal;
+    return popUpShown || modal;
 }
 
 bool KeyboardReturn::anotherWindowHasTheFocus (juce::ComponentPeer* main) const
@@ -88,24 +99,28 @@ void KeyboardReturn::check()
     auto* peer = top != nullptr ? top->getPeer() : nullptr;
     if (somethingUp || roll == nullptr || peer == nullptr || ! roll->isShowing())
         return;
-    if (! keyboardResting (top))
-    {
-        armed = false;
-        return;
-    }
-    // Another application has the window's focus: nothing to give back.
-    if (! juce::Process::isForegroundProcess())
-        return;
+    const bool resting = keyboardResting (top);
     if (peer->isFocused())
     {
-        roll->grabKeyboardFocus();
+        if (resting)
+            roll->grabKeyboardFocus();
         armed = false;
         return;
     }
-    // The system focus fell off the app with one of its windows (to the root window, without a
-    // window manager): the stand-alone window takes it back. A plug-in leaves it to the host.
-    if (! standalone || ! armed || juce::Time::getMillisecondCounter() - armedAtMs > watchMs || anotherWindowHasTheFocus (peer))
+    // The system focus is not in the window. Right after one of the app's own windows closed (a
+    // menu clicked, a chooser, a dialog) it may have fallen to no window at all, or to the host's
+    // window the editor is embedded in, which passes no key on: the framework still counts the
+    // component that had the keyboard as focused (a text field looks focused), yet no key
+    // arrives. The window takes the system focus back then; a window of another application, or
+    // another of this app's, keeps it.
+    if (! armed || juce::Time::getMillisecondCounter() - armedAtMs > watchMs || anotherWindowHasTheFocus (peer))
         return;
-    roll->grabKeyboardFocus();
+    const auto where = systemFocusFor (*peer);
+    if (where != SystemFocus::nowhere && ! (where == SystemFocus::aroundWindow && ! standalone))
+        return;
+    if (resting)
+        roll->grabKeyboardFocus();
+    else
+        peer->grabFocus();
 }
 } // namespace glimmerkey::editor

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/frame/StandaloneAppHarness.h"
 
@@ -65,6 +66,14 @@ protected:
         pointer, presses Down `downs` times and Return, and waits
         for it to go. False, with what happened in `why`, when it did not. */
     bool chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu = {});
+    /** After an input that opens a pop-up menu whose content is `menu`: clicks, with the mouse as
+        people pick items, the item `index` (counting the items that can be chosen: enabled, with
+        an id or a sub-menu) once the menu holds still and has painted, and waits for it to go.
+        Where the item lies comes from the sizes `lookAndFeel` gives the items, scaled as the
+        menu's window is. False, with what happened in `why`, when it did not. `shotName` names
+        the picture of the menu (GK_SCREENSHOTS). */
+    bool clickMenuItem (const std::set<Window>& before, const juce::PopupMenu& menu, int index, juce::LookAndFeel& lookAndFeel,
+                        std::string& why, const char* shotName = "menu-before-click");
     /** Waits until the window's pixels in `area` differ from `before` and then hold still between
         two looks (an animation has ended); false when they never changed. */
     bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);

@@ -193,10 +193,13 @@ TEST (CurveDrags, TheBendRangeAndTheMidiRangeHoldThePointAndTheHintSaysWhy)
 
 TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltBreaksThePair)
 {
+    // With the Pencil and with the Point tool alike: only Alt lets the pair go.
+    for (const int tool : { glimmerkey::pianoroll::toolPencil, glimmerkey::pianoroll::toolPoint })
     for (const bool alt : { false, true })
     {
-        SCOPED_TRACE (alt ? "Alt" : "plain");
+        SCOPED_TRACE (juce::String (tool == glimmerkey::pianoroll::toolPoint ? "Point tool, " : "Pencil, ") + (alt ? "Alt" : "plain"));
         CurvedNote roll ({ point (0, 0), point (0.5, 0, -0.1, -1.0, 0.1, 1.0), point (1, 0) });
+        roll.bench.state().tool.tool = tool;
         roll.bench.state().selection.points.insert (roll.id, 1);
         roll.bench.tick();
         const auto g = roll.bench.geometry();
