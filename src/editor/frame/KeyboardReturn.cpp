@@ -10,6 +10,13 @@ namespace
 {
 constexpr int lookEveryMs = 40;
 
+/** Every open window's watch, for a window of another process closing. */
+std::vector<KeyboardReturn*>& watches()
+{
+    static std::vector<KeyboardReturn*> all;
+    return all;
+}
+
 bool isPopUp (juce::Component& window)
 {
     auto* peer = window.getPeer();
@@ -20,12 +27,27 @@ bool isPopUp (juce::Component& window)
 KeyboardReturn::KeyboardReturn (juce::Component& editorComponent, std::function<juce::Component*()> roll, bool isStandalone)
     : editor (editorComponent), findRoll (std::move (roll)), standalone (isStandalone)
 {
+    watches().push_back (this);
     startTimer (lookEveryMs);
 }
 
 KeyboardReturn::~KeyboardReturn()
 {
     stopTimer();
+    auto& all = watches();
+    all.erase (std::remove (all.begin(), all.end(), this), all.end());
+}
+
+void KeyboardReturn::arm()
+{
+    armed = true;
+    armedAtMs = juce::Time::getMillisecondCounter();
+}
+
+void KeyboardReturn::otherProcessWindowClosed()
+{
+    for (auto* watch : watches())
+        watch->arm();
 }
 
 bool KeyboardReturn::watchOtherWindows (juce::Component* top)
@@ -45,22 +67,15 @@ bool KeyboardReturn::watchOtherWindows (juce::Component* top)
     // A window that closed arms the watch; one that opened since holds the keyboard now.
     for (const auto& was : otherWindows)
         if (was == nullptr || ! contains (now, was.getComponent()))
-        {
-            armed = true;
-            armedAtMs = juce::Time::getMillisecondCounter();
-        }
+            arm();
     for (const auto& window : now)
         if (! contains (otherWindows, window.getComponent()))
             armed = false;
     otherWindows = std::move (now);
-    // A modal state that ended arms it too: a chooser of the desktop's own runs as another
-    // process, with no window of the app's to see close.
+    // A modal state that ended arms it too.
     const bool modal = juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
     if (wasModal && ! modal)
-    {
-        armed = true;
-        armedAtMs = juce::Time::getMillisecondCounter();
-    }
+        arm();
     wasModal = modal;
     return popUpShown || modal;
 }

@@ -43,6 +43,11 @@ public:
     /** How long after one of the app's windows closed the system focus is taken back. */
     static constexpr juce::uint32 watchMs = 2000;
 
+    /** A window the app opened outside itself has closed (the desktop's own file chooser, which
+        runs as another process): every window watches for the focus it may have let fall, as
+        after one of its own. Message thread only. */
+    static void otherProcessWindowClosed();
+
 private:
     void timerCallback() override { check(); }
     /** Notes the app's other windows; true while a pop-up (a menu) or a modal one is up. */
@@ -55,6 +60,8 @@ private:
     std::function<juce::Component*()> findRoll;
     bool standalone = false;
     std::vector<juce::Component::SafePointer<juce::Component>> otherWindows;
+    void arm();
+
     bool armed = false, wasModal = false;
     juce::uint32 armedAtMs = 0;
 };

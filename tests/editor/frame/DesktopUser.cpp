@@ -66,6 +66,29 @@ void DesktopUser::click (juce::Point<int> p)
     waitForApp (std::chrono::milliseconds (400));
 }
 
+void DesktopUser::clickIn (Window other, juce::Point<int> at)
+{
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates (display, other, window(), at.x, at.y, &x, &y, &child);
+    click ({ x, y });
+}
+
+void DesktopUser::typeFileName (Window chooser, const std::string& name)
+{
+    XWindowAttributes a {};
+    if (chooser == 0 || XGetWindowAttributes (display, chooser, &a) == 0)
+        return;
+    clickIn (chooser, { a.width / 2, a.height - 63 });
+    const auto field = [&] { return pixelsOf (display, chooser, 0, a.height - 70, a.width, 14); };
+    const auto empty = field();
+    typeText (name);
+    // The name shows in the field before Return takes it (the chooser answers no input sync).
+    eventually ([&] { return field() != empty; }, std::chrono::seconds (5));
+    screenshot (display, chooser, "file-chooser-named");
+    clickIn (chooser, { a.width - 55, a.height - 24 });
+}
+
 void DesktopUser::rightClick (juce::Point<int> p)
 {
     moveTo (p);

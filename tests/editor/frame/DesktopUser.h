@@ -45,6 +45,13 @@ protected:
     void moveTo (juce::Point<int> p);
     void button (bool down);
     void click (juce::Point<int> p);
+    /** A click at `at` in another window of the app's (a file chooser), in that window's own
+        coordinates. */
+    void clickIn (Window other, juce::Point<int> at);
+    /** Types `name` into the file name field of the framework's own file chooser in window
+        `chooser`, which it clicks first (the field sits across the chooser, just above its
+        buttons), and clicks its Save button (at the chooser's bottom right corner). */
+    void typeFileName (Window chooser, const std::string& name);
     /** Right button, as a press and release where the pointer is moved first. */
     void rightClick (juce::Point<int> p);
     /** A drag in small steps. */

@@ -3,7 +3,8 @@
 // with the plug-in (Ctrl+Z after the note menu's Copy Pitch, a pitch typed into the Set Pitch
 // field it opened, Escape after FILE > Export...); the Export card lies inside the window with its
 // Cancel and "Export to File..." buttons, and opened over Tuning Snap it lies on top and takes
-// Escape first; and a plain drag of one handle of a linked pair moves the other as its mirror.
+// Escape first; after the Save As file chooser the keys are the plug-in's again; and a plain drag
+// of one handle of a linked pair with the Point tool moves the other as its mirror.
 // The host's saved state is read after each step. The same steps run in the plug-in's editor
 // headlessly first, which tells where things lie. Skipped without a display or XTEST;
 // GK_SCREENSHOTS=<folder> writes the window's pictures there.
@@ -33,6 +34,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,8 +146,7 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     ASSERT_NE (notes, nullptr) << why;
     ASSERT_EQ (notes->size(), 2u) << "two clicks of the Pencil drew two notes";
 
-    // Copy Pitch picked with the mouse, then Ctrl+Z typed at once: the second note's drawing is
-    // taken back.
+    // Copy Pitch picked with the mouse, then Ctrl+Z: the second note's drawing is taken back.
     auto before = popups();
     rightClick (twin->at (beat + 4.5, pitch));
     ASSERT_TRUE (clickMenuItem (before, noteMenu, copyPitch.top, lf, why, "hosted-keys-note-menu")) << why;
@@ -172,7 +173,7 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     EXPECT_EQ (notes->front().noteNumber, typed) << "the pitch typed into Set Pitch did not reach it";
 
     // FILE > Export... picked with the mouse: the card lies inside the window with its buttons,
-    // Escape typed at once closes it, and Ctrl+Z then takes the pitch back.
+    // Escape closes it, and Ctrl+Z then takes the pitch back.
     const auto popup = pr::exportpopup::layOut (twin->geometry(), 0,
                                                 pr::exportchoices::effectiveFormat (roll.context().services.preferences,
                                                                                     roll.context().services.processor),
@@ -225,6 +226,46 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     tap (XK_Escape);
     EXPECT_TRUE (waitForChange (title, snapTitle)) << "the second Escape did not close Tuning Snap";
     screenshot (display, window(), "hosted-keys-both-closed");
+
+    // FILE > Save Sketch As... picked with the mouse: a name typed into the chooser and Return
+    // save the sketch; once the chooser has gone the keyboard is the plug-in's again, and Ctrl+Y
+    // brings back the pitch Ctrl+Z took.
+    const auto saveAs = pathTo (fileMenu, "Save Sketch As...");
+    ASSERT_TRUE (saveAs.found());
+    const auto chooser = [this] { return windowTitled (display, DefaultRootWindow (display), "Save Sketch"); };
+    before = popups();
+    click (fileButton.getCentre());
+    ASSERT_TRUE (clickMenuItem (before, fileMenu, saveAs.top, lf, why)) << why;
+    ASSERT_TRUE (eventually ([&] { return chooser() != 0; }, std::chrono::seconds (20))) << "no file chooser opened";
+    const auto chooserFocused = [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus (display, &focus, &revert);
+        for (int depth = 0; focus > PointerRoot && depth < 32; ++depth)
+        {
+            if (focus == chooser())
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            focus = parent;
+        }
+        return false;
+    };
+    ASSERT_TRUE (eventually (chooserFocused, std::chrono::seconds (10))) << "the file chooser never took the keyboard";
+    typeFileName (chooser(), "hostsketch");
+    ASSERT_TRUE (eventually ([&] { return chooser() == 0; }, std::chrono::seconds (20))) << "the file chooser stayed open";
+    EXPECT_TRUE (eventually ([this] { return home.get().findChildFiles (juce::File::findFiles, true, "hostsketch*").size() > 0; },
+                             std::chrono::seconds (10)))
+        << "Save As wrote no sketch";
+    ASSERT_TRUE (waitForKeyboardFocus()) << "the keyboard stayed with no window after the file chooser";
+    typeWith (XK_Control_L, XK_y);
+    notes = savedNotesOnce ([typed] (const auto& n) { return n.size() == 1 && n.front().noteNumber == typed; }, why);
+    ASSERT_NE (notes, nullptr) << why;
+    EXPECT_EQ (notes->front().noteNumber, typed) << "Ctrl+Y after the file chooser did nothing";
 
     // A third note gets a pitch point by double clicks and handles pulled out of it with the
     // middle button, linked; a plain drag of the out handle with the Point tool then moves the in
@@ -287,11 +328,28 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     twin->click (twin->toolPill (pr::toolPoint));
     twinDrag (handleEnd, draggedTo, left);
     const auto expected = thirdNote()->pitchPoints.at ((size_t) k);
-    ASSERT_FALSE (expected.broken);
     ASSERT_GT (expected.handleOutX, pulled.handleOutX) << "the twin's plain drag did not reach the handle";
 
+    // The third note as the plug-in has it: each step waits for the one before to show in the
+    // state (the plug-in answers no input sync of its own).
+    const auto savedThird = [&] () -> std::optional<glimmerkey::model::NoteData> {
+        if (const auto saved = mainNotesIn (saveState(), why))
+            for (const auto& n : *saved)
+                if (std::abs (n.startBeat - third) < 1e-6)
+                    return n;
+        return std::nullopt;
+    };
+    const auto showsInState = [&] (const std::function<bool (const glimmerkey::model::NoteData&)>& done) {
+        return eventually (
+            [&] {
+                const auto n = savedThird();
+                return n && done (*n);
+            },
+            std::chrono::seconds (10));
+    };
     click (twin->at (third, pitch));
     drag (endFrom, endTo, 6);
+    ASSERT_TRUE (showsInState ([] (const auto& n) { return std::abs (n.lengthBeats - 2.0) < 1e-6; })) << "no two-beat third note";
     moveTo (middle);
     for (int i = 0; i < 2; ++i)
     {
@@ -304,6 +362,14 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
         }
         waitForApp (std::chrono::milliseconds (500));
     }
+    screenshot (display, window(), "hosted-point-added");
+    ASSERT_TRUE (showsInState ([&] (const auto& n) { return innerPoint (n) == k; })) << "the point landed elsewhere than in the twin:" << [&] {
+        std::string text;
+        if (const auto n = savedThird())
+            for (const auto& p : n->pitchPoints)
+                text += " " + std::to_string (p.time);
+        return text;
+    }();
     std::this_thread::sleep_for (std::chrono::milliseconds (600)); // the next press is no third click
     // The middle button on a point of the selected note pulls handles out of it.
     moveTo (pointAt);
@@ -315,26 +381,18 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     XTestFakeButtonEvent (display, 2, False, CurrentTime);
     XFlush (display);
     waitForApp();
+    ASSERT_TRUE (showsInState ([&] (const auto& n) { return n.pitchPoints.at ((size_t) k).handleOutX > 0.0; }))
+        << "the middle button pulled no handles";
     screenshot (display, window(), "hosted-handles-pulled");
     click (twin->toolPill (pr::toolPoint));
     std::this_thread::sleep_for (std::chrono::milliseconds (600));
     drag (handleEnd, draggedTo, 6);
     screenshot (display, window(), "hosted-handle-dragged");
-    const auto savedPoint = [&] () -> std::optional<glimmerkey::model::PitchPoint> {
-        const auto saved = mainNotesIn (saveState(), why);
-        if (saved != nullptr)
-            for (const auto& n : *saved)
-                if (std::abs (n.startBeat - third) < 1e-6 && innerPoint (n) == k)
-                    return n.pitchPoints[(size_t) k];
-        return std::nullopt;
-    };
     std::optional<glimmerkey::model::PitchPoint> dragged;
-    eventually (
-        [&] {
-            dragged = savedPoint();
-            return dragged && std::abs (dragged->handleOutX - expected.handleOutX) < 0.02;
-        },
-        std::chrono::seconds (10));
+    showsInState ([&] (const auto& n) {
+        dragged = n.pitchPoints.at ((size_t) k);
+        return std::abs (dragged->handleOutX - expected.handleOutX) < 0.02;
+    });
     ASSERT_TRUE (dragged.has_value()) << "the saved third note has no point at " << k << ": " << why;
     EXPECT_FALSE (dragged->broken) << "a plain drag of one handle unlinked the pair";
     EXPECT_NEAR (dragged->handleOutX, expected.handleOutX, 0.02);

@@ -139,7 +139,7 @@ TEST (KeyboardReturn, AKeyWhileTheKeyboardRestsGoesToTheRollAtOnceAndAChosenComp
     }
 }
 
-TEST (KeyboardReturn, TheSystemFocusThatFellToNoWindowWithAClosedMenuComesBackInTheAppAndThePlugInAlike)
+TEST (KeyboardReturn, TheSystemFocusThatFellToNoWindowWithAClosedMenuOrChooserComesBackInTheAppAndThePlugInAlike)
 {
     using namespace keyboardreturntest;
     const TestDisplay test;
@@ -193,5 +193,28 @@ TEST (KeyboardReturn, TheSystemFocusThatFellToNoWindowWithAClosedMenuComesBackIn
             EXPECT_TRUE (back) << "the keyboard stayed with no window after the menu closed";
             EXPECT_TRUE (window.roll.hasKeyboardFocus (false)) << "the roll keeps the keyboard inside the window";
         }
+    }
+
+    // The desktop's own file chooser runs as another process: its window takes the focus, and
+    // when it closes the focus falls to the root window. The chooser's answer reaches the app,
+    // whose windows then take the focus back as after a window of their own.
+    for (const bool standalone : { true, false })
+    {
+        SCOPED_TRACE (juce::String (standalone ? "the app" : "the plug-in") + ", a chooser of another process");
+        EditorWindow window (standalone);
+        auto* peer = window.editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+        window.roll.grabKeyboardFocus();
+        ASSERT_TRUE (runMessagesUntil ([&] { return peer->isFocused(); })) << "the window never had the focus";
+        const Window chooser = XCreateSimpleWindow (display, DefaultRootWindow (display), 300, 300, 50, 50, 0, 0, 0);
+        XMapWindow (display, chooser);
+        XSync (display, False);
+        XSetInputFocus (display, chooser, RevertToParent, CurrentTime);
+        XSync (display, False);
+        ASSERT_TRUE (runMessagesUntil ([&] { return focusedWindow (display) == chooser; }));
+        XDestroyWindow (display, chooser);
+        XSync (display, False);
+        glimmerkey::editor::KeyboardReturn::otherProcessWindowClosed();
+        EXPECT_TRUE (runMessagesUntil ([&] { return peer->isFocused(); }, 200)) << "the keyboard stayed with no window after the chooser";
     }
 }

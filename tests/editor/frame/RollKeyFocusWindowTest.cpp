@@ -183,9 +183,10 @@ TEST_P (RollKeyFocusWindow, KeysReachTheRollAfterANoteMenuAFileChooserAndADialog
     ASSERT_TRUE (chooseFromMenu (before, saveAs.top + 1, why)) << why;
     ASSERT_TRUE (waitForOtherWindow (true)) << "no file chooser opened";
     waitForApp();
-    typeText ("keysketch");
     screenshot (display, window(), "keys-file-chooser");
-    tap (XK_Return);
+    const auto shown = otherTitledWindows (display);
+    ASSERT_EQ (shown.size(), 1u);
+    typeFileName (*shown.begin(), "keysketch");
     ASSERT_TRUE (waitForOtherWindow (false)) << "the file chooser stayed open";
     const auto savedSketch = [this] {
         return home.get().findChildFiles (juce::File::findFiles, true, "keysketch*").size() > 0;
