@@ -358,29 +358,30 @@ int DesktopUser::meanBrightness (juce::Point<int> centre)
 
 bool DesktopUser::waitForKeyboardFocus()
 {
-    const auto inWindow = [this] {
-        const auto target = window();
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus (display, &focus, &revert);
-        // From the focused window up to the root: the framework focuses a window inside its own.
-        for (int depth = 0; target != 0 && focus > PointerRoot && depth < 32; ++depth)
-        {
-            if (focus == target)
-                return true;
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree (children);
-            if (parent == root)
-                return false;
-            focus = parent;
-        }
-        return false;
-    };
-    return eventually (inWindow, std::chrono::seconds (10));
+    return eventually ([this] { return holdsKeyboardFocus (window()); }, std::chrono::seconds (10));
+}
+
+bool DesktopUser::holdsKeyboardFocus (Window target)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    // From the focused window up to the root: the framework focuses a window inside its own.
+    for (int depth = 0; target != 0 && focus > PointerRoot && depth < 32; ++depth)
+    {
+        if (focus == target)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root)
+            return false;
+        focus = parent;
+    }
+    return false;
 }
 
 bool DesktopUser::waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold)

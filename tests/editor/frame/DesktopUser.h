@@ -88,6 +88,8 @@ protected:
         it), as after a window of its own (a file chooser) closed: keys typed before go elsewhere.
         False when it never came. */
     bool waitForKeyboardFocus();
+    /** Whether the keyboard focus is on `target` or a window inside it. */
+    bool holdsKeyboardFocus (Window target);
     /** Waits (up to 20 s) until the window's pixels in `area` have held still for `hold`: an
         animation, a hover look or a fading notice has finished; false when they never did. */
     bool waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold = std::chrono::milliseconds (600));

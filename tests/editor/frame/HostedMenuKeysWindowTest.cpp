@@ -237,24 +237,7 @@ TEST_F (HostedMenuKeysWindow, KeysStayAfterMouseMenuItemsExportFitsAndStacksAndA
     click (fileButton.getCentre());
     ASSERT_TRUE (clickMenuItem (before, fileMenu, saveAs.top, lf, why)) << why;
     ASSERT_TRUE (eventually ([&] { return chooser() != 0; }, std::chrono::seconds (20))) << "no file chooser opened";
-    const auto chooserFocused = [&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus (display, &focus, &revert);
-        for (int depth = 0; focus > PointerRoot && depth < 32; ++depth)
-        {
-            if (focus == chooser())
-                return true;
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree (children);
-            focus = parent;
-        }
-        return false;
-    };
+    const auto chooserFocused = [&] { return holdsKeyboardFocus (chooser()); };
     ASSERT_TRUE (eventually (chooserFocused, std::chrono::seconds (10))) << "the file chooser never took the keyboard";
     typeFileName (chooser(), "hostsketch");
     ASSERT_TRUE (eventually ([&] { return chooser() == 0; }, std::chrono::seconds (20))) << "the file chooser stayed open";

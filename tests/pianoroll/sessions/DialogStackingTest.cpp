@@ -51,14 +51,7 @@ struct Stacking : ::testing::Test
         bench.tick();
         selectAll();
     }
-    void selectAll()
-    {
-        auto& selection = context.state.selection;
-        selection.clear();
-        for (const int id : ids)
-            selection.notes.insert (id);
-        selection.primaryId = ids.front();
-    }
+    void selectAll() { selectNotes (context, ids); }
     bool open (const char* record) { return modals.isOpen (record, context.state); }
     void escape()
     {

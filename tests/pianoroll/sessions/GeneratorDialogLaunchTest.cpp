@@ -166,14 +166,7 @@ struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
         selectAll();
     }
 
-    void selectAll()
-    {
-        auto& selection = context.state.selection;
-        selection.clear();
-        for (const int id : ids)
-            selection.notes.insert (id);
-        selection.primaryId = ids.front();
-    }
+    void selectAll() { selectNotes (context, ids); }
 
     /** Hands the roll its own stores (the test's clock and processor stay). */
     void linkOwnStores()
