@@ -1,5 +1,7 @@
 #include "editor/SystemFileChooserPresenter.h"
 
+#include "editor/frame/KeyboardReturn.h"
+
 namespace glimmerkey::editor
 {
 void SystemFileChooserPresenter::chooseFile (const Request& request, Answer answer)
@@ -15,6 +17,9 @@ void SystemFileChooserPresenter::chooseFile (const Request& request, Answer answ
     open = std::make_unique<juce::FileChooser> (request.title, request.startingPoint, request.patterns, ! request.filesAndFolders);
     std::weak_ptr<int> presenterAlive = alive;
     open->launchAsync (flags, [presenterAlive, answer = std::move (answer)] (const juce::FileChooser& chooser) {
+        // The desktop's own chooser is a window of another process: the keyboard it had may
+        // have fallen to no window when it closed.
+        KeyboardReturn::otherProcessWindowClosed();
         if (presenterAlive.expired() || ! answer)
             return;
         answer (chooser.getResult());

@@ -1,5 +1,7 @@
 #include "editor/frame/KeyboardReturn.h"
 
+#include "editor/frame/SystemFocus.h"
+
 #include <algorithm>
 
 namespace glimmerkey::editor
@@ -7,6 +9,13 @@ namespace glimmerkey::editor
 namespace
 {
 constexpr int lookEveryMs = 40;
+
+/** Every open window's watch, for a window of another process closing. */
+std::vector<KeyboardReturn*>& watches()
+{
+    static std::vector<KeyboardReturn*> all;
+    return all;
+}
 
 bool isPopUp (juce::Component& window)
 {
@@ -18,12 +27,27 @@ bool isPopUp (juce::Component& window)
 KeyboardReturn::KeyboardReturn (juce::Component& editorComponent, std::function<juce::Component*()> roll, bool isStandalone)
     : editor (editorComponent), findRoll (std::move (roll)), standalone (isStandalone)
 {
+    watches().push_back (this);
     startTimer (lookEveryMs);
 }
 
 KeyboardReturn::~KeyboardReturn()
 {
     stopTimer();
+    auto& all = watches();
+    all.erase (std::remove (all.begin(), all.end(), this), all.end());
+}
+
+void KeyboardReturn::arm()
+{
+    armed = true;
+    armedAtMs = juce::Time::getMillisecondCounter();
+}
+
+void KeyboardReturn::otherProcessWindowClosed()
+{
+    for (auto* watch : watches())
+        watch->arm();
 }
 
 bool KeyboardReturn::watchOtherWindows (juce::Component* top)
@@ -43,15 +67,17 @@ bool KeyboardReturn::watchOtherWindows (juce::Component* top)
     // A window that closed arms the watch; one that opened since holds the keyboard now.
     for (const auto& was : otherWindows)
         if (was == nullptr || ! contains (now, was.getComponent()))
-        {
-            armed = true;
-            armedAtMs = juce::Time::getMillisecondCounter();
-        }
+            arm();
     for (const auto& window : now)
         if (! contains (otherWindows, window.getComponent()))
             armed = false;
     otherWindows = std::move (now);
-    return popUpShown || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    // A modal state that ended arms it too.
+    const bool modal = juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    if (wasModal && ! modal)
+        arm();
+    wasModal = modal;
+    return popUpShown || modal;
 }
 
 bool KeyboardReturn::anotherWindowHasTheFocus (juce::ComponentPeer* main) const
@@ -88,24 +114,28 @@ void KeyboardReturn::check()
     auto* peer = top != nullptr ? top->getPeer() : nullptr;
     if (somethingUp || roll == nullptr || peer == nullptr || ! roll->isShowing())
         return;
-    if (! keyboardResting (top))
-    {
-        armed = false;
-        return;
-    }
-    // Another application has the window's focus: nothing to give back.
-    if (! juce::Process::isForegroundProcess())
-        return;
+    const bool resting = keyboardResting (top);
     if (peer->isFocused())
     {
-        roll->grabKeyboardFocus();
+        if (resting)
+            roll->grabKeyboardFocus();
         armed = false;
         return;
     }
-    // The system focus fell off the app with one of its windows (to the root window, without a
-    // window manager): the stand-alone window takes it back. A plug-in leaves it to the host.
-    if (! standalone || ! armed || juce::Time::getMillisecondCounter() - armedAtMs > watchMs || anotherWindowHasTheFocus (peer))
+    // The system focus is not in the window. Right after one of the app's own windows closed (a
+    // menu clicked, a chooser, a dialog) it may have fallen to no window at all, or to the host's
+    // window the editor is embedded in, which passes no key on: the framework still counts the
+    // component that had the keyboard as focused (a text field looks focused), yet no key
+    // arrives. The window takes the system focus back then; a window of another application, or
+    // another of this app's, keeps it.
+    if (! armed || juce::Time::getMillisecondCounter() - armedAtMs > watchMs || anotherWindowHasTheFocus (peer))
         return;
-    roll->grabKeyboardFocus();
+    const auto where = systemFocusFor (*peer);
+    if (where != SystemFocus::nowhere && ! (where == SystemFocus::aroundWindow && ! standalone))
+        return;
+    if (resting)
+        roll->grabKeyboardFocus();
+    else
+        peer->grabFocus();
 }
 } // namespace glimmerkey::editor

@@ -17,15 +17,17 @@ namespace glimmerkey::editor
 
     So, while no menu or dialog of the app is up: a keyboard resting on the window, on the editor
     itself, on nothing, or on something no longer shown, goes to the roll when it is shown. After
-    one of the app's own windows closed (a menu, a chooser, a dialog window), the stand-alone
-    window also takes the system focus back for a short while, when it is still the active
-    application and no other window of it has the focus. A component the user chose inside the
-    editor (a text field, a dialog's control) keeps the keyboard. */
+    one of the app's own windows closed (a menu, a chooser, a dialog window), the window also
+    takes the system focus back for a short while when it fell to no window at all, and the
+    plug-in's window when it fell to the host's window around it (which passes no key on), while
+    the framework may still count a component inside as focused; another application's window,
+    or another of the app's, keeps it. A component the user chose inside the editor (a text
+    field, a dialog's control) keeps the keyboard. */
 class KeyboardReturn : private juce::Timer
 {
 public:
     /** `editor` is the window's content; `roll` finds the roll (null while there is none);
-        `standalone` allows taking the system focus back. */
+        `standalone`: the window is the app's own, not embedded in a host's. */
     KeyboardReturn (juce::Component& editor, std::function<juce::Component*()> roll, bool standalone);
     ~KeyboardReturn() override;
 
@@ -41,6 +43,11 @@ public:
     /** How long after one of the app's windows closed the system focus is taken back. */
     static constexpr juce::uint32 watchMs = 2000;
 
+    /** A window the app opened outside itself has closed (the desktop's own file chooser, which
+        runs as another process): every window watches for the focus it may have let fall, as
+        after one of its own. Message thread only. */
+    static void otherProcessWindowClosed();
+
 private:
     void timerCallback() override { check(); }
     /** Notes the app's other windows; true while a pop-up (a menu) or a modal one is up. */
@@ -53,7 +60,9 @@ private:
     std::function<juce::Component*()> findRoll;
     bool standalone = false;
     std::vector<juce::Component::SafePointer<juce::Component>> otherWindows;
-    bool armed = false;
+    void arm();
+
+    bool armed = false, wasModal = false;
     juce::uint32 armedAtMs = 0;
 };
 } // namespace glimmerkey::editor

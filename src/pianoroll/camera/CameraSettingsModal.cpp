@@ -1,5 +1,6 @@
 #include "pianoroll/camera/CameraSettingsModal.h"
 
+#include "pianoroll/core/CardFit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -121,6 +122,21 @@ void paintSlider (juce::Graphics& g, const CameraSettingsLayout& l, juce::Rectan
 
 CameraSettingsLayout layOut (const RollGeometry& geometry)
 {
+    auto l = designLayout (geometry);
+    if (l.fit.isIdentity())
+        return l;
+    for (auto* r : { &l.panel, &l.close, &l.title, &l.followHeader, &l.followRow, &l.followBox, &l.followHint, &l.smoothingRow,
+                     &l.smoothingTrack, &l.smoothingEnds, &l.shakeHeader, &l.shakeRow, &l.shakeTrack, &l.shakeEnds, &l.note })
+        *r = r->transformedBy (l.fit);
+    const float k = l.fit.getScaleFactor();
+    l.rangeLeft = juce::Point<float> (l.rangeLeft, 0.0f).transformedBy (l.fit).x;
+    l.rangeWidth *= k;
+    l.knobRadius *= k;
+    return l;
+}
+
+CameraSettingsLayout designLayout (const RollGeometry& geometry)
+{
     CameraSettingsLayout l;
     const float s = juce::jmax (0.25f, geometry.uiScale());
     l.scale = s;
@@ -143,6 +159,8 @@ CameraSettingsLayout layOut (const RollGeometry& geometry)
     l.title = { innerX, titleY, juce::jmax (20.0f, l.close.getX() - 8.0f * s - innerX), rows.title };
     l.rangeLeft = innerX + rows.knob;
     l.rangeWidth = juce::jmax (innerW - 2.0f * rows.knob, 1.0f);
+    // At a small window or a large UI scale the card is shown smaller, whole.
+    l.fit = cardFit (l.panel, cardRoom (rollW, rollH));
     return l;
 }
 
@@ -230,13 +248,15 @@ bool key (const RollContext& context, const juce::KeyPress& k)
 
 juce::Rectangle<int> paint (const RollPaintContext& c)
 {
-    const auto l = layOut (c.geometry);
+    const auto l = designLayout (c.geometry);
     auto& g = c.g;
     const float s = l.scale;
     const auto accent = c.themes.accent();
     const auto& prefs = c.preferences;
     g.setColour (juce::Colour (0xcc0a0f1a));
     g.fillRect (0, 0, c.geometry.width(), c.geometry.height());
+    const juce::Graphics::ScopedSaveState shown (g);
+    g.addTransform (l.fit);
 
     const auto p = l.panel;
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), 0.0f, p.getY(), juce::Colour (0xf2060a12), 0.0f, p.getBottom(), false));
@@ -247,7 +267,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
     g.setColour (juce::Colour (0x12ffffff));
     g.fillRect (p.getX() + 5.0f * s, p.getY(), p.getWidth() - 10.0f * s, edge);
 
-    g.setColour (l.close.contains (c.state.hover.mouse) ? juce::Colours::white : dim);
+    g.setColour (l.close.contains (c.state.hover.mouse.transformedBy (l.fit.inverted())) ? juce::Colours::white : dim);
     g.setFont (uikit::uiFontSemiBold (16.0f));
     g.drawText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")), l.close, juce::Justification::centred, false);
     g.setColour (juce::Colours::white);

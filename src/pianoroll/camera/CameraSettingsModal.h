@@ -24,11 +24,15 @@ struct CameraSettingsLayout
     juce::Rectangle<float> panel, close, title, followHeader, followRow, followBox, followHint, smoothingRow,
         smoothingTrack, smoothingEnds, shakeHeader, shakeRow, shakeTrack, shakeEnds, note;
     float rangeLeft = 0.0f, rangeWidth = 1.0f;
+    /** How the card is shown: the identity while it fits the roll, else scaled down (CardFit).
+        layOut gives the rectangles and the slider range as shown; designLayout at full size. */
+    juce::AffineTransform fit;
 };
 
 namespace camerasettings
 {
 CameraSettingsLayout layOut (const RollGeometry& geometry);
+CameraSettingsLayout designLayout (const RollGeometry& geometry);
 
 /** The slider value (0..1) for a pointer x. */
 float valueAt (const CameraSettingsLayout& layout, float x) noexcept;

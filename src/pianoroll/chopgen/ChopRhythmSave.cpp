@@ -6,6 +6,7 @@
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -30,6 +31,7 @@ ChopGeneratorState& stateOf (const RollContext& context)
 void showPrompt (juce::Component& roll, uikit::ConfirmDialog& prompt)
 {
     prompt.setBounds (roll.getLocalBounds());
+    markRollDialog (prompt);
     roll.addAndMakeVisible (prompt);
     prompt.toFront (true);
     if (auto* field = prompt.getTextInput(); field != nullptr && roll.isShowing())

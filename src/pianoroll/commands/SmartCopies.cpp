@@ -4,6 +4,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/brush/BrushPresses.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -70,6 +71,7 @@ void askToUnlink (const RollContext& context, std::vector<int> ids)
         c->host.repaintRoll();
     };
     own.unlinkPrompt->setBounds (roll->getLocalBounds());
+    markRollDialog (*own.unlinkPrompt);
     roll->addAndMakeVisible (*own.unlinkPrompt);
     own.unlinkPrompt->toFront (true);
 }

@@ -17,8 +17,16 @@ std::optional<juce::Point<int>> keepDialogInside (juce::Rectangle<int> dialog, j
 std::optional<juce::Point<int>> placeFloatingDialog (const juce::Component& child, juce::Point<int> rollSize, int headerHeight,
                                                      float uiScale);
 
+/** Fits a dialog inside `room` (its parent's coordinates): moved in where it sticks out and,
+    when it is larger than the room, shown smaller as a whole (scaled down, its controls and text
+    with it, so every button stays on screen and works) instead of cut by the window's edge. A
+    dialog that fits again is shown at its own size. Its bounds stay its own size; what it covers
+    is getBoundsInParent. */
+void fitDialogInside (juce::Component& dialog, juce::Rectangle<int> room);
+
 /** Keeps the roll's floating dialogs inside it whenever a child's bounds change or the roll is
-    resized (see placeFloatingDialog); the move it makes itself does not come back to it. */
+    resized (see placeFloatingDialog), and fits every dialog of the roll (markRollDialog) inside
+    it (fitDialogInside); the move it makes itself does not come back to it. */
 class FloatingDialogKeeper
 {
 public:

@@ -128,6 +128,14 @@ TickResult resolveHandleHold (const RollContext& context)
     const auto& hover = context.state.hover;
     if (context.model.model() == nullptr)
         return {};
+    // A busy message thread can reach this tick before the moves of a drag that began in time
+    // are handled: the pointer has left the press already, and the drag must not find the pair
+    // toggled under it.
+    if (const auto now = context.host.pointerNow(); now && std::hypot (now->x - fired.x, now->y - fired.y) > holdSlackPx)
+    {
+        context.host.repaintRoll();
+        return {};
+    }
     switch (fired.kind)
     {
         case 1:

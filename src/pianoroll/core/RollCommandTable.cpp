@@ -18,7 +18,7 @@ constexpr int keyModifierFlags = juce::ModifierKeys::ctrlModifier | juce::Modifi
 // The groups, in the order a press meets them. "commands" is where the command rows run.
 constexpr const char* groupSlots[] = {
     // open modals and what holds every key while it is open
-    "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "inRollModals",
+    "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "escapeTopmost", "inRollModals",
     "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape", "editDialogEscape",
     // text fields
     "colourPickerNames",

@@ -37,6 +37,13 @@ std::function<void()> RollComponentHost::threadSafeRepaint()
                          }); };
 }
 
+std::optional<juce::Point<float>> RollComponentHost::pointerNow() const
+{
+    if (! roll.isShowing())
+        return std::nullopt;
+    return roll.getLocalPoint (nullptr, juce::Desktop::getMousePosition().toFloat());
+}
+
 void RollComponentHost::grabRollFocus()
 {
     if (! roll.hasKeyboardFocus (true) && roll.isShowing())

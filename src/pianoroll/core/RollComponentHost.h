@@ -36,6 +36,7 @@ public:
     void grabRollFocus() override;
     void setRollCursor (juce::MouseCursor::StandardCursorType cursor) override { roll.setMouseCursor (cursorFor (cursor)); }
     juce::Component* rollComponent() override { return &roll; }
+    std::optional<juce::Point<float>> pointerNow() const override;
 
 private:
     void timerCallback() override { tick(); }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace glimmerkey::pianoroll
 {
@@ -41,5 +42,9 @@ public:
     /** The roll's component, for what must sit in its window (the eyedropper's cover); null in
         hosts without one. */
     virtual juce::Component* rollComponent() { return nullptr; }
+    /** Where the pointer is now, in the roll's coordinates, asked of the system rather than taken
+        from the last mouse event the roll handled (moves may still wait in the event queue while
+        the message thread is busy); nothing while the roll is not on screen. */
+    virtual std::optional<juce::Point<float>> pointerNow() const { return std::nullopt; }
 };
 } // namespace glimmerkey::pianoroll

@@ -35,12 +35,19 @@ struct RollModalRecord
     std::function<juce::Rectangle<int> (const RollPaintContext&)> paint;
     /** Its hit rectangles, laid out only while open. */
     std::function<void (const RollLayoutContext&, RollLayout&)> layout;
+    /** Closes it as its close button does, for Escape when it lies on top and its `key` did not
+        take Escape. Empty: a modal the registry keeps open is closed by the registry. */
+    std::function<void (const RollContext&)> close;
 };
 
 /** The roll's in-roll modals and input-taking panels, one record each, in the fixed order their
     presses are tried. "A modal is open" and "an open modal takes the press, key or wheel" are loops
     over the open records. Each record belongs to one press candidate of the press order (most to
-    "inRollModals"); overlays (`blocksRoll`) also keep the tools and panels from seeing input. */
+    "inRollModals"); overlays (`blocksRoll`) also keep the tools and panels from seeing input.
+
+    Open records are stacked in the order they opened (OpenStamps): the last opened is drawn on
+    top of the others and gets the keys and the wheel first, and an overlay with another opened
+    over it leaves its presses to that one. */
 class RollModalRecords
 {
 public:
@@ -63,13 +70,27 @@ public:
     /** The names of the open records, in order. */
     std::vector<const char*> openNames (const RollState& state) const;
 
-    /** The open records of the press candidate `candidate` get the press in order; true when one
-        took it. */
+    /** The open records of the press candidate `candidate` get the press in order, except one
+        under an overlay opened after it; true when one took it. */
     bool press (const char* candidate, const RollContext& context, const RollPress& press) const;
-    /** The open overlays are offered the key in order; true when one's handler took it. */
+    /** The open overlays are offered the key, the last opened first; true when one's handler took it. */
     bool key (const RollContext& context, const juce::KeyPress& key) const;
-    /** An open overlay takes the wheel event; true when taken. */
+    /** The last opened overlay takes the wheel event; true when taken. */
     bool wheel (const RollContext& context, const RollWheel& wheel) const;
+
+    /** When the topmost open record opened (its OpenStamps number); 0 when none is open. With
+        `overlaysOnly`, the topmost open overlay's. */
+    unsigned topmostStamp (const RollState& state, bool overlaysOnly) const;
+    /** Escape for the topmost open record: its key handler first, else its close (or the
+        registry's, for one it keeps open). False when none is open or none of them took it. */
+    bool closeTopmost (const RollContext& context, const juce::KeyPress& escape);
+
+    /** The paint pass of the record `name`, stacked: alone it draws itself; with others open,
+        the pass of the one latest in the paint order draws them all, the last opened on top,
+        and the others draw nothing. Bound by RollRegistries::addModal. */
+    juce::Rectangle<int> paintStacked (const char* name, const RollPaintContext& context) const;
+    /** Where the record's paint pass lies in the paint order (RollRegistries::addModal). */
+    void setPaintSlot (const char* name, int slot);
 
     struct Entry
     {
@@ -79,11 +100,17 @@ public:
         RollModalRecord record;
         bool bound = false;
         bool open = false; ///< the open state, for a record without its own isOpen
+        /** When it opened (OpenStamps), 0 while closed; noted on opening, or when a record that
+            keeps its own open state is first seen open. */
+        mutable unsigned stamp = 0;
+        int paintSlot = -1;
     };
     const std::vector<Entry>& all() const noexcept { return entries; }
 
 private:
     bool isOpen (const Entry& entry, const RollState& state) const;
+    /** The open entries, the last opened last. */
+    std::vector<const Entry*> openByStamp (const RollState& state) const;
     std::vector<Entry> entries;
 };
 

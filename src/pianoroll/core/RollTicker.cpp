@@ -11,7 +11,7 @@ namespace
 // order puts it.
 const char* const tickOrder[] = {
     "noteStrikes", "auditionGhost", "stateSwitchWatch", "stampTarget", "tuningMaster", "hoverTip", "modifierTipPoll", "toolKeyCap",
-    "tempoWatch", "lfoDialogSync", "soloCount", "themedCursors", "expressionPanelSlide", "cursorRevert",
+    "tempoWatch", "lfoDialogSync", "dialogStacking", "soloCount", "themedCursors", "expressionPanelSlide", "cursorRevert",
     "spectrogramMarkers", "dragFlag", "recordingWatch", "hostFollow", "modelHousekeeping",
     "hostTimeSignature", "recordArmRepaint", "lfoSpring", "pendingRebase", "groupUpkeep", "syncCcLanes",
     "bandHeight", "hintStripFollow", "imageOverlayAnimation", "syncModelSnapshot", "linkedPull", "instancePoll", "linkNoticeFade", "helpCardFade",

@@ -288,12 +288,14 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
     if (! expressionEdit && pressPointMenu (context, press))
         return true;
 
-    // A handle wins over everything. Clear of a point (or with Alt) its pair becomes independent;
-    // over a point the camera path is asked first and the pair stays as it is.
+    // A handle wins over everything, clear of a point or with Alt; over a point the camera path is
+    // asked first. A plain drag of a linked pair moves both handles, as with the Pencil; Alt lets
+    // the pair go (a plain grab used to break it, so a drag meant to reshape a smooth point left a
+    // kink and the other handle where it was).
     const auto handle = curveGeometry::handleAt (context, press.x, press.y);
     const bool handleOverPoint = handle.found() && curveGeometry::pointAt (context, press.x, press.y).isValid();
     if (handle.found() && (! handleOverPoint || m.isAltDown()))
-        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, true, false);
+        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, m.isAltDown(), false);
     if (camerahandles::pressWithPointTool (context, press))
         return true;
     if (handle.found())

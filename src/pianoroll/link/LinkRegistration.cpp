@@ -22,6 +22,12 @@ void registerLink (RollRegistries& r)
     prompt.press = linkPanel::pressSynthPrompt;
     prompt.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
     prompt.wheel = [] (const RollContext&, const RollWheel&) { return false; };
+    // Escape answers as Cancel does.
+    prompt.close = [st] (const RollContext& context) {
+        context.state.overlays.synthSwap.open = false;
+        st->promptInstance = nullptr;
+        context.state.layoutStale = true;
+    };
     r.addModal ("synthLinkConfirm", std::move (prompt));
 
     RollModalRecord panel;
@@ -29,6 +35,10 @@ void registerLink (RollRegistries& r)
     panel.press = linkPanel::pressLinkPanel;
     panel.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
     panel.wheel = [] (const RollContext&, const RollWheel&) { return false; };
+    panel.close = [] (const RollContext& context) {
+        context.state.panels.linkPanelOpen = false;
+        context.state.layoutStale = true;
+    };
     panel.paintPass = "drawLinkPanel";
     panel.paint = [st] (const RollPaintContext& c) { return drawLinkPanel (c, *st); };
     r.addModal ("linkPanel", std::move (panel));

@@ -2,6 +2,7 @@
 
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/PitchLabelWidth.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -91,6 +92,7 @@ void open (const RollContext& context, juce::Component& roll, std::unique_ptr<Cu
             top = juce::jmin (top, roll.getHeight() - h - 4);
         dialog->setBounds (dialog->getX(), juce::jmax (0, top), dialog->getWidth(), h);
     };
+    markRollDialog (*dialog);
     roll.addAndMakeVisible (dialog);
     if (roll.isShowing())
         dialog->nameField().grabKeyboardFocus();

@@ -2,6 +2,7 @@
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/transfer/DragOutGesture.h"
 
+#include "pianoroll/core/CardFit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -183,12 +184,37 @@ bool key (const RollContext& context, const juce::KeyPress& k)
 
 ExportPopupLayout layOut (const RollGeometry& geometry, int tab, int format, bool withProcessor)
 {
+    auto l = designLayout (geometry, tab, format, withProcessor);
+    if (l.fit.isIdentity())
+        return l;
+    const auto shown = [&fit = l.fit] (ExportPopupLayout::R& r) {
+        if (! r.isEmpty())
+            r = r.transformedBy (fit);
+    };
+    for (auto* r : { &l.card, &l.close, &l.rangeHeading, &l.separator, &l.bendLabel, &l.bendValue, &l.minus, &l.plus, &l.bendHint,
+                     &l.rotationNote, &l.strip, &l.cancel, &l.action })
+        shown (*r);
+    for (auto& r : l.tabs)
+        shown (r);
+    for (auto& r : l.formats)
+        shown (r);
+    for (auto& r : l.ranges)
+        shown (r);
+    for (auto& r : l.checks)
+        shown (r);
+    return l;
+}
+
+ExportPopupLayout designLayout (const RollGeometry& geometry, int tab, int format, bool withProcessor)
+{
     ExportPopupLayout l;
     const float s = geometry.uiScale();
     const auto bounds = exportPopupBounds (geometry.width(), geometry.height(), tab == 0, s).toFloat();
     l.card = bounds;
     l.scale = s;
     l.format = format;
+    // At a small window or a large UI scale the card is shown smaller, whole, with every button.
+    l.fit = cardFit (bounds, cardRoom ((float) geometry.width(), (float) geometry.height()));
     // Lengths below are the card's own units (520 across), placed from its top-left corner.
     const float h = bounds.getHeight() / s;
     const auto at = [&] (float x, float y, float w, float height) {
@@ -267,6 +293,7 @@ void registerModal (RollRegistries& r)
     RollModalRecord record;
     record.press = press;
     record.key = key;
+    record.close = close;
     record.paintPass = "drawExportModal";
     record.paint = [&st] (const RollPaintContext& c) { return paint (c, st); };
     r.addModal ("export", std::move (record));

@@ -50,12 +50,19 @@ struct ExportPopupLayout
     R separator, bendLabel, bendValue, minus, plus, bendHint;
     std::array<R, 4> checks;
     R rotationNote, strip, cancel, action;
+    /** How the card is shown in the roll: the identity while it fits, else scaled down to fit
+        (CardFit). layOut gives every rectangle above as shown; the painter draws the card as
+        laid out at full size (designLayout) under this transform. */
+    juce::AffineTransform fit;
 };
 
 namespace exportpopup
 {
-/** The layout on tab `tab` with `format` in force; `withProcessor` shows the rotation note. */
+/** The layout on tab `tab` with `format` in force; `withProcessor` shows the rotation note. Its
+    rectangles are where the card shows in the roll, scaled down when the card would not fit. */
 ExportPopupLayout layOut (const RollGeometry& geometry, int tab, int format, bool withProcessor);
+/** The same at the card's full size, with the transform that shows it (`fit`), for the painter. */
+ExportPopupLayout designLayout (const RollGeometry& geometry, int tab, int format, bool withProcessor);
 
 /** Opens the popup on tab `tab` (-1: the tab last shown). */
 void open (const RollContext& context, int tab = -1);

@@ -278,8 +278,10 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const ExportPopupState& s
     g.setColour (juce::Colour (0xbb0a0a14));
     g.fillRect (0, 0, c.geometry.width(), c.geometry.height());
     const int format = exportchoices::effectiveFormat (&c.preferences, c.processor);
-    const auto l = layOut (c.geometry, st.tab, format, c.processor != nullptr);
+    const auto l = designLayout (c.geometry, st.tab, format, c.processor != nullptr);
     const auto ink = inkOf (c.themes);
+    const juce::Graphics::ScopedSaveState shown (g);
+    g.addTransform (l.fit);
     drawChrome (g, ink, c.themes, l, st.tab);
     if (st.tab == 0)
         drawMidiTab (c, ink, l, st, st.rangeInForce);

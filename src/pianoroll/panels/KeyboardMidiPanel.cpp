@@ -1,6 +1,7 @@
 #include "pianoroll/panels/KeyboardMidiPanel.h"
 
 #include "pianoroll/core/KeyboardNotePlayer.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -140,6 +141,7 @@ void open (const RollContext& context)
     const int w = (int) (380.0f * scale), h = (int) (420.0f * scale);
     const int x = juce::jmax (10, roll->getWidth() - w - 20);
     const int y = juce::jmax (30, roll->getHeight() - h - 70);
+    markRollDialog (panel, [c] { closePanel (*c); });
     roll->addAndMakeVisible (panel);
     panel.setBounds (x, y, w, h);
     panel.toFront (roll->isShowing());

@@ -2,6 +2,7 @@
 #include "pianoroll/panels/BlockingModalDrags.h"
 #include "pianoroll/panels/MpeDefaultsModal.h"
 
+#include "pianoroll/core/CardFit.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -85,13 +86,15 @@ void drawClose (juce::Graphics& g, juce::Rectangle<float> box, bool hovered, juc
 
 juce::Rectangle<int> paint (const RollPaintContext& c)
 {
-    const auto l = layOut (c.geometry);
+    const auto l = designLayout (c.geometry);
     const auto& e = c.state.look.newNoteExpression;
     const bool manual = e.mode == 1;
     const auto accent = c.themes.accent();
     const float s = l.scale;
     auto& g = c.g;
     darkmodal::drawVeil (g, c.geometry.width(), c.geometry.height());
+    const juce::Graphics::ScopedSaveState shown (g);
+    g.addTransform (l.fit);
     darkmodal::drawCard (g, l.panel, 6.0f * s, s, 5.0f * s);
 
     g.setColour (juce::Colours::white);
@@ -120,7 +123,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
         paintDefaultsSliderRow (g, cursor, style, sliderLabels[i], manual ? e.fixed[i] : e.inherited[i], hit);
     }
     paintDefaultsSeparator (g, cursor, style);
-    drawClose (g, l.close, c.state.hover.mouseInside && l.close.contains (c.state.hover.mouse), accent, s);
+    drawClose (g, l.close, c.state.hover.mouseInside && l.close.contains (c.state.hover.mouse.transformedBy (l.fit.inverted())), accent, s);
     return { 0, 0, c.geometry.width(), c.geometry.height() };
 }
 
@@ -163,6 +166,19 @@ bool drag (const RollContext& context, const RollPress& d)
 } // namespace
 
 MpeDefaultsLayout layOut (const RollGeometry& geometry)
+{
+    auto l = designLayout (geometry);
+    if (l.fit.isIdentity())
+        return l;
+    for (auto* r : { &l.panel, &l.title, &l.modeHeader, &l.autoSegment, &l.manualSegment, &l.hint, &l.valuesHeader, &l.close })
+        *r = r->transformedBy (l.fit);
+    for (auto* rows : { &l.labels, &l.tracks, &l.sliders })
+        for (auto& r : *rows)
+            r = r.transformedBy (l.fit);
+    return l;
+}
+
+MpeDefaultsLayout designLayout (const RollGeometry& geometry)
 {
     MpeDefaultsLayout l;
     const float s = l.scale = geometry.uiScale();
@@ -217,6 +233,8 @@ MpeDefaultsLayout layOut (const RollGeometry& geometry)
     y += rows.separatorHeight() + 12.0f * s;
     const float closeW = juce::jmax (semi (14.0f).getStringWidthFloat ("Close") + 34.0f * s, 90.0f * s);
     l.close = { ix + iw - closeW, y, closeW, closeH };
+    // At a small window or a large UI scale the card is shown smaller, whole.
+    l.fit = cardFit (l.panel, cardRoom ((float) geometry.width(), (float) geometry.height()));
     return l;
 }
 
@@ -236,6 +254,7 @@ void registerModal (RollRegistries& r)
 {
     RollModalRecord record;
     record.press = press;
+    record.close = closeModal;
     record.paintPass = "drawMpeDefaultsModal";
     record.paint = paint;
     r.addModal ("mpeDefaults", std::move (record));

@@ -25,11 +25,15 @@ struct MpeDefaultsLayout
     juce::Rectangle<float> panel, title, modeHeader, autoSegment, manualSegment, hint, valuesHeader, close;
     float firstDividerY = 0.0f, secondDividerY = 0.0f, innerX = 0.0f, innerWidth = 0.0f;
     std::array<juce::Rectangle<float>, 3> labels, tracks, sliders; ///< sliders: the hit rectangles
+    /** How the card is shown: the identity while it fits the roll, else scaled down (CardFit).
+        layOut gives the rectangles as shown; designLayout at full size, for the painter. */
+    juce::AffineTransform fit;
 };
 
 namespace mpedefaults
 {
 MpeDefaultsLayout layOut (const RollGeometry& geometry);
+MpeDefaultsLayout designLayout (const RollGeometry& geometry);
 
 /** The grid menu's entry that opens the modal: "MPE Defaults  (Auto)" or "MPE Defaults  (Manual)". */
 juce::String menuEntryText (const RollState& state);

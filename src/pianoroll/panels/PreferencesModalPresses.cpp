@@ -175,7 +175,9 @@ void registerModal (RollRegistries& r)
     auto& links = r.folderStates.get<RollLinks>();
     RollModalRecord record;
     record.press = preferencesmodal::press;
-    // Escape does not close it: with no key handler of its own, every key goes on to the roll.
+    // With no key handler of its own, every key goes on to the roll; Escape closes it as the
+    // topmost modal.
+    record.close = preferencesmodal::close;
     record.paintPass = "drawPreferencesModal";
     record.paint = [&modal, &links] (const RollPaintContext& c) { return paint (c, modal, links); };
     r.addModal ("preferences", std::move (record));

@@ -1,5 +1,6 @@
 #include "pianoroll/panels/StretchBpmModal.h"
 
+#include "pianoroll/core/CardFit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -29,22 +30,29 @@ StretchBpmState& stateOf (const RollContext& context)
     return context.registries.folderStates.get<StretchBpmState>();
 }
 
+/** Places the fields as laid out at full size, shown as the panel is (`l` from designLayout). */
 void placeFields (StretchBpmState& st, const StretchBpmLayout& l)
 {
-    numberfield::place (st.recordedField.get(), l.recordedField.toNearestInt());
-    numberfield::place (st.performedField.get(), l.performedField.toNearestInt());
+    for (auto* field : { st.recordedField.get(), st.performedField.get() })
+        if (field != nullptr)
+        {
+            numberfield::place (field, (field == st.recordedField.get() ? l.recordedField : l.performedField).toNearestInt());
+            field->setTransform (l.fit);
+        }
 }
 
-bool hovered (const RollState& state, juce::Rectangle<float> box)
+/** Whether the pointer is over `box` of the panel at full size (shown through `fit`). */
+bool hovered (const RollState& state, juce::Rectangle<float> box, const juce::AffineTransform& fit)
 {
-    return state.hover.mouseInside && box.contains (state.hover.mouse);
+    return state.hover.mouseInside && box.contains (state.hover.mouse.transformedBy (fit.inverted()));
 }
 
-void drawButton (const RollPaintContext& c, juce::Rectangle<float> box, const juce::String& label, bool primary)
+void drawButton (const RollPaintContext& c, juce::Rectangle<float> box, const juce::String& label, bool primary,
+                 const juce::AffineTransform& fit)
 {
     auto& g = c.g;
     const auto accent = c.themes.accent();
-    const bool over = hovered (c.state, box);
+    const bool over = hovered (c.state, box, fit);
     if (primary)
     {
         g.setGradientFill (juce::ColourGradient::vertical (over ? accent : darkmodal::dividedBy (accent, 1.15f), box.getY(),
@@ -66,15 +74,17 @@ void drawButton (const RollPaintContext& c, juce::Rectangle<float> box, const ju
 
 juce::Rectangle<int> paint (const RollPaintContext& c, StretchBpmState& st)
 {
-    const auto l = layOut (c.geometry);
+    const auto l = designLayout (c.geometry);
     placeFields (st, l);
     auto& g = c.g;
     darkmodal::drawVeil (g, c.geometry.width(), c.geometry.height());
+    const juce::Graphics::ScopedSaveState shown (g);
+    g.addTransform (l.fit);
     darkmodal::drawCard (g, l.panel, 5.0f, 1.0f, 5.0f);
     g.setColour (juce::Colours::white);
     g.setFont (uikit::uiFontSemiBold (18.0f));
     g.drawText ("Stretch MIDI to BPM", l.title, juce::Justification::centredLeft, true);
-    g.setColour (hovered (c.state, l.close) ? juce::Colours::white : juce::Colour (0xff64748b));
+    g.setColour (hovered (c.state, l.close, l.fit) ? juce::Colours::white : juce::Colour (0xff64748b));
     g.setFont (uikit::uiFontSemiBold (16.0f));
     g.drawText (juce::String::fromUTF8 ("\xe2\x9c\x95"), l.close, juce::Justification::centred, false);
     g.setColour (juce::Colour (0xff94a3b8));
@@ -89,9 +99,9 @@ juce::Rectangle<int> paint (const RollPaintContext& c, StretchBpmState& st)
     g.setFont (uikit::uiFont (10.0f));
     g.drawText ("Curves inside a note keep their shape. One undo step.", l.note, juce::Justification::centredLeft, true);
 
-    drawButton (c, l.cancel, "Cancel", false);
-    drawButton (c, l.stretch, "Stretch", true);
-    drawButton (c, l.stretchAndSet, "Stretch\n+ set BPM", true);
+    drawButton (c, l.cancel, "Cancel", false, l.fit);
+    drawButton (c, l.stretch, "Stretch", true, l.fit);
+    drawButton (c, l.stretchAndSet, "Stretch\n+ set BPM", true, l.fit);
     return { 0, 0, c.geometry.width(), c.geometry.height() };
 }
 
@@ -120,6 +130,17 @@ bool key (const RollContext& context, const juce::KeyPress& k)
 
 StretchBpmLayout layOut (const RollGeometry& geometry)
 {
+    auto l = designLayout (geometry);
+    if (l.fit.isIdentity())
+        return l;
+    for (auto* r : { &l.panel, &l.title, &l.close, &l.explanation, &l.recordedLabel, &l.recordedField, &l.performedLabel, &l.performedField,
+                     &l.note, &l.cancel, &l.stretch, &l.stretchAndSet })
+        *r = r->transformedBy (l.fit);
+    return l;
+}
+
+StretchBpmLayout designLayout (const RollGeometry& geometry)
+{
     StretchBpmLayout l;
     const float s = geometry.uiScale();
     const float left = ((float) geometry.width() - 360.0f * s) / 2.0f;
@@ -141,6 +162,8 @@ StretchBpmLayout layOut (const RollGeometry& geometry)
     l.cancel = box (24.0f, by, w, 32.0f);
     l.stretch = box (24.0f + w + 8.0f, by, w, 32.0f);
     l.stretchAndSet = box (24.0f + 2.0f * (w + 8.0f), by, w, 32.0f);
+    // At a small window or a large UI scale the panel is shown smaller, whole.
+    l.fit = cardFit (l.panel, cardRoom ((float) geometry.width(), (float) geometry.height()));
     return l;
 }
 
@@ -155,7 +178,7 @@ void open (const RollContext& context, double bpm)
             style.accent = themes->accent();
         numberfield::show (*roll, st.recordedField, "from", bpm, style);
         numberfield::show (*roll, st.performedField, "to", bpm, style);
-        placeFields (st, layOut (context.surface.geometry()));
+        placeFields (st, designLayout (context.surface.geometry()));
         if (roll->isShowing())
             st.recordedField->grabKeyboardFocus();
     }

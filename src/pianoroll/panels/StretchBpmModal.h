@@ -26,11 +26,15 @@ struct StretchBpmLayout
 {
     juce::Rectangle<float> panel, title, close, explanation, recordedLabel, recordedField, performedLabel, performedField,
         note, cancel, stretch, stretchAndSet;
+    /** How the panel is shown: the identity while it fits the roll, else scaled down (CardFit),
+        its two fields with it. layOut gives the rectangles as shown; designLayout at full size. */
+    juce::AffineTransform fit;
 };
 
 namespace stretchbpm
 {
 StretchBpmLayout layOut (const RollGeometry& geometry);
+StretchBpmLayout designLayout (const RollGeometry& geometry);
 
 /** Opens the modal with both fields at `bpm` (two decimals), installing `stretch`. */
 void open (const RollContext& context, double bpm,

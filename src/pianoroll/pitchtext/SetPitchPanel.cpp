@@ -3,6 +3,7 @@
 #include "model/EditTransaction.h"
 #include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/CardFit.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -140,9 +141,11 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
         return {};
     auto& g = c.g;
     const float s = c.geometry.uiScale();
-    const auto l = layoutFor (c.geometry.width(), c.geometry.height(), s);
+    const auto l = designLayoutFor (c.geometry.width(), c.geometry.height(), s);
     const auto accent = c.themes.accent();
     g.fillAll (juce::Colour (0x80000000));
+    const juce::Graphics::ScopedSaveState shown (g);
+    g.addTransform (l.fit);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), l.panel.getTopLeft(), juce::Colour (0xf2060a12),
                                              l.panel.getBottomLeft(), false));
     g.fillRoundedRectangle (l.panel, 10.0f * s);
@@ -159,7 +162,8 @@ juce::Rectangle<int> paint (const RollPaintContext& c, const SetPitchState& pane
     g.drawText ("Set Pitch", juce::Rectangle<float> (x0 + 20 * s, y0 + 16 * s, 270 * s, 22 * s), juce::Justification::centredLeft);
     // What the pointer is over lights up, so the panel's buttons read as buttons.
     const auto& hover = c.state.hover;
-    const auto hovered = [&hover] (juce::Rectangle<float> r) { return hover.mouseInside && r.contains (hover.mouse); };
+    const auto mouse = hover.mouse.transformedBy (l.fit.inverted());
+    const auto hovered = [&hover, mouse] (juce::Rectangle<float> r) { return hover.mouseInside && r.contains (mouse); };
     uikit::drawCloseIcon (g, l.close, hovered (l.close));
     label ("CURRENT PITCH", 50, 10, juce::Colour (0xff94a3b8));
     const juce::Rectangle<float> current (x0 + 20 * s, y0 + 66 * s, 300 * s, 44 * s);
@@ -394,6 +398,16 @@ void registerPanel (RollRegistries& r)
 
 Layout layoutFor (int width, int height, float scale) noexcept
 {
+    auto l = designLayoutFor (width, height, scale);
+    if (l.fit.isIdentity())
+        return l;
+    for (auto* r : { &l.panel, &l.close, &l.cancel, &l.apply, &l.noteMode, &l.frequencyMode, &l.fields[0], &l.fields[1], &l.fields[2] })
+        *r = r->transformedBy (l.fit);
+    return l;
+}
+
+Layout designLayoutFor (int width, int height, float scale) noexcept
+{
     const float s = scale > 0.0f ? scale : 1.0f, w = 340.0f * s;
     const float x0 = std::floor ((width - w) * 0.5f), y0 = std::floor ((height - w) * 0.5f);
     Layout l;
@@ -406,6 +420,8 @@ Layout layoutFor (int width, int height, float scale) noexcept
     l.fields[SetPitchState::referenceField] = { x0 + 20 * s, y0 + 254 * s, 80 * s, 24 * s };
     l.cancel = { x0 + 20 * s, y0 + 292 * s, 145 * s, 32 * s };
     l.apply = { x0 + 175 * s, y0 + 292 * s, 145 * s, 32 * s };
+    // At a small window or a large UI scale the panel is shown smaller, whole.
+    l.fit = cardFit (l.panel, cardRoom ((float) width, (float) height));
     return l;
 }
 } // namespace glimmerkey::pianoroll::setPitchPanel

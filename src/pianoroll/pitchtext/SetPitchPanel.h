@@ -54,8 +54,12 @@ struct Layout
 {
     juce::Rectangle<float> panel, close, cancel, apply, noteMode, frequencyMode;
     juce::Rectangle<float> fields[3];
+    /** How the panel is shown: the identity while it fits the roll, else scaled down (CardFit).
+        layoutFor gives the rectangles as shown; designLayoutFor at full size, for the painter. */
+    juce::AffineTransform fit;
 };
 Layout layoutFor (int width, int height, float scale) noexcept;
+Layout designLayoutFor (int width, int height, float scale) noexcept;
 
 /** Opens the panel on these points and notes (replacing what was open). */
 void open (const RollContext& context, const PointSelection& points, const std::set<int>& notes);

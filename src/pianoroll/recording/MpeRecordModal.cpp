@@ -218,7 +218,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
 {
     // The content's height does not depend on where the card sits: walk once unpainted at the
     // top to fit the card, then place it and walk again (painting when asked).
-    const auto walkAt = [&in] (float x, float y, float H, juce::Graphics* gr) {
+    const auto walkAt = [] (const Inputs& in, float x, float y, float H, juce::Graphics* gr) {
         Layout out;
         const float s = in.scale;
         const float W = cardWidth * s;
@@ -408,7 +408,10 @@ Layout build (const Inputs& in, juce::Graphics* g)
 
     const float s = in.scale;
     const float W = cardWidth * s;
-    const float H = walkAt (0.0f, 0.0f, firstHeight * s, nullptr).contentHeight;
+    const float H = walkAt (in, 0.0f, 0.0f, firstHeight * s, nullptr).contentHeight;
+    // A card wider than the roll (a small window, a large UI scale) is shown smaller as a whole,
+    // so that it fits across; taller than the roll, it still scrolls.
+    const float k = W + 8.0f > in.rollWidth && W > 0.0f ? juce::jmax (0.1f, (in.rollWidth - 8.0f) / W) : 1.0f;
     const auto place = [] (float room, float size, float off) {
         // A card taller than the roll starts at its top, and the offset (the wheel's) brings
         // the rest into view: its foot stops 4 px above the roll's bottom.
@@ -417,12 +420,37 @@ Layout build (const Inputs& in, juce::Graphics* g)
         const float v = (room - size) / 2.0f + off;
         return v < 4.0f ? 4.0f : juce::jmin (v, juce::jmax (room - size - 4.0f, 4.0f));
     };
-    const float x = place (in.rollWidth, W, in.offset.x), y = place (in.rollHeight, H, in.offset.y);
+    // Placed as shown (so its 4 px from the edges stay 4 px), laid out before the scaling.
+    const float x = place (in.rollWidth, W * k, in.offset.x) / k, y = place (in.rollHeight, H * k, in.offset.y) / k;
+    const auto fit = juce::AffineTransform::scale (k);
     if (g != nullptr)
     {
         g->setColour (juce::Colour (0xcc0a0f1a));
         g->fillRect (juce::Rectangle<float> (0.0f, 0.0f, in.rollWidth, in.rollHeight));
+        g->saveState();
+        g->addTransform (fit);
     }
-    return walkAt (x, y, H, g);
+    // The pointer, for what lights under it, where the card lies before it is scaled.
+    auto shown = in;
+    shown.mouse = in.mouse / k;
+    auto out = walkAt (shown, x, y, H, g);
+    if (g != nullptr)
+        g->restoreState();
+    if (k == 1.0f)
+        return out;
+    for (auto* r : { &out.panel, &out.titleStrip, &out.closeButton, &out.doneButton, &out.midiSettings, &out.pitchSlider,
+                     &out.expressionSlider, &out.lfoRow, &out.fineTuningRow, &out.countInRow, &out.rawRow, &out.offsetMinus,
+                     &out.offsetPlus })
+        *r = r->transformedBy (fit);
+    for (auto& r : out.bendOptions)
+        r = r.transformedBy (fit);
+    for (auto& r : out.expressionSegments)
+        r = r.transformedBy (fit);
+    for (auto& r : out.captureOptions)
+        r = r.transformedBy (fit);
+    for (auto& r : out.simplifyOptions)
+        r = r.transformedBy (fit);
+    out.contentHeight *= k;
+    return out;
 }
 } // namespace glimmerkey::pianoroll::mperecordmodal

@@ -37,6 +37,7 @@ void registerScan (RollRegistries& r)
     RollModalRecord modal;
     modal.isOpen = [&card] (const RollState&) { return card.open; };
     modal.press = scanAudioCard::press;
+    modal.close = [] (const RollContext& context) { scanAudioCard::close (context, false); };
     modal.paintPass = "drawScanConfirmModal";
     modal.paint = [&card] (const RollPaintContext& paint) { return scanAudioCard::paint (paint, card); };
     r.addModal ("scanAudio", std::move (modal));

@@ -309,6 +309,7 @@ Dialog* openDialogSession (RollSessions& sessions, model::NoteSequence& sequence
         s->edit.giveBack();
         return true;
     };
+    session->cancelByUser = controls.cancel;
     if (kind->connect)
         kind->connect (*dialog, controls);
     else if constexpr (dialogSessionDetail::HasStandardCallbacks<Dialog, Settings>::value)

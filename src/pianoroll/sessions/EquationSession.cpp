@@ -5,6 +5,7 @@
 #include "model/NoteSequence.h"
 #include "model/TimeSignature.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
@@ -224,6 +225,7 @@ bool openEquationDialog (const RollContext& context)
     d.settings = settings;
     d.pushSettingsToControls();
     d.repaint();
+    markRollDialog (d);
     st.roll->addAndMakeVisible (d);
     layoutEquationDialog (context);
     refreshEquationPreview (context);

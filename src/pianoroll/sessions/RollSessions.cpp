@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 
@@ -83,6 +84,7 @@ void RollSessions::attachDialog (Session& session, std::unique_ptr<juce::Compone
     session.dialog = std::move (dialog);
     if (auto* d = session.dialog.get())
     {
+        markRollDialog (*d);
         roll.addAndMakeVisible (d); // in front of the other children
         // Return and Escape reach the dialog's own keys; a roll that is not on screen (no window
         // yet) has no focus to give.

@@ -54,6 +54,8 @@ public:
         SideChanges side;
         /** The owner slot of the session's dialog: null until one is attached. */
         std::unique_ptr<juce::Component> dialog;
+        /** Backs out as the dialog's Cancel does (Escape on the topmost dialog); may be empty. */
+        std::function<void()> cancelByUser;
     };
 
     /** `syncModelSnapshot` brings the roll's copy of the notes up to date (run after each write). */
@@ -88,8 +90,9 @@ public:
     Session* open (const std::string& kind, model::NoteSequence& sequence, const std::function<NoteList()>& takeSnapshot,
                    const std::function<SideChanges()>& makeSide = {}, bool needsNotes = false);
 
-    /** Gives an open session its dialog: shown in front of the roll's children, with the focus
-        unless `takeFocus` is false (a panel without keys of its own leaves them to the roll). */
+    /** Gives an open session its dialog: shown in front of the roll's children (and over the
+        modals open now: markRollDialog), with the focus unless `takeFocus` is false (a panel
+        without keys of its own leaves them to the roll). */
     void attachDialog (Session& session, std::unique_ptr<juce::Component> dialog, bool takeFocus = true);
 
     /** Previews on the model (one publish, no undo step), then syncs and repaints the roll. */

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/joingen/JoinSettingsSession.h"
 #include "pianoroll/lfogen/LfoGeneratorRegistration.h"
+#include "pianoroll/sessions/DialogStacking.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/sessions/TriggerPanel.h"
@@ -71,5 +72,6 @@ void registerSessions (RollSessions& sessions, RollHooks& hooks)
     rampSession::registerRamp (sessions);
     registerTidy (sessions, hooks);
     bindGeneratorEscape (sessions);
+    dialogStacking::registerDialogStacking (sessions);
 }
 } // namespace glimmerkey::pianoroll

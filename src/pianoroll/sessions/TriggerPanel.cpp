@@ -2,6 +2,7 @@
 
 #include "dialogs/triggers/MidiTriggerDialog.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollContext.h"
@@ -190,6 +191,7 @@ void openTriggerPanel (const RollContext& context)
         return pitchClassOnly ? theory::spellPitchClassInKey (spelling, ((note % 12) + 12) % 12) : spellNoteName (spelling, note, 0);
     });
 
+    markRollDialog (d);
     st.roll->addAndMakeVisible (d);
     d.fitHeight();
     placeDocked (st);
@@ -261,6 +263,7 @@ void dockTriggerPanel (const RollContext& context)
         d.closeCurveEditor();
         d.poppedOut = false;
         d.setVisible (true);
+        markRollDialog (d);
         st.roll->addAndMakeVisible (d);
         placeDocked (st);
     }

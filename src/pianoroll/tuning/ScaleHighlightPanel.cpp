@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -190,6 +191,11 @@ void open (const RollContext& context, juce::Component& roll)
     const int w = (int) (360.0f * s);
     const int h = ScaleHighlightDialog::heightFor (d.enabled, d.showOutOfScale, s);
     d.setBounds (juce::jmax (10, roll.getWidth() - w - 20), juce::jmax (30, roll.getHeight() - h - 70), w, h);
+    // It has no keys of its own: Escape, left to the roll, closes it as its close button does.
+    markRollDialog (d, [&d] {
+        if (auto close = d.onClose)
+            close();
+    });
     roll.addAndMakeVisible (d);
     d.toFront (false);
 }

@@ -46,6 +46,7 @@ void registerTuning (RollRegistries& r)
         bindTuningHook (context);
         return tuningmodal::press (context, press);
     };
+    modal.close = [] (const RollContext& context) { tuningactions::closeModal (context); };
     modal.paintPass = "drawTuningSnapModal";
     modal.paint = [&folder] (const RollPaintContext& c) { return tuningmodal::paintPass (c, folder); };
     r.addModal ("tuningSnap", std::move (modal));

@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/DialogOwnership.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchLabelWidth.h"
 #include "pianoroll/core/RollContext.h"
@@ -524,6 +525,7 @@ void promptConformToGrid (const RollContext& context)
         ctx->host.repaintRoll();
     };
     st.prompt->setBounds (roll->getLocalBounds());
+    markRollDialog (*st.prompt);
     roll->addAndMakeVisible (*st.prompt);
     st.prompt->toFront (true);
 }
@@ -574,6 +576,7 @@ void openPitchDivisionDialog (const RollContext& context)
     };
     st.divisionDialog.dialog = dialog;
     dialog->setBounds (roll->getLocalBounds());
+    markRollDialog (*dialog);
     roll->addAndMakeVisible (dialog);
     dialog->toFront (true);
     dialog->focusEditor();

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <thread>
@@ -63,6 +64,29 @@ void DesktopUser::click (juce::Point<int> p)
     button (true);
     button (false);
     waitForApp (std::chrono::milliseconds (400));
+}
+
+void DesktopUser::clickIn (Window other, juce::Point<int> at)
+{
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates (display, other, window(), at.x, at.y, &x, &y, &child);
+    click ({ x, y });
+}
+
+void DesktopUser::typeFileName (Window chooser, const std::string& name)
+{
+    XWindowAttributes a {};
+    if (chooser == 0 || XGetWindowAttributes (display, chooser, &a) == 0)
+        return;
+    clickIn (chooser, { a.width / 2, a.height - 63 });
+    const auto field = [&] { return pixelsOf (display, chooser, 0, a.height - 70, a.width, 14); };
+    const auto empty = field();
+    typeText (name);
+    // The name shows in the field before Return takes it (the chooser answers no input sync).
+    eventually ([&] { return field() != empty; }, std::chrono::seconds (5));
+    screenshot (display, chooser, "file-chooser-named");
+    clickIn (chooser, { a.width - 55, a.height - 24 });
 }
 
 void DesktopUser::rightClick (juce::Point<int> p)
@@ -252,6 +276,91 @@ bool DesktopUser::chooseFromMenu (const std::set<Window>& before, int downs, std
     return true;
 }
 
+bool DesktopUser::clickMenuItem (const std::set<Window>& before, const juce::PopupMenu& menu, int index, juce::LookAndFeel& lf,
+                                 std::string& why, const char* shotName)
+{
+    Window shown = 0;
+    const auto opened = [&] {
+        for (auto w : popups())
+            if (before.count (w) == 0)
+                shown = w;
+        return shown != 0;
+    };
+    if (! eventually (opened, std::chrono::seconds (10)))
+    {
+        why = "no menu opened";
+        return false;
+    }
+    // The menu's window may still be placed and sized as it maps: read it once it holds still.
+    XWindowAttributes a {};
+    const auto placed = [&] {
+        XWindowAttributes now {};
+        if (XGetWindowAttributes (display, shown, &now) == 0)
+            return false;
+        const bool still = now.width == a.width && now.height == a.height && now.x == a.x && now.y == a.y;
+        a = now;
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        return still && a.width > 0;
+    };
+    waitForApp();
+    if (! eventually (placed, std::chrono::seconds (10)))
+    {
+        why = "the menu never held still";
+        return false;
+    }
+    const int border = lf.getPopupMenuBorderSize();
+    int height = 2 * border, itemTop = -1, itemHeight = 0, count = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+    {
+        const auto& item = it.getItem();
+        int w = 0, h = 0;
+        lf.getIdealPopupMenuItemSize (item.text, item.isSeparator, -1, w, h);
+        // As `choosable` (AppWindowUser.h) counts them.
+        const bool canChoose = item.isEnabled
+                               && (item.subMenu != nullptr ? item.subMenu->getNumItems() > 0
+                                                           : item.itemID != 0 && ! item.isSectionHeader && item.customComponent == nullptr);
+        if (! item.isSeparator && canChoose && count++ == index)
+        {
+            itemTop = height - border;
+            itemHeight = h;
+        }
+        height += h;
+    }
+    if (itemTop < 0)
+    {
+        why = "the menu has no item " + std::to_string (index);
+        return false;
+    }
+    const double scale = (double) a.height / (double) height;
+    Window child = 0;
+    int x = 0, y = 0, ax = 0, ay = 0;
+    XTranslateCoordinates (display, shown, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+    XTranslateCoordinates (display, window(), DefaultRootWindow (display), 0, 0, &ax, &ay, &child);
+    // `itemTop` already counts the border above the first item.
+    const juce::Rectangle<int> item (x - ax, y - ay + (int) std::lround ((border + itemTop) * scale), a.width,
+                                     juce::jmax (1, (int) std::lround (itemHeight * scale)));
+    // A person clicks the item they see: a menu mapped but not painted yet is one black block.
+    const auto painted = [&] {
+        for (const auto p : pixelsOf (display, shown, 0, item.getY() - (y - ay), item.getWidth(), item.getHeight()))
+            if (p != 0)
+                return true;
+        return false;
+    };
+    if (! eventually (painted, std::chrono::seconds (10)))
+    {
+        why = "the menu never painted its items";
+        return false;
+    }
+    screenshot (display, shown, shotName);
+    click ({ item.getX() + item.getWidth() / 3, item.getCentreY() });
+    if (! eventually ([&] { return popups().size() <= before.size(); }, std::chrono::seconds (10)))
+    {
+        why = "the menu stayed open after the click";
+        return false;
+    }
+    return true;
+}
+
 std::vector<unsigned long> DesktopUser::pixels (juce::Rectangle<int> area)
 {
     return pixelsOf (display, window(), area.getX(), area.getY(), area.getWidth(), area.getHeight());
@@ -270,29 +379,30 @@ int DesktopUser::meanBrightness (juce::Point<int> centre)
 
 bool DesktopUser::waitForKeyboardFocus()
 {
-    const auto inWindow = [this] {
-        const auto target = window();
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus (display, &focus, &revert);
-        // From the focused window up to the root: the framework focuses a window inside its own.
-        for (int depth = 0; target != 0 && focus > PointerRoot && depth < 32; ++depth)
-        {
-            if (focus == target)
-                return true;
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree (children);
-            if (parent == root)
-                return false;
-            focus = parent;
-        }
-        return false;
-    };
-    return eventually (inWindow, std::chrono::seconds (10));
+    return eventually ([this] { return holdsKeyboardFocus (window()); }, std::chrono::seconds (10));
+}
+
+bool DesktopUser::holdsKeyboardFocus (Window target)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    // From the focused window up to the root: the framework focuses a window inside its own.
+    for (int depth = 0; target != 0 && focus > PointerRoot && depth < 32; ++depth)
+    {
+        if (focus == target)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, focus, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == root)
+            return false;
+        focus = parent;
+    }
+    return false;
 }
 
 bool DesktopUser::waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold)

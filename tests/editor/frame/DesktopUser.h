@@ -6,6 +6,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/frame/StandaloneAppHarness.h"
 
@@ -44,6 +45,13 @@ protected:
     void moveTo (juce::Point<int> p);
     void button (bool down);
     void click (juce::Point<int> p);
+    /** A click at `at` in another window of the app's (a file chooser), in that window's own
+        coordinates. */
+    void clickIn (Window other, juce::Point<int> at);
+    /** Types `name` into the file name field of the framework's own file chooser in window
+        `chooser`, which it clicks first (the field sits across the chooser, just above its
+        buttons), and clicks its Save button (at the chooser's bottom right corner). */
+    void typeFileName (Window chooser, const std::string& name);
     /** Right button, as a press and release where the pointer is moved first. */
     void rightClick (juce::Point<int> p);
     /** A drag in small steps. */
@@ -69,6 +77,14 @@ protected:
         pointer, presses Down `downs` times and Return, and waits
         for it to go. False, with what happened in `why`, when it did not. */
     bool chooseFromMenu (const std::set<Window>& before, int downs, std::string& why, std::optional<juce::Point<int>> awayFromMenu = {});
+    /** After an input that opens a pop-up menu whose content is `menu`: clicks, with the mouse as
+        people pick items, the item `index` (counting the items that can be chosen: enabled, with
+        an id or a sub-menu) once the menu holds still and has painted, and waits for it to go.
+        Where the item lies comes from the sizes `lookAndFeel` gives the items, scaled as the
+        menu's window is. False, with what happened in `why`, when it did not. `shotName` names
+        the picture of the menu (GK_SCREENSHOTS). */
+    bool clickMenuItem (const std::set<Window>& before, const juce::PopupMenu& menu, int index, juce::LookAndFeel& lookAndFeel,
+                        std::string& why, const char* shotName = "menu-before-click");
     /** Waits until the window's pixels in `area` differ from `before` and then hold still between
         two looks (an animation has ended); false when they never changed. */
     bool waitForChange (juce::Rectangle<int> area, const std::vector<unsigned long>& before);
@@ -76,6 +92,8 @@ protected:
         it), as after a window of its own (a file chooser) closed: keys typed before go elsewhere.
         False when it never came. */
     bool waitForKeyboardFocus();
+    /** Whether the keyboard focus is on `target` or a window inside it. */
+    bool holdsKeyboardFocus (Window target);
     /** Waits (up to 20 s) until the window's pixels in `area` have held still for `hold`: an
         animation, a hover look or a fading notice has finished; false when they never did. */
     bool waitUntilStill (juce::Rectangle<int> area, std::chrono::milliseconds hold = std::chrono::milliseconds (600));

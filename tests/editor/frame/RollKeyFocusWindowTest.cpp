@@ -125,65 +125,11 @@ protected:
         return eventually ([&] { return popups().size() > before.size(); }, std::chrono::seconds (10));
     }
     /** Clicks, with the mouse as people do, the item `index` (counting the items that can be
-        chosen) of the menu that just opened, whose content is `menu`. Where it lies comes from
-        the sizes the look-and-feel gives the items, scaled as the menu's window is. */
+        chosen) of the menu that just opened, whose content is `menu`. */
     bool clickMenuItem (const std::set<Window>& before, const juce::PopupMenu& menu, int index)
     {
-        Window shown = 0;
-        for (auto w : popups())
-            if (before.count (w) == 0)
-                shown = w;
-        // The menu's window may still be placed and sized as it maps: read it once it holds still.
-        XWindowAttributes a {};
-        const auto placed = [&] {
-            XWindowAttributes now {};
-            if (shown == 0 || XGetWindowAttributes (display, shown, &now) == 0)
-                return false;
-            const bool still = now.width == a.width && now.height == a.height && now.x == a.x && now.y == a.y;
-            a = now;
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
-            return still && a.width > 0;
-        };
-        waitForApp();
-        if (! eventually (placed, std::chrono::seconds (10)))
-            return false;
-        auto& lf = twin->bench.editor().getLookAndFeel();
-        const int border = lf.getPopupMenuBorderSize();
-        int height = 2 * border, itemTop = -1, itemHeight = 0, count = 0;
-        for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
-        {
-            const auto& item = it.getItem();
-            int w = 0, h = 0;
-            lf.getIdealPopupMenuItemSize (item.text, item.isSeparator, -1, w, h);
-            if (! item.isSeparator && choosable (item) && count++ == index)
-            {
-                itemTop = height - border;
-                itemHeight = h;
-            }
-            height += h;
-        }
-        if (itemTop < 0)
-            return false;
-        const double scale = (double) a.height / (double) height;
-        Window child = 0;
-        int x = 0, y = 0, ax = 0, ay = 0;
-        XTranslateCoordinates (display, shown, DefaultRootWindow (display), 0, 0, &x, &y, &child);
-        XTranslateCoordinates (display, window(), DefaultRootWindow (display), 0, 0, &ax, &ay, &child);
-        // `itemTop` already counts the border above the first item.
-        const juce::Rectangle<int> item (x - ax, y - ay + (int) std::lround ((border + itemTop) * scale), a.width,
-                                         juce::jmax (1, (int) std::lround (itemHeight * scale)));
-        // A person clicks the item they see: a menu mapped but not painted yet is one black block.
-        const auto painted = [&] {
-            for (const auto p : pixelsOf (display, shown, 0, item.getY() - (y - ay), item.getWidth(), item.getHeight()))
-                if (p != 0)
-                    return true;
-            return false;
-        };
-        if (! eventually (painted, std::chrono::seconds (10)))
-            return false;
-        screenshot (display, shown, "keys-note-menu");
-        click ({ item.getX() + item.getWidth() / 3, item.getCentreY() });
-        return eventually ([&] { return popups().size() <= before.size(); }, std::chrono::seconds (10));
+        std::string why;
+        return DesktopUser::clickMenuItem (before, menu, index, twin->bench.editor().getLookAndFeel(), why, "keys-note-menu");
     }
     /** Waits for a titled window of the app's to open (`opened`) or close. */
     bool waitForOtherWindow (bool opened)
@@ -228,19 +174,26 @@ TEST_P (RollKeyFocusWindow, KeysReachTheRollAfterANoteMenuAFileChooserAndADialog
     ASSERT_TRUE (eventually ([&] { return noteShows (area); }, std::chrono::seconds (10))) << "Ctrl+Z after the note menu did nothing";
     ASSERT_TRUE (waitUntilStill (area)) << "the note brought back never settled";
 
-    // Save Sketch As: the chooser opens in a window of its own; Escape closes it. Ctrl+A and
-    // Delete then work on the roll, and Ctrl+Z again.
+    // Save Sketch As: the chooser opens in a window of its own; a name typed and Return save the
+    // sketch and close it. Ctrl+A and Delete then work on the roll, and Ctrl+Z again.
     auto& menus = twin->bench.parts().menus;
     const auto saveAs = pathTo (menus.fileMenu(), "Save Sketch As...");
     ASSERT_TRUE (saveAs.found());
     ASSERT_TRUE (openMenu (twin->bench.views().fileButton, before)) << "no File menu";
     ASSERT_TRUE (chooseFromMenu (before, saveAs.top + 1, why)) << why;
     ASSERT_TRUE (waitForOtherWindow (true)) << "no file chooser opened";
+    waitForApp();
     screenshot (display, window(), "keys-file-chooser");
-    tap (XK_Escape);
+    const auto shown = otherTitledWindows (display);
+    ASSERT_EQ (shown.size(), 1u);
+    typeFileName (*shown.begin(), "keysketch");
     ASSERT_TRUE (waitForOtherWindow (false)) << "the file chooser stayed open";
+    const auto savedSketch = [this] {
+        return home.get().findChildFiles (juce::File::findFiles, true, "keysketch*").size() > 0;
+    };
+    EXPECT_TRUE (eventually (savedSketch, std::chrono::seconds (10))) << "Save As wrote no sketch";
     // The app takes the keyboard back in its own time once the chooser has gone.
-    waitForKeyboardFocus();
+    ASSERT_TRUE (waitForKeyboardFocus()) << "the keyboard never came back after the file chooser";
     typeWith (XK_Control_L, XK_a);
     ASSERT_TRUE (typeAndSee (0, XK_Delete, area)) << "Delete after the file chooser did nothing";
     ASSERT_TRUE (typeAndSee (XK_Control_L, XK_z, area)) << "Ctrl+Z after the file chooser did nothing";

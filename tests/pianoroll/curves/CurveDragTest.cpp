@@ -195,7 +195,8 @@ TEST (CurveDrags, TheBendRangeAndTheMidiRangeHoldThePointAndTheHintSaysWhy)
 
 TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltOrTheAddPointsModifierBreaksThePair)
 {
-    // The Add Pitch Points gesture's modifier breaks the pair too, whichever key it is bound to.
+    // The Add Pitch Points gesture's modifier breaks the Pencil's pair too, whichever key it is bound
+    // to; with the Point tool only Alt lets the pair go. A plain drag keeps it with either tool.
     auto& registry = glimmerkey::prefs::ShortcutRegistry::instance();
     const auto bound = registry.modifierFor (glimmerkey::prefs::ShortcutRegistry::addPitchPoints);
     registry.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, glimmerkey::prefs::ModifierKind::shift);
@@ -203,29 +204,33 @@ TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltOrTheAddPointsM
     {
         const char* name;
         juce::ModifierKeys mods;
-        bool breaks;
+        bool breaksWithPencil, breaksWithPoint;
     };
     const Case cases[] = {
-        { "plain", left, false },
-        { "Alt", altLeft, true },
-        { "Shift, the Add Pitch Points modifier", left.withFlags (juce::ModifierKeys::shiftModifier), true },
+        { "plain", left, false, false },
+        { "Alt", altLeft, true, true },
+        { "Shift, the Add Pitch Points modifier", left.withFlags (juce::ModifierKeys::shiftModifier), true, false },
     };
-    for (const auto& c : cases)
+    for (const int tool : { glimmerkey::pianoroll::toolPencil, glimmerkey::pianoroll::toolPoint })
+    for (const auto& k : cases)
     {
-        SCOPED_TRACE (c.name);
+        const bool pointTool = tool == glimmerkey::pianoroll::toolPoint;
+        SCOPED_TRACE (juce::String (pointTool ? "Point tool, " : "Pencil, ") + k.name);
+        const bool breaks = pointTool ? k.breaksWithPoint : k.breaksWithPencil;
         CurvedNote roll ({ point (0, 0), point (0.5, 0, -0.1, -1.0, 0.1, 1.0), point (1, 0) });
+        roll.bench.state().tool.tool = tool;
         roll.bench.state().selection.points.insert (roll.id, 1);
         roll.bench.tick();
         const auto g = roll.bench.geometry();
         const auto p = roll.pointOnScreen (1);
         const juce::Point<int> handle { p.x + (int) std::lround (g.pixelsPerBeat() * 2.0 * 0.1), p.y - (int) std::lround (g.rowHeight()) };
-        roll.bench.pressAt (handle, c.mods);
-        roll.bench.dragToPoint (handle + juce::Point<int> { 0, -(int) std::lround (g.rowHeight()) }, c.mods);
+        roll.bench.pressAt (handle, k.mods);
+        roll.bench.dragToPoint (handle + juce::Point<int> { 0, -(int) std::lround (g.rowHeight()) }, k.mods);
         roll.bench.release();
         const auto& q = roll.at (1);
         EXPECT_NEAR (q.handleOutY, 2.0, 0.05);
-        EXPECT_EQ (q.broken, c.breaks);
-        EXPECT_NEAR (q.handleInY, c.breaks ? -1.0 : -2.0, 0.05);
+        EXPECT_EQ (q.broken, breaks);
+        EXPECT_NEAR (q.handleInY, breaks ? -1.0 : -2.0, 0.05);
         EXPECT_EQ (roll.bench.undoDepth(), 1);
     }
     registry.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, bound);

@@ -95,9 +95,10 @@ TEST (KeyDispatcher, MenusReadTheSameRowsAsTheKeys)
 
 TEST (KeyDispatcher, AnOpenModalKeepsOnlyTheKeysItHandlesAndTheRestReachTheRoll)
 {
-    // Escape closes the export, design, camera and MPE record modals; nothing else is theirs, so
-    // the arrows and Ctrl+Z work on the sketch under them. The preferences and MPE defaults
-    // modals handle no key at all (Escape then stops the notes, as with nothing open).
+    // Escape closes every modal: the export, design, camera and MPE record modals take it
+    // themselves; the preferences and MPE defaults modals handle no key, and Escape closes them as
+    // the topmost modal. Nothing else is theirs, so the arrows and Ctrl+Z work on the sketch under
+    // them.
     namespace pr = glimmerkey::pianoroll;
     const struct
     {
@@ -107,7 +108,7 @@ TEST (KeyDispatcher, AnOpenModalKeepsOnlyTheKeysItHandlesAndTheRestReachTheRoll)
     } cases[] = {
         { "export", "export", true },            { "design", "design", true },
         { "camera", "camera", true },            { "MPE record", "recording", true },
-        { "preferences", "preferences", false }, { "MPE defaults", "mpeDefaults", false },
+        { "preferences", "preferences", true },  { "MPE defaults", "mpeDefaults", true },
     };
     for (const auto& c : cases)
     {

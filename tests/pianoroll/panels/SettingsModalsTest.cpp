@@ -286,11 +286,17 @@ TEST (StretchBpmModal, TheButtonsHandTheTempoPairOnOrRefuseTempoesOfOneOrLess)
     EXPECT_FALSE (isModalOpen (bench.state(), "stretchBpm")) << "without a stretch the buttons only close it";
 }
 
-TEST (StretchBpmModal, KeepsItsFixedSizeCentredOnARollSmallerThanItself)
+TEST (StretchBpmModal, OnARollSmallerThanItselfItIsShownSmallerWholeAndCentred)
 {
     RollBench bench ({ 300, 200 });
     const auto l = pr::stretchbpm::layOut (bench.geometry());
-    EXPECT_EQ (l.panel, juce::Rectangle<float> (-30.0f, -50.0f, 360.0f, 300.0f));
+    EXPECT_TRUE (juce::Rectangle<float> (0.0f, 0.0f, 300.0f, 200.0f).contains (l.panel)) << l.panel.toString();
+    EXPECT_NEAR (l.panel.getWidth() / l.panel.getHeight(), 360.0 / 300.0, 0.01) << "its own shape, smaller";
+    EXPECT_NEAR (l.panel.getCentreX(), 150.0f, 1.0f);
+    EXPECT_NEAR (l.panel.getCentreY(), 100.0f, 1.0f);
+    EXPECT_TRUE (l.panel.contains (l.cancel) && l.panel.contains (l.stretch) && l.panel.contains (l.stretchAndSet));
+    EXPECT_EQ (pr::stretchbpm::designLayout (bench.geometry()).panel, juce::Rectangle<float> (-30.0f, -50.0f, 360.0f, 300.0f))
+        << "laid out at its own size, then scaled";
 }
 
 TEST (MpeDefaultsModal, ManualSlidersSetTheNewNotesExpressionAndAutoShowsTheLastEdited)
@@ -340,9 +346,10 @@ TEST (MpeDefaultsModal, ManualSlidersSetTheNewNotesExpressionAndAutoShowsTheLast
     EXPECT_DOUBLE_EQ (e.fixed[2], 1.0) << "a press on Auto starts no slider drag";
     EXPECT_EQ (e.mode, 0);
 
-    // Escape is not the modal's: with no notes to stop, it goes on to the window.
-    EXPECT_FALSE (bench.typeKey ("Escape"));
-    EXPECT_TRUE (isModalOpen (bench.state(), "mpeDefaults")) << "Escape leaves it open";
+    // Escape has no handler of the modal's own: it closes it as the topmost modal.
+    EXPECT_TRUE (bench.typeKey ("Escape"));
+    EXPECT_FALSE (isModalOpen (bench.state(), "mpeDefaults")) << "Escape left it open";
+    pr::mpedefaults::open (context);
     bench.pressAt ({ (int) l.panel.getCentreX(), (int) l.hint.getBottom() + 2 });
     bench.release();
     EXPECT_TRUE (isModalOpen (bench.state(), "mpeDefaults"));
@@ -363,12 +370,14 @@ TEST (MpeDefaultsModal, ManualSlidersSetTheNewNotesExpressionAndAutoShowsTheLast
     EXPECT_NEAR (bench.sequence().copyNotes()[0].pressureAt (0.0), 0.25, 1e-6);
 }
 
-TEST (MpeDefaultsModal, OnANarrowRollThePanelStaysFourPixelsIn)
+TEST (MpeDefaultsModal, OnANarrowRollThePanelIsShownSmallerFourPixelsIn)
 {
     RollBench bench ({ 200, 300 });
     const auto l = pr::mpedefaults::layOut (bench.geometry());
-    EXPECT_FLOAT_EQ (l.panel.getX(), 4.0f);
-    EXPECT_GE (l.panel.getWidth(), 340.0f);
+    EXPECT_NEAR (l.panel.getX(), 4.0f, 1e-3);
+    EXPECT_NEAR (l.panel.getRight(), 196.0f, 1e-3);
+    EXPECT_TRUE (l.panel.contains (l.close)) << "its close button with it";
+    EXPECT_GE (pr::mpedefaults::designLayout (bench.geometry()).panel.getWidth(), 340.0f) << "laid out at its own width, then scaled";
 }
 
 TEST_F (ModalRoll, TimeSignaturesRefuseBadValuesAndWaitForPlaybackToStop)

@@ -55,7 +55,8 @@ struct GeneratorLaunch
     Open open;
     /** Opening again brings the open dialog to the front instead of starting over. */
     bool secondOpenKeepsTheFirst;
-    /** In a 1000 x 600 roll; a dialog that fits its height to its rows sets the height itself. */
+    /** In a 1000 x 600 roll, before it is fitted inside it; a dialog that fits its height to its
+        rows sets the height itself. */
     juce::Rectangle<int> atScale100, atScale150;
     /** How the user backs out: Escape unless given (the arpeggiator leaves Escape to the roll). */
     std::function<void (juce::Component& dialog)> cancel = {};
@@ -165,14 +166,7 @@ struct GeneratorDialogLaunch : ::testing::TestWithParam<GeneratorLaunch>
         selectAll();
     }
 
-    void selectAll()
-    {
-        auto& selection = context.state.selection;
-        selection.clear();
-        for (const int id : ids)
-            selection.notes.insert (id);
-        selection.primaryId = ids.front();
-    }
+    void selectAll() { selectNotes (context, ids); }
 
     /** Hands the roll its own stores (the test's clock and processor stay). */
     void linkOwnStores()
@@ -228,7 +222,13 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTh
     uiScale.set (150);
     auto* first = c.open (sessions, context);
     ASSERT_NE (first, nullptr);
-    EXPECT_EQ (first->getBounds(), c.atScale150);
+    // Its own size for the scale, at its own place while that lies inside the roll; a dialog
+    // larger than the roll is shown smaller, whole, inside it.
+    const auto roll = bench.roll().getLocalBounds();
+    EXPECT_EQ (first->getBounds().withZeroOrigin(), c.atScale150.withZeroOrigin());
+    if (roll.contains (c.atScale150))
+        EXPECT_EQ (first->getBounds(), c.atScale150);
+    EXPECT_TRUE (roll.contains (first->getBoundsInParent())) << first->getBoundsInParent().toString() << " lies outside the roll";
     selectAll();
     auto* second = c.open (sessions, context);
     ASSERT_NE (second, nullptr);

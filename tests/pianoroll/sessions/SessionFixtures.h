@@ -4,6 +4,7 @@
 #include "model/sequence/NoteSnapshotReader.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
 #include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -43,6 +44,16 @@ inline model::NoteData curvedNote (int pitch, double start)
     lfo.endTime = 0.8;
     n.pitchLfos.push_back (lfo);
     return n;
+}
+
+/** Selects exactly these notes, the first the primary one. */
+inline void selectNotes (const pianoroll::RollContext& context, const std::vector<int>& ids)
+{
+    auto& selection = context.state.selection;
+    selection.clear();
+    for (const int id : ids)
+        selection.notes.insert (id);
+    selection.primaryId = ids.empty() ? -1 : ids.front();
 }
 
 /** A sequence of `count` curved notes, returning their ids in order. */
