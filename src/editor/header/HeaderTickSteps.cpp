@@ -152,6 +152,11 @@ void HeaderTickSteps::followAndReveal (TickContext& t)
         reveal.revealOn = roll.revealOn;
         reveal.repaint();
     }
+    // The header keeps the pair while either is on, and may leave it out while both are off: a
+    // switch (from the "more" menu or a key) lays it out again.
+    const auto& header = t.ctx.state.layout.header;
+    if (header.followActive != (roll.followMode != 0) || header.revealActive != roll.revealOn)
+        t.ctx.relayout();
 }
 
 void HeaderTickSteps::soundButton (TickContext& t)
