@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollSnapping.h"
@@ -30,6 +31,11 @@ bool addDepthPoint (const RollContext& context, const RollPress& press)
     const auto& notes = context.model.notes();
     if (! hits::lfoBoxContains (geometry, notes, { active.noteId, active.index }, press.x, press.y))
         return false;
+    // A double-click on the LFO's label opens its window, as the label's hint says.
+    for (const auto& t : context.surface.layout().targets)
+        if (juce::String (t.id) == "lfoSpeedHandle" && t.noteId == active.noteId && t.index == active.index
+            && t.bounds.expanded (3.0f).contains (press.point()))
+            return false;
     const auto* note = notes.findById (active.noteId);
     if (note == nullptr || active.index >= (int) note->pitchLfos.size())
         return false;

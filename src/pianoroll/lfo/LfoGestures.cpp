@@ -120,7 +120,11 @@ bool LfoDrawGesture::finish (const RollContext& context, const RollPress&)
         return false;
     }
     if (const auto note = seq->findNote (noteId); note && lfoIndex < (int) note->pitchLfos.size())
+    {
         LfoDefaults::instance().remember (note->pitchLfos[(size_t) lfoIndex], note->lengthBeats);
+        // The new LFO is the one edited on its note.
+        context.state.lfo.envelopeEdit = { noteId, lfoIndex };
+    }
     return false;
 }
 
@@ -201,9 +205,20 @@ bool LfoScaleGesture::finish (const RollContext& context, const RollPress&)
 {
     context.state.lfo.dragged.clear();
     context.state.lfo.draggedNoteId = -1;
-    if (auto* seq = sequence())
-        if (const auto note = seq->findNote (noteId); note && lfoIndex >= 0 && lfoIndex < (int) note->pitchLfos.size())
-            LfoDefaults::instance().remember (note->pitchLfos[(size_t) lfoIndex], note->lengthBeats);
+    auto* seq = sequence();
+    if (seq == nullptr)
+        return false;
+    const auto note = seq->findNote (noteId);
+    if (! note || lfoIndex < 0 || lfoIndex >= (int) note->pitchLfos.size())
+        return false;
+    // Let go of its label (tapped, as its hint offers, or dragged) or of a depth drag, the LFO is
+    // the one edited on its note: its envelope line, points and speed controls show there until a
+    // press elsewhere. (An empty envelope reads as flat there, so a tap changes nothing in the
+    // sketch.) A plain click on its band that never became a drag leaves the double-click on the
+    // depth line to open its window.
+    if (mode == Mode::cycles || ! waiting)
+        context.state.lfo.envelopeEdit = { noteId, lfoIndex };
+    LfoDefaults::instance().remember (note->pitchLfos[(size_t) lfoIndex], note->lengthBeats);
     return false;
 }
 
