@@ -73,7 +73,7 @@ void captureKey (const RollContext& context, const juce::KeyPress& key)
     if (owner.conflict && help.pendingTakenKey != (int) lower)
     {
         help.pendingTakenKey = (int) lower;
-        help.statusMessage = upper + " is \"" + owner.otherName + "\"'s key: press " + upper + " again to move it here (\""
+        help.statusMessage = upper + " is the key of \"" + owner.otherName + "\": press " + upper + " again to move it here (\""
                              + owner.otherName + "\" loses it), or another key";
         return;
     }

@@ -3,7 +3,8 @@
 // FILE menu opens as a pop-up of its own and the row under the keyboard's highlight stays
 // readable (its text contrasts with its fill), the Point tool's key shows its key cap under the
 // Point button at the scaled size (pressed and green while held, raised once let go, then gone),
-// and the Preferences modal opens from the settings menu with the tool-hint strip out of its way. With GK_SCREENSHOTS set to a folder, the screen's
+// and the Preferences modal opens from the settings menu with the tool-hint strip out of its way;
+// the header's "more" button opens the menu of what the header has no room for. With GK_SCREENSHOTS set to a folder, the screen's
 // pictures (the pop-up menu included) are written there.
 #include "editor/core/EditorViews.h"
 #include "editor/overlays/StartupDialogs.h"
@@ -242,5 +243,26 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
         << "the hint strip stayed over the Preferences modal (brightest " << brightest() << ")";
     screenshot (display, window(), "scale150-preferences");
     tap (XK_Escape);
+
+    // The header has no room here for all it offers: its "more" button opens a menu of the rest.
+    ASSERT_TRUE (views.moreButton.isVisible()) << "the 150 % header left nothing out";
+    {
+        const auto more = centreOf (views.moreButton);
+        const auto menusBefore = popups();
+        click (more);
+        Window moreMenu = 0;
+        ASSERT_TRUE (eventually (
+            [&] {
+                for (auto w : popups())
+                    if (menusBefore.count (w) == 0)
+                        moreMenu = w;
+                return moreMenu != 0;
+            },
+            std::chrono::seconds (10)))
+            << "the more button opened no menu";
+        screenshot (display, DefaultRootWindow (display), "scale150-more-menu");
+        tap (XK_Escape);
+        ASSERT_TRUE (eventually ([&] { return popups().count (moreMenu) == 0; }, std::chrono::seconds (10))) << "Escape left the more menu open";
+    }
     closeAndReadState();
 }

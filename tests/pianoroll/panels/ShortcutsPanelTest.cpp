@@ -196,12 +196,12 @@ TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
     EXPECT_TRUE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'v');
     EXPECT_EQ (registry.binding (brush).key, 'b');
-    EXPECT_EQ (help().statusMessage, "B is \"Brush\"'s key: press B again to move it here (\"Brush\" loses it), or another key");
+    EXPECT_EQ (help().statusMessage, "B is the key of \"Brush\": press B again to move it here (\"Brush\" loses it), or another key");
     EXPECT_FALSE (savedSettings().contains ("toolPencil"));
     // Another taken key asks about that one instead; B again after it asks again.
     bench->typeKey ("e");
     EXPECT_TRUE (help().listening);
-    EXPECT_TRUE (help().statusMessage.startsWith ("E is \"Select\"'s key")) << help().statusMessage;
+    EXPECT_TRUE (help().statusMessage.startsWith ("E is the key of \"Select\"")) << help().statusMessage;
     bench->typeKey ("b");
     EXPECT_TRUE (help().listening);
     EXPECT_EQ (registry.binding (brush).key, 'b');
@@ -261,7 +261,7 @@ TEST_F (ShortcutsPanel, AKeyOfABuiltInCommandIsRefusedAndOneWhoseShiftIsTakenIsB
     // second G, and both said so.
     bench->typeKey ("g");
     EXPECT_TRUE (help().listening);
-    EXPECT_TRUE (help().statusMessage.startsWith ("G is \"Strum\"'s key")) << help().statusMessage;
+    EXPECT_TRUE (help().statusMessage.startsWith ("G is the key of \"Strum\"")) << help().statusMessage;
     bench->typeKey ("g");
     EXPECT_FALSE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'g');
