@@ -10,6 +10,8 @@ class HeaderMoreButton : public PressButton
 {
 public:
     explicit HeaderMoreButton (const prefs::ThemeStore& themesToUse) : PressButton ("More header controls", themesToUse) {}
+    /** Something it holds is switched on (follow, reveal): the dots take the play colour. */
+    bool lit = false;
     void paint (juce::Graphics& g) override;
 };
 } // namespace glimmerkey::editor

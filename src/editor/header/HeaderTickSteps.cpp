@@ -152,11 +152,16 @@ void HeaderTickSteps::followAndReveal (TickContext& t)
         reveal.revealOn = roll.revealOn;
         reveal.repaint();
     }
-    // The header keeps the pair while either is on, and may leave it out while both are off: a
-    // switch (from the "more" menu or a key) lays it out again.
+    // A follow or reveal the header has left out shows on the "more" button that holds it (the
+    // header is not laid out again, so nothing moves under the pointer).
     const auto& header = t.ctx.state.layout.header;
-    if (header.followActive != (roll.followMode != 0) || header.revealActive != roll.revealOn)
-        t.ctx.relayout();
+    auto& more = t.ctx.views.moreButton;
+    const bool hiddenOn = (! header.followVisible && roll.followMode != 0) || (! header.revealVisible && roll.revealOn);
+    if (more.lit != hiddenOn)
+    {
+        more.lit = hiddenOn;
+        more.repaint();
+    }
 }
 
 void HeaderTickSteps::soundButton (TickContext& t)

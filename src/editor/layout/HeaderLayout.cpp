@@ -300,8 +300,6 @@ HeaderLayout layoutHeader (const HeaderInput& in)
     out.reveal = { tx + m.navW, top, m.navW, m.b };
     out.followVisible = out.flags.followRevealShown || in.followActive;
     out.revealVisible = out.flags.followRevealShown || in.revealActive;
-    out.followActive = in.followActive;
-    out.revealActive = in.revealActive;
     if (out.flags.moreShown)
     {
         // After the follow and reveal pair when either shows, else where it would stand.

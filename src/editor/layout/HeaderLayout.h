@@ -65,8 +65,6 @@ struct HeaderLayout
     /** The "more" button: empty while everything shows. */
     juce::Rectangle<int> more;
     bool followVisible = true, revealVisible = true;
-    /** The follow and reveal states the layout was made for. */
-    bool followActive = false, revealActive = false;
     juce::Rectangle<float> transportBox;
     int statusChipX = 0;
     /** The status label's room inside the header scope (0 while the scope is hidden). */

@@ -1,7 +1,7 @@
 // The plug-in's window at its default 1000 x 650 inside the test host (a VST3 host) under a
 // (virtual) X display, worked as a person does: the header leaves out what it has no room for and
-// its "more" button ("...") offers it: Follow Playback chosen there turns following on and brings
-// the follow button into the header. With the help card open beside the mixer, the mixer's
+// its "more" button ("...") offers it: Follow Playback chosen there turns following on and lights
+// the button. With the help card open beside the mixer, the mixer's
 // "+ Add effect" opens the effect picker inside the plug-in's window (no window of its own on the
 // desktop) and leaves the help card on its page; Escape closes the picker. Skipped without a
 // display or the XTEST extension; GK_SCREENSHOTS=<folder> keeps the window's pictures.
@@ -9,11 +9,11 @@
 
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
-#include "editor/header/HeaderActions.h"
 #include "editor/header/HeaderMenus.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/panels/HelpCard.h"
+#include "processor/ProcessorSettings.h"
 #include "views/mixer/FxMixerLayout.h"
 
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
@@ -21,32 +21,10 @@
 
 #include <X11/keysym.h>
 
-#include <set>
 #include <string>
 
 using namespace glimmerkey::test::appwindow;
 
-namespace defaultsizehost
-{
-/** The shown windows straight under the screen's root: a box of its own would be one more. */
-std::set<Window> shownTopWindows (Display* display)
-{
-    std::set<Window> found;
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &up, &children, &count) == 0)
-        return found;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        XWindowAttributes a {};
-        if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable)
-            found.insert (children[i]);
-    }
-    if (children != nullptr)
-        XFree (children);
-    return found;
-}
-} // namespace defaultsizehost
 
 class DefaultSizeHostWindow : public HostWindowUser
 {
@@ -65,19 +43,15 @@ TEST_F (DefaultSizeHostWindow, TheMoreMenuOffersWhatTheHeaderLeftOutAndTheEffect
     auto& bench = twin->bench;
     auto& views = bench.views();
     auto& roll = twin->roll();
-    twin->settle();
+    // The first-run answer (the pitch wheel) sets the header's output pill: the twin's too.
+    bench.processor().processorSettings().midiOutputMode.exchange (1);
+    twin->settle (4);
     const auto& header = bench.layout().header;
     ASSERT_TRUE (header.flags.moreShown) << "the default window's header has room for everything here";
     ASSERT_FALSE (views.followButton.isVisible()) << "the journey wants a header without the follow button";
     const auto more = views.moreButton.getBounds().getCentre();
     const auto followMenu = pathTo (bench.parts().menus.moreMenu(), "Follow Playback");
     ASSERT_TRUE (followMenu.found());
-    // Where the follow button shows once following is on; the header as it is then is where the
-    // later steps press.
-    glimmerkey::editor::HeaderActions::toggleFollow (bench.editor().getContext());
-    twin->settle();
-    const auto followArea = views.followButton.getBounds();
-    ASSERT_TRUE (views.followButton.isVisible());
 
     // The help card, the mixer and its first strip's "+ Add effect".
     const auto help = twin->inWindow (roll.surface().layout().boundsOf ("helpButton").getCentre());
@@ -100,12 +74,14 @@ TEST_F (DefaultSizeHostWindow, TheMoreMenuOffersWhatTheHeaderLeftOutAndTheEffect
     ASSERT_TRUE (startHost (why)) << why;
     screenshot (display, window(), "default-host-1000x650-header");
 
-    // Follow Playback from the more menu: the follow button comes into the header.
-    const auto unfollowed = pixels (followArea);
+    // Follow Playback from the more menu: following is on, and the more button lights.
+    const auto moreArea = views.moreButton.getBounds();
+    const auto unfollowed = pixels (moreArea);
     auto menus = popups();
     click (more);
     ASSERT_TRUE (chooseFromMenu (menus, followMenu.top + 1, why)) << why;
-    ASSERT_TRUE (waitForChange (followArea, unfollowed)) << "Follow Playback from the more menu showed no follow button";
+    moveTo (twin->inWindow (twin->geometry().noteGridArea().getCentre())); // off the button: no hover look
+    ASSERT_TRUE (waitForChange (moreArea, unfollowed)) << "Follow Playback from the more menu did not light the more button";
     screenshot (display, window(), "default-host-1000x650-following");
 
     // The help card, then the mixer beside it, then "+ Add effect".
@@ -118,14 +94,14 @@ TEST_F (DefaultSizeHostWindow, TheMoreMenuOffersWhatTheHeaderLeftOutAndTheEffect
     waitUntilStill ({ 0, 0, windowWidth, windowHeight });
     screenshot (display, window(), "default-host-1000x650-card-and-mixer");
     const auto page = pixels (notesTab);
-    const auto topWindows = defaultsizehost::shownTopWindows (display);
+    const auto topWindows = shownTopWindows (display);
     const Rectangle<int> wholeWindow (0, 0, windowWidth, windowHeight);
     const auto beforePicker = pixels (wholeWindow);
     click (addEffect);
     ASSERT_TRUE (waitForChange (wholeWindow, beforePicker)) << "+ Add effect opened nothing";
     waitUntilStill (wholeWindow);
     screenshot (display, window(), "default-host-1000x650-effect-picker");
-    const auto nowTop = defaultsizehost::shownTopWindows (display);
+    const auto nowTop = shownTopWindows (display);
     for (auto w : nowTop)
         if (topWindows.count (w) == 0)
         {
@@ -143,4 +119,8 @@ TEST_F (DefaultSizeHostWindow, TheMoreMenuOffersWhatTheHeaderLeftOutAndTheEffect
     EXPECT_EQ (pixels (notesTab), page) << "+ Add effect changed the help card's page";
 
     ASSERT_TRUE (closeHost (why)) << why;
+    // The state the host kept holds the follow mode the more menu switched on.
+    const auto saved = pluginStateXmlIn (closedState(), why);
+    ASSERT_NE (saved, nullptr) << why;
+    EXPECT_EQ (saved->getIntAttribute ("uiFollow"), 1) << "following chosen from the more menu was not kept";
 }

@@ -147,6 +147,23 @@ protected:
     }
 
     juce::Point<int> centreOf (juce::Component& c) { return twin->bench.editor().getLocalArea (&c, c.getLocalBounds()).getCentre(); }
+
+    /** A click that opens a pop-up menu: the menu's window once it shows, 0 when none did. */
+    Window clickForMenu (juce::Point<int> at)
+    {
+        const auto before = popups();
+        click (at);
+        Window menu = 0;
+        eventually (
+            [&] {
+                for (auto w : popups())
+                    if (before.count (w) == 0)
+                        menu = w;
+                return menu != 0;
+            },
+            std::chrono::seconds (10));
+        return menu;
+    }
 };
 
 TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHintStrip)
@@ -194,18 +211,8 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
     EXPECT_TRUE (eventually ([&] { return pixels (underPill) == underBefore; }, std::chrono::seconds (5))) << "the key cap stayed";
 
     // The FILE menu, its first row highlighted from the keyboard.
-    auto before = popups();
-    click (file);
-    Window menu = 0;
-    ASSERT_TRUE (eventually (
-        [&] {
-            for (auto w : popups())
-                if (before.count (w) == 0)
-                    menu = w;
-            return menu != 0;
-        },
-        std::chrono::seconds (10)))
-        << "the FILE menu did not open";
+    const Window menu = clickForMenu (file);
+    ASSERT_NE (menu, 0u) << "the FILE menu did not open";
     moveTo ({ file.x, windowHeight - 20 }); // off the menu: only the keys highlight
     tap (XK_Down);
     HighlightedRow row;
@@ -235,7 +242,7 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
     const auto rollArea = twin->bench.views().roll.getBounds();
     const auto card = juce::Rectangle<int> (rollArea.getCentreX() - 40, rollArea.getCentreY() - 40, 80, 80);
     const auto cardBefore = pixels (card);
-    before = popups();
+    const auto before = popups();
     click (settings);
     ASSERT_TRUE (chooseFromMenu (before, 1, why)) << why;
     ASSERT_TRUE (eventually ([&] { return pixels (card) != cardBefore; }, std::chrono::seconds (10))) << "the Preferences modal did not show";
@@ -247,19 +254,8 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
     // The header has no room here for all it offers: its "more" button opens a menu of the rest.
     ASSERT_TRUE (views.moreButton.isVisible()) << "the 150 % header left nothing out";
     {
-        const auto more = centreOf (views.moreButton);
-        const auto menusBefore = popups();
-        click (more);
-        Window moreMenu = 0;
-        ASSERT_TRUE (eventually (
-            [&] {
-                for (auto w : popups())
-                    if (menusBefore.count (w) == 0)
-                        moreMenu = w;
-                return moreMenu != 0;
-            },
-            std::chrono::seconds (10)))
-            << "the more button opened no menu";
+        const Window moreMenu = clickForMenu (centreOf (views.moreButton));
+        ASSERT_NE (moreMenu, 0u) << "the more button opened no menu";
         screenshot (display, DefaultRootWindow (display), "scale150-more-menu");
         tap (XK_Escape);
         ASSERT_TRUE (eventually ([&] { return popups().count (moreMenu) == 0; }, std::chrono::seconds (10))) << "Escape left the more menu open";

@@ -1,14 +1,13 @@
 // The header at the plug-in's default 1000 x 650 leaves out what it has no room for, and the "more"
 // button ("...") at the end of its centre group holds all of it: a click opens a menu with the
 // version, the status, follow and reveal, undo and redo and the visualizer, as far as each was left
-// out, and its items act as the buttons they stand for (follow switched on brings the follow and
-// reveal pair back while it is on). With room for everything the button goes.
+// out, and its items act as the buttons they stand for (follow switched on from there lights the
+// button, and the item shows ticked). With room for everything the button goes.
 // The first layout, before any paint, already leaves the brand its room.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
 #include "editor/header/HeaderMenus.h"
-#include "editor/overlays/StartupDialogs.h"
 #include "editor/paint/BrandBlock.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -50,10 +49,7 @@ std::unique_ptr<test::EditorBench> openAt (int width, int height, int percent)
     options.uiScalePercent = percent;
     options.displays = { { { 0, 0, 3840, 2120 }, { 0, 0, 3840, 2160 }, 1.0, true } };
     auto bench = std::make_unique<test::EditorBench> (options);
-    bench->runPostedMessages();
-    bench->processor().stateStore().onboardingChoiceReceived = true;
-    bench->parts().startup.closeModeOnboarding();
-    bench->runPostedMessages();
+    bench->answerFirstRun();
     bench->resize (width, height);
     bench->tick (2);
     return bench;
@@ -88,18 +84,23 @@ TEST (HeaderMoreMenu, WhatANarrowHeaderLeavesOutIsInItsMenuAndWorksFromThere)
         EXPECT_NE (shown.idOf ("Redo"), 0);
     }
 
-    // Follow from the menu: the roll follows, and the header shows the follow button while it is on.
+    // Follow from the menu: the roll follows, and the more button lights (the header is not laid
+    // out again, so nothing moves under the pointer); the menu shows the item ticked.
+    const auto playAt = v.playButton.getBounds();
     shown.choose (follow);
     EXPECT_EQ (v.roll.followMode, 1);
     bench->tick (2);
-    EXPECT_TRUE (v.followButton.isVisible());
-    EXPECT_TRUE (bench->editor().getLocalBounds().contains (v.followButton.getBounds()));
-    EXPECT_FALSE (v.followButton.getBounds().intersects (v.moreButton.getBounds()));
-    // The pair stands together while either is on: the menu no longer holds them.
-    EXPECT_TRUE (v.revealButton.isVisible());
+    EXPECT_TRUE (v.moreButton.lit);
+    EXPECT_EQ (v.playButton.getBounds(), playAt);
     bench->input().click (v.moreButton.getBounds().getCentre());
-    EXPECT_EQ (shown.idOf ("Follow Playback"), 0);
-    EXPECT_EQ (shown.idOf ("Reveal Mode"), 0);
+    bool ticked = false;
+    for (juce::PopupMenu::MenuItemIterator it (shown.menu); it.next();)
+        ticked = ticked || (it.getItem().text == "Follow Playback" && it.getItem().isTicked);
+    EXPECT_TRUE (ticked);
+    shown.choose (shown.idOf ("Follow Playback"));
+    EXPECT_EQ (v.roll.followMode, 0);
+    bench->tick (2);
+    EXPECT_FALSE (v.moreButton.lit);
 
     // Undo from the menu (when it holds it) undoes as the header's button would.
     if (! bench->layout().header.flags.undoRedoShown)

@@ -6,7 +6,6 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
-#include "editor/overlays/StartupDialogs.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +23,7 @@ TEST (BuiltInSynthText, KnobCaptionsStayReadableInTheDefaultWindow)
         options.uiScalePercent = percent;
         options.displays = { { { 0, 0, 3840, 2120 }, { 0, 0, 3840, 2160 }, 1.0, true } };
         test::EditorBench bench (options);
-        bench.runPostedMessages();
-        bench.processor().stateStore().onboardingChoiceReceived = true;
-        bench.parts().startup.closeModeOnboarding();
-        bench.runPostedMessages();
+        bench.answerFirstRun();
         bench.resize (1000, 650);
         bench.parts().panels.showBuiltInInstrument (0, true);
         bench.tick (3);

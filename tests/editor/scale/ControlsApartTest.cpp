@@ -10,9 +10,7 @@
 // picture of each window.
 #include "editor/bench/DrawnTexts.h"
 #include "editor/bench/EditorBench.h"
-#include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
-#include "editor/overlays/StartupDialogs.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -140,11 +138,7 @@ TEST (ControlsApart, HeaderAndRollControlsStayOnScreenAndApart)
         options.uiScalePercent = c.percent;
         options.displays = { { { 0, 0, 3840, 2120 }, { 0, 0, 3840, 2160 }, 1.0, true } };
         test::EditorBench bench (options);
-        bench.runPostedMessages();
-        // The first-run question answered, as a person sees the window from then on.
-        bench.processor().stateStore().onboardingChoiceReceived = true;
-        bench.parts().startup.closeModeOnboarding();
-        bench.runPostedMessages();
+        bench.answerFirstRun(); // as a person sees the window from then on
         bench.resize (c.width, c.height);
         auto& roll = bench.views().roll;
         auto& state = const_cast<pianoroll::RollState&> (roll.context().state);

@@ -7,9 +7,7 @@
 // drew white on the light theme's pale green.
 #include "editor/bench/DrawnTexts.h"
 #include "editor/bench/EditorBench.h"
-#include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
-#include "editor/overlays/StartupDialogs.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -116,10 +114,7 @@ TEST (SelectedControlsRead, InTheDarkAndTheLightBuiltInTheme)
             options.width = 1000;
             options.height = 650;
             test::EditorBench bench (options);
-            bench.runPostedMessages();
-            bench.processor().stateStore().onboardingChoiceReceived = true;
-            bench.parts().startup.closeModeOnboarding();
-            bench.runPostedMessages();
+            bench.answerFirstRun();
             bench.resize (1000, 650);
             themes.setCurrentIndex (theme == 0 ? 1 : 0);
             bench.tick();

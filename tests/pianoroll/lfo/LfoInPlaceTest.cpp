@@ -71,6 +71,19 @@ struct TabRoll
         return std::nullopt;
     }
     std::vector<PitchLfo> lfos() { return bench.note (id)->pitchLfos; }
+    /** A sine LFO of 4 cycles and a semitone's depth over the whole note, on its two points. */
+    void addWholeNoteLfo()
+    {
+        PitchLfo lfo;
+        lfo.startTime = 0.0;
+        lfo.endTime = 1.0;
+        lfo.startAnchor = 0;
+        lfo.endAnchor = 1;
+        lfo.cycles = 4.0;
+        lfo.depth = 1.0;
+        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
+        bench.sequence().addPitchLfo (id, lfo);
+    }
 };
 
 TEST (LfoInPlace, ATabDragUpMakesASineLfoOfThatDepthInOneUndoStep)
@@ -226,15 +239,7 @@ TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)
     {
         SCOPED_TRACE (c.what);
         TabRoll roll (2.0);
-        PitchLfo lfo;
-        lfo.startTime = 0.0;
-        lfo.endTime = 1.0;
-        lfo.startAnchor = 0;
-        lfo.endAnchor = 1;
-        lfo.cycles = 4.0;
-        lfo.depth = 1.0;
-        lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
-        roll.bench.sequence().addPitchLfo (roll.id, lfo);
+        roll.addWholeNoteLfo();
         glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
         roll.bench.tick();
         roll.bench.state().layoutStale = true;
@@ -258,15 +263,7 @@ TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)
 TEST (LfoInPlace, ATapOnTheLabelOpensTheLfosEditOnItsNote)
 {
     TabRoll roll (2.0);
-    PitchLfo lfo;
-    lfo.startTime = 0.0;
-    lfo.endTime = 1.0;
-    lfo.startAnchor = 0;
-    lfo.endAnchor = 1;
-    lfo.cycles = 4.0;
-    lfo.depth = 1.0;
-    lfo.shapePoints = glimmerkey::engines::lfoShapeSine();
-    roll.bench.sequence().addPitchLfo (roll.id, lfo);
+    roll.addWholeNoteLfo();
     glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
     roll.bench.sequence().clearHistory();
     roll.bench.tick();
