@@ -121,6 +121,7 @@ void EditorLifetime::addViews()
         w.addAndMakeVisible (c);
     w.addChildComponent (v.fullscreenButton);
     v.fullscreenButton.setVisible (ctx.isStandalone());
+    w.addChildComponent (v.moreButton);
     w.addChildComponent (v.headerScope);
     wireHeaderScope (ctx);
     w.addChildComponent (v.statusBar);

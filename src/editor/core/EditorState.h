@@ -42,12 +42,10 @@ struct FrameState
     int minWidth = 320, minHeight = 240;
 };
 
-/** What the header's painter measured and what it last handed on, so a change can ask for a
-    re-layout once instead of every paint. */
+/** What the header's painter last handed on, so a change can ask for a re-layout once instead of
+    every paint. */
 struct HeaderPaintState
 {
-    float brandWithName = 0.0f, brandAlone = 0.0f; ///< fed to the layout (HeaderInput)
-    float cachedTextEnd = -1.0f, cachedLogoEnd = -1.0f;
     int modeLabelShown = -1;                       ///< -1 before the first paint
     juce::String scopeStatusText;
     juce::Colour scopeStatusColour;

@@ -19,6 +19,7 @@ EditorViews::EditorViews (model::NoteSequence& mainSequence, const EditorService
       playlist (services.themes),
       followButton (services.themes, services.preferences),
       revealButton (services.themes, services.preferences),
+      moreButton (services.themes),
       headerScope (services.preferences, services.themes),
       recordButton (services.preferences),
       micButton (services.themes),
@@ -49,7 +50,7 @@ EditorViews::~EditorViews()
 std::vector<juce::Component*> EditorViews::headerControls()
 {
     return { &synthTab, &fileButton, &undoButton, &redoButton, &settingsButton, &fullscreenButton, &mixerButton,
-             &playlistButton, &followButton, &revealButton, &recordButton, &micButton, &playButton, &soundButton,
+             &playlistButton, &followButton, &revealButton, &moreButton, &recordButton, &micButton, &playButton, &soundButton,
              &tempoDisplay, &metronomeButton, &loopButton, &outputModePill, &headerScope };
 }
 } // namespace glimmerkey::editor

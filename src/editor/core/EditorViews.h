@@ -2,6 +2,7 @@
 
 #include "editor/header/BpmDisplay.h"
 #include "editor/header/FileButton.h"
+#include "editor/header/HeaderMoreButton.h"
 #include "editor/header/MetronomeButton.h"
 #include "editor/header/NavButtons.h"
 #include "editor/header/PressButtons.h"
@@ -57,6 +58,7 @@ struct EditorViews
     PlaylistView playlist;
     FollowButton followButton;
     RevealButton revealButton;
+    HeaderMoreButton moreButton;
     HeaderScope headerScope;
     RecordButton recordButton;
     MicButton micButton;

@@ -44,6 +44,7 @@ void HeaderControls::installToolbar()
     // The tab goes to the instrument's view and back to the roll.
     v.synthTab.onClick = [c] { c->parts.panels.toggleInstrumentView(); };
     v.synthTab.onRightClick = [c] { c->parts.menus.showSynthTabMenu(); };
+    v.synthTab.onLabelChanged = [c] { c->relayout(); };
     hints.add (v.synthTab, "Switch between Piano Roll and Synth view - right-click to unload");
     v.viewSwitchTip.onDismiss = [c] { HeaderActions::dismissViewTip (*c); };
     v.viewSwitchTip.onClick = [c] { c->parts.panels.refreshSynthSlot(); };
@@ -74,6 +75,8 @@ void HeaderControls::installToolbar()
     hints.add (v.followButton, "Follow playback - click: on/off. Right-click a note > Follow Note to set a camera path");
     v.revealButton.onClick = [c] { HeaderActions::toggleReveal (*c); };
     hints.add (v.revealButton, "Reveal mode - highlights active notes during playback");
+    v.moreButton.onClick = [c] { c->parts.menus.showMoreMenu(); };
+    hints.add (v.moreButton, "More - what this narrow header leaves out: follow, reveal, undo, redo, visualizer, version");
 }
 
 void HeaderControls::installTransport()

@@ -37,16 +37,20 @@ public:
         the synth picker's items with their ids `synthTabPickerIds` higher. */
     juce::PopupMenu synthTabMenu() const;
     static constexpr int synthTabPickerIds = 1000;
+    /** What the header left out for want of room, as the layout left it (HeaderMoreMenu.cpp). */
+    juce::PopupMenu moreMenu() const;
 
     void showFileMenu();
     void showSettingsMenu();
     void showRecordMenu();
     void showSynthTabMenu();
+    void showMoreMenu();
 
     void handleFileMenuResult (int id);
     void handleSettingsMenuResult (int id);
     void handleRecordMenuResult (int id, const std::vector<model::CCAutomationLane>& lanes);
     void handleSynthTabMenuResult (int id);
+    void handleMoreMenuResult (int id);
 
     /** The New Workspace dialog's answer. */
     void resetWorkspace (bool confirmed);

@@ -152,6 +152,16 @@ void HeaderTickSteps::followAndReveal (TickContext& t)
         reveal.revealOn = roll.revealOn;
         reveal.repaint();
     }
+    // A follow or reveal the header has left out shows on the "more" button that holds it (the
+    // header is not laid out again, so nothing moves under the pointer).
+    const auto& header = t.ctx.state.layout.header;
+    auto& more = t.ctx.views.moreButton;
+    const bool hiddenOn = (! header.followVisible && roll.followMode != 0) || (! header.revealVisible && roll.revealOn);
+    if (more.lit != hiddenOn)
+    {
+        more.lit = hiddenOn;
+        more.repaint();
+    }
 }
 
 void HeaderTickSteps::soundButton (TickContext& t)

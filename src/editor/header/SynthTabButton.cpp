@@ -14,8 +14,16 @@ SynthTabButton::SynthTabButton (const prefs::ThemeStore& themesToUse) : themes (
 
 void SynthTabButton::setLabel (const juce::String& newLabel)
 {
+    const bool changed = newLabel != label;
     label = newLabel;
     repaint();
+    if (changed && onLabelChanged)
+        onLabelChanged();
+}
+
+juce::String SynthTabButton::shownText() const
+{
+    return label + juce::String::fromUTF8 ("  \xe2\x96\xbe");
 }
 
 void SynthTabButton::paint (juce::Graphics& g)
@@ -24,7 +32,7 @@ void SynthTabButton::paint (juce::Graphics& g)
     headerbox::paintBox (g, *this, isMouseOver(), accent.withAlpha ((juce::uint8) 0xb2), 1.0f, themes);
     g.setColour (accent);
     g.setFont (uikit::uiCondensedFontBold (15.0f));
-    g.drawText (label + juce::String::fromUTF8 ("  \xe2\x96\xbe"), getLocalBounds().reduced (6, 0), juce::Justification::centred, true);
+    g.drawText (shownText(), getLocalBounds().reduced (6, 0), juce::Justification::centred, true);
 }
 
 void SynthTabButton::mouseDown (const juce::MouseEvent& e)

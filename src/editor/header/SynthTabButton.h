@@ -19,8 +19,12 @@ public:
 
     void setLabel (const juce::String& newLabel);
     const juce::String& getLabel() const noexcept { return label; }
+    /** What the tab draws: the label and its menu arrow. */
+    juce::String shownText() const;
 
     std::function<void()> onClick, onRightClick;
+    /** A new label: a header that fits the tab to its text lays out again. */
+    std::function<void()> onLabelChanged;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;

@@ -22,12 +22,13 @@ struct Metrics
           synthTabW ((int) (96.0f * s)),
           recordExtra (in.recordWide ? (int) (28.0f * s) : 0),
           minTransport ((int) (20.0f * s)),
-          minTempo ((int) (72.0f * s))
+          minTempo ((int) (72.0f * s)),
+          moreW ((int) (26.0f * s))
     {
     }
 
     float s;
-    int band, b, gap, rightMargin, undoW, undoGap, navW, fileW, synthTabW, recordExtra, minTransport, minTempo;
+    int band, b, gap, rightMargin, undoW, undoGap, navW, fileW, synthTabW, recordExtra, minTransport, minTempo, moreW;
 };
 
 /** The three groups' widths for the elements still shown, and the overflow they give. */
@@ -42,7 +43,16 @@ struct Working
     {
         if (! flags.brandShown)
             return 12.0f * m.s;
+        if (flags.brandMarkOnly)
+            return 14.0f * m.s + in.brandMark;
         return flags.brandNameShown ? 24.0f * m.s + in.brandWithName : 14.0f * m.s + in.brandAlone;
+    }
+
+    int synthTabWidth() const
+    {
+        if (! flags.narrowSynthTab)
+            return m.synthTabW;
+        return juce::jlimit ((int) (40.0f * m.s), m.synthTabW, (int) std::ceil (in.synthTabText) + 12 + (int) (6.0f * m.s));
     }
 
     float labelWidth() const
@@ -67,7 +77,7 @@ struct Working
         if (in.fullscreenButtonVisible)
             w += (float) (m.b + m.gap);
         w += (float) (m.b + m.gap);                       // settings
-        w += (float) (m.synthTabW + m.gap);               // the synth tab
+        w += (float) (synthTabWidth() + m.gap);           // the synth tab
         w += (float) (2 * (m.navW + m.gap)) + (float) m.fileW + (float) (int) (6.0f * m.s); // playlist, mixer, File
         if (flags.undoRedoShown)
             w += (float) (2 * m.undoW + m.undoGap + m.gap);
@@ -83,11 +93,21 @@ struct Working
     int recordWidth() const { return tb + m.recordExtra; }
     int transportWidth() const { return recordWidth() + 4 * tb; }
 
+    /** An element left out that the header offers nowhere else while it is out. */
+    bool anythingLeftOut() const
+    {
+        return ! flags.followRevealShown || ! flags.undoRedoShown || ! flags.brandNameShown || ! flags.brandShown || flags.brandMarkOnly
+               || ! flags.statusLabelShown || (in.scopeWanted && ! flags.headerScopeShown);
+    }
+
     float centre() const
     {
         float w = (float) pillWidth() + 8.0f * m.s + (float) transportWidth() + 6.0f * m.s + (float) tempoW;
         if (flags.followRevealShown)
             w += 34.0f * m.s * 2.0f + 6.0f * m.s;
+        // What is left out stays a click away: the "more" button takes its room at the end.
+        if (anythingLeftOut())
+            w += (float) m.moreW + 6.0f * m.s;
         return w;
     }
 
@@ -153,6 +173,14 @@ struct Working
             flags.shortPill = true;
         if (fits())
             return;
+        if (in.synthTabText > 0.0f)
+            flags.narrowSynthTab = true;
+        if (fits())
+            return;
+        if (in.brandMark > 0.0f)
+            flags.brandMarkOnly = true;
+        if (fits())
+            return;
         flags.undoRedoShown = false;
         if (fits())
             return;
@@ -188,6 +216,7 @@ HeaderLayout layoutHeader (const HeaderInput& in)
     w.flags.headerScopeShown = in.scopeWanted;
     w.tempoFull = w.tempoW;
     w.reduce();
+    w.flags.moreShown = w.anythingLeftOut();
 
     HeaderLayout out;
     out.flags = w.flags;
@@ -215,8 +244,9 @@ HeaderLayout layoutHeader (const HeaderInput& in)
     out.settings = { x - m.b, top, m.b, m.b };
     x -= m.b + m.gap;
     // The synth tab and the mixer button take header room of their own: they are on screen.
-    out.synthTab = { x - m.synthTabW, top, m.synthTabW, m.b };
-    x -= m.synthTabW + m.gap;
+    const int tabW = w.synthTabWidth();
+    out.synthTab = { x - tabW, top, tabW, m.b };
+    x -= tabW + m.gap;
     out.playlistNav = { x - m.navW, top, m.navW, m.b };
     x -= m.navW + m.gap;
     out.mixerNav = { x - m.navW, top, m.navW, m.b };
@@ -270,6 +300,12 @@ HeaderLayout layoutHeader (const HeaderInput& in)
     out.reveal = { tx + m.navW, top, m.navW, m.b };
     out.followVisible = out.flags.followRevealShown || in.followActive;
     out.revealVisible = out.flags.followRevealShown || in.revealActive;
+    if (out.flags.moreShown)
+    {
+        // After the follow and reveal pair when either shows, else where it would stand.
+        const int moreX = out.followVisible || out.revealVisible ? out.reveal.getRight() + (int) std::lround (6.0f * s) : tx;
+        out.more = { moreX, top, m.moreW, m.b };
+    }
     return out;
 }
 } // namespace glimmerkey::editor

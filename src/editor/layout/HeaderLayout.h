@@ -17,6 +17,10 @@ struct HeaderInput
     /** The brand block's widths as the painter measured them (logo with the version and label, or
         the logo alone); 0 before the first paint. */
     float brandWithName = 0.0f, brandAlone = 0.0f;
+    /** The logo's mark alone (the diamond, without the wordmark); 0: the layout has no such form. */
+    float brandMark = 0.0f;
+    /** The synth tab's text with its arrow, as it draws it; 0: unknown (the tab keeps its width). */
+    float synthTabText = 0.0f;
     /** The status label group's text widths: "PLAYING TIMELINE" and "PLAYING". */
     float statusLabelLong = 0.0f, statusLabelShort = 0.0f;
     /** The long label is reserved while the playlist shows or the arrangement is a timeline. */
@@ -33,6 +37,8 @@ struct HeaderFlags
 {
     bool brandNameShown = true;    ///< the logo carries the version and "MIDI FX"
     bool brandShown = true;
+    bool brandMarkOnly = false;    ///< the logo shows its mark without the wordmark
+    bool narrowSynthTab = false;   ///< the synth tab is as wide as its text
     bool statusLabelShown = true;
     bool shortStatusLabel = false;
     bool headerScopeShown = true;
@@ -40,6 +46,8 @@ struct HeaderFlags
     bool shortPill = false;
     bool followRevealShown = true;
     bool statusRoutedToScope = false;
+    /** Something the header had to leave out lives in the "more" menu: its button shows. */
+    bool moreShown = false;
 };
 
 /** Where the header puts everything, and what the painter and the tick read back. */
@@ -54,6 +62,8 @@ struct HeaderLayout
 
     juce::Rectangle<int> fullscreen, settings, synthTab, playlistNav, mixerNav, file, undo, redo;
     juce::Rectangle<int> pill, sound, play, mic, record, metronome, loop, tempo, follow, reveal, headerScope;
+    /** The "more" button: empty while everything shows. */
+    juce::Rectangle<int> more;
     bool followVisible = true, revealVisible = true;
     juce::Rectangle<float> transportBox;
     int statusChipX = 0;

@@ -4,6 +4,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/paint/BrandBlock.h"
 #include "model/NoteSequence.h"
 #include "processor/PlaybackFeed.h"
 #include "prefs/Preferences.h"
@@ -37,8 +38,13 @@ HeaderInput LayoutStep::headerInput() const
     in.scale = ctx.scale();
     in.fullscreenButtonVisible = views.fullscreenButton.isVisible();
     in.tempo = views.tempoDisplay.shownBpm(); // its width follows the number it shows
-    in.brandWithName = ctx.state.header.brandWithName;
-    in.brandAlone = ctx.state.header.brandAlone;
+    // Measured here from the fonts the painter uses, so the first layout already leaves the brand
+    // its room: a chip or pill laid over the wordmark waited for a paint to move away.
+    const auto brand = BrandBlock::measure (in.scale);
+    in.brandWithName = brand.widthWithName (in.scale);
+    in.brandAlone = brand.widthAlone();
+    in.brandMark = brand.widthMark();
+    in.synthTabText = uikit::uiCondensedFontBold (15.0f).getStringWidthFloat (views.synthTab.shownText());
     in.statusLabelLong = chipWidth ("PLAYING TIMELINE", in.scale);
     in.statusLabelShort = chipWidth ("PLAYING", in.scale);
     in.statusLabelLongWanted = views.playlist.isVisible()
@@ -116,6 +122,8 @@ void LayoutStep::placeHeader (const HeaderLayout& header)
     v.revealButton.setBounds (header.reveal);
     v.followButton.setVisible (header.followVisible);
     v.revealButton.setVisible (header.revealVisible);
+    v.moreButton.setBounds (header.more);
+    v.moreButton.setVisible (header.flags.moreShown);
     placeHeaderScope (header);
 }
 

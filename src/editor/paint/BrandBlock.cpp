@@ -2,7 +2,6 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorState.h"
-#include "editor/deferred/PostedJob.h"
 #include "editor/paint/BrandLogo.h"
 #include "prefs/Theme.h"
 #include "uikit/UiFonts.h"
@@ -60,32 +59,20 @@ juce::Rectangle<int> BrandBlock::paintBrand (juce::Graphics& g, PaintScene& scen
     {
         if (flags.brandShown)
         {
+            const float shownWidth = flags.brandMarkOnly ? m.widthMark() : BrandLogo::width * m.unit;
+            state.header.brandBounds = { 18.0f * s, mid - 0.9f * 11.0f * s, shownWidth, 1.8f * 11.0f * s };
+            juce::Graphics::ScopedSaveState keep (g);
+            if (flags.brandMarkOnly)
+                g.reduceClipRegion (state.header.brandBounds.expanded (1.0f, 0.0f).getSmallestIntegerContainer());
             logo->draw (g, 1.0f,
                         juce::AffineTransform::scale (m.unit).translated (18.0f * s - BrandLogo::anchorX * m.unit,
                                                                           mid - BrandLogo::anchorY * m.unit));
-            state.header.brandBounds = { 18.0f * s, mid - 0.9f * 11.0f * s, BrandLogo::width * m.unit, 1.8f * 11.0f * s };
             covered = state.header.brandBounds.getSmallestIntegerContainer();
         }
         x1 = m.logoEnd;
     }
 
-    // Widths the layout reserved from other fonts than these would leave the block clipped or
-    // floating: re-lay out once when they moved by more than a pixel.
-    const float textEnd = x1 + 14.0f * s + m.row;
-    if (std::abs (textEnd - state.header.cachedTextEnd) > 1.0f || std::abs (x1 - state.header.cachedLogoEnd) > 1.0f)
-    {
-        state.header.cachedTextEnd = textEnd;
-        state.header.cachedLogoEnd = x1;
-        if (std::abs (m.widthWithName (s) - state.header.brandWithName) > 1.0f
-            || std::abs (m.widthAlone() - state.header.brandAlone) > 1.0f)
-        {
-            state.header.brandWithName = m.widthWithName (s);
-            state.header.brandAlone = m.widthAlone();
-            postWhileAlive (scene.ctx.window, [] (juce::AudioProcessorEditor& e) { e.resized(); });
-        }
-    }
-
-    if (! (flags.brandShown && flags.brandNameShown))
+    if (! (flags.brandShown && flags.brandNameShown) || flags.brandMarkOnly)
         return covered;
 
     const float x0 = x1 + 14.0f * s;

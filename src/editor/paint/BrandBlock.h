@@ -8,6 +8,8 @@ namespace glimmerkey::editor
 struct BrandBlock
 {
     static constexpr const char* versionText = "0.9.10.1";
+    /** The mark's width in the logo's own units: its diamond spans x 144 to 436. */
+    static constexpr float markUnits = 292.0f;
 
     /** Where the block's parts fall at a UI scale, from the fonts: the logo ends at `logoEnd`
         (x1), the text row starts at `textStart` (x0) and is `row` wide. */
@@ -23,6 +25,8 @@ struct BrandBlock
         /** The widths the header layout reserves: the whole block, or the logo alone. */
         float widthWithName (float s) const noexcept { return textStart + row - 18.0f * s; }
         float widthAlone() const noexcept { return 1888.0f * unit; }
+        /** The mark alone (the logo's diamond, before its wordmark). */
+        float widthMark() const noexcept { return markUnits * unit; }
     };
     static Metrics measure (float scale);
 

@@ -73,7 +73,8 @@ juce::Rectangle<int> StatusChip::paintStatus (juce::Graphics& g, PaintScene& sce
 
     const float s = scene.s, mid = (float) scene.hh / 2.0f;
     const auto font = uikit::uiFontSemiBold (9.0f);
-    const float width = 6.0f * s + 4.0f * s + font.getStringWidthFloat (st.text) + 6.0f * s;
+    // Without its label the chip is its dot alone, and covers no more of the header than that.
+    const float width = flags.statusLabelShown ? 6.0f * s + 4.0f * s + font.getStringWidthFloat (st.text) + 6.0f * s : 6.0f * s;
     const float x = (float) ctx.state.layout.header.statusChipX;
     const juce::Rectangle<float> backing (x - 2.0f, mid - 11.0f * s, width + 4.0f, 22.0f * s);
     HeaderChrome::fillBand (g, scene.topBar, scene.hh, backing);

@@ -14,7 +14,6 @@
 #include "pianoroll/pitchtext/SetPitchPrompt.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "pianoroll/tidy/PitchSimplifySession.h"
-#include "prefs/ShortcutRegistry.h"
 
 #include <set>
 
@@ -24,12 +23,10 @@ namespace
 {
 constexpr const char* menuName = "multiNote";
 
-/** The upper-cased key letter of a rebindable action, as the shortcut editor has it now. */
-juce::String letterOf (const RollContext& context, const char* action)
+/** `label` with the keys the command table runs these rows with now. */
+juce::String keyed (const RollContext& context, const juce::String& label, std::initializer_list<const char*> rows)
 {
-    const auto* shortcuts = context.services.shortcuts;
-    const int index = shortcuts != nullptr ? shortcuts->actionForId (action) : -1;
-    return index < 0 ? juce::String() : shortcuts->keyLetter (index).toUpperCase();
+    return context.registries.commands.labelWithKeys (context, label, rows);
 }
 
 /** Runs `act` later, while the roll exists and no drag holds the notes. */
@@ -91,19 +88,18 @@ void registerItems (RollRegistries& r)
     r.menus.add (menuName, "generators", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
         const int n = selectedCount (c);
         addRow (menu, c, "Arpeggiate " + notes (n), "arpeggioDialog");
-        addRow (menu, c, "Strum " + notes (n) + "  (Ctrl+" + letterOf (c, "strum") + ")", "strumDialog");
-        addRow (menu, c, "Join " + notes (n) + "  (" + letterOf (c, "quickJoin") + ")", "quickJoin");
-        const auto tune = letterOf (c, "tune");
-        addRow (menu, c, "Tune " + notes (n) + "  (" + tune + " / Ctrl+" + tune + ")", "tuneDialog");
+        addRow (menu, c, keyed (c, "Strum " + notes (n), { "strumDialog" }), "strumDialog");
+        addRow (menu, c, keyed (c, "Join " + notes (n), { "quickJoin" }), "quickJoin");
+        addRow (menu, c, keyed (c, "Tune " + notes (n), { "tune", "tuneDialog" }), "tuneDialog");
     });
     r.menus.add (menuName, "pitch", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
-        addRow (menu, c, "Simplify Pitch Points  (Ctrl+Q)", "simplify");
+        addRow (menu, c, keyed (c, "Simplify Pitch Points", { "simplify" }), "simplify");
         const int lane = c.state.panels.expression.laneKind;
         if (lane >= 1 && lane <= 3)
         {
             const char* names[] = { "Pressure", "Slide", "Pan" };
             // The lane's own simplify: Ctrl+Q on notes would thin their pitch curves instead.
-            juce::PopupMenu::Item item (juce::String ("Simplify ") + names[lane - 1] + " Points  (Ctrl+Q)");
+            juce::PopupMenu::Item item (keyed (c, juce::String ("Simplify ") + names[lane - 1] + " Points", { "simplify" }));
             item.setEnabled ((bool) c.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify);
             item.setAction (whenChosen (c, [] (const RollContext& ctx) {
                 if (const auto& open = ctx.registries.folderStates.get<PitchSimplifyLinks>().openExpressionSimplify)
@@ -124,14 +120,14 @@ void registerItems (RollRegistries& r)
                       }));
     });
     r.menus.add (menuName, "unison", [] (const RollContext& c, const RollMenuRequest&, juce::PopupMenu& menu) {
-        addRow (menu, c, "Detuned Unison...  (" + letterOf (c, "unison") + ")", "unison");
+        addRow (menu, c, keyed (c, "Detuned Unison...", { "unison" }), "unison");
     });
     r.menus.add (menuName, "transform", [] (const RollContext& c, const RollMenuRequest& request, juce::PopupMenu& menu) {
         c.registries.commands.addMenuItem (menu, c, "flipVertical");
         c.registries.commands.addMenuItem (menu, c, "flipHorizontal");
         addRow (menu, c, "Time-Stretch (BPM match)...", "timeStretchSelection");
-        addRow (menu, c, "Free Transform...  (Ctrl+T)", "toggleFreeTransform");
-        addRow (menu, c, "Chop...  (" + letterOf (c, "chop") + ")", "chopDialog");
+        addRow (menu, c, keyed (c, "Free Transform...", { "toggleFreeTransform" }), "toggleFreeTransform");
+        addRow (menu, c, keyed (c, "Chop...", { "chopDialog" }), "chopDialog");
         addRow (menu, c, "Save as Chop Rhythm...", "saveChopRhythm");
         menu.addSeparator();
         addRow (menu, c, "Save as Pattern...", "saveAsPattern");

@@ -17,7 +17,6 @@
 #include "pianoroll/menus/MenuBesidePoint.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "prefs/Preferences.h"
-#include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>
 
@@ -25,16 +24,6 @@ namespace glimmerkey::pianoroll::notemenu
 {
 namespace
 {
-/** The upper-cased key letter of a rebindable action, so a rebound key shows its new letter. */
-juce::String keyOf (const RollContext& context, const char* action)
-{
-    const auto* shortcuts = context.services.shortcuts;
-    if (shortcuts == nullptr)
-        return {};
-    const int index = shortcuts->actionForId (action);
-    return index < 0 ? juce::String() : shortcuts->keyLetter (index).toUpperCase();
-}
-
 juce::String counted (int n)
 {
     return juce::String (n) + (n == 1 ? " note" : " notes");
@@ -126,11 +115,15 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     auto rowItem = [&] (juce::PopupMenu& menu, int id, const juce::String& text, const char* row, bool enabled = true) {
         menu.addItem (id, text, enabled && commands.has (row), false);
     };
+    // The keys come from the command table, as the keys run them now.
+    auto keyed = [&] (const juce::String& label, std::initializer_list<const char*> rows) {
+        return commands.labelWithKeys (context, label, rows);
+    };
 
     juce::PopupMenu menu;
     if (selection.points.size() > 1)
     {
-        rowItem (menu, joinPoints, "Join Points  (" + keyOf (context, "quickJoin") + ")", "joinPoints");
+        rowItem (menu, joinPoints, keyed ("Join Points", { "joinPoints" }), "joinPoints");
         menu.addSeparator();
     }
     const bool underneath = m.underneathNoteId >= 0 && m.underneathNoteId != m.noteId;
@@ -144,9 +137,9 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
 
     menu.addItem (deleteNotes, "Delete " + counted (n));
     menu.addSeparator();
-    menu.addItem (cut, "Cut  (Ctrl+X)");
-    menu.addItem (copy, "Copy  (Ctrl+C)");
-    menu.addItem (paste, "Paste  (Ctrl+V)", ! clipboard.empty());
+    menu.addItem (cut, keyed ("Cut", { "cut" }));
+    menu.addItem (copy, keyed ("Copy", { "copy" }));
+    menu.addItem (paste, keyed ("Paste", { "paste" }), ! clipboard.empty());
     const juce::String duplicateText = "Duplicate " + juce::String (notecommands::rulerRange (context).has_value() ? "to Ruler Selection" : "After");
     menu.addItem (duplicate, duplicateText);
     menu.addItem (duplicateLinked, duplicateText + "  (Smart-Linked)");
@@ -161,13 +154,13 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     }
     else if (note != nullptr)
     {
-        rowItem (menu, lfo, "LFO...  (Ctrl+L)", "lfoDialog");
+        rowItem (menu, lfo, keyed ("LFO...", { "lfoDialog" }), "lfoDialog");
         menu.addSeparator();
     }
 
     const bool chopOn = note != nullptr && note->chopOn;
     if (! chopOn)
-        rowItem (menu, chop, "Chop...  (Ctrl+" + keyOf (context, "chop") + ")", "chopDialog");
+        rowItem (menu, chop, keyed ("Chop...", { "chopDialog" }), "chopDialog");
     else
     {
         rowItem (menu, editChop, "Edit Chop...", "chopDialog");
@@ -177,23 +170,23 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     rowItem (menu, saveChopRhythm, "Save as Chop Rhythm...", "saveChopRhythm");
     menu.addSeparator();
 
-    rowItem (menu, quantize, "Quantize...  (Shift+Q)", "quantizeDialog");
+    rowItem (menu, quantize, keyed ("Quantize...", { "quantizeDialog" }), "quantizeDialog");
     rowItem (menu, arpeggiate, "Arpeggiate " + counted (n), "arpeggioDialog");
     if (n >= 2)
         rowItem (menu, tune, "Tune " + juce::String (n) + " notes (JI)", "tuneDialog");
-    rowItem (menu, unison, "Detuned Unison...  (" + keyOf (context, "unison") + ")", "unison");
+    rowItem (menu, unison, keyed ("Detuned Unison...", { "unison" }), "unison");
     menu.addSeparator();
 
     rowItem (menu, setPitch, "Set Pitch...", "setPitchDialog");
     menu.addItem (copyPitch, "Copy Pitch");
     menu.addItem (pastePitch, "Paste Pitch", own.copiedPitch >= 0.0);
-    rowItem (menu, simplify, "Simplify Pitch Points  (Ctrl+Q)", "simplify");
+    rowItem (menu, simplify, keyed ("Simplify Pitch Points", { "simplify" }), "simplify");
     // The point-count dialog works on this note's own curve alone, so it needs one to thin.
     if (note != nullptr && note->pitchPoints.size() >= 3 && own.openPointSimplifyOnPitch)
         menu.addItem (simplifyPointCount, "Simplify Pitch Points...");
     menu.addItem (vibratoToLfo, "Convert vibrato to LFO", pitchContent);
     menu.addItem (polishTake, "Polish Take", pitchContent);
-    menu.addItem (alignNoteOn, "Align Note-On  (N)", pitchContent);
+    menu.addItem (alignNoteOn, keyed ("Align Note-On", { "rebasePitch" }), pitchContent);
     if (pitchContent)
         menu.addItem (convertToMidi, "Convert to Standard MIDI");
     menu.addSeparator();
@@ -230,7 +223,7 @@ juce::PopupMenu build (const RollContext& context, const NoteMenuContext& m)
     if (following || preferences == nullptr || preferences->cameraRightClickFollow)
         menu.addItem (follow, following ? "Stop Following Note" : "Follow Note");
     rowItem (menu, saveAsPattern, "Save as Pattern...", "saveAsPattern");
-    rowItem (menu, freeTransform, "Free Transform...  (Ctrl+T)", "toggleFreeTransform");
+    rowItem (menu, freeTransform, keyed ("Free Transform...", { "toggleFreeTransform" }), "toggleFreeTransform");
     menu.addSeparator();
     menu.addItem (solo, notecommands::soloLabel (context, m.noteId), context.services.processor != nullptr);
     return menu;

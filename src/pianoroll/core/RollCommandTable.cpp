@@ -98,6 +98,25 @@ juce::String CommandKeys::text (const prefs::ShortcutRegistry& shortcuts) const
     return (ctrlOfAction ? "Ctrl+" : "") + shortcuts.keyLetter (number);
 }
 
+std::vector<juce::KeyPress> CommandKeys::presses (const prefs::ShortcutRegistry& shortcuts) const
+{
+    std::vector<juce::KeyPress> out (fixed.begin(), fixed.end());
+    const int number = action.isEmpty() ? -1 : shortcuts.actionForId (action);
+    if (number < 0)
+        return out;
+    const int bound = shortcuts.binding (number).key;
+    if (ctrlOfAction)
+    {
+        if (bound != 0)
+            out.push_back (juce::KeyPress (bound, juce::ModifierKeys::ctrlModifier, 0));
+        return out;
+    }
+    for (const int key : { bound, shortcuts.binding (number).altKey })
+        if (key != 0)
+            out.push_back (juce::KeyPress (key, juce::ModifierKeys(), (juce::juce_wchar) key));
+    return out;
+}
+
 //==============================================================================
 RollCommandTable::RollCommandTable()
 {
@@ -226,6 +245,38 @@ RollCommandTable::MenuText RollCommandTable::menuText (const juce::String& id, c
     return text;
 }
 
+juce::String RollCommandTable::liveKeys (const RollContext& context, std::initializer_list<const char*> ids) const
+{
+    if (context.services.shortcuts == nullptr)
+        return {};
+    const auto& shortcuts = *context.services.shortcuts;
+    juce::StringArray texts;
+    for (const auto* id : ids)
+    {
+        const auto at = std::find_if (commands.begin(), commands.end(), [id] (const Command& c) { return c.id == id; });
+        if (at == commands.end() || (at->keys.claims && ! at->keys.claims (context)))
+            continue;
+        const bool claimedEarlier = [&] {
+            for (const auto& press : at->keys.presses (shortcuts))
+                for (auto before = commands.begin(); before != at; ++before)
+                    if (before->handler && before->keys.claims && before->keys.matches (press, shortcuts) && before->keys.claims (context))
+                        return true;
+            return false;
+        }();
+        if (! claimedEarlier)
+            texts.addIfNotAlreadyThere (at->keys.text (shortcuts));
+    }
+    texts.removeEmptyStrings();
+    return texts.joinIntoString (" / ");
+}
+
+juce::String RollCommandTable::labelWithKeys (const RollContext& context, const juce::String& label,
+                                               std::initializer_list<const char*> ids) const
+{
+    const auto keys = liveKeys (context, ids);
+    return keys.isEmpty() ? label : label + "  (" + keys + ")";
+}
+
 void RollCommandTable::addMenuItem (juce::PopupMenu& menu, const RollContext& context, const juce::String& id, bool enabled) const
 {
     const auto* c = find (id);
@@ -233,7 +284,7 @@ void RollCommandTable::addMenuItem (juce::PopupMenu& menu, const RollContext& co
         return;
     const auto text = menuText (id, *context.services.shortcuts);
     juce::PopupMenu::Item item (text.label);
-    item.shortcutKeyDescription = text.keys;
+    item.shortcutKeyDescription = liveKeys (context, { id.toRawUTF8() });
     item.isEnabled = enabled;
     const auto alive = context.host.lifetime();
     const RollContext* ctx = &context;

@@ -29,14 +29,27 @@ struct CommandKeys
     bool ctrlOfAction = false;
     std::vector<juce::KeyPress> fixed;
 
-    static CommandKeys ofAction (const juce::String& id) { return { id, false, {} }; }
-    static CommandKeys ctrlOf (const juce::String& id) { return { id, true, {} }; }
-    static CommandKeys exactly (std::vector<juce::KeyPress> keys) { return { {}, false, std::move (keys) }; }
+    /** Set for a row that takes its keys whatever it is asked to do (every later row that wants
+        the same press never sees it) while this answers true, as a preference can switch a key
+        off. Rows without it may let a press pass on to later rows and take nothing from them. */
+    std::function<bool (const RollContext&)> claims;
+
+    static CommandKeys ofAction (const juce::String& id) { return { id, false, {}, {} }; }
+    static CommandKeys ctrlOf (const juce::String& id) { return { id, true, {}, {} }; }
+    static CommandKeys exactly (std::vector<juce::KeyPress> keys) { return { {}, false, std::move (keys), {} }; }
+    /** These keys, taken from every later row while `whileOn` answers true. */
+    CommandKeys claiming (std::function<bool (const RollContext&)> whileOn) &&
+    {
+        claims = std::move (whileOn);
+        return std::move (*this);
+    }
 
     /** Whether the press is one of these keys under the registry's current bindings. */
     bool matches (const juce::KeyPress& key, const prefs::ShortcutRegistry& shortcuts) const;
     /** How the keys show in a menu or a tip ("Ctrl+Z", "Q", "Ctrl+R"); empty without a key. */
     juce::String text (const prefs::ShortcutRegistry& shortcuts) const;
+    /** The presses these keys stand for under the current bindings (one per key). */
+    std::vector<juce::KeyPress> presses (const prefs::ShortcutRegistry& shortcuts) const;
 };
 
 /** The roll's key handling: every press that reaches the focused roll runs through ordered row
@@ -99,6 +112,13 @@ public:
         juce::String label, keys;
     };
     MenuText menuText (const juce::String& id, const prefs::ShortcutRegistry& shortcuts) const;
+    /** The keys that run the command now, as a menu shows them: a key an earlier row claims
+        (Ctrl+T while Free Transform has it) or that its own row has switched off is left out, so a
+        menu never names a key that runs something else. Several commands' keys are joined with
+        " / " ("T / Ctrl+T"); empty when none has a live key. */
+    juce::String liveKeys (const RollContext& context, std::initializer_list<const char*> ids) const;
+    /** `label` with the commands' live keys after it ("Chop...  (Ctrl+K)"), or `label` alone. */
+    juce::String labelWithKeys (const RollContext& context, const juce::String& label, std::initializer_list<const char*> ids) const;
     /** Adds the command as a menu item (label, key text, runs the same handler); nothing for a
         command that is not bound. */
     void addMenuItem (juce::PopupMenu& menu, const RollContext& context, const juce::String& id, bool enabled = true) const;

@@ -4,6 +4,8 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -139,7 +141,20 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         {
             const bool overlay = modals.anyOverlayOpen (state);
             onShortcutsPanel = insideShortcutsPanel (context, press);
-            onHelpCard = ! overlay && ! onShortcutsPanel && helpCardTest && helpCardTest (context, press.point());
+            const bool onCard = ! overlay && ! onShortcutsPanel && helpCardTest && helpCardTest (context, press.point());
+            // What is drawn over the help card takes the press first: an open modal (the Scan Audio
+            // card), then a docked panel (states, audition, link) lying over it.
+            if (onCard && ! modals.openNames (state).empty())
+            {
+                focusRoll (context);
+                for (const char* candidate : { "scanAudioModal", "inRollModals", "exportAndDesign" })
+                    if (modals.press (candidate, context, press))
+                        return candidate;
+            }
+            const auto& layout = context.surface.layout();
+            const auto at = press.point().toInt();
+            const bool underDocked = layout.statesPanel.contains (at) || layout.auditionPanel.contains (at) || layout.linkPanel.contains (at);
+            onHelpCard = onCard && ! underDocked;
             if (overlay || onShortcutsPanel || onHelpCard)
             {
                 focusRoll (context);

@@ -109,12 +109,12 @@ const ExpressionBarAreas& layoutExpressionBar (const ExpressionBarInputs& in, La
     // The tab strip between the label box and the buttons.
     const auto* lanes = lanesOrEmpty;
     const int count = lanes != nullptr ? (int) lanes->size() : 0;
-    const float stripLeft = tabsX + 8.0f * s;
+    const float stripStart = tabsX + 8.0f * s;
     const float stripRight = buttonsLeft - 10.0f * s - juce::jlimit (0.0f, 190.0f * s, 0.4f * (buttonsLeft - tabsX));
     // On the velocity tab the Strike / Release switch takes the strip's right end: the tabs scroll
     // in what is left, and the switch is never scrolled out of sight or cut.
     const float switchRoom = tab == 0 ? 134.0f * s : 0.0f;
-    const float v = juce::jmax (0.0f, stripRight - switchRoom - stripLeft);
+    const float room = juce::jmax (0.0f, stripRight - switchRoom - stripStart);
     float widest = 0.0f;
     if (lanes != nullptr)
     {
@@ -124,6 +124,18 @@ const ExpressionBarAreas& layoutExpressionBar (const ExpressionBarInputs& in, La
     }
     const float K = juce::jmax (76.0f * s, widest + 12.0f * s);
     const float C = 360.0f * s + (float) count * (K + 4.0f * s) + 28.0f * s;
+    // Chips that do not fit get an arrow at each end of the row, so the row plainly scrolls and
+    // every chip (the "+" one too) is a click or two away without a wheel.
+    const float arrowW = 16.0f * s, arrowGap = 2.0f * s;
+    const bool arrows = C > room + 0.5f && room > 2.0f * (arrowW + arrowGap) + 20.0f * s;
+    const float stripLeft = arrows ? stripStart + arrowW + arrowGap : stripStart;
+    const float v = arrows ? room - 2.0f * (arrowW + arrowGap) : room;
+    if (arrows)
+    {
+        const float ay = in.barTop + 3.0f * s, ah = in.barHeight - 4.0f * s;
+        a.tabScrollArrows[0] = { stripStart, ay, arrowW, ah };
+        a.tabScrollArrows[1] = { stripStart + room - arrowW, ay, arrowW, ah };
+    }
     a.chipWidth = K;
     a.contentWidth = C;
     a.visibleWidth = v;
@@ -187,11 +199,11 @@ const ExpressionBarAreas& layoutExpressionBar (const ExpressionBarInputs& in, La
         const float mh = juce::jmin (in.barHeight - 10.0f * s, 20.0f * s);
         const float my = in.barTop + (in.barHeight - mh) / 2.0f;
         // Right after the "+" chip when the tabs fit, else at the end of their viewport.
-        const float x = juce::jmin (addX + 40.0f * s, stripLeft + v + 12.0f * s);
+        const float x = juce::jmin (addX + 40.0f * s, stripStart + room + 12.0f * s);
         a.velocityModes[0] = { x, my, 52.0f * s, mh };
         a.velocityModes[1] = { x + 56.0f * s, my, 66.0f * s, mh };
     }
-    a.modePillsLeft = juce::jmax (juce::jmin (v, C) + stripLeft + 10.0f * s + switchRoom, tabsX + 12.0f * s);
+    a.modePillsLeft = juce::jmax (juce::jmin (room, C) + stripStart + 10.0f * s + switchRoom, tabsX + 12.0f * s);
     return a;
 }
 } // namespace glimmerkey::pianoroll

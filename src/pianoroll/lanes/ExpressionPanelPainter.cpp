@@ -243,6 +243,27 @@ void drawTabStrip (const RollPaintContext& c, const LanesState& lanes, int tab, 
             g.fillRect (right - fade, barTop + 1, fade, barHeight - 1);
         }
     }
+    for (int side = 0; side < 2; ++side)
+    {
+        const auto r = a.tabScrollArrows[(size_t) side];
+        if (r.isEmpty())
+            continue;
+        // Dimmed at the end it points to: the row goes no further that way.
+        const bool further = side == 0 ? lanes.laneTabScroll > 0.5f : lanes.laneTabScroll < a.tabMaxScroll - 0.5f;
+        const bool hovered = r.contains (pointer);
+        const auto ink = c.themes.isLight() ? juce::Colour (0xff1e293b) : juce::Colour (0xffe2e8f0);
+        g.setColour (ink.withAlpha (hovered && further ? 0.22f : 0.1f));
+        g.fillRoundedRectangle (r, 3.0f * s);
+        g.setColour (ink.withAlpha (further ? 0.9f : 0.3f));
+        const float w = juce::jmin (r.getWidth() * 0.3f, 5.0f * s), h = juce::jmin (r.getHeight() * 0.3f, 8.0f * s);
+        const auto centre = r.getCentre();
+        const float d = side == 0 ? 1.0f : -1.0f;
+        juce::Path chevron;
+        chevron.startNewSubPath (centre.x + d * w * 0.5f, centre.y - h * 0.5f);
+        chevron.lineTo (centre.x - d * w * 0.5f, centre.y);
+        chevron.lineTo (centre.x + d * w * 0.5f, centre.y + h * 0.5f);
+        g.strokePath (chevron, juce::PathStrokeType (juce::jmax (1.2f, 1.6f * s), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
 }
 } // namespace
 

@@ -102,6 +102,11 @@ bool pointerOnButtons (const RollContext& context, const ExpressionBarAreas& a, 
 
 bool pointerOnBar (const RollContext& context, const ExpressionBarAreas& a, const LanesState& lanes, int tab, juce::Point<float> p)
 {
+    if (a.tabScrollArrows[0].contains (p) || a.tabScrollArrows[1].contains (p))
+    {
+        hand (context);
+        return true;
+    }
     if (a.tabViewport.contains (p))
     {
         bool onTab = false;

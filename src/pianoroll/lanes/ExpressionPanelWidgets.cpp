@@ -1,5 +1,7 @@
 #include "pianoroll/lanes/ExpressionPanelWidgets.h"
 
+#include "pianoroll/paint/PaintColours.h"
+
 #include "prefs/Theme.h"
 #include "uikit/UiFonts.h"
 
@@ -124,7 +126,8 @@ void drawLaneTab (juce::Graphics& g, juce::Rectangle<float> r, const juce::Strin
         g.fillRoundedRectangle (r.getX() + 5 * s, top + 1, r.getWidth() - 10 * s, s, s);
         g.setColour (colour.darker (0.45f));
         g.strokePath (outline, juce::PathStrokeType (s));
-        g.setColour (juce::Colours::white);
+        // White vanishes on the bright tab colours (Velocity's amber, Pan's cyan): dark ink there.
+        g.setColour (perceivedBrightness (colour) > 0.6f ? juce::Colour (0xff0b1220) : juce::Colours::white);
     }
     else
     {

@@ -27,6 +27,8 @@ juce::String barHint (const RollContext& context, const ExpressionBarAreas& a, c
         "Slide / MPE Y  |  Timbre control per note (CC74 or MPE Y-axis)",
         "Pan / MPE X  |  Left-right stereo position (CC10 or MPE X-axis)",
     };
+    if (a.tabScrollArrows[0].contains (p) || a.tabScrollArrows[1].contains (p))
+        return "Lane tabs  |  Click: scroll the row one tab (more lanes than fit)";
     if (a.tabViewport.contains (p))
     {
         for (int i = 0; i < 4; ++i)

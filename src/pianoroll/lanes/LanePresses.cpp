@@ -511,6 +511,16 @@ bool pressStripUnderGrid (const RollContext& context, const RollPress& press)
     const bool right = press.mods.isPopupMenu();
     if (panel.open)
     {
+        for (int side = 0; side < 2; ++side)
+            if (a.tabScrollArrows[(size_t) side].contains (p))
+            {
+                // One tab along; the layout keeps the scroll inside the row.
+                const float step = 90.0f * context.surface.geometry().uiScale();
+                lanes.laneTabScroll = juce::jlimit (0.0f, a.tabMaxScroll, lanes.laneTabScroll + (side == 0 ? -step : step));
+                context.state.layoutStale = true;
+                context.host.repaintRoll();
+                return true;
+            }
         const bool inStrip = a.tabViewport.contains (p);
         for (int i = 0; i < 4; ++i)
             if (inStrip && a.tabs[(size_t) i].contains (p))

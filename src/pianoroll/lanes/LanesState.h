@@ -29,6 +29,9 @@ struct ExpressionBarAreas
     juce::Rectangle<float> selectedTabVisible;
     std::vector<juce::Rectangle<float>> ccChips;
     juce::Rectangle<float> addChip;
+    /** The arrows at the strip's two ends (left, right) while its chips do not all fit; a press
+        scrolls the row by one tab. Empty while everything fits. */
+    std::array<juce::Rectangle<float>, 2> tabScrollArrows;
     float modePillsLeft = 100.0f;
     juce::Rectangle<int> barSlot;
     float contentWidth = 0.0f, visibleWidth = 0.0f, chipWidth = 0.0f;

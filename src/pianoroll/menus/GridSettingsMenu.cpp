@@ -20,7 +20,6 @@
 #include "pianoroll/press/HeaderControlsState.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "prefs/Preferences.h"
-#include "prefs/ShortcutRegistry.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 
@@ -39,13 +38,6 @@ std::vector<int> ghostedIds (const RollContext& context)
         if (n.ghosted)
             ids.push_back (n.id);
     return ids;
-}
-
-juce::String tuneKeyLetter (const RollContext& context)
-{
-    if (const auto* shortcuts = context.services.shortcuts)
-        return shortcuts->keyLetter ((int) prefs::ShortcutAction::tune);
-    return "T";
 }
 
 juce::PopupMenu pitchDivisionMenu (int current)
@@ -121,9 +113,9 @@ const std::vector<int>& pitchDivisions()
 juce::PopupMenu build (const RollContext& context)
 {
     const auto& state = context.state;
-    const auto key = tuneKeyLetter (context);
     juce::PopupMenu menu;
-    menu.addItem (tunePoints, "Tune Points  (" + key + " / Ctrl+" + key + ")", ! state.selection.notes.empty());
+    menu.addItem (tunePoints, context.registries.commands.labelWithKeys (context, "Tune Points", { "tune", "tuneDialog" }),
+                  ! state.selection.notes.empty());
     menu.addSeparator();
     menu.addItem (mpeDefaults, mpedefaults::menuEntryText (state));
     menu.addItem (computerKeyboard, state.audition.keyboardMidiOn ? "Computer Keyboard  (On)" : "Computer Keyboard");

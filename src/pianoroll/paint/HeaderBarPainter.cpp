@@ -136,6 +136,14 @@ bool playbackEnabled (const RollPaintContext& c)
     return c.processor == nullptr || processor::settingsFacet (c.processor)->processorSettings().outputEnabled.load();
 }
 
+/** The text of a selected segment or pill: white, unless a faint fill leaves the bar light under
+    it (a light theme), where white would vanish: then the dark ink the light toolbar's icons use. */
+juce::Colour selectedText (const RollPaintContext& c, juce::Colour fill)
+{
+    const auto under = c.themes.currentTheme().toolbarBackground().overlaidWith (fill);
+    return brightnessOf (under) > 0.55f ? juce::Colour (0xff0b1220) : juce::Colours::white;
+}
+
 void drawSegments (const RollPaintContext& c)
 {
     auto& g = c.g;
@@ -162,7 +170,7 @@ void drawSegments (const RollPaintContext& c)
             g.setColour (juce::Colours::black.withAlpha (0.5f));
             g.fillRect (b.getX(), b.getY() + 2.0f, 1.0f, b.getHeight() - 4.0f);
         }
-        drawShadowedText (g, seg.text, b, juce::Justification::centred, selected[i] ? juce::Colours::white : idleText);
+        drawShadowedText (g, seg.text, b, juce::Justification::centred, selected[i] ? selectedText (c, seg.selectedFill) : idleText);
     }
 }
 
@@ -191,9 +199,10 @@ void drawSpaceGroup (const RollPaintContext& c, float hb, float s, juce::Colour 
     const bool daw = c.state.tool.spaceBarDrivesHost;
     juce::Path body;
     body.addRoundedRectangle (pill, 2.5f);
-    drawNoteBody (g, body, (daw ? c.themes.accent2() : c.themes.accent()).withAlpha (0.1f));
+    const auto fill = (daw ? c.themes.accent2() : c.themes.accent()).withAlpha (0.1f);
+    drawNoteBody (g, body, fill);
     g.setFont (uikit::uiCondensedFontSemiBold (14.0f));
-    drawShadowedText (g, daw ? "DAW" : "PLUGIN", pill, juce::Justification::centred, juce::Colours::white);
+    drawShadowedText (g, daw ? "DAW" : "PLUGIN", pill, juce::Justification::centred, selectedText (c, fill));
 }
 } // namespace
 

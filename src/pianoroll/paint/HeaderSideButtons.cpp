@@ -47,7 +47,9 @@ juce::Rectangle<int> drawHeaderSideButtons (const RollPaintContext& c)
     auto colour = c.themes.accent();
     if (c.themes.isLight() && brightnessOf (colour) > 0.7f)
         colour = juce::Colour (0xff1b2432);
-    const auto glyph = headerGlyphColour (c.themes);
+    // The round buttons are faint over the grid: on a light theme their glyphs take dark ink
+    // whatever the skin's button colour, or they vanish into the light circle.
+    const auto glyph = c.themes.isLight() ? juce::Colour (0xff1e293b) : headerGlyphColour (c.themes);
 
     // The help card covers the states button; the card draws its own.
     if (! c.state.panels.helpShown)

@@ -365,8 +365,12 @@ juce::Rectangle<int> drawEditor (const RollPaintContext& c, const HelpPanelBoxes
     {
         accentButton (g, b.done, s, accent, "Done", footerFont, 0.4f);
         if (help.statusMessage.isNotEmpty())
-            text (g, help.statusMessage, message, uikit::uiFont (12.0f), juce::Colour (0xfffbbf24),
-                  juce::Justification::centredLeft);
+        {
+            // A question about a taken key can be long: it wraps onto a second line, never cut.
+            g.setFont (uikit::uiFont (12.0f));
+            g.setColour (juce::Colour (help.pendingTakenKey != 0 ? 0xfffca5a5 : 0xfffbbf24));
+            g.drawFittedText (help.statusMessage, message.toNearestInt(), juce::Justification::centredLeft, 2, 1.0f);
+        }
     }
     return b.panel.getSmallestIntegerContainer();
 }

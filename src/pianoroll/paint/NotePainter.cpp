@@ -140,6 +140,18 @@ juce::String NotePainter::labelText (const model::NoteData& note) const
     return text;
 }
 
+juce::String NotePainter::fittedLabel (const model::NoteData& note, const juce::Font& font, float room) const
+{
+    // A label cut at the note's end would read as another pitch ("E6 +2" for E6 +25 cents): one
+    // that does not fit loses its cents, and one whose name alone does not fit is left out.
+    auto label = labelText (note);
+    if (font.getStringWidthFloat (label) <= room)
+        return label;
+    if (label.endsWith (juce::String (juce::CharPointer_UTF8 ("\xc2\xa2"))))
+        label = label.upToLastOccurrenceOf (" ", false, false);
+    return font.getStringWidthFloat (label) <= room ? label : juce::String();
+}
+
 void NotePainter::drawLabel (juce::Graphics& g, const model::NoteData& note, float x0, float w, float rowTop,
                              float rowH) const
 {
@@ -159,10 +171,12 @@ void NotePainter::drawLabel (juce::Graphics& g, const model::NoteData& note, flo
                                                            : m.frame.accent.darker (0.75f).darker (0.3f);
     text = at (text, note.ghosted ? 0.5f : 0.85f);
     g.setColour (text);
-    g.setFont (uikit::uiCondensedFontBold (f));
-    g.drawText (labelText (note), juce::Rectangle<int> ((int) xl, (int) (rowTop + 1.0f), (int) juce::jmin (room, 1.0e6f),
-                                                        (int) (rowH - 2.0f)),
-                juce::Justification::centredLeft, false);
+    const auto font = uikit::uiCondensedFontBold (f);
+    g.setFont (font);
+    const juce::Rectangle<int> box ((int) xl, (int) (rowTop + 1.0f), (int) juce::jmin (room, 1.0e6f), (int) (rowH - 2.0f));
+    const auto label = fittedLabel (note, font, (float) box.getWidth());
+    if (label.isNotEmpty())
+        g.drawText (label, box, juce::Justification::centredLeft, false);
 }
 
 void NotePainter::drawLfoBaseLines (juce::Graphics& g, const model::NoteData& note, float x0, float w, float centreY) const

@@ -25,6 +25,9 @@ public:
     /** The label's text: the EDO step name on an EDO grid, else the nearest key's row name with
         its cents deviation (" +12¢", " -8¢") when it is half a cent or more. */
     juce::String labelText (const model::NoteData& note) const;
+    /** The label as it fits `room` pixels in `font`: whole, else without its cents, else nothing,
+        so a cut label never reads as another pitch. */
+    juce::String fittedLabel (const model::NoteData& note, const juce::Font& font, float room) const;
     /** The effective opacity: the note's opacity, x 0.3 ghosted, x 0.45 unselected over an
         analysed scan layer with scan ghosting on. */
     float opacityOf (const model::NoteData& note) const;

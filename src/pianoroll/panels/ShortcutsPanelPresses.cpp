@@ -83,7 +83,9 @@ void pressReference (const RollContext& context, const RollPress& press, const H
     if (b.customize.contains (p))
     {
         help.editorMode = true;
+        help.editorFromList = true;
         help.listening = false;
+        help.pendingTakenKey = 0;
         help.statusMessage.clear();
         help.scroll = help.editorScroll = 0.0f;
         return;
@@ -158,6 +160,7 @@ void pressKeyRows (const RollContext& context, const RollPress& press, const Hel
         return;
     }
     // Any other press on the row arms a capture: of the alternate key when it hit that box.
+    help.pendingTakenKey = 0;
     help.listening = true;
     help.listeningAction = action;
     help.listeningAlternate = onAlt;
@@ -224,10 +227,12 @@ void pressEditor (const RollContext& context, const RollPress& press, const Help
             help.editorTab = 1;
             return;
         }
-        help.editorMode = false;
+        // Done is done: back to the roll, which has the keys again (the list's search box would
+        // take the next keys for a search).
         help.listening = false;
         help.statusMessage.clear();
         saveBindings (context);
+        leaveAndClose (context.state);
         return;
     }
     if (b.reset.contains (p))
@@ -284,7 +289,9 @@ void openReference (RollState& state)
     help.scroll = 0.0f;
     // The plain list, whatever view it was left in, with nothing being captured.
     help.editorMode = false;
+    help.editorFromList = false;
     help.listening = false;
+    help.pendingTakenKey = 0;
     help.statusMessage.clear();
     state.layoutStale = true;
 }

@@ -33,6 +33,7 @@
 #include "processor/triggers/TriggerCue.h"
 
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -296,8 +297,21 @@ bool headerControls (Ctx c, Move m)
     if (c.surface.layout().transport.contains (p.x, p.y))
         return hand (c);
     if (! panels.statesPanelOpen && ! panels.auditionPanelOpen && ! panels.linkPanelOpen)
-        if (on (c, "helpButton", p) || on (c, "linkButton", p) || on (c, "statesButton", p))
-            return hand (c);
+    {
+        // Round glyph buttons without a word on them: the strip names each.
+        const std::pair<const char*, const char*> sideButtons[] = {
+            { "statesButton", "States  |  Click: the sketch's saved states - log a version of it, switch between them" },
+            { "linkButton", "Link  |  Click: the other Glimmerkeys in this DAW - follow one, copy its notes" },
+            { "helpButton", "Help  |  Click: the Quick Start card - tips, shortcuts, display settings" },
+        };
+        for (const auto& [id, hint] : sideButtons)
+            if (on (c, id, p))
+            {
+                c.state.hover.controlHint = hint;
+                c.host.repaintRoll();
+                return hand (c);
+            }
+    }
     if (statesPanel::hoverStatesPanel (c, m))
         return true;
     if (on (c, "helpCustomize", p) || on (c, "keyboardBanner", p))

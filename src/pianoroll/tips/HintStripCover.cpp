@@ -17,7 +17,9 @@ constexpr const char* cardTargets[] = { "noteDesignCard", "imageOverlayPanel", "
 juce::Rectangle<int> area (const RollSurface& surface)
 {
     const auto g = surface.geometry();
-    return g.noteGridArea().withY (g.statusStripY()).withBottom (g.noteGridArea().getBottom()).getSmallestIntegerContainer();
+    // It stops short of the column of round buttons at the grid's right edge (states, link, help).
+    const float column = 24.0f * g.uiScale() + 12.0f * g.uiScale();
+    return g.noteGridArea().withY (g.statusStripY()).withBottom (g.noteGridArea().getBottom()).withTrimmedRight (column).getSmallestIntegerContainer();
 }
 
 bool covered (const RollContext& context, const juce::Component& roll, juce::Rectangle<int> strip)

@@ -44,7 +44,10 @@ void registerFreeTransform (RollRegistries& r)
                         [&mesh] (const RollPaintContext&) { return mesh.open; });
     // The note menus' item and Ctrl+T (unless switched off) open a transform or apply the open one.
     // Ctrl+T decides before Ctrl with the tune key (t) opens the Tune dialog.
-    r.commands.add ("toggleFreeTransform", "Free Transform", CommandKeys::exactly ({ juce::KeyPress ('T', juce::ModifierKeys::ctrlModifier, 0) }),
+    // While it is on, Ctrl+T is Free Transform's alone: the Tune dialog (Ctrl with the tune key)
+    // names it in no menu then.
+    r.commands.add ("toggleFreeTransform", "Free Transform",
+                    CommandKeys::exactly ({ juce::KeyPress ('T', juce::ModifierKeys::ctrlModifier, 0) }).claiming (freeTransformShortcutOn),
                     [] (const RollContext& context, const juce::KeyPress& key) {
                         if (key.isValid() && ! freeTransformShortcutOn (context))
                             return false;

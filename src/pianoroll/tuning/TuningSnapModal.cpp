@@ -146,7 +146,8 @@ ModalLayout layOut (const ModalInputs& in)
 
     l.followsMaster = in.snapOn && in.tuningIndex == TuningSnapState::mtsEspTuningIndex;
     l.warningShown = ! twelveTone (N) && ! choiceFits (in);
-    l.statusHeight = l.followsMaster ? 54.0f * s : 18.0f * s;
+    // A status sentence gets two lines: at 1000 x 650 it is wider than the card.
+    l.statusHeight = l.followsMaster ? 54.0f * s : in.notesOnEarlierTuning > 0 ? 32.0f * s : 18.0f * s;
     const float fixed = 278.0f * s + (l.warningShown ? 22.0f * s : 0.0f) + l.statusHeight;
     const float lh = juce::jmax (60.0f * s, juce::jmin (l.listContentHeight, 0.55f * H, H - 40.0f - fixed));
     const float ch = lh + fixed;
@@ -580,7 +581,8 @@ void paint (juce::Graphics& g, const ModalLayout& l, const ModalInputs& in, juce
     {
         g.setColour (amber);
         g.setFont (uikit::uiFont (10.5f));
-        g.drawText (l.statusLines[0], juce::Rectangle<float> (cx, l.statusY - 4.0f * s, cwid, 16.0f * s), juce::Justification::centredLeft, true);
+        g.drawFittedText (l.statusLines[0], juce::Rectangle<float> (cx, l.statusY - 4.0f * s, cwid, 30.0f * s).toNearestInt(),
+                          juce::Justification::centredLeft, 2, 1.0f);
     }
 
     modalButton (g, l.importButtonBounds, "IMPORT .SCL/.KBM", mouse, accent, s);

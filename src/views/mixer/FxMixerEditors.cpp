@@ -297,7 +297,19 @@ std::unique_ptr<FxMixerPanel::FxPickerPopup> FxMixerPanel::makeMidiGeneratorPick
 
 void FxMixerPanel::launchPicker (std::unique_ptr<FxPickerPopup> popup, juce::Rectangle<float> area)
 {
-    juce::CallOutBox::launchAsynchronously (std::move (popup), localAreaToGlobal (area.getSmallestIntegerContainer()), nullptr);
+    // Inside the window the mixer floats in (a plug-in's window is often small, and a box of its
+    // own on the desktop ran past its edge and took the focus away from it): no taller than the
+    // window leaves room for.
+    auto* window = getTopLevelComponent();
+    if (window == nullptr || window == this)
+    {
+        juce::CallOutBox::launchAsynchronously (std::move (popup), localAreaToGlobal (area.getSmallestIntegerContainer()), nullptr);
+        return;
+    }
+    const int room = juce::jmax (120, window->getHeight() - (int) (24.0f * preferences.uiScaleFactor()));
+    if (popup->getHeight() > room)
+        popup->setSize (popup->getWidth(), room);
+    juce::CallOutBox::launchAsynchronously (std::move (popup), window->getLocalArea (this, area.getSmallestIntegerContainer()), window);
 }
 
 void FxMixerPanel::openEffectPicker (int slot)

@@ -162,24 +162,62 @@ void ParamMappingStrip::resized()
     const float s = preferences.uiScaleFactor();
     const int W = getWidth(), H = getHeight();
     const int padX = juce::roundToInt (6.0f * s), padY = juce::roundToInt (4.0f * s);
-    int free = juce::jmax (0, W - 2 * padX);
     const int h = juce::jmax (0, H - 2 * padY);
     const bool withSynth = name.isNotEmpty();
-    const int extra = juce::roundToInt (22.0f * s);
+    const bool ownLearnRow = ! learnRowElsewhere;
+    const int b = juce::roundToInt (24.0f * s);
 
+    // What each group wants, before the room is shared out.
+    const int nameFull = withSynth ? (int) (uiFontSemiBold (15.0f).getStringWidthFloat (name) + 10.0f * s) : 0;
+    const int checkW = juce::roundToInt (uiFontSemiBold (12.0f).getStringWidthFloat ("Check MPE") + 20.0f * s);
     const bool rightGroup = withSynth && ! detached;
+    const int buttonCount = ! withSynth ? 0 : rightGroup ? 4 : 1;
+    const auto rightWidth = [&] (int extra) {
+        if (! withSynth)
+            return 0;
+        int w = buttonTextWidth (newSynthButton, "New Synth", h) + extra;
+        if (rightGroup)
+            w += buttonTextWidth (detachButton, "Re-dock", h) + buttonTextWidth (resetSizeButton, "Reset Size", h)
+                 + buttonTextWidth (spaceButton, "Space: Synth", h) + 3 * extra;
+        return w + (buttonCount - 1) * padY;
+    };
+    int learnW = 0;
+    for (const char* t : { noKnobMoveText, loadSynthFirstText, countdownWidestText })
+        learnW = juce::jmax (learnW, buttonTextWidth (learnButton, t, h));
+    int comboW = juce::jlimit (juce::roundToInt (90.0f * s), juce::roundToInt (180.0f * s), W / 4);
+    const auto learnGroup = [&] { return ownLearnRow ? 3 * padY + learnW + comboW + 2 * b : 0; };
+    const auto leftWidth = [&] (int nameW) { return withSynth ? nameW + 2 * padY + b + checkW : 0; };
+
+    // In a narrow window the groups give room in this order, so none ever lies over another: the
+    // buttons lose their spare padding, the macro list narrows, the synth's name is cut short.
+    int extra = juce::roundToInt (22.0f * s), nameW = nameFull;
+    learnW += extra;
+    const auto overflow = [&] { return 2 * padX + leftWidth (nameW) + rightWidth (extra) + learnGroup() + 4 * padY - W; };
+    if (overflow() > 0)
+    {
+        const int lean = juce::roundToInt (10.0f * s);
+        learnW -= extra - lean;
+        extra = lean;
+    }
+    if (overflow() > 0)
+        comboW = juce::jmax (juce::roundToInt (56.0f * s), comboW - overflow());
+    if (overflow() > 0)
+        nameW = juce::jmax (juce::roundToInt (40.0f * s), nameW - overflow());
+    shownNameWidth = nameW;
+
+    int free = juce::jmax (0, W - 2 * padX);
     detachButton.setVisible (rightGroup);
     spaceButton.setVisible (rightGroup);
     resetSizeButton.setVisible (rightGroup);
     if (! withSynth)
-        for (auto* b : { &newSynthButton, &detachButton, &resetSizeButton, &spaceButton })
-            b->setBounds ({});
+        for (auto* button : { &newSynthButton, &detachButton, &resetSizeButton, &spaceButton })
+            button->setBounds ({});
     else
     {
-        const auto take = [&] (juce::TextButton& b, int width) {
+        const auto take = [&] (juce::TextButton& button, int width) {
             const int w = juce::jmin (free, width);
             free -= w;
-            b.setBounds (padX + free, padY, w, h);
+            button.setBounds (padX + free, padY, w, h);
             free -= juce::jmin (free, padY);
         };
         take (newSynthButton, buttonTextWidth (newSynthButton, "New Synth", h) + extra);
@@ -191,14 +229,14 @@ void ParamMappingStrip::resized()
             take (spaceButton, buttonTextWidth (spaceButton, "Space: Synth", h) + extra);
         }
     }
+    const int rightStart = withSynth ? padX + free : W - padX;
 
+    int leftEnd = padX;
     if (withSynth)
     {
-        const int nameW = (int) (uiFontSemiBold (15.0f).getStringWidthFloat (name) + 10.0f * s);
-        const int badge = juce::roundToInt (24.0f * s);
-        guideButton.setBounds (padX + nameW + padY, padY, badge, h);
-        checkMpeButton.setBounds (padX + nameW + 2 * padY + badge, padY,
-                                  juce::roundToInt (uiFontSemiBold (12.0f).getStringWidthFloat ("Check MPE") + 20.0f * s), h);
+        guideButton.setBounds (padX + nameW + padY, padY, b, h);
+        checkMpeButton.setBounds (padX + nameW + 2 * padY + b, padY, checkW, h);
+        leftEnd = checkMpeButton.getRight();
     }
     else
     {
@@ -206,15 +244,13 @@ void ParamMappingStrip::resized()
         checkMpeButton.setBounds ({});
     }
 
-    if (! learnRowElsewhere)
+    if (ownLearnRow)
     {
-        const int b = juce::roundToInt (24.0f * s);
-        int learnW = 0;
-        for (const char* t : { noKnobMoveText, loadSynthFirstText, countdownWidestText })
-            learnW = juce::jmax (learnW, buttonTextWidth (learnButton, t, h));
-        learnW += extra;
-        const int comboW = juce::jlimit (juce::roundToInt (90.0f * s), juce::roundToInt (180.0f * s), W / 4);
-        const int x0 = W / 2 - (3 * padY + learnW + comboW + 2 * b) / 2;
+        // In the middle of the window while it fits there, else in the middle of the gap.
+        const int need = learnGroup();
+        int x0 = W / 2 - need / 2;
+        const int lo = leftEnd + padY, hi = rightStart - padY - need;
+        x0 = hi >= lo ? juce::jlimit (lo, hi, x0) : lo;
         learnHelpButton.setBounds (x0, padY, b, h);
         paramSelector.setBounds (x0 + b + padY, padY, comboW, h);
         clearButton.setBounds (x0 + b + 2 * padY + comboW, padY, b, h);
@@ -271,7 +307,7 @@ void ParamMappingStrip::paint (juce::Graphics& g)
     const int pad = juce::roundToInt (4.0f * s);
     g.setFont (font);
     g.setColour (theme.background().getBrightness() > 0.5f ? juce::Colour (0xff111111) : juce::Colour (0xfff1f5f9));
-    g.drawText (name, juce::Rectangle<int> (juce::roundToInt (6.0f * s), pad, (int) (font.getStringWidthFloat (name) + 10.0f * s), juce::jmax (0, H - 2 * pad)),
+    g.drawText (name, juce::Rectangle<int> (juce::roundToInt (6.0f * s), pad, shownNameWidth, juce::jmax (0, H - 2 * pad)),
                 juce::Justification::centredLeft, true);
 
     // The glow around "Learn" while it learns, wherever the button is lent to (drawn here only when it is ours).

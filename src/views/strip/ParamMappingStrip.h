@@ -138,6 +138,8 @@ private:
 
     glimmerkey::prefs::Preferences& preferences;
     const glimmerkey::prefs::ThemeStore& themes;
+    /** How wide the synth's name is drawn: the layout cuts it short in a narrow window. */
+    int shownNameWidth = 0;
     Mappings mappings;
     juce::String name, guide;
     int kind = 0;

@@ -1,6 +1,8 @@
 #include "editor/bench/EditorBench.h"
 
+#include "editor/core/EditorParts.h"
 #include "editor/frame/DisplayQuery.h"
+#include "editor/overlays/StartupDialogs.h"
 #include "pianoroll/panels/HelpCard.h"
 #include "editor/WindowRegistration.h"
 #include "platform/AppFolders.h"
@@ -108,5 +110,13 @@ juce::Image EditorBench::render()
 void EditorBench::runPostedMessages()
 {
     test::runPostedMessages();
+}
+
+void EditorBench::answerFirstRun()
+{
+    runPostedMessages();
+    proc->stateStore().onboardingChoiceReceived = true;
+    window->getParts().startup.closeModeOnboarding();
+    runPostedMessages();
 }
 } // namespace glimmerkey::test

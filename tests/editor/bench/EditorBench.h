@@ -119,6 +119,9 @@ public:
     const prefs::PaintReport& paintReport() const noexcept { return report; }
     /** Runs the messages the window posted (deferred layouts, placements, dialogs closing). */
     void runPostedMessages();
+    /** Answers the first-run question and lets the window settle, as a person who has seen the
+        window before finds it. */
+    void answerFirstRun();
 
     /** Closes the window (the processor stays), and opens a new one on the same processor. */
     void closeWindow();

@@ -1,8 +1,9 @@
 // Velocity, a note's pressure and a CC curve drawn in the real stand-alone app under a (virtual) X
 // display, with the mouse and keys as a person uses them: a note drawn, the expression panel opened
 // from its tab under the grid, a velocity stroke, the Pressure tab and a point dragged down in it,
-// the segment after the dip bent with Alt and straightened again by an Alt click on it, a CC lane
-// added from the "+" chip's menu and two points drawn in it. The app has no MIDI port to
+// the segment after the dip bent with Alt and straightened again by an Alt click on it, the tab
+// row scrolled with its arrow to the "+" chip, a CC lane added from that chip's menu and two
+// points drawn in it. The app has no MIDI port to
 // listen to here, so what it sends is heard where a host would hear it: the state the app saved
 // when its window closed is loaded into the plug-in's processor and played, and its MIDI out must
 // carry the drawn velocity, the pressure dip and the controller's ramp, where the same sketch
@@ -103,7 +104,6 @@ Heard hear (const std::vector<juce::MidiMessage>& sent, int noteNumber, int cont
 constexpr int drawnVelocity = 40;
 constexpr double pressureDip = 0.2, ccStart = 0.2, ccEnd = 0.9;
 constexpr int modulationWheel = 1;
-constexpr int wheelNotches = 12;
 
 /** Where the steps press, in the window, found by giving them to the headless twin. */
 struct Steps
@@ -112,7 +112,8 @@ struct Steps
     Point velocityFrom, velocityTo;
     Point pressureTab, pressureFrom, pressureTo;
     Point bendFrom, bendTo, straighten;
-    Point tabStrip, addLaneChip;
+    Point rightArrow, addLaneChip;
+    int arrowClicks = 0;
     int downsToModulation = -1;
     Point ccFirst, ccSecondFrom, ccSecondTo;
 };
@@ -204,12 +205,17 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
     ASSERT_EQ (h.notes().front().pressurePoints[(size_t) dip].handleOutX, 0.0) << "the Alt click straightened it";
 
     // The "+" chip's menu adds a lane for the modulation wheel, and the panel shows it. The
-    // chip lies past the strip's right edge in a window this narrow: the wheel scrolls it in.
-    s.tabStrip = h.inWindow (lanes().areas.tabViewport.getCentre());
-    for (int i = 0; i < wheelNotches; ++i)
-        h.bench.input().wheel (s.tabStrip, 0.0f, -50.0f / 256.0f); // one notch down, as X11 gives it
-    h.settle();
+    // chip lies past the strip's right edge in a window this narrow: the row's right arrow
+    // brings it in, a tab per click.
     const auto& bar = lanes().areas;
+    ASSERT_FALSE (bar.tabScrollArrows[1].isEmpty()) << "the row that hides the \"+\" chip shows its arrows";
+    s.rightArrow = h.inWindow (bar.tabScrollArrows[1].getCentre());
+    while (! bar.tabViewport.contains (bar.addChip.getCentre()) && s.arrowClicks < 20)
+    {
+        h.click (s.rightArrow);
+        h.settle();
+        ++s.arrowClicks;
+    }
     ASSERT_GT (lanes().laneTabScroll, 0.0f) << "the strip scrolled";
     ASSERT_TRUE (bar.tabViewport.contains (bar.addChip.getCentre())) << "the \"+\" chip came into view";
     s.addLaneChip = h.inWindow (bar.addChip.getCentre());
@@ -250,7 +256,9 @@ TEST_F (ExpressionLanesWindow, VelocityPressureAndACcCurveDrawnInTheAppChangeThe
     dragWith (XK_Alt_L, s.bendFrom, s.bendTo, 6);
     appwindow::screenshot (display, window(), "expression-pressure-bent");
     clickWith (XK_Alt_L, s.straighten);
-    wheel (s.tabStrip, wheelNotches);
+    for (int i = 0; i < s.arrowClicks; ++i)
+        click (s.rightArrow);
+    appwindow::screenshot (display, window(), "expression-tab-row-scrolled");
     const auto menusBefore = popups();
     const auto ccCurveArea = juce::Rectangle<int> (s.ccFirst.x, std::min (s.ccSecondTo.y, s.ccFirst.y), s.ccSecondTo.x - s.ccFirst.x, std::abs (s.ccFirst.y - s.ccSecondTo.y));
     const auto pressureLane = pixels (ccCurveArea);

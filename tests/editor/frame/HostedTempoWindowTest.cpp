@@ -7,6 +7,7 @@
 
 #include "editor/core/EditorViews.h"
 #include "platform/CheckedNumbers.h"
+#include "processor/ProcessorSettings.h"
 
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/HostWindowUser.h"
@@ -22,6 +23,10 @@ using HostedTempoWindow = HostWindowUser;
 
 TEST_F (HostedTempoWindow, AClickOrTheWheelOnTheTempoSaysTheHostOwnsItAndTheHostsTempoStays)
 {
+    // The first-run answer (the pitch wheel) sets the header's output pill, whose width moves the
+    // tempo display: the twin's pill is set the same way.
+    twin->bench.processor().processorSettings().midiOutputMode.exchange (1);
+    twin->settle (4);
     auto& editor = twin->bench.editor();
     auto& views = twin->bench.views();
     const auto tempoBox = editor.getLocalArea (&views.tempoDisplay, views.tempoDisplay.getLocalBounds());

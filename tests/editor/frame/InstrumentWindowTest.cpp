@@ -123,6 +123,8 @@ protected:
     using User::twin;
     using User::typeText;
     using User::waitForChange;
+    using User::windowHeight;
+    using User::windowWidth;
     using User::window;
 
     /** Opens the window, ready for input; false, with the reason, when it did not come up. */
@@ -417,10 +419,14 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     before = pixels (spots.mixerArea);
     click (spots.mixerButton);
     ASSERT_TRUE (waitForChange (spots.mixerArea, before)) << "the mixer did not open";
+    // The picker opens inside the window, over the roll beside the mixer, never as a pop-up of
+    // its own that could run past the window's edge.
     const auto popupsBefore = popups();
+    const Area wholeWindow (0, 0, windowWidth, windowHeight);
+    const auto withoutPicker = pixels (wholeWindow);
     click (spots.effectStrip);
-    ASSERT_TRUE (appwindow::eventually ([&] { return popups().size() > popupsBefore.size(); }, std::chrono::seconds (10)))
-        << "the effect picker did not open";
+    ASSERT_TRUE (waitForChange (wholeWindow, withoutPicker)) << "the effect picker did not open";
+    EXPECT_EQ (popups(), popupsBefore) << "the effect picker opened a pop-up of its own";
     picture (window(), "instrument-effect-picker");
     typeText ("gkfx");
     before = pixels (spots.mixerArea);

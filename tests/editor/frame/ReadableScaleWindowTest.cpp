@@ -3,7 +3,8 @@
 // FILE menu opens as a pop-up of its own and the row under the keyboard's highlight stays
 // readable (its text contrasts with its fill), the Point tool's key shows its key cap under the
 // Point button at the scaled size (pressed and green while held, raised once let go, then gone),
-// and the Preferences modal opens from the settings menu with the tool-hint strip out of its way. With GK_SCREENSHOTS set to a folder, the screen's
+// and the Preferences modal opens from the settings menu with the tool-hint strip out of its way;
+// the header's "more" button opens the menu of what the header has no room for. With GK_SCREENSHOTS set to a folder, the screen's
 // pictures (the pop-up menu included) are written there.
 #include "editor/core/EditorViews.h"
 #include "editor/overlays/StartupDialogs.h"
@@ -146,6 +147,23 @@ protected:
     }
 
     juce::Point<int> centreOf (juce::Component& c) { return twin->bench.editor().getLocalArea (&c, c.getLocalBounds()).getCentre(); }
+
+    /** A click that opens a pop-up menu: the menu's window once it shows, 0 when none did. */
+    Window clickForMenu (juce::Point<int> at)
+    {
+        const auto before = popups();
+        click (at);
+        Window menu = 0;
+        eventually (
+            [&] {
+                for (auto w : popups())
+                    if (before.count (w) == 0)
+                        menu = w;
+                return menu != 0;
+            },
+            std::chrono::seconds (10));
+        return menu;
+    }
 };
 
 TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHintStrip)
@@ -193,18 +211,8 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
     EXPECT_TRUE (eventually ([&] { return pixels (underPill) == underBefore; }, std::chrono::seconds (5))) << "the key cap stayed";
 
     // The FILE menu, its first row highlighted from the keyboard.
-    auto before = popups();
-    click (file);
-    Window menu = 0;
-    ASSERT_TRUE (eventually (
-        [&] {
-            for (auto w : popups())
-                if (before.count (w) == 0)
-                    menu = w;
-            return menu != 0;
-        },
-        std::chrono::seconds (10)))
-        << "the FILE menu did not open";
+    const Window menu = clickForMenu (file);
+    ASSERT_NE (menu, 0u) << "the FILE menu did not open";
     moveTo ({ file.x, windowHeight - 20 }); // off the menu: only the keys highlight
     tap (XK_Down);
     HighlightedRow row;
@@ -234,7 +242,7 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
     const auto rollArea = twin->bench.views().roll.getBounds();
     const auto card = juce::Rectangle<int> (rollArea.getCentreX() - 40, rollArea.getCentreY() - 40, 80, 80);
     const auto cardBefore = pixels (card);
-    before = popups();
+    const auto before = popups();
     click (settings);
     ASSERT_TRUE (chooseFromMenu (before, 1, why)) << why;
     ASSERT_TRUE (eventually ([&] { return pixels (card) != cardBefore; }, std::chrono::seconds (10))) << "the Preferences modal did not show";
@@ -242,5 +250,15 @@ TEST_F (ReadableScaleWindow, AMenusHighlightedRowReadsAndAModalOpensClearOfTheHi
         << "the hint strip stayed over the Preferences modal (brightest " << brightest() << ")";
     screenshot (display, window(), "scale150-preferences");
     tap (XK_Escape);
+
+    // The header has no room here for all it offers: its "more" button opens a menu of the rest.
+    ASSERT_TRUE (views.moreButton.isVisible()) << "the 150 % header left nothing out";
+    {
+        const Window moreMenu = clickForMenu (centreOf (views.moreButton));
+        ASSERT_NE (moreMenu, 0u) << "the more button opened no menu";
+        screenshot (display, DefaultRootWindow (display), "scale150-more-menu");
+        tap (XK_Escape);
+        ASSERT_TRUE (eventually ([&] { return popups().count (moreMenu) == 0; }, std::chrono::seconds (10))) << "Escape left the more menu open";
+    }
     closeAndReadState();
 }

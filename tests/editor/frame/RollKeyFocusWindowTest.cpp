@@ -1,7 +1,8 @@
 // The roll's keys in the real stand-alone app under a (virtual) X display, with and without a
 // window manager, typed and clicked as a person does: after a note menu chosen with the mouse, a
 // file chooser and a dialog, Delete and Ctrl+Z reach the roll with no click first; Customize
-// Shortcuts takes Escape as soon as it opens and refuses Q, which Quantize keeps; with the Export
+// Shortcuts takes Escape as soon as it opens, refuses Q, which Quantize keeps, asks before it
+// moves Brush's B to the Pencil, and its Done gives the roll its keys back; with the Export
 // popup open, Ctrl+Z still undoes; the Select tool picks a note that has a pitch curve with one
 // click; and a click just above the pull-up rail over a selected note draws a note instead of
 // pulling an LFO. The same steps run in the editor headlessly first (which also tells where
@@ -221,7 +222,7 @@ TEST_P (RollKeyFocusWindow, KeysReachTheRollAfterANoteMenuAFileChooserAndADialog
     EXPECT_EQ ((*saved)[0].noteNumber, pitch);
 }
 
-TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceAndRefusesAKeyQuantizeKeeps)
+TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceRefusesAKeyQuantizeKeepsAndAsksBeforeTakingOne)
 {
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
@@ -232,22 +233,23 @@ TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceAndRefusesAKeyQuant
     const auto topLeft = twin->inWindow (panelBox.getTopLeft());
     const juce::Rectangle<int> panelArea (topLeft.x, topLeft.y, (int) panelBox.getWidth(), (int) panelBox.getHeight());
     const auto closed = pixels (panelArea);
+    // The panel's title band, away from where the pointer rests after a menu or Done.
+    const juce::Rectangle<int> titleBand (panelArea.getX(), panelArea.getY(), panelArea.getWidth(), (int) (36.0f * twin->geometry().uiScale()));
+    const auto closedTitle = pixels (titleBand);
 
     // Chosen with the mouse, as people pick from a menu: the editor shows at once and Escape,
-    // typed straight away, takes it back to the list; Escape again closes it.
+    // typed straight away, takes it back to the roll it was opened from.
     std::set<Window> before;
     ASSERT_TRUE (openMenu (twin->bench.views().settingsButton, before)) << "no settings menu";
     ASSERT_TRUE (clickMenuItem (before, menus.settingsMenu(), customize.top)) << "the menu stayed open";
     ASSERT_TRUE (waitForChange (panelArea, closed)) << "Customize Shortcuts did not open";
     screenshot (display, window(), "shortcuts-editor");
-    const auto editor = pixels (panelArea);
     tap (XK_Escape);
-    ASSERT_TRUE (waitForChange (panelArea, editor)) << "Escape did not reach the shortcut editor";
-    const auto list = pixels (panelArea);
-    tap (XK_Escape);
-    ASSERT_TRUE (waitForChange (panelArea, list)) << "Escape did not close the shortcut list";
+    ASSERT_TRUE (eventually ([&] { return pixels (titleBand) == closedTitle; }, std::chrono::seconds (10)))
+        << "Escape did not take the shortcut editor back to the roll";
 
-    // Q for the Pencil: refused and said so; the capture waits, and Escape ends it unchanged.
+    // Q for the Pencil: refused and said so; the capture waits. B is Brush's: the first B asks
+    // and names Brush, the second moves it to the Pencil, and Done goes back to the roll.
     ASSERT_TRUE (openMenu (twin->bench.views().settingsButton, before)) << "no settings menu";
     ASSERT_TRUE (clickMenuItem (before, menus.settingsMenu(), customize.top)) << "the menu stayed open";
     ASSERT_TRUE (waitForChange (panelArea, closed)) << "Customize Shortcuts did not open again";
@@ -258,13 +260,33 @@ TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceAndRefusesAKeyQuant
     typeText ("q");
     ASSERT_TRUE (waitForChange (panelArea, capturing)) << "the refusal was not shown";
     screenshot (display, window(), "shortcuts-q-refused");
-    tap (XK_Escape);
-    tap (XK_Escape);
-    tap (XK_Escape);
+    const auto footerTopLeft = twin->inWindow (boxes.footerLine.getTopLeft());
+    const juce::Rectangle<int> footer (footerTopLeft.x, footerTopLeft.y, (int) boxes.footerLine.getWidth(), (int) boxes.footerLine.getHeight());
+    const auto refused = pixels (footer);
+    typeText ("b");
+    ASSERT_TRUE (waitForChange (footer, refused)) << "a taken B asked nothing";
+    screenshot (display, window(), "shortcuts-b-asks");
+    const auto asking = pixels (footer);
+    typeText ("b");
+    ASSERT_TRUE (waitForChange (footer, asking)) << "the second B did not move the key";
+    screenshot (display, window(), "shortcuts-b-moved");
+    click (twin->inWindow (boxes.done.getCentre()));
+    ASSERT_TRUE (eventually ([&] { return pixels (titleBand) == closedTitle; }, std::chrono::seconds (10)))
+        << "Done did not go back to the roll";
+    // The roll has the keys again: E picks the Select tool (the list's search would have taken it).
+    const auto selectPill = twin->toolPill (glimmerkey::pianoroll::toolSelect);
+    const juce::Rectangle<int> pill (selectPill.x - 8, selectPill.y - 8, 16, 16);
+    const auto unselected = pixels (pill);
+    typeText ("e");
+    EXPECT_TRUE (waitForChange (pill, unselected)) << "E after Done did not reach the roll";
+    screenshot (display, window(), "shortcuts-done-select-tool");
 
     closeAndReadState();
     const auto settings = home.get().getChildFile (".config/Glimmerkey/settings.json").loadFileAsString();
-    EXPECT_FALSE (settings.contains ("\"toolPencil\"")) << "Q was bound after all: " << settings;
+    EXPECT_TRUE (settings.contains ("\"toolPencil\"")) << "the Pencil did not get B: " << settings;
+    EXPECT_FALSE (settings.contains ("\"key\": \"q\"")) << "Q was bound after all: " << settings;
+    const auto parsed = juce::JSON::parse (settings);
+    EXPECT_EQ (parsed["shortcuts"]["toolPencil"]["key"].toString(), "b") << settings;
 }
 
 TEST_P (RollKeyFocusWindow, ArrowsReachTheRollUnderTheExportPopupTheSelectToolPicksABentNoteAndTheRailIsOnlyWhereDrawn)

@@ -266,7 +266,9 @@ bool AppProcess::running()
     return true;
 }
 
-std::set<Window> popupWindows (Display* display)
+namespace
+{
+std::set<Window> shownUnderRoot (Display* display, bool popupsOnly)
 {
     std::set<Window> found;
     Window root = 0, up = 0, *children = nullptr;
@@ -277,12 +279,23 @@ std::set<Window> popupWindows (Display* display)
     {
         XWindowAttributes attributes {};
         if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
-            && attributes.override_redirect)
+            && (attributes.override_redirect || ! popupsOnly))
             found.insert (children[i]);
     }
     if (children != nullptr)
         XFree (children);
     return found;
+}
+} // namespace
+
+std::set<Window> popupWindows (Display* display)
+{
+    return shownUnderRoot (display, true);
+}
+
+std::set<Window> shownTopWindows (Display* display)
+{
+    return shownUnderRoot (display, false);
 }
 
 Window windowTitled (Display* display, Window parent, const std::string& title)

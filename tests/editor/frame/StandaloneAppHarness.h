@@ -134,6 +134,8 @@ private:
 /** The shown override-redirect windows on the screen: pop-ups such as menus, which bypass the
     window manager. */
 std::set<Window> popupWindows (Display* display);
+/** Every shown window straight under the screen's root, pop-ups and titled windows alike. */
+std::set<Window> shownTopWindows (Display* display);
 
 /** A mapped child window of parent with that title, or 0. */
 Window windowTitled (Display* display, Window parent, const std::string& title);

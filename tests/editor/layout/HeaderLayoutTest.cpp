@@ -147,3 +147,52 @@ TEST (HeaderLayout, OutputModePillTexts)
     EXPECT_EQ (OutputModePill::textFor (v, false), "MULTI 2-9: 12st");
     EXPECT_EQ (OutputModePill::textFor (v, true), "12st");
 }
+
+TEST (HeaderLayout, TheDefaultWindowAtEveryScaleKeepsItsGroupsApartAndOffersWhatItLeavesOut)
+{
+    struct Case
+    {
+        int width;
+        float scale;
+    };
+    // The plug-in's default width at the Design panel's scales, and the smallest window each allows.
+    const Case cases[] = { { 1000, 0.75f }, { 1000, 1.0f }, { 1000, 1.25f }, { 1000, 1.5f }, { 1000, 1.75f }, { 1200, 2.0f },
+                           { 600, 1.0f },   { 900, 1.5f },  { 450, 0.75f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " px at " + juce::String (c.scale));
+        auto in = typicalHeader (c.width, c.scale);
+        in.brandMark = 16.6f * c.scale;
+        in.synthTabText = 50.0f * c.scale;
+        const auto l = layoutHeader (in);
+        const auto& f = l.flags;
+        // The centre group ends before the right group starts, and starts after the brand.
+        const int rightStart = f.undoRedoShown ? l.undo.getX() : l.file.getX();
+        const int centreEnd = f.moreShown ? l.more.getRight() : (l.followVisible ? l.reveal : l.tempo).getRight();
+        EXPECT_LE (centreEnd, rightStart);
+        EXPECT_GE ((float) l.pill.getX(), l.leftGroupWidth);
+        EXPECT_GE (l.synthTab.getX(), l.playlistNav.getRight());
+        // Whatever is left out lives behind the more button, which shows exactly then.
+        const bool leftOut = ! f.followRevealShown || ! f.undoRedoShown || ! f.brandNameShown || ! f.brandShown || f.brandMarkOnly
+                             || ! f.statusLabelShown || ! f.headerScopeShown;
+        EXPECT_EQ (f.moreShown, leftOut);
+        if (f.moreShown)
+        {
+            EXPECT_FALSE (l.more.isEmpty());
+            EXPECT_GE (l.more.getX(), l.tempo.getRight());
+        }
+        else
+        {
+            EXPECT_TRUE (l.more.isEmpty());
+        }
+        // The logo's wordmark goes before undo and redo do, and the synth tab narrows first.
+        if (! f.undoRedoShown)
+        {
+            EXPECT_TRUE (f.brandMarkOnly || ! f.brandShown);
+            EXPECT_TRUE (f.narrowSynthTab);
+        }
+    }
+    // At the default window at 100 % only follow and reveal wait in the more menu.
+    const auto at100 = layoutHeader (typicalHeader (1000));
+    EXPECT_TRUE (at100.flags.moreShown);
+}

@@ -1,10 +1,13 @@
 // The window's controls keep on screen and apart at the plug-in's default size (1000 x 650) and at
-// the smallest the window allows (600 x 400), each times the UI scale, in the plug-in (where the
-// roll adds its link button) and with the expression panel shut or open. The controls are found
-// through the layouts' own rectangles, so what later work adds to them is covered too: the
-// header's views (the window's children in the header band), the roll's laid-out targets (tool
-// strip, header bar, side buttons, quick action bar, mode pills, navigation strip) and the
-// expression bar's switches and buttons.
+// the smallest the window allows (600 x 400), each times the UI scale, and at 1000 x 650 itself at
+// 125 and 150 %, in the plug-in (where the roll adds its link button) and with the expression
+// panel shut or open. The controls are found through the layouts' own rectangles, so what later
+// work adds to them is covered too: the header's views (the window's children in the header
+// band), what the header paints itself (the brand with its version, the status chip), the roll's
+// laid-out targets (tool strip, header bar, side buttons, quick action bar, mode pills, navigation
+// strip) and the expression bar's switches, buttons, lane tabs and the row's scroll arrows; lane
+// tabs the row cannot show whole are reached by its arrows. GK_SCREENSHOTS=<folder> keeps a
+// picture of each window.
 #include "editor/bench/DrawnTexts.h"
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
@@ -14,6 +17,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/lanes/LanePresses.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +41,11 @@ std::vector<Control> controlsOf (test::EditorBench& bench)
     for (auto* child : editor.getChildren())
         if (child->isVisible() && child != &roll && child->getBottom() <= band && ! child->getBounds().isEmpty())
             out.push_back ({ juce::String (typeid (*child).name()), child->getBounds().toFloat() });
-    if (const auto brand = bench.state().header.brandBounds; ! brand.isEmpty())
-        out.push_back ({ "brand", brand });
+    // What the header paints itself: the brand (the logo with the version and "MIDI FX") and the
+    // status chip, as the last paint covered them.
+    for (const char* pass : { "brand", "statusChip" })
+        if (const auto drawn = bench.paintReport().boundsOf (pass); ! drawn.isEmpty())
+            out.push_back ({ pass, drawn.toFloat() });
 
     const auto origin = roll.getPosition().toFloat();
     for (const auto& t : roll.surface().layout().targets)
@@ -54,9 +61,46 @@ std::vector<Control> controlsOf (test::EditorBench& bench)
         for (const auto& [name, box] : parts)
             if (! box.isEmpty())
                 out.push_back ({ name, box + origin });
+        // The lane chips as far as their row shows them, and its scroll arrows.
+        const auto visible = [&bar] (juce::Rectangle<float> chip) { return chip.getIntersection (bar.tabViewport); };
+        for (size_t i = 0; i < bar.tabs.size(); ++i)
+            if (const auto v = visible (bar.tabs[i]); ! v.isEmpty())
+                out.push_back ({ "laneTab " + juce::String ((int) i), v + origin });
+        if (const auto v = visible (bar.addChip); ! v.isEmpty())
+            out.push_back ({ "addLaneChip", v + origin });
+        for (size_t i = 0; i < bar.tabScrollArrows.size(); ++i)
+            if (! bar.tabScrollArrows[i].isEmpty())
+                out.push_back ({ "laneTabArrow " + juce::String ((int) i), bar.tabScrollArrows[i] + origin });
     }
     return out;
 }
+
+/** Every lane tab and the "+" chip can be reached: shown whole, or the row has its scroll
+    arrows, and what the row hides is never under another control. */
+void checkLaneTabsReachable (test::EditorBench& bench)
+{
+    auto& roll = bench.views().roll;
+    if (! roll.context().state.panels.expression.open)
+        return;
+    const auto& bar = pianoroll::layoutBarForInput (roll.context());
+    const auto fits = [&bar] (juce::Rectangle<float> chip) { return bar.tabViewport.expanded (0.5f).contains (chip.withHeight (1.0f)); };
+    bool allShown = fits (bar.addChip);
+    for (const auto& tab : bar.tabs)
+        allShown = allShown && fits (tab);
+    if (! allShown)
+    {
+        EXPECT_GT (bar.tabMaxScroll, 0.0f);
+        EXPECT_FALSE (bar.tabScrollArrows[0].isEmpty() || bar.tabScrollArrows[1].isEmpty())
+            << "some lane tabs are hidden and the row shows no arrows to reach them";
+    }
+    for (const auto& mode : bar.velocityModes)
+        if (! mode.isEmpty() && bar.tabMaxScroll > 0.0f)
+        {
+            EXPECT_FALSE (mode.intersects (bar.tabViewport)) << "Strike/Release " << mode.toString() << " lie over the tab row "
+                                                           << bar.tabViewport.toString();
+        }
+}
+
 
 struct Case
 {
@@ -80,6 +124,11 @@ TEST (ControlsApart, HeaderAndRollControlsStayOnScreenAndApart)
             cases.push_back ({ 1000 * percent / 100, 650 * percent / 100, percent, open });
             cases.push_back ({ 600 * percent / 100, 400 * percent / 100, percent, open });
         }
+    // The plug-in's default window itself at the scales a person picks (at 200 % the window's
+    // smallest size, 1200 x 800, is the nearest it gets).
+    for (const int percent : { 100, 125, 150 })
+        for (const bool open : { false, true })
+            cases.push_back ({ 1000, 650, percent, open });
     for (const auto& c : cases)
     {
         SCOPED_TRACE (describe (c));
@@ -89,7 +138,7 @@ TEST (ControlsApart, HeaderAndRollControlsStayOnScreenAndApart)
         options.uiScalePercent = c.percent;
         options.displays = { { { 0, 0, 3840, 2120 }, { 0, 0, 3840, 2160 }, 1.0, true } };
         test::EditorBench bench (options);
-        bench.runPostedMessages();
+        bench.answerFirstRun(); // as a person sees the window from then on
         bench.resize (c.width, c.height);
         auto& roll = bench.views().roll;
         auto& state = const_cast<pianoroll::RollState&> (roll.context().state);
@@ -109,6 +158,10 @@ TEST (ControlsApart, HeaderAndRollControlsStayOnScreenAndApart)
         ASSERT_TRUE (panel.isSettled());
         ASSERT_EQ (bench.editor().getWidth(), c.width);
 
+        // A paint fills the paint report with what the header draws itself.
+        test::writeReviewPicture (bench.render(), "controls-apart-" + juce::String (c.width) + "x" + juce::String (c.height) + "-"
+                                                      + juce::String (c.percent) + (c.expressionOpen ? "-lanes" : "") + ".png");
+        checkLaneTabsReachable (bench);
         const auto controls = controlsOf (bench);
         const auto window = bench.editor().getLocalBounds().toFloat();
         ASSERT_GT (controls.size(), 20u);

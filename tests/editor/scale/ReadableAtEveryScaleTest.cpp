@@ -403,6 +403,22 @@ const Surface surfaces[] = {
     surface ("stretchBpm", [] (test::EditorBench& b) { pianoroll::stretchbpm::open (roll (b), 120.0); }, { "Stretch MIDI to BPM", "Cancel" }),
     surface ("playbackSettings", [] (test::EditorBench& b) { pianoroll::playbacksettings::open (roll (b)); }),
     surface ("tuningSnap", [] (test::EditorBench& b) { pianoroll::tuningactions::openModal (roll (b)); }),
+    // Notes left tuned while snap is off: the card says how many and what RESET does, whole.
+    surface ("tuningSnapTunedNotes",
+             [] (test::EditorBench& b) {
+                 auto& notes = b.processor().getMainSequence();
+                 for (int i = 0; i < 3; ++i)
+                 {
+                     model::NoteData note;
+                     note.noteNumber = 60 + i;
+                     note.startBeat = 1.0 + i;
+                     note.lengthBeats = 0.9;
+                     note.pitchPoints = { { 0.0, 0.3 }, { 1.0, 0.3 } };
+                     notes.addNote (note);
+                 }
+                 b.tick (2);
+                 pianoroll::tuningactions::openModal (roll (b));
+             }),
     surface ("conformPrompt",
              [] (test::EditorBench& b) {
                  selectThreeNotes (b);

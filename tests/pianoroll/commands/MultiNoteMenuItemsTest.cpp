@@ -1,5 +1,6 @@
 // The multi-note menu's items beyond the clipboard and ghost ones: their texts with the counts and
-// the keys, greyed while their command is not there, and Set Pitch on the selected notes.
+// the keys (read from the command table, one key naming one command), greyed while their command
+// is not there, and Set Pitch on the selected notes.
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteCommandsState.h"
@@ -15,6 +16,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/FreeTransformState.h"
+#include "prefs/Preferences.h"
 #include "pianoroll/pitchtext/SetPitchPrompt.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
@@ -128,6 +131,36 @@ TEST (MultiNoteMenuItems, TheItemsCountTheNotesAndGreyWhatIsNotThere)
     m.bench.tick();
     m.open();
     EXPECT_NE (m.item ("Convert to Standard MIDI"), nullptr);
+}
+
+// The items read their keys from the command table as the keys run now: Chop names Ctrl+K as the
+// note menu does, and Ctrl+T, which opens Free Transform while its preference is on, is named by
+// Free Transform alone; with the preference off it is the Tune dialog's again.
+TEST (MultiNoteMenuItems, EveryItemNamesTheKeysThatRunItAndOneKeyOneItem)
+{
+    CaughtMenu m;
+    auto* preferences = m.bench.roll().context().services.preferences;
+    ASSERT_NE (preferences, nullptr);
+    const bool before = preferences->freeTransformShortcut;
+    preferences->freeTransformShortcut = true;
+    m.open();
+    EXPECT_NE (m.item ("Chop...  (Ctrl+K)"), nullptr);
+    EXPECT_NE (m.item ("Tune 2 notes  (T)"), nullptr);
+    EXPECT_NE (m.item ("Free Transform...  (Ctrl+T)"), nullptr);
+    int namingCtrlT = 0;
+    for (juce::PopupMenu::MenuItemIterator it (m.shown, true); it.next();)
+        namingCtrlT += it.getItem().text.contains ("Ctrl+T") ? 1 : 0;
+    EXPECT_EQ (namingCtrlT, 1) << "one key, one command";
+    // And Ctrl+T does what the menu says it does.
+    EXPECT_TRUE (m.bench.typeKey ("Ctrl+T"));
+    EXPECT_TRUE (m.bench.roll().registries().folderStates.get<pr::FreeTransformState>().open);
+    m.bench.typeKey ("Escape");
+
+    preferences->freeTransformShortcut = false;
+    m.open();
+    EXPECT_NE (m.item ("Tune 2 notes  (T / Ctrl+T)"), nullptr);
+    EXPECT_NE (m.item ("Free Transform..."), nullptr);
+    preferences->freeTransformShortcut = before;
 }
 
 TEST (MultiNoteMenuItems, SetPitchAsksForOnePitchAndMovesEveryNoteAndFlattensEveryCurveInOneStep)

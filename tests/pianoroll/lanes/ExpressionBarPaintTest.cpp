@@ -1,7 +1,7 @@
 // What the expression panel's bar and ruler show, read back from rendered frames: the header
 // buttons of each tab and how a lit one looks, the bar's colour, the selected tab flowing into
 // the ruler, a closing panel keeping its open layout, the ruler's ticks, numbers, spans and
-// cursors, and the tab strip's chips, scrolling and fades.
+// cursors, and the tab strip's chips, scrolling, fades and the arrows of a row that does not fit.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -366,6 +366,53 @@ TEST_F (BarPaint, ANewlyShownLaneScrollsIntoViewAndFadesMarkTheHiddenChips)
     EXPECT_TRUE (lanes().areas.selectedTabVisible.isEmpty());
     const auto line = at (image, { a.tabViewport.getX() + 30.0f, barBottom() });
     EXPECT_GT (distance (line, rulerColour()), 8) << line.toDisplayString (true);
+}
+
+TEST_F (BarPaint, ARowThatDoesNotFitHasArrowsThatScrollItOneTabAtATime)
+{
+    for (int i = 0; i < 6; ++i)
+        addLane (20 + i);
+    panel().laneKind = 0;
+    bench.render();
+    const auto& a = lanes().areas;
+    ASSERT_GT (a.tabMaxScroll, 0.5f);
+    const auto left = a.tabScrollArrows[0], right = a.tabScrollArrows[1];
+    ASSERT_FALSE (left.isEmpty() || right.isEmpty()) << "a row that scrolls shows its arrows";
+    // The arrows stand outside the scrolled chips, at the row's two ends.
+    EXPECT_LE (left.getRight(), a.tabViewport.getX());
+    EXPECT_GE (right.getX(), a.tabViewport.getRight());
+    for (const auto& mode : a.velocityModes)
+        EXPECT_GE (mode.getX(), right.getRight()) << "Strike / Release beside the row, not over it";
+
+    // Right, one tab at a time, up to the end where the "+" chip shows whole; left comes back.
+    float before = lanes().laneTabScroll;
+    EXPECT_FLOAT_EQ (before, 0.0f);
+    int presses = 0;
+    while (lanes().laneTabScroll < a.tabMaxScroll - 0.5f && presses < 40)
+    {
+        bench.pressAt (right.getCentre().roundToInt());
+        bench.release();
+        bench.render();
+        ++presses;
+        EXPECT_NEAR (lanes().laneTabScroll, juce::jmin (before + 90.0f, a.tabMaxScroll), 0.01f);
+        before = lanes().laneTabScroll;
+    }
+    EXPECT_GT (presses, 1);
+    EXPECT_TRUE (a.tabViewport.expanded (0.5f).contains (a.addChip.withHeight (1.0f))) << "the + chip in view at the end";
+    bench.pressAt (right.getCentre().roundToInt());
+    bench.release();
+    EXPECT_FLOAT_EQ (lanes().laneTabScroll, a.tabMaxScroll) << "no further at the end";
+    bench.pressAt (left.getCentre().roundToInt());
+    bench.release();
+    EXPECT_NEAR (lanes().laneTabScroll, a.tabMaxScroll - 90.0f, 0.01f);
+
+    // A row that fits has no arrows.
+    RollBench wide ({ 1800, 700 });
+    wide.roll().setExpressionPanelOpen (true);
+    wide.paintReport();
+    const auto& fits = wide.roll().registries().folderStates.get<pr::LanesState>().areas;
+    EXPECT_FLOAT_EQ (fits.tabMaxScroll, 0.0f);
+    EXPECT_TRUE (fits.tabScrollArrows[0].isEmpty() && fits.tabScrollArrows[1].isEmpty());
 }
 
 TEST_F (BarPaint, TheLearningChipIsDrawnInRed)

@@ -63,7 +63,15 @@ protected:
         const auto& lanesNow = bench.roll().context().model.lanes();
         for (size_t i = 0; i < lanesNow.size(); ++i)
             if (lanesNow[i].laneId == laneId)
+            {
+                // A chip the row does not show is brought in with the row's arrows, as a person does.
+                for (int step = 0; step < 20 && ! lanes().areas.tabViewport.contains (lanes().areas.ccChips[i].getCentre()); ++step)
+                {
+                    const bool right = lanes().areas.ccChips[i].getCentreX() > lanes().areas.tabViewport.getCentreX();
+                    click (lanes().areas.tabScrollArrows[right ? 1 : 0]);
+                }
                 click (lanes().areas.ccChips[i]);
+            }
         ASSERT_EQ (state().panels.expression.laneKind, 4);
         ASSERT_EQ (state().panels.expression.laneId, laneId);
     }

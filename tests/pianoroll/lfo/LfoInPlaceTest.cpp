@@ -1,6 +1,7 @@
 // Pitch LFOs made and shaped in the roll: a press on an add-LFO tab makes a sine LFO over the
 // span and the drag up gives its depth (released tiny, nothing is left); the speed handle drags
-// the cycles. After any edit of the curve an LFO sits on its anchor points again.
+// the cycles, and a tap on it opens the LFO's edit on its note. After any edit of the curve an LFO
+// sits on its anchor points again.
 #include "engines/FactoryLfoShapes.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -334,6 +335,44 @@ TEST (LfoInPlace, TheSpeedHandleDragsWholeCyclesAndAltFreesThem)
         EXPECT_NEAR (roll.lfos()[0].cycles, c.cycles, 1e-9);
         EXPECT_EQ (roll.bench.undoDepth(), 1);
     }
+}
+
+// The label's hint offers "Tap: edit on note": a tap there opens the LFO's edit on its note (its
+// phase and shape buttons and speed controls are laid out) without changing the sketch, and a
+// press beside the note closes it again. A click on the band that never became a drag does not.
+TEST (LfoInPlace, ATapOnTheLabelOpensTheLfosEditOnItsNote)
+{
+    TabRoll roll (2.0);
+    roll.addFourCycleSine();
+    glimmerkey::pianoroll::lfoAnchors::refitNotes (roll.bench.sequence(), { roll.id });
+    roll.bench.sequence().clearHistory();
+    roll.bench.tick();
+    const auto before = *roll.bench.note (roll.id);
+    const auto target = [&roll] (const char* id) -> std::optional<juce::Rectangle<float>> {
+        roll.bench.state().layoutStale = true;
+        roll.bench.render();
+        for (const auto& t : roll.bench.roll().surface().layout().targets)
+            if (juce::String (t.id) == id && t.noteId == roll.id)
+                return t.bounds;
+        return std::nullopt;
+    };
+    const auto label = target ("lfoSpeedHandle");
+    ASSERT_TRUE (label.has_value());
+    EXPECT_FALSE (target ("lfoPhase").has_value()) << "no edit open before the tap";
+
+    roll.bench.pressAt (label->getCentre().roundToInt());
+    roll.bench.release();
+    const auto& edit = roll.bench.state().lfo.envelopeEdit;
+    EXPECT_TRUE (edit.is (roll.id, 0)) << "the tap opened no edit on the note";
+    EXPECT_TRUE (target ("lfoPhase").has_value() && target ("lfoShapeChip").has_value()) << "the edit's controls are not shown";
+    EXPECT_TRUE (*roll.bench.note (roll.id) == before) << "a tap changes nothing";
+    EXPECT_EQ (roll.bench.undoDepth(), 0);
+
+    // A press beside the note, away from everything, ends the edit.
+    const auto grid = roll.bench.geometry().noteGridArea();
+    roll.bench.pressAt ({ (int) grid.getCentreX(), (int) grid.getY() + 40 });
+    roll.bench.release();
+    EXPECT_FALSE (roll.bench.state().lfo.envelopeEdit.isSet());
 }
 
 TEST (LfoInPlace, SnapNearInteger)

@@ -86,8 +86,15 @@ TEST (GridSettingsMenu, ShowsTheRollsStateInItsTexts)
     auto menu = openGridSettings (bench);
     ASSERT_TRUE (menu.answer != nullptr);
     EXPECT_EQ (menu.minimumWidth, 150);
-    EXPECT_EQ (menu.items[24].text, "Tune Points  (T / Ctrl+T)");
+    // Ctrl+T opens Free Transform (while its preference is on), so the item names T alone.
+    EXPECT_EQ (menu.items[24].text, "Tune Points  (T)");
     EXPECT_FALSE (menu.items[24].enabled); // nothing selected
+    if (auto* preferences = bench.roll().context().services.preferences)
+    {
+        preferences->freeTransformShortcut = false;
+        EXPECT_EQ (openGridSettings (bench).items[24].text, "Tune Points  (T / Ctrl+T)");
+        preferences->freeTransformShortcut = true;
+    }
     EXPECT_EQ (menu.items[21].text, "MPE Defaults  (Auto)");
     EXPECT_EQ (menu.items[14].text, "Computer Keyboard");
     EXPECT_EQ (menu.items[23].text, "Hide Points        Shift+P");

@@ -4,6 +4,7 @@
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,38 @@ TEST (NotePainting, LabelsNameTheKeyWithItsCents)
         n.microPitch = k.micro;
         EXPECT_EQ (painter.labelText (n), juce::String (juce::CharPointer_UTF8 (k.text)));
     }
+}
+
+TEST (NotePainting, ALabelTooLongForItsNoteDropsItsCentsRatherThanBeingCut)
+{
+    RollPaintBench bench;
+    juce::Image image (juce::Image::ARGB, 10, 10, true);
+    juce::Graphics g (image);
+    const auto c = bench.context (g);
+    const pianoroll::NotePainter painter (c, bench.memory);
+    model::NoteData n;
+    n.noteNumber = 76; // E6 (C5 is 60)
+    n.microPitch = 0.25;
+    const auto font = uikit::uiCondensedFontBold (13.0f);
+    const auto whole = painter.labelText (n);
+    ASSERT_EQ (whole, juce::String (juce::CharPointer_UTF8 ("E6 +25\xc2\xa2")));
+    const float wholeWidth = font.getStringWidthFloat (whole), nameWidth = font.getStringWidthFloat ("E6");
+    struct Case
+    {
+        float room;
+        const char* shown;
+    };
+    const Case cases[] = { { wholeWidth + 1.0f, "E6 +25\xc2\xa2" },
+                           { wholeWidth - 2.0f, "E6" }, // once cut to "E6 +2": another pitch
+                           { nameWidth + 0.5f, "E6" },
+                           { nameWidth - 1.0f, "" } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.room);
+        EXPECT_EQ (painter.fittedLabel (n, font, k.room), juce::String (juce::CharPointer_UTF8 (k.shown)));
+    }
+    n.microPitch = 0.0;
+    EXPECT_EQ (painter.fittedLabel (n, font, nameWidth - 1.0f), juce::String()) << "a bare name too long is left out";
 }
 
 TEST (ChopSlices, IntervalsLeadInTailAndGapsAsTheSettingsSay)

@@ -157,15 +157,20 @@ TEST_F (ShortcutsPanel, RightClicksOnTheKeyBoxesClearAndMoveBindingsAndSaveThem)
     EXPECT_TRUE (help().listening);
     EXPECT_FALSE (help().listeningAlternate);
 
-    // Reset Defaults puts everything back and says so; Done leaves the editor and saves.
+    // Reset Defaults puts everything back and says so; Done saves and goes back to the roll,
+    // which takes the next keys again (the list's search does not).
     click (boxes().reset.getCentre());
     EXPECT_EQ (registry.binding (pencil).key, 'v');
     EXPECT_FALSE (help().listening);
     EXPECT_EQ (help().statusMessage, "Reset to defaults");
     click (boxes().done.getCentre());
     EXPECT_FALSE (help().editorMode);
-    EXPECT_TRUE (shown());
+    EXPECT_FALSE (shown());
     EXPECT_FALSE (savedSettings().contains ("\"shortcuts\""));
+    bench->state().tool.tool = pianoroll::toolCut;
+    bench->typeKey ("b");
+    EXPECT_EQ (bench->state().tool.tool, pianoroll::toolBrush);
+    EXPECT_TRUE (help().search.isEmpty());
 }
 
 TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
@@ -186,13 +191,33 @@ TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
     EXPECT_TRUE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'v');
 
+    // B is Brush's: the first B asks and names who would lose it, and changes nothing.
+    bench->typeKey ("b");
+    EXPECT_TRUE (help().listening);
+    EXPECT_EQ (registry.binding (pencil).key, 'v');
+    EXPECT_EQ (registry.binding (brush).key, 'b');
+    EXPECT_EQ (help().statusMessage, "B is the key of \"Brush\": press B again to move it here (\"Brush\" loses it), or another key");
+    EXPECT_FALSE (savedSettings().contains ("toolPencil"));
+    // Another taken key asks about that one instead; B again after it asks again.
+    bench->typeKey ("e");
+    EXPECT_TRUE (help().listening);
+    EXPECT_TRUE (help().statusMessage.startsWith ("E is the key of \"Select\"")) << help().statusMessage;
+    bench->typeKey ("b");
+    EXPECT_TRUE (help().listening);
+    EXPECT_EQ (registry.binding (brush).key, 'b');
+    // The same key again moves it, says so and saves at once.
     bench->typeKey ("b");
     EXPECT_FALSE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'b');
     EXPECT_EQ (registry.binding (brush).key, 0);
-    EXPECT_EQ (help().statusMessage, "Unbound \"Brush\" (was B)");
+    EXPECT_EQ (help().statusMessage, "\"Brush\" lost B");
     const auto saved = savedSettings();
     EXPECT_TRUE (saved.contains ("toolPencil") && saved.contains ("toolBrush")) << saved;
+    // A free key binds at once.
+    click (keyBox (5));
+    bench->typeKey ("7");
+    EXPECT_FALSE (help().listening);
+    EXPECT_EQ (registry.binding (brush).key, '7');
 
     // The alternate key: Delete removes it and nothing else; Escape ends a capture.
     click (keyBox (0, true));
@@ -205,10 +230,11 @@ TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
     bench->typeKey ("Escape");
     EXPECT_FALSE (help().listening);
     EXPECT_TRUE (help().editorMode);
-    // Escape with nothing captured goes back to the list; every key was the panel's.
+    // Escape with nothing captured goes back where the editor came from: straight from a menu,
+    // that is the roll.
     bench->typeKey ("Escape");
     EXPECT_FALSE (help().editorMode);
-    EXPECT_TRUE (shown());
+    EXPECT_FALSE (shown());
 }
 
 TEST_F (ShortcutsPanel, AKeyOfABuiltInCommandIsRefusedAndOneWhoseShiftIsTakenIsBoundWithAWarning)
@@ -231,11 +257,15 @@ TEST_F (ShortcutsPanel, AKeyOfABuiltInCommandIsRefusedAndOneWhoseShiftIsTakenIsB
     EXPECT_EQ (help().statusMessage, "N is taken by \"Rebase Pitch\": press another key");
     EXPECT_FALSE (savedSettings().contains ("toolPencil"));
 
-    // G is free alone, but Shift+G stays the Groove dialog's: bound, and said so.
+    // G is Strum's, which is asked about first; Shift+G stays the Groove dialog's: bound at the
+    // second G, and both said so.
+    bench->typeKey ("g");
+    EXPECT_TRUE (help().listening);
+    EXPECT_TRUE (help().statusMessage.startsWith ("G is the key of \"Strum\"")) << help().statusMessage;
     bench->typeKey ("g");
     EXPECT_FALSE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'g');
-    EXPECT_TRUE (help().statusMessage.endsWith ("Shift+G stays \"Groove...\"")) << help().statusMessage;
+    EXPECT_EQ (help().statusMessage, "\"Strum\" lost G  -  Shift+G stays \"Groove...\"");
     // And the new binding works at once.
     bench->typeKey ("Escape");
     bench->typeKey ("Escape");

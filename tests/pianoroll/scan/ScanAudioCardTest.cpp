@@ -1,5 +1,7 @@
+#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
@@ -134,6 +136,26 @@ TEST (ScanAudioCard, ThePressesChooseChannelDetailAndAddAs)
     c.click (l.cancel);
     EXPECT_FALSE (c.state().open);
     EXPECT_TRUE (c.layers.layers().empty());
+}
+
+// The help card stays open at the roll's lower right, under the Scan Audio card: a press on the
+// Scan Audio card's buttons where the help card lies beneath them is the Scan Audio card's, not the
+// help card's (which once took them: Cancel did nothing).
+TEST (ScanAudioCard, ItsButtonsOverTheHelpCardAreItsOwn)
+{
+    OpenCard c ("plain take.wav");
+    auto& roll = c.bench.roll();
+    pianoroll::helpcard::open (roll.context());
+    c.bench.render();
+    const auto l = c.layout();
+    ASSERT_TRUE (pianoroll::helpcard::isOnCard (roll.context(), l.cancel.getCentre()))
+        << "the test wants the help card under Cancel; card " << pianoroll::helpcard::currentBoxes (roll.context()).card.toString()
+        << ", cancel " << l.cancel.toString();
+    const int page = pianoroll::helpcard::currentPage();
+    c.click (l.cancel);
+    EXPECT_FALSE (c.state().open) << "Cancel did nothing";
+    EXPECT_EQ (pianoroll::helpcard::currentPage(), page);
+    EXPECT_TRUE (pianoroll::helpcard::isOpen (roll.context().state)) << "the help card stays";
 }
 
 TEST (ScanAudioCard, TheSectionIsDraggedAndScanAddsTheLayerWithEveryChoice)

@@ -77,6 +77,9 @@ TEST (ChromeHover, ToolPillsAndHeaderControlsTellWhatTheyDo)
         { "snappingPill", "Snapping  (On)  |  Click to configure" },
         { "scalePill", "Scale Highlight  (Off)  |  Click to configure" },
         { "groovePill", "Groove  |  swing, accent and feel  (Shift+G)" },
+        // The round side buttons carry no word: the strip names them.
+        { "statesButton", "States  |  Click: the sketch's saved states - log a version of it, switch between them" },
+        { "helpButton", "Help  |  Click: the Quick Start card - tips, shortcuts, display settings" },
     };
     for (const auto& c : controls)
     {

@@ -314,10 +314,11 @@ TEST_F (MixerOverChain, TwoMixersPickIntoTheirOwnChains)
     parent.addAndMakeVisible (other);
     other.setBounds (600, 100, 330, 321);
 
-    const auto openPickers = [] {
+    // The pickers open inside the window the mixers float in.
+    const auto openPickers = [this] {
         std::vector<FxMixerPanel::FxPickerPopup*> found;
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* box = dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
+        for (auto* shown : parent.getChildren())
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (shown))
                 for (auto* child : box->getChildren())
                     if (auto* picker = dynamic_cast<FxMixerPanel::FxPickerPopup*> (child))
                         found.push_back (picker);
@@ -327,8 +328,12 @@ TEST_F (MixerOverChain, TwoMixersPickIntoTheirOwnChains)
     other.openEffectPicker (1);
     ASSERT_TRUE (test::pumpUntil ([&] { return openPickers().size() == 2; })) << "both pickers are open at once";
 
-    // Each picker opens at its own mixer's strip: the second mixer's is the one on the right.
+    // Each picker opens at its own mixer's strip (the second mixer's is the one on the right),
+    // whole inside the window.
     auto pickers = openPickers();
+    for (auto* picker : pickers)
+        EXPECT_TRUE (parent.getLocalBounds().contains (picker->getParentComponent()->getBounds()))
+            << picker->getParentComponent()->getBounds().toString() << " runs past the window";
     std::sort (pickers.begin(), pickers.end(), [] (auto* a, auto* b) { return a->getScreenX() < b->getScreenX(); });
     ASSERT_EQ (pickers.back()->allItems().size(), 1u);
     pickers.back()->pickItem (0);

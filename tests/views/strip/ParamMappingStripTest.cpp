@@ -200,9 +200,11 @@ TEST_F (StripOverPlugins, TheSynthLinePlacesItsButtonsAndDetachedHidesThree)
     EXPECT_EQ (strip.getDetachButton().getRight(), newSynth.getX() - 4);
     EXPECT_EQ (strip.getResetSizeButton().getRight(), strip.getDetachButton().getX() - 4);
     EXPECT_EQ (strip.getSpaceButton().getRight(), strip.getResetSizeButton().getX() - 4);
-    // The learn row sits in the middle.
+    // The learn row sits in the middle, or as near it as the buttons on the right leave room
+    // (at 1200 px it ends just short of them).
     const int left = strip.getLearnHelpButton().getX(), right = strip.getLearnButton().getRight();
-    EXPECT_LE (std::abs ((left + right) / 2 - 600), 1);
+    EXPECT_LE (std::abs ((left + right) / 2 - 600), 8);
+    EXPECT_LT (right, strip.getSpaceButton().getX());
     EXPECT_LT (strip.getCheckMpeButton().getRight(), left);
 
     strip.detached = true;
@@ -211,7 +213,8 @@ TEST_F (StripOverPlugins, TheSynthLinePlacesItsButtonsAndDetachedHidesThree)
     EXPECT_FALSE (strip.getResetSizeButton().isVisible());
     EXPECT_FALSE (strip.getSpaceButton().isVisible());
     EXPECT_EQ (newSynth.getRight(), 1200 - 6);
-    EXPECT_EQ (strip.getLearnHelpButton().getX(), left);
+    // With the room the three left, the learn row stands in the very middle.
+    EXPECT_LE (std::abs ((strip.getLearnHelpButton().getX() + strip.getLearnButton().getRight()) / 2 - 600), 1);
 
     // The buttons call back.
     juce::String guideFor;
@@ -222,4 +225,43 @@ TEST_F (StripOverPlugins, TheSynthLinePlacesItsButtonsAndDetachedHidesThree)
     click (newSynth);
     EXPECT_EQ (guideFor, "Pad|MPE ready");
     EXPECT_EQ (news, 1);
+}
+
+// In the plug-in's default 1000 px window, at the scales a person picks, the synth line's groups
+// (name, guide and Check MPE; the learn row; Space, Reset Size, Detach, New Synth) give room in
+// turn and never lie over each other, each control whole inside the strip.
+TEST_F (StripOverPlugins, AtTheDefaultWidthAndEveryScaleNoControlOverlapsAnother)
+{
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const int savedScale = prefs.uiScale;
+    const bool savedChosen = prefs.uiScaleChosen;
+    prefs.uiScaleChosen = true;
+    for (const int percent : { 100, 125, 150, 200 })
+        for (const bool detachedNow : { false, true })
+        {
+            SCOPED_TRACE (juce::String (percent) + " %" + (detachedNow ? ", detached" : ""));
+            prefs.uiScale = percent;
+            strip.detached = detachedNow;
+            strip.setSize (percent == 200 ? 1200 : 1000, (int) (40.0f * (float) percent / 100.0f));
+            strip.setSynthInfo ("Surge XT Synthesizer", "MPE ready", 0);
+            strip.resized();
+            std::vector<juce::Component*> shown;
+            for (auto* c : strip.getChildren())
+                if (c->isVisible() && ! c->getBounds().isEmpty())
+                    shown.push_back (c);
+            ASSERT_GE (shown.size(), 6u);
+            for (size_t i = 0; i < shown.size(); ++i)
+            {
+                EXPECT_TRUE (strip.getLocalBounds().contains (shown[i]->getBounds()))
+                    << shown[i]->getName() << " " << shown[i]->getBounds().toString() << " leaves the strip";
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE (shown[i]->getBounds().intersects (shown[j]->getBounds()))
+                        << shown[i]->getBounds().toString() << " overlaps " << shown[j]->getBounds().toString();
+            }
+            // The learn row keeps its place beside the synth line's left group.
+            EXPECT_GE (strip.getLearnHelpButton().getX(), strip.getCheckMpeButton().getRight());
+        }
+    prefs.uiScale = savedScale;
+    prefs.uiScaleChosen = savedChosen;
+    strip.detached = false;
 }

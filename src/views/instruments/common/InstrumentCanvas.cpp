@@ -36,6 +36,15 @@ juce::Font scaleFontForUi (const juce::Font& font)
     return font.withHeight (font.getHeight() / factor);
 }
 
+juce::Font readableOnCanvas (const juce::Graphics& g, const juce::Font& font, float minimumPixels)
+{
+    const auto design = scaleFontForUi (font);
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (scale > 0.0f) || design.getHeight() * scale >= minimumPixels)
+        return design;
+    return design.withHeight (minimumPixels / scale);
+}
+
 void drawInstrumentTabs (juce::Graphics& g, float left, float top, int selected, const juce::Font& font,
                          std::array<juce::Rectangle<float>, 3>& tabs)
 {
@@ -92,7 +101,7 @@ void drawInstrumentKnob (juce::Graphics& g, float cx, float top, const juce::Str
 
     const juce::Rectangle<int> box ((int) (cx + style.box.getX()), (int) (cy + style.box.getY()), (int) style.box.getWidth(),
                                     (int) style.box.getHeight());
-    g.setFont (scaleFontForUi (active ? uikit::uiFontSemiBold (9.5f) : uikit::uiCondensedFontSemiBold (8.5f)));
+    g.setFont (readableOnCanvas (g, active ? uikit::uiFontSemiBold (9.5f) : uikit::uiCondensedFontSemiBold (8.5f)));
     g.setColour (active ? colour : style.colour);
     g.drawFittedText (active ? valueText : caption, box, juce::Justification::centred, 1, 0.7f);
 }

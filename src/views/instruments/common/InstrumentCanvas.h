@@ -23,6 +23,11 @@ struct InstrumentCanvas
     a panel that scales its own design space must not scale its text twice. */
 juce::Font scaleFontForUi (const juce::Font& font);
 
+/** `scaleFontForUi` of the font, made no smaller on screen than `minimumPixels` however far the
+    panel's design space is scaled down into a small window (the knobs' captions were 5 or 6 px
+    tall at 1000 x 650): the scale is the one the graphics context draws with now. */
+juce::Font readableOnCanvas (const juce::Graphics& g, const juce::Font& font, float minimumPixels = 10.0f);
+
 /** The SYNTH / SAMPLER / SF LOADER segmented control at (left, top), `selected` lit; fills `tabs`
     with the three 90 x 24 tab rectangles. */
 void drawInstrumentTabs (juce::Graphics& g, float left, float top, int selected, const juce::Font& font,

@@ -151,13 +151,13 @@ void SynthKnobPainter::draw (juce::Graphics& g, const instruments::BuiltInSynthC
     const juce::Rectangle<int> box ((int) cx - 36, (int) c.y + 27, 72, 14);
     if (active)
     {
-        g.setFont (scaleFontForUi (uikit::uiFontSemiBold (10.0f)));
+        g.setFont (readableOnCanvas (g, uikit::uiFontSemiBold (10.0f)));
         g.setColour (state.accentColour);
         g.drawFittedText (valueText, box, juce::Justification::centred, 1, 0.7f);
     }
     else
     {
-        g.setFont (scaleFontForUi (uikit::uiCondensedFontSemiBold (9.0f)));
+        g.setFont (readableOnCanvas (g, uikit::uiCondensedFontSemiBold (9.0f)));
         g.setColour (juce::Colour (0xff8496ad));
         g.drawFittedText (caption, box, juce::Justification::centred, 1, 0.7f);
     }
