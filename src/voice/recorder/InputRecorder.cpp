@@ -255,7 +255,11 @@ void InputRecorder::deliver (Frame& frame, int64_t endOffset)
         medianCount = 0;
     }
 
-    take.append (frame, skips.pushedPosition (frame.position) - frame.position);
+    // The take keeps pushed positions (what was left out of the analysed stream counted back in),
+    // and the beat its first frame was heard at.
+    const int64_t shift = skips.pushedPosition (frame.position) - frame.position;
+    const bool first = take.isCapturing() && take.size() == 0;
+    take.append (frame, shift, first ? beats.beatAt (frame.position + shift + PitchTracker::windowSize, 0.0) : -1.0);
     latestPitch_.store (frame.pitch, std::memory_order_relaxed);
     latestConfidence_.store (frame.confidence, std::memory_order_relaxed);
     latestRms_.store (frame.rms, std::memory_order_relaxed);

@@ -83,6 +83,7 @@ public:
     bool isCapturingTake() const noexcept override { return isArmed() && take.isCapturing(); }
     std::vector<Frame> capturedFrames() const override { return take.frames(); }
     double takeStartTime() const noexcept override { return take.startTime(); }
+    double takeFirstFrameBeat() const noexcept override { return take.firstFrameBeat(); }
     /** The take's input audio as a WAV file, kept while the roll's spectrogram overlay asks for it:
         the block path copies each block of input (before conditioning) into it. */
     TakeAudioFile& takeAudio() noexcept override { return takeAudioFile; }
