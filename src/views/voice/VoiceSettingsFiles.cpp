@@ -53,6 +53,8 @@ void VoiceSettingsComponent::loadInputFile (const juce::String& path)
             safe->view.filePeaks.clear();
             safe->setInputSource (true);
             safe->refreshFilePeaks();
+            // The file is the voice input now: with voice input off nothing would play it.
+            safe->switchVoiceInputOnForFile();
             safe->ctx.warn ("Loaded: " + name, "Play + PRINT, or arm record to place sections at the playhead.");
         }
         else
@@ -145,9 +147,19 @@ juce::Range<double> VoiceSettingsComponent::zoomFileView (double viewStart, doub
     return { start, start + span };
 }
 
+void VoiceSettingsComponent::switchVoiceInputOnForFile()
+{
+    if (! ctx.state.voiceInputSwitch && ctx.switchVoiceInput)
+        ctx.switchVoiceInput (true, false);
+    else if (! ctx.state.voiceInputEnabled && ctx.setVoiceInputEnabled)
+        ctx.setVoiceInputEnabled (true);
+}
+
 void VoiceSettingsComponent::toggleFilePlay()
 {
     const bool wasPlaying = ctx.recorder.isFilePlaying();
+    if (! wasPlaying)
+        switchVoiceInputOnForFile();
     ctx.recorder.playFile (! wasPlaying);
     if (wasPlaying && ctx.releaseVoiceNote)
         ctx.releaseVoiceNote();

@@ -382,13 +382,14 @@ void InputRecorder::seekFileFraction (double fraction)
 
 double InputRecorder::filePositionSeconds() const noexcept
 {
-    const double r = rate.load();
+    // The file's samples run at the rate they were decoded to, also before the recorder starts.
+    const double r = file.decodedRate() > 0.0 ? file.decodedRate() : rate.load();
     return r > 0.0 ? (double) file.getPlayhead() / r : 0.0;
 }
 
 double InputRecorder::fileLengthSeconds() const noexcept
 {
-    const double r = rate.load();
+    const double r = file.decodedRate() > 0.0 ? file.decodedRate() : rate.load();
     return r > 0.0 ? (double) file.getLength() / r : 0.0;
 }
 } // namespace glimmerkey::voice

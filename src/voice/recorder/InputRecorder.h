@@ -139,6 +139,7 @@ public:
     /** The loaded file's play position and length in samples (0 without a file). */
     int64_t filePositionSamples() const noexcept override { return file.getPlayhead(); }
     int64_t fileLengthSamples() const noexcept override { return file.getLength(); }
+    juce::String loadedFilePath() const override { return file.path(); }
     /** Plays the loaded file through the analysis in place of the live input. */
     void setFileSource (bool useFile) noexcept override { fileSource.store (useFile); }
     bool isFileSource() const noexcept override { return fileSource.load(); }

@@ -83,6 +83,8 @@ public:
     virtual double fileLengthSeconds() const noexcept = 0;
     virtual int64_t filePositionSamples() const noexcept = 0;
     virtual int64_t fileLengthSamples() const noexcept = 0;
+    /** The loaded file's full path (empty without one): the panel names it, however often it is rebuilt. */
+    virtual juce::String loadedFilePath() const = 0;
     virtual void setFileSource (bool useFile) noexcept = 0;
     virtual bool isFileSource() const noexcept = 0;
     virtual void playFile (bool play) noexcept = 0;
