@@ -97,12 +97,20 @@ TEST_F (KeptStateWindow, TheAppComesBackWithItsLastSketchAndOutputModeAndSaysInF
     twin.reset();
 
     ASSERT_TRUE (settingsJson().getParentDirectory().createDirectory());
-    ASSERT_TRUE (settingsJson().replaceWithText (R"({"uiScale": "abc", "sessionId": "kept"})"));
+    // A value of the wrong kind; the rest is kept (the what's-new dialog of a known user stays
+    // out of this journey: the notice's place in front of it is the headless tests').
+    ASSERT_TRUE (settingsJson().replaceWithText (R"({"uiScale": "abc", "showWhatsNewOnStartup": false})"));
 
     // The first start: the notice in front of the first-run question, still there seconds later.
     std::string why;
     ASSERT_TRUE (launch (why)) << why;
     ASSERT_TRUE (eventually ([&] { return amberIn (noticeArea) > 200; }, std::chrono::seconds (30))) << "the notice never showed";
+    // The first-run question comes a moment after the window: the notice stays in front of it.
+    ASSERT_TRUE (eventually ([&] { return brightestIn (display, window(), 0, headerHeight) < 100; }, std::chrono::seconds (30)))
+        << "the first-run question never veiled the window";
+    ASSERT_TRUE (waitUntilStill ({ 0, 0, windowWidth, windowHeight }));
+    EXPECT_GT (amberIn (noticeArea), 200) << "the notice went behind the first-run question";
+    screenshot (display, window(), "kept-notice-over-first-run");
     ASSERT_TRUE (answerFirstRun (display, windowWidth, windowHeight, why)) << why;
     screenshot (display, window(), "kept-notice-after-first-run");
     ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
@@ -137,7 +145,8 @@ TEST_F (KeptStateWindow, TheAppComesBackWithItsLastSketchAndOutputModeAndSaysInF
     const auto notes = keptNotes();
     ASSERT_NE (notes, nullptr);
     ASSERT_EQ (notes->size(), 2u);
+    // The two clicks: the second two beats later and three rows higher.
     const auto sorted = byStartAndKey (*notes);
-    EXPECT_EQ (sorted[0].noteNumber, 60);
-    EXPECT_EQ (sorted[1].noteNumber, 63);
+    EXPECT_EQ (sorted[1].noteNumber - sorted[0].noteNumber, 3);
+    EXPECT_NEAR (sorted[1].startBeat - sorted[0].startBeat, 2.0, 0.01);
 }
