@@ -16,7 +16,10 @@ bool VoiceSettingsComponent::isAcceptedAudioFile (const juce::String& path)
 
 void VoiceSettingsComponent::chooseInputFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Choose an audio file", juce::File(), "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg");
+    // Another file is most often next to the one loaded: the chooser opens there.
+    const auto loaded = ctx.recorder.loadedFilePath();
+    chooser = std::make_unique<juce::FileChooser> ("Choose an audio file", loaded.isNotEmpty() ? juce::File (loaded) : juce::File(),
+                                                   "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg");
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [safe = juce::Component::SafePointer<VoiceSettingsComponent> (this)] (const juce::FileChooser& fc) {
                               const auto file = fc.getResult();

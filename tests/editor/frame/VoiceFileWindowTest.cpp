@@ -55,7 +55,7 @@ struct Spots
     /** Rows far above the phrase over the first beat: the playhead's line crosses them once play
         has counted in. */
     Area sweep;
-    Area filePill, dropZone, recordPill, filePlay;
+    Area filePill, dropZone, recordPill, filePlay, openFile;
     /** FILE mode's readout of the loaded file's place, length and name. */
     Area fileReadout;
     /** The CAL tab's PITCH stage header, the box and take button of that stage once open, and the
@@ -95,6 +95,7 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
     panel.setInputSource (true); // the drop zone and the file's play button show in FILE mode
     s.dropZone = panel.lastLayout().dropZone;
     s.filePlay = panel.lastLayout().playButton;
+    s.openFile = panel.lastLayout().openFileButton;
     s.fileReadout = panel.lastLayout().fileReadout;
     auto& cal = *panel.cal.setup;
     const auto inPanel = [&panel] (juce::Component& c, Area a) { return panel.getLocalArea (&c, a); };
@@ -266,12 +267,16 @@ protected:
 
     std::vector<unsigned long> voicePixels (Area a) { return pixelsOf (display, voiceWindow(), a.getX(), a.getY(), a.getWidth(), a.getHeight()); }
 
-    /** Clicks the microphone button, moves the voice window aside, switches it to FILE and
-        returns where its parts lie; false, with why, when a step did not take. */
-    bool openVoiceWindowOnFile (Spots& spots, std::string& why)
+    /** Clicks the microphone button (voice input on), or right-clicks it (the window only, voice
+        input left off), moves the voice window aside, switches it to FILE and returns where its
+        parts lie; false, with why, when a step did not take. */
+    bool openVoiceWindowOnFile (Spots& spots, std::string& why, bool voiceInputOn = true)
     {
         spots = findSpots (*twin, 480, 850);
-        click (spots.mic);
+        if (voiceInputOn)
+            click (spots.mic);
+        else
+            rightClick (spots.mic);
         if (! moveVoiceWindowAside (why))
             return false;
         const auto size = voiceWindowSize();
@@ -450,11 +455,18 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     const auto lying = home.get().getChildFile ("lying.wav");
     writeLyingWav (lying);
 
+    const auto other = home.get().getChildFile ("second.wav");
+    if (! writeHeldNote (other, 246.94, 1.0))
+        GTEST_SKIP() << "sox could not make the second file";
+
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
-    // FILE: the source row becomes the drop zone.
+    // The window from the microphone's right click, voice input still off; FILE: the source row
+    // becomes the drop zone.
     Spots spots;
-    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why, false)) << why;
+    const Area mic (spots.mic.x - 8, spots.mic.y - 8, 16, 16);
+    const auto micOff = pixels (mic);
     screenshot (display, voiceWindow(), "voice-window-opened");
 
     // Files that hold no sound: each says so, and nothing is loaded.
@@ -467,10 +479,14 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
         EXPECT_EQ (voicePixels (spots.dropZone), zoneEmpty) << "the drop zone shows a file";
     }
 
-    // The phrase loads: the drop zone draws its waveform and the panel switches to FILE.
+    // The phrase loads: the drop zone draws its waveform, and voice input comes on (the file is
+    // what it hears: with it off the file would neither count nor play).
     ASSERT_TRUE (dropAndSeeTheWarning (phrase, spots, why)) << why;
     screenshot (display, window(), "voice-phrase-dropped");
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15))) << "the phrase never showed";
+    ASSERT_TRUE (eventually ([&] { return pixels (mic) != micOff; }, std::chrono::seconds (10))) << "voice input stayed off";
+    ASSERT_TRUE (holdsStill (spots.fileReadout));
+    const auto phraseLoaded = voicePixels (spots.fileReadout);
     screenshot (display, voiceWindow(), "voice-phrase-loaded");
 
     // Arm the take, play (the silent clock runs the app), then play the file through the chain.
@@ -481,17 +497,61 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     // Play counts a bar in: the take runs once the playhead moves.
     ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; }, std::chrono::seconds (30)))
         << "the playhead never moved";
+    // At 120 bpm the playhead crossed the first beat about now; the file plays a few seconds in.
+    const auto crossed = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for (std::chrono::seconds (2));
     const auto idleButton = voicePixels (spots.filePlay);
+    const auto filePlayed = std::chrono::steady_clock::now();
     clickInVoiceWindow (spots.filePlay.getCentre());
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10))) << "the file never played";
     screenshot (display, voiceWindow(), "voice-phrase-playing");
     // At the file's end its button shows play again.
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30))) << "the file never ended";
     screenshot (display, window(), "voice-phrase-played");
+    const auto stopped = std::chrono::steady_clock::now();
     click (spots.play);
     ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != stillRoll; }, std::chrono::seconds (15)));
     std::this_thread::sleep_for (std::chrono::milliseconds (800));
     screenshot (display, window(), "voice-phrase-notes");
+
+    // Voice input off (the window closes) and on (it opens again): the file is still there.
+    const auto readout = voicePixels (spots.fileReadout);
+    click (spots.mic);
+    ASSERT_TRUE (eventually ([&] { return voiceWindow() == 0; }, std::chrono::seconds (10))) << "voice input off kept its window";
+    click (spots.mic);
+    ASSERT_TRUE (moveVoiceWindowAside (why)) << why;
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.fileReadout) == readout; }, std::chrono::seconds (10)))
+        << "the new window does not show the loaded file";
+    screenshot (display, voiceWindow(), "voice-file-kept");
+
+    // Another file, chosen without a drag: the folder button opens the chooser in the loaded
+    // file's folder; its name typed, Return takes it.
+    clickInVoiceWindow (spots.openFile.getCentre());
+    const auto chooser = [&] { return windowTitled (display, DefaultRootWindow (display), "Choose an audio file"); };
+    ASSERT_TRUE (eventually ([&] { return chooser() != 0; }, std::chrono::seconds (15))) << "the folder button opened no chooser";
+    waitForApp (std::chrono::milliseconds (500));
+    screenshot (display, chooser(), "voice-file-chooser");
+    {
+        // The chooser's "file:" box, above its buttons: the loaded file's name is in it.
+        XWindowAttributes a {};
+        XGetWindowAttributes (display, chooser(), &a);
+        movePointer (display, chooser(), a.width / 2, a.height - 63);
+        pressButton (display, true);
+        pressButton (display, false);
+        waitForApp();
+    }
+    typeWith (XK_Control_L, XK_a);
+    typeText ("second");
+    tap (XK_period);
+    typeText ("wav");
+    screenshot (display, chooser(), "voice-file-chooser-typed");
+    tap (XK_Return);
+    ASSERT_TRUE (eventually ([&] { return chooser() == 0; }, std::chrono::seconds (15))) << "the chooser stayed";
+    // Its readout is neither the phrase's at its end nor the phrase's loaded again.
+    ASSERT_TRUE (eventually ([&] { const auto now = voicePixels (spots.fileReadout); return now != readout && now != phraseLoaded; },
+                             std::chrono::seconds (15)))
+        << "the chosen file was not loaded";
+    screenshot (display, voiceWindow(), "voice-second-file");
 
     closeAndReadState();
     const auto saved = savedMainNotes (home.get(), why);
@@ -517,6 +577,12 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
         }
         heard += ")";
     }
+    // The take starts where the playhead was when the file was heard (the playhead crossed beat
+    // 1 at `crossed`; 120 bpm), not the time the file waited before it later.
+    const auto beatsSince = [&] (std::chrono::steady_clock::time_point t) { return 2.0 * std::chrono::duration<double> (t - crossed).count(); };
+    const double firstStart = std::min_element (saved->begin(), saved->end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; })->startBeat;
+    EXPECT_GE (firstStart, beatsSince (filePlayed) - 1.0) << heard;
+    EXPECT_LE (firstStart, beatsSince (stopped) + 1.0) << heard << " (played " << beatsSince (stopped) << " beats)";
     EXPECT_GE (lowest, lowNote - 1) << heard;
     EXPECT_LE (highest, highNote + 1) << heard;
     EXPECT_TRUE (lowest <= lowNote && highest >= highNote) << heard;
