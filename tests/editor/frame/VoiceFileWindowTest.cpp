@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
-#include "editor/frame/AppWindowUser.h"
+#include "editor/frame/HostWindowUser.h"
 
 #include <algorithm>
 #include <array>
@@ -202,9 +202,36 @@ void writeLyingWav (const juce::File& file)
 
 using namespace voicefilewindow;
 
-class VoiceFileWindow : public AppWindowUser
+/** A person at the voice window of the stand-alone app or of the plug-in inside the test host. */
+template <class User>
+class VoiceFileUser : public User
 {
 protected:
+    using User::button;
+    using User::click;
+    using User::display;
+    using User::home;
+    using User::pixels;
+    using User::rightClick;
+    using User::tap;
+    using User::twin;
+    using User::typeText;
+    using User::typeWith;
+    using User::waitForApp;
+    using User::waitUntilStill;
+    using User::window;
+    using User::windowWidth;
+
+    /** Opens the window, ready for input; false, with the reason, when it did not come up. */
+    virtual bool start (std::string& why) = 0;
+    /** Closes the window as a person does and gives the main sketch's notes of what it saved. */
+    virtual std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) = 0;
+    /** Names this window's pictures apart from the other's. */
+    virtual std::string picturePrefix() const = 0;
+    void shot (Window w, const std::string& name) { screenshot (display, w, (picturePrefix() + name).c_str()); }
+
+    void sungPhraseJourney();
+
     Window voiceWindow() { return windowTitled (display, DefaultRootWindow (display), voiceWindowTitle); }
 
     /** Where the voice window's top-left lies on the screen ({-1, -1} when it is not shown). */
@@ -322,7 +349,7 @@ protected:
                 return now != unloaded && voicePixels (spots.fileReadout) == now;
             }, std::chrono::seconds (15)))
         {
-            screenshot (display, voiceWindow(), "voice-take-file-not-loaded");
+            shot (voiceWindow(), "voice-take-file-not-loaded");
             why = "the readout never showed " + note.getFileName().toStdString();
             return false;
         }
@@ -335,13 +362,13 @@ protected:
         clickInVoiceWindow (spots.filePlay.getCentre());
         if (! eventually ([&] { return judgedPitchTakes (refusal) > judgedBefore; }, std::chrono::seconds (60)))
         {
-            screenshot (display, voiceWindow(), "voice-take-not-ended");
+            shot (voiceWindow(), "voice-take-not-ended");
             why = "the take never ended";
             return false;
         }
         if (! refusal.empty())
         {
-            screenshot (display, voiceWindow(), "voice-take-refused");
+            shot (voiceWindow(), "voice-take-refused");
             why = "the take was refused: " + refusal;
             return false;
         }
@@ -386,25 +413,6 @@ protected:
         return saved[0];
     }
 
-    /** The app closed (its state written) and started again in the same home, its voice window
-        open on FILE; false, with why, when a step did not take. */
-    bool restartWithTheVoiceWindow (Spots& spots, std::string& why)
-    {
-        closeAndReadState();
-        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
-        if (! showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
-        {
-            why = "the app did not start again";
-            return false;
-        }
-        if (! eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)))
-        {
-            why = "the app's header never showed again";
-            return false;
-        }
-        return openVoiceWindowOnFile (spots, why);
-    }
-
     /** Waits until the voice window's `area` holds still for 600 ms; false when it never did. */
     bool holdsStill (Area area)
     {
@@ -432,8 +440,8 @@ protected:
         // A notice drifts and fades from the moment it shows: any change is the new one.
         if (! eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != before; }, std::chrono::seconds (15)))
         {
-            screenshot (display, voiceWindow(), "voice-no-warning-panel");
-            screenshot (display, window(), "voice-no-warning-roll");
+            shot (voiceWindow(), "voice-no-warning-panel");
+            shot (window(), "voice-no-warning-roll");
             why = "no warning showed for " + file.getFileName().toStdString();
             return false;
         }
@@ -443,7 +451,8 @@ protected:
     }
 };
 
-TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
+template <class User>
+void VoiceFileUser<User>::sungPhraseJourney()
 {
     const auto phrase = home.get().getChildFile ("phrase.wav");
     if (! writePhrase (home.get(), phrase))
@@ -460,14 +469,14 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
         GTEST_SKIP() << "sox could not make the second file";
 
     std::string why;
-    ASSERT_TRUE (startApp (why)) << why;
+    ASSERT_TRUE (start (why)) << why;
     // The window from the microphone's right click, voice input still off; FILE: the source row
     // becomes the drop zone.
     Spots spots;
     ASSERT_TRUE (openVoiceWindowOnFile (spots, why, false)) << why;
     const Area mic (spots.mic.x - 8, spots.mic.y - 8, 16, 16);
     const auto micOff = pixels (mic);
-    screenshot (display, voiceWindow(), "voice-window-opened");
+    shot (voiceWindow(), "voice-window-opened");
 
     // Files that hold no sound: each says so, and nothing is loaded.
     const auto zoneEmpty = voicePixels (spots.dropZone);
@@ -475,19 +484,19 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     {
         SCOPED_TRACE (bad->getFileName().toStdString());
         ASSERT_TRUE (dropAndSeeTheWarning (*bad, spots, why)) << why;
-        screenshot (display, window(), ("voice-refused-" + bad->getFileNameWithoutExtension()).toRawUTF8());
+        shot (window(), ("voice-refused-" + bad->getFileNameWithoutExtension()).toRawUTF8());
         EXPECT_EQ (voicePixels (spots.dropZone), zoneEmpty) << "the drop zone shows a file";
     }
 
     // The phrase loads: the drop zone draws its waveform, and voice input comes on (the file is
     // what it hears: with it off the file would neither count nor play).
     ASSERT_TRUE (dropAndSeeTheWarning (phrase, spots, why)) << why;
-    screenshot (display, window(), "voice-phrase-dropped");
+    shot (window(), "voice-phrase-dropped");
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15))) << "the phrase never showed";
     ASSERT_TRUE (eventually ([&] { return pixels (mic) != micOff; }, std::chrono::seconds (10))) << "voice input stayed off";
     ASSERT_TRUE (holdsStill (spots.fileReadout));
     const auto phraseLoaded = voicePixels (spots.fileReadout);
-    screenshot (display, voiceWindow(), "voice-phrase-loaded");
+    shot (voiceWindow(), "voice-phrase-loaded");
 
     // Arm the take, play (the silent clock runs the app), then play the file through the chain.
     clickInVoiceWindow (spots.recordPill.getCentre());
@@ -504,15 +513,15 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     const auto filePlayed = std::chrono::steady_clock::now();
     clickInVoiceWindow (spots.filePlay.getCentre());
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10))) << "the file never played";
-    screenshot (display, voiceWindow(), "voice-phrase-playing");
+    shot (voiceWindow(), "voice-phrase-playing");
     // At the file's end its button shows play again.
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30))) << "the file never ended";
-    screenshot (display, window(), "voice-phrase-played");
+    shot (window(), "voice-phrase-played");
     const auto stopped = std::chrono::steady_clock::now();
     click (spots.play);
     ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != stillRoll; }, std::chrono::seconds (15)));
     std::this_thread::sleep_for (std::chrono::milliseconds (800));
-    screenshot (display, window(), "voice-phrase-notes");
+    shot (window(), "voice-phrase-notes");
 
     // Voice input off (the window closes) and on (it opens again): the file is still there.
     const auto readout = voicePixels (spots.fileReadout);
@@ -522,7 +531,7 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     ASSERT_TRUE (moveVoiceWindowAside (why)) << why;
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.fileReadout) == readout; }, std::chrono::seconds (10)))
         << "the new window does not show the loaded file";
-    screenshot (display, voiceWindow(), "voice-file-kept");
+    shot (voiceWindow(), "voice-file-kept");
 
     // Another file, chosen without a drag: the folder button opens the chooser in the loaded
     // file's folder; its name typed, Return takes it.
@@ -530,7 +539,7 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     const auto chooser = [&] { return windowTitled (display, DefaultRootWindow (display), "Choose an audio file"); };
     ASSERT_TRUE (eventually ([&] { return chooser() != 0; }, std::chrono::seconds (15))) << "the folder button opened no chooser";
     waitForApp (std::chrono::milliseconds (500));
-    screenshot (display, chooser(), "voice-file-chooser");
+    shot (chooser(), "voice-file-chooser");
     {
         // The chooser's "file:" box, above its buttons: the loaded file's name is in it.
         XWindowAttributes a {};
@@ -544,17 +553,16 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     typeText ("second");
     tap (XK_period);
     typeText ("wav");
-    screenshot (display, chooser(), "voice-file-chooser-typed");
+    shot (chooser(), "voice-file-chooser-typed");
     tap (XK_Return);
     ASSERT_TRUE (eventually ([&] { return chooser() == 0; }, std::chrono::seconds (15))) << "the chooser stayed";
     // Its readout is neither the phrase's at its end nor the phrase's loaded again.
     ASSERT_TRUE (eventually ([&] { const auto now = voicePixels (spots.fileReadout); return now != readout && now != phraseLoaded; },
                              std::chrono::seconds (15)))
         << "the chosen file was not loaded";
-    screenshot (display, voiceWindow(), "voice-second-file");
+    shot (voiceWindow(), "voice-second-file");
 
-    closeAndReadState();
-    const auto saved = savedMainNotes (home.get(), why);
+    const auto saved = closedNotes (why);
     ASSERT_NE (saved, nullptr) << why;
     ASSERT_FALSE (saved->empty()) << "the phrase made no notes";
     int lowest = 127, highest = 0;
@@ -588,6 +596,61 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     EXPECT_TRUE (lowest <= lowNote && highest >= highNote) << heard;
     // The glide bends a note upward by more than a tracker's wobble.
     EXPECT_GE (rise, 0.5) << heard;
+}
+
+class VoiceFileWindow : public VoiceFileUser<AppWindowUser>
+{
+protected:
+    bool start (std::string& why) override { return startApp (why); }
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) override
+    {
+        closeAndReadState();
+        return savedMainNotes (home.get(), why);
+    }
+    std::string picturePrefix() const override { return {}; }
+
+    /** The app closed (its state written) and started again in the same home, its voice window
+        open on FILE; false, with why, when a step did not take. */
+    bool restartWithTheVoiceWindow (Spots& spots, std::string& why)
+    {
+        closeAndReadState();
+        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+        if (! showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
+        {
+            why = "the app did not start again";
+            return false;
+        }
+        if (! eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)))
+        {
+            why = "the app's header never showed again";
+            return false;
+        }
+        return openVoiceWindowOnFile (spots, why);
+    }
+
+};
+
+class HostedVoiceFileWindow : public VoiceFileUser<HostWindowUser>
+{
+protected:
+    bool start (std::string& why) override { return startHost (why); }
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) override
+    {
+        if (! closeHost (why))
+            return nullptr;
+        return mainNotesIn (closedState(), why);
+    }
+    std::string picturePrefix() const override { return "host-"; }
+};
+
+TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
+{
+    sungPhraseJourney();
+}
+
+TEST_F (HostedVoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
+{
+    sungPhraseJourney();
 }
 
 TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)
