@@ -42,23 +42,11 @@ namespace pr = glimmerkey::pianoroll;
 using Area = juce::Rectangle<int>;
 using Point = juce::Point<int>;
 
-bool amber (unsigned long pixel)
-{
-    const int r = (int) ((pixel >> 16) & 0xff), g = (int) ((pixel >> 8) & 0xff), b = (int) (pixel & 0xff);
-    return r > 200 && g > 130 && b < 90;
-}
 
 class HostedJourneysWindow : public HostWindowUser
 {
 protected:
-    int amberIn (Area area)
-    {
-        int count = 0;
-        for (auto p : pixels (area))
-            count += amber (p) ? 1 : 0;
-        return count;
-    }
-    juce::File settingsJson() const { return home.get().getChildFile (".config").getChildFile ("Glimmerkey").getChildFile ("settings.json"); }
+    int amberIn (Area area) { return noticeAmberPixels (pixels (area)); }
 };
 } // namespace hostedjourneys
 
@@ -99,8 +87,8 @@ TEST_F (HostedJourneysWindow, TheSettingsNoticeStaysTheCameraPathIsDrawnAndFollo
     ASSERT_EQ (path.size(), 2u);
     twin.reset();
 
-    ASSERT_TRUE (settingsJson().getParentDirectory().createDirectory());
-    ASSERT_TRUE (settingsJson().replaceWithText (R"({"uiScale": "abc", "showWhatsNewOnStartup": false})"));
+    // (The notice's place in front of the what's-new dialog is the headless tests'.)
+    ASSERT_TRUE (writeSettingsWithAWrongValue (home.get()));
     std::string why;
     ASSERT_TRUE (startHost (why)) << why;
 

@@ -28,27 +28,12 @@ namespace keptstatewindow
 using namespace glimmerkey::test::appwindow;
 using Area = juce::Rectangle<int>;
 
-/** A colour the notice's amber border and title carry: red and green high, blue low. */
-bool amber (unsigned long pixel)
-{
-    const int r = (int) ((pixel >> 16) & 0xff), g = (int) ((pixel >> 8) & 0xff), b = (int) (pixel & 0xff);
-    return r > 200 && g > 130 && b < 90;
-}
-
 class KeptStateWindow : public AppWindowUser
 {
 protected:
-    /** The app's own settings (its preferences), under the home the test gave it. */
-    juce::File settingsJson() const { return home.get().getChildFile (".config").getChildFile ("Glimmerkey").getChildFile ("settings.json"); }
 
     /** How many pixels of the area carry the notice's amber. */
-    int amberIn (Area area)
-    {
-        int count = 0;
-        for (auto p : pixels (area))
-            count += amber (p) ? 1 : 0;
-        return count;
-    }
+    int amberIn (Area area) { return noticeAmberPixels (pixels (area)); }
 
     /** Starts the app in the same home; false, with why, when its window never came. */
     bool launch (std::string& why)
@@ -96,10 +81,8 @@ TEST_F (KeptStateWindow, TheAppComesBackWithItsLastSketchAndOutputModeAndSaysInF
     const auto first = twin->at (twin->beat, twin->pitch), second = twin->at (twin->beat + 2.0, twin->pitch + 3);
     twin.reset();
 
-    ASSERT_TRUE (settingsJson().getParentDirectory().createDirectory());
-    // A value of the wrong kind; the rest is kept (the what's-new dialog of a known user stays
-    // out of this journey: the notice's place in front of it is the headless tests').
-    ASSERT_TRUE (settingsJson().replaceWithText (R"({"uiScale": "abc", "showWhatsNewOnStartup": false})"));
+    // (The notice's place in front of the what's-new dialog is the headless tests'.)
+    ASSERT_TRUE (writeSettingsWithAWrongValue (home.get()));
 
     // The first start: the notice in front of the first-run question, still there seconds later.
     std::string why;
