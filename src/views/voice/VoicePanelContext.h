@@ -47,6 +47,9 @@ struct VoicePanelContext
     /** The guided setup as the last panel left it: a panel made again (the window reopened with
         voice input, a preset loaded) goes on from where the user was. */
     std::shared_ptr<voice::GuidedSetup> keptGuidedSetup;
+    /** The panel whose services the kept setup calls now (a new panel is made before the one it
+        replaces goes). */
+    const void* keptGuidedSetupPanel = nullptr;
     /** The window's voice profile (null: the CAL tab offers no profiles). */
     voice::VoiceProfileService* profiles = nullptr;
     std::function<int()> voiceBusIndex;

@@ -196,6 +196,20 @@ TEST_F (VoiceFileInput, AMadeAgainPanelShowsTheLoadedFileAndTheGuidedSetupWhereI
     EXPECT_EQ (setup.currentStep[1], 1);
     EXPECT_TRUE (setup.slot (1, 0).done);
     EXPECT_EQ (setup.slot (1, 0).resultText, "A2");
+
+    // A preset's rebuild makes the new panel before the old one goes: the setup answers to the
+    // new one (its stages open, its ticks run).
+    auto replacement = std::make_unique<views::VoiceSettingsComponent> (ctx);
+    replacement->setSize (480, 850);
+    panel.reset();
+    auto& kept = replacement->cal.setup->setup();
+    EXPECT_NO_THROW ({
+        kept.clickStage (0);
+        kept.updateFromProfile();
+        replacement->tick();
+    });
+    EXPECT_EQ (kept.currentStep[1], 1);
+    replacement.reset();
 }
 
 TEST (VoiceFileView, TimesMappingAndZoom)

@@ -78,6 +78,7 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     else
         ctx.keptGuidedSetup->rebind (std::move (s));
     guided = ctx.keptGuidedSetup;
+    ctx.keptGuidedSetupPanel = this;
 
     callAfter = [weak = std::weak_ptr<bool> (alive)] (int ms, std::function<void()> f) {
         juce::Timer::callAfterDelay (ms, [weak, f] {
@@ -166,6 +167,10 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
 GuidedSetupPanel::~GuidedSetupPanel()
 {
     *alive = false;
+    // A panel made to replace this one has the setup already.
+    if (ctx.keptGuidedSetupPanel != this)
+        return;
+    ctx.keptGuidedSetupPanel = nullptr;
     // A take that was running stops with its panel (keeping nothing of it), and the setup keeps
     // no call into the panel that goes.
     auto* c = &ctx;
