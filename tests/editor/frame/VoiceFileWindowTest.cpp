@@ -88,7 +88,11 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
                                                                                           g.beatToX (1.2), g.pitchToY (top - 3))
                                                     .toNearestInt());
 
-    glimmerkey::views::VoiceSettingsComponent panel (twin.bench.parts().voiceSwitch.panelContext());
+    // The app's window shows a new guided setup: the twin's panel starts from one too (a panel
+    // made again would go on with the setup the last one left).
+    auto& context = twin.bench.parts().voiceSwitch.panelContext();
+    context.keptGuidedSetup = nullptr;
+    glimmerkey::views::VoiceSettingsComponent panel (context);
     panel.setSize (panelWidth, panelHeight);
     s.filePill = panel.lastLayout().filePill;
     s.recordPill = panel.lastLayout().recordPill;
