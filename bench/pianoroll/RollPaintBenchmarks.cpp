@@ -126,8 +126,10 @@ BENCHMARK (BM_RollGridCacheMiss)->Unit (benchmark::kMillisecond);
 
 /** A whole frame of 2,000 bent notes while the roll plays, the view still (argument 0: follow
     off) or moved by the follow camera on every frame (1: Play keeps the playhead in the middle;
-    2: Follow Note on a climbing note with the shake on, both axes moving). The camera's step runs
-    before each frame as the roll's paint runs it. */
+    2: Follow Note on a climbing note with the shake on, both axes moving; 3: Cam along a path
+    that climbs 40 rows over the beats played). The camera's step runs before each frame as the
+    roll's paint runs it. A moving view costs what a still one does: the grid's picture moves
+    with it and only the pixels a move uncovers are drawn. */
 void BM_RollFrame2000BentNotesCamera (benchmark::State& st)
 {
     RollPaintBench bench (1920, 1080);
@@ -142,10 +144,19 @@ void BM_RollFrame2000BentNotesCamera (benchmark::State& st)
     const int followed = bench.sequence.addNote (climb);
     bench.state.tool.followMode = mode == 0 ? pianoroll::followcamera::off
                                   : mode == 1 ? pianoroll::followcamera::play
-                                              : pianoroll::followcamera::followNote;
+                                  : mode == 2 ? pianoroll::followcamera::followNote
+                                              : pianoroll::followcamera::cam;
     bench.state.tool.followedNoteId = followed;
     bench.state.transport.playing = true;
-    const std::vector<model::AutomationPoint> noPath;
+    std::vector<model::AutomationPoint> path;
+    if (mode == 3)
+    {
+        model::AutomationPoint low, high;
+        low.time = 0.0;
+        high.time = 1000.0;
+        high.value = 40.0;
+        path = { low, high };
+    }
     juce::Image frame;
     double beat = 8.0, seconds = 0.0;
     const auto step = [&] {
@@ -154,7 +165,7 @@ void BM_RollFrame2000BentNotesCamera (benchmark::State& st)
         bench.state.transport.playheadBeat = beat;
         bench.sync.syncNotes();
         const auto geometry = bench.geometry();
-        pianoroll::followcamera::moveView (bench.state, { geometry, bench.sync.notes(), noPath, 0.5f, mode == 2 ? 0.5f : 0.0f, seconds, true });
+        pianoroll::followcamera::moveView (bench.state, { geometry, bench.sync.notes(), path, 0.5f, mode == 2 ? 0.5f : 0.0f, seconds, true });
         bench.renderWindowFrame (frame);
     };
     for (int i = 0; i < 3; ++i)
@@ -165,7 +176,7 @@ void BM_RollFrame2000BentNotesCamera (benchmark::State& st)
         benchmark::DoNotOptimize (frame);
     }
 }
-BENCHMARK (BM_RollFrame2000BentNotesCamera)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RollFrame2000BentNotesCamera)->Arg (0)->Arg (1)->Arg (2)->Arg (3)->Unit (benchmark::kMillisecond);
 
 /** What notes far outside the view add to a frame (compare the two arguments). */
 void BM_RollFrameNotesOutsideView (benchmark::State& st)

@@ -356,7 +356,8 @@ GlimmerkeyAudioProcessor::MacroMapping GlimmerkeyAudioProcessor::macroMapping (i
     const auto* macro = instruments.parameters().macro (slot);
     if (macro == nullptr)
         return {};
-    return { macro->isMapped(), macro->getMappedName() };
+    // An effect slot's mix is a binding too: learn and the lanes must not take it for a free macro.
+    return { macro->isMapped() || macro->isMixMapping(), macro->getMappedName() };
 }
 
 void GlimmerkeyAudioProcessor::setTriggerCues (std::vector<glimmerkey::processor::TriggerCue> cues)

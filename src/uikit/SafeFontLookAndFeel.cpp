@@ -9,6 +9,17 @@ namespace
 {
 /** JUCE's own menu font size, at 100 %. */
 constexpr float menuFontSize = 17.0f;
+
+/** The file chooser's pictures, made by a plain look-and-feel of JUCE's that JUCE deletes at its
+    shutdown (with the drawables it made), not at the process's end. */
+class FileListPictures : public juce::DeletedAtShutdown
+{
+public:
+    ~FileListPictures() override { clearSingletonInstance(); }
+    juce::LookAndFeel_V4 source;
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (FileListPictures)
+};
+JUCE_IMPLEMENT_SINGLETON (FileListPictures)
 } // namespace
 
 JUCE_IMPLEMENT_SINGLETON (SafeFontLookAndFeel)
@@ -53,6 +64,16 @@ juce::Typeface::Ptr SafeFontLookAndFeel::getTypefaceForFont (const juce::Font& f
         if (auto jura = juraTypeface())
             return jura;
     return face;
+}
+
+const juce::Drawable* SafeFontLookAndFeel::getDefaultFolderImage()
+{
+    return FileListPictures::getInstance()->source.getDefaultFolderImage();
+}
+
+const juce::Drawable* SafeFontLookAndFeel::getDefaultDocumentFileImage()
+{
+    return FileListPictures::getInstance()->source.getDefaultDocumentFileImage();
 }
 
 juce::Font SafeFontLookAndFeel::getPopupMenuFont()

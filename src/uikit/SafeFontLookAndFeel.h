@@ -33,6 +33,10 @@ public:
     /** Measures a row's words without the sign drawn in the tick's place. */
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth,
                                     int& idealHeight) override;
+    /** JUCE's folder and file pictures of a file chooser's list, held by an object that goes when
+        JUCE shuts down: this instance lives until the process ends, after JUCE's leak checks. */
+    const juce::Drawable* getDefaultFolderImage() override;
+    const juce::Drawable* getDefaultDocumentFileImage() override;
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (SafeFontLookAndFeel)
 

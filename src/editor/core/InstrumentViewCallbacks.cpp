@@ -17,6 +17,7 @@
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingSettings.h"
+#include "views/instruments/synth/SynthKnobs.h"
 
 #include <cmath>
 #include <utility>
@@ -113,7 +114,18 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         m.clear = [&p] (int slot) { processor::settingsFacet (p).clearMacroMapping (slot); };
         m.isBound = [&p] (int slot) { return processor::settingsFacet (p).macroMapping (slot).mapped; };
         m.boundName = [&p] (int slot) { return processor::settingsFacet (p).macroMapping (slot).name; };
+        // A host macro reaches the built-in synth's knobs while that synth plays (no hosted one).
+        const auto builtInSynthPlays = [&p] {
+            const auto& instruments = processor::instrumentsFacet (p);
+            return ! instruments.hostedSynthLoaded() && instruments.instrumentMode() == 1;
+        };
+        m.ownControlsLearnable = builtInSynthPlays;
         strip->setMappings (std::move (m));
+        v.synthPanel.onKnobMoved = [strip, builtInSynthPlays] (int knob) {
+            if (builtInSynthPlays())
+                strip->controlMoved (views::SynthKnobs::macroTarget (knob), -1, views::SynthKnobs::macroName (knob));
+        };
+        mixer.onControlMoved = [strip] (int target, int owner, const juce::String& name) { strip->controlMoved (target, owner, name); };
     }
     strip->onShowMpeGuide = [c] (const juce::String& name, const juce::String& text) { c->parts.menus.showGuide (name, text); };
     strip->onNewSynth = [c] { c->parts.menus.confirmSynthSwitch(); };

@@ -72,7 +72,7 @@ void HeaderControls::installToolbar()
     v.playlistButton.isActive = [&prefs] { return prefs.playlistOpen; };
 
     v.followButton.onClick = [c] { HeaderActions::toggleFollow (*c); };
-    hints.add (v.followButton, "Follow playback - click: on/off. Right-click a note > Follow Note to set a camera path");
+    hints.add (v.followButton, "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. Right-click a note > Follow Note follows that note");
     v.revealButton.onClick = [c] { HeaderActions::toggleReveal (*c); };
     hints.add (v.revealButton, "Reveal mode - highlights active notes during playback");
     v.moreButton.onClick = [c] { c->parts.menus.showMoreMenu(); };

@@ -1,5 +1,8 @@
 #include "editor/notices/NoticeTickSteps.h"
 
+#include "editor/core/EditorParts.h"
+#include "editor/overlays/StartupDialogs.h"
+
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
@@ -73,11 +76,11 @@ void NoticeTickSteps::trackNotPlaying (TickContext& t)
 
 void NoticeTickSteps::settingsProblem (TickContext& t)
 {
-    auto& roll = t.ctx.views.roll;
-    if (t.ctx.state.tab != Tab::roll || ! roll.isVisible())
-        return;
+    // Shown on any tab, in front of whatever the window opened first, until it is read.
+    auto& startup = t.ctx.parts.startup;
     if (const auto problem = t.ctx.services.preferences.takeSettingsProblem(); problem.isNotEmpty())
-        roll.showWarning ("Some settings were reset", problem);
+        startup.showSettingsReset (problem);
+    startup.keepNoticeInFront();
 }
 
 void NoticeTickSteps::warningBanner (TickContext& t)

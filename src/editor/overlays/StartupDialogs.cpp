@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/deferred/PostedJob.h"
 #include "editor/news/WhatsNewDialog.h"
+#include "editor/notices/SettingsResetNotice.h"
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
 #include "editor/timer/TickStep.h"
@@ -49,6 +50,9 @@ void StartupDialogs::showModeOnboarding()
         HeaderTickSteps::outputModePill (now);
         context->relayout();
         processor::sketchFacet (p).markOnboardingChoiceReceived();
+        // The answer is part of what is kept (the stand-alone app writes its state on a change):
+        // MPE, the mode a new sketch has, changes no value.
+        processor::sketchFacet (p).markStateChanged();
         postWhileAlive (context->window, [context] (juce::AudioProcessorEditor&) {
             context->parts.startup.closeModeOnboarding();
         });
@@ -56,6 +60,40 @@ void StartupDialogs::showModeOnboarding()
     ctx.window.addAndMakeVisible (*onboarding);
     onboarding->setBounds (ctx.window.getLocalBounds());
     onboarding->toFront (true);
+    keepNoticeInFront();
+}
+
+void StartupDialogs::showSettingsReset (const juce::String& detail)
+{
+    uikit::removeAndDeleteLater (ctx.window, notice);
+    notice = std::make_unique<SettingsResetNotice> (detail, ctx.services.preferences.uiScaleFactor());
+    auto* context = &ctx;
+    notice->onRead = [context] {
+        postWhileAlive (context->window, [context] (juce::AudioProcessorEditor&) {
+            auto& startup = context->parts.startup;
+            uikit::removeAndDeleteLater (context->window, startup.notice);
+            startup.giveKeysBackToTheRoll();
+            context->window.repaint();
+        });
+    };
+    ctx.window.addAndMakeVisible (*notice);
+    keepNoticeInFront();
+}
+
+void StartupDialogs::keepNoticeInFront()
+{
+    if (notice == nullptr)
+        return;
+    notice->setBounds (SettingsResetNotice::boundsIn (ctx.window.getLocalBounds(), ctx.services.preferences.uiScaleFactor()));
+    // Whatever opened after it and covers it goes behind it (the window's corner grip, which keeps
+    // to its corner, may stay above).
+    auto& window = ctx.window;
+    for (int i = window.getIndexOfChildComponent (notice.get()) + 1; i < window.getNumChildComponents(); ++i)
+        if (auto* above = window.getChildComponent (i); above->isVisible() && above->getBounds().intersects (notice->getBounds()))
+        {
+            notice->toFront (false);
+            return;
+        }
 }
 
 void StartupDialogs::closeModeOnboarding()
@@ -83,6 +121,7 @@ void StartupDialogs::showWhatsNew (bool preferNews)
     ctx.window.addAndMakeVisible (*whatsNew);
     whatsNew->setBounds (ctx.window.getLocalBounds());
     whatsNew->toFront (true);
+    keepNoticeInFront();
 }
 
 void StartupDialogs::closeWhatsNew()

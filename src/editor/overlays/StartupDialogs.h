@@ -10,10 +10,12 @@ namespace glimmerkey::editor
 {
 struct EditorContext;
 struct TickContext;
+class SettingsResetNotice;
 class WhatsNewDialog;
 
 /** The two dialogs the window opens by itself: the output-mode onboarding of a new instance and
-    the what's-new dialog of a new version, each in an owned slot over the whole window. */
+    the what's-new dialog of a new version, each in an owned slot over the whole window; and the
+    notice of settings that had to be reset, in front of them. */
 class StartupDialogs
 {
 public:
@@ -35,6 +37,14 @@ public:
         1400 ms and not over one of the two dialogs. */
     void considerHelpCard (TickContext& tick);
 
+    /** Shows "Some settings were reset" with what was reset (a new problem replaces the text of
+        a notice still up). */
+    void showSettingsReset (const juce::String& detail);
+    /** The timer's step: the notice stays in front of every dialog opened after it, and at the
+        foot of the window as it is resized. */
+    void keepNoticeInFront();
+    SettingsResetNotice* settingsNotice() const noexcept { return notice.get(); }
+
     bool isModalDialogOpen() const noexcept { return onboarding != nullptr || whatsNew != nullptr; }
     ModeOnboardingDialog* onboardingDialog() const noexcept { return onboarding.get(); }
     WhatsNewDialog* whatsNewDialog() const noexcept { return whatsNew.get(); }
@@ -44,5 +54,6 @@ private:
     EditorContext& ctx;
     std::unique_ptr<ModeOnboardingDialog> onboarding;
     std::unique_ptr<WhatsNewDialog> whatsNew;
+    std::unique_ptr<SettingsResetNotice> notice;
 };
 } // namespace glimmerkey::editor

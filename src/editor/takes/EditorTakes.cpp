@@ -181,7 +181,7 @@ void EditorTakes::printVoiceTake()
         return;
     const double tempo = juce::jlimit (20.0, 400.0, processor::transportFacet (p).windowTempo());
     // The take starts where its first frame was heard; the frames count from there.
-    double startBeat = recorder.beatOfFrame (frames.front(), rate * 60.0 / tempo);
+    double startBeat = recorder.takeFirstFrameBeat();
     if (! (startBeat >= 0.0))
         startBeat = recorder.takeStartTime();
     const int64_t first = frames.front().position;

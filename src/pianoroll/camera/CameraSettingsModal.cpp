@@ -10,6 +10,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/core/RollPress.h"
+#include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
@@ -26,7 +28,7 @@ const juce::String noteText = "Session only: starts at Off every time Glimmerkey
 
 struct Rows
 {
-    float title, section, label, hint, box, knob;
+    float title, section, label, hint, box, knob, button;
 };
 
 Rows rowsFor (float s)
@@ -36,7 +38,8 @@ Rows rowsFor (float s)
              juce::jmax (4.0f * s + uikit::uiFontSemiBold (12.0f).getHeight(), 16.0f * s),
              juce::jmax (4.0f * s + uikit::uiFont (10.0f).getHeight(), 14.0f * s),
              juce::jmax (0.85f * uikit::uiFontSemiBold (12.0f).getHeight(), 13.0f * s),
-             juce::jmax (0.6f * uikit::uiFont (10.0f).getHeight(), 7.0f * s) };
+             juce::jmax (0.6f * uikit::uiFont (10.0f).getHeight(), 7.0f * s),
+             juce::jmax (8.0f * s + uikit::uiFontSemiBold (12.0f).getHeight(), 26.0f * s) };
 }
 
 /** Lays the body out from `top`; the y below its last item. */
@@ -66,7 +69,13 @@ float layBody (CameraSettingsLayout& l, const Rows& rows, float x, float w, floa
     slider (l.shakeRow, l.shakeTrack, l.shakeEnds);
     y += 4.0f * s;
     l.note = { x, y, w, 2.0f * rows.hint };
-    return l.note.getBottom();
+    y = l.note.getBottom() + 12.0f * s;
+    l.pathHeader = { x, y, w, rows.section };
+    y += rows.section + 7.0f * s;
+    l.drawPath = { x, y, w, rows.button };
+    y += rows.button + 2.0f * s;
+    l.pathHint = { x, y, w, 2.0f * rows.hint };
+    return l.pathHint.getBottom();
 }
 
 CameraSettingsState& dragsOf (const RollContext& context)
@@ -189,6 +198,16 @@ bool press (const RollContext& context, const RollPress& press)
         close (context);
         return true;
     }
+    if (l.drawPath.contains (at))
+    {
+        // The Camera tool: clicks on the grid add the path's points, F then offers Cam.
+        close (context);
+        context.state.tool.tool = toolCamera;
+        context.state.layoutStale = true;
+        rollcursors::showToolCursor (context, press.y);
+        context.host.repaintRoll();
+        return true;
+    }
     if (context.services.preferences == nullptr)
         return true;
     prefs::PreferenceAccessors prefs (*context.services.preferences);
@@ -305,6 +324,22 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
     g.setColour (dim);
     g.setFont (uikit::uiFont (10.0f));
     g.drawFittedText (noteText, l.note.toNearestInt(), juce::Justification::topLeft, 2);
+
+    g.setColour (accent);
+    g.setFont (uikit::uiFontSemiBold (12.0f));
+    g.drawText ("CAMERA PATH", l.pathHeader, juce::Justification::centredLeft, false);
+    const bool over = l.drawPath.contains (c.state.hover.mouse);
+    g.setColour (accent.withAlpha (over ? 0.35f : 0.2f));
+    g.fillRoundedRectangle (l.drawPath, 4.0f * s);
+    g.setColour (accent.withAlpha (over ? 1.0f : 0.7f));
+    g.drawRoundedRectangle (l.drawPath.reduced (edge / 2.0f), 4.0f * s, edge);
+    g.setColour (juce::Colours::white);
+    g.setFont (uikit::uiFontSemiBold (12.0f));
+    g.drawText (drawCameraPathText, l.drawPath, juce::Justification::centred, false);
+    g.setColour (dim);
+    g.setFont (uikit::uiFont (10.0f));
+    g.drawFittedText ("Click the grid to add its points, drag to move, right-click to delete. Then F picks Cam and Play follows it.",
+                      l.pathHint.toNearestInt(), juce::Justification::topLeft, 2);
     return { 0, 0, c.geometry.width(), c.geometry.height() };
 }
 } // namespace glimmerkey::pianoroll::camerasettings

@@ -22,7 +22,7 @@ struct CameraSettingsLayout
 {
     float scale = 1.0f, knobRadius = 7.0f;
     juce::Rectangle<float> panel, close, title, followHeader, followRow, followBox, followHint, smoothingRow,
-        smoothingTrack, smoothingEnds, shakeHeader, shakeRow, shakeTrack, shakeEnds, note;
+        smoothingTrack, smoothingEnds, shakeHeader, shakeRow, shakeTrack, shakeEnds, note, pathHeader, drawPath, pathHint;
     float rangeLeft = 0.0f, rangeWidth = 1.0f;
     /** How the card is shown: the identity while it fits the roll, else scaled down (CardFit).
         layOut gives the rectangles and the slider range as shown; designLayout at full size. */
@@ -40,9 +40,12 @@ float valueAt (const CameraSettingsLayout& layout, float x) noexcept;
 juce::String smoothingText (float value);
 juce::String shakeText (float value);
 
+/** The button that takes the user to the Camera tool (the tool has no pill and no key). */
+inline constexpr const char* drawCameraPathText = "Draw camera path";
+
 /** A press while the modal is open: the cross and a press outside close it, the follow row flips
-    Right-Click Follow (saved at once), a slider row starts its drag (saved at the release). Every
-    press is taken. */
+    Right-Click Follow (saved at once), a slider row starts its drag (saved at the release), and
+    "Draw camera path" closes it with the Camera tool chosen. Every press is taken. */
 bool press (const RollContext& context, const RollPress& press);
 /** A drag of a held slider; false when none is held. */
 bool drag (const RollContext& context, const RollPress& drag);

@@ -121,6 +121,26 @@ float GridLayers::groovedX (double beat) const
 
 std::uint64_t GridLayers::cacheKey() const
 {
+    Fingerprint k;
+    k.add (cacheKeyWithoutScroll());
+    k.add (c.geometry.scrollBeats());
+    k.add (c.geometry.scrollRows());
+    return k.value;
+}
+
+bool GridLayers::movesWithScroll() const
+{
+    return ! f.edoGrid && ! c.geometry.isFolded();
+}
+
+juce::Rectangle<int> GridLayers::drawnArea() const
+{
+    const auto& geo = c.geometry;
+    return juce::Rectangle<int>::leftTopRightBottom (geo.keyboardWidth(), geo.headerHeight(), geo.width(), geo.height());
+}
+
+std::uint64_t GridLayers::cacheKeyWithoutScroll() const
+{
     const auto& s = c.state;
     const auto& geo = c.geometry;
     const auto& themes = c.themes;
@@ -129,9 +149,7 @@ std::uint64_t GridLayers::cacheKey() const
     k.add (geo.height());
     k.add (geo.keyboardWidth());
     k.add (geo.headerHeight());
-    k.add (geo.scrollBeats());
     k.add (geo.pixelsPerBeat());
-    k.add (geo.scrollRows());
     k.add (geo.rowHeight());
     k.add (geo.uiScale());
     const auto grid = c.layout.grid;
@@ -203,6 +221,12 @@ void GridLayers::paint (juce::Graphics& g) const
         paintVerticalLines (g);
         paintDottedAndGroove (g);
     }
+}
+
+void GridLayers::paintDimmedStart (juce::Graphics& g) const
+{
+    if (! c.geometry.hasGrid())
+        return;
     // The time before the bar playback starts from is dimmed.
     const int startBar = c.state.marks.playbackStartBar;
     if (startBar > 1)
@@ -305,6 +329,9 @@ void GridLayers::paintRows (juce::Graphics& g) const
     const double g0 = std::floor (bf / groupBeats), g1 = std::floor (bl / groupBeats);
     // Groups narrower than two pixels could not be told apart: one shade per row then.
     const bool merged = groupBeats * ppb < 2.0 || g1 - g0 > 4096.0;
+    // Only the groups the clip reaches (with a pixel to spare either side).
+    const double firstGroup = std::floor (geo.xToBeat (clip.getX() - 2.0f) / groupBeats);
+    const double lastGroup = std::floor (geo.xToBeat (clip.getRight() + 2.0f) / groupBeats);
 
     const auto visible = [&] (float y) { return y + rowH >= header && y <= bottom && y + rowH >= clip.getY() - 4.0f && y <= clip.getBottom() + 4.0f; };
     for (int r = rows.first; r <= rows.last; ++r)
@@ -322,7 +349,7 @@ void GridLayers::paintRows (juce::Graphics& g) const
             g.fillRect (juce::Rectangle<float>::leftTopRightBottom (K, top, W, low));
             continue;
         }
-        for (double j = g0; j <= g1; ++j)
+        for (double j = juce::jmax (g0, firstGroup); j <= juce::jmin (g1, lastGroup); ++j)
         {
             const float x0 = snap (juce::jmax (K, geo.beatToX (j * groupBeats)));
             const float x1 = snap (juce::jmin (W, geo.beatToX ((j + 1.0) * groupBeats)));
@@ -420,7 +447,10 @@ void GridLayers::paintVerticalLines (juce::Graphics& g) const
     const float fs = m < 14.0f ? 0.0f : (m < 24.0f ? (m - 14.0f) / 10.0f : 1.0f);
     const double barLen = f.beatsPerBar;
     const auto [bf, bl] = beatRange();
-    const auto inside = [&] (float x) { return x >= grid.getX() && x <= grid.getRight(); };
+    // Lines the clip leaves out are not drawn at all: a narrow strip (what a scroll uncovered, a
+    // playhead's trail) then costs its pixels, not the view's lines.
+    const auto clip = g.getClipBounds().toFloat().expanded (8.0f, 0.0f);
+    const auto inside = [&] (float x) { return x >= grid.getX() && x <= grid.getRight() && x >= clip.getX() && x <= clip.getRight(); };
     const auto strong = themes.gridLineStrongColour();
     const auto fourBar = f.lightTheme ? darken (strong, 0.8f) : lighten (strong, 0.8f);
 
@@ -532,7 +562,8 @@ void GridLayers::paintDottedAndGroove (juce::Graphics& g) const
     const auto accent = c.themes.accent();
     const double barLen = f.beatsPerBar;
     const auto [bf, bl] = beatRange();
-    const auto inside = [&] (float x) { return x >= grid.getX() && x <= grid.getRight(); };
+    const auto clip = g.getClipBounds().toFloat().expanded (8.0f, 0.0f);
+    const auto inside = [&] (float x) { return x >= grid.getX() && x <= grid.getRight() && x >= clip.getX() && x <= clip.getRight(); };
 
     const int n = state.grid.gridSetting;
     if (state.grid.dotted && n > 0 && n <= 30)

@@ -9,6 +9,8 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
+#include <cmath>
+
 namespace glimmerkey::pianoroll
 {
 juce::Rectangle<int> drawGrid (const RollPaintContext& c, RollPaintMemory& memory)
@@ -18,10 +20,35 @@ juce::Rectangle<int> drawGrid (const RollPaintContext& c, RollPaintMemory& memor
     if (! geo.hasGrid())
         return {};
     const GridLayers layers (c, memory.frame);
+    // A view that moves by whole pixels (the follow camera moves it so) keeps its grid's picture:
+    // the scroll's whole pixels move the picture, its part of a pixel belongs to the look.
+    GridImageCache::Scrolling scrolling;
+    if (layers.movesWithScroll())
+    {
+        const double sx = (double) geo.scrollBeats() * geo.pixelsPerBeat(), sy = (double) geo.scrollRows() * geo.rowHeight();
+        const auto split = [] (double v, int& whole) {
+            // A thousandth of a pixel apart is the same place (the scroll is a float in beats).
+            const double thousandths = std::round ((v - std::floor (v)) * 1000.0);
+            whole = (int) std::floor (v) + (thousandths >= 1000.0 ? 1 : 0);
+            return (int) thousandths % 1000;
+        };
+        int wx = 0, wy = 0, fx = 0, fy = 0;
+        scrolling.whole = std::isfinite (sx) && std::isfinite (sy) && std::abs (sx) < 1.0e9 && std::abs (sy) < 1.0e9;
+        if (scrolling.whole)
+        {
+            fx = split (sx, wx);
+            fy = split (sy, wy);
+        }
+        scrolling.key = layers.cacheKeyWithoutScroll() ^ ((std::uint64_t) (fx + 1) << 40) ^ ((std::uint64_t) (fy + 1) << 20);
+        scrolling.scroll = { wx, wy };
+        scrolling.area = layers.drawnArea();
+        scrolling.fixedLeft = scrolling.fixedTop = GridLayers::fixedEdgeBand;
+    }
     memory.lastGridOutcome = memory.grid.draw (c.g, layers.cacheKey(), { geo.width(), geo.height() },
                                                physicalScaleOf (c.g), c.preferences.useSoftwareRenderer,
                                                c.themes.background(),
-                                               [&layers] (juce::Graphics& g) { layers.paint (g); });
+                                               [&layers] (juce::Graphics& g) { layers.paint (g); }, scrolling);
+    layers.paintDimmedStart (c.g);
     return { 0, 0, geo.width(), geo.height() };
 }
 

@@ -23,7 +23,7 @@ std::vector<HelpRow> helpRows (const prefs::ShortcutRegistry& r)
     add (key (A::toolBrush), "Brush (Freehand) tool");
     add (key (A::toolStamp), "Stamp (Chord) tool");
     add (key (A::toolPerform), "Perform tool");
-    add (key (A::cycleFollow), "Cycle follow mode (Off/Play/Cam)");
+    add (key (A::cycleFollow), "Cycle follow (Off/Play/Cam: Camera Settings > Draw camera path)");
     add (keys (A::toggleHelp), "Toggle this help overlay");
     add (key (A::toggleOscilloscope), "Visualizer");
     add (key (A::toggleReveal), "Toggle Reveal Mode (draw-along)");

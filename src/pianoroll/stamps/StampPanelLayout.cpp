@@ -258,7 +258,7 @@ void layoutPatterns (const RollState& state, const StampState& stamp, float lx, 
     if (results.empty())
     {
         b.add (Kind::emptyList, { lx, listTop + 20.0f * s, lw, 20.0f * s }, "No patterns yet");
-        b.add (Kind::emptyList, { lx, listTop + 42.0f * s, lw, 16.0f * s }, "Select notes > Right Click > Save as Pattern", 1);
+        b.add (Kind::emptyList, { lx, listTop + 42.0f * s, lw, 16.0f * s }, stampPatternSaveHint, 1);
         addButtons();
         return;
     }
@@ -283,7 +283,7 @@ void layoutPatterns (const RollState& state, const StampState& stamp, float lx, 
         b.add (Kind::scrollbar, { lx + lw - 3.0f * s, top, 3.0f * s, thumb });
     }
     b.add (Kind::listHint, { lx, bottom - 40.0f * s - 13.0f * s, lw, 12.0f * s },
-           "Right Click notes > Save as Pattern  |  Drop .gkystamp files into folder");
+           stampPatternListHint);
     addButtons();
 }
 } // namespace

@@ -31,6 +31,12 @@ struct StampPanelItem
     bool selected = false;
 };
 
+/** How the Patterns tab tells the user to make a pattern. The Stamp tool's own right press
+    erases (the panel shows only with that tool), so the note menu's "Save as Pattern..." is
+    named with the tool whose right click opens it. */
+inline constexpr const char* stampPatternSaveHint = "Pencil: select notes > Right Click > Save as Pattern";
+inline constexpr const char* stampPatternListHint = "Pencil: Right Click notes > Save as Pattern  |  Drop .gkystamp files into folder";
+
 /** What the layout reads besides the roll's state. */
 struct StampPanelInputs
 {

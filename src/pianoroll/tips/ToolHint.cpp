@@ -103,9 +103,7 @@ ToolHintLine toolHint (const RollContext& context)
             const auto a = stampAuditionKeyText (stampAuditionKeyPress (prefs.stampAuditionKey));
             auto text = "(" + K (ShortcutAction::toolStamp) + ") Stamp  |  Click: Place  |  " + a
                         + " / Hold Space: Preview active chord  |  Scroll: Type [" + chordFamilyName (stampStateOf (context).chordFamily)
-                        + " > " + stampStateOf (context).chordName + "]  |  Shift: Inv";
-            if (prefs.rightClickMode == 1)
-                text << "  |  Hold RClick: Menu";
+                        + " > " + stampStateOf (context).chordName + "]  |  Shift: Inv  |  RClick: Erase";
             return { text, toolStamp };
         }
         case toolPerform:

@@ -13,8 +13,85 @@
 #include "processor/StandaloneAudioDevice.h"
 #include "processor/standalone/SilentClockDevice.h"
 
+#include <atomic>
+#include <csignal>
+#include <functional>
+
 namespace
 {
+/** Set by SIGTERM and SIGHUP (a session that ends, a terminal that closes): the app quits as if
+    the user closed its window, keeping its state. */
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void noteQuitSignal (int)
+{
+    quitSignalled = 1;
+}
+
+/** Keeps the sketch across restarts as a stand-alone instrument does: once an edit has settled,
+    the plug-in's state goes into the app's settings file (where the next start reads it), so an
+    app that is killed, or a machine that goes down, loses no more than the last moment. It also
+    turns a quit signal into the app's own quit. */
+class StateKeeper final : public juce::AudioProcessorListener, private juce::Timer
+{
+public:
+    StateKeeper (juce::StandalonePluginHolder& h, juce::PropertiesFile& s, std::function<void()> q)
+        : holder (h), settings (s), quit (std::move (q))
+    {
+        if (holder.processor != nullptr)
+            holder.processor->addListener (this);
+        startTimer (pollMs);
+    }
+
+    ~StateKeeper() override
+    {
+        stopTimer();
+        if (holder.processor != nullptr)
+            holder.processor->removeListener (this);
+    }
+
+    /** Writes the state now (the window closes, the app quits). */
+    void keepNow()
+    {
+        pendingSince = 0;
+        holder.savePluginState();
+        settings.saveIfNeeded();
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        // The processor says its saved state changed: write it once the edits have paused.
+        if (details.nonParameterStateChanged)
+            changed.store (true);
+    }
+
+private:
+    static constexpr int pollMs = 250;
+    static constexpr juce::uint32 settleMs = 1000;
+
+    void timerCallback() override
+    {
+        if (quitSignalled != 0)
+        {
+            quitSignalled = 0;
+            quit();
+            return;
+        }
+        const auto now = juce::Time::getMillisecondCounter();
+        if (changed.exchange (false))
+            pendingSince = juce::jmax ((juce::uint32) 1, now);
+        if (pendingSince != 0 && now - pendingSince >= settleMs)
+            keepNow();
+    }
+
+    juce::StandalonePluginHolder& holder;
+    juce::PropertiesFile& settings;
+    std::function<void()> quit;
+    std::atomic<bool> changed { false };
+    juce::uint32 pendingSince = 0;
+};
+
 class GlimmerkeyStandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -54,6 +131,10 @@ public:
             glimmerkey::processor::silentclock::openWhenNeeded (holder->deviceManager, savedSetup.get());
         }
         mainWindow->setVisible (true);
+        if (auto* holder = mainWindow->pluginHolder.get())
+            stateKeeper = std::make_unique<StateKeeper> (*holder, *appProperties.getUserSettings(), [this] { systemRequestedQuit(); });
+        std::signal (SIGTERM, noteQuitSignal);
+        std::signal (SIGHUP, noteQuitSignal);
         // Closed unless a window test started the app.
         inputSync = glimmerkey::entry::openInputSyncWhenAsked();
 
@@ -74,6 +155,11 @@ public:
 
     void shutdown() override
     {
+        // Every way out keeps the state: the window's close button saves it itself, a quit that
+        // JUCE makes of Ctrl+C in a terminal does not.
+        if (stateKeeper != nullptr)
+            stateKeeper->keepNow();
+        stateKeeper = nullptr;
         glimmerkey::processor::StandaloneAudioDevice::instance() = {};
         inputSync = nullptr;
         mainWindow = nullptr;
@@ -82,8 +168,8 @@ public:
 
     void systemRequestedQuit() override
     {
-        if (mainWindow != nullptr)
-            mainWindow->pluginHolder->savePluginState();
+        if (stateKeeper != nullptr)
+            stateKeeper->keepNow();
 
         // An open modal box gets the chance to close first; the quit is asked again shortly.
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
@@ -114,6 +200,7 @@ private:
 
     juce::ApplicationProperties appProperties;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<StateKeeper> stateKeeper;
     std::unique_ptr<glimmerkey::entry::InputSync> inputSync;
 };
 } // namespace

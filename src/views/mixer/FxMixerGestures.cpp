@@ -287,6 +287,10 @@ void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
     const bool fine = e.mods.isShiftDown();
     auto* chain = sources.chain;
     const auto p = e.position;
+    const auto moved = [this] (int target, int owner, const juce::String& name) {
+        if (onControlMoved)
+            onControlMoved (target, owner, name);
+    };
     switch (dragMode)
     {
         case instrumentKnobDrag:
@@ -294,6 +298,7 @@ void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
             {
                 const float db = juce::jlimit (-24.0f, 6.0f, (dragStartY - p.y) * (fine ? 0.06f : 0.25f) / s + dragStartDb);
                 chain->setGeneratorGain (dbToGain (db));
+                moved (-1, -1, "GEN");
                 repaint();
             }
             break;
@@ -316,6 +321,7 @@ void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
             {
                 const float db = juce::jlimit (-24.0f, 6.0f, (p.x - dragStartX) * (fine ? 0.03f : 0.12f) / s + dragStartDb);
                 chain->setMasterGain (dbToGain (db));
+                moved (-1, -1, "MASTER");
                 repaint();
             }
             break;
@@ -323,10 +329,15 @@ void FxMixerPanel::mouseDrag (const juce::MouseEvent& e)
             if (isOccupied (dragSlot))
             {
                 chain->setSlotMix (dragSlot, juce::jlimit (0.0f, 1.0f, (dragStartY - p.y) / (130.0f * s) + dragStartMix));
+                moved (-2, dragSlot, slotLaneName (dragSlot) + " Mix");
                 repaint();
             }
             break;
-        case gainFaderDrag: setSlotGainFromX (p.x); break;
+        case gainFaderDrag:
+            setSlotGainFromX (p.x);
+            if (isOccupied (dragSlot))
+                moved (-1, dragSlot, "GAIN");
+            break;
         case stripReorderDrag:
         {
             if (std::abs (p.y - dragStartY) > 10.0f * s)
@@ -489,11 +500,16 @@ void FxMixerPanel::handleSlotMenu (int i, int id)
     repaint();
 }
 
+juce::String FxMixerPanel::slotLaneName (int i) const
+{
+    return sources.chain != nullptr && sources.chain->slotName (i).isNotEmpty() ? sources.chain->slotName (i) : "FX " + juce::String (i + 1);
+}
+
 void FxMixerPanel::automateMix (int i)
 {
     if (! isOccupied (i) || ! sources.mapMixToMacro)
         return;
-    const auto name = sources.chain->slotName (i).isNotEmpty() ? sources.chain->slotName (i) : "FX " + juce::String (i + 1);
+    const auto name = slotLaneName (i);
     const auto laneName = name + " Mix";
     const int parameter = sources.mapMixToMacro (i, name);
     if (parameter >= 0 && onAutomateMix)

@@ -83,6 +83,10 @@ public:
     std::function<void()> onInstrumentClicked;
     /** Automate macro parameter `parameterIndex` (0..127) in a CC lane; `laneName` may be empty. */
     std::function<void (int parameterIndex, const juce::String& laneName)> onAutomateMix;
+    /** A control of the panel was moved by the user: a slot's MIX knob (target -2, `owner` the
+        slot, named as its automation lane), or a control no host macro reaches (target -1: a
+        slot's GAIN, the MASTER fader, the generator's gain). Parameter learn binds what moved. */
+    std::function<void (int target, int owner, const juce::String& name)> onControlMoved;
     /** The panel was dragged to a new top-left corner, and the drag ended there. */
     std::function<void (juce::Point<int>)> onDragMoved;
     std::function<void (juce::Point<int>)> onDragEnded;
@@ -144,6 +148,8 @@ public:
     juce::PopupMenu slotMenu (int slot) const;
     void handleSlotMenu (int slot, int id);
     void automateMix (int slot);
+    /** The slot's name as its mix lane and its learned controls show it ("FX 2" when it has none). */
+    juce::String slotLaneName (int slot) const;
 
     /** "Slot n: X not found - kept, will re-save", shown for 12 s. */
     void showSlotMissingNotice (int slot, const juce::String& name);

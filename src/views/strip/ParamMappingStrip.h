@@ -49,6 +49,9 @@ public:
         std::function<bool (int slot)> isBound;
         /** The name macro `slot`'s binding shows (empty: "Param n"). */
         std::function<juce::String (int slot)> boundName;
+        /** The plug-in's own controls can be learned (the built-in synth plays): Learn starts
+            without a hosted synth or effect, and `controlMoved` binds what the user moves. */
+        std::function<bool()> ownControlsLearnable;
     };
     void setMappings (Mappings mappings);
 
@@ -86,6 +89,11 @@ public:
 
     /** One tick of the strip's timer (33 ms while learning or showing a message). */
     void tick();
+    /** One of the plug-in's own controls was moved by the user (a built-in synth knob, an effect
+        slot's MIX): while learning, `target` (a built-in synth target, or -2 with the slot as
+        `owner` for a mix) is bound, named `name`; a control no macro reaches (target -1) ends
+        the learn saying so. Nothing happens while not learning. */
+    void controlMoved (int target, int owner, const juce::String& name);
     /** Ends a learn: with `bound` the target goes to the selected (or first free) macro. */
     void endLearn (bool bound, int targetIndex, const juce::String& targetName, int targetOwner, bool reportNoMove);
 

@@ -33,7 +33,12 @@ void ParamMappingStrip::learnClicked()
         endLearn (false, -1, {}, -1, false); // a second click cancels
         return;
     }
-    if (mappings.host == nullptr || mappings.chain == nullptr || ! glimmerkey::hosting::MacroLearn::start (*mappings.host, *mappings.chain))
+    // The hosted synth and the effects are watched when there are any; the built-in synth's
+    // knobs and the mixer's mix knobs report themselves (controlMoved).
+    const bool plugins = mappings.host != nullptr && mappings.chain != nullptr
+                         && glimmerkey::hosting::MacroLearn::start (*mappings.host, *mappings.chain);
+    const bool own = mappings.ownControlsLearnable && mappings.ownControlsLearnable();
+    if (! plugins && ! own)
     {
         learnButton.setToggleState (false, juce::dontSendNotification);
         learnButton.setButtonText (glimmerkey::hosting::MacroLearn::loadSynthFirst);
@@ -97,7 +102,18 @@ void ParamMappingStrip::tick()
     if (pulsePhase > twoPi)
         pulsePhase -= twoPi;
 
-    if (learning && mappings.assign && mappings.host != nullptr && mappings.chain != nullptr)
+    if (learning && mappings.assign && (mappings.host == nullptr || mappings.chain == nullptr))
+    {
+        // Only the plug-in's own controls are watched: they report themselves.
+        if (learnTicks % 30 == 0)
+            learnButton.setButtonText ("Move a knob  " + juce::String (12 - learnTicks / 30) + "s");
+        if (++learnTicks > learnTimeoutTicks)
+        {
+            endLearn (false, -1, {}, -1, true);
+            return;
+        }
+    }
+    else if (learning && mappings.assign)
     {
         auto& host = *mappings.host;
         auto& chain = *mappings.chain;
@@ -151,6 +167,23 @@ void ParamMappingStrip::tick()
     repaint();
     if (learning && learnButton.getParentComponent() != nullptr && learnButton.getParentComponent() != this)
         learnButton.getParentComponent()->repaint(); // the glow is drawn where the button is lent to
+}
+
+void ParamMappingStrip::controlMoved (int target, int owner, const juce::String& controlName)
+{
+    if (! learning)
+        return;
+    if (mappings.host != nullptr && mappings.chain != nullptr)
+        glimmerkey::hosting::MacroLearn::cancel (*mappings.host, *mappings.chain);
+    if (target == -1)
+    {
+        endLearn (false, -1, {}, -1, false);
+        learnButton.setButtonText ("Can't bind " + controlName);
+        messageTicks = noMoveMessageTicks;
+        startTimer (33);
+        return;
+    }
+    endLearn (true, target, controlName, owner, false);
 }
 
 void ParamMappingStrip::endLearn (bool bound, int targetIndex, const juce::String& targetName, int targetOwner, bool reportNoMove)

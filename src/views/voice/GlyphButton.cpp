@@ -26,6 +26,14 @@ void GlyphButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         g.fillRect (x0 + gw - bar, y0, bar, gh);
         return;
     }
+    if (glyph == folder)
+    {
+        // A folder: its tab on the top left, the body below.
+        p.addRoundedRectangle (x0, y0 + 0.22f * gh, gw, 0.78f * gh, 1.0f);
+        p.addRectangle (x0, y0, 0.42f * gw, 0.3f * gh);
+        g.fillPath (p);
+        return;
+    }
     const float u = 0.3f * gw;
     p.addRectangle (x0, cy - 0.2f * gh, 0.7f * u, 0.4f * gh);
     p.addTriangle (x0 + 0.7f * u, cy, x0 + 1.7f * u, y0, x0 + 1.7f * u, y0 + gh);

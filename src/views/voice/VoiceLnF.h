@@ -74,13 +74,14 @@ private:
 class GlyphButton : public juce::TextButton
 {
 public:
-    /** Glyph numbers; any number past `speaker` draws the struck-through speaker. */
+    /** Glyph numbers; any number past `speaker` but `folder` draws the struck-through speaker. */
     enum Glyph : int
     {
         play = 0,
         pause = 1,
         speaker = 2,
-        muted = 3
+        muted = 3,
+        folder = 4
     };
     explicit GlyphButton (int initial = play) : glyph (initial) {}
     /** Repaints only when the glyph changes. */

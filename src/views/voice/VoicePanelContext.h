@@ -6,9 +6,11 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 namespace glimmerkey::voice
 {
+class GuidedSetup;
 class VoiceInputControls;
 class VoicePanelEngine;
 struct VoiceProfile;
@@ -47,6 +49,12 @@ struct VoicePanelContext
     const prefs::ThemeStore& themes;
 
     bool standalone = false;
+    /** The guided setup as the last panel left it: a panel made again (the window reopened with
+        voice input, a preset loaded) goes on from where the user was. */
+    std::shared_ptr<voice::GuidedSetup> keptGuidedSetup;
+    /** The panel whose services the kept setup calls now (a new panel is made before the one it
+        replaces goes). */
+    const void* keptGuidedSetupPanel = nullptr;
     /** The window's voice profile (null: the CAL tab offers no profiles). */
     voice::VoiceProfileService* profiles = nullptr;
     std::function<int()> voiceBusIndex;

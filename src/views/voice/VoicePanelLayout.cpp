@@ -30,8 +30,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
     area.removeFromTop (S (4));
 
     // Source row: the voice bus and the input's status line; the stand-alone app's input button;
-    // in FILE mode the file's play and monitor buttons, its overview (the drop zone) and the
-    // position readout at the right edge.
+    // in FILE mode the file's play, monitor and choose buttons, its overview (the drop zone) and
+    // the position readout at the right edge.
     l.source = area.removeFromTop (S (20));
     auto src = l.source;
     if (in.fileMode)
@@ -39,6 +39,8 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
         l.playButton = src.removeFromLeft (S (26));
         src.removeFromLeft (S (4));
         l.monitorButton = src.removeFromLeft (S (26));
+        src.removeFromLeft (S (4));
+        l.openFileButton = src.removeFromLeft (S (26));
         src.removeFromLeft (S (6));
         l.fileReadout = src.removeFromRight (std::min (S (112), src.getWidth()));
         src.removeFromRight (S (5));

@@ -44,7 +44,7 @@ struct VoicePanelLayout
 
     juce::Rectangle<int> header, presetCombo, saveButton;
     juce::Rectangle<int> status;
-    juce::Rectangle<int> source, micFileSwitch, micPill, filePill, playButton, monitorButton, busCombo, monitorPill, recordPill;
+    juce::Rectangle<int> source, micFileSwitch, micPill, filePill, playButton, monitorButton, openFileButton, busCombo, monitorPill, recordPill;
     /** The stand-alone app's input status button (empty in a plug-in and in file mode). */
     juce::Rectangle<int> inputDevice;
     /** FILE mode: the file's overview between the buttons and the readout, which a file is dropped

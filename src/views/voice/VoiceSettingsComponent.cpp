@@ -206,12 +206,19 @@ void VoiceSettingsComponent::buildHeader (VoiceTabBuild& b)
     addAndMakeVisible (playButton);
     monitorButton.onClick = [this] { toggleFileMonitor(); };
     addAndMakeVisible (monitorButton);
+    // Once a file is loaded a press on the drop zone seeks: this is how another one is chosen.
+    openFileButton.setTooltip ("Choose another audio file (or drop one on the waveform).");
+    openFileButton.onClick = [this] { chooseInputFile(); };
+    addAndMakeVisible (openFileButton);
     fileReadout.setFont (uikit::uiFontSemiBold (11.0f));
     fileReadout.setColour (juce::Label::textColourId, juce::Colour (0xffcbd5e1));
     fileReadout.setJustificationType (juce::Justification::centredLeft);
     fileReadout.setMinimumHorizontalScale (0.7f);
     fileReadout.setInterceptsMouseClicks (false, false);
     addChildComponent (fileReadout);
+    // The file stays in the recorder when the window closes (voice input off): a new panel shows it.
+    if (const auto loaded = ctx.recorder.loadedFilePath(); loaded.isNotEmpty() && ctx.recorder.fileLengthSamples() > 0)
+        view.fileName = juce::File (loaded).getFileName();
     setInputSource (ctx.recorder.isFileSource());
 }
 
@@ -300,6 +307,7 @@ void VoiceSettingsComponent::setInputSource (bool file)
     view.fileMode = file;
     playButton.setVisible (file);
     monitorButton.setVisible (file);
+    openFileButton.setVisible (file);
     fileReadout.setVisible (file);
     updateMonitorButton();
     input.voiceBus.setVisible (! ctx.standalone && ! file);
@@ -355,6 +363,7 @@ void VoiceSettingsComponent::resized()
     savePreset.setBounds (layout.saveButton);
     playButton.setBounds (layout.playButton);
     monitorButton.setBounds (layout.monitorButton);
+    openFileButton.setBounds (layout.openFileButton);
     fileReadout.setBounds (layout.fileReadout);
     input.voiceBus.setBounds (layout.busCombo);
     inputDevice.setBounds (layout.inputDevice);

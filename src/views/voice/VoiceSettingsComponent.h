@@ -76,6 +76,8 @@ public:
         empty range when fewer than 30 frames are confident and inside 24..108. */
     static juce::Range<float> rangeFromFrames (const std::vector<voice::TrackerFrame>& frames);
     void toggleFilePlay();
+    /** Voice input on (the file is what it hears), unless it is on already. */
+    void switchVoiceInputOnForFile();
     /** "1:05.3" for 65.3 seconds. */
     static juce::String formatMinutesSeconds (double seconds);
     /** The panel's own hover help at `p`: what the MONITOR and RECORD pills do, else nothing (the
@@ -147,7 +149,8 @@ public:
     juce::TextButton savePreset, trash, fix;
     /** INPUT's clipping advice, over the tab while it holds (FIX beside it when a cut helps). */
     juce::Label adviceCaption;
-    GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker };
+    GlyphButton playButton { GlyphButton::Glyph::play }, monitorButton { GlyphButton::Glyph::speaker },
+        openFileButton { GlyphButton::Glyph::folder };
     /** FILE mode: where the file is and how long it is, with its name ("0:12.4 / 1:05.3  name"). */
     juce::Label fileReadout;
     TakeDragRow takeRow;

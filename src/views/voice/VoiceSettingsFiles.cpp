@@ -16,7 +16,10 @@ bool VoiceSettingsComponent::isAcceptedAudioFile (const juce::String& path)
 
 void VoiceSettingsComponent::chooseInputFile()
 {
-    chooser = std::make_unique<juce::FileChooser> ("Choose an audio file", juce::File(), "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg");
+    // Another file is most often next to the one loaded: the chooser opens there.
+    const auto loaded = ctx.recorder.loadedFilePath();
+    chooser = std::make_unique<juce::FileChooser> ("Choose an audio file", loaded.isNotEmpty() ? juce::File (loaded) : juce::File(),
+                                                   "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg");
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [safe = juce::Component::SafePointer<VoiceSettingsComponent> (this)] (const juce::FileChooser& fc) {
                               const auto file = fc.getResult();
@@ -53,6 +56,8 @@ void VoiceSettingsComponent::loadInputFile (const juce::String& path)
             safe->view.filePeaks.clear();
             safe->setInputSource (true);
             safe->refreshFilePeaks();
+            // The file is the voice input now: with voice input off nothing would play it.
+            safe->switchVoiceInputOnForFile();
             safe->ctx.warn ("Loaded: " + name, "Play + PRINT, or arm record to place sections at the playhead.");
         }
         else
@@ -145,9 +150,19 @@ juce::Range<double> VoiceSettingsComponent::zoomFileView (double viewStart, doub
     return { start, start + span };
 }
 
+void VoiceSettingsComponent::switchVoiceInputOnForFile()
+{
+    if (! ctx.state.voiceInputSwitch && ctx.switchVoiceInput)
+        ctx.switchVoiceInput (true, false);
+    else if (! ctx.state.voiceInputEnabled && ctx.setVoiceInputEnabled)
+        ctx.setVoiceInputEnabled (true);
+}
+
 void VoiceSettingsComponent::toggleFilePlay()
 {
     const bool wasPlaying = ctx.recorder.isFilePlaying();
+    if (! wasPlaying)
+        switchVoiceInputOnForFile();
     ctx.recorder.playFile (! wasPlaying);
     if (wasPlaying && ctx.releaseVoiceNote)
         ctx.releaseVoiceNote();

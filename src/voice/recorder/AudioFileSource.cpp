@@ -115,7 +115,18 @@ bool AudioFileSource::decode (const juce::File& file, double targetRate, juce::S
     playhead.store (0);
     current.store (idle);
     length.store (produced);
+    rate.store (target);
+    {
+        const juce::SpinLock::ScopedLockType lock (pathLock);
+        currentPath = file.getFullPathName();
+    }
     return true;
+}
+
+juce::String AudioFileSource::path() const
+{
+    const juce::SpinLock::ScopedLockType lock (pathLock);
+    return currentPath;
 }
 
 void AudioFileSource::setLoop (bool on, int64_t start, int64_t end) noexcept

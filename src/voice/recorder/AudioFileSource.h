@@ -51,6 +51,12 @@ public:
     /** The decoded samples of the current file (offline analysis). */
     const float* samples() const noexcept;
 
+    /** The rate the current file was decoded to (0 without a file): its samples' clock, whatever
+        runs the recorder. */
+    double decodedRate() const noexcept { return rate.load(); }
+    /** The current file's full path (empty without a file); any thread. */
+    juce::String path() const;
+
 private:
     std::array<juce::AudioBuffer<float>, 2> slots;
     std::array<int64_t, 2> decoded {};
@@ -60,5 +66,8 @@ private:
     std::atomic<bool> playing { false };
     std::atomic<bool> looping { false };
     std::atomic<int64_t> loopStart { 0 }, loopEnd { 0 };
+    std::atomic<double> rate { 0.0 };
+    juce::SpinLock pathLock;
+    juce::String currentPath;
 };
 } // namespace glimmerkey::voice

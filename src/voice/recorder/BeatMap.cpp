@@ -22,6 +22,17 @@ void BeatMap::note (double beat, int64_t pushedSamples) noexcept
     count.store (n + 1, std::memory_order_release);
 }
 
+double BeatMap::newestPace (int n) const noexcept
+{
+    if (n < 2)
+        return 0.0;
+    const auto& a = entries[(size_t) ((n - 2) % capacity)];
+    const auto& b = entries[(size_t) ((n - 1) % capacity)];
+    const double beats = b.beat.load (std::memory_order_relaxed) - a.beat.load (std::memory_order_relaxed);
+    const auto samples = (double) (b.samples.load (std::memory_order_relaxed) - a.samples.load (std::memory_order_relaxed));
+    return beats > 0.0 && samples > 0.0 ? samples / beats : 0.0;
+}
+
 double BeatMap::beatAt (int64_t position, double samplesPerBeat) const noexcept
 {
     const int n = count.load (std::memory_order_acquire);
@@ -39,6 +50,8 @@ double BeatMap::beatAt (int64_t position, double samplesPerBeat) const noexcept
             before = i;
             break;
         }
+    if (! (samplesPerBeat > 0.0))
+        samplesPerBeat = newestPace (n);
     const auto perSample = samplesPerBeat > 0.0 ? 1.0 / samplesPerBeat : 0.0;
     if (before < 0)
     {

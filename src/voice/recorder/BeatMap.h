@@ -22,10 +22,14 @@ public:
     int entryCount() const noexcept { return count.load (std::memory_order_acquire); }
 
     /** The beat at a pushed-sample position, interpolated between the entries around it (held at the
-        ends); `samplesPerBeat` extrapolates outside the kept entries; -1 without any entry. */
+        ends); `samplesPerBeat` extrapolates outside the kept entries (0 or less: at the pace of the
+        newest two entries); -1 without any entry. */
     double beatAt (int64_t pushedSamples, double samplesPerBeat) const noexcept;
 
 private:
+    /** The samples per beat between the newest two entries; 0 when the beat stood or went back. */
+    double newestPace (int n) const noexcept;
+
     struct Entry
     {
         std::atomic<int64_t> samples { 0 };

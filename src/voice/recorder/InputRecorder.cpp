@@ -255,7 +255,11 @@ void InputRecorder::deliver (Frame& frame, int64_t endOffset)
         medianCount = 0;
     }
 
-    take.append (frame, skips.pushedPosition (frame.position) - frame.position);
+    // The take keeps pushed positions (what was left out of the analysed stream counted back in),
+    // and the beat its first frame was heard at.
+    const int64_t shift = skips.pushedPosition (frame.position) - frame.position;
+    const bool first = take.isCapturing() && take.size() == 0;
+    take.append (frame, shift, first ? beats.beatAt (frame.position + shift + PitchTracker::windowSize, 0.0) : -1.0);
     latestPitch_.store (frame.pitch, std::memory_order_relaxed);
     latestConfidence_.store (frame.confidence, std::memory_order_relaxed);
     latestRms_.store (frame.rms, std::memory_order_relaxed);
@@ -378,13 +382,14 @@ void InputRecorder::seekFileFraction (double fraction)
 
 double InputRecorder::filePositionSeconds() const noexcept
 {
-    const double r = rate.load();
+    // The file's samples run at the rate they were decoded to, also before the recorder starts.
+    const double r = file.decodedRate() > 0.0 ? file.decodedRate() : rate.load();
     return r > 0.0 ? (double) file.getPlayhead() / r : 0.0;
 }
 
 double InputRecorder::fileLengthSeconds() const noexcept
 {
-    const double r = rate.load();
+    const double r = file.decodedRate() > 0.0 ? file.decodedRate() : rate.load();
     return r > 0.0 ? (double) file.getLength() / r : 0.0;
 }
 } // namespace glimmerkey::voice

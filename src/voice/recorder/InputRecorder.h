@@ -83,6 +83,7 @@ public:
     bool isCapturingTake() const noexcept override { return isArmed() && take.isCapturing(); }
     std::vector<Frame> capturedFrames() const override { return take.frames(); }
     double takeStartTime() const noexcept override { return take.startTime(); }
+    double takeFirstFrameBeat() const noexcept override { return take.firstFrameBeat(); }
     /** The take's input audio as a WAV file, kept while the roll's spectrogram overlay asks for it:
         the block path copies each block of input (before conditioning) into it. */
     TakeAudioFile& takeAudio() noexcept override { return takeAudioFile; }
@@ -138,6 +139,7 @@ public:
     /** The loaded file's play position and length in samples (0 without a file). */
     int64_t filePositionSamples() const noexcept override { return file.getPlayhead(); }
     int64_t fileLengthSamples() const noexcept override { return file.getLength(); }
+    juce::String loadedFilePath() const override { return file.path(); }
     /** Plays the loaded file through the analysis in place of the live input. */
     void setFileSource (bool useFile) noexcept override { fileSource.store (useFile); }
     bool isFileSource() const noexcept override { return fileSource.load(); }

@@ -24,9 +24,13 @@ public:
     void stop() noexcept { capturing.store (false); }
     bool isCapturing() const noexcept { return capturing.load(); }
     double startTime() const noexcept { return start_.load(); }
+    /** The beat at which the take's first frame was heard (-1 before any frame, or when no beat
+        was noted yet): where the take's notes begin. */
+    double firstFrameBeat() const noexcept { return firstBeat.load(); }
 
-    /** Analysis thread: appends a frame while capturing and there is room. */
-    void append (const TrackerFrame& frame, int64_t positionShift);
+    /** Analysis thread: appends a frame while capturing and there is room; `beat` is the beat of
+        its newest sample (-1 unknown), kept for the take's first frame. */
+    void append (const TrackerFrame& frame, int64_t positionShift, double beat = -1.0);
 
     /** A copy of the frames collected so far. */
     std::vector<TrackerFrame> frames() const;
@@ -37,6 +41,7 @@ private:
     std::vector<TrackerFrame> list;
     std::atomic<int64_t> published { 0 };
     std::atomic<double> start_ { 0.0 };
+    std::atomic<double> firstBeat { -1.0 };
     std::atomic<bool> capturing { false };
 };
 } // namespace glimmerkey::voice

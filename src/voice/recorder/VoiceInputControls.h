@@ -52,6 +52,10 @@ public:
     virtual bool isCapturingTake() const noexcept = 0;
     virtual std::vector<Frame> capturedFrames() const = 0;
     virtual double takeStartTime() const noexcept = 0;
+    /** The beat at which the take's first frame was heard (its newest sample; -1 before any frame
+        or beat): where the take's notes start. The captured frames' positions count pushed
+        samples, so `beatOfFrame` (which counts analysed ones) does not apply to them. */
+    virtual double takeFirstFrameBeat() const noexcept = 0;
     /** The take's input audio, kept while the roll's spectrogram overlay asks for it. */
     virtual TakeAudioFile& takeAudio() noexcept = 0;
 
@@ -79,6 +83,8 @@ public:
     virtual double fileLengthSeconds() const noexcept = 0;
     virtual int64_t filePositionSamples() const noexcept = 0;
     virtual int64_t fileLengthSamples() const noexcept = 0;
+    /** The loaded file's full path (empty without one): the panel names it, however often it is rebuilt. */
+    virtual juce::String loadedFilePath() const = 0;
     virtual void setFileSource (bool useFile) noexcept = 0;
     virtual bool isFileSource() const noexcept = 0;
     virtual void playFile (bool play) noexcept = 0;

@@ -72,6 +72,8 @@ public:
     };
 
     explicit GuidedSetup (Services services);
+    /** The services of a new panel over a setup that outlived the old one. */
+    void rebind (Services newServices) { services = std::move (newServices); }
 
     //==============================================================================
     // Texts of the stage table

@@ -8,6 +8,8 @@
 #include "processor/SketchDocument.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "support/ComponentBench.h"
+#include "hosting/HostingSandbox.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
 #include "views/routing/RoutingDialog.h"
 
 #include <gtest/gtest.h>
@@ -190,4 +192,86 @@ TEST (InstrumentViewCallbacks, TheRollsPreviewAndPluginEditorRequestsReachThePro
     ASSERT_TRUE (beforeSwap);
     beforeSwap();
     EXPECT_EQ (synth.getPluginEditor(), nullptr);
+}
+
+TEST (InstrumentViewCallbacks, LearnBindsTheBuiltInSynthsKnobsAndAnEffectSlotsMixThatTheUserMoves)
+{
+    // The learn row offers to bind whatever knob the user moves next. The built-in synth's knobs
+    // and the mixer's MIX knobs are the plug-in's own controls: moved during a learn, they are
+    // bound to a host macro that then drives them; a control no macro reaches says so.
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& v = bench.views();
+    auto& strip = v.paramStrip;
+    p.prepareToPlay (48000.0, 512);
+    p.setInstrumentMode (1);
+    strip.setSynthInfo ("Glimmerkey Synth", "", 0);
+    const auto learn = [&strip] {
+        auto& button = strip.getLearnButton();
+        button.setToggleState (true, juce::dontSendNotification); // as the click toggles it
+        button.onClick();
+    };
+    const auto boundTo = [&p] (const juce::String& name) {
+        for (int k = 0; k < 128; ++k)
+            if (const auto m = p.macroMapping (k); m.mapped && m.name == name)
+                return k;
+        return -1;
+    };
+
+    // The synth panel's CUTOFF knob, dragged up during a learn.
+    v.synthPanel.setSize (960, 756);
+    test::ComponentBench synth (v.synthPanel);
+    synth.render();
+    learn();
+    ASSERT_TRUE (strip.learning) << strip.getLearnButton().getButtonText() << ": the built-in synth is there to learn from";
+    const auto cutoff = v.synthPanel.panelState().knobCentres[15].toInt();
+    synth.drag (cutoff, cutoff - juce::Point<int> (0, 20), 2);
+    EXPECT_FALSE (strip.learning);
+    EXPECT_EQ (strip.getLearnButton().getButtonText(), "Bound: Cutoff");
+    const int cutoffMacro = boundTo ("Cutoff");
+    ASSERT_GE (cutoffMacro, 0);
+    p.getParameters()[cutoffMacro]->setValueNotifyingHost (0.5f);
+    EXPECT_NEAR (p.builtInSynth().settings().cutoff.load(), 20.0 * std::pow (1000.0, 0.5), 1.0) << "the macro drives the knob's value";
+
+    // WAVE has no macro: the learn ends saying so and binds nothing.
+    learn();
+    const auto wave = v.synthPanel.panelState().knobCentres[0].toInt();
+    synth.drag (wave, wave - juce::Point<int> (0, 40), 2);
+    EXPECT_FALSE (strip.learning);
+    EXPECT_EQ (strip.getLearnButton().getButtonText(), "Can't bind WAVE");
+
+    // An effect in the mixer's first slot: its MIX knob, turned during a learn, is bound.
+    test::LoadOutcome loaded;
+    p.fxChain().loadSlot (0, test::fixtureBundle ("GkFxGain").getFullPathName(), p.synthHost().getFormatManager(), test::recordInto (loaded));
+    ASSERT_TRUE (test::pumpUntil ([&] { return loaded.finished; }));
+    ASSERT_TRUE (loaded.success) << loaded.error;
+    auto& mixer = v.fxMixer;
+    mixer.setSize (330, 420);
+    test::ComponentBench mixerBench (mixer);
+    mixerBench.render();
+    strip.getParamSelector().setSelectedId (0, juce::dontSendNotification); // the first free macro, not the one just bound
+    learn();
+    ASSERT_TRUE (strip.learning);
+    const auto mix = mixer.layout().mixKnobAreas[0].getCentre().toInt();
+    mixerBench.drag (mix, mix - juce::Point<int> (0, 30), 2);
+    EXPECT_FALSE (strip.learning);
+    const auto mixName = mixer.slotLaneName (0) + " Mix";
+    EXPECT_EQ (strip.getLearnButton().getButtonText(), "Bound: " + mixName);
+    const int mixMacro = boundTo (mixName);
+    ASSERT_GE (mixMacro, 0);
+    p.getParameters()[mixMacro]->setValueNotifyingHost (0.25f);
+    EXPECT_FLOAT_EQ (p.fxChain().slotMix (0), 0.25f);
+
+    // With no macro chosen a learn takes the first free one: a macro that drives a mix is not free.
+    strip.getParamSelector().setSelectedId (0, juce::dontSendNotification);
+    learn();
+    synth.drag (cutoff, cutoff - juce::Point<int> (0, 10), 2);
+    EXPECT_EQ (boundTo (mixName), mixMacro) << "the mix keeps its macro";
+    int cutoffs = 0;
+    for (int k = 0; k < 128; ++k)
+        cutoffs += p.macroMapping (k).name == "Cutoff" ? 1 : 0;
+    EXPECT_EQ (cutoffs, 2);
+    p.fxChain().unloadSlot (0);
+    test::pumpFor (50);
+    p.releaseResources();
 }

@@ -217,6 +217,24 @@ void AppWindowUser::TearDown()
     DesktopUser::TearDown();
 }
 
+int noticeAmberPixels (const std::vector<unsigned long>& pixels)
+{
+    int count = 0;
+    for (const auto pixel : pixels)
+    {
+        const int r = (int) ((pixel >> 16) & 0xff), g = (int) ((pixel >> 8) & 0xff), b = (int) (pixel & 0xff);
+        count += r > 200 && g > 130 && b < 90 ? 1 : 0;
+    }
+    return count;
+}
+
+bool writeSettingsWithAWrongValue (const juce::File& home)
+{
+    const auto settings = home.getChildFile (".config").getChildFile ("Glimmerkey").getChildFile ("settings.json");
+    return settings.getParentDirectory().createDirectory()
+           && settings.replaceWithText (R"({"uiScale": "abc", "showWhatsNewOnStartup": false})");
+}
+
 bool AppWindowUser::startApp (std::string& why, bool newInstall)
 {
     app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());

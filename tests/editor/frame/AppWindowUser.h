@@ -92,6 +92,15 @@ bool choosable (const juce::PopupMenu::Item& item);
     when that is given); not found() when the menu has no such item that can be chosen. */
 MenuPath pathTo (const juce::PopupMenu& menu, const juce::String& item, const juce::String& inSubMenu = {});
 
+/** How many of these pixels carry the amber of the "Some settings were reset" notice (red and
+    green high, blue low). */
+int noticeAmberPixels (const std::vector<unsigned long>& pixels);
+
+/** Writes the preferences of a home of a test with a value of the wrong kind (the UI scale), so
+    the next start resets it and says so; the rest is kept (the what's-new dialog a known user's
+    new version would open stays out). False when the file could not be written. */
+bool writeSettingsWithAWrongValue (const juce::File& home);
+
 /** Notes by start, then key. */
 std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes);
 

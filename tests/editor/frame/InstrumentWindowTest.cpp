@@ -19,6 +19,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "editor/files/HouseModal.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "prefs/Preferences.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/panels/ExportPopup.h"
 #include "uikit/ConfirmDialog.h"
@@ -153,7 +154,7 @@ protected:
     /** Where the journey's controls lie in the window, read from the twin. */
     struct Spots
     {
-        Point synthTab, mixerButton, deepScan, scanConfirm, unknownRow, detach, effectStrip, learn;
+        Point synthTab, mixerButton, deepScan, scanConfirm, unknownRow, detach, effectStrip, learn, mixKnob, selector;
         Area synthArea, unknownList, mixerArea, learnButton;
     };
 
@@ -195,6 +196,8 @@ protected:
         s.effectStrip = b.editor().getLocalPoint (&v.fxMixer, mixer.stripAreas[0].getCentre()).roundToInt();
         s.learnButton = areaOf (strip.getLearnButton());
         s.learn = s.learnButton.getCentre();
+        s.mixKnob = b.editor().getLocalPoint (&v.fxMixer, mixer.mixKnobAreas[0].getCentre()).roundToInt();
+        s.selector = centreOf (strip.getParamSelector());
         panels.hideEffectMixer();
         panels.refreshSynthSlot();
         return s;
@@ -456,6 +459,19 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     ASSERT_TRUE (learned) << "Learn did not bind the knob";
     picture (window(), "instrument-learned");
 
+    // The second macro chosen in the selector, Learn, and the effect's MIX turned in the mixer:
+    // the mixer's own knob is bound to that macro.
+    // The wheel over the selector steps it to the next macro (two notches make one step).
+    const Area selectorArea (spots.selector.x - 30, spots.selector.y - 6, 60, 12);
+    before = pixels (selectorArea);
+    this->wheel (spots.selector, 2);
+    ASSERT_TRUE (waitForChange (selectorArea, before)) << "the selector did not step";
+    click (spots.learn);
+    ASSERT_TRUE (appwindow::eventually (learnIsWaiting, std::chrono::seconds (6))) << "Learn did not start again";
+    drag (spots.mixKnob, spots.mixKnob - Point (0, 30), 6);
+    ASSERT_TRUE (appwindow::eventually ([&] { return ! learnIsWaiting(); }, std::chrono::seconds (6))) << "Learn did not bind the mix";
+    picture (window(), "instrument-mix-learned");
+
     // The tab brings the roll back.
     before = pixels (body);
     click (spots.synthTab);
@@ -479,6 +495,11 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     ASSERT_NE (binding, nullptr) << "Learn bound a macro";
     EXPECT_EQ (binding->getStringAttribute ("name"), "Level");
     EXPECT_EQ (binding->getIntAttribute ("fxSlot"), -1); // the synth's own parameter
+    const auto* mix = binding->getNextElementWithTagName ("Slot");
+    ASSERT_NE (mix, nullptr) << "Learn bound the mixer's MIX";
+    EXPECT_EQ (mix->getIntAttribute ("index"), 1) << "the macro chosen in the selector";
+    EXPECT_EQ (mix->getIntAttribute ("hostedParam"), -2) << "the slot's mix";
+    EXPECT_EQ (mix->getIntAttribute ("fxSlot"), 0);
 }
 
 /** Debian's small General MIDI font. */
@@ -549,6 +570,21 @@ void InstrumentJourneys<User>::builtInInstrumentsJourney()
     const auto synthCanvas = glimmerkey::views::InstrumentCanvas::fit ((float) synthPanel.getWidth(), (float) synthPanel.getHeight(), 960.0f, 756.0f);
     const auto phaseKnob = b.editor().getLocalPoint (&synthPanel, synthPanel.panelState().knobCentres[4].transformedBy (synthCanvas.transform())).roundToInt();
     const Area phaseArea = Area (phaseKnob.x - 30, phaseKnob.y - 30, 60, 60);
+    // The learn row is in the automation panel at the synth's side, which a click opens.
+    const Point automationToggle = centreOf (v.automationPanel);
+    ASSERT_FALSE (glimmerkey::prefs::Preferences::instance().automationPanelOpen);
+    glimmerkey::prefs::Preferences::instance().automationPanelOpen = true;
+    v.automationPanel.onToggled();
+    h.settle();
+    // The opened panel narrows the synth's: where its CUTOFF lies then.
+    synthPanel.repaint();
+    h.settle();
+    const auto openCanvas = glimmerkey::views::InstrumentCanvas::fit ((float) synthPanel.getWidth(), (float) synthPanel.getHeight(), 960.0f, 756.0f);
+    const auto cutoffKnob = b.editor().getLocalPoint (&synthPanel, synthPanel.panelState().knobCentres[15].transformedBy (openCanvas.transform())).roundToInt();
+    auto& learnButton = v.paramStrip.getLearnButton();
+    ASSERT_TRUE (learnButton.isVisible() && learnButton.getParentComponent() == &v.automationPanel && v.automationPanel.isVisible())
+        << "the learn row shows beside the built-in synth";
+    const Area learnArea = areaOf (learnButton);
     panels.showBuiltInInstrument (2, true);
     h.settle();
     auto& fontPanel = v.soundFontPanel;
@@ -594,6 +630,25 @@ void InstrumentJourneys<User>::builtInInstrumentsJourney()
     drag (phaseKnob, phaseKnob - Point (0, 60), 8);
     ASSERT_TRUE (waitForChange (phaseArea, before)) << "the knob did not turn";
     picture (window(), "instrument-knob-turned");
+
+    // The automation panel opened, Learn, then the synth's CUTOFF turned: a host macro is bound
+    // to it. While Learn waits it counts down; once bound it holds still on what it bound.
+    before = pixels (learnArea);
+    click (automationToggle);
+    ASSERT_TRUE (waitForChange (learnArea, before)) << "the automation panel did not open";
+    const auto learnLook = learnArea.expanded (8);
+    const auto learnIsWaiting = [&] {
+        const auto a = pixels (learnLook);
+        return appwindow::eventually ([&] { return pixels (learnLook) != a; }, std::chrono::milliseconds (1500));
+    };
+    click (learnArea.getCentre());
+    ASSERT_TRUE (appwindow::eventually (learnIsWaiting, std::chrono::seconds (6))) << "Learn did not start beside the built-in synth";
+    drag (cutoffKnob, cutoffKnob - Point (0, 30), 6);
+    const bool bound = appwindow::eventually ([&] { return ! learnIsWaiting(); }, std::chrono::seconds (6));
+    if (! bound)
+        picture (window(), "instrument-built-in-learn-waiting");
+    ASSERT_TRUE (bound) << "Learn did not bind the synth's knob";
+    picture (window(), "instrument-built-in-learned");
 
     // Then the SoundFont player: a font dropped on it, a program picked from its list.
     menusBefore = popups();
@@ -643,6 +698,15 @@ void InstrumentJourneys<User>::builtInInstrumentsJourney()
     const auto xml = closeAndReadXml();
     ASSERT_NE (xml, nullptr);
     EXPECT_GT (xml->getDoubleAttribute ("bisPhase"), 0.05) << "the turned knob is in the saved state";
+    // The learned macro drives the built-in synth's cutoff (its target 0).
+    int cutoffMacros = 0;
+    if (const auto* mappings = xml->getChildByName ("ParamMappings"))
+        for (const auto* slot : mappings->getChildIterator())
+            cutoffMacros += slot->getStringAttribute ("name") == "Cutoff" && slot->getIntAttribute ("hostedParam", -1) == 0
+                                    && slot->getIntAttribute ("fxSlot") == -1
+                                ? 1
+                                : 0;
+    EXPECT_EQ (cutoffMacros, 1) << "Learn bound the built-in synth's cutoff";
     EXPECT_EQ (juce::File (xml->getStringAttribute ("bisSfFile")).getFileName(), generalMidiFont().getFileName());
     EXPECT_EQ (xml->getIntAttribute ("bisSfPreset", -1), program);
     EXPECT_TRUE (xml->getBoolAttribute ("useSoundFontMode"));

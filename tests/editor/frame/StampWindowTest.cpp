@@ -172,6 +172,18 @@ TEST_F (StampWindow, AChordAndAPatternSavedFromItAreStampedWhereClicked)
     ASSERT_EQ (expected.size(), 6u) << "the pattern's copy joined the chord headlessly";
     Notes copy (expected.begin() + 3, expected.end());
     EXPECT_EQ (keysOf (copy), (std::vector<int> { h.pitch - 5, h.pitch - 2, h.pitch + 2 })) << "the pattern keeps the chord's shape";
+    // A right click with the Stamp tool erases the note under it (its status line says so; the
+    // Patterns tab sends the user to the Pencil's right click to save a pattern).
+    const auto top = appwindow::byRowAndStart (copy).front();
+    const Point onCopy = h.at (top.startBeat + 0.25, top.noteNumber);
+    ASSERT_FALSE (pr::currentStampPanel (context()).bounds.contains (h.roll().getLocalPoint (&h.bench.editor(), onCopy.toFloat())));
+    h.click (onCopy, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::popupMenuClickModifier));
+    const auto erased = h.notes();
+    ASSERT_EQ (erased.size(), 5u) << "the right click erased one note";
+    const auto panelNow = pr::currentStampPanel (context());
+    const auto* listHint = panelNow.find (Kind::listHint, 0);
+    ASSERT_NE (listHint, nullptr);
+    EXPECT_EQ (listHint->text, juce::String (pr::stampPatternListHint));
     twin.reset();
     pr::StampLibrary::instance().stamps.clear();
 
@@ -203,13 +215,15 @@ TEST_F (StampWindow, AChordAndAPatternSavedFromItAreStampedWhereClicked)
     appwindow::screenshot (display, window(), "stamp-pattern-chosen");
     click (*patternSpot);
     appwindow::screenshot (display, window(), "stamp-pattern-placed");
+    rightClick (onCopy);
+    appwindow::screenshot (display, window(), "stamp-right-click-erased");
     const auto saved = closeAndReadState();
     ASSERT_FALSE (saved.isEmpty());
 
     std::string unread;
     const auto notes = appwindow::savedMainNotes (home.get(), unread);
     ASSERT_NE (notes, nullptr) << unread;
-    expectSameNotes (appwindow::byStartAndKey (*notes), expected);
+    expectSameNotes (appwindow::byStartAndKey (*notes), appwindow::byStartAndKey (erased));
     const auto files = home.get().findChildFiles (juce::File::findFiles, true, "riff*");
     ASSERT_EQ (files.size(), 1) << "the pattern's file in the app's stamp folder";
     EXPECT_EQ (files[0].getParentDirectory().getFileName(), juce::String ("Stamps"));

@@ -235,8 +235,18 @@ AppProcess::~AppProcess()
     for (const int fd : { toChild, fromChild })
         if (fd >= 0)
             ::close (fd);
-    for (const auto& assertion : assertionsFired())
+    const auto fired = assertionsFired();
+    for (const auto& assertion : fired)
         ADD_FAILURE() << "the program hit a JUCE assertion: " << assertion;
+    if (! fired.empty())
+    {
+        // The leak detector names what it found on the line before its assertion.
+        juce::StringArray lines;
+        juce::File (errorLog).readLines (lines);
+        for (const auto& line : lines)
+            if (line.contains ("Leaked objects detected"))
+                ADD_FAILURE() << line.trim();
+    }
 }
 
 std::vector<std::string> AppProcess::assertionsFired() const

@@ -13,10 +13,12 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/camera/CameraPath.h"
+#include "pianoroll/camera/CameraSettingsModal.h"
 #include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -364,24 +366,36 @@ TEST_F (FollowCameraWindow, FollowNoteKeepsAClimbingNoteInViewAndCamModeMovesAlo
         EXPECT_LE (row + 1.0, top + rows) << seen;
     }
 
-    // The same sketch with the Camera tool and the view back at the start: two clicks draw a
-    // path that rises five rows from beat 2 to beat 8; F twice picks Cam mode; Space plays.
+    // The same sketch with the view back at the start and the Pencil. The Camera tool has no pill
+    // and no key: Settings > "Camera Settings...", then the modal's "Draw camera path". Two
+    // clicks draw a path that rises five rows from beat 2 to beat 8; F twice picks Cam mode;
+    // Space plays.
     juce::MemoryBlock camera;
     {
         glimmerkey::test::EditorBench bench (Twin::options (scale, followed));
         bench.closeWindow();
         auto& view = bench.processor().viewState();
-        view.set (viewkeys::uiTool, (int) pr::toolCamera);
+        view.set (viewkeys::uiTool, (int) pr::toolPencil);
         view.set (viewkeys::uiFollow, 0);
         view.set (viewkeys::viewScrollX, 0.0f);
         view.set (viewkeys::viewScrollY, startScroll);
         bench.processor().getStateInformation (camera);
     }
     headless = std::make_unique<Twin> (scale, camera);
+    const Point settingsButton = headless->centreOf (headless->bench.views().settingsButton);
+    const int downsToCamera = appwindow::downPressesTo (headless->bench.parts().menus.settingsMenu(), 5);
+    ASSERT_GT (downsToCamera, 0) << "the settings menu has Camera Settings...";
     const auto cg = headless->geometry();
+    const auto modal = pr::camerasettings::layOut (cg);
+    const Point drawPath = headless->inWindow (modal.drawPath.getCentre());
+    const juce::Rectangle<int> modalTitle (headless->inWindow (modal.title.getTopLeft()), headless->inWindow (modal.title.getBottomRight()));
     const float middle = cg.noteGridArea().getCentreY();
     const Point keys[] = { headless->inWindow ({ cg.beatToX (2.0), middle }),
                            headless->inWindow ({ cg.beatToX (8.0), middle - 5.0f * cg.rowHeight() }) };
+    pr::setModalOpen (headless->roll().state, "camera", true); // as the menu's item opens it
+    headless->settle();
+    headless->bench.input().click (drawPath);
+    ASSERT_EQ (headless->roll().state.tool.tool, pr::toolCamera) << "the modal's button chose the Camera tool";
     for (const auto k : keys)
         headless->bench.input().click (k);
     const auto path = headless->roll().context().registries.folderStates.get<pr::CameraPathState>().points;
@@ -393,6 +407,15 @@ TEST_F (FollowCameraWindow, FollowNoteKeepsAClimbingNoteInViewAndCamModeMovesAlo
 
     giveTheAppItsSketch (camera);
     ASSERT_TRUE (launch (why)) << why;
+    const auto menusBefore = popups();
+    const auto noModal = pixels (modalTitle);
+    click (settingsButton);
+    ASSERT_TRUE (chooseFromMenu (menusBefore, downsToCamera, why)) << why;
+    ASSERT_TRUE (waitForChange (modalTitle, noModal)) << "Camera Settings did not open";
+    appwindow::screenshot (display, window(), "follow-cam-settings");
+    const auto modalShown = pixels (modalTitle);
+    click (drawPath);
+    ASSERT_TRUE (waitForChange (modalTitle, modalShown)) << "Draw camera path did not close the modal";
     for (const auto k : keys)
         click (k);
     appwindow::screenshot (display, window(), "follow-cam-path-drawn");

@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
-#include "editor/frame/AppWindowUser.h"
+#include "editor/frame/HostWindowUser.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +55,7 @@ struct Spots
     /** Rows far above the phrase over the first beat: the playhead's line crosses them once play
         has counted in. */
     Area sweep;
-    Area filePill, dropZone, recordPill, filePlay;
+    Area filePill, dropZone, recordPill, filePlay, openFile;
     /** FILE mode's readout of the loaded file's place, length and name. */
     Area fileReadout;
     /** The CAL tab's PITCH stage header, the box and take button of that stage once open, and the
@@ -88,13 +88,18 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
                                                                                           g.beatToX (1.2), g.pitchToY (top - 3))
                                                     .toNearestInt());
 
-    glimmerkey::views::VoiceSettingsComponent panel (twin.bench.parts().voiceSwitch.panelContext());
+    // The app's window shows a new guided setup: the twin's panel starts from one too (a panel
+    // made again would go on with the setup the last one left).
+    auto& context = twin.bench.parts().voiceSwitch.panelContext();
+    context.keptGuidedSetup = nullptr;
+    glimmerkey::views::VoiceSettingsComponent panel (context);
     panel.setSize (panelWidth, panelHeight);
     s.filePill = panel.lastLayout().filePill;
     s.recordPill = panel.lastLayout().recordPill;
     panel.setInputSource (true); // the drop zone and the file's play button show in FILE mode
     s.dropZone = panel.lastLayout().dropZone;
     s.filePlay = panel.lastLayout().playButton;
+    s.openFile = panel.lastLayout().openFileButton;
     s.fileReadout = panel.lastLayout().fileReadout;
     auto& cal = *panel.cal.setup;
     const auto inPanel = [&panel] (juce::Component& c, Area a) { return panel.getLocalArea (&c, a); };
@@ -201,9 +206,36 @@ void writeLyingWav (const juce::File& file)
 
 using namespace voicefilewindow;
 
-class VoiceFileWindow : public AppWindowUser
+/** A person at the voice window of the stand-alone app or of the plug-in inside the test host. */
+template <class User>
+class VoiceFileUser : public User
 {
 protected:
+    using User::button;
+    using User::click;
+    using User::display;
+    using User::home;
+    using User::pixels;
+    using User::rightClick;
+    using User::tap;
+    using User::twin;
+    using User::typeText;
+    using User::typeWith;
+    using User::waitForApp;
+    using User::waitUntilStill;
+    using User::window;
+    using User::windowWidth;
+
+    /** Opens the window, ready for input; false, with the reason, when it did not come up. */
+    virtual bool start (std::string& why) = 0;
+    /** Closes the window as a person does and gives the main sketch's notes of what it saved. */
+    virtual std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) = 0;
+    /** Names this window's pictures apart from the other's. */
+    virtual std::string picturePrefix() const = 0;
+    void shot (Window w, const std::string& name) { screenshot (display, w, (picturePrefix() + name).c_str()); }
+
+    void sungPhraseJourney();
+
     Window voiceWindow() { return windowTitled (display, DefaultRootWindow (display), voiceWindowTitle); }
 
     /** Where the voice window's top-left lies on the screen ({-1, -1} when it is not shown). */
@@ -266,12 +298,16 @@ protected:
 
     std::vector<unsigned long> voicePixels (Area a) { return pixelsOf (display, voiceWindow(), a.getX(), a.getY(), a.getWidth(), a.getHeight()); }
 
-    /** Clicks the microphone button, moves the voice window aside, switches it to FILE and
-        returns where its parts lie; false, with why, when a step did not take. */
-    bool openVoiceWindowOnFile (Spots& spots, std::string& why)
+    /** Clicks the microphone button (voice input on), or right-clicks it (the window only, voice
+        input left off), moves the voice window aside, switches it to FILE and returns where its
+        parts lie; false, with why, when a step did not take. */
+    bool openVoiceWindowOnFile (Spots& spots, std::string& why, bool voiceInputOn = true)
     {
         spots = findSpots (*twin, 480, 850);
-        click (spots.mic);
+        if (voiceInputOn)
+            click (spots.mic);
+        else
+            rightClick (spots.mic);
         if (! moveVoiceWindowAside (why))
             return false;
         const auto size = voiceWindowSize();
@@ -317,7 +353,7 @@ protected:
                 return now != unloaded && voicePixels (spots.fileReadout) == now;
             }, std::chrono::seconds (15)))
         {
-            screenshot (display, voiceWindow(), "voice-take-file-not-loaded");
+            shot (voiceWindow(), "voice-take-file-not-loaded");
             why = "the readout never showed " + note.getFileName().toStdString();
             return false;
         }
@@ -330,13 +366,13 @@ protected:
         clickInVoiceWindow (spots.filePlay.getCentre());
         if (! eventually ([&] { return judgedPitchTakes (refusal) > judgedBefore; }, std::chrono::seconds (60)))
         {
-            screenshot (display, voiceWindow(), "voice-take-not-ended");
+            shot (voiceWindow(), "voice-take-not-ended");
             why = "the take never ended";
             return false;
         }
         if (! refusal.empty())
         {
-            screenshot (display, voiceWindow(), "voice-take-refused");
+            shot (voiceWindow(), "voice-take-refused");
             why = "the take was refused: " + refusal;
             return false;
         }
@@ -381,25 +417,6 @@ protected:
         return saved[0];
     }
 
-    /** The app closed (its state written) and started again in the same home, its voice window
-        open on FILE; false, with why, when a step did not take. */
-    bool restartWithTheVoiceWindow (Spots& spots, std::string& why)
-    {
-        closeAndReadState();
-        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
-        if (! showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
-        {
-            why = "the app did not start again";
-            return false;
-        }
-        if (! eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)))
-        {
-            why = "the app's header never showed again";
-            return false;
-        }
-        return openVoiceWindowOnFile (spots, why);
-    }
-
     /** Waits until the voice window's `area` holds still for 600 ms; false when it never did. */
     bool holdsStill (Area area)
     {
@@ -427,8 +444,8 @@ protected:
         // A notice drifts and fades from the moment it shows: any change is the new one.
         if (! eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != before; }, std::chrono::seconds (15)))
         {
-            screenshot (display, voiceWindow(), "voice-no-warning-panel");
-            screenshot (display, window(), "voice-no-warning-roll");
+            shot (voiceWindow(), "voice-no-warning-panel");
+            shot (window(), "voice-no-warning-roll");
             why = "no warning showed for " + file.getFileName().toStdString();
             return false;
         }
@@ -438,7 +455,8 @@ protected:
     }
 };
 
-TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
+template <class User>
+void VoiceFileUser<User>::sungPhraseJourney()
 {
     const auto phrase = home.get().getChildFile ("phrase.wav");
     if (! writePhrase (home.get(), phrase))
@@ -450,12 +468,19 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     const auto lying = home.get().getChildFile ("lying.wav");
     writeLyingWav (lying);
 
+    const auto other = home.get().getChildFile ("second.wav");
+    if (! writeHeldNote (other, 246.94, 1.0))
+        GTEST_SKIP() << "sox could not make the second file";
+
     std::string why;
-    ASSERT_TRUE (startApp (why)) << why;
-    // FILE: the source row becomes the drop zone.
+    ASSERT_TRUE (start (why)) << why;
+    // The window from the microphone's right click, voice input still off; FILE: the source row
+    // becomes the drop zone.
     Spots spots;
-    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
-    screenshot (display, voiceWindow(), "voice-window-opened");
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why, false)) << why;
+    const Area mic (spots.mic.x - 8, spots.mic.y - 8, 16, 16);
+    const auto micOff = pixels (mic);
+    shot (voiceWindow(), "voice-window-opened");
 
     // Files that hold no sound: each says so, and nothing is loaded.
     const auto zoneEmpty = voicePixels (spots.dropZone);
@@ -463,15 +488,19 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     {
         SCOPED_TRACE (bad->getFileName().toStdString());
         ASSERT_TRUE (dropAndSeeTheWarning (*bad, spots, why)) << why;
-        screenshot (display, window(), ("voice-refused-" + bad->getFileNameWithoutExtension()).toRawUTF8());
+        shot (window(), ("voice-refused-" + bad->getFileNameWithoutExtension()).toRawUTF8());
         EXPECT_EQ (voicePixels (spots.dropZone), zoneEmpty) << "the drop zone shows a file";
     }
 
-    // The phrase loads: the drop zone draws its waveform and the panel switches to FILE.
+    // The phrase loads: the drop zone draws its waveform, and voice input comes on (the file is
+    // what it hears: with it off the file would neither count nor play).
     ASSERT_TRUE (dropAndSeeTheWarning (phrase, spots, why)) << why;
-    screenshot (display, window(), "voice-phrase-dropped");
+    shot (window(), "voice-phrase-dropped");
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15))) << "the phrase never showed";
-    screenshot (display, voiceWindow(), "voice-phrase-loaded");
+    ASSERT_TRUE (eventually ([&] { return pixels (mic) != micOff; }, std::chrono::seconds (10))) << "voice input stayed off";
+    ASSERT_TRUE (holdsStill (spots.fileReadout));
+    const auto phraseLoaded = voicePixels (spots.fileReadout);
+    shot (voiceWindow(), "voice-phrase-loaded");
 
     // Arm the take, play (the silent clock runs the app), then play the file through the chain.
     clickInVoiceWindow (spots.recordPill.getCentre());
@@ -481,20 +510,63 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
     // Play counts a bar in: the take runs once the playhead moves.
     ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; }, std::chrono::seconds (30)))
         << "the playhead never moved";
+    // At 120 bpm the playhead crossed the first beat about now; the file plays a few seconds in.
+    const auto crossed = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for (std::chrono::seconds (2));
     const auto idleButton = voicePixels (spots.filePlay);
+    const auto filePlayed = std::chrono::steady_clock::now();
     clickInVoiceWindow (spots.filePlay.getCentre());
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10))) << "the file never played";
-    screenshot (display, voiceWindow(), "voice-phrase-playing");
+    shot (voiceWindow(), "voice-phrase-playing");
     // At the file's end its button shows play again.
     ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30))) << "the file never ended";
-    screenshot (display, window(), "voice-phrase-played");
+    shot (window(), "voice-phrase-played");
+    const auto stopped = std::chrono::steady_clock::now();
     click (spots.play);
     ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != stillRoll; }, std::chrono::seconds (15)));
     std::this_thread::sleep_for (std::chrono::milliseconds (800));
-    screenshot (display, window(), "voice-phrase-notes");
+    shot (window(), "voice-phrase-notes");
 
-    closeAndReadState();
-    const auto saved = savedMainNotes (home.get(), why);
+    // Voice input off (the window closes) and on (it opens again): the file is still there.
+    const auto readout = voicePixels (spots.fileReadout);
+    click (spots.mic);
+    ASSERT_TRUE (eventually ([&] { return voiceWindow() == 0; }, std::chrono::seconds (10))) << "voice input off kept its window";
+    click (spots.mic);
+    ASSERT_TRUE (moveVoiceWindowAside (why)) << why;
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.fileReadout) == readout; }, std::chrono::seconds (10)))
+        << "the new window does not show the loaded file";
+    shot (voiceWindow(), "voice-file-kept");
+
+    // Another file, chosen without a drag: the folder button opens the chooser in the loaded
+    // file's folder; its name typed, Return takes it.
+    clickInVoiceWindow (spots.openFile.getCentre());
+    const auto chooser = [&] { return windowTitled (display, DefaultRootWindow (display), "Choose an audio file"); };
+    ASSERT_TRUE (eventually ([&] { return chooser() != 0; }, std::chrono::seconds (15))) << "the folder button opened no chooser";
+    waitForApp (std::chrono::milliseconds (500));
+    shot (chooser(), "voice-file-chooser");
+    {
+        // The chooser's "file:" box, above its buttons: the loaded file's name is in it.
+        XWindowAttributes a {};
+        XGetWindowAttributes (display, chooser(), &a);
+        movePointer (display, chooser(), a.width / 2, a.height - 63);
+        pressButton (display, true);
+        pressButton (display, false);
+        waitForApp();
+    }
+    typeWith (XK_Control_L, XK_a);
+    typeText ("second");
+    tap (XK_period);
+    typeText ("wav");
+    shot (chooser(), "voice-file-chooser-typed");
+    tap (XK_Return);
+    ASSERT_TRUE (eventually ([&] { return chooser() == 0; }, std::chrono::seconds (15))) << "the chooser stayed";
+    // Its readout is neither the phrase's at its end nor the phrase's loaded again.
+    ASSERT_TRUE (eventually ([&] { const auto now = voicePixels (spots.fileReadout); return now != readout && now != phraseLoaded; },
+                             std::chrono::seconds (15)))
+        << "the chosen file was not loaded";
+    shot (voiceWindow(), "voice-second-file");
+
+    const auto saved = closedNotes (why);
     ASSERT_NE (saved, nullptr) << why;
     ASSERT_FALSE (saved->empty()) << "the phrase made no notes";
     int lowest = 127, highest = 0;
@@ -517,11 +589,72 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
         }
         heard += ")";
     }
+    // The take starts where the playhead was when the file was heard (the playhead crossed beat
+    // 1 at `crossed`; 120 bpm), not the time the file waited before it later.
+    const auto beatsSince = [&] (std::chrono::steady_clock::time_point t) { return 2.0 * std::chrono::duration<double> (t - crossed).count(); };
+    const double firstStart = std::min_element (saved->begin(), saved->end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; })->startBeat;
+    EXPECT_GE (firstStart, beatsSince (filePlayed) - 1.0) << heard;
+    EXPECT_LE (firstStart, beatsSince (stopped) + 1.0) << heard << " (played " << beatsSince (stopped) << " beats)";
     EXPECT_GE (lowest, lowNote - 1) << heard;
     EXPECT_LE (highest, highNote + 1) << heard;
     EXPECT_TRUE (lowest <= lowNote && highest >= highNote) << heard;
     // The glide bends a note upward by more than a tracker's wobble.
     EXPECT_GE (rise, 0.5) << heard;
+}
+
+class VoiceFileWindow : public VoiceFileUser<AppWindowUser>
+{
+protected:
+    bool start (std::string& why) override { return startApp (why); }
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) override
+    {
+        closeAndReadState();
+        return savedMainNotes (home.get(), why);
+    }
+    std::string picturePrefix() const override { return {}; }
+
+    /** The app closed (its state written) and started again in the same home, its voice window
+        open on FILE; false, with why, when a step did not take. */
+    bool restartWithTheVoiceWindow (Spots& spots, std::string& why)
+    {
+        closeAndReadState();
+        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+        if (! showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
+        {
+            why = "the app did not start again";
+            return false;
+        }
+        if (! eventually ([&] { return brightestIn (display, window(), 0, headerHeight) >= 150; }, std::chrono::seconds (30)))
+        {
+            why = "the app's header never showed again";
+            return false;
+        }
+        return openVoiceWindowOnFile (spots, why);
+    }
+
+};
+
+class HostedVoiceFileWindow : public VoiceFileUser<HostWindowUser>
+{
+protected:
+    bool start (std::string& why) override { return startHost (why); }
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> closedNotes (std::string& why) override
+    {
+        if (! closeHost (why))
+            return nullptr;
+        return mainNotesIn (closedState(), why);
+    }
+    std::string picturePrefix() const override { return "host-"; }
+};
+
+TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
+{
+    sungPhraseJourney();
+}
+
+TEST_F (HostedVoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
+{
+    sungPhraseJourney();
 }
 
 TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)

@@ -265,7 +265,7 @@ TEST (HeaderWiring, HoverDescriptionsNameEachHintedControl)
         { &v.undoButton, "Undo last action (Ctrl+Z)" },
         { &v.redoButton, "Redo last undone action (Ctrl+Shift+Z)" },
         { &v.synthTab, "Switch between Piano Roll and Synth view - right-click to unload" },
-        { &v.followButton, "Follow playback - click: on/off. Right-click a note > Follow Note to set a camera path" },
+        { &v.followButton, "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. Right-click a note > Follow Note follows that note" },
         { &v.revealButton, "Reveal mode - highlights active notes during playback" },
         { &v.recordButton, "Record - capture MIDI input as you play" },
         { &v.playButton, "Play/Pause - toggle local playback from the playhead marker" },

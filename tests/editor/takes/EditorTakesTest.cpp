@@ -16,6 +16,7 @@
 #include "LanePoints.h"
 #include "voice/recorder/InputRecorder.h"
 #include "prefs/PaintReport.h"
+#include "support/TempFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_core/juce_core.h>
@@ -306,4 +307,86 @@ TEST (EditorTakes, WithTheOverlayOnATakesAudioBecomesTheRollsSpectrogramAndStops
     EXPECT_FALSE (layer->analyzer->analysisFailed()) << layer->analyzer->failureMessage();
     EXPECT_NEAR (layer->analyzer->sourceSeconds(), 2.0, 0.01);
     p.localPlayback().playing.store (false);
+}
+
+TEST (EditorTakes, ATakeFromAFileStartsAtTheBeatItWasHeardOnTheSilentClockAndOnASoundCard)
+{
+    // The file waits paused for a while (the blocks of that time are left out of what the voice
+    // analysis hears), then plays bar 1 in: its notes start where the playhead was when it was
+    // heard, not that waiting time later. On the silent clock no input bus carries sound; on a
+    // sound card the microphone's samples arrive and the file is heard in their place.
+    struct Case
+    {
+        const char* name;
+        bool soundCard;
+    };
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    glimmerkey::test::TempFolder folder;
+    const auto tone = folder.get().getChildFile ("a3.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (tone), rate, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> sound (1, (int) rate * 3 / 2);
+        sound.clear();
+        for (int i = 0; i < (int) rate; ++i)
+            sound.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / rate));
+        writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
+    }
+    for (const auto& c : { Case { "silent clock", false }, Case { "sound card", true } })
+    {
+        SCOPED_TRACE (c.name);
+        EditorBench bench;
+        auto& p = bench.processor();
+        auto& recorder = p.inputRecorder();
+        auto& panel = bench.views().voicePanel;
+        p.enableAllBuses();
+        p.prepareToPlay (rate, blockSize);
+        juce::String error;
+        ASSERT_TRUE (recorder.decodeAudioFile (tone, rate, error)) << error;
+        recorder.setFileSource (true);
+        panel.voiceInputSwitch = panel.recNotes = panel.recordArmed = true; // the take runs the engine itself
+
+        juce::AudioBuffer<float> audio (p.getTotalNumInputChannels(), blockSize);
+        juce::MidiBuffer midi;
+        int64_t blocksRun = 0;
+        const auto run = [&] (double seconds) {
+            for (int b = 0; b < (int) (seconds * rate / blockSize); ++b, ++blocksRun)
+            {
+                audio.clear();
+                if (c.soundCard)
+                    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            audio.setSample (ch, i, 0.2f * (float) std::sin (0.05 * (double) (blocksRun * blockSize + i)));
+                p.processBlock (audio, midi);
+                midi.clear();
+                if (b % 10 == 0)
+                    bench.tick();
+                // A machine whose analysis keeps up, however slowly a sanitizer build runs it.
+                for (int wait = 0; wait < 20000 && recorder.processedSamples() - recorder.analysedSamples() > 4096; ++wait)
+                    juce::Thread::sleep (1);
+            }
+        };
+
+        run (20.0); // the file waits, the transport stands
+        p.toggleLocalPlayback (0.0);
+        bench.tick();
+        ASSERT_TRUE (recorder.isCapturingTake());
+        run (2.0); // playing, the file still paused
+        const double heardAt = p.localPosition();
+        recorder.playFile (true);
+        run (2.0);
+        p.toggleLocalPlayback (0.0);
+        bench.tick();
+        bench.tick();
+        ASSERT_FALSE (recorder.isCapturingTake());
+
+        const auto notes = p.getMainSequence().copyNotes();
+        ASSERT_FALSE (notes.empty()) << "the take printed no note";
+        EXPECT_EQ (notes.front().noteNumber, 57);
+        EXPECT_NEAR (notes.front().startBeat, heardAt, 0.25) << "heard at beat " << heardAt;
+        EXPECT_NEAR (notes.front().lengthBeats, 2.0, 0.3);
+        p.releaseResources();
+    }
 }

@@ -238,6 +238,33 @@ TEST (CameraSettingsModal, ItOpensDrawsAndItsControlsSetTheCameraSettings)
     EXPECT_FALSE (isModalOpen (roll.bench.state(), "camera")) << "a press outside closes it";
 }
 
+TEST (CameraSettingsModal, DrawCameraPathTakesTheUserToTheCameraToolAndFThenOffersCam)
+{
+    // The Camera tool has no pill and no key: the modal's button is the way in. Its points then
+    // make a path that the Cycle Follow key follows.
+    CameraRoll roll;
+    roll.bench.state().tool.tool = pr::toolPencil;
+    setModalOpen (roll.bench.state(), "camera", true);
+    const auto l = pr::camerasettings::layOut (roll.bench.geometry());
+    ASSERT_FALSE (l.drawPath.isEmpty());
+    EXPECT_TRUE (l.panel.contains (l.drawPath)) << "the button lies inside the panel";
+    EXPECT_LE (l.pathHint.getBottom(), l.panel.getBottom());
+    roll.bench.render();
+    roll.click (l.drawPath.getCentre());
+    EXPECT_FALSE (isModalOpen (roll.bench.state(), "camera"));
+    EXPECT_EQ (roll.bench.state().tool.tool, pr::toolCamera);
+    EXPECT_TRUE (roll.path().points.empty()) << "the press that chose the tool added no point";
+
+    const auto grid = roll.bench.geometry().noteGridArea();
+    roll.click ({ grid.getX() + 100.0f, grid.getCentreY() });
+    roll.click ({ grid.getX() + 400.0f, grid.getCentreY() - 60.0f });
+    ASSERT_EQ (roll.path().points.size(), 2u);
+    EXPECT_EQ (roll.bench.state().tool.followMode, 0);
+    roll.bench.typeKey ("F");
+    roll.bench.typeKey ("F");
+    EXPECT_EQ (roll.bench.state().tool.followMode, 2) << "Off, Play, then Cam";
+}
+
 TEST (CameraSettingsModal, OnANarrowRollThePanelKeepsItsMinimumWidthCentred)
 {
     RollBench bench ({ 250, 500 });

@@ -182,30 +182,47 @@ TEST (GridPainting, TheTimeBeforeTheStartBarIsDimmed)
     EXPECT_LT (brightness (before) + 10.0f, brightness (after));
 }
 
-TEST (GridPainting, TheCacheRendersOnTheSecondSamePaintAndBlitsAfter)
+TEST (GridPainting, TheGridsPictureIsKeptWhileItStaysOrMovesByWholePixels)
 {
     RollPaintBench bench;
-    const auto direct = bench.render();
-    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::direct);
-    bench.render();
+    // The grid moves with the music: its picture is drawn once, then copied; a move by whole
+    // pixels draws only what it uncovered.
+    const float ppb = bench.geometry().pixelsPerBeat(), rowH = bench.geometry().rowHeight();
+    bench.state.view.scrollX = 0.0f;
+    bench.state.view.scrollY = 40.0f * std::round (rowH) / rowH;
+    const auto first = bench.render();
     EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
     const auto blitted = bench.render();
     EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
     for (auto p : { juce::Point<int> (300, 300), juce::Point<int> (lineColumn (bench, 4.0), rowMiddle (bench, 73)) })
-        EXPECT_EQ (direct.getPixelAt (p.x, p.y), blitted.getPixelAt (p.x, p.y));
+        EXPECT_EQ (first.getPixelAt (p.x, p.y), blitted.getPixelAt (p.x, p.y));
+    bench.state.view.scrollX = 7.0f / ppb;
+    bench.render();
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
+    bench.render();
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
 
-    // Another display scale invalidates the image though the grid is the same: it is rendered
-    // anew at the new scale, then blitted.
+    // A move by part of a pixel lays the lines on other pixels: the picture is drawn anew, then
+    // copied while that part stays.
+    bench.state.view.scrollX = 7.5f / ppb;
+    bench.render();
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
+    bench.render();
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
+
+    // Another display scale keeps a picture of the whole roll at that scale: drawn directly,
+    // cached from its second same paint on, then blitted.
+    bench.render (2.0f);
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::direct);
     bench.render (2.0f);
     EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
     bench.render (2.0f);
     EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
-
-    // A grid that changes each paint is drawn directly.
+    // A grid that changes each paint at that scale is drawn directly.
     for (float scroll : { 1.0f, 2.0f, 3.0f })
     {
         bench.state.view.scrollX = scroll;
-        bench.render();
+        bench.render (2.0f);
         EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::direct);
     }
 
@@ -218,6 +235,63 @@ TEST (GridPainting, TheCacheRendersOnTheSecondSamePaintAndBlitsAfter)
         EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::direct);
     }
     preferences.useSoftwareRenderer = false;
+}
+
+TEST (GridPainting, AGridMovedByWholePixelsLooksAsOneDrawnAfresh)
+{
+    // The kept picture wraps around: moves right, left, up and down, small and large (one past
+    // the picture's size), land its edges anywhere in it. Every frame must be the grid drawn
+    // anew (the software renderer draws it so), pixel for pixel, the bar-group shading, the
+    // dimmed start and the scale wash's root marks at the left edge included.
+    RollPaintBench moving, fresh;
+    for (auto* bench : { &moving, &fresh })
+    {
+        bench->state.marks.playbackStartBar = 2;
+        bench->state.scale.highlight = true;
+        bench->state.scale.root = 2;
+    }
+    auto& preferences = prefs::Preferences::instance();
+    const float ppb = moving.geometry().pixelsPerBeat(), rowH = moving.geometry().rowHeight();
+    const struct
+    {
+        int x, y;
+    } steps[] = { { 0, 0 }, { 3, 0 }, { 50, 0 }, { 0, 7 }, { -13, -5 }, { 1, 1 }, { 640, 0 }, { 0, 333 }, { -2000, 0 }, { 5, -3 }, { 0, 0 } };
+    int x = 0, y = 40 * (int) rowH;
+    for (const auto& step : steps)
+    {
+        x += step.x;
+        y += step.y;
+        SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
+        for (auto* bench : { &moving, &fresh })
+        {
+            bench->state.view.scrollX = (float) x / ppb;
+            bench->state.view.scrollY = (float) y / rowH;
+        }
+        preferences.useSoftwareRenderer = false;
+        const auto kept = moving.render();
+        preferences.useSoftwareRenderer = true;
+        const auto drawn = fresh.render();
+        preferences.useSoftwareRenderer = false;
+        // Where the scroll puts an edge on exactly half a pixel, rounding may place it one pixel
+        // either way: a pixel that differs must have its colour one pixel away in the other picture.
+        const auto near = [] (const juce::Image& in, juce::Point<int> p, juce::Colour colour) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (in.getBounds().contains (p.translated (dx, dy)) && in.getPixelAt (p.x + dx, p.y + dy) == colour)
+                        return true;
+            return false;
+        };
+        int wrong = 0;
+        juce::Point<int> firstWrong;
+        for (int py = 0; py < kept.getHeight(); ++py)
+            for (int px = 0; px < kept.getWidth(); ++px)
+            {
+                const auto a = kept.getPixelAt (px, py), b = drawn.getPixelAt (px, py);
+                if (a != b && (! near (drawn, { px, py }, a) || ! near (kept, { px, py }, b)) && wrong++ == 0)
+                    firstWrong = { px, py };
+            }
+        EXPECT_EQ (wrong, 0) << "first at " << firstWrong.toString() << " after " << (int) moving.memory.lastGridOutcome;
+    }
 }
 
 TEST (GridPainting, TheApronDarkensOutsideThePlayableSpace)

@@ -2,7 +2,15 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/stamps/StampLibrary.h"
+#include "pianoroll/stamps/StampPanelLayout.h"
+#include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampState.h"
+#include "pianoroll/tips/ToolHint.h"
+#include "prefs/Preferences.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +93,61 @@ TEST (StampPress, ARightPressErasesTheNoteUnderItInOneStep)
     r.click (4.5, 55, rightPress);
     EXPECT_EQ (pr::stampStateOf (r.bench.roll().context()).rootNoteId, -1);
     EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+}
+
+TEST (StampPress, TheHintsSayWhatARightClickDoesWithTheStampToolAndWhereAPatternIsSaved)
+{
+    // The Stamp tool's right click erases whatever the right-click preference; its status line
+    // says so, and the Patterns tab names the tool whose right click opens "Save as Pattern...".
+    StampPressRoll r;
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const int mode = prefs.rightClickMode;
+    for (const int rightClickMode : { 0, 1 })
+    {
+        SCOPED_TRACE (rightClickMode);
+        prefs.rightClickMode = rightClickMode;
+        const auto line = pr::toolHint (r.bench.roll().context()).text;
+        EXPECT_TRUE (line.contains ("RClick: Erase")) << line;
+        EXPECT_FALSE (line.contains ("Menu")) << line;
+    }
+    prefs.rightClickMode = mode;
+
+    auto& library = pr::StampLibrary::instance();
+    const auto kept = library.stamps;
+    library.stamps.clear();
+    pr::stampStateOf (r.bench.roll().context()).panelTab = 1;
+    r.bench.render();
+    const auto hintOf = [&r] (pr::StampPanelItem::Kind kind, int value) {
+        const auto panel = pr::currentStampPanel (r.bench.roll().context());
+        const auto* item = panel.find (kind, value);
+        return item != nullptr ? item->text : juce::String();
+    };
+    EXPECT_EQ (hintOf (pr::StampPanelItem::Kind::emptyList, 1), juce::String (pr::stampPatternSaveHint));
+    EXPECT_TRUE (juce::String (pr::stampPatternSaveHint).startsWith ("Pencil: "));
+    EXPECT_TRUE (juce::String (pr::stampPatternListHint).startsWith ("Pencil: Right Click notes > Save as Pattern"));
+    library.stamps = kept;
+
+    // What the hint promises: with the Pencil a right click on the selected notes opens the menu
+    // that holds "Save as Pattern..."; with the Stamp tool the same click erases the note.
+    std::vector<juce::PopupMenu> menus;
+    r.bench.roll().registries().folderStates.get<pr::NoteCommandsState>().present = [&menus] (const juce::PopupMenu& menu, std::function<void (int)>) {
+        menus.push_back (menu);
+    };
+    r.bench.state().tool.tool = pr::toolPencil;
+    r.bench.state().selection.notes = { r.a, r.b };
+    r.bench.state().selection.primaryId = r.a;
+    r.click (5.5, 64, rightPress);
+    r.bench.tick();
+    ASSERT_EQ (menus.size(), 1u);
+    bool offersSave = false;
+    for (juce::PopupMenu::MenuItemIterator it (menus.front(), true); it.next();)
+        offersSave = offersSave || it.getItem().text == "Save as Pattern...";
+    EXPECT_TRUE (offersSave);
+    EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+    r.bench.state().tool.tool = pr::toolStamp;
+    r.click (5.5, 64, rightPress);
+    EXPECT_EQ (r.bench.sequence().noteCount(), 2);
+    EXPECT_EQ (menus.size(), 1u) << "no menu opens with the Stamp tool";
 }
 
 TEST (StampPress, TheAddChordButtonBuildsTheChordAroundTheChosenNote)

@@ -143,6 +143,75 @@ TEST_F (VoiceFileInput, LoadingAFileSetsTheTrustedRangeFromItsPitches)
     EXPECT_EQ (views::VoiceSettingsComponent::rangeFromFrames (frames), juce::Range<float> (57.0f, 63.0f));
 }
 
+TEST_F (VoiceFileInput, WithVoiceInputOffALoadedFileShowsItsLengthAndTurnsVoiceInputOnToPlayIt)
+{
+    // Voice input off: the recorder has no rate yet (the stand-alone app starts it with voice
+    // input). The file is what voice input would hear, so loading it, or pressing its play,
+    // turns voice input on; its readout gives its real length meanwhile.
+    std::vector<bool> switched;
+    ctx.switchVoiceInput = [&] (bool on, bool) {
+        switched.push_back (on);
+        state.voiceInputSwitch = state.voiceInputEnabled = on;
+    };
+    ASSERT_EQ (recorder.sampleRate(), 0.0);
+    auto& p = open();
+    ASSERT_TRUE (load (writeSungLine (root / "line.wav", { 60, 64, 67 })));
+    EXPECT_EQ (switched, (std::vector<bool> { true })) << "the load turned voice input on";
+    p.tick();
+    const double length = recorder.fileLengthSeconds();
+    EXPECT_NEAR (length, 3 * (0.45 + 0.12) + 0.12, 0.01);
+    EXPECT_EQ (p.viewState().fileLabel, "0:00.0 / " + views::VoiceSettingsComponent::formatMinutesSeconds (length) + "  line.wav");
+
+    state.voiceInputSwitch = state.voiceInputEnabled = false; // turned off in the header
+    p.toggleFilePlay();
+    EXPECT_TRUE (recorder.isFilePlaying());
+    EXPECT_EQ (switched, (std::vector<bool> { true, true })) << "play turned it on again";
+    EXPECT_TRUE (p.openFileButton.isVisible()) << "the way to choose another file";
+    EXPECT_FALSE (p.lastLayout().openFileButton.isEmpty());
+    p.setInputSource (false);
+    EXPECT_FALSE (p.openFileButton.isVisible());
+}
+
+TEST_F (VoiceFileInput, AMadeAgainPanelShowsTheLoadedFileAndTheGuidedSetupWhereItWas)
+{
+    // Voice input off closes the window and its panel; on again opens a new one. The file is still
+    // the recorder's, and the setup goes on from the step the user was on.
+    open();
+    ASSERT_TRUE (load (writeSungLine (root / "line.wav", { 60, 64 })));
+    {
+        auto& setup = panel->cal.setup->setup();
+        setup.clickStage (1);
+        setup.currentStep[1] = 1;
+        setup.slot (1, 0).done = true;
+        setup.slot (1, 0).resultText = "A2";
+    }
+    panel.reset();
+    auto& again = open();
+    again.tick();
+    EXPECT_EQ (again.viewState().fileName, "line.wav");
+    EXPECT_TRUE (again.viewState().fileLabel.endsWith ("  line.wav")) << again.viewState().fileLabel;
+    EXPECT_TRUE (again.viewState().fileMode);
+    const auto& setup = again.cal.setup->setup();
+    EXPECT_EQ (setup.openStage, 1);
+    EXPECT_EQ (setup.currentStep[1], 1);
+    EXPECT_TRUE (setup.slot (1, 0).done);
+    EXPECT_EQ (setup.slot (1, 0).resultText, "A2");
+
+    // A preset's rebuild makes the new panel before the old one goes: the setup answers to the
+    // new one (its stages open, its ticks run).
+    auto replacement = std::make_unique<views::VoiceSettingsComponent> (ctx);
+    replacement->setSize (480, 850);
+    panel.reset();
+    auto& kept = replacement->cal.setup->setup();
+    EXPECT_NO_THROW ({
+        kept.clickStage (0);
+        kept.updateFromProfile();
+        replacement->tick();
+    });
+    EXPECT_EQ (kept.currentStep[1], 1);
+    replacement.reset();
+}
+
 TEST (VoiceFileView, TimesMappingAndZoom)
 {
     using P = views::VoiceSettingsComponent;

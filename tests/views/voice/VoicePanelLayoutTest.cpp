@@ -113,9 +113,10 @@ TEST (VoicePanelLayout, TheFileSourceRowHoldsItsButtonsOverviewAndReadoutAtTwoSc
         EXPECT_EQ (l.source, R (x, y, right - x, S (20)));
         EXPECT_EQ (l.playButton, R (x, y, S (26), S (20)));
         EXPECT_EQ (l.monitorButton, R (x + S (26) + S (4), y, S (26), S (20)));
+        EXPECT_EQ (l.openFileButton, R (l.monitorButton.getRight() + S (4), y, S (26), S (20))) << "another file is chosen here";
         EXPECT_EQ (l.fileReadout, R (right - S (112), y, S (112), S (20)));
         // The overview fills the row between them, 3 in from its top and bottom.
-        const int zoneX = l.monitorButton.getRight() + S (6);
+        const int zoneX = l.openFileButton.getRight() + S (6);
         EXPECT_EQ (l.dropZone, R (zoneX, y + S (3), right - S (112) - S (5) - zoneX, S (20) - 2 * S (3)));
         EXPECT_TRUE (l.status.isEmpty()) << "no status line in FILE mode";
         EXPECT_TRUE (l.busCombo.isEmpty());

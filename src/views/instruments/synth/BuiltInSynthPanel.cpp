@@ -86,7 +86,11 @@ void BuiltInSynthPanel::mouseDown (const juce::MouseEvent& e)
 void BuiltInSynthPanel::mouseDrag (const juce::MouseEvent& e)
 {
     if (SynthPanelInput::drag (engine, state, toDesign (e.position)))
+    {
+        if (state.draggedKnob >= 0 && onKnobMoved)
+            onKnobMoved (state.draggedKnob);
         repaint();
+    }
 }
 
 void BuiltInSynthPanel::mouseUp (const juce::MouseEvent& e)

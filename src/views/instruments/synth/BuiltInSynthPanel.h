@@ -31,6 +31,9 @@ public:
     void setEngine (glimmerkey::instruments::BuiltInSynthControls* synth);
     /** Called with 1 (SAMPLER) or 2 (SF LOADER) when an instrument tab is pressed. */
     std::function<void (int)> onInstrumentTab;
+    /** Called with the knob's index (SynthKnobs) on every drag step that moves it: parameter
+        learn binds the knob the user turns. */
+    std::function<void (int knob)> onKnobMoved;
     /** Whether the notes also leave as MIDI (a copy of the processor's switch). */
     bool midiOutputEnabled = true;
 

@@ -213,4 +213,39 @@ std::pair<juce::String, juce::String> help (int item)
         default: return {};
     }
 }
+int macroTarget (int knob) noexcept
+{
+    switch (knob)
+    {
+        case 3: return 7;
+        case 7: return 6;
+        case 10: return 2;
+        case 12: return 3;
+        case 13: return 4;
+        case 14: return 5;
+        case 15: return 0;
+        case 16: return 1;
+        case 19: case 20: case 21: case 22: return 8 + knob - 19;
+        case 23: return 12;
+        default: return -1;
+    }
+}
+
+juce::String macroName (int knob)
+{
+    switch (knob)
+    {
+        case 3: return "Level";
+        case 7: return "Detune";
+        case 10: return "Attack";
+        case 12: return "Decay";
+        case 13: return "Sustain";
+        case 14: return "Release";
+        case 15: return "Cutoff";
+        case 16: return "Resonance";
+        case 19: case 20: case 21: case 22: return "Macro " + juce::String (knob - 18);
+        case 23: return "Glide";
+        default: return caption (knob);
+    }
+}
 } // namespace glimmerkey::views::SynthKnobs

@@ -37,6 +37,14 @@ void drag (instruments::BuiltInSynthControls& synth, int knob, float dy, float t
 /** What a double-click sets. */
 void reset (instruments::BuiltInSynthControls& synth, int knob);
 
+/** The built-in synth target a host macro drives for this knob (the processor's table: 0 cutoff,
+    1 resonance, 2..5 the envelope, 6 detune, 7 level, 8..11 the macros, 12 glide), -1 for a knob
+    no macro reaches. */
+int macroTarget (int knob) noexcept;
+/** The name a macro bound to the knob shows ("Cutoff", "Macro 2"); the caption for a knob no
+    macro reaches. */
+juce::String macroName (int knob);
+
 /** The hover help of an item (knobs 0-23, the filter box 101, its type 102, the pads 106-109):
     title and text; both empty for an item without help. */
 std::pair<juce::String, juce::String> help (int item);

@@ -71,7 +71,14 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
         panel.repaint();
     };
     s.pitchLog = platform::AppFolders::userData().getChildFile ("pitch_calib.log");
-    guided = std::make_unique<voice::GuidedSetup> (std::move (s));
+    // The setup outlives its panel: the user's progress stays when the window closes and opens.
+    const bool fresh = ctx.keptGuidedSetup == nullptr;
+    if (fresh)
+        ctx.keptGuidedSetup = std::make_shared<voice::GuidedSetup> (std::move (s));
+    else
+        ctx.keptGuidedSetup->rebind (std::move (s));
+    guided = ctx.keptGuidedSetup;
+    ctx.keptGuidedSetupPanel = this;
 
     callAfter = [weak = std::weak_ptr<bool> (alive)] (int ms, std::function<void()> f) {
         juce::Timer::callAfterDelay (ms, [weak, f] {
@@ -152,13 +159,30 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
               "Two beeps: a raw tone (pure system loop) then the synth path. Speakers up a little, or hold an earcup to the mic.");
     measure.onClick = [this] { latencyTest->start(); };
     configureCaption (panel, latencyLabel, {});
-    guided->updateFromProfile();
+    if (fresh)
+        guided->updateFromProfile();
     updateTakePads();
 }
 
 GuidedSetupPanel::~GuidedSetupPanel()
 {
     *alive = false;
+    // A panel made to replace this one has the setup already.
+    if (ctx.keptGuidedSetupPanel != this)
+        return;
+    ctx.keptGuidedSetupPanel = nullptr;
+    // A take that was running stops with its panel (keeping nothing of it), and the setup keeps
+    // no call into the panel that goes.
+    auto* c = &ctx;
+    voice::GuidedSetup::Services detached;
+    detached.voiceInputOn = [c] { return c->state.voiceInputEnabled; };
+    detached.setVoiceInput = [c] (bool on) {
+        if (c->setVoiceInputEnabled)
+            c->setVoiceInputEnabled (on);
+    };
+    guided->rebind (std::move (detached));
+    guided->abandonCapture();
+    guided->rebind ({});
 }
 
 voice::VoiceProfile& GuidedSetupPanel::profile()

@@ -48,7 +48,7 @@ private:
     VoicePanelContext& ctx;
     juce::Component& panel;
     voice::VoiceProfile ownProfile;
-    std::unique_ptr<voice::GuidedSetup> guided;
+    std::shared_ptr<voice::GuidedSetup> guided;
     std::unique_ptr<voice::LatencyTest> latencyTest;
     std::unique_ptr<GuidedSetupView> setupView;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -1,0 +1,135 @@
+// The stand-alone app keeps what its user did from one start to the next, as an instrument does,
+// worked from outside under a (virtual) X display as a person's desktop would. A settings file
+// the app cannot use is reset at the first start: "Some settings were reset" shows in front of the
+// first-run question (how the synth takes MIDI) and stays until OK is pressed. The question is
+// answered (the pitch wheel) and a note drawn; the app is then killed without a chance to save,
+// as a crash or a power cut would end it: started again, it asks nothing, shows the note and
+// keeps the pitch wheel. A second note, then the signal a session sends when it ends (SIGTERM):
+// the app quits keeping both. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a
+// folder, the window's pictures along the way are written there.
+#include "editor/bench/EditorBench.h"
+#include "editor/notices/SettingsResetNotice.h"
+#include "model/NoteSequence.h"
+
+#include "editor/frame/AppWindowUser.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+
+namespace keptstatewindow
+{
+using namespace glimmerkey::test::appwindow;
+using Area = juce::Rectangle<int>;
+
+class KeptStateWindow : public AppWindowUser
+{
+protected:
+
+    /** How many pixels of the area carry the notice's amber. */
+    int amberIn (Area area) { return noticeAmberPixels (pixels (area)); }
+
+    /** Starts the app in the same home; false, with why, when its window never came. */
+    bool launch (std::string& why)
+    {
+        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+        if (app->pid > 0 && showAppWindowAt (display, *app, [this] { return window(); }, windowWidth, windowHeight))
+            return true;
+        why = "the app's window never showed";
+        return false;
+    }
+
+    /** Sends the app a signal and waits for it to end; false when it did not. */
+    bool endWith (int signal)
+    {
+        ::kill (app->pid, signal);
+        return eventually ([&] { return ! app->running(); }, std::chrono::seconds (30));
+    }
+
+    /** The notes of the state the app keeps in its settings now. */
+    std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> keptNotes()
+    {
+        std::string why;
+        return savedMainNotes (home.get(), why);
+    }
+
+    /** The root of the state the app keeps in its settings now (null when there is none). */
+    std::unique_ptr<juce::XmlElement> keptRoot()
+    {
+        std::string why;
+        const auto state = savedState (home.get(), why);
+        return state.isEmpty() ? nullptr : juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    }
+};
+} // namespace keptstatewindow
+
+using keptstatewindow::KeptStateWindow;
+
+TEST_F (KeptStateWindow, TheAppComesBackWithItsLastSketchAndOutputModeAndSaysInFrontWhatSettingsItReset)
+{
+    using namespace keptstatewindow;
+    // Where the notice and its OK lie, and two spots of the grid, from the headless twin.
+    const float s = (float) scale / 100.0f;
+    const auto noticeArea = glimmerkey::editor::SettingsResetNotice::boundsIn ({ windowWidth, windowHeight }, s);
+    const juce::Point<int> ok (noticeArea.getRight() - juce::roundToInt (38.0f * s), noticeArea.getCentreY());
+    const auto first = twin->at (twin->beat, twin->pitch), second = twin->at (twin->beat + 2.0, twin->pitch + 3);
+    twin.reset();
+
+    // (The notice's place in front of the what's-new dialog is the headless tests'.)
+    ASSERT_TRUE (writeSettingsWithAWrongValue (home.get()));
+
+    // The first start: the notice in front of the first-run question, still there seconds later.
+    std::string why;
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (eventually ([&] { return amberIn (noticeArea) > 200; }, std::chrono::seconds (30))) << "the notice never showed";
+    // The first-run question comes a moment after the window: the notice stays in front of it.
+    ASSERT_TRUE (eventually ([&] { return brightestIn (display, window(), 0, headerHeight) < 100; }, std::chrono::seconds (30)))
+        << "the first-run question never veiled the window";
+    ASSERT_TRUE (waitUntilStill ({ 0, 0, windowWidth, windowHeight }));
+    EXPECT_GT (amberIn (noticeArea), 200) << "the notice went behind the first-run question";
+    screenshot (display, window(), "kept-notice-over-first-run");
+    ASSERT_TRUE (answerFirstRun (display, windowWidth, windowHeight, why)) << why;
+    screenshot (display, window(), "kept-notice-after-first-run");
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    std::this_thread::sleep_for (std::chrono::seconds (3)); // a passing banner would have faded
+    ASSERT_GT (amberIn (noticeArea), 200) << "the notice went before it was read";
+    screenshot (display, window(), "kept-notice-stays");
+    click (ok);
+    ASSERT_TRUE (eventually ([&] { return amberIn (noticeArea) < 20; }, std::chrono::seconds (10))) << "OK did not take the notice away";
+
+    // A note drawn; the app keeps it without being asked, so a kill loses nothing.
+    click (first);
+    ASSERT_TRUE (eventually ([&] { const auto kept = keptNotes(); return kept != nullptr && kept->size() == 1; }, std::chrono::seconds (20)))
+        << "the app kept no state with the note";
+    ASSERT_TRUE (endWith (SIGKILL));
+
+    // Started again: no question (it was answered), the note on the roll, the pitch wheel kept.
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why << " (the first-run question came again?)";
+    std::this_thread::sleep_for (std::chrono::milliseconds (1500)); // the question would have come by now
+    ASSERT_GE (brightestIn (display, window(), 0, headerHeight), 150) << "the header is veiled: the first-run question came again";
+    screenshot (display, window(), "kept-after-kill");
+    EXPECT_LT (amberIn (noticeArea), 20) << "a notice already read came back";
+
+    // A second note, then the signal of a session that ends: the app quits keeping both.
+    click (second);
+    ASSERT_TRUE (waitForApp());
+    ASSERT_TRUE (endWith (SIGTERM));
+    EXPECT_EQ (app->exitCode, 0) << "the app ended by the signal instead of quitting";
+    const auto root = keptRoot();
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getIntAttribute ("midiOutputMode", -1), 1) << "the pitch wheel, as answered";
+    const auto notes = keptNotes();
+    ASSERT_NE (notes, nullptr);
+    ASSERT_EQ (notes->size(), 2u);
+    // The two clicks: the second two beats later and three rows higher.
+    const auto sorted = byStartAndKey (*notes);
+    EXPECT_EQ (sorted[1].noteNumber - sorted[0].noteNumber, 3);
+    EXPECT_NEAR (sorted[1].startBeat - sorted[0].startBeat, 2.0, 0.01);
+}
