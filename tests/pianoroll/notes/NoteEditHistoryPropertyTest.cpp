@@ -29,6 +29,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using glimmerkey::model::NoteData;
@@ -308,7 +309,10 @@ void runSeed (unsigned seed)
             const int depthBefore = bench.undoDepth();
             std::string what;
             const auto kind = editor.run (what);
-            const auto after = sketchOf (bench);
+            // Each sketch is copied once: it moves on into the history (or becomes the next
+            // edit's before) instead of being copied again, which under the sanitizers cost
+            // about as much as the edits themselves.
+            auto after = sketchOf (bench);
             SCOPED_TRACE ("edit " + std::to_string (i) + ": " + what);
             if (kind == RandomEditor::undo)
             {
@@ -319,7 +323,7 @@ void runSeed (unsigned seed)
                     ASSERT_TRUE (sameSketch (after, undos.back()))
                         << "the undo of \"" << undoNames.back() << "\" did not give back the sketch from before it:"
                         << differences (undos.back(), after);
-                    redos.push_back (before);
+                    redos.push_back (std::move (before));
                     redoNames.push_back (undoNames.back());
                     undos.pop_back();
                     undoNames.pop_back();
@@ -333,7 +337,7 @@ void runSeed (unsigned seed)
                 {
                     ASSERT_TRUE (sameSketch (after, redos.back()))
                         << "the redo of \"" << redoNames.back() << "\" did not bring it back:" << differences (redos.back(), after);
-                    undos.push_back (before);
+                    undos.push_back (std::move (before));
                     undoNames.push_back (redoNames.back());
                     redos.pop_back();
                     redoNames.pop_back();
@@ -341,13 +345,14 @@ void runSeed (unsigned seed)
             }
             else
             {
+                const auto was = idsOf (before), now = idsOf (after);
                 const int steps = bench.undoDepth() - depthBefore;
                 ASSERT_GE (steps, 0);
                 ASSERT_LE (steps, 1) << "an edit made more than one undo step";
                 if (steps == 1)
                 {
                     ASSERT_FALSE (sameSketch (after, before)) << "an edit that changed nothing made an undo step";
-                    undos.push_back (before);
+                    undos.push_back (std::move (before));
                     undoNames.push_back (what);
                     redos.clear();
                     redoNames.clear();
@@ -356,7 +361,6 @@ void runSeed (unsigned seed)
                     ASSERT_TRUE (sameSketch (after, before)) << "an edit changed the sketch without an undo step:" << differences (before, after);
 
                 // Ids: a move, resize or band keeps them all; a draw adds one at most.
-                const auto was = idsOf (before), now = idsOf (after);
                 std::vector<int> lost, gained;
                 std::set_difference (was.begin(), was.end(), now.begin(), now.end(), std::back_inserter (lost));
                 std::set_difference (now.begin(), now.end(), was.begin(), was.end(), std::back_inserter (gained));
@@ -377,7 +381,7 @@ void runSeed (unsigned seed)
                     EXPECT_LE (gained.size(), 1u);
                 }
             }
-            before = after;
+            before = std::move (after);
         }
 
         // The whole round back with Ctrl+Z, and forward again with Ctrl+Y.
