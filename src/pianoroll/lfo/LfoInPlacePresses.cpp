@@ -262,8 +262,8 @@ bool addDepthPoint (const RollContext& context, const RollPress& press, const Op
 }
 
 /** Near the envelope the press is swallowed; elsewhere the edit closes. A press on a selected
-    bent note's end grip closes it and goes on to the grip; one on an LFO's depth handle, or on the
-    edited LFO's band, goes on with the edit open. (The repeat span's Duplicate button, where it lies over a grip, took the
+    bent note's end grip closes it and goes on to the grip; one on an LFO's depth handle goes on
+    with the edit open. (The repeat span's Duplicate button, where it lies over a grip, took the
     press before the LFO saw it.) */
 bool closeOrSwallow (const RollContext& context, const RollPress& press, const OpenLfo& o)
 {
@@ -294,9 +294,6 @@ bool closeOrSwallow (const RollContext& context, const RollPress& press, const O
         for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
             if (const auto peak = hits::lfoPeakPoint (g, note, k); peak.exists && std::hypot (press.x - peak.x, press.y - peak.y) <= 8.0f)
                 return false;
-    // The LFO's own band is its body: a press there drags its depth, with the edit kept open.
-    if (! press.mods.isRightButtonDown() && hits::lfoBandAt (g, context.model.notes(), press.x, press.y) == hits::NotePart { o.noteId, o.index })
-        return false;
     close();
     return true;
 }

@@ -99,9 +99,6 @@ bool open (RollSessions& sessions, const RollContext& context, const RollPress& 
         first = 0;
         last = count - 1;
     }
-    // The window edits the LFO from now on: the on-note edit its first click opened steps aside.
-    context.state.lfo.envelopeEdit.clear();
-    context.state.lfo.speedPanel.clear();
     lfoSpanSession::open (sessions, context, hit.noteId, first, last, {}, hit.index);
     return true;
 }

@@ -35,7 +35,9 @@ TEST (EditorBench, RendersThePassesAndTheViewsIntoAnImage)
 
     // With the header scope shown the playback status goes to the scope instead of a chip.
     const auto& report = bench.paintReport();
-    EXPECT_EQ (report.passNames().joinIntoString (","), "background,headerBand,controlShadows,transportBox,brand,pillCallout");
+    // The output-mode pill's callout wants the room between the header's left group (the brand
+    // measured as it is drawn) and the pill: at this width the header leaves too little.
+    EXPECT_EQ (report.passNames().joinIntoString (","), "background,headerBand,controlShadows,transportBox,brand");
     EXPECT_EQ (bench.views().headerScope.getStatusText(), "IDLE");
     EXPECT_EQ (report.boundsOf ("headerBand"), juce::Rectangle<int> (0, 0, 1400, 48));
     EXPECT_TRUE (report.boundsOf ("transportBox").intersects (bench.views().playButton.getBounds()));
@@ -49,6 +51,16 @@ TEST (EditorBench, RendersThePassesAndTheViewsIntoAnImage)
     EXPECT_TRUE (roll.isOpaque());
     EXPECT_NE (roll, bench.editor().getServices().themes.background());
     EXPECT_NE (roll, bottom);
+
+    // A wider window has the room: the callout is drawn between the brand and the pill.
+    bench.resize (1800, 850);
+    bench.tick();
+    bench.render();
+    EXPECT_TRUE (bench.paintReport().contains ("pillCallout"));
+    const auto callout = bench.state().overlays.calloutBox;
+    ASSERT_FALSE (callout.isEmpty());
+    EXPECT_GT (callout.getX(), bench.state().header.brandBounds.getRight());
+    EXPECT_LT (callout.getRight(), (float) bench.views().outputModePill.getX());
 }
 
 TEST (EditorBench, MouseAndKeysReachTheWindowAsAUserWouldSendThem)

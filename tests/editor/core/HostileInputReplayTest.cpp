@@ -57,7 +57,9 @@ extern char** environ;
 
 using namespace glimmerkey;
 
-namespace
+// Named: the audio-file test beside it has readers of the same names, and the two may share a
+// unity batch.
+namespace hostile_replay
 {
 /** What the file commands show, kept as the outcome. */
 struct ReplayHost : files::FileCommandHost
@@ -451,7 +453,9 @@ Run runChild (const juce::File& self, const juce::File& file, const char* path, 
     outcome.deleteFile();
     return run;
 }
-} // namespace
+} // namespace hostile_replay
+
+using namespace hostile_replay;
 
 TEST (HostileInputReplay, OneFileThroughOnePath)
 {
