@@ -362,7 +362,12 @@ StampPanelLayout layoutStampPanel (const RollState& state, const StampState& sta
     }
     float height = 0.0f;
     if (stamp.panelTab == 1)
-        height = 48.0f * s + g + juce::jlimit (180.0f * s, 440.0f * s, in.rollHeight - y - (48.0f * s + g) - 6.0f * s);
+    {
+        // The card ends above the hint strip: the strip and the snap pills are drawn over what
+        // lies under them, and the card's Open Folder and Rescan sit at its foot.
+        const float bottom = in.roomBottom > 0.0f ? std::min (in.rollHeight, in.roomBottom) : in.rollHeight;
+        height = 48.0f * s + g + juce::jlimit (180.0f * s, 440.0f * s, bottom - y - (48.0f * s + g) - 6.0f * s);
+    }
     else
     {
         std::vector<float> familyWidths;

@@ -43,6 +43,9 @@ struct StampPanelInputs
     float rollWidth = 0.0f, rollHeight = 0.0f;
     juce::Rectangle<float> hostArea; ///< where panels may sit (below the header)
     float gridTop = 0.0f;
+    /** How low the card may reach: the top of the roll's hint strip, whose strip and snap pills
+        are drawn over whatever lies under them (0: the roll's foot). */
+    float roomBottom = 0.0f;
     float scale = 1.0f;
     bool collapsed = false;
     juce::String auditionKeyText;

@@ -130,6 +130,7 @@ StampPanelInputs stampPanelInputs (const RollState&, const RollGeometry& geometr
     in.rollWidth = (float) geometry.width();
     in.rollHeight = (float) geometry.height();
     in.gridTop = layout.grid.getY();
+    in.roomBottom = geometry.statusStripY();
     in.hostArea = { 0.0f, layout.grid.getY(), (float) geometry.width(), std::max (0.0f, (float) geometry.height() - layout.grid.getY()) };
     in.scale = geometry.uiScale();
     const juce::String stored = preferences != nullptr ? preferences->stampAuditionKey : juce::String();

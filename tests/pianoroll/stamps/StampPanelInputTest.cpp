@@ -32,7 +32,7 @@ struct StampPanelRoll
     glimmerkey::test::TempFolder folder;
     RollBench bench;
 
-    StampPanelRoll() : bench (RollBench::Options { 1400, 800 })
+    explicit StampPanelRoll (int width = 1400, int height = 800) : bench (RollBench::Options { width, height })
     {
         glimmerkey::platform::AppFolders::overrideRootForTesting (folder.get());
         bench.state().tool.tool = pr::toolStamp;
@@ -189,6 +189,40 @@ TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
     const auto lit = roll.bench.render().getPixelAt (spot.x, spot.y);
     roll.bench.moveTo (8.0, 60.0);
     EXPECT_NE (roll.bench.render().getPixelAt (spot.x, spot.y), lit);
+}
+
+// The hint strip and the snap pills are drawn over the roll's foot: the Patterns card stops above
+// them, so its Open Folder and Rescan buttons are never under them (a roll the height of the app's
+// default window's, a tall one, and one too short for the card's least height).
+TEST (StampPanelInput, ThePatternsCardEndsAboveTheHintStrip)
+{
+    struct Case
+    {
+        const char* what;
+        int width, height;
+        bool roomForTheCard;
+    };
+    const Case cases[] = { { "default window", 1000, 590, true }, { "tall window", 1400, 800, true }, { "short window", 1000, 330, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        StampPanelRoll roll (c.width, c.height);
+        roll.stamp().panelTab = 1;
+        roll.bench.render();
+        const auto panel = pr::currentStampPanel (roll.context());
+        const float strip = roll.bench.geometry().statusStripY();
+        ASSERT_FALSE (panel.bounds.isEmpty());
+        EXPECT_GE (panel.bounds.getHeight(), 180.0f) << "never shorter than the card's least height";
+        if (! c.roomForTheCard)
+            continue;
+        EXPECT_LE (panel.bounds.getBottom(), strip);
+        for (const auto kind : { PanelKind::openFolder, PanelKind::rescan })
+        {
+            const auto* button = panel.find (kind);
+            ASSERT_NE (button, nullptr);
+            EXPECT_LE (button->bounds.getBottom(), strip);
+        }
+    }
 }
 
 TEST (StampPanelInput, TheOfferedChordPitchesFollowWhatAPressWouldBuild)
