@@ -307,9 +307,19 @@ protected:
         if (voiceInputOn)
             click (spots.mic);
         else
+        {
             rightClick (spots.mic);
+            // A right click that reached the window before it took the pointer (the test host
+            // shows the plug-in's window a moment after its own) opens nothing: a person clicks
+            // again. (A second plain click would turn voice input off again, so only this one.)
+            if (! eventually ([&] { return voiceWindow() != 0; }, std::chrono::seconds (10)))
+                rightClick (spots.mic);
+        }
         if (! moveVoiceWindowAside (why))
+        {
+            shot (window(), "voice-window-not-opened");
             return false;
+        }
         const auto size = voiceWindowSize();
         spots = findSpots (*twin, size.getWidth(), size.getHeight());
         const auto sourceRow = voicePixels (spots.dropZone);
