@@ -18,6 +18,8 @@
 # two renderers' different gain rules (region attenuation) are taken off each note, playing it
 # alone through the player under both rules, and
 # after the renders' overall gain difference (the median note).
+# The tuning arithmetic alone, on sines and against the format's rule: scripts/soundfont-tuning-check.py
+# (fluidsynth plays some zones a whole cent flat, which a held note here then reads as ours 1 cent sharp).
 set -euo pipefail
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
     echo "usage: $0 FONT.sf2 [SONG.mid]" >&2

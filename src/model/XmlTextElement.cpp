@@ -22,6 +22,32 @@ bool isAsciiLetter (char c) noexcept
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+/** The eight characters at p, in text order from the lowest byte. */
+std::uint64_t eightCharacters (const char* p) noexcept
+{
+    return juce::ByteOrder::littleEndianInt64 (p);
+}
+
+/** Whether all eight bytes are ASCII digits: each high nibble is 3 and adding 6 carries none of
+    them into 4 (that is, each low nibble is at most 9). */
+bool areEightDigits (std::uint64_t v) noexcept
+{
+    return ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+}
+
+/** The number eight ASCII digits spell (the first, in the lowest byte, the most significant):
+    neighbouring digits are joined into pairs, pairs into fours and fours into the eight, with a
+    multiplication each. */
+std::uint32_t eightDigitsValue (std::uint64_t v) noexcept
+{
+    constexpr std::uint64_t mask = 0x000000FF000000FF;
+    constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
+    constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
+    v -= 0x3030303030303030;
+    v = (v * 10) + (v >> 8);
+    return (std::uint32_t) (((v & mask) * mul1 + ((v >> 16) & mask) * mul2) >> 32);
+}
 } // namespace
 
 bool XmlTextElement::hasTagNameIgnoringCase (const XmlName& name) const noexcept
@@ -159,6 +185,15 @@ double XmlTextElement::realValue (const XmlTextAttribute& a)
         return readNumberText (toString (a));
 
     const char* const fractionStart = ++p;
+    // The writers' fractions run to a dozen digits and more: eight at a time while they last.
+    for (; end - p >= 8 && significantDigits <= 10; p += 8)
+    {
+        const auto chunk = eightCharacters (p);
+        if (! areEightDigits (chunk))
+            break;
+        significantDigits += 8;
+        digits = digits * 100000000 + eightDigitsValue (chunk);
+    }
     for (; p != end && *p >= '0' && *p <= '9'; ++p)
     {
         ++significantDigits;

@@ -78,16 +78,28 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
     if (start < 0 || start + length + maxLag + 1 >= (int) x.size())
         return 0.0;
     // The cumulative-mean-normalised difference function; its first clear dip is the period.
-    std::vector<double> d ((std::size_t) maxLag + 2, 0.0);
+    // The window is compared with its copy a lag later scaled by the gain that fits it best: a
+    // note that decays (a pluck, a struck bar, a release) is quieter a period on, and the plain
+    // difference, growing with the lag as the copy fades, tilted its dip by several cents at a
+    // decay of 60 dB a second, by more the faster two renders' envelopes fell.
+    std::vector<double> d ((std::size_t) maxLag + 2, 0.0), gains ((std::size_t) maxLag + 2, 1.0);
+    double own = 0.0;
+    for (int i = 0; i < length; ++i)
+        own += (double) x[(std::size_t) (start + i)] * x[(std::size_t) (start + i)];
     for (int lag = 1; lag <= maxLag + 1; ++lag)
     {
-        double sum = 0.0;
+        double cross = 0.0, later = 0.0;
         for (int i = 0; i < length; ++i)
         {
-            const double diff = x[(std::size_t) (start + i)] - x[(std::size_t) (start + i + lag)];
-            sum += diff * diff;
+            const double a = x[(std::size_t) (start + i)], b = x[(std::size_t) (start + i + lag)];
+            cross += a * b;
+            later += b * b;
         }
-        d[(std::size_t) lag] = sum;
+        // The residual of a - g b at the best g; a copy that only matches inverted (half a
+        // period on) is no match at all.
+        const bool matches = cross > 0.0 && later > 0.0;
+        gains[(std::size_t) lag] = matches ? cross / later : 1.0;
+        d[(std::size_t) lag] = matches ? std::max (0.0, own - cross * cross / later) : own + later;
     }
     std::vector<double> cmnd (d.size(), 1.0);
     double running = 0.0;
@@ -106,7 +118,19 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
     // the plain difference, whose dip is a parabola about the true period: the normalisation's
     // weight by the lag tilts it, and its vertex then lies a few tenths of a cent off (0.4 cents
     // at 1 kHz), more than the renders are compared to.
-    const double a = d[(std::size_t) best - 1], b = d[(std::size_t) best], c = d[(std::size_t) best + 1];
+    // Around the dip the copy keeps the gain fitted at it: with one gain the three are a plain
+    // difference, a parabola, where each lag's own fit would bend it (0.2 cents at 1.5 kHz).
+    const double gain = gains[(std::size_t) best];
+    const auto differenceAt = [&] (int lag) {
+        double sum = 0.0;
+        for (int i = 0; i < length; ++i)
+        {
+            const double diff = x[(std::size_t) (start + i)] - gain * x[(std::size_t) (start + i + lag)];
+            sum += diff * diff;
+        }
+        return sum;
+    };
+    const double a = differenceAt (best - 1), b = differenceAt (best), c = differenceAt (best + 1);
     const double denominator = a - 2.0 * b + c;
     const double shift = denominator > 0.0 ? 0.5 * (a - c) / denominator : 0.0;
     return rate / (best + shift);

@@ -138,8 +138,12 @@ int regions (const juce::File& font, int bank, int program, int key, int velocit
         if (player.presetBank (i) == bank && player.presetNumber (i) == program)
             for (const auto& r : player.presetRegions (i))
                 if (key >= r.loKey && key <= r.hiKey && velocity >= r.loVel && velocity <= r.hiVel)
-                    std::printf ("attenuation_db %.2f pan %.2f keycenter %d tune %d filter_fc %d q %d\n", r.attenuation, r.pan,
-                                 r.pitchKeycenter, r.tune, r.initialFilterFc, r.initialFilterQ);
+                    std::printf ("attenuation_db %.2f pan %.2f keycenter %d transpose %d tune %d keytrack %d rate %u filter_fc %d q %d"
+                                 " mod_env_to_pitch %d mod_lfo_to_pitch %d (freq %d delay %.3f s) vib_lfo_to_pitch %d (freq %d delay %.3f s)"
+                                 " loop_mode %d samples %u..%u loop %u..%u\n",
+                                 r.attenuation, r.pan, r.pitchKeycenter, r.transpose, r.tune, r.pitchKeytrack, r.sampleRate,
+                                 r.initialFilterFc, r.initialFilterQ, r.modEnvToPitch, r.modLfoToPitch, r.freqModLfo, r.delayModLfo,
+                                 r.vibLfoToPitch, r.freqVibLfo, r.delayVibLfo, r.loopMode, r.offset, r.end, r.loopStart, r.loopEnd);
     return 0;
 }
 
