@@ -48,18 +48,18 @@ Outcome voiceFileInput (const juce::File& file)
     return { taken, error };
 }
 
-Outcome scanOverview (const juce::File& file)
+Outcome openInScanOverview (const juce::File& file)
 {
     const auto overview = pianoroll::deferred::computeFileOverview (file);
     return { overview.durationSeconds > 0.0, overview.problem };
 }
 
-Outcome triggerPad (const juce::File& file)
+Outcome loadOnTriggerPad (const juce::File& file)
 {
     return { voice::loadTriggerSampleFile (file.getFullPathName(), 48000.0).has_value(), {} };
 }
 
-Outcome takeRow (const juce::File& file)
+Outcome openInTakeRow (const juce::File& file)
 {
     return { ! views::TakeDragRow::buildOverview (file).empty(), {} };
 }
@@ -146,9 +146,9 @@ TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
     const Reader readers[] = {
         { "scan layer analysis", scanAnalysis, true },
         { "voice file input", voiceFileInput, true },
-        { "Scan Audio overview", scanOverview, true },
-        { "trigger pad sample", triggerPad, false },
-        { "take row overview", takeRow, false },
+        { "Scan Audio overview", openInScanOverview, true },
+        { "trigger pad sample", loadOnTriggerPad, false },
+        { "take row overview", openInTakeRow, false },
     };
     for (const auto& reader : readers)
         for (const auto& f : files)
@@ -169,9 +169,9 @@ TEST (HostileAudioFiles, EveryReaderTakesAFileOfManyMarkers)
     test::TempFolder folder;
     const auto file = wavOfManyMarkers (folder / "markers.wav");
     for (const auto& [name, read] : { std::pair<const char*, std::function<Outcome (const juce::File&)>> { "voice file input", voiceFileInput },
-                                      { "Scan Audio overview", scanOverview },
-                                      { "trigger pad sample", triggerPad },
-                                      { "take row overview", takeRow } })
+                                      { "Scan Audio overview", openInScanOverview },
+                                      { "trigger pad sample", loadOnTriggerPad },
+                                      { "take row overview", openInTakeRow } })
     {
         SCOPED_TRACE (name);
         const auto outcome = read (file);

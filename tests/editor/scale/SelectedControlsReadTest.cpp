@@ -76,7 +76,7 @@ struct Look
     std::vector<const char*> labels; ///< selected labels it shows
 };
 
-pianoroll::RollContext& roll (test::EditorBench& bench)
+pianoroll::RollContext& rollOf (test::EditorBench& bench)
 {
     return const_cast<pianoroll::RollContext&> (bench.views().roll.context());
 }
@@ -85,14 +85,14 @@ pianoroll::RollContext& roll (test::EditorBench& bench)
 TEST (SelectedControlsRead, InTheDarkAndTheLightBuiltInTheme)
 {
     const Look looks[] = {
-        { "auto", [] (test::EditorBench& b) { roll (b).state.tool.playbackMode = 0; }, { "AUTO", "PLUGIN" } },
-        { "trigger", [] (test::EditorBench& b) { roll (b).state.tool.playbackMode = 1; }, { "TRIGGER" } },
+        { "auto", [] (test::EditorBench& b) { rollOf (b).state.tool.playbackMode = 0; }, { "AUTO", "PLUGIN" } },
+        { "trigger", [] (test::EditorBench& b) { rollOf (b).state.tool.playbackMode = 1; }, { "TRIGGER" } },
         { "off", [] (test::EditorBench& b) { b.processor().processorSettings().outputEnabled.store (false); }, { "OFF" } },
         { "lanes",
           [] (test::EditorBench& b) {
               auto& r = b.views().roll;
               r.setExpressionPanelOpen (true);
-              auto& panel = roll (b).state.panels.expression;
+              auto& panel = rollOf (b).state.panels.expression;
               for (int i = 0; i < 30 && ! panel.isSettled(); ++i)
               {
                   b.tick();
@@ -100,8 +100,8 @@ TEST (SelectedControlsRead, InTheDarkAndTheLightBuiltInTheme)
               }
           },
           { "Velocity", "Strike" } },
-        { "helpCard", [] (test::EditorBench& b) { pianoroll::helpcard::open (roll (b)); }, { "Notes", "100%" } },
-        { "shortcuts", [] (test::EditorBench& b) { pianoroll::shortcutspanel::openReference (roll (b).state); }, { "All", "CLOSE" } },
+        { "helpCard", [] (test::EditorBench& b) { pianoroll::helpcard::open (rollOf (b)); }, { "Notes", "100%" } },
+        { "shortcuts", [] (test::EditorBench& b) { pianoroll::shortcutspanel::openReference (rollOf (b).state); }, { "All", "CLOSE" } },
         // Not selected, but faint circles over the grid: their glyph must show on them too.
         { "sideButtons", [] (test::EditorBench&) {}, { "?" } },
     };
