@@ -131,16 +131,30 @@ namespace
 {
 using glimmerkey::benchsupport::bentSketch;
 
+/** The window at full HD opening on a sketch of `count` bent notes. */
+glimmerkey::test::EditorBench::Options onBentSketch (int count)
+{
+    auto options = fullHd();
+    options.restoredState = bentSketch (count);
+    return options;
+}
+
+/** The sketch's bytes as a file in the bench's folder. */
+juce::File savedAsFile (glimmerkey::test::EditorBench& bench, const juce::MemoryBlock& sketch)
+{
+    const auto file = bench.folder().getChildFile ("big.gk");
+    file.replaceWithData (sketch.getData(), sketch.getSize());
+    return file;
+}
+
 /** File > Open Sketch over a window showing `state.range (0)` bent notes, of a file of as many:
     from the command until the dialog asking what to take is up (the chooser answers at once). */
 void editorOpenSketchUntilItsDialog (benchmark::State& state)
 {
-    auto options = fullHd();
-    options.restoredState = bentSketch ((int) state.range (0));
+    const auto options = onBentSketch ((int) state.range (0));
     glimmerkey::test::EditorBench bench (options);
     bench.tick (2);
-    const auto file = bench.folder().getChildFile ("big.gk");
-    file.replaceWithData (options.restoredState->getData(), options.restoredState->getSize());
+    const auto file = savedAsFile (bench, *options.restoredState);
     bench.choosers().answer = file;
     auto& files = bench.parts().files;
     for (auto _ : state)
@@ -164,12 +178,10 @@ BENCHMARK (editorOpenSketchUntilItsDialog)->Arg (200000)->Unit (benchmark::kMill
     replace, the window's first tick and paint after it. */
 void editorOpensBentSketchOverBentSketch (benchmark::State& state)
 {
-    auto options = fullHd();
-    options.restoredState = bentSketch ((int) state.range (0));
+    const auto options = onBentSketch ((int) state.range (0));
     glimmerkey::test::EditorBench bench (options);
     bench.tick (2);
-    const auto file = bench.folder().getChildFile ("big.gk");
-    file.replaceWithData (options.restoredState->getData(), options.restoredState->getSize());
+    const auto file = savedAsFile (bench, *options.restoredState);
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     auto& sketches = bench.parts().files.sketches;
     for (auto _ : state)
