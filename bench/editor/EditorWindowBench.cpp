@@ -126,3 +126,118 @@ void editorOpensSmallSketchOverBentSketch (benchmark::State& state)
 }
 BENCHMARK (editorOpensSmallSketchOverBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace
+
+namespace
+{
+using glimmerkey::benchsupport::bentSketch;
+
+/** The window at full HD opening on a sketch of `count` bent notes. */
+glimmerkey::test::EditorBench::Options onBentSketch (int count)
+{
+    auto options = fullHd();
+    options.restoredState = bentSketch (count);
+    return options;
+}
+
+/** The sketch's bytes as a file in the bench's folder. */
+juce::File savedAsFile (glimmerkey::test::EditorBench& bench, const juce::MemoryBlock& sketch)
+{
+    const auto file = bench.folder().getChildFile ("big.gk");
+    file.replaceWithData (sketch.getData(), sketch.getSize());
+    return file;
+}
+
+/** File > Open Sketch over a window showing `state.range (0)` bent notes, of a file of as many:
+    from the command until the dialog asking what to take is up (the chooser answers at once). */
+void editorOpenSketchUntilItsDialog (benchmark::State& state)
+{
+    const auto options = onBentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.tick (2);
+    const auto file = savedAsFile (bench, *options.restoredState);
+    bench.choosers().answer = file;
+    auto& files = bench.parts().files;
+    for (auto _ : state)
+    {
+        files.sketches.openSketch();
+        state.PauseTiming();
+        auto* dialog = files.openDialog();
+        if (dialog == nullptr)
+        {
+            state.SkipWithError ("the open dialog did not come up");
+            break;
+        }
+        dialog->onChoice (0);
+        bench.runPostedMessages();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (editorOpenSketchUntilItsDialog)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+/** "Everything" of a sketch of `state.range (0)` bent notes over a window showing as many: the
+    replace, the window's first tick and paint after it. */
+void editorOpensBentSketchOverBentSketch (benchmark::State& state)
+{
+    const auto options = onBentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.tick (2);
+    const auto file = savedAsFile (bench, *options.restoredState);
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    auto& sketches = bench.parts().files.sketches;
+    for (auto _ : state)
+    {
+        sketches.applyOpenChoice (*options.restoredState, file, { 1, false, false });
+        bench.tick (2);
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (960, 540));
+    }
+}
+BENCHMARK (editorOpensBentSketchOverBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+/** Ctrl+A in the roll of a window showing `state.range (0)` bent notes, then the window's next
+    ticks and paint with every note selected (the selection dropped again untimed). */
+void editorSelectsEveryBentNote (benchmark::State& state)
+{
+    auto options = fullHd();
+    options.restoredState = bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.tick (2);
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    auto& roll = bench.views().roll;
+    const juce::KeyPress selectAll ('a', juce::ModifierKeys::ctrlModifier, 0);
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    for (auto _ : state)
+    {
+        bench.input().pressKey (selectAll, &roll);
+        bench.tick (2);
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        state.PauseTiming();
+        if (roll.context().state.selection.notes.size() != (size_t) state.range (0))
+        {
+            state.SkipWithError ("Ctrl+A did not select every note");
+            break;
+        }
+        bench.input().pressKey (escape, &roll);
+        bench.tick (2);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (editorSelectsEveryBentNote)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+/** One tick of the window with every one of `state.range (0)` bent notes selected, nothing else
+    changing. */
+void editorTickWithEveryBentNoteSelected (benchmark::State& state)
+{
+    auto options = fullHd();
+    options.restoredState = bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.tick (2);
+    bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &bench.views().roll);
+    bench.tick (60);
+    for (auto _ : state)
+        bench.tick();
+}
+BENCHMARK (editorTickWithEveryBentNoteSelected)->Arg (200000)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -82,3 +82,28 @@ void BM_RollIdleTickWithEveryNoteSelected (benchmark::State& state)
 }
 BENCHMARK (BM_RollIdleTickWithEveryNoteSelected)->Arg (20000)->Arg (200000)->Unit (benchmark::kMicrosecond);
 } // namespace
+
+#include "pianoroll/core/ChordReadouts.h"
+#include "pianoroll/core/RollState.h"
+
+namespace
+{
+using namespace glimmerkey;
+
+// The status line's readout while playing, over `state.range (0)` notes: what sounds at the
+// playhead half way through them and the keys of every note before it (the window works it out
+// every fifteenth tick while playing).
+void BM_RollPlayheadReadout (benchmark::State& state)
+{
+    benchinput::RollInputScene scene ((int) state.range (0));
+    auto& roll = *scene.roll;
+    roll.syncModelSnapshot();
+    auto& transport = roll.state.transport;
+    transport.playing.store (true);
+    transport.playheadBeat.store (scene.sequence.noteCount() * 0.125);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (pianoroll::playheadChordText (roll.context()));
+    transport.playing.store (false);
+}
+BENCHMARK (BM_RollPlayheadReadout)->Arg (200000)->Unit (benchmark::kMillisecond);
+} // namespace

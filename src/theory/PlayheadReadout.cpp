@@ -10,11 +10,21 @@ namespace glimmerkey::theory
 {
 namespace
 {
-std::set<int> soundingPitchClasses (const std::vector<model::NoteData>& notes, double x)
+std::vector<const model::NoteData*> pointersTo (const std::vector<model::NoteData>& notes)
+{
+    std::vector<const model::NoteData*> pointers;
+    pointers.reserve (notes.size());
+    for (const auto& note : notes)
+        pointers.push_back (&note);
+    return pointers;
+}
+
+std::set<int> soundingPitchClasses (const std::vector<const model::NoteData*>& notes, double x)
 {
     std::set<int> sounding;
-    for (const auto& note : notes)
+    for (const auto* each : notes)
     {
+        const auto& note = *each;
         if (note.ghosted)
             continue;
         const double end = note.soundEndBeat > 0.0 ? note.soundEndBeat : note.startBeat + note.lengthBeats;
@@ -31,13 +41,13 @@ std::set<int> soundingPitchClasses (const std::vector<model::NoteData>& notes, d
     }
     return sounding;
 }
-} // namespace
 
-std::array<int, 12> pitchClassHistogramUntil (const std::vector<model::NoteData>& notes, double x)
+std::array<int, 12> histogramUntil (const std::vector<const model::NoteData*>& notes, double x)
 {
     std::array<int, 12> histogram {};
-    for (const auto& note : notes)
+    for (const auto* each : notes)
     {
+        const auto& note = *each;
         if (note.ghosted || ! (note.startBeat + note.lengthBeats > 0.0) || ! (note.startBeat < x))
             continue;
         if (note.pitchPoints.empty())
@@ -51,11 +61,22 @@ std::array<int, 12> pitchClassHistogramUntil (const std::vector<model::NoteData>
     }
     return histogram;
 }
+} // namespace
+
+std::array<int, 12> pitchClassHistogramUntil (const std::vector<model::NoteData>& notes, double x)
+{
+    return histogramUntil (pointersTo (notes), x);
+}
 
 juce::String playheadReadout (const std::vector<model::NoteData>& notes, double x)
 {
+    return playheadReadoutShared (pointersTo (notes), x);
+}
+
+juce::String playheadReadoutShared (const std::vector<const model::NoteData*>& notes, double x)
+{
     const auto chord = recogniseChord (soundingPitchClasses (notes, x));
-    const auto keys = detectKeyCandidates (pitchClassHistogramUntil (notes, x));
+    const auto keys = detectKeyCandidates (histogramUntil (notes, x));
 
     juce::String text;
     if (chord.isNotEmpty())

@@ -56,6 +56,6 @@ juce::String playheadChordText (const RollContext& context)
     if (! context.state.transport.playing.load())
         return {};
     const theory::ScopedKeySpelling spelled (context.spelling.refresh (context.state.scale));
-    return theory::playheadReadout (context.model.notes().toVector(), context.state.transport.playheadBeat.load());
+    return theory::playheadReadoutShared (context.model.notes().pointers(), context.state.transport.playheadBeat.load());
 }
 } // namespace glimmerkey::pianoroll

@@ -79,6 +79,9 @@ public:
 
     /** The cell list itself (what a copy for a dialog's cancel snapshot shares). */
     const SharedCells& sharedCells() const noexcept { return cells; }
+    /** The notes as pointers into the cells, in model order (a reader that walks every note
+        without copying one). */
+    const std::vector<const model::NoteData*>& pointers() const noexcept { return notes; }
     /** A plain copy of the notes (dialogs that edit a working copy). */
     std::vector<model::NoteData> toVector() const;
 

@@ -117,6 +117,25 @@ void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapS
         const int c = third >= 5 ? std::max (4, third) : 4;
         const bool dense = n.pitchPoints.size() >= 32;
         StraightCurve straight (n.pitchPoints);
+        const float thickness = std::max (1.0f, ry * 0.5f);
+        if (w < 2.0f)
+        {
+            // Two pixels or less across: the stroked curve would fill the bar its samples span, which
+            // is filled at once (a whole sketch in the bar costs a rectangle per note, not a stroke).
+            double up = -std::numeric_limits<double>::infinity(), down = std::numeric_limits<double>::infinity();
+            for (int j = 0; j <= c; ++j)
+            {
+                const double u = (double) j / c;
+                const double offset = dense ? straight.at (u) : model::evaluatePitchCurve (n.pitchPoints, u);
+                up = std::max (up, offset);
+                down = std::min (down, offset);
+            }
+            const float top = r.getBottom() - (float) ((n.noteNumber + up - span.k0 + 0.5) * ry) - thickness * 0.5f;
+            const float bottom = r.getBottom() - (float) ((n.noteNumber + down - span.k0 + 0.5) * ry) + thickness * 0.5f;
+            if (std::isfinite (top) && std::isfinite (bottom))
+                g.fillRect (x, top, w, std::max (thickness, bottom - top));
+            continue;
+        }
         line.clear();
         line.preallocateSpace (3 * (c + 1));
         for (int j = 0; j <= c; ++j)
@@ -130,7 +149,7 @@ void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapS
             else
                 line.lineTo (px, py);
         }
-        g.strokePath (line, juce::PathStrokeType (std::max (1.0f, ry * 0.5f), juce::PathStrokeType::curved,
+        g.strokePath (line, juce::PathStrokeType (thickness, juce::PathStrokeType::curved,
                                                   juce::PathStrokeType::rounded));
     }
 }

@@ -158,16 +158,24 @@ void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m)
     const auto& geo = c.geometry;
     const float r = geo.rowHeight();
     const auto& endDrag = c.state.curveEdit.noteEndDrag;
-    const auto one = [&] (int id) {
-        const auto* n = c.notes.findById (id);
+    const auto clip = c.g.getClipBounds().toFloat();
+    // Crowded as the markers are: a handle beside a note narrower than itself would only cover
+    // its neighbours' (the primary note and an active handle still show).
+    const bool crowded = (float) m.inView.size() > c.layout.grid.getWidth();
+    const auto one = [&] (const model::NoteData* n) {
         if (n == nullptr || (n->pitchPoints.empty() && ! hasOwnLfoPoints (*n)))
             return;
+        const int id = n->id;
         const double base = n->effectivePitch();
         float s = juce::jmin (r + 2.0f, 24.0f);
         float left = geo.beatToX (n->endBeat()) + 12.0f;
-        float top = geo.pitchToY (base) + r * 0.5f + geo.semitonesToPixelsAt (base, n->pitchAt (n->endBeat())) - s * 0.5f;
+        if (left - 2.0f > clip.getRight() || left + s + 2.0f < clip.getX())
+            return;
         const bool active = c.state.hover.hoveredEndHandle == id
                             || (endDrag.active && endDrag.noteId == id && endDrag.endFollowsPointer);
+        if (crowded && ! active && id != sel.primaryId && (float) n->lengthBeats * geo.pixelsPerBeat() < s)
+            return;
+        float top = geo.pitchToY (base) + r * 0.5f + geo.semitonesToPixelsAt (base, n->pitchAt (n->endBeat())) - s * 0.5f;
         auto colour = n->hasPointColour ? juce::Colour (n->pointColour) : noteColourAt (*n, 0.5, m.frame.colours);
         float l = 0.45f;
         if (active)
@@ -201,9 +209,18 @@ void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m)
         g.strokePath (arrow, juce::PathStrokeType (0.8f));
     };
     if (! sel.notes.contains (sel.primaryId))
-        one (sel.primaryId);
-    for (int id : sel.notes)
-        one (id);
+        one (c.notes.findById (sel.primaryId));
+    // The handles lie beside the notes in view (their margin covers the handle's offset): a
+    // selection larger than the view is walked through the view, not whole.
+    if (sel.notes.size() > m.inView.size())
+    {
+        for (const auto* n : m.inView)
+            if (sel.notes.contains (n->id))
+                one (n);
+    }
+    else
+        for (int id : sel.notes)
+            one (c.notes.findById (id));
 }
 
 void drawQuantizeGhosts (const RollPaintContext& c, const RollPaintMemory& m)

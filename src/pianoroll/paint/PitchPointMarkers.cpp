@@ -55,6 +55,7 @@ PitchPointMetrics PitchPointMarkers::metrics() const
     mt.sizeFactor = juce::jlimit (0.45f, 1.0f, mt.rowHeight / 22.0f);
     mt.fade = juce::jlimit (0.0f, 1.0f, (mt.rowHeight - 7.0f) / 6.0f);
     mt.grid = c.layout.grid;
+    mt.crowded = (float) m.inView.size() > mt.grid.getWidth();
     return mt;
 }
 
@@ -134,6 +135,8 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     const bool noteSelected = sel.isSelected (note.id);
     const auto& range = state.curveEdit.lfoRange;
     const bool lfoRange = range.open && range.noteId == note.id;
+    if (mt.crowded && ! lfoRange && w < mt.sizeFactor * state.look.pitchPointSize)
+        return;
     const int n = (int) note.pitchPoints.size();
     const int step = n <= thinningThreshold ? 1 : (n + thinningThreshold - 1) / thinningThreshold;
 

@@ -17,6 +17,9 @@ struct PitchPointMetrics
     float sizeFactor = 1.0f; ///< clamp (rowH / 22, 0.45, 1)
     float fade = 1.0f;       ///< 0 at rows of 7 px or less, 1 from 13 px
     juce::Rectangle<float> grid;
+    /** More notes in view than the grid has pixel columns: a note narrower than one marker shows
+        none, its markers would only pile on their neighbours'. */
+    bool crowded = false;
 };
 
 /** The round markers of a note's pitch points, sitting on its curve: glossy with a shadow and a

@@ -87,6 +87,51 @@ TEST (NavigationMinimap, PitchRangeCoversTheNotesWithRoomOrTheVisibleKeys)
     }
 }
 
+TEST (NavigationMinimap, ABentNoteOneOrTwoPixelsWideCoversTheKeysItsCurveSpansAndNoOthers)
+{
+    RollPaintBench bench;
+    model::NoteData bent;
+    bent.noteNumber = 60;
+    bent.startBeat = 32.0;
+    bent.lengthBeats = 0.25;
+    bent.hasCustomColours = true;
+    bent.colourA = 0xffff0000;
+    // Up five keys half way, then down three below its own key at its end.
+    bent.pitchPoints = { RollPaintBench::pitchPoint (0.0, 0.0), RollPaintBench::pitchPoint (0.5, 5.0),
+                         RollPaintBench::pitchPoint (1.0, -3.0) };
+    bench.addNote (bent);
+    bench.layout();
+
+    // 400 px for 64 beats: the note is a pixel and a half wide, at x 200.
+    juce::Image image (juce::Image::ARGB, 400, 100, true, juce::SoftwareImageType());
+    const pianoroll::MinimapSpan span { { 0.0f, 0.0f, 400.0f, 100.0f }, 0.0, 64.0, 50, 89 };
+    {
+        juce::Graphics g (image);
+        pianoroll::drawMinimapNotes (g, bench.sync.notes(), span, juce::Colour (0xff00ff00));
+    }
+    const float ry = 100.0f / 40.0f;
+    const auto rowY = [ry] (double key) { return (int) std::lround (100.0f - (float) (key - 50 + 0.5) * ry); };
+    struct Case
+    {
+        const char* name;
+        double key;
+        bool covered;
+    };
+    const Case cases[] = {
+        { "its own key", 60, true },  { "the top of the curve", 65, true }, { "the bottom of the curve", 57, true },
+        { "two keys above it", 67.5, false }, { "two keys below it", 54.5, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto pixel = image.getPixelAt (200, rowY (c.key));
+        if (c.covered)
+            EXPECT_GT (pixel.getRed(), 120) << pixel.toDisplayString (true);
+        else
+            EXPECT_EQ (pixel.getAlpha(), 0) << pixel.toDisplayString (true);
+    }
+}
+
 TEST (NavigationMinimap, NotesBarsAndCurvesLandWhereTheSpanPutsThem)
 {
     RollPaintBench bench;
