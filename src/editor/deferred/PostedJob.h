@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace glimmerkey::editor
@@ -18,14 +19,55 @@ void postWhileAlive (C& target, Job&& job)
     });
 }
 
-/** The same after `delayMs` milliseconds. */
+namespace detail
+{
+/** A job waiting on a timer that goes with its component: JUCE's callAfterDelay frees its timer
+    only when it fires, so a window closed (or a host quitting) before then left it behind. */
+template <typename C, typename Job>
+class DelayedJob final : private juce::Timer, private juce::ComponentListener
+{
+public:
+    DelayedJob (int delayMs, C& target, Job&& job) : component (&target), work (std::forward<Job> (job))
+    {
+        target.addComponentListener (this);
+        startTimer (juce::jmax (1, delayMs));
+    }
+
+private:
+    ~DelayedJob() override
+    {
+        stopTimer();
+        if (component != nullptr)
+            component->removeComponentListener (this);
+    }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        auto* target = component;
+        target->removeComponentListener (this);
+        component = nullptr;
+        auto job = std::move (work);
+        delete this;
+        job (*target);
+    }
+
+    void componentBeingDeleted (juce::Component&) override
+    {
+        component->removeComponentListener (this);
+        component = nullptr;
+        delete this;
+    }
+
+    C* component;
+    std::decay_t<Job> work;
+};
+} // namespace detail
+
+/** The same after `delayMs` milliseconds; the job goes with the component if it is deleted first. */
 template <typename C, typename Job>
 void postWhileAliveAfter (int delayMs, C& target, Job&& job)
 {
-    juce::Component::SafePointer<C> safe (&target);
-    juce::Timer::callAfterDelay (delayMs, [safe, job = std::forward<Job> (job)]() mutable {
-        if (auto* alive = safe.getComponent())
-            job (*alive);
-    });
+    new detail::DelayedJob<C, Job> (delayMs, target, std::forward<Job> (job));
 }
 } // namespace glimmerkey::editor
