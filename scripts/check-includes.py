@@ -69,6 +69,9 @@ class Flags:
         self.by_target = {}
         for entry in json.load(open(path)):
             args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+            # The command that makes a precompiled header compiles no project file.
+            if "-emit-pch" in args or entry["file"].endswith("cmake_pch.hxx.cxx"):
+                continue
             flags = self._strip(args)
             target = self._target(args)
             src = os.path.abspath(os.path.join(entry["directory"], entry["file"]))
@@ -93,9 +96,18 @@ class Flags:
             if a in ("-o", "-c", "-MF", "-MT", "-MQ", "-include"):
                 skip = 1
                 continue
-            # Clang's precompiled header: -Xclang -include-pch -Xclang F -Xclang -include -Xclang F.
-            if a == "-Xclang" and i + 1 < len(args) and args[i + 1] in ("-include-pch", "-include"):
-                skip = 3
+            # Clang's precompiled header: -Xclang -include-pch -Xclang F -Xclang -include -Xclang F
+            # (and -Xclang -emit-pch where the header is made). Another -Xclang goes with the
+            # argument it passes, and none is left without one.
+            if a == "-Xclang":
+                following = args[i + 1] if i + 1 < len(args) else None
+                if following in ("-include-pch", "-include"):
+                    skip = 3
+                elif following is not None and following != "-emit-pch":
+                    keep += [a, following]
+                    skip = 1
+                else:
+                    skip = 1
                 continue
             if a.endswith((".cpp", ".cxx", ".cc", ".c")) or a in ("-MD", "-MMD", "-Winvalid-pch"):
                 continue

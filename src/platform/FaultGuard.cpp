@@ -33,9 +33,9 @@ struct GuardFrame
 // hosts open with dlopen gets its thread-locals from the loader on first touch, which may allocate
 // and take the loader's lock: the signal handler, which runs on whichever thread faulted (often
 // one that never entered a guard), must not call into the loader. pthread_getspecific is a plain
-// read of the thread's key table, and answers null on a thread that never set the key. (The
-// initial-exec model would avoid the loader too, but it makes the whole module ask for static TLS,
-// which a host that opened other modules first cannot give it.)
+// read of the thread's key table, and answers null on a thread that never set the key. (A
+// thread-local placed in the static block would avoid the loader too, but it makes the whole module
+// ask for static TLS, which a host that opened other modules first cannot give it.)
 pthread_key_t frameKey {};
 std::atomic<bool> frameKeyCreated { false };
 
