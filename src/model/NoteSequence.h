@@ -159,8 +159,13 @@ public:
         std::uint64_t count = 0;
         std::size_t partsAskedFor = 0; ///< by the last one
     };
-    /** Read on the message thread, where the edits run (the roll tells the user of a new one). */
-    Refusals refusedEdits() const noexcept { return refusals; }
+    /** Read on the message thread (the roll tells the user of a new one); written by whichever
+    thread publishes, a host's restore included, so read under the sequence's lock. */
+    Refusals refusedEdits() const
+    {
+        std::lock_guard<std::mutex> lock (sequenceMutex);
+        return refusals;
+    }
     /** The most chopped parts that can play at once. */
     static std::size_t mostPlayableParts() noexcept { return ExpandedNoteIds::usableIds(); }
     void releaseRetiredNotes();

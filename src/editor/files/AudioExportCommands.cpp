@@ -11,6 +11,7 @@
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/LoopFlags.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "platform/FileChooserPresenter.h"
@@ -29,7 +30,6 @@ namespace glimmerkey::editor
 {
 namespace
 {
-constexpr double loopLimitBeat = 100000.0;
 /** The instrument modes of the processor's built-in instruments. */
 constexpr int samplerMode = 2, soundFontMode = 3;
 
@@ -156,7 +156,7 @@ double AudioExportCommands::exportTempo() const
 
 bool AudioExportCommands::loopAvailable() const
 {
-    return ctx.views.roll.playbackEndBeat() < loopLimitBeat;
+    return ctx.views.roll.playbackEndBeat() < pianoroll::loopflags::loopingLimit;
 }
 
 void AudioExportCommands::exportRangeBeats (int choice, double& start, double& end) const

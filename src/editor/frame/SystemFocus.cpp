@@ -6,6 +6,7 @@
 
 namespace glimmerkey::editor
 {
+#if JUCE_LINUX
 namespace
 {
 /** The window's parent; 0 when it has none or cannot be asked. */
@@ -53,4 +54,11 @@ SystemFocus systemFocusFor (juce::ComponentPeer& peer)
         return SystemFocus::aroundWindow;
     return SystemFocus::elsewhere;
 }
+#else
+SystemFocus systemFocusFor (juce::ComponentPeer&)
+{
+    // Only the X11 build asks the window system where its focus is.
+    return SystemFocus::unknown;
+}
+#endif
 } // namespace glimmerkey::editor

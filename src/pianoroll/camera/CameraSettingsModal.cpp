@@ -135,7 +135,7 @@ CameraSettingsLayout layOut (const RollGeometry& geometry)
     if (l.fit.isIdentity())
         return l;
     for (auto* r : { &l.panel, &l.close, &l.title, &l.followHeader, &l.followRow, &l.followBox, &l.followHint, &l.smoothingRow,
-                     &l.smoothingTrack, &l.smoothingEnds, &l.shakeHeader, &l.shakeRow, &l.shakeTrack, &l.shakeEnds, &l.note })
+                     &l.smoothingTrack, &l.smoothingEnds, &l.shakeHeader, &l.shakeRow, &l.shakeTrack, &l.shakeEnds, &l.note, &l.pathHeader, &l.drawPath, &l.pathHint })
         *r = r->transformedBy (l.fit);
     const float k = l.fit.getScaleFactor();
     l.rangeLeft = juce::Point<float> (l.rangeLeft, 0.0f).transformedBy (l.fit).x;
@@ -328,7 +328,7 @@ juce::Rectangle<int> paint (const RollPaintContext& c)
     g.setColour (accent);
     g.setFont (uikit::uiFontSemiBold (12.0f));
     g.drawText ("CAMERA PATH", l.pathHeader, juce::Justification::centredLeft, false);
-    const bool over = l.drawPath.contains (c.state.hover.mouse);
+    const bool over = l.drawPath.contains (c.state.hover.mouse.transformedBy (l.fit.inverted()));
     g.setColour (accent.withAlpha (over ? 0.35f : 0.2f));
     g.fillRoundedRectangle (l.drawPath, 4.0f * s);
     g.setColour (accent.withAlpha (over ? 1.0f : 0.7f));

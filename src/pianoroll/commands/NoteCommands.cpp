@@ -465,20 +465,11 @@ namespace
 constexpr double stackSlack = 1.0 / 32.0;
 
 /** Whether `p` is close enough to `q` to be its stacked copy: starts and lengths within 1/32 beat,
-    and the sounding pitch within 0.35 semitone at seven places along q. */
+    and q's sounding pitch all along q. */
 bool stackedCopyOf (const model::NoteData& q, const model::NoteData& p) noexcept
 {
-    if (std::abs (p.startBeat - q.startBeat) > stackSlack || std::abs (p.lengthBeats - q.lengthBeats) > stackSlack)
-        return false;
-    const double qBase = q.noteNumber + q.microPitch, pBase = p.noteNumber + p.microPitch;
-    for (int i = 0; i <= 6; ++i)
-    {
-        const double u = q.startBeat + i * q.lengthBeats / 6.0;
-        const double up = juce::jlimit (p.startBeat, p.startBeat + p.lengthBeats, u);
-        if (! (std::abs ((qBase + q.pitchAt (u)) - (pBase + p.pitchAt (up))) <= 0.35))
-            return false;
-    }
-    return true;
+    return std::abs (p.startBeat - q.startBeat) <= stackSlack && std::abs (p.lengthBeats - q.lengthBeats) <= stackSlack
+           && soundsAlikeThroughout (q, p);
 }
 } // namespace
 

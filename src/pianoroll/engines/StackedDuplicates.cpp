@@ -23,25 +23,11 @@ bool usable (const model::NoteData& n) noexcept
     return std::isfinite (n.startBeat) && std::isfinite (n.lengthBeats) && n.lengthBeats >= 0.0;
 }
 
-bool samePitchThroughout (const model::NoteData& a, const model::NoteData& b) noexcept
-{
-    const double aBase = a.noteNumber + a.microPitch;
-    const double bBase = b.noteNumber + b.microPitch;
-    for (int k = 0; k <= 6; ++k)
-    {
-        const double t = a.startBeat + k * a.lengthBeats / 6.0;
-        const double tb = juce::jlimit (b.startBeat, b.startBeat + b.lengthBeats, t);
-        if (std::abs ((aBase + a.pitchAt (t)) - (bBase + b.pitchAt (tb))) > 0.35)
-            return false;
-    }
-    return true;
-}
-
 /** Whether b is a partner of a: it starts by a's start, lasts to a's end and sounds a's pitch. */
 bool partners (const model::NoteData& a, const model::NoteData& b) noexcept
 {
     return b.startBeat <= a.startBeat + slack && b.startBeat + b.lengthBeats >= a.startBeat + a.lengthBeats - slack
-           && samePitchThroughout (a, b);
+           && soundsAlikeThroughout (a, b);
 }
 
 auto pointFields (const model::PitchPoint& p) noexcept
@@ -214,5 +200,19 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         notesVersion = version;
     }
     settle (notes, selection, primaryId);
+}
+bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) noexcept
+{
+    const double aBase = a.noteNumber + a.microPitch;
+    const double bBase = b.noteNumber + b.microPitch;
+    for (int k = 0; k <= 6; ++k)
+    {
+        const double t = a.startBeat + k * a.lengthBeats / 6.0;
+        const double tb = juce::jlimit (b.startBeat, b.startBeat + b.lengthBeats, t);
+        // Written so that a pitch that is not a number never matches.
+        if (! (std::abs ((aBase + a.pitchAt (t)) - (bBase + b.pitchAt (tb))) <= 0.35))
+            return false;
+    }
+    return true;
 }
 } // namespace glimmerkey::pianoroll

@@ -5,9 +5,19 @@
 #include <cstdint>
 #include <vector>
 
+namespace glimmerkey::model
+{
+struct NoteData;
+}
+
 namespace glimmerkey::pianoroll
 {
 class RollNotes;
+
+/** Whether `b` sounds `a`'s pitch all along `a`: within 0.35 semitone at seven places from a's
+    start to its end, b's pitch read at the nearest beat of its own. The stacked-duplicate finder
+    and the removal of duplicates share it. */
+bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) noexcept;
 
 /** Notes lying on top of each other with the same sounding pitch: which one of each stacked pair
     is the extra copy (the one to remove) and which have a partner but are kept. Cached on the

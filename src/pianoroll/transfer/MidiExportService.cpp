@@ -21,9 +21,6 @@ namespace glimmerkey::pianoroll::midiexport
 {
 namespace
 {
-/** Playback ends this far out only when it is endless (or no loop is live). */
-constexpr double endlessEnd = 100000.0;
-
 struct LoopSpan
 {
     double start = 0.0, end = 0.0;
@@ -39,7 +36,7 @@ LoopSpan loopSpanOf (const RollContext& context)
         return span;
     span.start = start;
     span.end = loopflags::playbackEnd (context.state.time, context.model.notes());
-    span.available = span.end < endlessEnd && span.start < span.end;
+    span.available = span.end < loopflags::loopingLimit && span.start < span.end;
     return span;
 }
 

@@ -196,7 +196,7 @@ std::vector<RollModal> rollModals()
     all.push_back ({ "Camera", "camera", [] (DefaultWindow& w) { w.roll().registries().modals.setOpen ("camera", true); },
                      [] (DefaultWindow& w, bool) {
                          const auto l = pr::camerasettings::layOut (w.context().surface.geometry());
-                         return Parts { { "panel", l.panel }, { "close", l.close }, { "shake", l.shakeTrack } };
+                         return Parts { { "panel", l.panel }, { "close", l.close }, { "shake", l.shakeTrack }, { "Draw camera path", l.drawPath } };
                      } });
     all.push_back ({ "Recording", "recording", [] (DefaultWindow& w) { pr::mperecordmodal::open (w.context()); },
                      [] (DefaultWindow& w, bool atEnd) {

@@ -265,6 +265,28 @@ TEST (CameraSettingsModal, DrawCameraPathTakesTheUserToTheCameraToolAndFThenOffe
     EXPECT_EQ (roll.bench.state().tool.followMode, 2) << "Off, Play, then Cam";
 }
 
+TEST (CameraSettingsModal, DrawCameraPathIsPressedWhereItShowsOnACardShownSmaller)
+{
+    // On a short roll the card is shown scaled down: the press must land on the button where it
+    // is drawn, not where it would be at full size.
+    for (const auto size : { juce::Point<int> (1000, 600), juce::Point<int> (700, 330), juce::Point<int> (520, 260) })
+    {
+        SCOPED_TRACE (juce::String (size.x) + " x " + juce::String (size.y));
+        RollBench bench ({ size.x, size.y });
+        bench.state().tool.tool = pr::toolPencil;
+        setModalOpen (bench.state(), "camera", true);
+        const auto design = pr::camerasettings::designLayout (bench.geometry());
+        EXPECT_EQ (design.fit.isIdentity(), size.x == 1000) << "only the tall roll shows the card at full size";
+        const auto shown = design.drawPath.transformedBy (design.fit);
+        EXPECT_EQ (pr::camerasettings::layOut (bench.geometry()).drawPath, shown);
+        bench.render();
+        bench.pressAt (shown.getCentre().roundToInt(), left);
+        bench.release();
+        EXPECT_EQ (bench.state().tool.tool, pr::toolCamera);
+        EXPECT_FALSE (isModalOpen (bench.state(), "camera"));
+    }
+}
+
 TEST (CameraSettingsModal, OnANarrowRollThePanelKeepsItsMinimumWidthCentred)
 {
     RollBench bench ({ 250, 500 });
