@@ -187,19 +187,26 @@ struct PhaseLanes8
 {
     __m256i phase;
     __m256i step;
-    alignas (32) uint32_t index[8];
+    uint32_t scalarPhase, increment;
+    uint32_t index[8];
     __m256 t;
 
     GK_AVX2_TARGET PhaseLanes8 (uint32_t start, uint32_t inc) noexcept
         : phase (_mm256_add_epi32 (_mm256_set1_epi32 ((int) start),
                                    _mm256_mullo_epi32 (_mm256_set1_epi32 ((int) inc), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7)))),
-          step (_mm256_set1_epi32 ((int) (8 * inc)))
+          step (_mm256_set1_epi32 ((int) (8 * inc))), scalarPhase (start), increment (inc)
     {
     }
 
     GK_AVX2_TARGET void split() noexcept
     {
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (index), _mm256_srli_epi32 (phase, 21));
+        // The sample indices come from a scalar copy of the phase: the integer units are idle
+        // here, while taking eight lanes out of a vector would queue behind the shuffles.
+        for (int l = 0; l < 8; ++l)
+        {
+            index[l] = scalarPhase >> 21;
+            scalarPhase += increment;
+        }
         t = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (phase, _mm256_set1_epi32 ((int) fractionMask))),
                            _mm256_set1_ps (fractionScale));
         phase = _mm256_add_epi32 (phase, step);
@@ -627,27 +634,37 @@ GK_AVX2_TARGET inline __m256 rampAt (__m256 u0, __m256 du, int i) noexcept
     return _mm256_add_ps (u0, _mm256_mul_ps (du, _mm256_cvtepi32_ps (lanes)));
 }
 
-/** The 8-lane loop over samples [first, count) of one or two voices on the same ramp, in whole
-    groups of 8; advances the phases past them and returns the sample it stopped at. With two, the
-    second adds to each sample after the first, as it would in a pass of its own. */
-GK_AVX2_TARGET int runRampedAvx2 (const RampedRead* reads, int numReads, float u0, float du, int first, int count, float* left,
-                                  float* right) noexcept
+/** The 8-lane loop over samples [0, count) of one or two voices on the same ramp; advances the
+    phases past them. A last group of fewer than 8 is read in full and only its samples are kept.
+    With two, the second adds to each sample after the first, as it would in a pass of its own. */
+GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, int numReads, float u0, float du, int count, float* left,
+                                   float* right) noexcept
 {
     const RampedRead& r0 = reads[0];
     const RampedRead& r1 = reads[numReads > 1 ? 1 : 0];
-    const uint32_t start0 = *r0.phase + r0.increment, start1 = *r1.phase + r1.increment;
-    PhaseLanes8 lanes0 (start0, r0.increment), lanes1 (start1, r1.increment);
+    PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
     const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
     const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
     const __m256 gl1 = _mm256_set1_ps (r1.gainLeft), gr1 = _mm256_set1_ps (r1.gainRight);
-    int i = first;
-    for (; i + 8 <= count; i += 8)
+    alignas (32) float restLeft[8] = {}, restRight[8] = {};
+    for (int i = 0; i < count; i += 8)
     {
+        // Lanes past the run read where the phase would be (always inside the level) and are dropped.
+        const int rest = std::min (8, count - i);
+        float* groupLeft = left + i;
+        float* groupRight = right + i;
+        if (rest < 8)
+        {
+            std::copy (groupLeft, groupLeft + rest, restLeft);
+            std::copy (groupRight, groupRight + rest, restRight);
+            groupLeft = restLeft;
+            groupRight = restRight;
+        }
         const __m256 u = rampAt (u08, du8, i);
         lanes0.split();
         const __m256 v0 = lanes0.readRampedLanes (r0.a, r0.b, u);
-        __m256 l = _mm256_add_ps (_mm256_loadu_ps (left + i), _mm256_mul_ps (v0, gl0));
-        __m256 r = _mm256_add_ps (_mm256_loadu_ps (right + i), _mm256_mul_ps (v0, gr0));
+        __m256 l = _mm256_add_ps (_mm256_loadu_ps (groupLeft), _mm256_mul_ps (v0, gl0));
+        __m256 r = _mm256_add_ps (_mm256_loadu_ps (groupRight), _mm256_mul_ps (v0, gr0));
         if (numReads > 1)
         {
             lanes1.split();
@@ -655,31 +672,49 @@ GK_AVX2_TARGET int runRampedAvx2 (const RampedRead* reads, int numReads, float u
             l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
             r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
         }
-        _mm256_storeu_ps (left + i, l);
-        _mm256_storeu_ps (right + i, r);
+        _mm256_storeu_ps (groupLeft, l);
+        _mm256_storeu_ps (groupRight, r);
+        if (rest < 8)
+        {
+            std::copy (restLeft, restLeft + rest, left + i);
+            std::copy (restRight, restRight + rest, right + i);
+        }
     }
     for (int k = 0; k < numReads; ++k)
-        *reads[k].phase += (uint32_t) (i - first) * reads[k].increment;
-    return i;
+        *reads[k].phase += (uint32_t) count * reads[k].increment;
 }
 #endif
 
-/** One voice over samples [first, count) of the run, through the 8-lane loop where it is allowed,
-    then the 4-lane one and single samples. */
-void runRamped (const RampedRead& read, float u0, float du, int first, int count, float* left, float* right) noexcept
+/** One sample of a ramped read as a lane of the vector reads computes it: the taps of the two
+    frames crossfaded by u, then the cubic in the same weights and order as `interpolate`. */
+inline float rampedSample (const float* a, const float* b, uint32_t phase, float u) noexcept
+{
+    const uint32_t index = phase >> 21;
+    const float* pa = a + index - 1;
+    const float* pb = b + index - 1;
+    float y[4];
+    for (int n = 0; n < 4; ++n)
+        y[n] = pa[n] + (pb[n] - pa[n]) * u;
+    const float t = (float) (int32_t) (phase & fractionMask) * fractionScale;
+    const float t2 = t * t, t3 = t2 * t;
+    const float w0 = 0.5f * (((t2 + t2) - t3) - t);
+    const float w1 = 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f;
+    const float w2 = 0.5f * ((4.0f * t2 - 3.0f * t3) + t);
+    const float w3 = 0.5f * (t3 - t2);
+    return (w0 * y[0] + w1 * y[1]) + (w2 * y[2] + w3 * y[3]);
+}
+
+/** One voice over samples [0, count) of the run through the 4-lane loop, then single samples
+    (the same values the 8-lane reads give). */
+void runRampedNarrow (const RampedRead& read, float u0, float du, int count, float* left, float* right) noexcept
 {
     const float* a = read.a;
     const float* b = read.b;
     uint32_t& phase = *read.phase;
     const uint32_t inc = read.increment;
     const float gl = read.gainLeft, gr = read.gainRight;
-    int i = first;
-#if GK_OSC_AVX2
-    if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
-        i = runRampedAvx2 (&read, 1, u0, du, i, count, left, right);
-#endif
+    int i = 0;
 #if defined(__SSE2__)
-    const int sseFirst = i;
     PhaseLanes lanes (phase + inc, inc);
     const __m128 gl4 = _mm_set1_ps (gl), gr4 = _mm_set1_ps (gr);
     for (; i + 4 <= count; i += 4)
@@ -690,30 +725,31 @@ void runRamped (const RampedRead& read, float u0, float du, int first, int count
         const float u[4] = { u0 + du * (float) i, u0 + du * (float) (i + 1), u0 + du * (float) (i + 2), u0 + du * (float) (i + 3) };
         addScaled (left + i, right + i, lanes.readLanes (pa, pb, u), gl4, gr4);
     }
-    phase += (uint32_t) (i - sseFirst) * inc;
+    phase += (uint32_t) i * inc;
 #endif
     for (; i < count; ++i)
     {
         phase += inc;
-        float v = readAt (a, phase);
-        v += (readAt (b, phase) - v) * (u0 + du * (float) i);
+        const float v = rampedSample (a, b, phase, u0 + du * (float) i);
         left[i] += v * gl;
         right[i] += v * gr;
     }
 }
 
-/** Two voices on the same ramp: where the 8-lane reads run they share each pass over the output
-    and overlap in the pipeline; what is left goes voice by voice. Either way each sample is the
-    first voice's sum, then the second's, as in two passes. */
-void runRampedPair (const RampedRead* reads, float u0, float du, int count, float* left, float* right) noexcept
+/** One or two voices on the same ramp: where the 8-lane reads run, two share each pass over the
+    output and overlap in the pipeline; otherwise they go voice by voice. Either way each sample
+    is the first voice's sum, then the second's, as in two passes. */
+void runRamped (const RampedRead* reads, int numReads, float u0, float du, int count, float* left, float* right) noexcept
 {
-    int i = 0;
 #if GK_OSC_AVX2
     if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
-        i = runRampedAvx2 (reads, 2, u0, du, 0, count, left, right);
+    {
+        runRampedAvx2 (reads, numReads, u0, du, count, left, right);
+        return;
+    }
 #endif
-    runRamped (reads[0], u0, du, i, count, left, right);
-    runRamped (reads[1], u0, du, i, count, left, right);
+    for (int k = 0; k < numReads; ++k)
+        runRampedNarrow (reads[k], u0, du, count, left, right);
 }
 } // namespace
 
@@ -743,26 +779,28 @@ void OscLayer::removeSlowDrift (float* x, int count, double& h, double c) noexce
     }
 }
 
-void OscLayer::addGliding (const Wavetable& table, int k, int k2, int spanOffset, int count, float* left, float* right) noexcept
+void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoices, int spanOffset, int count, float* left,
+                           float* right) noexcept
 {
     // The position glides across the span, a straight line through the table: it is cut where
     // it passes from one pair of frames to the next (or into and out of the table's ends), and
-    // each run reads its fixed pair with the crossfade moving along. A second voice (k2 >= 0)
-    // follows the same line: its runs are the first's, read at its own mip level.
-    const int voices = k2 >= 0 ? 2 : 1;
-    RampedRead reads[2];
-    const int voiceOf[2] = { k, k2 };
-    for (int v = 0; v < voices; ++v)
+    // each run reads its fixed pair with the crossfade moving along. Every voice given follows
+    // the same line, so each run goes through all of them, two at a time, before the next: the
+    // run's two frames are fetched into the cache once for all the voices, not once per pair.
+    // Each sample still sums the voices in their order.
+    std::array<RampedRead, maxUnison> reads;
+    for (int v = 0; v < numVoices; ++v)
     {
-        reads[v].phase = &phases[(size_t) voiceOf[v]];
-        reads[v].increment = increments[(size_t) voiceOf[v]];
-        reads[v].gainLeft = gainLeft[(size_t) voiceOf[v]];
-        reads[v].gainRight = gainRight[(size_t) voiceOf[v]];
+        const int k = voices[v];
+        reads[(size_t) v].phase = &phases[(size_t) k];
+        reads[(size_t) v].increment = increments[(size_t) k];
+        reads[(size_t) v].gainLeft = gainLeft[(size_t) k];
+        reads[(size_t) v].gainRight = gainRight[(size_t) k];
     }
     const int frames = table.numFrames();
     const double scale = frames - 1;
     const double step = positionStep;
-    double x = positionStart + spanOffset * step + spreadAmount * 0.5 * offset[(size_t) k];
+    double x = positionStart + spanOffset * step + spreadAmount * 0.5 * offset[(size_t) voices[0]];
     for (int i = 0; i < count;)
     {
         const double X = std::clamp (x, 0.0, 1.0) * scale;
@@ -777,16 +815,14 @@ void OscLayer::addGliding (const Wavetable& table, int k, int k2, int spanOffset
         const double samples = (boundary - x) / step;
         const int n = std::isfinite (samples) && samples < (double) (count - i) ? std::clamp ((int) std::ceil (samples), 1, count - i) : count - i;
         const float u0 = (float) (X - j), du = inside ? (float) (step * scale) : 0.0f;
-        for (int v = 0; v < voices; ++v)
+        for (int v = 0; v < numVoices; ++v)
         {
-            const int L = levels[(size_t) voiceOf[v]];
-            reads[v].a = table.level (j, L);
-            reads[v].b = table.level (std::min (j + 1, frames - 1), L);
+            const int L = levels[(size_t) voices[v]];
+            reads[(size_t) v].a = table.level (j, L);
+            reads[(size_t) v].b = table.level (std::min (j + 1, frames - 1), L);
         }
-        if (voices == 2)
-            runRampedPair (reads, u0, du, n, left + i, right + i);
-        else
-            runRamped (reads[0], u0, du, 0, n, left + i, right + i);
+        for (int v = 0; v < numVoices; v += 2)
+            runRamped (reads.data() + v, std::min (2, numVoices - v), u0, du, n, left + i, right + i);
         x += n * step;
         i += n;
     }
@@ -856,14 +892,16 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
         std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
     for (int k = 0; k < numReads; k += 2)
         runFixed (reads.data() + k, std::min (2, numReads - k), count, sumLeft, sumRight, k == 0);
-    // Gliding voices on one line through the table (an unspread table: all of them) go in pairs.
+    // Neighbouring gliding voices on one line through the table (an unspread table: all of them)
+    // go together.
     for (int g = 0; g < numGliding;)
     {
-        const int k = gliding[(size_t) g];
-        const int next = g + 1 < numGliding ? gliding[(size_t) g + 1] : -1;
-        const bool paired = next >= 0 && spreadAmount * 0.5 * offset[(size_t) k] == spreadAmount * 0.5 * offset[(size_t) next];
-        addGliding (table, k, paired ? next : -1, spanOffset, count, sumLeft, sumRight);
-        g += paired ? 2 : 1;
+        const double line = spreadAmount * 0.5 * offset[(size_t) gliding[(size_t) g]];
+        int last = g + 1;
+        while (last < numGliding && spreadAmount * 0.5 * offset[(size_t) gliding[(size_t) last]] == line)
+            ++last;
+        addGliding (table, gliding.data() + g, last - g, spanOffset, count, sumLeft, sumRight);
+        g = last;
     }
 
     if (active >= 2)
