@@ -68,16 +68,18 @@ inline Taps loadBlendedTaps (const float* const* a, const float* const* b, const
 }
 
 /** The 4-point cubic as weights of its taps (the same polynomial as `cubic`): one short chain per
-    lane instead of a long Horner chain, so neighbouring reads overlap in the pipeline. */
+    lane instead of a long Horner chain, so neighbouring reads overlap in the pipeline. The
+    weights share their terms, as the reads are bound by their arithmetic: w3 = (t^3 - t^2) / 2,
+    w0 = (t^2 - t) / 2 - w3, w1 = 1 - t^2 + 3 w3, w2 = (t + t^2) / 2 - 3 w3. */
 inline __m128 interpolate (const Taps& y, __m128 t) noexcept
 {
     const __m128 half = _mm_set1_ps (0.5f);
     const __m128 t2 = _mm_mul_ps (t, t), t3 = _mm_mul_ps (t2, t);
-    const __m128 w0 = _mm_mul_ps (half, _mm_sub_ps (_mm_sub_ps (_mm_add_ps (t2, t2), t3), t));
-    const __m128 w1 = _mm_add_ps (_mm_mul_ps (half, _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (3.0f), t3), _mm_mul_ps (_mm_set1_ps (5.0f), t2))),
-                                  _mm_set1_ps (1.0f));
-    const __m128 w2 = _mm_mul_ps (half, _mm_add_ps (_mm_sub_ps (_mm_mul_ps (_mm_set1_ps (4.0f), t2), _mm_mul_ps (_mm_set1_ps (3.0f), t3)), t));
     const __m128 w3 = _mm_mul_ps (half, _mm_sub_ps (t3, t2));
+    const __m128 w0 = _mm_sub_ps (_mm_mul_ps (half, _mm_sub_ps (t2, t)), w3);
+    const __m128 m = _mm_mul_ps (_mm_set1_ps (3.0f), w3);
+    const __m128 w1 = _mm_add_ps (_mm_sub_ps (_mm_set1_ps (1.0f), t2), m);
+    const __m128 w2 = _mm_sub_ps (_mm_mul_ps (half, _mm_add_ps (t, t2)), m);
     return _mm_add_ps (_mm_add_ps (_mm_mul_ps (w0, y.ym1), _mm_mul_ps (w1, y.y0)),
                        _mm_add_ps (_mm_mul_ps (w2, y.y1), _mm_mul_ps (w3, y.y2)));
 }
@@ -171,14 +173,11 @@ GK_AVX2_TARGET inline __m256 interpolate8 (const Taps8& y, __m256 t) noexcept
 {
     const __m256 half = _mm256_set1_ps (0.5f);
     const __m256 t2 = _mm256_mul_ps (t, t), t3 = _mm256_mul_ps (t2, t);
-    const __m256 w0 = _mm256_mul_ps (half, _mm256_sub_ps (_mm256_sub_ps (_mm256_add_ps (t2, t2), t3), t));
-    const __m256 w1 = _mm256_add_ps (_mm256_mul_ps (half, _mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (3.0f), t3),
-                                                                         _mm256_mul_ps (_mm256_set1_ps (5.0f), t2))),
-                                     _mm256_set1_ps (1.0f));
-    const __m256 w2 = _mm256_mul_ps (half, _mm256_add_ps (_mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (4.0f), t2),
-                                                                         _mm256_mul_ps (_mm256_set1_ps (3.0f), t3)),
-                                                          t));
     const __m256 w3 = _mm256_mul_ps (half, _mm256_sub_ps (t3, t2));
+    const __m256 w0 = _mm256_sub_ps (_mm256_mul_ps (half, _mm256_sub_ps (t2, t)), w3);
+    const __m256 m = _mm256_mul_ps (_mm256_set1_ps (3.0f), w3);
+    const __m256 w1 = _mm256_add_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), t2), m);
+    const __m256 w2 = _mm256_sub_ps (_mm256_mul_ps (half, _mm256_add_ps (t, t2)), m);
     return _mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (w0, y.ym1), _mm256_mul_ps (w1, y.y0)),
                           _mm256_add_ps (_mm256_mul_ps (w2, y.y1), _mm256_mul_ps (w3, y.y2)));
 }
@@ -697,10 +696,11 @@ inline float rampedSample (const float* a, const float* b, uint32_t phase, float
         y[n] = pa[n] + (pb[n] - pa[n]) * u;
     const float t = (float) (int32_t) (phase & fractionMask) * fractionScale;
     const float t2 = t * t, t3 = t2 * t;
-    const float w0 = 0.5f * (((t2 + t2) - t3) - t);
-    const float w1 = 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f;
-    const float w2 = 0.5f * ((4.0f * t2 - 3.0f * t3) + t);
     const float w3 = 0.5f * (t3 - t2);
+    const float w0 = 0.5f * (t2 - t) - w3;
+    const float m = 3.0f * w3;
+    const float w1 = (1.0f - t2) + m;
+    const float w2 = 0.5f * (t + t2) - m;
     return (w0 * y[0] + w1 * y[1]) + (w2 * y[2] + w3 * y[3]);
 }
 
