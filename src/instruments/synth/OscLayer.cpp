@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -753,29 +754,63 @@ void runRamped (const RampedRead* reads, int numReads, float u0, float du, int c
 }
 } // namespace
 
-void OscLayer::removeSlowDrift (float* x, int count, double& h, double c) noexcept
+void OscLayer::removeSlowDrift (float* left, float* right, int count, double& hl, double& hr, double c) noexcept
 {
     // h follows x by one pole, h += (x - h) c, and x loses it. Written as h = a h + c x, four
     // samples' worth a step: each step's feedback is one multiply and one add, instead of a
-    // subtract, a multiply and an add per sample, so the loop is no longer one long chain.
+    // subtract, a multiply and an add per sample, so the loop is no longer one long chain. The
+    // two channels go side by side, one in each half of a register, with the same operations.
     const double a = 1.0 - c, a2 = a * a, a3 = a2 * a, a4 = a3 * a;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128d va = _mm_set1_pd (a), va2 = _mm_set1_pd (a2), va3 = _mm_set1_pd (a3), va4 = _mm_set1_pd (a4);
+    const __m128d vc = _mm_set1_pd (c);
+    __m128d h = _mm_set_pd (hr, hl);
+    const auto mul = [] (__m128d x, __m128d y) { return _mm_mul_pd (x, y); };
+    const auto add = [] (__m128d x, __m128d y) { return _mm_add_pd (x, y); };
     for (; i + 4 <= count; i += 4)
     {
-        const double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
-        const double h0 = a * h + c * x0;
-        const double h1 = a2 * h + c * (a * x0 + x1);
-        const double h2 = a3 * h + c * (a2 * x0 + a * x1 + x2);
-        h = a4 * h + c * (a3 * x0 + a2 * x1 + a * x2 + x3);
-        x[i] -= (float) h0;
-        x[i + 1] -= (float) h1;
-        x[i + 2] -= (float) h2;
-        x[i + 3] -= (float) h;
+        // Sample n of both channels: (left[i + n], right[i + n]) as doubles.
+        const __m128 l4 = _mm_loadu_ps (left + i), r4 = _mm_loadu_ps (right + i);
+        const __m128 lo = _mm_unpacklo_ps (l4, r4), hi = _mm_unpackhi_ps (l4, r4);
+        const __m128d x0 = _mm_cvtps_pd (lo), x1 = _mm_cvtps_pd (_mm_movehl_ps (lo, lo));
+        const __m128d x2 = _mm_cvtps_pd (hi), x3 = _mm_cvtps_pd (_mm_movehl_ps (hi, hi));
+        const __m128d h0 = add (mul (va, h), mul (vc, x0));
+        const __m128d h1 = add (mul (va2, h), mul (vc, add (mul (va, x0), x1)));
+        const __m128d h2 = add (mul (va3, h), mul (vc, add (add (mul (va2, x0), mul (va, x1)), x2)));
+        h = add (mul (va4, h), mul (vc, add (add (add (mul (va3, x0), mul (va2, x1)), mul (va, x2)), x3)));
+        // Back to floats, then the sample pairs apart into the two channels.
+        const __m128 f01 = _mm_movelh_ps (_mm_cvtpd_ps (h0), _mm_cvtpd_ps (h1));
+        const __m128 f23 = _mm_movelh_ps (_mm_cvtpd_ps (h2), _mm_cvtpd_ps (h));
+        _mm_storeu_ps (left + i, _mm_sub_ps (l4, _mm_shuffle_ps (f01, f23, _MM_SHUFFLE (2, 0, 2, 0))));
+        _mm_storeu_ps (right + i, _mm_sub_ps (r4, _mm_shuffle_ps (f01, f23, _MM_SHUFFLE (3, 1, 3, 1))));
     }
-    for (; i < count; ++i)
+    hl = _mm_cvtsd_f64 (h);
+    hr = _mm_cvtsd_f64 (_mm_unpackhi_pd (h, h));
+#endif
+    for (auto [x, hp] : { std::pair<float*, double*> { left, &hl }, std::pair<float*, double*> { right, &hr } })
     {
-        h += (x[i] - h) * c;
-        x[i] -= (float) h;
+        double& hc = *hp;
+        int k = i;
+#if ! defined(__SSE2__)
+        for (; k + 4 <= count; k += 4)
+        {
+            const double x0 = x[k], x1 = x[k + 1], x2 = x[k + 2], x3 = x[k + 3];
+            const double h0 = a * hc + c * x0;
+            const double h1 = a2 * hc + c * (a * x0 + x1);
+            const double h2 = a3 * hc + c * (a2 * x0 + a * x1 + x2);
+            hc = a4 * hc + c * (a3 * x0 + a2 * x1 + a * x2 + x3);
+            x[k] -= (float) h0;
+            x[k + 1] -= (float) h1;
+            x[k + 2] -= (float) h2;
+            x[k + 3] -= (float) hc;
+        }
+#endif
+        for (; k < count; ++k)
+        {
+            hc += (x[k] - hc) * c;
+            x[k] -= (float) hc;
+        }
     }
 }
 
@@ -906,8 +941,7 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
 
     if (active >= 2)
     {
-        removeSlowDrift (sumLeft, count, highPassLeft, highPassCoefficient);
-        removeSlowDrift (sumRight, count, highPassRight, highPassCoefficient);
+        removeSlowDrift (sumLeft, sumRight, count, highPassLeft, highPassRight, highPassCoefficient);
     }
     if (store)
         for (int i = 0; i < count; ++i)

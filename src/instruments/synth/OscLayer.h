@@ -88,8 +88,9 @@ private:
     /** Adds the gliding voices `voices`, all on the same line through the table. */
     void addGliding (const Wavetable& table, const int* voices, int numVoices, int spanOffset, int count, float* left,
                      float* right) noexcept;
-    /** The unison sum's slow drift taken out: a one-pole high-pass with state `h` and coefficient `c`. */
-    static void removeSlowDrift (float* x, int count, double& h, double c) noexcept;
+    /** The unison sum's slow drift taken out of both channels: a one-pole high-pass with states
+        `hl` and `hr` and coefficient `c`. */
+    static void removeSlowDrift (float* left, float* right, int count, double& hl, double& hr, double c) noexcept;
     /** A level holding `read`'s two frames already crossfaded, when one is kept or when other
         reads of this span share the pair: then one read per sample does. Null otherwise. */
     const float* blendedLevel (const Wavetable& table, const FixedRead& read, const FixedRead* reads, int numReads) noexcept;
