@@ -13,6 +13,8 @@ public:
 
     void reset() noexcept { b0 = b1 = b2 = 0.0; }
     float next (int colour, SynthRandom& random) noexcept;
+    /** `n` values of next() into out, the colour chosen once for the block. */
+    void fill (int colour, SynthRandom& random, float* out, int n) noexcept;
 
 private:
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,16 +69,18 @@ inline Taps loadBlendedTaps (const float* const* a, const float* const* b, const
 }
 
 /** The 4-point cubic as weights of its taps (the same polynomial as `cubic`): one short chain per
-    lane instead of a long Horner chain, so neighbouring reads overlap in the pipeline. */
+    lane instead of a long Horner chain, so neighbouring reads overlap in the pipeline. The
+    weights share their terms, as the reads are bound by their arithmetic: w3 = (t^3 - t^2) / 2,
+    w0 = (t^2 - t) / 2 - w3, w1 = 1 - t^2 + 3 w3, w2 = (t + t^2) / 2 - 3 w3. */
 inline __m128 interpolate (const Taps& y, __m128 t) noexcept
 {
     const __m128 half = _mm_set1_ps (0.5f);
     const __m128 t2 = _mm_mul_ps (t, t), t3 = _mm_mul_ps (t2, t);
-    const __m128 w0 = _mm_mul_ps (half, _mm_sub_ps (_mm_sub_ps (_mm_add_ps (t2, t2), t3), t));
-    const __m128 w1 = _mm_add_ps (_mm_mul_ps (half, _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (3.0f), t3), _mm_mul_ps (_mm_set1_ps (5.0f), t2))),
-                                  _mm_set1_ps (1.0f));
-    const __m128 w2 = _mm_mul_ps (half, _mm_add_ps (_mm_sub_ps (_mm_mul_ps (_mm_set1_ps (4.0f), t2), _mm_mul_ps (_mm_set1_ps (3.0f), t3)), t));
     const __m128 w3 = _mm_mul_ps (half, _mm_sub_ps (t3, t2));
+    const __m128 w0 = _mm_sub_ps (_mm_mul_ps (half, _mm_sub_ps (t2, t)), w3);
+    const __m128 m = _mm_mul_ps (_mm_set1_ps (3.0f), w3);
+    const __m128 w1 = _mm_add_ps (_mm_sub_ps (_mm_set1_ps (1.0f), t2), m);
+    const __m128 w2 = _mm_sub_ps (_mm_mul_ps (half, _mm_add_ps (t, t2)), m);
     return _mm_add_ps (_mm_add_ps (_mm_mul_ps (w0, y.ym1), _mm_mul_ps (w1, y.y0)),
                        _mm_add_ps (_mm_mul_ps (w2, y.y1), _mm_mul_ps (w3, y.y2)));
 }
@@ -171,14 +174,11 @@ GK_AVX2_TARGET inline __m256 interpolate8 (const Taps8& y, __m256 t) noexcept
 {
     const __m256 half = _mm256_set1_ps (0.5f);
     const __m256 t2 = _mm256_mul_ps (t, t), t3 = _mm256_mul_ps (t2, t);
-    const __m256 w0 = _mm256_mul_ps (half, _mm256_sub_ps (_mm256_sub_ps (_mm256_add_ps (t2, t2), t3), t));
-    const __m256 w1 = _mm256_add_ps (_mm256_mul_ps (half, _mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (3.0f), t3),
-                                                                         _mm256_mul_ps (_mm256_set1_ps (5.0f), t2))),
-                                     _mm256_set1_ps (1.0f));
-    const __m256 w2 = _mm256_mul_ps (half, _mm256_add_ps (_mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (4.0f), t2),
-                                                                         _mm256_mul_ps (_mm256_set1_ps (3.0f), t3)),
-                                                          t));
     const __m256 w3 = _mm256_mul_ps (half, _mm256_sub_ps (t3, t2));
+    const __m256 w0 = _mm256_sub_ps (_mm256_mul_ps (half, _mm256_sub_ps (t2, t)), w3);
+    const __m256 m = _mm256_mul_ps (_mm256_set1_ps (3.0f), w3);
+    const __m256 w1 = _mm256_add_ps (_mm256_sub_ps (_mm256_set1_ps (1.0f), t2), m);
+    const __m256 w2 = _mm256_sub_ps (_mm256_mul_ps (half, _mm256_add_ps (t, t2)), m);
     return _mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (w0, y.ym1), _mm256_mul_ps (w1, y.y0)),
                           _mm256_add_ps (_mm256_mul_ps (w2, y.y1), _mm256_mul_ps (w3, y.y2)));
 }
@@ -187,19 +187,26 @@ struct PhaseLanes8
 {
     __m256i phase;
     __m256i step;
-    alignas (32) uint32_t index[8];
+    uint32_t scalarPhase, increment;
+    uint32_t index[8];
     __m256 t;
 
     GK_AVX2_TARGET PhaseLanes8 (uint32_t start, uint32_t inc) noexcept
         : phase (_mm256_add_epi32 (_mm256_set1_epi32 ((int) start),
                                    _mm256_mullo_epi32 (_mm256_set1_epi32 ((int) inc), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7)))),
-          step (_mm256_set1_epi32 ((int) (8 * inc)))
+          step (_mm256_set1_epi32 ((int) (8 * inc))), scalarPhase (start), increment (inc)
     {
     }
 
     GK_AVX2_TARGET void split() noexcept
     {
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (index), _mm256_srli_epi32 (phase, 21));
+        // The sample indices come from a scalar copy of the phase: the integer units are idle
+        // here, while taking eight lanes out of a vector would queue behind the shuffles.
+        for (int l = 0; l < 8; ++l)
+        {
+            index[l] = scalarPhase >> 21;
+            scalarPhase += increment;
+        }
         t = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (phase, _mm256_set1_epi32 ((int) fractionMask))),
                            _mm256_set1_ps (fractionScale));
         phase = _mm256_add_epi32 (phase, step);
@@ -627,27 +634,37 @@ GK_AVX2_TARGET inline __m256 rampAt (__m256 u0, __m256 du, int i) noexcept
     return _mm256_add_ps (u0, _mm256_mul_ps (du, _mm256_cvtepi32_ps (lanes)));
 }
 
-/** The 8-lane loop over samples [first, count) of one or two voices on the same ramp, in whole
-    groups of 8; advances the phases past them and returns the sample it stopped at. With two, the
-    second adds to each sample after the first, as it would in a pass of its own. */
-GK_AVX2_TARGET int runRampedAvx2 (const RampedRead* reads, int numReads, float u0, float du, int first, int count, float* left,
-                                  float* right) noexcept
+/** The 8-lane loop over samples [0, count) of one or two voices on the same ramp; advances the
+    phases past them. A last group of fewer than 8 is read in full and only its samples are kept.
+    With two, the second adds to each sample after the first, as it would in a pass of its own. */
+GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, int numReads, float u0, float du, int count, float* left,
+                                   float* right) noexcept
 {
     const RampedRead& r0 = reads[0];
     const RampedRead& r1 = reads[numReads > 1 ? 1 : 0];
-    const uint32_t start0 = *r0.phase + r0.increment, start1 = *r1.phase + r1.increment;
-    PhaseLanes8 lanes0 (start0, r0.increment), lanes1 (start1, r1.increment);
+    PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
     const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
     const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
     const __m256 gl1 = _mm256_set1_ps (r1.gainLeft), gr1 = _mm256_set1_ps (r1.gainRight);
-    int i = first;
-    for (; i + 8 <= count; i += 8)
+    alignas (32) float restLeft[8] = {}, restRight[8] = {};
+    for (int i = 0; i < count; i += 8)
     {
+        // Lanes past the run read where the phase would be (always inside the level) and are dropped.
+        const int rest = std::min (8, count - i);
+        float* groupLeft = left + i;
+        float* groupRight = right + i;
+        if (rest < 8)
+        {
+            std::copy (groupLeft, groupLeft + rest, restLeft);
+            std::copy (groupRight, groupRight + rest, restRight);
+            groupLeft = restLeft;
+            groupRight = restRight;
+        }
         const __m256 u = rampAt (u08, du8, i);
         lanes0.split();
         const __m256 v0 = lanes0.readRampedLanes (r0.a, r0.b, u);
-        __m256 l = _mm256_add_ps (_mm256_loadu_ps (left + i), _mm256_mul_ps (v0, gl0));
-        __m256 r = _mm256_add_ps (_mm256_loadu_ps (right + i), _mm256_mul_ps (v0, gr0));
+        __m256 l = _mm256_add_ps (_mm256_loadu_ps (groupLeft), _mm256_mul_ps (v0, gl0));
+        __m256 r = _mm256_add_ps (_mm256_loadu_ps (groupRight), _mm256_mul_ps (v0, gr0));
         if (numReads > 1)
         {
             lanes1.split();
@@ -655,31 +672,50 @@ GK_AVX2_TARGET int runRampedAvx2 (const RampedRead* reads, int numReads, float u
             l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
             r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
         }
-        _mm256_storeu_ps (left + i, l);
-        _mm256_storeu_ps (right + i, r);
+        _mm256_storeu_ps (groupLeft, l);
+        _mm256_storeu_ps (groupRight, r);
+        if (rest < 8)
+        {
+            std::copy (restLeft, restLeft + rest, left + i);
+            std::copy (restRight, restRight + rest, right + i);
+        }
     }
     for (int k = 0; k < numReads; ++k)
-        *reads[k].phase += (uint32_t) (i - first) * reads[k].increment;
-    return i;
+        *reads[k].phase += (uint32_t) count * reads[k].increment;
 }
 #endif
 
-/** One voice over samples [first, count) of the run, through the 8-lane loop where it is allowed,
-    then the 4-lane one and single samples. */
-void runRamped (const RampedRead& read, float u0, float du, int first, int count, float* left, float* right) noexcept
+/** One sample of a ramped read as a lane of the vector reads computes it: the taps of the two
+    frames crossfaded by u, then the cubic in the same weights and order as `interpolate`. */
+inline float rampedSample (const float* a, const float* b, uint32_t phase, float u) noexcept
+{
+    const uint32_t index = phase >> 21;
+    const float* pa = a + index - 1;
+    const float* pb = b + index - 1;
+    float y[4];
+    for (int n = 0; n < 4; ++n)
+        y[n] = pa[n] + (pb[n] - pa[n]) * u;
+    const float t = (float) (int32_t) (phase & fractionMask) * fractionScale;
+    const float t2 = t * t, t3 = t2 * t;
+    const float w3 = 0.5f * (t3 - t2);
+    const float w0 = 0.5f * (t2 - t) - w3;
+    const float m = 3.0f * w3;
+    const float w1 = (1.0f - t2) + m;
+    const float w2 = 0.5f * (t + t2) - m;
+    return (w0 * y[0] + w1 * y[1]) + (w2 * y[2] + w3 * y[3]);
+}
+
+/** One voice over samples [0, count) of the run through the 4-lane loop, then single samples
+    (the same values the 8-lane reads give). */
+void runRampedNarrow (const RampedRead& read, float u0, float du, int count, float* left, float* right) noexcept
 {
     const float* a = read.a;
     const float* b = read.b;
     uint32_t& phase = *read.phase;
     const uint32_t inc = read.increment;
     const float gl = read.gainLeft, gr = read.gainRight;
-    int i = first;
-#if GK_OSC_AVX2
-    if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
-        i = runRampedAvx2 (&read, 1, u0, du, i, count, left, right);
-#endif
+    int i = 0;
 #if defined(__SSE2__)
-    const int sseFirst = i;
     PhaseLanes lanes (phase + inc, inc);
     const __m128 gl4 = _mm_set1_ps (gl), gr4 = _mm_set1_ps (gr);
     for (; i + 4 <= count; i += 4)
@@ -690,79 +726,116 @@ void runRamped (const RampedRead& read, float u0, float du, int first, int count
         const float u[4] = { u0 + du * (float) i, u0 + du * (float) (i + 1), u0 + du * (float) (i + 2), u0 + du * (float) (i + 3) };
         addScaled (left + i, right + i, lanes.readLanes (pa, pb, u), gl4, gr4);
     }
-    phase += (uint32_t) (i - sseFirst) * inc;
+    phase += (uint32_t) i * inc;
 #endif
     for (; i < count; ++i)
     {
         phase += inc;
-        float v = readAt (a, phase);
-        v += (readAt (b, phase) - v) * (u0 + du * (float) i);
+        const float v = rampedSample (a, b, phase, u0 + du * (float) i);
         left[i] += v * gl;
         right[i] += v * gr;
     }
 }
 
-/** Two voices on the same ramp: where the 8-lane reads run they share each pass over the output
-    and overlap in the pipeline; what is left goes voice by voice. Either way each sample is the
-    first voice's sum, then the second's, as in two passes. */
-void runRampedPair (const RampedRead* reads, float u0, float du, int count, float* left, float* right) noexcept
+/** One or two voices on the same ramp: where the 8-lane reads run, two share each pass over the
+    output and overlap in the pipeline; otherwise they go voice by voice. Either way each sample
+    is the first voice's sum, then the second's, as in two passes. */
+void runRamped (const RampedRead* reads, int numReads, float u0, float du, int count, float* left, float* right) noexcept
 {
-    int i = 0;
 #if GK_OSC_AVX2
     if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
-        i = runRampedAvx2 (reads, 2, u0, du, 0, count, left, right);
+    {
+        runRampedAvx2 (reads, numReads, u0, du, count, left, right);
+        return;
+    }
 #endif
-    runRamped (reads[0], u0, du, i, count, left, right);
-    runRamped (reads[1], u0, du, i, count, left, right);
+    for (int k = 0; k < numReads; ++k)
+        runRampedNarrow (reads[k], u0, du, count, left, right);
 }
 } // namespace
 
-void OscLayer::removeSlowDrift (float* x, int count, double& h, double c) noexcept
+void OscLayer::removeSlowDrift (float* left, float* right, int count, double& hl, double& hr, double c) noexcept
 {
     // h follows x by one pole, h += (x - h) c, and x loses it. Written as h = a h + c x, four
     // samples' worth a step: each step's feedback is one multiply and one add, instead of a
-    // subtract, a multiply and an add per sample, so the loop is no longer one long chain.
+    // subtract, a multiply and an add per sample, so the loop is no longer one long chain. The
+    // two channels go side by side, one in each half of a register, with the same operations.
     const double a = 1.0 - c, a2 = a * a, a3 = a2 * a, a4 = a3 * a;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128d va = _mm_set1_pd (a), va2 = _mm_set1_pd (a2), va3 = _mm_set1_pd (a3), va4 = _mm_set1_pd (a4);
+    const __m128d vc = _mm_set1_pd (c);
+    __m128d h = _mm_set_pd (hr, hl);
+    const auto mul = [] (__m128d x, __m128d y) { return _mm_mul_pd (x, y); };
+    const auto add = [] (__m128d x, __m128d y) { return _mm_add_pd (x, y); };
     for (; i + 4 <= count; i += 4)
     {
-        const double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
-        const double h0 = a * h + c * x0;
-        const double h1 = a2 * h + c * (a * x0 + x1);
-        const double h2 = a3 * h + c * (a2 * x0 + a * x1 + x2);
-        h = a4 * h + c * (a3 * x0 + a2 * x1 + a * x2 + x3);
-        x[i] -= (float) h0;
-        x[i + 1] -= (float) h1;
-        x[i + 2] -= (float) h2;
-        x[i + 3] -= (float) h;
+        // Sample n of both channels: (left[i + n], right[i + n]) as doubles.
+        const __m128 l4 = _mm_loadu_ps (left + i), r4 = _mm_loadu_ps (right + i);
+        const __m128 lo = _mm_unpacklo_ps (l4, r4), hi = _mm_unpackhi_ps (l4, r4);
+        const __m128d x0 = _mm_cvtps_pd (lo), x1 = _mm_cvtps_pd (_mm_movehl_ps (lo, lo));
+        const __m128d x2 = _mm_cvtps_pd (hi), x3 = _mm_cvtps_pd (_mm_movehl_ps (hi, hi));
+        const __m128d h0 = add (mul (va, h), mul (vc, x0));
+        const __m128d h1 = add (mul (va2, h), mul (vc, add (mul (va, x0), x1)));
+        const __m128d h2 = add (mul (va3, h), mul (vc, add (add (mul (va2, x0), mul (va, x1)), x2)));
+        h = add (mul (va4, h), mul (vc, add (add (add (mul (va3, x0), mul (va2, x1)), mul (va, x2)), x3)));
+        // Back to floats, then the sample pairs apart into the two channels.
+        const __m128 f01 = _mm_movelh_ps (_mm_cvtpd_ps (h0), _mm_cvtpd_ps (h1));
+        const __m128 f23 = _mm_movelh_ps (_mm_cvtpd_ps (h2), _mm_cvtpd_ps (h));
+        _mm_storeu_ps (left + i, _mm_sub_ps (l4, _mm_shuffle_ps (f01, f23, _MM_SHUFFLE (2, 0, 2, 0))));
+        _mm_storeu_ps (right + i, _mm_sub_ps (r4, _mm_shuffle_ps (f01, f23, _MM_SHUFFLE (3, 1, 3, 1))));
     }
-    for (; i < count; ++i)
+    hl = _mm_cvtsd_f64 (h);
+    hr = _mm_cvtsd_f64 (_mm_unpackhi_pd (h, h));
+#endif
+    for (auto [x, hp] : { std::pair<float*, double*> { left, &hl }, std::pair<float*, double*> { right, &hr } })
     {
-        h += (x[i] - h) * c;
-        x[i] -= (float) h;
+        double& hc = *hp;
+        int k = i;
+#if ! defined(__SSE2__)
+        for (; k + 4 <= count; k += 4)
+        {
+            const double x0 = x[k], x1 = x[k + 1], x2 = x[k + 2], x3 = x[k + 3];
+            const double h0 = a * hc + c * x0;
+            const double h1 = a2 * hc + c * (a * x0 + x1);
+            const double h2 = a3 * hc + c * (a2 * x0 + a * x1 + x2);
+            hc = a4 * hc + c * (a3 * x0 + a2 * x1 + a * x2 + x3);
+            x[k] -= (float) h0;
+            x[k + 1] -= (float) h1;
+            x[k + 2] -= (float) h2;
+            x[k + 3] -= (float) hc;
+        }
+#endif
+        for (; k < count; ++k)
+        {
+            hc += (x[k] - hc) * c;
+            x[k] -= (float) hc;
+        }
     }
 }
 
-void OscLayer::addGliding (const Wavetable& table, int k, int k2, int spanOffset, int count, float* left, float* right) noexcept
+void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoices, int spanOffset, int count, float* left,
+                           float* right) noexcept
 {
     // The position glides across the span, a straight line through the table: it is cut where
     // it passes from one pair of frames to the next (or into and out of the table's ends), and
-    // each run reads its fixed pair with the crossfade moving along. A second voice (k2 >= 0)
-    // follows the same line: its runs are the first's, read at its own mip level.
-    const int voices = k2 >= 0 ? 2 : 1;
-    RampedRead reads[2];
-    const int voiceOf[2] = { k, k2 };
-    for (int v = 0; v < voices; ++v)
+    // each run reads its fixed pair with the crossfade moving along. Every voice given follows
+    // the same line, so each run goes through all of them, two at a time, before the next: the
+    // run's two frames are fetched into the cache once for all the voices, not once per pair.
+    // Each sample still sums the voices in their order.
+    std::array<RampedRead, maxUnison> reads;
+    for (int v = 0; v < numVoices; ++v)
     {
-        reads[v].phase = &phases[(size_t) voiceOf[v]];
-        reads[v].increment = increments[(size_t) voiceOf[v]];
-        reads[v].gainLeft = gainLeft[(size_t) voiceOf[v]];
-        reads[v].gainRight = gainRight[(size_t) voiceOf[v]];
+        const int k = voices[v];
+        reads[(size_t) v].phase = &phases[(size_t) k];
+        reads[(size_t) v].increment = increments[(size_t) k];
+        reads[(size_t) v].gainLeft = gainLeft[(size_t) k];
+        reads[(size_t) v].gainRight = gainRight[(size_t) k];
     }
     const int frames = table.numFrames();
     const double scale = frames - 1;
     const double step = positionStep;
-    double x = positionStart + spanOffset * step + spreadAmount * 0.5 * offset[(size_t) k];
+    double x = positionStart + spanOffset * step + spreadAmount * 0.5 * offset[(size_t) voices[0]];
     for (int i = 0; i < count;)
     {
         const double X = std::clamp (x, 0.0, 1.0) * scale;
@@ -777,16 +850,14 @@ void OscLayer::addGliding (const Wavetable& table, int k, int k2, int spanOffset
         const double samples = (boundary - x) / step;
         const int n = std::isfinite (samples) && samples < (double) (count - i) ? std::clamp ((int) std::ceil (samples), 1, count - i) : count - i;
         const float u0 = (float) (X - j), du = inside ? (float) (step * scale) : 0.0f;
-        for (int v = 0; v < voices; ++v)
+        for (int v = 0; v < numVoices; ++v)
         {
-            const int L = levels[(size_t) voiceOf[v]];
-            reads[v].a = table.level (j, L);
-            reads[v].b = table.level (std::min (j + 1, frames - 1), L);
+            const int L = levels[(size_t) voices[v]];
+            reads[(size_t) v].a = table.level (j, L);
+            reads[(size_t) v].b = table.level (std::min (j + 1, frames - 1), L);
         }
-        if (voices == 2)
-            runRampedPair (reads, u0, du, n, left + i, right + i);
-        else
-            runRamped (reads[0], u0, du, 0, n, left + i, right + i);
+        for (int v = 0; v < numVoices; v += 2)
+            runRamped (reads.data() + v, std::min (2, numVoices - v), u0, du, n, left + i, right + i);
         x += n * step;
         i += n;
     }
@@ -856,20 +927,21 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
         std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
     for (int k = 0; k < numReads; k += 2)
         runFixed (reads.data() + k, std::min (2, numReads - k), count, sumLeft, sumRight, k == 0);
-    // Gliding voices on one line through the table (an unspread table: all of them) go in pairs.
+    // Neighbouring gliding voices on one line through the table (an unspread table: all of them)
+    // go together.
     for (int g = 0; g < numGliding;)
     {
-        const int k = gliding[(size_t) g];
-        const int next = g + 1 < numGliding ? gliding[(size_t) g + 1] : -1;
-        const bool paired = next >= 0 && spreadAmount * 0.5 * offset[(size_t) k] == spreadAmount * 0.5 * offset[(size_t) next];
-        addGliding (table, k, paired ? next : -1, spanOffset, count, sumLeft, sumRight);
-        g += paired ? 2 : 1;
+        const double line = spreadAmount * 0.5 * offset[(size_t) gliding[(size_t) g]];
+        int last = g + 1;
+        while (last < numGliding && spreadAmount * 0.5 * offset[(size_t) gliding[(size_t) last]] == line)
+            ++last;
+        addGliding (table, gliding.data() + g, last - g, spanOffset, count, sumLeft, sumRight);
+        g = last;
     }
 
     if (active >= 2)
     {
-        removeSlowDrift (sumLeft, count, highPassLeft, highPassCoefficient);
-        removeSlowDrift (sumRight, count, highPassRight, highPassCoefficient);
+        removeSlowDrift (sumLeft, sumRight, count, highPassLeft, highPassRight, highPassCoefficient);
     }
     if (store)
         for (int i = 0; i < count; ++i)

@@ -85,10 +85,12 @@ private:
     /** Fills `read` for voice k when it reads fixed frames this span; false when its frame glides. */
     bool fixedRead (const Wavetable& table, int k, FixedRead& read) noexcept;
     void frameAt (const Wavetable& table, int k, double position, int& frame, float& crossfade) const noexcept;
-    /** Adds gliding voice k, and with k2 >= 0 voice k2 on the same line through the table. */
-    void addGliding (const Wavetable& table, int k, int k2, int spanOffset, int count, float* left, float* right) noexcept;
-    /** The unison sum's slow drift taken out: a one-pole high-pass with state `h` and coefficient `c`. */
-    static void removeSlowDrift (float* x, int count, double& h, double c) noexcept;
+    /** Adds the gliding voices `voices`, all on the same line through the table. */
+    void addGliding (const Wavetable& table, const int* voices, int numVoices, int spanOffset, int count, float* left,
+                     float* right) noexcept;
+    /** The unison sum's slow drift taken out of both channels: a one-pole high-pass with states
+        `hl` and `hr` and coefficient `c`. */
+    static void removeSlowDrift (float* left, float* right, int count, double& hl, double& hr, double c) noexcept;
     /** A level holding `read`'s two frames already crossfaded, when one is kept or when other
         reads of this span share the pair: then one read per sample does. Null otherwise. */
     const float* blendedLevel (const Wavetable& table, const FixedRead& read, const FixedRead* reads, int numReads) noexcept;

@@ -330,9 +330,11 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
             if (noiseLevel > 0.0)
             {
                 const bool store = bus (8, busL, busR);
+                // The layers are done with the work space: the noise is drawn there a chunk at once.
+                noise.fill (noiseColour, random, work, end);
                 for (int i = 0; i < end; ++i)
                 {
-                    const float v = noise.next (noiseColour, random) * noiseGain;
+                    const float v = work[i] * noiseGain;
                     busL[i] = (store ? 0.0f : busL[i]) + v * noisePan.left;
                     busR[i] = (store ? 0.0f : busR[i]) + v * noisePan.right;
                 }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -153,6 +157,17 @@ void VoiceFilter::runBlock (float* left, float* right, int n) noexcept
         pair[st].s2.set (0, stages[0][st].s2);
         pair[st].s2.set (1, stages[1][st].s2);
     }
+#if defined(__SSE2__)
+    // The pair is built and taken apart in registers: setting its halves through memory and
+    // reading it back whole stalled every sample on a store the load could not be forwarded from.
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128d x = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)));
+        const __m128 y = _mm_cvtpd_ps (stateVariable<Type> (pair, Pair::fromNative (x)).value);
+        _mm_store_ss (left + i, y);
+        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+#else
     for (int i = 0; i < n; ++i)
     {
         Pair x;
@@ -162,6 +177,7 @@ void VoiceFilter::runBlock (float* left, float* right, int n) noexcept
         left[i] = (float) y.get (0);
         right[i] = (float) y.get (1);
     }
+#endif
     for (size_t st = 0; st < 2; ++st)
     {
         stages[0][st] = { pair[st].s1.get (0), pair[st].s2.get (0) };

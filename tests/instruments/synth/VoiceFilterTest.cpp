@@ -8,6 +8,8 @@
 
 #include <complex>
 #include <functional>
+#include <string>
+#include <vector>
 
 using glimmerkey::instruments::VoiceFilter;
 
@@ -150,4 +152,44 @@ TEST (VoiceFilter, SettingsAreClampedAndCombsDelayByTheCutoffPeriod)
     unprepared.setEnabled (true);
     unprepared.setType (8);
     EXPECT_EQ (unprepared.process (0.5f, 0), 0.5f);
+}
+
+/** The block filter of both channels gives, channel by channel and to the bit, what the
+    per-sample filter gives: for every type, with and without drive, on two different inputs. */
+TEST (VoiceFilter, StereoBlocksMatchTheSampleBySampleFilter)
+{
+    constexpr int length = 300;
+    std::vector<float> left (length), right (length);
+    for (int i = 0; i < length; ++i)
+    {
+        left[(size_t) i] = (float) (0.8 * std::sin (0.05 * i) + 0.1 * std::sin (1.3 * i));
+        right[(size_t) i] = (float) (0.6 * std::sin (0.21 * i + 1.0) - 0.3 * std::cos (0.7 * i));
+    }
+    for (int type = 0; type < VoiceFilter::numTypes; ++type)
+        for (const double drive : { 0.0, 0.5 })
+        {
+            SCOPED_TRACE (std::string (VoiceFilter::typeName (type)) + (drive > 0.0 ? ", driven" : ""));
+            VoiceFilter block, single;
+            for (auto* f : { &block, &single })
+            {
+                f->prepare (filterRate);
+                f->setEnabled (true);
+                f->setType (type);
+                f->setCutoff (900.0);
+                f->setResonance (0.6);
+                f->setDrive (drive);
+            }
+            auto blockLeft = left, blockRight = right;
+            // Two blocks of uneven lengths: the integrators carry over from one to the next.
+            block.processStereo (blockLeft.data(), blockRight.data(), 117);
+            block.processStereo (blockLeft.data() + 117, blockRight.data() + 117, length - 117);
+            int differing = 0;
+            for (int i = 0; i < length; ++i)
+            {
+                const float l = single.process (left[(size_t) i], 0);
+                const float r = single.process (right[(size_t) i], 1);
+                differing += l != blockLeft[(size_t) i] || r != blockRight[(size_t) i] ? 1 : 0;
+            }
+            EXPECT_EQ (differing, 0);
+        }
 }
