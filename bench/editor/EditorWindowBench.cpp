@@ -6,7 +6,9 @@
 #include "editor/core/EditorParts.h"
 #include "editor/files/EditorFileCommands.h"
 #include "files/sketch/SketchFileCommands.h"
+#include "platform/ThreadPoolJobRegistry.h"
 #include "support/BentSketch.h"
+#include "support/MessagePump.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,9 +113,10 @@ void editorOpensSmallSketchOverBentSketch (benchmark::State& state)
     file.replaceWithData (small.getData(), small.getSize());
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     auto& sketches = bench.parts().files.sketches;
+    const auto smallBytes = std::make_shared<const juce::MemoryBlock> (small);
     for (auto _ : state)
     {
-        sketches.applyOpenChoice (small, file, { 1, false, false });
+        sketches.applyOpenChoice (smallBytes, file, { 1, false, false });
         bench.tick (2);
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
@@ -184,9 +187,10 @@ void editorOpensBentSketchOverBentSketch (benchmark::State& state)
     const auto file = savedAsFile (bench, *options.restoredState);
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     auto& sketches = bench.parts().files.sketches;
+    const auto bytes = std::make_shared<const juce::MemoryBlock> (*options.restoredState);
     for (auto _ : state)
     {
-        sketches.applyOpenChoice (*options.restoredState, file, { 1, false, false });
+        sketches.applyOpenChoice (bytes, file, { 1, false, false });
         bench.tick (2);
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
@@ -240,4 +244,97 @@ void editorTickWithEveryBentNoteSelected (benchmark::State& state)
         bench.tick();
 }
 BENCHMARK (editorTickWithEveryBentNoteSelected)->Arg (200000)->Unit (benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+using glimmerkey::benchsupport::bentSketch;
+
+/** The window's message thread while its jobs run on threads: it turns the window's timer (one
+    tick per 33 ms, as the window's timer does) and runs what is posted, until `done`. Each step
+    is timed; the longest is the longest the window could not answer a person. */
+struct MessageThreadSteps
+{
+    glimmerkey::test::EditorBench& bench;
+    double longestMs = 0.0, lastMs = 0.0;
+    /** The longest step before the last one. */
+    double longestBeforeLastMs = 0.0;
+
+    template <typename Done>
+    bool runUntil (Done&& done, double timeoutMs = 120000.0)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        auto nextTick = start;
+        while (! done())
+        {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            if (now - start > timeoutMs)
+                return false;
+            bool worked = juce::dispatchNextMessageOnSystemQueue (true);
+            if (now >= nextTick)
+            {
+                bench.tick();
+                nextTick = now + 33.0;
+                worked = true;
+            }
+            if (! worked)
+            {
+                juce::Thread::sleep (1);
+                continue;
+            }
+            longestBeforeLastMs = longestMs;
+            lastMs = juce::Time::getMillisecondCounterHiRes() - now;
+            longestMs = juce::jmax (longestMs, lastMs);
+        }
+        return true;
+    }
+};
+
+/** File > Open Sketch of a file of `state.range (0)` bent notes over a window showing as many, the
+    window's jobs on a pool of two threads as in the real window: from the command until the
+    dialog asking what to take is up ("untilDialogMs"), then "Everything" until the file's sketch
+    is in. "longestBlockMs": the message thread's longest step while the file and its state are
+    read; "applyMs": the step that takes the read state in (the sketch swapped on the message
+    thread). */
+void editorOpenSketchWithJobsOnThreads (benchmark::State& state)
+{
+    glimmerkey::platform::ThreadPoolJobRegistry pool (2);
+    auto options = fullHd();
+    options.restoredState = bentSketch ((int) state.range (0));
+    options.jobs = &pool;
+    glimmerkey::test::EditorBench bench (options);
+    bench.tick (2);
+    const auto file = bench.folder().getChildFile ("big.gk");
+    file.replaceWithData (options.restoredState->getData(), options.restoredState->getSize());
+    bench.choosers().answer = file;
+    auto& files = bench.parts().files;
+    double untilDialog = 0.0, longest = 0.0, apply = 0.0;
+    for (auto _ : state)
+    {
+        MessageThreadSteps steps { bench };
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        files.sketches.openSketch();
+        if (! steps.runUntil ([&] { return files.openDialog() != nullptr; }))
+        {
+            state.SkipWithError ("the open dialog did not come up");
+            break;
+        }
+        untilDialog += juce::Time::getMillisecondCounterHiRes() - start;
+        files.openDialog()->onChoice (1);
+        MessageThreadSteps reading { bench };
+        // The last step is the one that took the result in.
+        if (! reading.runUntil ([&] { return ! files.sketches.isOpening(); }))
+        {
+            state.SkipWithError ("the sketch was never taken in");
+            break;
+        }
+        apply += reading.lastMs;
+        longest = juce::jmax (longest, steps.longestMs, reading.longestBeforeLastMs);
+        bench.tick (2);
+    }
+    state.counters["untilDialogMs"] = benchmark::Counter (untilDialog, benchmark::Counter::kAvgIterations);
+    state.counters["applyMs"] = benchmark::Counter (apply, benchmark::Counter::kAvgIterations);
+    state.counters["longestBlockMs"] = longest;
+}
+BENCHMARK (editorOpenSketchWithJobsOnThreads)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();
 } // namespace

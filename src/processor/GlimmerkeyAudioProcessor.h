@@ -186,6 +186,7 @@ public:
     }
     void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
                            bool keepLook) override;
+    void applyPreparedSketchState (glimmerkey::processor::state::PreparedSketchState& prepared) override;
     void markStateChanged() noexcept override { savedStateWatcher.markChanged(); }
     /** The check the watcher's timer makes, at once (message thread). */
     void checkSavedStateChanged() { savedStateWatcher.checkNow(); }
@@ -565,8 +566,6 @@ private:
     /** The instrument choice, hosted instrument and macro mappings this instance plays through. */
     glimmerkey::processor::InstanceRegistry::SynthSetUp ownSynthSetUp();
     glimmerkey::processor::state::SavedStateWatcher::Summary summariseSavedState();
-    void applySketchStateOnce (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth, bool addToRoll,
-                               bool keepLook);
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);

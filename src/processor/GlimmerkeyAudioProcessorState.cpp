@@ -2,13 +2,12 @@
 // open-sketch dialog's apply. The document itself is built and read in processor/state/.
 #include "processor/GlimmerkeyAudioProcessor.h"
 
-#include "model/NoteXml.h"
 #include "processor/state/ParamMappingsXml.h"
+#include "processor/state/PreparedSketch.h"
 #include "processor/state/SavedStateParser.h"
 #include "processor/state/SketchApply.h"
 #include "processor/state/StateReader.h"
 #include "processor/state/StateWriter.h"
-#include "model/XmlLookup.h"
 
 using namespace glimmerkey;
 using processor::state::StateReader;
@@ -98,59 +97,34 @@ void GlimmerkeyAudioProcessor::dropKeptHostedElement()
 void GlimmerkeyAudioProcessor::applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
                                                  bool addToRoll, bool keepLook)
 {
-    applySketchStateOnce (data, sizeInBytes, includeNotes, includeSynth, addToRoll, keepLook);
-    markStateChanged();
+    auto prepared = processor::state::prepareSketchState (data, sizeInBytes, { includeNotes, includeSynth, addToRoll, keepLook });
+    applyPreparedSketchState (prepared);
 }
 
-void GlimmerkeyAudioProcessor::applySketchStateOnce (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
-                                                     bool addToRoll, bool keepLook)
+void GlimmerkeyAudioProcessor::applyPreparedSketchState (processor::state::PreparedSketchState& prepared)
 {
-    processor::state::SketchApplyOptions options { includeNotes, includeSynth, addToRoll, keepLook };
-
-    if (includeNotes && addToRoll)
-    {
-        // The file's notes land on top of the roll; nothing else of the file but its synth part.
-        if (includeSynth)
-            applySketchStateOnce (data, sizeInBytes, false, true, false, keepLook);
-        auto file = processor::state::parseStateDocument (data, sizeInBytes);
-        if (file == nullptr)
-            return;
-        auto* notes = model::xml::findChildIgnoringCase (*file, "Notes");
-        if (notes == nullptr)
-            return;
-        if (keepLook)
-            processor::state::stripNoteLook (*notes);
-        // Added notes leave their file's groups (group 0), so the group counter stays as it is.
-        auto list = model::readNotesXml (*notes);
-        auto& main = sketch.mainSequence();
-        const NoteSequence::BatchScope batch (main);
-        for (auto& note : list)
-        {
-            note.groupId = 0;
-            main.addNote (std::move (note));
-        }
-        return;
-    }
-
-    if (includeNotes && includeSynth && ! keepLook)
-    {
-        setStateInformation (data, sizeInBytes);
-        return;
-    }
-
-    auto file = processor::state::parseStateDocument (data, sizeInBytes);
-    if (file == nullptr)
-    {
-        setStateInformation (data, sizeInBytes);
-        return;
-    }
-
+    using Restore = processor::state::PreparedSketchState::Restore;
+    auto& document = prepared.document;
     // Only the current root attributes are copied into the file's document, which is then applied
     // as parsed: writing an outside document back to text would hand whatever the parser let
     // through to the library's writer.
-    const auto current = StateWriter::writeRootElement (stateParts());
-    processor::state::editSketchDocument (*file, current.get(), options);
-    applyParsedState (std::move (file), nullptr);
+    if (prepared.restore == Restore::keepingCurrentValues && document.root != nullptr)
+    {
+        const auto current = StateWriter::writeRootElement (stateParts());
+        processor::state::keepCurrentValues (*document.root, current.get(), prepared.options);
+    }
+    if (prepared.restore != Restore::nothing)
+        applyParsedState (std::move (document.root), std::move (document.mainNotes));
+
+    if (! prepared.addedNotes.empty())
+    {
+        auto& main = sketch.mainSequence();
+        const NoteSequence::BatchScope batch (main);
+        for (auto& note : prepared.addedNotes)
+            main.addNote (std::move (note));
+        prepared.addedNotes.clear();
+    }
+    markStateChanged();
 }
 
 namespace

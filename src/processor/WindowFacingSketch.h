@@ -25,6 +25,7 @@ class TriggerRouteList;
 
 namespace state
 {
+struct PreparedSketchState;
 } // namespace state
 
 /** The window's view of the sketch and its saved states: the sequences and the arrangement, the
@@ -134,6 +135,9 @@ public:
     /** Opens a sketch file's state block as the open-sketch dialog chose. */
     virtual void applySketchState (const void* data, int sizeInBytes, bool includeNotes, bool includeSynth,
                                    bool addToRoll, bool keepLook) = 0;
+    /** The same with the file's state already read (state::prepareSketchState, which may run on
+        any thread): what is left of the open, on the message thread. */
+    virtual void applyPreparedSketchState (state::PreparedSketchState& prepared) = 0;
     /** Sketch-file saves call these around saveState, so the file carries the revision it creates. */
     virtual void beginSketchRevision (const juce::String& kind) = 0;
     virtual void endSketchRevision (bool succeeded) = 0;

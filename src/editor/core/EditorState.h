@@ -141,6 +141,17 @@ struct EditorState
     std::uint32_t openedAtMs = 0;
     /** Set by the header's hover hints: the status bar shows it instead of the roll's line. */
     juce::String pinnedStatus;
+    /** A file command's work under way away from the message thread ("Reading big.gk…"), from
+        when it began; the status bar shows it before any other line once it has lasted
+        showAfterMs, so a quick read does not flicker. Empty: none. */
+    struct Progress
+    {
+        static constexpr std::uint32_t showAfterMs = 150;
+        juce::String text;
+        std::uint32_t sinceMs = 0;
+        bool shownAt (std::uint32_t nowMs) const noexcept { return text.isNotEmpty() && nowMs - sinceMs >= showAfterMs; }
+    };
+    Progress progress;
     /** One entry per host scale call, and per shrink to the host's view (the window report). */
     juce::String hostScaleLog, hostFitLog;
     std::uint32_t fitViewCheckMs = 0;

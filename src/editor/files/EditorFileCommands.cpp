@@ -1,6 +1,7 @@
 #include "editor/files/EditorFileCommands.h"
 
 #include "editor/core/EditorContext.h"
+#include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/timer/TickStep.h"
 #include "editor/timer/TickStepRegistry.h"
@@ -32,7 +33,7 @@ ScanPathsMenu::Actions scanPathsActions (EditorContext& ctx, ScanFolderCommand& 
 } // namespace
 
 EditorFileCommands::EditorFileCommands (EditorContext& context)
-    : sketches (context.processor(), context.services.preferences, context.services.fileChoosers, *this),
+    : sketches (context.processor(), context.services.preferences, context.services.fileChoosers, *this, context.services.jobs),
       autosave (sketches, context.processor(), context.services.preferences, context.services.clock, *this),
       templates (context.processor(), context.services.fileChoosers, *this),
       notes (context.processor(), context.processor(), context.services.preferences, context.services.fileChoosers, *this),
@@ -106,6 +107,11 @@ void EditorFileCommands::repaintAll()
 {
     ctx.views.roll.repaint();
     ctx.window.repaint();
+}
+
+void EditorFileCommands::showProgress (const juce::String& text)
+{
+    ctx.state.progress = { text, ctx.services.clock.nowMs() };
 }
 
 void EditorFileCommands::showSketchOpenDialog (const juce::String& sketchName, OpenChoiceHandler handler)

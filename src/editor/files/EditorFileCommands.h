@@ -57,6 +57,7 @@ private:
     void hidePluginView() override;
     void restorePluginView() override;
     void repaintAll() override;
+    void showProgress (const juce::String& text) override;
     void showSketchOpenDialog (const juce::String& sketchName, OpenChoiceHandler handler) override;
 
     EditorContext& ctx;

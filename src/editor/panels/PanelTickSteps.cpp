@@ -109,7 +109,11 @@ void PanelTickSteps::statusBar (TickContext& t)
         const auto line = roll.statusLine();
         bar.setStatus ({}, line.text, line.icon);
     };
-    if (ctx.state.pinnedStatus.isNotEmpty())
+    // A read under way is told even where the hints are switched off.
+    const bool progress = ctx.state.progress.shownAt (t.nowMs);
+    if (progress)
+        bar.setStatus ({}, ctx.state.progress.text, 0);
+    else if (ctx.state.pinnedStatus.isNotEmpty())
         bar.setStatus ({}, ctx.state.pinnedStatus, 0);
     else if (held.isNotEmpty())
         bar.setStatus (chord, held, 0);
@@ -138,7 +142,7 @@ void PanelTickSteps::statusBar (TickContext& t)
     // steps aside while a panel, card or dialog of the roll lies where it would go.
     auto& panels = ctx.parts.panels;
     panels.placeStatusBar (roll.hintStripArea());
-    bar.setVisible (prefs.showStatusHints && ! ctx.parts.isAnyPopupOpen() && rollShown && ! panels.statusAnchor().isEmpty()
+    bar.setVisible ((prefs.showStatusHints || progress) && ! ctx.parts.isAnyPopupOpen() && rollShown && ! panels.statusAnchor().isEmpty()
                     && ! roll.hintStripCovered (bar.getBounds() - roll.getPosition()));
 }
 

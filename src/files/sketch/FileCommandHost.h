@@ -29,6 +29,10 @@ public:
     virtual void restorePluginView() {}
     /** The notes or the whole state changed: the roll and the editor repaint. */
     virtual void repaintAll() {}
+    /** Work of a command running away from the message thread ("Reading big.gk…"); empty
+        when it is over. The window shows it in its status line once it has lasted a moment, so
+        quick work does not flicker. */
+    virtual void showProgress (const juce::String& text) { juce::ignoreUnused (text); }
 
     /** The open dialog's answer: 0 cancel, 1 Everything, 2 MIDI only, 3 Synth only, with its two
         toggles as they stood at the choice. */

@@ -4,8 +4,10 @@
 #include "model/NoteSequence.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileChooserPresenter.h"
+#include "platform/JobRegistry.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingSketch.h"
+#include "processor/state/PreparedSketch.h"
 #include "processor/state/SketchFileProblem.h"
 
 namespace glimmerkey::files
@@ -16,8 +18,8 @@ const juce::String sketchPatterns ("*.gk");
 }
 
 SketchFileCommands::SketchFileCommands (processor::WindowFacingSketch& p, prefs::Preferences& prefs,
-                                        platform::FileChooserPresenter& c, FileCommandHost& h)
-    : sketch (p), preferences (prefs), choosers (c), host (h)
+                                        platform::FileChooserPresenter& c, FileCommandHost& h, platform::JobRegistry& j)
+    : sketch (p), preferences (prefs), choosers (c), host (h), jobs (j)
 {
 }
 
@@ -72,45 +74,113 @@ void SketchFileCommands::openSketch()
     });
 }
 
+/** A sketch file as its job read it: its bytes, or why it cannot be opened. */
+struct SketchFileCommands::ReadSketchFile
+{
+    juce::MemoryBlock bytes;
+    bool unreadable = false;
+    juce::String problem;
+
+    void readFrom (const juce::File& file)
+    {
+        unreadable = ! file.loadFileAsData (bytes);
+        if (! unreadable)
+            problem = processor::state::sketchFileProblem (bytes.getData(), bytes.getSize());
+    }
+};
+
+int SketchFileCommands::startOpen (const juce::File& file, const char* doing)
+{
+    opening = true;
+    host.showProgress (juce::String (doing) + " " + file.getFileName() + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")));
+    return ++latestOpen;
+}
+
+bool SketchFileCommands::takesResult (int request)
+{
+    // A later open owns the progress text and will take its own result.
+    if (request != latestOpen)
+        return false;
+    opening = false;
+    host.showProgress ({});
+    return true;
+}
+
 void SketchFileCommands::openSketchFile (const juce::File& file)
 {
     if (! isUsableChosenFile (file))
         return;
 
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    const int request = startOpen (file, "Reading");
+    auto read = std::make_shared<ReadSketchFile>();
+    jobs.start (
+        "read sketch file", [file, read] {
+            read->readFrom (file);
+            return juce::var();
+        },
+        [weak = juce::WeakReference<SketchFileCommands> (this), request, file, read] (const juce::var&) {
+            if (auto* self = weak.get())
+                self->takeReadFile (request, file, read);
+        });
+}
+
+void SketchFileCommands::takeReadFile (int request, const juce::File& file, std::shared_ptr<const ReadSketchFile> read)
+{
+    if (! takesResult (request))
+        return;
+    if (read->unreadable)
     {
         host.showWarningBox ("Open Sketch", "Failed to read file:\n" + file.getFullPathName());
         return;
     }
     // A damaged file is refused before anything of the open sketch changes.
-    if (const auto problem = processor::state::sketchFileProblem (bytes.getData(), bytes.getSize()); problem.isNotEmpty())
+    if (read->problem.isNotEmpty())
     {
-        host.showWarningBox ("Open Sketch", "Could not open " + file.getFileName() + ". " + problem + "\nThe sketch that was open is unchanged.");
+        host.showWarningBox ("Open Sketch", "Could not open " + file.getFileName() + ". " + read->problem + "\nThe sketch that was open is unchanged.");
         return;
     }
 
     host.hidePluginView();
-    host.showSketchOpenDialog (sketchNameOf (file), [weak = juce::WeakReference<SketchFileCommands> (this),
-                                                     bytes = std::move (bytes), file] (FileCommandHost::OpenChoice choice) {
+    std::shared_ptr<const juce::MemoryBlock> bytes (read, &read->bytes);
+    host.showSketchOpenDialog (sketchNameOf (file), [weak = juce::WeakReference<SketchFileCommands> (this), bytes, file] (FileCommandHost::OpenChoice choice) {
         if (auto* self = weak.get())
             self->applyOpenChoice (bytes, file, choice);
     });
 }
 
-void SketchFileCommands::applyOpenChoice (const juce::MemoryBlock& bytes, const juce::File& file, FileCommandHost::OpenChoice choice)
+void SketchFileCommands::applyOpenChoice (std::shared_ptr<const juce::MemoryBlock> bytes, const juce::File& file,
+                                          FileCommandHost::OpenChoice choice)
 {
     host.restorePluginView();
-    if (choice.choice < 1 || choice.choice > 3)
+    if (bytes == nullptr || choice.choice < 1 || choice.choice > 3)
         return;
 
+    const processor::state::SketchApplyOptions options { choice.choice != 3, choice.choice != 2, choice.addToRoll, choice.keepLook };
+    const int request = startOpen (file, "Opening");
+    auto prepared = std::make_shared<processor::state::PreparedSketchState>();
+    jobs.start (
+        "read sketch state", [bytes, options, prepared] {
+            *prepared = processor::state::prepareSketchState (bytes->getData(), (int) bytes->getSize(), options);
+            return juce::var();
+        },
+        [weak = juce::WeakReference<SketchFileCommands> (this), request, file, options, prepared] (const juce::var&) {
+            if (auto* self = weak.get())
+                self->takePreparedState (request, file, options, *prepared);
+        });
+}
+
+void SketchFileCommands::takePreparedState (int request, const juce::File& file, const processor::state::SketchApplyOptions& options,
+                                            processor::state::PreparedSketchState& prepared)
+{
+    if (! takesResult (request))
+        return;
+
+    // The undo step holds the notes as they are now, edits made while the file was read included.
     auto& main = sketch.getMainSequence();
     main.pushUndoState();
-    const bool loadNotes = choice.choice != 3;
-    const bool loadSynth = choice.choice != 2;
-    sketch.applySketchState (bytes.getData(), (int) bytes.getSize(), loadNotes, loadSynth, choice.addToRoll, choice.keepLook);
+    sketch.applyPreparedSketchState (prepared);
 
-    if (loadNotes && ! choice.addToRoll)
+    if (options.includeNotes && ! options.addToRoll)
     {
         setBinding (file.getFullPathName());
         sketch.markSketchNotesSaved (currentNoteVersion());

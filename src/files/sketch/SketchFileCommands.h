@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace glimmerkey::processor
 {
@@ -17,7 +18,13 @@ class Preferences;
 namespace glimmerkey::platform
 {
 class FileChooserPresenter;
-}
+class JobRegistry;
+} // namespace glimmerkey::platform
+namespace glimmerkey::processor::state
+{
+struct PreparedSketchState;
+struct SketchApplyOptions;
+} // namespace glimmerkey::processor::state
 
 namespace glimmerkey::files
 {
@@ -25,21 +32,30 @@ namespace glimmerkey::files
     Sketch As, Merge MIDI / MPE, and the write every sketch save and autosave goes through. A
     sketch file (".gk") is the processor's saved-state block, byte for byte, written atomically.
 
-    Owned by the editor; chooser and dialog answers arriving after it is gone do nothing.
+    An open reads and checks its file, and later reads the state the dialog's answer takes, as jobs
+    (away from the message thread in a window); each result is taken on the message thread, and
+    only the latest open's: a result an open started later overtook is dropped.
+
+    Owned by the editor; chooser, dialog and job answers arriving after it is gone do nothing.
     Message thread. */
 class SketchFileCommands
 {
 public:
     SketchFileCommands (processor::WindowFacingSketch& sketch, prefs::Preferences& preferences,
-                        platform::FileChooserPresenter& choosers, FileCommandHost& host);
+                        platform::FileChooserPresenter& choosers, FileCommandHost& host, platform::JobRegistry& jobs);
     ~SketchFileCommands();
 
     /** Shows the "Open Sketch" chooser; a chosen file goes to openSketchFile. */
     void openSketch();
-    /** Reads `file` and asks the open dialog what to take from it. */
+    /** Reads and checks `file` as a job; when it is read, asks the open dialog what to take from
+        it (a file that cannot be opened is told in a box, and nothing changes). */
     void openSketchFile (const juce::File& file);
-    /** Applies the dialog's answer to the bytes read from `file`. */
-    void applyOpenChoice (const juce::MemoryBlock& bytes, const juce::File& file, FileCommandHost::OpenChoice choice);
+    /** Applies the dialog's answer to the bytes read from `file`: the state read as a job, then
+        applied on the message thread. */
+    void applyOpenChoice (std::shared_ptr<const juce::MemoryBlock> bytes, const juce::File& file,
+                          FileCommandHost::OpenChoice choice);
+    /** Whether an open's job is still running (its result not taken yet). */
+    bool isOpening() const noexcept { return opening; }
 
     /** Writes to the bound file, or asks for one when there is none or its folder is gone. */
     void saveSketch();
@@ -73,6 +89,14 @@ public:
     static juce::String saveSummary (int noteCount, const juce::String& synthName);
 
 private:
+    struct ReadSketchFile;
+    void takeReadFile (int request, const juce::File& file, std::shared_ptr<const ReadSketchFile> read);
+    void takePreparedState (int request, const juce::File& file, const processor::state::SketchApplyOptions& options,
+                            processor::state::PreparedSketchState& prepared);
+    /** A new open: the results of earlier ones still running will be dropped. */
+    int startOpen (const juce::File& file, const char* doing);
+    bool takesResult (int request);
+
     std::uint64_t currentNoteVersion() const;
     void setBinding (const juce::String& path);
 
@@ -80,7 +104,10 @@ private:
     prefs::Preferences& preferences;
     platform::FileChooserPresenter& choosers;
     FileCommandHost& host;
+    platform::JobRegistry& jobs;
     std::uint64_t baselineVersion = 0;
+    int latestOpen = 0;
+    bool opening = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SketchFileCommands)
 };

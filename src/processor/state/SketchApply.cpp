@@ -83,6 +83,12 @@ void stripNoteLook (juce::XmlElement& notes)
 
 void editSketchDocument (juce::XmlElement& file, const juce::XmlElement* current, const SketchApplyOptions& options)
 {
+    trimSketchDocument (file, options);
+    keepCurrentValues (file, current, options);
+}
+
+void trimSketchDocument (juce::XmlElement& file, const SketchApplyOptions& options)
+{
     if (! options.includeSynth)
         for (auto* name : { "HostedPlugin", "FxChain", "ParamMappings", "BisModRoutes" })
             removeChildrenNamed (file, name);
@@ -106,7 +112,10 @@ void editSketchDocument (juce::XmlElement& file, const juce::XmlElement* current
             for (auto* child : arrangement->getChildIterator())
                 stripFirstNotesChild (*child);
     }
+}
 
+void keepCurrentValues (juce::XmlElement& file, const juce::XmlElement* current, const SketchApplyOptions& options)
+{
     if (current == nullptr)
         return;
 

@@ -21,8 +21,15 @@ void removeChildrenNamed (juce::XmlElement& root, const juce::String& name);
 void stripNoteLook (juce::XmlElement& notes);
 
 /** Edits a sketch file's document for a restore that keeps part of the current state (`current`,
-    null when it could not be read): removes the children the options leave out, marks the
-    arrangement to be kept when the notes are left out, and copies the current values of the root
-    attributes the options keep. */
+    null when it could not be read): trimSketchDocument, then keepCurrentValues. */
 void editSketchDocument (juce::XmlElement& file, const juce::XmlElement* current, const SketchApplyOptions& options);
+
+/** The part of that edit that needs nothing of the current state (any thread): removes the
+    children the options leave out, marks the arrangement to be kept when the notes are left out,
+    and takes the notes' look away when the look is kept. */
+void trimSketchDocument (juce::XmlElement& file, const SketchApplyOptions& options);
+
+/** The rest: copies the current values (`current`, null when it could not be read) of the root
+    attributes the options keep. */
+void keepCurrentValues (juce::XmlElement& file, const juce::XmlElement* current, const SketchApplyOptions& options);
 } // namespace glimmerkey::processor::state

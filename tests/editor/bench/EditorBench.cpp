@@ -47,7 +47,8 @@ EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper 
                                                                                } });
     services = std::make_unique<editor::EditorServices> (editor::EditorServices { *proc, prefs, prefs::ThemeStore::instance(),
                                                                                   prefs::ShortcutRegistry::instance(), fakeClock,
-                                                                                  recordedToasts, fileChoosers, jobs, *online });
+                                                                                  recordedToasts, fileChoosers,
+                                                                                  options.jobs != nullptr ? *options.jobs : jobs, *online });
     openWindow();
 }
 

@@ -88,6 +88,9 @@ public:
         bool helpCardAtStart = false;
         /** The settings.json the process starts from; a fresh install's when not given. */
         std::optional<juce::String> settingsFile;
+        /** Where the window's jobs run; null: each at once on the calling thread, its completion
+            right after it. */
+        platform::JobRegistry* jobs = nullptr;
     };
 
     EditorBench();

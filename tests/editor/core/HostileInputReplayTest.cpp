@@ -20,6 +20,7 @@
 #include "pianoroll/scan/ScanJobResults.h"
 #include "platform/AppFolders.h"
 #include "platform/FileChooserPresenter.h"
+#include "platform/JobRegistry.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "spectral/SpectralAnalyzer.h"
@@ -132,7 +133,8 @@ juce::String mergeNotes (const juce::File& file, Measure& measure)
     GlimmerkeyAudioProcessor processor;
     ReplayHost host;
     platform::FileChooserPresenter choosers;
-    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host };
+    platform::JobRegistry jobs;
+    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host, jobs };
     measure.begin();
     commands.mergeNotesFromFile (file);
     return "merged " + juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said;
@@ -293,7 +295,8 @@ juce::String openSketch (const juce::File& file, Measure& measure)
     GlimmerkeyAudioProcessor processor;
     ReplayHost host;
     platform::FileChooserPresenter choosers;
-    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host };
+    platform::JobRegistry jobs;
+    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host, jobs };
     measure.begin();
     commands.openSketchFile (file);
     return juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said;

@@ -6,7 +6,9 @@
 #include "pianoroll/core/RollSurface.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "editor/files/EditorFileCommands.h"
 #include "support/ComponentBench.h"
+#include "support/HeldJobs.h"
 #include "support/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,46 @@ TEST (StatusBar, TheWindowPinsAHoverTextAndHidesTheBarOffTheRoll)
     prefs::Preferences::instance().showStatusHints = false;
     bench.tick();
     EXPECT_FALSE (bar.isVisible());
+    prefs::Preferences::instance().showStatusHints = true;
+}
+
+TEST (StatusBar, ASketchBeingReadIsToldOnceTheReadHasLastedAMomentEvenWithTheHintsOff)
+{
+    test::HeldJobs jobs;
+    test::EditorBench::Options options;
+    options.jobs = &jobs;
+    test::EditorBench bench (options);
+    auto& bar = bench.views().statusBar;
+    auto& files = bench.parts().files;
+    const auto sketch = bench.folder().getChildFile ("Big tune.gk");
+    ASSERT_TRUE (files.sketches.writeSketchFile (sketch, false, "save"));
+    prefs::Preferences::instance().showStatusHints = false;
+    bench.tick();
+    ASSERT_FALSE (bar.isVisible());
+
+    jobs.holding = true;
+    files.sketches.openSketchFile (sketch);
+    const auto reading = "Reading Big tune.gk" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    bench.tick(); // 33 ms: a quick read shows nothing
+    EXPECT_NE (bar.getText(), reading);
+    EXPECT_FALSE (bar.isVisible());
+    bench.tick (4); // 165 ms
+    EXPECT_EQ (bar.getText(), reading);
+    EXPECT_TRUE (bar.isVisible());
+
+    // Read: the dialog asks, and "Everything" reads the chosen state in turn.
+    jobs.runAndDeliver();
+    bench.tick();
+    ASSERT_NE (files.openDialog(), nullptr);
+    files.openDialog()->onChoice (1);
+    bench.tick (6);
+    EXPECT_TRUE (bar.getText().startsWith ("Opening Big tune.gk")) << bar.getText();
+    jobs.runAndDeliver();
+    bench.tick();
+    EXPECT_FALSE (bar.getText().contains ("Big tune.gk")) << bar.getText();
+    EXPECT_FALSE (bar.isVisible());
+    EXPECT_FALSE (files.sketches.isOpening());
+    EXPECT_EQ (files.sketches.boundSketchPath(), sketch.getFullPathName());
     prefs::Preferences::instance().showStatusHints = true;
 }
 

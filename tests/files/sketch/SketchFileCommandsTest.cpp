@@ -284,7 +284,7 @@ TEST_F (SketchFiles, AnswersAfterTheCommandsAreGoneDoNothing)
         Answer pending;
         void chooseFile (const Request&, Answer answer) override { pending = std::move (answer); }
     } late;
-    auto owned = std::make_unique<files::SketchFileCommands> (processor, prefs::Preferences::instance(), late, host);
+    auto owned = std::make_unique<files::SketchFileCommands> (processor, prefs::Preferences::instance(), late, host, jobs);
     owned->saveSketchAs();
     owned.reset();
     late.pending (file ("late.gk"));

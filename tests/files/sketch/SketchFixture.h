@@ -7,6 +7,7 @@
 #include "platform/TimeSource.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/HeldJobs.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,9 @@ namespace glimmerkey::testsupport
 /** Records what the file commands show, and answers the open dialog as told. */
 struct RecordingHost : files::FileCommandHost
 {
-    juce::StringArray boxes, toasts, banners;
+    juce::StringArray boxes, toasts, banners, progress;
     juce::String synthName;
-    int hides = 0, restores = 0, repaints = 0;
+    int hides = 0, restores = 0, repaints = 0, dialogs = 0;
     OpenChoice answer;
     juce::String dialogName;
 
@@ -32,9 +33,11 @@ struct RecordingHost : files::FileCommandHost
     void hidePluginView() override { ++hides; }
     void restorePluginView() override { ++restores; }
     void repaintAll() override { ++repaints; }
+    void showProgress (const juce::String& text) override { progress.add (text); }
     void showSketchOpenDialog (const juce::String& name, OpenChoiceHandler handler) override
     {
         dialogName = name;
+        ++dialogs;
         handler (answer);
     }
 };
@@ -89,7 +92,8 @@ struct SketchFixture : ::testing::Test
     GlimmerkeyAudioProcessor processor;
     RecordingHost host;
     QueuedChooser choosers;
-    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host };
+    test::HeldJobs jobs;
+    files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host, jobs };
 
     model::NoteSequence& main() { return processor.getMainSequence(); }
 
