@@ -46,6 +46,9 @@ public:
     std::size_t chunkCount() const noexcept { return chunks.size(); }
     /** The chunk itself: the same pointer in two lists means the same cells. */
     const Chunk* chunkAt (std::size_t chunk) const noexcept { return chunks[chunk].get(); }
+    /** The chunk as it is shared: a weak reference to it that still locks names these very
+        cells, as a chunk never changes and holds its cells while it lives. */
+    const std::shared_ptr<const Chunk>& sharedChunkAt (std::size_t chunk) const noexcept { return chunks[chunk]; }
 
     /** Whether the list holds exactly these cells, in this order. */
     bool holds (const Cells& cells) const noexcept;

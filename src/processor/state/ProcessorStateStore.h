@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 #include "model/SketchRevision.h"
 #include "processor/state/NotesFingerprint.h"
+#include "processor/state/NotesTextCache.h"
 #include "processor/state/SavedRootAttributes.h"
 #include "processor/state/SketchLists.h"
 #include "processor/state/ViewStateMirror.h"
@@ -77,6 +78,8 @@ struct ProcessorStateStore
 
     model::SketchRevision revision;
     NotesFingerprint fingerprint;
+    /** The text of the last big save's notes, chunk by chunk (locked on its own). */
+    NotesTextCache notesText;
 
     /** Foreign "Mobile..." elements carried from the last restored state into every save. */
     void replacePreservedElements (const juce::XmlElement& restoredRoot);

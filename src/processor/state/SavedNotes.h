@@ -21,6 +21,9 @@ public:
     bool empty() const noexcept { return size() == 0; }
     const model::NoteData& operator[] (std::size_t index) const noexcept { return cells != nullptr ? *(*cells)[index] : own[index]; }
 
+    /** The main sequence's cells when the notes are shared as it holds them, else null. */
+    const model::NoteCellList* sharedCells() const noexcept { return cells.get(); }
+
     /** The notes as a list (made once from the shared cells, when they are shared). */
     const model::NoteSequence::NoteList& asList() const
     {

@@ -3,6 +3,7 @@
 #include "model/NoteXml.h"
 #include "model/XmlName.h"
 #include "platform/UsableCpus.h"
+#include "processor/state/NotesTextCache.h"
 
 #include <algorithm>
 #include <atomic>
@@ -201,13 +202,175 @@ void appendBlocksInOrder (model::xml::XmlTextWriter& out, NotesBlocks& blocks, m
         blocks.giveBack (std::move (block));
     }
 }
+
+/** Runs `work` on this thread and up to `threads - 1` others at once, and rethrows the first
+    failure once all are done. */
+template <typename Work>
+void runOnThreads (unsigned threads, Work&& work)
+{
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto guarded = [&] {
+        try
+        {
+            work();
+        }
+        catch (...)
+        {
+            const std::lock_guard<std::mutex> guard (failureLock);
+            if (failure == nullptr)
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve (threads > 0 ? threads - 1 : 0);
+    for (unsigned t = 1; t < threads; ++t)
+    {
+        try
+        {
+            helpers.emplace_back (guarded);
+        }
+        catch (const std::system_error&)
+        {
+            break; // no more threads to be had: the ones started and this one share the work
+        }
+    }
+    guarded();
+    for (auto& helper : helpers)
+        helper.join();
+    if (failure != nullptr)
+        std::rethrow_exception (failure);
+}
+
+/** The notes as the main sequence shares them, chunk by chunk: the first note written here, the
+    rest of each chunk taken from the cache when it holds that chunk's text, else written (on
+    several threads) and kept there. False, with nothing written, when the cache is in use. */
+bool writeNotesThroughCache (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher,
+                             NotesTextCache& cache, unsigned threads)
+{
+    const std::unique_lock<std::mutex> guard (cache.lock, std::try_to_lock);
+    if (! guard.owns_lock())
+        return false;
+
+    const auto& cells = *notes.sharedCells();
+    const bool withDocument = hasher != nullptr;
+    const auto count = notes.size();
+    constexpr auto chunkSize = model::NoteCellList::chunkSize;
+    const auto chunks = cells.chunkCount();
+    const auto rangeOf = [count] (std::size_t c) {
+        return std::pair<std::size_t, std::size_t> (std::max<std::size_t> (1, c * chunkSize), std::min (count, (c + 1) * chunkSize));
+    };
+
+    // The pieces of a failed save may be half made: none is kept.
+    struct ClearUnlessDone
+    {
+        NotesTextCache& cache;
+        bool done = false;
+        ~ClearUnlessDone()
+        {
+            if (! done)
+                cache.clear();
+        }
+    } clearUnlessDone { cache };
+
+    model::writeNoteXml (out, notes[0]);
+    if (hasher != nullptr)
+        hasher->hashWritten();
+
+    auto& pieces = cache.pieces;
+    pieces.resize (chunks);
+    std::vector<std::size_t> missing;
+    for (std::size_t c = 0; c < chunks; ++c)
+    {
+        const auto [from, to] = rangeOf (c);
+        if (from < to && ! pieces[c].holds (cells, c, from, to, withDocument))
+            missing.push_back (c);
+    }
+
+    std::atomic<std::size_t> next { 0 };
+    runOnThreads (std::min<unsigned> (threads, (unsigned) std::max<std::size_t> (1, missing.size())), [&] {
+        std::unique_ptr<NotesBlock> block;
+        for (std::size_t k; (k = next.fetch_add (1)) < missing.size();)
+        {
+            if (block == nullptr)
+                block = std::make_unique<NotesBlock> (notes, withDocument);
+            const auto c = missing[k];
+            const auto [from, to] = rangeOf (c);
+            block->write (notes, from, to);
+            auto& piece = pieces[c];
+            piece.stateText.assign (block->stateText());
+            piece.documentText.assign (withDocument ? block->documentText() : std::string_view());
+            piece.hasDocument = withDocument;
+            piece.first = from;
+            piece.last = to;
+            piece.chunk = cells.sharedChunkAt (c);
+        }
+    });
+
+    std::size_t stateBytes = 0, cachedBytes = 0;
+    for (std::size_t c = 0; c < chunks; ++c)
+    {
+        const auto [from, to] = rangeOf (c);
+        if (from < to)
+        {
+            stateBytes += pieces[c].stateText.size();
+            cachedBytes += pieces[c].bytes();
+        }
+    }
+
+    // The state's text is put together on one thread while this one hashes the document's: the
+    // writer has room for all of it, so neither moves what the other reads.
+    out.reserveMore (stateBytes + (1 << 16));
+    auto* const mirror = hasher != nullptr ? &hasher->notesWriter() : nullptr;
+    out.mirrorTo (nullptr);
+    const auto append = [&] {
+        for (std::size_t c = 0; c < chunks; ++c)
+            if (const auto [from, to] = rangeOf (c); from < to)
+                out.appendChildrenText (pieces[c].stateText);
+    };
+    const auto hash = [&] {
+        for (std::size_t c = 0; c < chunks; ++c)
+            if (const auto [from, to] = rangeOf (c); from < to)
+                hasher->hashChildrenText (pieces[c].documentText);
+    };
+    if (hasher == nullptr)
+        append();
+    else if (threads < 2)
+    {
+        append();
+        hash();
+    }
+    else
+    {
+        std::atomic<int> turn { 0 };
+        runOnThreads (2, [&] {
+            if (turn.fetch_add (1) == 0)
+                hash();
+            else
+                append();
+        });
+        if (turn.load() < 2) // no second thread to be had: the appending is still to do
+            append();
+    }
+    out.mirrorTo (mirror);
+
+    if (cachedBytes > NotesTextCache::maxBytes)
+        cache.clear();
+    else
+        clearUnlessDone.done = true;
+    return true;
+}
 } // namespace
 
-void writeStateNotes (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher)
+void writeStateNotes (model::xml::XmlTextWriter& out, const SavedNotes& notes, model::NotesDocumentHasher* hasher,
+                      NotesTextCache* cache)
 {
     constexpr std::size_t minNotesForThreads = 2048, notesPerBlock = 256;
     constexpr unsigned maxThreads = 4;
     const auto threads = std::min (maxThreads, (unsigned) platform::usableCpuCount());
+    if (cache != nullptr && notes.sharedCells() != nullptr && notes.size() >= minNotesForThreads
+        && writeNotesThroughCache (out, notes, hasher, *cache, threads))
+        return;
     if (threads < 2 || notes.size() < minNotesForThreads)
     {
         writeNotesInOrder (out, notes, hasher);

@@ -112,6 +112,11 @@ void StateReader::apply (const StateParts& p, const juce::XmlElement& root, bool
         store.replacePreservedElements (root);
         p.sketch.links().endLink();
         readMainNotes (main, *notes, readAheadNotes);
+        {
+            // The text of the notes replaced would only wait for the next save to be dropped.
+            const std::lock_guard<std::mutex> guard (store.notesText.lock);
+            store.notesText.clear();
+        }
         main.readStates (findChildIgnoringCase (root, "States"));
     }
 

@@ -132,13 +132,13 @@ void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
             // The notes document is written alongside, each number formatted once for both.
             model::NotesDocumentHasher hasher (document.pendingFingerprint->info, (int) document.notes.size());
             out.mirrorTo (&hasher.notesWriter());
-            writeStateNotes (out, document.notes, &hasher);
+            writeStateNotes (out, document.notes, &hasher, &p.sketch.store().notesText);
             out.mirrorTo (nullptr);
             fingerprint = hasher.finish();
         }
         else
         {
-            writeStateNotes (out, document.notes, nullptr);
+            writeStateNotes (out, document.notes, nullptr, &p.sketch.store().notesText);
         }
         out.close();
     }

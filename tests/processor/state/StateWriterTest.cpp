@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
@@ -220,12 +221,14 @@ TEST (StateWriter, AFingerprintMadeWhileTheNotesAreStreamedIsTheOneMadeOnItsOwn)
     }
 }
 
-TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheSame)
+namespace
 {
-    // Enough notes that they are written, and read back, in parts side by side.
-    GlimmerkeyAudioProcessor streamedFirst, treeFirst;
+/** Enough notes with curves, each unlike its neighbours, that they are written (and read back)
+    in parts side by side. */
+model::NoteSequence::NoteList longNoteList (int count)
+{
     model::NoteSequence::NoteList notes;
-    for (int i = 0; i < 4321; ++i)
+    for (int i = 0; i < count; ++i)
     {
         auto n = richNote (30 + i % 70, i * 0.37);
         n.velocity = 1 + i % 127;
@@ -234,6 +237,15 @@ TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheS
         n.pressurePoints[1].time = 0.5 + (i % 13) * 1.0e-6;
         notes.push_back (n);
     }
+    return notes;
+}
+} // namespace
+
+TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheSame)
+{
+    // Enough notes that they are written, and read back, in parts side by side.
+    GlimmerkeyAudioProcessor streamedFirst, treeFirst;
+    const auto notes = longNoteList (4321);
     for (auto* p : { &streamedFirst, &treeFirst })
     {
         buildRichSketch (*p);
@@ -265,5 +277,58 @@ TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheS
             withSameId.id = whole[i].id;
             ASSERT_TRUE (withSameId == whole[i]) << "note " << i;
         }
+    }
+}
+
+TEST (StateWriter, SavesAfterEditsReuseOnlyTheTextOfNotesLeftAlone)
+{
+    // A host saves after every few edits; each save is still the library's block of the whole
+    // document, with the fingerprint a twin sketch, saved only as an element tree, makes of the
+    // notes as they are then.
+    GlimmerkeyAudioProcessor p, twin;
+    const auto notes = longNoteList (2100);
+    for (auto* each : { &p, &twin })
+    {
+        buildRichSketch (*each);
+        each->getMainSequence().setNotesWithNewIds (notes);
+    }
+    const auto velocityAt = [] (size_t index, int velocity) {
+        return [index, velocity] (model::NoteSequence& s) { s.setNoteVelocity (s.copyNotes()[index].id, velocity); };
+    };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void (model::NoteSequence&)> edit;
+        bool fingerprintKnown = false; ///< made for the element tree before the save
+    };
+    const Step steps[] = {
+        { "the first save", [] (model::NoteSequence&) {} },
+        { "nothing changed", [] (model::NoteSequence&) {} },
+        { "a velocity in the middle", velocityAt (1500, 3) },
+        { "the first note", velocityAt (0, 4) },
+        { "a note added before all", [] (model::NoteSequence& s) { s.addNote (richNote (40, 0.0)); } },
+        { "the last note removed", [] (model::NoteSequence& s) { s.removeNote (s.copyNotes().back().id); } },
+        // That save writes no notes document; the next edit's save needs one for its chunk.
+        { "an edit saved with its fingerprint known", velocityAt (2000, 6), true },
+        { "an edit in another chunk", velocityAt (100, 7) },
+        { "the notes replaced", [&notes] (model::NoteSequence& s) { s.setNotesWithNewIds (notes); } },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        step.edit (p.getMainSequence());
+        step.edit (twin.getMainSequence());
+        if (step.fingerprintKnown)
+            processor::state::StateWriter::write (p.stateParts());
+
+        const auto streamed = saveState (p);
+        const auto fingerprint = streamed.xml->getStringAttribute ("nativeSha256");
+        EXPECT_EQ (fingerprint.length(), 64);
+        EXPECT_EQ (fingerprint, processor::state::StateWriter::write (twin.stateParts())->getStringAttribute ("nativeSha256"));
+        juce::MemoryBlock expected;
+        juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (p.stateParts()), expected);
+        EXPECT_EQ (streamed.block.getSize(), expected.getSize());
+        EXPECT_TRUE (streamed.block == expected);
     }
 }
