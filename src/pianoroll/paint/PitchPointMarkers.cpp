@@ -55,7 +55,7 @@ PitchPointMetrics PitchPointMarkers::metrics() const
     mt.sizeFactor = juce::jlimit (0.45f, 1.0f, mt.rowHeight / 22.0f);
     mt.fade = juce::jlimit (0.0f, 1.0f, (mt.rowHeight - 7.0f) / 6.0f);
     mt.grid = c.layout.grid;
-    mt.crowded = (float) m.inView.size() > mt.grid.getWidth();
+    mt.crowded = m.crowdedIn (mt.grid);
     return mt;
 }
 
