@@ -338,3 +338,37 @@ void editorOpenSketchWithJobsOnThreads (benchmark::State& state)
 }
 BENCHMARK (editorOpenSketchWithJobsOnThreads)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (5)->UseRealTime();
 } // namespace
+
+namespace
+{
+/** One full paint of a window zoomed out over `state.range (0)` bent notes (the whole sketch in
+    view, each note far narrower than a pixel); with `state.range (1)` every note is selected. */
+void editorPaintsCrowdedBentSketch (benchmark::State& state)
+{
+    auto options = fullHd();
+    options.restoredState = glimmerkey::benchsupport::bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.tick (2);
+    if (state.range (1) != 0)
+    {
+        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &bench.views().roll);
+        bench.tick (2);
+    }
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (960, 540));
+    }
+}
+BENCHMARK (editorPaintsCrowdedBentSketch)
+    ->Args ({ 200000, 0 })
+    ->Args ({ 200000, 1 })
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (5);
+} // namespace

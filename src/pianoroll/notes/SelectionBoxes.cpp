@@ -21,6 +21,34 @@ void includePitch (Bounds& b, double pitch) noexcept
     b.minPitch = juce::jmin (b.minPitch, pitch);
     b.maxPitch = juce::jmax (b.maxPitch, pitch);
 }
+
+/** Whether the note's pitch curve lies wholly inside the bounds so far, so its samples cannot
+    widen them: with its points in time order, every piece of the curve (a line, or a bezier
+    between a point, its handles and the next point, or from the note's own pitch to its first
+    point) stays within its points' and handles' values. A curve whose times do not rise, or a
+    note with pitch LFOs (which follows their points instead), is sampled. */
+bool curveInside (const Bounds& b, const model::NoteData& note, double base) noexcept
+{
+    if (! note.pitchLfos.empty())
+        return false;
+    double lo = 0.0, hi = 0.0, time = 0.0;
+    for (const auto& p : note.pitchPoints)
+    {
+        if (! (p.time >= time && p.time <= 1.0))
+            return false;
+        time = p.time;
+        for (const double v : { p.pitch, p.pitch + p.handleInY, p.pitch + p.handleOutY })
+        {
+            if (! std::isfinite (v))
+                return false;
+            lo = juce::jmin (lo, v);
+            hi = juce::jmax (hi, v);
+        }
+    }
+    // A margin far below a pixel, so rounding in a sample never reaches past what was skipped.
+    constexpr double margin = 1.0e-9;
+    return base + lo > b.minPitch + margin && base + hi < b.maxPitch - margin;
+}
 } // namespace
 
 Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
@@ -42,7 +70,9 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
             continue;
         for (const auto& p : note.pitchPoints)
             includePitch (b, base + p.pitch);
-        if (note.lengthBeats >= 0.0001)
+        // A selection of every note of a large sketch is measured at every paint: the samples
+        // are taken only where they can move the bounds.
+        if (note.lengthBeats >= 0.0001 && ! curveInside (b, note, base))
             for (int i = 0; i <= boundsSamples; ++i)
                 includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
     }

@@ -3,6 +3,7 @@
 #include "pianoroll/paint/NoteBodyPictures.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintFrame.h"
+#include "pianoroll/panels/NoteExpressionColours.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -34,6 +35,29 @@ juce::FillType NoteFill::unselectedFill (juce::Rectangle<float> row, float top, 
             return at (a, alpha);
     }
     return juce::ColourGradient::vertical (at (a, alpha), top, at (b, alpha), bottom);
+}
+
+juce::Colour NoteFill::solidColour (bool selected) const
+{
+    juce::Colour colour;
+    if (hasExpressionGradient())
+    {
+        const int source = (int) note.expressionColour;
+        const double v = source == 1 || source == 2
+                             ? (source == 1 ? note.velocity : note.releaseVelocity) / 127.0
+                             : expressionDriverValue (note, note.startBeat + 0.5 * note.lengthBeats, frame.colours);
+        colour = expressionGradientColourAt (note, v);
+    }
+    else if (selected)
+        colour = selectionColour();
+    else if (note.hasCustomColours)
+        colour = juce::Colour (note.colourA).interpolatedWith (juce::Colour (note.colourB), 0.5f);
+    else
+        colour = frame.colours.defaultColour.interpolatedWith (frame.colours.secondColour, 0.5f);
+    colour = at (colour, alpha);
+    if (frame.linkTint.getAlpha() != 0)
+        colour = colour.overlaidWith (at (frame.linkTint, alpha * 0.28f));
+    return colour;
 }
 
 void NoteFill::setUnselectedFill (juce::Graphics& g, juce::Rectangle<float> row, float top, float bottom) const

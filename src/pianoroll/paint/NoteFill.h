@@ -35,6 +35,11 @@ struct NoteFill
     void addShapeLayers (NoteBodyLayers& layers, const juce::Path& shape, bool selected, juce::Rectangle<float> row,
                          float gradientTop, float gradientBottom) const;
 
+    /** One colour for the whole fill, where a note is too narrow for its gradients to show: the
+        expression colour at the note's middle, else the selection colour when selected, else
+        halfway between its two colours; the linked instance's tint over it. */
+    juce::Colour solidColour (bool selected) const;
+
     /** The unselected fill alone (the body of a flat note sets its own halo first). */
     void setUnselectedFill (juce::Graphics& g, juce::Rectangle<float> row, float gradientTop, float gradientBottom) const;
     juce::FillType unselectedFill (juce::Rectangle<float> row, float gradientTop, float gradientBottom) const;

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/paint/BentNotePainter.h"
 #include "pianoroll/paint/FlatNoteBody.h"
+#include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/core/RollPaintContext.h"
@@ -114,6 +115,13 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
             }
             FlatNoteBody { fill, m }.draw (g, body, selected, left, right, rowH);
         }
+    }
+    else if (w < NarrowBentNote::maxWidth && m.crowdedIn (c.layout.grid))
+    {
+        // Among more notes than pixel columns, a curve a pixel or two wide shows only the keys it
+        // covers; it has no room for a label, nor for base lines under its LFOs.
+        NarrowBentNote::draw (g, fill, selected, geo, x0, w, rowTop, rowH);
+        return;
     }
     else
         BentNotePainter { geo, m, c.layout.grid }.draw (g, fill, selected, x0, w, rowTop, rowH);

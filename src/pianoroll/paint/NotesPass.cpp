@@ -161,7 +161,7 @@ void drawEndHandles (const RollPaintContext& c, const RollPaintMemory& m)
     const auto clip = c.g.getClipBounds().toFloat();
     // Crowded as the markers are: a handle beside a note narrower than itself would only cover
     // its neighbours' (the primary note and an active handle still show).
-    const bool crowded = (float) m.inView.size() > c.layout.grid.getWidth();
+    const bool crowded = m.crowdedIn (c.layout.grid);
     const auto one = [&] (const model::NoteData* n) {
         if (n == nullptr || (n->pitchPoints.empty() && ! hasOwnLfoPoints (*n)))
             return;

@@ -55,7 +55,7 @@ PitchPointMetrics PitchPointMarkers::metrics() const
     mt.sizeFactor = juce::jlimit (0.45f, 1.0f, mt.rowHeight / 22.0f);
     mt.fade = juce::jlimit (0.0f, 1.0f, (mt.rowHeight - 7.0f) / 6.0f);
     mt.grid = c.layout.grid;
-    mt.crowded = (float) m.inView.size() > mt.grid.getWidth();
+    mt.crowded = m.crowdedIn (mt.grid);
     return mt;
 }
 
@@ -131,12 +131,12 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
         return;
 
     const auto& state = c.state;
-    const auto& sel = state.selection;
-    const bool noteSelected = sel.isSelected (note.id);
     const auto& range = state.curveEdit.lfoRange;
     const bool lfoRange = range.open && range.noteId == note.id;
     if (mt.crowded && ! lfoRange && w < mt.sizeFactor * state.look.pitchPointSize)
         return;
+    const auto& sel = state.selection;
+    const bool noteSelected = sel.isSelected (note.id);
     const int n = (int) note.pitchPoints.size();
     const int step = n <= thinningThreshold ? 1 : (n + thinningThreshold - 1) / thinningThreshold;
 

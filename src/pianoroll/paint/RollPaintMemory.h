@@ -90,6 +90,9 @@ struct RollPaintMemory
     /** The notes by time, and the ones overlapping the visible beats in this paint. */
     NoteTimeIndex timeIndex;
     std::vector<const model::NoteData*> inView, atPlayhead;
+    /** More notes in view than `grid` has pixel columns: a note a pixel or two wide, or narrower
+        than a marker, would only pile its details on its neighbours'. */
+    bool crowdedIn (juce::Rectangle<float> grid) const noexcept { return (float) inView.size() > grid.getWidth(); }
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;
     SamePitchSpans spans;

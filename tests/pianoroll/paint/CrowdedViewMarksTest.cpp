@@ -40,11 +40,8 @@ TEST (CrowdedViewMarks, ANoteNarrowerThanAMarkerShowsNoMarkersOnlyWhenTheViewIsC
         SCOPED_TRACE (c.name);
         RollPaintBench bench (1200, 700);
         bench.hideBackdrop();
-        const auto geo = bench.geometry();
-        const float gridWidth = (float) (geo.width() - geo.keyboardWidth());
         // Two pixels a beat: a note of one beat is far narrower than a marker.
-        bench.state.view.zoomX = 2.0f * (float) bench.state.view.contentBeats / gridWidth;
-        bench.state.layoutStale = true;
+        bench.zoomToPixelsPerBeat (2.0f);
         bench.scrollTo (0.0, 72.0);
 
         glimmerkey::model::NoteData bent;

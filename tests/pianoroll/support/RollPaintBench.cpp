@@ -46,6 +46,14 @@ void RollPaintBench::scrollTo (double beat, double topPitch)
     state.layoutStale = true;
 }
 
+void RollPaintBench::zoomToPixelsPerBeat (float pixelsPerBeat)
+{
+    const auto geo = geometry();
+    const float gridWidth = (float) (geo.width() - geo.keyboardWidth());
+    state.view.zoomX = pixelsPerBeat * (float) state.view.contentBeats / gridWidth;
+    state.layoutStale = true;
+}
+
 int RollPaintBench::addNote (int noteNumber, double start, double length)
 {
     model::NoteData n;

@@ -58,6 +58,8 @@ public:
     void setSize (int width, int height);
     /** Shows the rows around `pitch` at the top and beat `beat` at the left. */
     void scrollTo (double beat, double topPitch);
+    /** Zooms so one beat is `pixelsPerBeat` wide over the timeline the view has now. */
+    void zoomToPixelsPerBeat (float pixelsPerBeat);
 
     int addNote (int noteNumber, double start, double length);
     int addNote (model::NoteData note);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "pianoroll/paint/NoteFill.h"
+
+namespace glimmerkey::pianoroll
+{
+class RollGeometry;
+
+/** A bent note narrower than `maxWidth` pixels among more notes than the grid has pixel columns:
+    its curve, shadow and shading cannot be told apart at that size, so it is drawn as what shows,
+    the keys its curve and pen cover in one colour, across the note's own width. */
+struct NarrowBentNote
+{
+    static constexpr float maxWidth = 2.0f;
+
+    /** The pitch-curve values (semitones) the note's curve reaches from its first pitch point on:
+        its points outside the pitch LFOs, the LFOs' generated points and the curve's two ends. */
+    static juce::Range<double> curveRange (const model::NoteData& note) noexcept;
+
+    /** The area drawn: x0 and w the note's left edge and width, rowTop and rowH its row. */
+    static juce::Rectangle<float> area (const model::NoteData& note, const RollGeometry& geometry, const PaintFrame& frame,
+                                        float x0, float w, float rowTop, float rowH) noexcept;
+
+    static void draw (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry, float x0,
+                      float w, float rowTop, float rowH);
+};
+} // namespace glimmerkey::pianoroll
