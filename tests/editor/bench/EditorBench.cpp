@@ -11,22 +11,33 @@
 #include "prefs/ThemeStore.h"
 #include "support/MessagePump.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace glimmerkey::test
 {
 EditorBench::EditorBench() : EditorBench (Options {})
 {
 }
 
+namespace
+{
+/** The benches alive now, the oldest first: the process-wide settings are the newest one's. */
+std::vector<EditorBench*>& liveBenches()
+{
+    static std::vector<EditorBench*> benches;
+    return benches;
+}
+} // namespace
+
 EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
 {
-    platform::AppFolders::overrideRootForTesting (temp.get());
+    liveBenches().push_back (this);
+    applyProcessSettings();
     if (options.settingsFile.has_value())
         prefs::Preferences::settingsFile().replaceWithText (*options.settingsFile);
     prefs::Preferences::resetForTesting();
     editor::registerWindowParts();
-    editor::DisplayQuery::overrideForTesting (options.displays);
-    if (options.standalone)
-        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
 
     proc = std::make_unique<GlimmerkeyAudioProcessor>();
     if (options.restoredState.has_value())
@@ -59,9 +70,47 @@ EditorBench::~EditorBench()
     news.reset();
     client.reset();
     proc.reset();
+    restoreProcessSettings();
+}
+
+void EditorBench::applyProcessSettings()
+{
+    platform::AppFolders::overrideRootForTesting (temp.get());
+    editor::DisplayQuery::overrideForTesting (options.displays);
+    if (options.standalone)
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void EditorBench::restoreProcessSettings()
+{
+    // Benches do not always go in the reverse of the order they came: a fixture's bench replaced
+    // by a new one (the new one is made before the old one goes), a test's own bench beside a
+    // fixture's. A bench that gave back what it found when it went out of turn would leave its
+    // settings (a stand-alone wrapper type, its deleted folder, its displays) to every later test
+    // of the process: a plug-in editor's twin would lay its header out as the stand-alone app's.
+    auto& benches = liveBenches();
+    const auto self = std::find (benches.begin(), benches.end(), this);
+    if (self == benches.end())
+        return;
+    if (self + 1 != benches.end())
+    {
+        // A newer bench is in force: it gives back, when it goes, what this one found.
+        (*(self + 1))->previousWrapper = previousWrapper;
+        benches.erase (self);
+        return;
+    }
+    benches.erase (self);
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = previousWrapper;
-    editor::DisplayQuery::overrideForTesting (std::nullopt);
-    platform::AppFolders::overrideRootForTesting ({});
+    if (benches.empty())
+    {
+        editor::DisplayQuery::overrideForTesting (std::nullopt);
+        platform::AppFolders::overrideRootForTesting ({});
+    }
+    else
+    {
+        // The bench below is in force again: its folder and displays, not the system's.
+        benches.back()->applyProcessSettings();
+    }
 }
 
 void EditorBench::openWindow()

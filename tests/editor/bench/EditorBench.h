@@ -63,8 +63,10 @@ struct RecordingToasts : platform::ToastSink
         bench.input().click (bench.layout().header.play.getCentre());
         EXPECT_TRUE (bench.paintReport().contains ("statusChip"));
 
-    Only one bench at a time: it replaces process-wide settings (preferences folder, displays,
-    wrapper type) until it is destroyed. */
+    A bench replaces process-wide settings (preferences folder, displays, wrapper type) while it
+    lives. Benches may overlap (a test's own bench beside a fixture's, a new one made before the
+    old one goes): the newest live bench's settings hold, and those from before the first bench
+    come back once the last one goes, whatever order they go in. */
 class EditorBench
 {
 public:
@@ -132,6 +134,11 @@ public:
 
 private:
     void openWindow();
+    /** Puts this bench's folder, displays and wrapper type in force for the process. */
+    void applyProcessSettings();
+    /** Leaves the live benches: the newest one left is in force again, or what was there before
+        the first when none is. */
+    void restoreProcessSettings();
 
     Options options;
     TempFolder temp;

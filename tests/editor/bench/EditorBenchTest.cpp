@@ -1,9 +1,13 @@
 #include "editor/bench/EditorBench.h"
+#include "editor/frame/DisplayQuery.h"
+#include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace glimmerkey;
 using glimmerkey::test::ComponentBench;
@@ -81,4 +85,51 @@ TEST (EditorBench, MouseAndKeysReachTheWindowAsAUserWouldSendThem)
     bench.render();
     EXPECT_TRUE (bench.paintReport().contains ("perfOverlay"));
     EXPECT_FALSE (bench.input().pressKey (juce::KeyPress ('q')));
+}
+
+// The benches of one test program share its process: one that goes out of turn must leave neither
+// its wrapper type nor its folder nor its displays in force for what follows.
+TEST (EditorBench, BenchesGoneInAnyOrderLeaveInForceWhatWasBeforeThem)
+{
+    const auto wrapperBefore = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    const auto onScreenOf = [] (int width) {
+        EditorBench::Options o;
+        o.displays = { { { 0, 0, width, 760 }, { 0, 0, width, 800 }, 1.0, true } };
+        return o;
+    };
+    const auto screenWidth = [] {
+        const auto shown = editor::DisplayQuery::current();
+        return shown.empty() ? 0 : shown.front().total.getWidth();
+    };
+    auto standalone = onScreenOf (1600);
+    standalone.standalone = true;
+    {
+        EditorBench outer (onScreenOf (1280));
+        {
+            // A fixture's stand-alone bench replaced by another: the new one is made first.
+            auto bench = std::make_unique<EditorBench> (standalone);
+            bench = std::make_unique<EditorBench> (standalone);
+            EXPECT_TRUE (bench->processor().isStandalone());
+            EXPECT_TRUE (platform::AppFolders::userData().isAChildOf (bench->folder())) << "the newest bench's folder holds";
+            EXPECT_EQ (screenWidth(), 1600);
+            {
+                // A test's own bench beside it: when it goes, the one beside is in force again.
+                EditorBench inner (onScreenOf (1024));
+                EXPECT_TRUE (platform::AppFolders::userData().isAChildOf (inner.folder()));
+                EXPECT_EQ (screenWidth(), 1024);
+            }
+            EXPECT_TRUE (platform::AppFolders::userData().isAChildOf (bench->folder())) << "the folder went back to the system's";
+            EXPECT_EQ (screenWidth(), 1600);
+        }
+        EXPECT_EQ (juce::PluginHostType::jucePlugInClientCurrentWrapperType, wrapperBefore) << "the stand-alone wrapper type stayed";
+        EXPECT_FALSE (outer.processor().isStandalone());
+        EXPECT_TRUE (platform::AppFolders::userData().isAChildOf (outer.folder())) << "the folder went back to the system's";
+        EXPECT_EQ (screenWidth(), 1280);
+    }
+    EXPECT_EQ (juce::PluginHostType::jucePlugInClientCurrentWrapperType, wrapperBefore);
+
+    // The next plug-in window is a plug-in's: no stand-alone header.
+    EditorBench hosted;
+    EXPECT_FALSE (hosted.processor().isStandalone());
+    EXPECT_FALSE (hosted.views().fullscreenButton.isVisible());
 }
