@@ -33,13 +33,19 @@ for name in tests:
     suite, test = name.split(".")
     if plan.get(name, 0) > 0:
         plan[name] -= 1
+        if os.environ.get("FAKE_APP_LEAKS"):
+            # The app the journey started leaked: the journey relays its report as its failure.
+            print("Failed\n*** Leaked objects detected: 1 instance(s) of class VST3PluginInstance")
         cases.append(f'<testcase classname="{suite}" name="{test}"><failure message="the picture never came"/></testcase>')
     else:
         cases.append(f'<testcase classname="{suite}" name="{test}"/>')
 json.dump(plan, open(plan_file, "w"))
 open(output, "w").write("<testsuites>" + "".join(cases) + "</testsuites>")
 print("ran", ",".join(tests))
-sys.exit(1 if any("failure" in c for c in cases) else 0)
+print(f"[==========] {len(cases)} tests from 1 test suite ran. (5 ms total)")
+if os.environ.get("FAKE_OWN_LEAKS"):
+    print("*** Leaked objects detected: 2 instance(s) of class StringArray")
+sys.exit(1 if any("failure" in c for c in cases) or os.environ.get("FAKE_OWN_LEAKS") else 0)
 '''
 
 
@@ -54,12 +60,14 @@ class Bench:
         self.results = os.path.join(folder, "results")
         self.problems = []
 
-    def run_shard(self, shard: str, tests: list, fails: dict) -> tuple:
-        """Runs one shard of the stand-in program; its exit code and output."""
+    def run_shard(self, shard: str, tests: list, fails: dict, **fake) -> tuple:
+        """Runs one shard of the stand-in program; its exit code and output. `fake`: FAKE_APP_LEAKS
+        or FAKE_OWN_LEAKS set for the stand-in."""
         os.makedirs(self.results, exist_ok=True)
         with open(self.plan, "w") as f:
             json.dump(fails, f)
         environment = dict(os.environ, FAKE_TESTS=",".join(tests), FAKE_PLAN=self.plan)
+        environment.update({k: "1" for k, v in fake.items() if v})
         done = subprocess.run([sys.executable, SHARD, "--record", self.record, os.path.join(self.results, shard + ".xml"),
                                sys.executable, self.fake], env=environment, capture_output=True, text=True)
         return done.returncode, done.stdout
@@ -118,6 +126,18 @@ def main() -> int:
         summary = bench.summary()
         bench.expect("a journey that fails both runs fails the shard", code != 0, out)
         bench.expect("and is counted failed", "0 passed, 1 failed" in summary, summary)
+
+        # A leak report inside a failed journey is the app's it started: that journey runs again.
+        bench.new_run()
+        subprocess.run(["rm", "-f", bench.record])
+        code, out = bench.run_shard("editor.windows.0", tests, {"OtherWindow.Journey": 1}, FAKE_APP_LEAKS=True)
+        bench.expect("a journey whose app leaked runs again and the shard passes", code == 0, out)
+        bench.expect("and it is named as needing its second run", "OtherWindow.Journey: passed on its second run" in out, out)
+        # The test program's own leak report, after its run ended, fails the shard as it stands.
+        bench.new_run()
+        subprocess.run(["rm", "-f", bench.record])
+        code, out = bench.run_shard("editor.windows.0", tests, {}, FAKE_OWN_LEAKS=True)
+        bench.expect("the program's own leaks at its exit fail the shard", code != 0 and "leaked objects at its exit" in out, out)
     print("window-shard-test: " + ("all passed" if not bench.problems else f"{len(bench.problems)} failed"))
     return 1 if bench.problems else 0
 

@@ -14,14 +14,17 @@ shard or pass of this same run) fails the shard, though it passed its second run
 passes its first run leaves the record. The journeys that failed the shard so are listed in
 <results>.repeated.txt for the summary (scripts/test-summary.py), which names every first failure.
 
-A run whose output holds JUCE's leak report (objects still alive when the framework shut down)
-fails the shard, whatever its tests did: a leak at exit is no timing.
+A run whose program reports JUCE's leaks at its own exit (objects still alive when the framework
+shut down, printed after GoogleTest's last line) fails the shard, whatever its tests did: a leak at
+exit is no timing. A leak report of an app or host a journey started comes inside that journey's
+failure, and the journey runs again as any other that failed.
 
 Usage: window-shard.py [--record <file>] <results.xml> <test program> [arguments...]
 """
 import fcntl
 import json
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -34,15 +37,23 @@ MOST_FAILURES_RUN_AGAIN = 5
 LEAK_REPORT = "*** Leaked objects detected"
 
 
+# GoogleTest's last line of a run ("[==========] 45 tests from 31 test suites ran. (…)"): the
+# program's own leak report comes after it, as its statics go. A leak report before it is a
+# journey's: the app or host a journey started leaked, which that journey fails on (and which a
+# second run of it may clear).
+RUN_ENDED = re.compile(rb"^\[==========\] \d+ tests? from .* ran\.")
+
+
 def run(command: list, environment=None) -> tuple:
     """Runs the command with its output passed through as it comes; returns its exit code and
-    whether the output held a leak report."""
+    whether the program itself reported leaks at its exit."""
     process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    leaked = False
+    leaked = ended = False
     for line in iter(process.stdout.readline, b""):
         sys.stdout.buffer.write(line)
         sys.stdout.flush()
-        leaked = leaked or LEAK_REPORT.encode() in line
+        ended = ended or RUN_ENDED.match(line) is not None
+        leaked = leaked or (ended and LEAK_REPORT.encode() in line)
     return process.wait(), leaked
 
 
