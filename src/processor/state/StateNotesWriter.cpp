@@ -203,6 +203,27 @@ void appendBlocksInOrder (model::xml::XmlTextWriter& out, NotesBlocks& blocks, m
     }
 }
 
+/** Starts up to `count` threads running `work`: fewer when the system has no more to give (the
+    caller's own thread and those started then share the work). */
+template <typename Work>
+std::vector<std::thread> startThreads (unsigned count, const Work& work)
+{
+    std::vector<std::thread> started;
+    started.reserve (count);
+    for (unsigned t = 0; t < count; ++t)
+    {
+        try
+        {
+            started.emplace_back (work);
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
+    return started;
+}
+
 /** Runs `work` on this thread and up to `threads - 1` others at once, and rethrows the first
     failure once all are done. */
 template <typename Work>
@@ -222,19 +243,7 @@ void runOnThreads (unsigned threads, Work&& work)
                 failure = std::current_exception();
         }
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve (threads > 0 ? threads - 1 : 0);
-    for (unsigned t = 1; t < threads; ++t)
-    {
-        try
-        {
-            helpers.emplace_back (guarded);
-        }
-        catch (const std::system_error&)
-        {
-            break; // no more threads to be had: the ones started and this one share the work
-        }
-    }
+    auto helpers = startThreads (threads > 0 ? threads - 1 : 0, guarded);
     guarded();
     for (auto& helper : helpers)
         helper.join();
@@ -381,8 +390,6 @@ void writeStateNotes (model::xml::XmlTextWriter& out, const SavedNotes& notes, m
     // the whole text from them, while the helpers start on the blocks after them.
     const auto directCount = std::max (notesPerBlock, notes.size() / 32);
     NotesBlocks blocks (notes, directCount, notesPerBlock, hasher != nullptr);
-    std::vector<std::thread> helpers;
-    helpers.reserve (threads - 1);
     const auto help = [&blocks] {
         try
         {
@@ -395,17 +402,7 @@ void writeStateNotes (model::xml::XmlTextWriter& out, const SavedNotes& notes, m
             blocks.fail (std::current_exception());
         }
     };
-    for (unsigned t = 1; t < threads; ++t)
-    {
-        try
-        {
-            helpers.emplace_back (help);
-        }
-        catch (const std::system_error&)
-        {
-            break; // no more threads to be had: the ones started and this one share the blocks
-        }
-    }
+    auto helpers = startThreads (threads - 1, help);
 
     auto* const mirror = hasher != nullptr ? &hasher->notesWriter() : nullptr;
     std::exception_ptr failure;
