@@ -116,18 +116,20 @@ struct PhaseLanes
         const __m128 us[4] = { u, u, u, u };
         return interpolate (loadBlendedTaps (pa, pb, us), t);
     }
-    /** Each lane reads its own pair of levels (`a[l]`, `b[l]`) crossfaded by its own `u[l]`. */
-    __m128 readLanes (const float* const* a, const float* const* b, const float* u) const noexcept
+    /** Every lane reads level `a` crossfaded toward `b` by its own `u[l]`; with `fromDifference`,
+        `b` holds the second level less the first, so the crossfade needs no subtraction. */
+    template <bool fromDifference>
+    __m128 readRamped (const float* a, const float* b, const float* u) const noexcept
     {
-        const float* pa[4], * pb[4];
-        __m128 us[4];
+        __m128 rows[4];
         for (int l = 0; l < 4; ++l)
         {
-            pa[l] = a[l] + index[l] - 1;
-            pb[l] = b[l] + index[l] - 1;
-            us[l] = _mm_set1_ps (u[l]);
+            const __m128 ra = _mm_loadu_ps (a + index[l] - 1);
+            const __m128 rb = _mm_loadu_ps (b + index[l] - 1);
+            rows[l] = _mm_add_ps (ra, _mm_mul_ps (fromDifference ? rb : _mm_sub_ps (rb, ra), _mm_set1_ps (u[l])));
         }
-        return interpolate (loadBlendedTaps (pa, pb, us), t);
+        _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+        return interpolate ({ rows[0], rows[1], rows[2], rows[3] }, t);
     }
 };
 
@@ -222,19 +224,17 @@ struct PhaseLanes8
         transposeHalves (y.ym1, y.y0, y.y1, y.y2);
         return interpolate8 (y, t);
     }
-    /** Frames a and b crossfaded in the taps by each lane's own u (element l of `u` for lane l):
-        row l takes lanes l and l + 4 of it. */
-    GK_AVX2_TARGET __m256 readRampedLanes (const float* a, const float* b, __m256 u) const noexcept
+    /** Frames a and b crossfaded in the taps by each lane's own u, given as `ul` (row l: lane
+        l's u over the low half, lane l + 4's over the high one). With `fromDifference`, `b` holds
+        the second frame less the first, so the crossfade needs no subtraction. */
+    template <bool fromDifference>
+    GK_AVX2_TARGET __m256 readRamped (const float* a, const float* b, const __m256* ul) const noexcept
     {
-        // Element l of each half, spread over the half: an in-lane shuffle, which every
-        // processor runs as cheaply as a plain operation.
-        const __m256 ul[4] = { _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0)), _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1)),
-                               _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2)), _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3)) };
         __m256 rows[4];
         for (int l = 0; l < 4; ++l)
         {
-            const __m256 ra = row (a, l);
-            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), ul[l]));
+            const __m256 ra = row (a, l), rb = row (b, l);
+            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (fromDifference ? rb : _mm256_sub_ps (rb, ra), ul[l]));
         }
         transposeHalves (rows[0], rows[1], rows[2], rows[3]);
         return interpolate8 ({ rows[0], rows[1], rows[2], rows[3] }, t);
@@ -616,14 +616,18 @@ void OscLayer::frameAt (const Wavetable& table, int k, double x, int& j, float& 
 namespace
 {
 /** One unison voice reading frames `a` and `b` crossfaded by u, which is `u0` at the run's first
-    sample and moves by `du` a sample (a gliding position between two frames). */
+    sample and moves by `du` a sample (a gliding position between two frames). When `difference`
+    is set, it holds b less a, sample by sample, and the reads take it in place of b. */
 struct RampedRead
 {
     const float* a = nullptr;
     const float* b = nullptr;
+    const float* difference = nullptr;
     uint32_t* phase = nullptr;
     uint32_t increment = 0;
     float gainLeft = 0.0f, gainRight = 0.0f;
+
+    const float* second (bool fromDifference) const noexcept { return fromDifference ? difference : b; }
 };
 
 #if GK_OSC_AVX2
@@ -634,59 +638,65 @@ GK_AVX2_TARGET inline __m256 rampAt (__m256 u0, __m256 du, int i) noexcept
     return _mm256_add_ps (u0, _mm256_mul_ps (du, _mm256_cvtepi32_ps (lanes)));
 }
 
+/** One group of 8 samples of one or two voices on the same ramp, added to the 8 samples of `left`
+    and `right`; the second voice adds to each sample after the first, as in a pass of its own. */
+template <bool two, bool fromDifference>
+GK_AVX2_TARGET inline void rampedGroup (PhaseLanes8& lanes0, PhaseLanes8& lanes1, const RampedRead& r0, const RampedRead& r1,
+                                        __m256 u, __m256 gl0, __m256 gr0, __m256 gl1, __m256 gr1, float* left,
+                                        float* right) noexcept
+{
+    // Element l of each half, spread over the half: an in-lane shuffle, which every processor
+    // runs as cheaply as a plain operation. Both voices share them.
+    const __m256 ul[4] = { _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0)), _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1)),
+                           _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2)), _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3)) };
+    lanes0.split();
+    const __m256 v0 = lanes0.readRamped<fromDifference> (r0.a, r0.second (fromDifference), ul);
+    __m256 l = _mm256_add_ps (_mm256_loadu_ps (left), _mm256_mul_ps (v0, gl0));
+    __m256 r = _mm256_add_ps (_mm256_loadu_ps (right), _mm256_mul_ps (v0, gr0));
+    if constexpr (two)
+    {
+        lanes1.split();
+        const __m256 v1 = lanes1.readRamped<fromDifference> (r1.a, r1.second (fromDifference), ul);
+        l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
+        r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
+    }
+    _mm256_storeu_ps (left, l);
+    _mm256_storeu_ps (right, r);
+}
+
 /** The 8-lane loop over samples [0, count) of one or two voices on the same ramp; advances the
-    phases past them. A last group of fewer than 8 is read in full and only its samples are kept.
-    With two, the second adds to each sample after the first, as it would in a pass of its own. */
-GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, int numReads, float u0, float du, int count, float* left,
-                                   float* right) noexcept
+    phases past them. A last group of fewer than 8 is read in full and only its samples are kept. */
+template <bool two, bool fromDifference>
+GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, float u0, float du, int count, float* left, float* right) noexcept
 {
     const RampedRead& r0 = reads[0];
-    const RampedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    const RampedRead& r1 = reads[two ? 1 : 0];
     PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
     const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
     const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
     const __m256 gl1 = _mm256_set1_ps (r1.gainLeft), gr1 = _mm256_set1_ps (r1.gainRight);
-    alignas (32) float restLeft[8] = {}, restRight[8] = {};
-    for (int i = 0; i < count; i += 8)
+    const int whole = count & ~7;
+    for (int i = 0; i < whole; i += 8)
+        rampedGroup<two, fromDifference> (lanes0, lanes1, r0, r1, rampAt (u08, du8, i), gl0, gr0, gl1, gr1, left + i, right + i);
+    if (const int rest = count - whole; rest > 0)
     {
         // Lanes past the run read where the phase would be (always inside the level) and are dropped.
-        const int rest = std::min (8, count - i);
-        float* groupLeft = left + i;
-        float* groupRight = right + i;
-        if (rest < 8)
-        {
-            std::copy (groupLeft, groupLeft + rest, restLeft);
-            std::copy (groupRight, groupRight + rest, restRight);
-            groupLeft = restLeft;
-            groupRight = restRight;
-        }
-        const __m256 u = rampAt (u08, du8, i);
-        lanes0.split();
-        const __m256 v0 = lanes0.readRampedLanes (r0.a, r0.b, u);
-        __m256 l = _mm256_add_ps (_mm256_loadu_ps (groupLeft), _mm256_mul_ps (v0, gl0));
-        __m256 r = _mm256_add_ps (_mm256_loadu_ps (groupRight), _mm256_mul_ps (v0, gr0));
-        if (numReads > 1)
-        {
-            lanes1.split();
-            const __m256 v1 = lanes1.readRampedLanes (r1.a, r1.b, u);
-            l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
-            r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
-        }
-        _mm256_storeu_ps (groupLeft, l);
-        _mm256_storeu_ps (groupRight, r);
-        if (rest < 8)
-        {
-            std::copy (restLeft, restLeft + rest, left + i);
-            std::copy (restRight, restRight + rest, right + i);
-        }
+        alignas (32) float restLeft[8] = {}, restRight[8] = {};
+        std::copy (left + whole, left + count, restLeft);
+        std::copy (right + whole, right + count, restRight);
+        rampedGroup<two, fromDifference> (lanes0, lanes1, r0, r1, rampAt (u08, du8, whole), gl0, gr0, gl1, gr1, restLeft, restRight);
+        std::copy (restLeft, restLeft + rest, left + whole);
+        std::copy (restRight, restRight + rest, right + whole);
     }
-    for (int k = 0; k < numReads; ++k)
-        *reads[k].phase += (uint32_t) count * reads[k].increment;
+    *r0.phase += (uint32_t) count * r0.increment;
+    if constexpr (two)
+        *r1.phase += (uint32_t) count * r1.increment;
 }
 #endif
 
 /** One sample of a ramped read as a lane of the vector reads computes it: the taps of the two
     frames crossfaded by u, then the cubic in the same weights and order as `interpolate`. */
+template <bool fromDifference>
 inline float rampedSample (const float* a, const float* b, uint32_t phase, float u) noexcept
 {
     const uint32_t index = phase >> 21;
@@ -694,7 +704,7 @@ inline float rampedSample (const float* a, const float* b, uint32_t phase, float
     const float* pb = b + index - 1;
     float y[4];
     for (int n = 0; n < 4; ++n)
-        y[n] = pa[n] + (pb[n] - pa[n]) * u;
+        y[n] = pa[n] + (fromDifference ? pb[n] : pb[n] - pa[n]) * u;
     const float t = (float) (int32_t) (phase & fractionMask) * fractionScale;
     const float t2 = t * t, t3 = t2 * t;
     const float w3 = 0.5f * (t3 - t2);
@@ -707,10 +717,11 @@ inline float rampedSample (const float* a, const float* b, uint32_t phase, float
 
 /** One voice over samples [0, count) of the run through the 4-lane loop, then single samples
     (the same values the 8-lane reads give). */
+template <bool fromDifference>
 void runRampedNarrow (const RampedRead& read, float u0, float du, int count, float* left, float* right) noexcept
 {
     const float* a = read.a;
-    const float* b = read.b;
+    const float* b = read.second (fromDifference);
     uint32_t& phase = *read.phase;
     const uint32_t inc = read.increment;
     const float gl = read.gainLeft, gr = read.gainRight;
@@ -721,17 +732,15 @@ void runRampedNarrow (const RampedRead& read, float u0, float du, int count, flo
     for (; i + 4 <= count; i += 4)
     {
         lanes.split();
-        const float* pa[4] = { a, a, a, a };
-        const float* pb[4] = { b, b, b, b };
         const float u[4] = { u0 + du * (float) i, u0 + du * (float) (i + 1), u0 + du * (float) (i + 2), u0 + du * (float) (i + 3) };
-        addScaled (left + i, right + i, lanes.readLanes (pa, pb, u), gl4, gr4);
+        addScaled (left + i, right + i, lanes.readRamped<fromDifference> (a, b, u), gl4, gr4);
     }
     phase += (uint32_t) i * inc;
 #endif
     for (; i < count; ++i)
     {
         phase += inc;
-        const float v = rampedSample (a, b, phase, u0 + du * (float) i);
+        const float v = rampedSample<fromDifference> (a, b, phase, u0 + du * (float) i);
         left[i] += v * gl;
         right[i] += v * gr;
     }
@@ -742,15 +751,20 @@ void runRampedNarrow (const RampedRead& read, float u0, float du, int count, flo
     is the first voice's sum, then the second's, as in two passes. */
 void runRamped (const RampedRead* reads, int numReads, float u0, float du, int count, float* left, float* right) noexcept
 {
+    // The reads of a run either all take a difference level or none does.
+    const bool fromDifference = reads[0].difference != nullptr;
 #if GK_OSC_AVX2
     if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
     {
-        runRampedAvx2 (reads, numReads, u0, du, count, left, right);
+        if (numReads > 1)
+            (fromDifference ? runRampedAvx2<true, true> : runRampedAvx2<true, false>) (reads, u0, du, count, left, right);
+        else
+            (fromDifference ? runRampedAvx2<false, true> : runRampedAvx2<false, false>) (reads, u0, du, count, left, right);
         return;
     }
 #endif
     for (int k = 0; k < numReads; ++k)
-        runRampedNarrow (reads[k], u0, du, count, left, right);
+        (fromDifference ? runRampedNarrow<true> : runRampedNarrow<false>) (reads[k], u0, du, count, left, right);
 }
 } // namespace
 
@@ -850,12 +864,22 @@ void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoi
         const double samples = (boundary - x) / step;
         const int n = std::isfinite (samples) && samples < (double) (count - i) ? std::clamp ((int) std::ceil (samples), 1, count - i) : count - i;
         const float u0 = (float) (X - j), du = inside ? (float) (step * scale) : 0.0f;
+        // The run's voices take b less a from a level kept for the pair (one per mip level in
+        // use, two at most), or, when more pairs are in use, all crossfade from b.
+        int slotsInUse = 0;
+        bool differences = true;
         for (int v = 0; v < numVoices; ++v)
         {
             const int L = levels[(size_t) voices[v]];
-            reads[(size_t) v].a = table.level (j, L);
-            reads[(size_t) v].b = table.level (std::min (j + 1, frames - 1), L);
+            auto& read = reads[(size_t) v];
+            read.a = table.level (j, L);
+            read.b = table.level (std::min (j + 1, frames - 1), L);
+            read.difference = differences ? differenceLevel (table, read.a, read.b, slotsInUse) : nullptr;
+            differences = read.difference != nullptr;
         }
+        if (! differences)
+            for (int v = 0; v < numVoices; ++v)
+                reads[(size_t) v].difference = nullptr;
         for (int v = 0; v < numVoices; v += 2)
             runRamped (reads.data() + v, std::min (2, numVoices - v), u0, du, n, left + i, right + i);
         x += n * step;
@@ -866,7 +890,8 @@ void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoi
 const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& read, const FixedRead* reads, int numReads) noexcept
 {
     for (size_t i = 0; i < blended.size(); ++i)
-        if (const auto& kept = blended[i]; kept.table == &table && kept.a == read.a && kept.b == read.b && kept.u == read.u)
+        if (const auto& kept = blended[i];
+            ! kept.difference && kept.table == &table && kept.a == read.a && kept.b == read.b && kept.u == read.u)
         {
             blendedInUse |= 1 << i;
             return kept.samples.data() + Wavetable::guard;
@@ -890,6 +915,37 @@ const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& re
     slot.a = read.a;
     slot.b = read.b;
     slot.u = read.u;
+    slot.difference = false;
+    return slot.samples.data() + Wavetable::guard;
+}
+
+const float* OscLayer::differenceLevel (const Wavetable& table, const float* a, const float* b, int& inUse) noexcept
+{
+    for (size_t i = 0; i < blended.size(); ++i)
+        if (const auto& kept = blended[i]; kept.difference && kept.table == &table && kept.a == a && kept.b == b)
+        {
+            inUse |= 1 << i;
+            return kept.samples.data() + Wavetable::guard;
+        }
+    // The slot filled longest ago, unless this run reads from it already: then the other.
+    int s = nextBlended;
+    if ((inUse & (1 << s)) != 0)
+        s = 1 - s;
+    if ((inUse & (1 << s)) != 0)
+        return nullptr;
+    inUse |= 1 << s;
+    nextBlended = 1 - s;
+    // The same subtraction the reads make of their taps: the output is the same.
+    auto& slot = blended[(size_t) s];
+    const float* fa = a - Wavetable::guard;
+    const float* fb = b - Wavetable::guard;
+    for (int i = 0; i < Wavetable::levelStride; ++i)
+        slot.samples[(size_t) i] = fb[i] - fa[i];
+    slot.table = &table;
+    slot.a = a;
+    slot.b = b;
+    slot.u = 0.0f;
+    slot.difference = true;
     return slot.samples.data() + Wavetable::guard;
 }
 
