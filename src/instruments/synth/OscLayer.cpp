@@ -282,11 +282,17 @@ namespace
     independent, overlap in the pipeline. Each sample first advances a phase, then reads there. */
 #if GK_OSC_AVX2
 /** runFixed's 8-lane loop over whole groups of 8 samples; advances the phases past them and
-    returns how many samples it rendered. */
-GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
+    returns how many samples it rendered. The choices the loop would otherwise make every group
+    (one voice or two, add or write, whether any read crossfades) are made once, by the caller. */
+template <bool two, bool store, bool crossfades>
+GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int count, float* left, float* right) noexcept
 {
     const FixedRead& r0 = reads[0];
-    const FixedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    const FixedRead& r1 = reads[two ? 1 : 0];
+    const float* const a0 = r0.a;
+    const float* const b0 = r0.b;
+    const float* const a1 = r1.a;
+    const float* const b1 = r1.b;
     PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
     const __m256 u0 = _mm256_set1_ps (r0.u), u1 = _mm256_set1_ps (r1.u);
     const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
@@ -297,22 +303,38 @@ GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int numReads, int count
         __m256 l = store ? _mm256_setzero_ps() : _mm256_loadu_ps (left + i);
         __m256 r = store ? _mm256_setzero_ps() : _mm256_loadu_ps (right + i);
         lanes0.split();
-        const __m256 v0 = r0.b != nullptr ? lanes0.readBlended (r0.a, r0.b, u0) : lanes0.read (r0.a);
+        const __m256 v0 = crossfades && b0 != nullptr ? lanes0.readBlended (a0, b0, u0) : lanes0.read (a0);
         l = _mm256_add_ps (l, _mm256_mul_ps (v0, gl0));
         r = _mm256_add_ps (r, _mm256_mul_ps (v0, gr0));
-        if (numReads > 1)
+        if constexpr (two)
         {
             lanes1.split();
-            const __m256 v1 = r1.b != nullptr ? lanes1.readBlended (r1.a, r1.b, u1) : lanes1.read (r1.a);
+            const __m256 v1 = crossfades && b1 != nullptr ? lanes1.readBlended (a1, b1, u1) : lanes1.read (a1);
             l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
             r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
         }
         _mm256_storeu_ps (left + i, l);
         _mm256_storeu_ps (right + i, r);
     }
-    for (int k = 0; k < numReads; ++k)
-        *reads[k].phase += (uint32_t) i * reads[k].increment;
+    *r0.phase += (uint32_t) i * r0.increment;
+    if constexpr (two)
+        *r1.phase += (uint32_t) i * r1.increment;
     return i;
+}
+
+template <bool two, bool store>
+GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int count, float* left, float* right) noexcept
+{
+    const bool crossfades = reads[0].b != nullptr || (two && reads[1].b != nullptr);
+    return crossfades ? runFixedAvx2<two, store, true> (reads, count, left, right)
+                      : runFixedAvx2<two, store, false> (reads, count, left, right);
+}
+
+int runFixedAvx2 (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
+{
+    if (numReads > 1)
+        return store ? runFixedAvx2<true, true> (reads, count, left, right) : runFixedAvx2<true, false> (reads, count, left, right);
+    return store ? runFixedAvx2<false, true> (reads, count, left, right) : runFixedAvx2<false, false> (reads, count, left, right);
 }
 #endif
 
@@ -874,7 +896,10 @@ void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoi
             auto& read = reads[(size_t) v];
             read.a = table.level (j, L);
             read.b = table.level (std::min (j + 1, frames - 1), L);
-            read.difference = differences ? differenceLevel (table, read.a, read.b, slotsInUse) : nullptr;
+            if (v > 0 && read.a == reads[(size_t) v - 1].a)
+                read.difference = reads[(size_t) v - 1].difference;
+            else
+                read.difference = differences ? differenceLevel (table, read.a, read.b, slotsInUse) : nullptr;
             differences = read.difference != nullptr;
         }
         if (! differences)
