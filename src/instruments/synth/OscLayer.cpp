@@ -653,32 +653,44 @@ struct RampedRead
 };
 
 #if GK_OSC_AVX2
-/** Sample i's crossfade in lane l: u0 + du x (i + l), each lane in the scalar form's two roundings. */
-GK_AVX2_TARGET inline __m256 rampAt (__m256 u0, __m256 du, int i) noexcept
+/** The most samples of a run whose crossfades are laid out at once for its voices. */
+constexpr int rampPiece = 128;
+
+/** The crossfades of samples [first, first + count) of a run, a group of 8 at a time, as the
+    reads' rows take them: in group g, row l holds sample 8g + l's u over its low half and sample
+    8g + l + 4's over its high one, where sample i's is u0 + du x i in the scalar form's two
+    roundings. Made once a run for all of its voices. The last group is whole. */
+GK_AVX2_TARGET void layRampRows (float u0, float du, int first, int count, __m256* rows) noexcept
 {
-    const __m256i lanes = _mm256_add_epi32 (_mm256_set1_epi32 (i), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
-    return _mm256_add_ps (u0, _mm256_mul_ps (du, _mm256_cvtepi32_ps (lanes)));
+    const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
+    for (int i = 0, g = 0; i < count; i += 8, ++g)
+    {
+        const __m256i lanes = _mm256_add_epi32 (_mm256_set1_epi32 (first + i), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 u = _mm256_add_ps (u08, _mm256_mul_ps (du8, _mm256_cvtepi32_ps (lanes)));
+        // Element l of each half, spread over the half: an in-lane shuffle.
+        rows[4 * g] = _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0));
+        rows[4 * g + 1] = _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1));
+        rows[4 * g + 2] = _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2));
+        rows[4 * g + 3] = _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3));
+    }
 }
 
-/** One group of 8 samples of one or two voices on the same ramp, added to the 8 samples of `left`
-    and `right`; the second voice adds to each sample after the first, as in a pass of its own. */
+/** One group of 8 samples of one or two voices on the same ramp (`ul`: the group's rows of
+    crossfades), added to the 8 samples of `left` and `right`; the second voice adds to each
+    sample after the first, as in a pass of its own. */
 template <bool two, bool fromDifference>
-GK_AVX2_TARGET inline void rampedGroup (PhaseLanes8& lanes0, PhaseLanes8& lanes1, const RampedRead& r0, const RampedRead& r1,
-                                        __m256 u, __m256 gl0, __m256 gr0, __m256 gl1, __m256 gr1, float* left,
-                                        float* right) noexcept
+GK_AVX2_TARGET inline void rampedGroup (PhaseLanes8& lanes0, PhaseLanes8& lanes1, const float* a0, const float* b0,
+                                        const float* a1, const float* b1, const __m256* ul, __m256 gl0, __m256 gr0,
+                                        __m256 gl1, __m256 gr1, float* left, float* right) noexcept
 {
-    // Element l of each half, spread over the half: an in-lane shuffle, which every processor
-    // runs as cheaply as a plain operation. Both voices share them.
-    const __m256 ul[4] = { _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0)), _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1)),
-                           _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2)), _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3)) };
     lanes0.split();
-    const __m256 v0 = lanes0.readRamped<fromDifference> (r0.a, r0.second (fromDifference), ul);
+    const __m256 v0 = lanes0.readRamped<fromDifference> (a0, b0, ul);
     __m256 l = _mm256_add_ps (_mm256_loadu_ps (left), _mm256_mul_ps (v0, gl0));
     __m256 r = _mm256_add_ps (_mm256_loadu_ps (right), _mm256_mul_ps (v0, gr0));
     if constexpr (two)
     {
         lanes1.split();
-        const __m256 v1 = lanes1.readRamped<fromDifference> (r1.a, r1.second (fromDifference), ul);
+        const __m256 v1 = lanes1.readRamped<fromDifference> (a1, b1, ul);
         l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
         r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
     }
@@ -686,33 +698,57 @@ GK_AVX2_TARGET inline void rampedGroup (PhaseLanes8& lanes0, PhaseLanes8& lanes1
     _mm256_storeu_ps (right, r);
 }
 
-/** The 8-lane loop over samples [0, count) of one or two voices on the same ramp; advances the
-    phases past them. A last group of fewer than 8 is read in full and only its samples are kept. */
+/** The 8-lane loop over samples [0, count) of one or two voices on the same ramp, whose rows
+    of crossfades `rows` holds; advances the phases past them. A last group of fewer than 8 is
+    read in full and only its samples are kept. */
 template <bool two, bool fromDifference>
-GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, float u0, float du, int count, float* left, float* right) noexcept
+GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, const __m256* rows, int count, float* left, float* right) noexcept
 {
     const RampedRead& r0 = reads[0];
     const RampedRead& r1 = reads[two ? 1 : 0];
+    const float* const a0 = r0.a;
+    const float* const b0 = r0.second (fromDifference);
+    const float* const a1 = r1.a;
+    const float* const b1 = r1.second (fromDifference);
     PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
-    const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
     const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
     const __m256 gl1 = _mm256_set1_ps (r1.gainLeft), gr1 = _mm256_set1_ps (r1.gainRight);
     const int whole = count & ~7;
     for (int i = 0; i < whole; i += 8)
-        rampedGroup<two, fromDifference> (lanes0, lanes1, r0, r1, rampAt (u08, du8, i), gl0, gr0, gl1, gr1, left + i, right + i);
+        rampedGroup<two, fromDifference> (lanes0, lanes1, a0, b0, a1, b1, rows + i / 2, gl0, gr0, gl1, gr1, left + i, right + i);
     if (const int rest = count - whole; rest > 0)
     {
         // Lanes past the run read where the phase would be (always inside the level) and are dropped.
         alignas (32) float restLeft[8] = {}, restRight[8] = {};
         std::copy (left + whole, left + count, restLeft);
         std::copy (right + whole, right + count, restRight);
-        rampedGroup<two, fromDifference> (lanes0, lanes1, r0, r1, rampAt (u08, du8, whole), gl0, gr0, gl1, gr1, restLeft, restRight);
+        rampedGroup<two, fromDifference> (lanes0, lanes1, a0, b0, a1, b1, rows + whole / 2, gl0, gr0, gl1, gr1, restLeft, restRight);
         std::copy (restLeft, restLeft + rest, left + whole);
         std::copy (restRight, restRight + rest, right + whole);
     }
     *r0.phase += (uint32_t) count * r0.increment;
     if constexpr (two)
         *r1.phase += (uint32_t) count * r1.increment;
+}
+
+/** Every voice of a run through the 8-lane loop, two at a time, a piece of the run at a time. */
+template <bool fromDifference>
+GK_AVX2_TARGET void runRampedVoicesAvx2 (const RampedRead* reads, int numReads, float u0, float du, int count, float* left,
+                                         float* right) noexcept
+{
+    __m256 rows[rampPiece / 2];
+    for (int first = 0; first < count; first += rampPiece)
+    {
+        const int n = std::min (rampPiece, count - first);
+        layRampRows (u0, du, first, n, rows);
+        for (int v = 0; v < numReads; v += 2)
+        {
+            if (numReads - v > 1)
+                runRampedAvx2<true, fromDifference> (reads + v, rows, n, left + first, right + first);
+            else
+                runRampedAvx2<false, fromDifference> (reads + v, rows, n, left + first, right + first);
+        }
+    }
 }
 #endif
 
@@ -768,9 +804,9 @@ void runRampedNarrow (const RampedRead& read, float u0, float du, int count, flo
     }
 }
 
-/** One or two voices on the same ramp: where the 8-lane reads run, two share each pass over the
-    output and overlap in the pipeline; otherwise they go voice by voice. Either way each sample
-    is the first voice's sum, then the second's, as in two passes. */
+/** The voices of a run, all on the same ramp: where the 8-lane reads run, two share each pass
+    over the output and overlap in the pipeline; otherwise they go voice by voice. Either way
+    each sample sums the voices in their order. */
 void runRamped (const RampedRead* reads, int numReads, float u0, float du, int count, float* left, float* right) noexcept
 {
     // The reads of a run either all take a difference level or none does.
@@ -778,10 +814,7 @@ void runRamped (const RampedRead* reads, int numReads, float u0, float du, int c
 #if GK_OSC_AVX2
     if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
     {
-        if (numReads > 1)
-            (fromDifference ? runRampedAvx2<true, true> : runRampedAvx2<true, false>) (reads, u0, du, count, left, right);
-        else
-            (fromDifference ? runRampedAvx2<false, true> : runRampedAvx2<false, false>) (reads, u0, du, count, left, right);
+        (fromDifference ? runRampedVoicesAvx2<true> : runRampedVoicesAvx2<false>) (reads, numReads, u0, du, count, left, right);
         return;
     }
 #endif
@@ -905,8 +938,7 @@ void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoi
         if (! differences)
             for (int v = 0; v < numVoices; ++v)
                 reads[(size_t) v].difference = nullptr;
-        for (int v = 0; v < numVoices; v += 2)
-            runRamped (reads.data() + v, std::min (2, numVoices - v), u0, du, n, left + i, right + i);
+        runRamped (reads.data(), numVoices, u0, du, n, left + i, right + i);
         x += n * step;
         i += n;
     }
