@@ -259,12 +259,14 @@ struct PhaseLanes8
 /** One unison voice reading fixed frames this span: frame `a`, or `a` crossfaded toward `b` by u. */
 struct FixedRead
 {
-    const float* a = nullptr;
-    const float* b = nullptr; ///< null: no crossfade
-    float u = 0.0f;
-    uint32_t* phase = nullptr;
-    uint32_t increment = 0;
-    float gainLeft = 0.0f, gainRight = 0.0f;
+    // No initial values: a layer's reads are set in full for each span, and a span's array of
+    // them is not cleared first only to be written over.
+    const float* a;
+    const float* b; ///< null: no crossfade
+    float u;
+    uint32_t* phase;
+    uint32_t increment;
+    float gainLeft, gainRight;
 
     float sampleAt (uint32_t p) const noexcept
     {
@@ -415,6 +417,8 @@ void OscLayer::addLevel (const float* level, uint32_t& phase, uint32_t increment
 {
     FixedRead read;
     read.a = level;
+    read.b = nullptr;
+    read.u = 0.0f;
     read.phase = &phase;
     read.increment = increment;
     read.gainLeft = gainLeft;
@@ -642,12 +646,13 @@ namespace
     is set, it holds b less a, sample by sample, and the reads take it in place of b. */
 struct RampedRead
 {
-    const float* a = nullptr;
-    const float* b = nullptr;
-    const float* difference = nullptr;
-    uint32_t* phase = nullptr;
-    uint32_t increment = 0;
-    float gainLeft = 0.0f, gainRight = 0.0f;
+    // Set in full for each run, as FixedRead.
+    const float* a;
+    const float* b;
+    const float* difference;
+    uint32_t* phase;
+    uint32_t increment;
+    float gainLeft, gainRight;
 
     const float* second (bool fromDifference) const noexcept { return fromDifference ? difference : b; }
 };
@@ -1017,25 +1022,35 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
     int numReads = 0;
     std::array<int, maxUnison> gliding;
     int numGliding = 0;
-    for (int k = 0; k < active; ++k)
+    if (table.numFrames() > 1 && positionStep != 0.0)
     {
-        if (fixedRead (table, k, reads[(size_t) numReads]))
-            ++numReads;
-        else
-            gliding[(size_t) numGliding++] = k;
+        // A gliding position moves every voice's frames.
+        for (int k = 0; k < active; ++k)
+            gliding[(size_t) k] = k;
+        numGliding = active;
     }
-    // Reads of one crossfaded pair share a level crossfaded once (decided before any is changed).
-    std::array<const float*, maxUnison> shared {};
-    blendedInUse = 0;
-    for (int k = 0; k < numReads; ++k)
-        if (reads[(size_t) k].b != nullptr)
-            shared[(size_t) k] = blendedLevel (table, reads[(size_t) k], reads.data(), numReads);
-    for (int k = 0; k < numReads; ++k)
-        if (shared[(size_t) k] != nullptr)
+    else
+    {
+        for (int k = 0; k < active; ++k)
         {
-            reads[(size_t) k].a = shared[(size_t) k];
-            reads[(size_t) k].b = nullptr;
+            if (fixedRead (table, k, reads[(size_t) numReads]))
+                ++numReads;
+            else
+                gliding[(size_t) numGliding++] = k;
         }
+        // Reads of one crossfaded pair share a level crossfaded once (decided before any is changed).
+        std::array<const float*, maxUnison> shared {};
+        blendedInUse = 0;
+        for (int k = 0; k < numReads; ++k)
+            if (reads[(size_t) k].b != nullptr)
+                shared[(size_t) k] = blendedLevel (table, reads[(size_t) k], reads.data(), numReads);
+        for (int k = 0; k < numReads; ++k)
+            if (shared[(size_t) k] != nullptr)
+            {
+                reads[(size_t) k].a = shared[(size_t) k];
+                reads[(size_t) k].b = nullptr;
+            }
+    }
     if (numReads == 0)
         std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
     for (int k = 0; k < numReads; k += 2)
