@@ -25,6 +25,8 @@ constexpr float fractionScale = 1.0f / 2097152.0f; // 2^-21: the bits below the 
 constexpr uint32_t fractionMask = 0x1FFFFF;
 /** Detune beyond eight octaves is clamped where it is used: the stored value stays as set. */
 constexpr double maxDetuneCents = 9600.0;
+/** The fewest gliding voices on one line whose run takes a difference level (see addGliding). */
+constexpr int minVoicesForDifference = 8;
 
 
 /** The 4-point cubic through y-1, y0, y1, y2 at t. */
@@ -925,9 +927,11 @@ void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoi
         const int n = std::isfinite (samples) && samples < (double) (count - i) ? std::clamp ((int) std::ceil (samples), 1, count - i) : count - i;
         const float u0 = (float) (X - j), du = inside ? (float) (step * scale) : 0.0f;
         // The run's voices take b less a from a level kept for the pair (one per mip level in
-        // use, two at most), or, when more pairs are in use, all crossfade from b.
+        // use, two at most), or, when more pairs are in use, all crossfade from b. Working a
+        // level out costs about what it saves 8 voices over two chunks: fewer voices on the line
+        // (a spread table puts each on its own) crossfade from b too.
         int slotsInUse = 0;
-        bool differences = true;
+        bool differences = numVoices >= minVoicesForDifference;
         for (int v = 0; v < numVoices; ++v)
         {
             const int L = levels[(size_t) voices[v]];
