@@ -957,7 +957,7 @@ const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& re
 {
     for (size_t i = 0; i < blended.size(); ++i)
         if (const auto& kept = blended[i];
-            ! kept.difference && kept.table == &table && kept.a == read.a && kept.b == read.b && kept.u == read.u)
+            ! kept.difference && kept.table == table.serial() && kept.a == read.a && kept.b == read.b && kept.u == read.u)
         {
             blendedInUse |= 1 << i;
             return kept.samples.data() + Wavetable::guard;
@@ -977,7 +977,7 @@ const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& re
     const float u = read.u;
     for (int i = 0; i < Wavetable::levelStride; ++i)
         slot.samples[(size_t) i] = a[i] + (b[i] - a[i]) * u;
-    slot.table = &table;
+    slot.table = table.serial();
     slot.a = read.a;
     slot.b = read.b;
     slot.u = read.u;
@@ -988,7 +988,7 @@ const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& re
 const float* OscLayer::differenceLevel (const Wavetable& table, const float* a, const float* b, int& inUse) noexcept
 {
     for (size_t i = 0; i < blended.size(); ++i)
-        if (const auto& kept = blended[i]; kept.difference && kept.table == &table && kept.a == a && kept.b == b)
+        if (const auto& kept = blended[i]; kept.difference && kept.table == table.serial() && kept.a == a && kept.b == b)
         {
             inUse |= 1 << i;
             return kept.samples.data() + Wavetable::guard;
@@ -1007,7 +1007,7 @@ const float* OscLayer::differenceLevel (const Wavetable& table, const float* a, 
     const float* fb = b - Wavetable::guard;
     for (int i = 0; i < Wavetable::levelStride; ++i)
         slot.samples[(size_t) i] = fb[i] - fa[i];
-    slot.table = &table;
+    slot.table = table.serial();
     slot.a = a;
     slot.b = b;
     slot.u = 0.0f;

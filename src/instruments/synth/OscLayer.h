@@ -129,7 +129,7 @@ private:
         voices either all glide or all hold, so the two uses never want a slot at once. */
     struct BlendedLevel
     {
-        const Wavetable* table = nullptr;
+        uint64_t table = 0; ///< the table's serial (none is 0)
         const float* a = nullptr;
         const float* b = nullptr;
         float u = 0.0f;
