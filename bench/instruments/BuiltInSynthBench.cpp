@@ -54,14 +54,17 @@ void renderLoop (benchmark::State& state, BuiltInSynth& synth, int voices)
 }
 } // namespace
 
-/** 15 voices x 2 layers x 16 unison, filter and 4 LFOs (arg 1: LFO 4 moves layer A's position). */
+/** 15 voices x 2 layers x 16 unison, filter and 4 LFOs (arg 1: LFO 4 moves layer A's position;
+    arg 2: it moves it with the table spread, so each unison voice glides on a line of its own). */
 static void BM_SynthFifteenHeavyVoices (benchmark::State& state)
 {
     BuiltInSynth synth;
     heavySettings (synth, state.range (0) != 0);
+    if (state.range (0) == 2)
+        synth.setWavetableSpread (0, 0.4);
     renderLoop (state, synth, 15);
 }
-BENCHMARK (BM_SynthFifteenHeavyVoices)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SynthFifteenHeavyVoices)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
 /** One voice with the same settings: its share of the block budget. */
 static void BM_SynthOneHeavyVoice (benchmark::State& state)

@@ -112,4 +112,21 @@ bool AmpEnvelope::step (const Settings& s) noexcept
             return false;
     }
 }
+int AmpEnvelope::fillGains (const Settings& s, float factor, float* gain, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        // A held sustain stays as it is: the rest of the samples take its level at once.
+        if (current == sustain)
+        {
+            value = s.sustain;
+            std::fill (gain + i, gain + n, (float) value * factor);
+            return n;
+        }
+        if (! step (s))
+            return i;
+        gain[i] = (float) value * factor;
+    }
+    return n;
+}
 } // namespace glimmerkey::instruments

@@ -37,6 +37,9 @@ public:
 
     /** One sample; false when the envelope has just ended (the sample gets nothing). */
     bool step (const Settings& s) noexcept;
+    /** Steps up to n samples, writing each one's level times `factor` to `gain`; returns how many
+        sounded before the envelope ended (the sample it ends on gets nothing, as with `step`). */
+    int fillGains (const Settings& s, float factor, float* gain, int n) noexcept;
 
     Stage stage() const noexcept { return current; }
     double level() const noexcept { return value; }

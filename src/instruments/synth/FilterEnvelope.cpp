@@ -49,4 +49,18 @@ void FilterEnvelope::step (const Settings& s) noexcept
         default: break;
     }
 }
+
+void FilterEnvelope::advance (const Settings& s, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        // A sustain or an idle envelope stays where one step leaves it.
+        if (current == sustain || current == idle)
+        {
+            step (s);
+            return;
+        }
+        step (s);
+    }
+}
 } // namespace glimmerkey::instruments

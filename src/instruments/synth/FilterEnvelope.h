@@ -31,6 +31,8 @@ public:
         value = 0.0;
     }
     void step (const Settings& s) noexcept;
+    /** n steps at once. */
+    void advance (const Settings& s, int n) noexcept;
 
     Stage stage() const noexcept { return current; }
     double level() const noexcept { return value; }

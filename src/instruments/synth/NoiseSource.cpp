@@ -1,5 +1,7 @@
 #include "instruments/synth/NoiseSource.h"
 
+#include <cstdint>
+
 namespace glimmerkey::instruments
 {
 float NoiseSource::colourGain (int colour) noexcept
@@ -15,14 +17,17 @@ float NoiseSource::colourGain (int colour) noexcept
 
 namespace
 {
-inline float whiteNoise (SynthRandom& random) noexcept
+/** 2 x draw - 1 taken straight from the draw's 24 bits: (state >> 8 - 2^23) / 2^23, which a float
+    holds exactly, so it is the float the noise has always been, with no rounding in between. */
+inline double whiteNoise (SynthRandom& random) noexcept
 {
-    return (float) (2.0 * random.draw() - 1.0);
+    (void) random.draw();
+    return (double) ((int32_t) (random.state >> 8) - 8388608) * (1.0 / 8388608.0);
 }
 
 /** One value of a colour from the white one, advancing the colour's filter state. */
 template <int Colour>
-inline float colourNoise (float w, double& b0, double& b1, double& b2) noexcept
+inline float colourNoise (double w, double& b0, double& b1, double& b2) noexcept
 {
     if constexpr (Colour == 1)
     {
@@ -47,7 +52,7 @@ inline float colourNoise (float w, double& b0, double& b1, double& b2) noexcept
         (void) b0;
         (void) b1;
         (void) b2;
-        return w;
+        return (float) w;
     }
 }
 
@@ -61,7 +66,7 @@ void fillColour (SynthRandom& random, float* out, int n, double& b0, double& b1,
 
 float NoiseSource::next (int colour, SynthRandom& random) noexcept
 {
-    const float w = whiteNoise (random);
+    const double w = whiteNoise (random);
     switch (colour)
     {
         case 1: return colourNoise<1> (w, b0, b1, b2);

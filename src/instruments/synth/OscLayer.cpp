@@ -25,6 +25,8 @@ constexpr float fractionScale = 1.0f / 2097152.0f; // 2^-21: the bits below the 
 constexpr uint32_t fractionMask = 0x1FFFFF;
 /** Detune beyond eight octaves is clamped where it is used: the stored value stays as set. */
 constexpr double maxDetuneCents = 9600.0;
+/** The fewest gliding voices on one line whose run takes a difference level (see addGliding). */
+constexpr int minVoicesForDifference = 8;
 
 
 /** The 4-point cubic through y-1, y0, y1, y2 at t. */
@@ -116,18 +118,20 @@ struct PhaseLanes
         const __m128 us[4] = { u, u, u, u };
         return interpolate (loadBlendedTaps (pa, pb, us), t);
     }
-    /** Each lane reads its own pair of levels (`a[l]`, `b[l]`) crossfaded by its own `u[l]`. */
-    __m128 readLanes (const float* const* a, const float* const* b, const float* u) const noexcept
+    /** Every lane reads level `a` crossfaded toward `b` by its own `u[l]`; with `fromDifference`,
+        `b` holds the second level less the first, so the crossfade needs no subtraction. */
+    template <bool fromDifference>
+    __m128 readRamped (const float* a, const float* b, const float* u) const noexcept
     {
-        const float* pa[4], * pb[4];
-        __m128 us[4];
+        __m128 rows[4];
         for (int l = 0; l < 4; ++l)
         {
-            pa[l] = a[l] + index[l] - 1;
-            pb[l] = b[l] + index[l] - 1;
-            us[l] = _mm_set1_ps (u[l]);
+            const __m128 ra = _mm_loadu_ps (a + index[l] - 1);
+            const __m128 rb = _mm_loadu_ps (b + index[l] - 1);
+            rows[l] = _mm_add_ps (ra, _mm_mul_ps (fromDifference ? rb : _mm_sub_ps (rb, ra), _mm_set1_ps (u[l])));
         }
-        return interpolate (loadBlendedTaps (pa, pb, us), t);
+        _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+        return interpolate ({ rows[0], rows[1], rows[2], rows[3] }, t);
     }
 };
 
@@ -222,19 +226,17 @@ struct PhaseLanes8
         transposeHalves (y.ym1, y.y0, y.y1, y.y2);
         return interpolate8 (y, t);
     }
-    /** Frames a and b crossfaded in the taps by each lane's own u (element l of `u` for lane l):
-        row l takes lanes l and l + 4 of it. */
-    GK_AVX2_TARGET __m256 readRampedLanes (const float* a, const float* b, __m256 u) const noexcept
+    /** Frames a and b crossfaded in the taps by each lane's own u, given as `ul` (row l: lane
+        l's u over the low half, lane l + 4's over the high one). With `fromDifference`, `b` holds
+        the second frame less the first, so the crossfade needs no subtraction. */
+    template <bool fromDifference>
+    GK_AVX2_TARGET __m256 readRamped (const float* a, const float* b, const __m256* ul) const noexcept
     {
-        // Element l of each half, spread over the half: an in-lane shuffle, which every
-        // processor runs as cheaply as a plain operation.
-        const __m256 ul[4] = { _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0)), _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1)),
-                               _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2)), _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3)) };
         __m256 rows[4];
         for (int l = 0; l < 4; ++l)
         {
-            const __m256 ra = row (a, l);
-            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (_mm256_sub_ps (row (b, l), ra), ul[l]));
+            const __m256 ra = row (a, l), rb = row (b, l);
+            rows[l] = _mm256_add_ps (ra, _mm256_mul_ps (fromDifference ? rb : _mm256_sub_ps (rb, ra), ul[l]));
         }
         transposeHalves (rows[0], rows[1], rows[2], rows[3]);
         return interpolate8 ({ rows[0], rows[1], rows[2], rows[3] }, t);
@@ -259,12 +261,14 @@ struct PhaseLanes8
 /** One unison voice reading fixed frames this span: frame `a`, or `a` crossfaded toward `b` by u. */
 struct FixedRead
 {
-    const float* a = nullptr;
-    const float* b = nullptr; ///< null: no crossfade
-    float u = 0.0f;
-    uint32_t* phase = nullptr;
-    uint32_t increment = 0;
-    float gainLeft = 0.0f, gainRight = 0.0f;
+    // No initial values: a layer's reads are set in full for each span, and a span's array of
+    // them is not cleared first only to be written over.
+    const float* a;
+    const float* b; ///< null: no crossfade
+    float u;
+    uint32_t* phase;
+    uint32_t increment;
+    float gainLeft, gainRight;
 
     float sampleAt (uint32_t p) const noexcept
     {
@@ -282,11 +286,17 @@ namespace
     independent, overlap in the pipeline. Each sample first advances a phase, then reads there. */
 #if GK_OSC_AVX2
 /** runFixed's 8-lane loop over whole groups of 8 samples; advances the phases past them and
-    returns how many samples it rendered. */
-GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
+    returns how many samples it rendered. The choices the loop would otherwise make every group
+    (one voice or two, add or write, whether any read crossfades) are made once, by the caller. */
+template <bool two, bool store, bool crossfades>
+GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int count, float* left, float* right) noexcept
 {
     const FixedRead& r0 = reads[0];
-    const FixedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    const FixedRead& r1 = reads[two ? 1 : 0];
+    const float* const a0 = r0.a;
+    const float* const b0 = r0.b;
+    const float* const a1 = r1.a;
+    const float* const b1 = r1.b;
     PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
     const __m256 u0 = _mm256_set1_ps (r0.u), u1 = _mm256_set1_ps (r1.u);
     const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
@@ -297,22 +307,38 @@ GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int numReads, int count
         __m256 l = store ? _mm256_setzero_ps() : _mm256_loadu_ps (left + i);
         __m256 r = store ? _mm256_setzero_ps() : _mm256_loadu_ps (right + i);
         lanes0.split();
-        const __m256 v0 = r0.b != nullptr ? lanes0.readBlended (r0.a, r0.b, u0) : lanes0.read (r0.a);
+        const __m256 v0 = crossfades && b0 != nullptr ? lanes0.readBlended (a0, b0, u0) : lanes0.read (a0);
         l = _mm256_add_ps (l, _mm256_mul_ps (v0, gl0));
         r = _mm256_add_ps (r, _mm256_mul_ps (v0, gr0));
-        if (numReads > 1)
+        if constexpr (two)
         {
             lanes1.split();
-            const __m256 v1 = r1.b != nullptr ? lanes1.readBlended (r1.a, r1.b, u1) : lanes1.read (r1.a);
+            const __m256 v1 = crossfades && b1 != nullptr ? lanes1.readBlended (a1, b1, u1) : lanes1.read (a1);
             l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
             r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
         }
         _mm256_storeu_ps (left + i, l);
         _mm256_storeu_ps (right + i, r);
     }
-    for (int k = 0; k < numReads; ++k)
-        *reads[k].phase += (uint32_t) i * reads[k].increment;
+    *r0.phase += (uint32_t) i * r0.increment;
+    if constexpr (two)
+        *r1.phase += (uint32_t) i * r1.increment;
     return i;
+}
+
+template <bool two, bool store>
+GK_AVX2_TARGET int runFixedAvx2 (const FixedRead* reads, int count, float* left, float* right) noexcept
+{
+    const bool crossfades = reads[0].b != nullptr || (two && reads[1].b != nullptr);
+    return crossfades ? runFixedAvx2<two, store, true> (reads, count, left, right)
+                      : runFixedAvx2<two, store, false> (reads, count, left, right);
+}
+
+int runFixedAvx2 (const FixedRead* reads, int numReads, int count, float* left, float* right, bool store) noexcept
+{
+    if (numReads > 1)
+        return store ? runFixedAvx2<true, true> (reads, count, left, right) : runFixedAvx2<true, false> (reads, count, left, right);
+    return store ? runFixedAvx2<false, true> (reads, count, left, right) : runFixedAvx2<false, false> (reads, count, left, right);
 }
 #endif
 
@@ -393,6 +419,8 @@ void OscLayer::addLevel (const float* level, uint32_t& phase, uint32_t increment
 {
     FixedRead read;
     read.a = level;
+    read.b = nullptr;
+    read.u = 0.0f;
     read.phase = &phase;
     read.increment = increment;
     read.gainLeft = gainLeft;
@@ -616,77 +644,124 @@ void OscLayer::frameAt (const Wavetable& table, int k, double x, int& j, float& 
 namespace
 {
 /** One unison voice reading frames `a` and `b` crossfaded by u, which is `u0` at the run's first
-    sample and moves by `du` a sample (a gliding position between two frames). */
+    sample and moves by `du` a sample (a gliding position between two frames). When `difference`
+    is set, it holds b less a, sample by sample, and the reads take it in place of b. */
 struct RampedRead
 {
-    const float* a = nullptr;
-    const float* b = nullptr;
-    uint32_t* phase = nullptr;
-    uint32_t increment = 0;
-    float gainLeft = 0.0f, gainRight = 0.0f;
+    // Set in full for each run, as FixedRead.
+    const float* a;
+    const float* b;
+    const float* difference;
+    uint32_t* phase;
+    uint32_t increment;
+    float gainLeft, gainRight;
+
+    const float* second (bool fromDifference) const noexcept { return fromDifference ? difference : b; }
 };
 
 #if GK_OSC_AVX2
-/** Sample i's crossfade in lane l: u0 + du x (i + l), each lane in the scalar form's two roundings. */
-GK_AVX2_TARGET inline __m256 rampAt (__m256 u0, __m256 du, int i) noexcept
+/** The most samples of a run whose crossfades are laid out at once for its voices. */
+constexpr int rampPiece = 128;
+
+/** The crossfades of samples [first, first + count) of a run, a group of 8 at a time, as the
+    reads' rows take them: in group g, row l holds sample 8g + l's u over its low half and sample
+    8g + l + 4's over its high one, where sample i's is u0 + du x i in the scalar form's two
+    roundings. Made once a run for all of its voices. The last group is whole. */
+GK_AVX2_TARGET void layRampRows (float u0, float du, int first, int count, __m256* rows) noexcept
 {
-    const __m256i lanes = _mm256_add_epi32 (_mm256_set1_epi32 (i), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
-    return _mm256_add_ps (u0, _mm256_mul_ps (du, _mm256_cvtepi32_ps (lanes)));
+    const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
+    for (int i = 0, g = 0; i < count; i += 8, ++g)
+    {
+        const __m256i lanes = _mm256_add_epi32 (_mm256_set1_epi32 (first + i), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 u = _mm256_add_ps (u08, _mm256_mul_ps (du8, _mm256_cvtepi32_ps (lanes)));
+        // Element l of each half, spread over the half: an in-lane shuffle.
+        rows[4 * g] = _mm256_permute_ps (u, _MM_SHUFFLE (0, 0, 0, 0));
+        rows[4 * g + 1] = _mm256_permute_ps (u, _MM_SHUFFLE (1, 1, 1, 1));
+        rows[4 * g + 2] = _mm256_permute_ps (u, _MM_SHUFFLE (2, 2, 2, 2));
+        rows[4 * g + 3] = _mm256_permute_ps (u, _MM_SHUFFLE (3, 3, 3, 3));
+    }
 }
 
-/** The 8-lane loop over samples [0, count) of one or two voices on the same ramp; advances the
-    phases past them. A last group of fewer than 8 is read in full and only its samples are kept.
-    With two, the second adds to each sample after the first, as it would in a pass of its own. */
-GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, int numReads, float u0, float du, int count, float* left,
-                                   float* right) noexcept
+/** One group of 8 samples of one or two voices on the same ramp (`ul`: the group's rows of
+    crossfades), added to the 8 samples of `left` and `right`; the second voice adds to each
+    sample after the first, as in a pass of its own. */
+template <bool two, bool fromDifference>
+GK_AVX2_TARGET inline void rampedGroup (PhaseLanes8& lanes0, PhaseLanes8& lanes1, const float* a0, const float* b0,
+                                        const float* a1, const float* b1, const __m256* ul, __m256 gl0, __m256 gr0,
+                                        __m256 gl1, __m256 gr1, float* left, float* right) noexcept
+{
+    lanes0.split();
+    const __m256 v0 = lanes0.readRamped<fromDifference> (a0, b0, ul);
+    __m256 l = _mm256_add_ps (_mm256_loadu_ps (left), _mm256_mul_ps (v0, gl0));
+    __m256 r = _mm256_add_ps (_mm256_loadu_ps (right), _mm256_mul_ps (v0, gr0));
+    if constexpr (two)
+    {
+        lanes1.split();
+        const __m256 v1 = lanes1.readRamped<fromDifference> (a1, b1, ul);
+        l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
+        r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
+    }
+    _mm256_storeu_ps (left, l);
+    _mm256_storeu_ps (right, r);
+}
+
+/** The 8-lane loop over samples [0, count) of one or two voices on the same ramp, whose rows
+    of crossfades `rows` holds; advances the phases past them. A last group of fewer than 8 is
+    read in full and only its samples are kept. */
+template <bool two, bool fromDifference>
+GK_AVX2_TARGET void runRampedAvx2 (const RampedRead* reads, const __m256* rows, int count, float* left, float* right) noexcept
 {
     const RampedRead& r0 = reads[0];
-    const RampedRead& r1 = reads[numReads > 1 ? 1 : 0];
+    const RampedRead& r1 = reads[two ? 1 : 0];
+    const float* const a0 = r0.a;
+    const float* const b0 = r0.second (fromDifference);
+    const float* const a1 = r1.a;
+    const float* const b1 = r1.second (fromDifference);
     PhaseLanes8 lanes0 (*r0.phase + r0.increment, r0.increment), lanes1 (*r1.phase + r1.increment, r1.increment);
-    const __m256 u08 = _mm256_set1_ps (u0), du8 = _mm256_set1_ps (du);
     const __m256 gl0 = _mm256_set1_ps (r0.gainLeft), gr0 = _mm256_set1_ps (r0.gainRight);
     const __m256 gl1 = _mm256_set1_ps (r1.gainLeft), gr1 = _mm256_set1_ps (r1.gainRight);
-    alignas (32) float restLeft[8] = {}, restRight[8] = {};
-    for (int i = 0; i < count; i += 8)
+    const int whole = count & ~7;
+    for (int i = 0; i < whole; i += 8)
+        rampedGroup<two, fromDifference> (lanes0, lanes1, a0, b0, a1, b1, rows + i / 2, gl0, gr0, gl1, gr1, left + i, right + i);
+    if (const int rest = count - whole; rest > 0)
     {
         // Lanes past the run read where the phase would be (always inside the level) and are dropped.
-        const int rest = std::min (8, count - i);
-        float* groupLeft = left + i;
-        float* groupRight = right + i;
-        if (rest < 8)
+        alignas (32) float restLeft[8] = {}, restRight[8] = {};
+        std::copy (left + whole, left + count, restLeft);
+        std::copy (right + whole, right + count, restRight);
+        rampedGroup<two, fromDifference> (lanes0, lanes1, a0, b0, a1, b1, rows + whole / 2, gl0, gr0, gl1, gr1, restLeft, restRight);
+        std::copy (restLeft, restLeft + rest, left + whole);
+        std::copy (restRight, restRight + rest, right + whole);
+    }
+    *r0.phase += (uint32_t) count * r0.increment;
+    if constexpr (two)
+        *r1.phase += (uint32_t) count * r1.increment;
+}
+
+/** Every voice of a run through the 8-lane loop, two at a time, a piece of the run at a time. */
+template <bool fromDifference>
+GK_AVX2_TARGET void runRampedVoicesAvx2 (const RampedRead* reads, int numReads, float u0, float du, int count, float* left,
+                                         float* right) noexcept
+{
+    __m256 rows[rampPiece / 2];
+    for (int first = 0; first < count; first += rampPiece)
+    {
+        const int n = std::min (rampPiece, count - first);
+        layRampRows (u0, du, first, n, rows);
+        for (int v = 0; v < numReads; v += 2)
         {
-            std::copy (groupLeft, groupLeft + rest, restLeft);
-            std::copy (groupRight, groupRight + rest, restRight);
-            groupLeft = restLeft;
-            groupRight = restRight;
-        }
-        const __m256 u = rampAt (u08, du8, i);
-        lanes0.split();
-        const __m256 v0 = lanes0.readRampedLanes (r0.a, r0.b, u);
-        __m256 l = _mm256_add_ps (_mm256_loadu_ps (groupLeft), _mm256_mul_ps (v0, gl0));
-        __m256 r = _mm256_add_ps (_mm256_loadu_ps (groupRight), _mm256_mul_ps (v0, gr0));
-        if (numReads > 1)
-        {
-            lanes1.split();
-            const __m256 v1 = lanes1.readRampedLanes (r1.a, r1.b, u);
-            l = _mm256_add_ps (l, _mm256_mul_ps (v1, gl1));
-            r = _mm256_add_ps (r, _mm256_mul_ps (v1, gr1));
-        }
-        _mm256_storeu_ps (groupLeft, l);
-        _mm256_storeu_ps (groupRight, r);
-        if (rest < 8)
-        {
-            std::copy (restLeft, restLeft + rest, left + i);
-            std::copy (restRight, restRight + rest, right + i);
+            if (numReads - v > 1)
+                runRampedAvx2<true, fromDifference> (reads + v, rows, n, left + first, right + first);
+            else
+                runRampedAvx2<false, fromDifference> (reads + v, rows, n, left + first, right + first);
         }
     }
-    for (int k = 0; k < numReads; ++k)
-        *reads[k].phase += (uint32_t) count * reads[k].increment;
 }
 #endif
 
 /** One sample of a ramped read as a lane of the vector reads computes it: the taps of the two
     frames crossfaded by u, then the cubic in the same weights and order as `interpolate`. */
+template <bool fromDifference>
 inline float rampedSample (const float* a, const float* b, uint32_t phase, float u) noexcept
 {
     const uint32_t index = phase >> 21;
@@ -694,7 +769,7 @@ inline float rampedSample (const float* a, const float* b, uint32_t phase, float
     const float* pb = b + index - 1;
     float y[4];
     for (int n = 0; n < 4; ++n)
-        y[n] = pa[n] + (pb[n] - pa[n]) * u;
+        y[n] = pa[n] + (fromDifference ? pb[n] : pb[n] - pa[n]) * u;
     const float t = (float) (int32_t) (phase & fractionMask) * fractionScale;
     const float t2 = t * t, t3 = t2 * t;
     const float w3 = 0.5f * (t3 - t2);
@@ -707,10 +782,11 @@ inline float rampedSample (const float* a, const float* b, uint32_t phase, float
 
 /** One voice over samples [0, count) of the run through the 4-lane loop, then single samples
     (the same values the 8-lane reads give). */
+template <bool fromDifference>
 void runRampedNarrow (const RampedRead& read, float u0, float du, int count, float* left, float* right) noexcept
 {
     const float* a = read.a;
-    const float* b = read.b;
+    const float* b = read.second (fromDifference);
     uint32_t& phase = *read.phase;
     const uint32_t inc = read.increment;
     const float gl = read.gainLeft, gr = read.gainRight;
@@ -721,36 +797,36 @@ void runRampedNarrow (const RampedRead& read, float u0, float du, int count, flo
     for (; i + 4 <= count; i += 4)
     {
         lanes.split();
-        const float* pa[4] = { a, a, a, a };
-        const float* pb[4] = { b, b, b, b };
         const float u[4] = { u0 + du * (float) i, u0 + du * (float) (i + 1), u0 + du * (float) (i + 2), u0 + du * (float) (i + 3) };
-        addScaled (left + i, right + i, lanes.readLanes (pa, pb, u), gl4, gr4);
+        addScaled (left + i, right + i, lanes.readRamped<fromDifference> (a, b, u), gl4, gr4);
     }
     phase += (uint32_t) i * inc;
 #endif
     for (; i < count; ++i)
     {
         phase += inc;
-        const float v = rampedSample (a, b, phase, u0 + du * (float) i);
+        const float v = rampedSample<fromDifference> (a, b, phase, u0 + du * (float) i);
         left[i] += v * gl;
         right[i] += v * gr;
     }
 }
 
-/** One or two voices on the same ramp: where the 8-lane reads run, two share each pass over the
-    output and overlap in the pipeline; otherwise they go voice by voice. Either way each sample
-    is the first voice's sum, then the second's, as in two passes. */
+/** The voices of a run, all on the same ramp: where the 8-lane reads run, two share each pass
+    over the output and overlap in the pipeline; otherwise they go voice by voice. Either way
+    each sample sums the voices in their order. */
 void runRamped (const RampedRead* reads, int numReads, float u0, float du, int count, float* left, float* right) noexcept
 {
+    // The reads of a run either all take a difference level or none does.
+    const bool fromDifference = reads[0].difference != nullptr;
 #if GK_OSC_AVX2
     if (oscLayerHasAvx2 && oscLayerWideReadsAllowed.load (std::memory_order_relaxed))
     {
-        runRampedAvx2 (reads, numReads, u0, du, count, left, right);
+        (fromDifference ? runRampedVoicesAvx2<true> : runRampedVoicesAvx2<false>) (reads, numReads, u0, du, count, left, right);
         return;
     }
 #endif
     for (int k = 0; k < numReads; ++k)
-        runRampedNarrow (reads[k], u0, du, count, left, right);
+        (fromDifference ? runRampedNarrow<true> : runRampedNarrow<false>) (reads[k], u0, du, count, left, right);
 }
 } // namespace
 
@@ -850,14 +926,28 @@ void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoi
         const double samples = (boundary - x) / step;
         const int n = std::isfinite (samples) && samples < (double) (count - i) ? std::clamp ((int) std::ceil (samples), 1, count - i) : count - i;
         const float u0 = (float) (X - j), du = inside ? (float) (step * scale) : 0.0f;
+        // The run's voices take b less a from a level kept for the pair (one per mip level in
+        // use, two at most), or, when more pairs are in use, all crossfade from b. Working a
+        // level out costs about what it saves 8 voices over two chunks: fewer voices on the line
+        // (a spread table puts each on its own) crossfade from b too.
+        int slotsInUse = 0;
+        bool differences = numVoices >= minVoicesForDifference;
         for (int v = 0; v < numVoices; ++v)
         {
             const int L = levels[(size_t) voices[v]];
-            reads[(size_t) v].a = table.level (j, L);
-            reads[(size_t) v].b = table.level (std::min (j + 1, frames - 1), L);
+            auto& read = reads[(size_t) v];
+            read.a = table.level (j, L);
+            read.b = table.level (std::min (j + 1, frames - 1), L);
+            if (v > 0 && read.a == reads[(size_t) v - 1].a)
+                read.difference = reads[(size_t) v - 1].difference;
+            else
+                read.difference = differences ? differenceLevel (table, read.a, read.b, slotsInUse) : nullptr;
+            differences = read.difference != nullptr;
         }
-        for (int v = 0; v < numVoices; v += 2)
-            runRamped (reads.data() + v, std::min (2, numVoices - v), u0, du, n, left + i, right + i);
+        if (! differences)
+            for (int v = 0; v < numVoices; ++v)
+                reads[(size_t) v].difference = nullptr;
+        runRamped (reads.data(), numVoices, u0, du, n, left + i, right + i);
         x += n * step;
         i += n;
     }
@@ -866,7 +956,8 @@ void OscLayer::addGliding (const Wavetable& table, const int* voices, int numVoi
 const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& read, const FixedRead* reads, int numReads) noexcept
 {
     for (size_t i = 0; i < blended.size(); ++i)
-        if (const auto& kept = blended[i]; kept.table == &table && kept.a == read.a && kept.b == read.b && kept.u == read.u)
+        if (const auto& kept = blended[i];
+            ! kept.difference && kept.table == table.serial() && kept.a == read.a && kept.b == read.b && kept.u == read.u)
         {
             blendedInUse |= 1 << i;
             return kept.samples.data() + Wavetable::guard;
@@ -886,10 +977,41 @@ const float* OscLayer::blendedLevel (const Wavetable& table, const FixedRead& re
     const float u = read.u;
     for (int i = 0; i < Wavetable::levelStride; ++i)
         slot.samples[(size_t) i] = a[i] + (b[i] - a[i]) * u;
-    slot.table = &table;
+    slot.table = table.serial();
     slot.a = read.a;
     slot.b = read.b;
     slot.u = read.u;
+    slot.difference = false;
+    return slot.samples.data() + Wavetable::guard;
+}
+
+const float* OscLayer::differenceLevel (const Wavetable& table, const float* a, const float* b, int& inUse) noexcept
+{
+    for (size_t i = 0; i < blended.size(); ++i)
+        if (const auto& kept = blended[i]; kept.difference && kept.table == table.serial() && kept.a == a && kept.b == b)
+        {
+            inUse |= 1 << i;
+            return kept.samples.data() + Wavetable::guard;
+        }
+    // The slot filled longest ago, unless this run reads from it already: then the other.
+    int s = nextBlended;
+    if ((inUse & (1 << s)) != 0)
+        s = 1 - s;
+    if ((inUse & (1 << s)) != 0)
+        return nullptr;
+    inUse |= 1 << s;
+    nextBlended = 1 - s;
+    // The same subtraction the reads make of their taps: the output is the same.
+    auto& slot = blended[(size_t) s];
+    const float* fa = a - Wavetable::guard;
+    const float* fb = b - Wavetable::guard;
+    for (int i = 0; i < Wavetable::levelStride; ++i)
+        slot.samples[(size_t) i] = fb[i] - fa[i];
+    slot.table = table.serial();
+    slot.a = a;
+    slot.b = b;
+    slot.u = 0.0f;
+    slot.difference = true;
     return slot.samples.data() + Wavetable::guard;
 }
 
@@ -904,25 +1026,35 @@ void OscLayer::render (const Wavetable& table, int spanOffset, int count, float*
     int numReads = 0;
     std::array<int, maxUnison> gliding;
     int numGliding = 0;
-    for (int k = 0; k < active; ++k)
+    if (table.numFrames() > 1 && positionStep != 0.0)
     {
-        if (fixedRead (table, k, reads[(size_t) numReads]))
-            ++numReads;
-        else
-            gliding[(size_t) numGliding++] = k;
+        // A gliding position moves every voice's frames.
+        for (int k = 0; k < active; ++k)
+            gliding[(size_t) k] = k;
+        numGliding = active;
     }
-    // Reads of one crossfaded pair share a level crossfaded once (decided before any is changed).
-    std::array<const float*, maxUnison> shared {};
-    blendedInUse = 0;
-    for (int k = 0; k < numReads; ++k)
-        if (reads[(size_t) k].b != nullptr)
-            shared[(size_t) k] = blendedLevel (table, reads[(size_t) k], reads.data(), numReads);
-    for (int k = 0; k < numReads; ++k)
-        if (shared[(size_t) k] != nullptr)
+    else
+    {
+        for (int k = 0; k < active; ++k)
         {
-            reads[(size_t) k].a = shared[(size_t) k];
-            reads[(size_t) k].b = nullptr;
+            if (fixedRead (table, k, reads[(size_t) numReads]))
+                ++numReads;
+            else
+                gliding[(size_t) numGliding++] = k;
         }
+        // Reads of one crossfaded pair share a level crossfaded once (decided before any is changed).
+        std::array<const float*, maxUnison> shared {};
+        blendedInUse = 0;
+        for (int k = 0; k < numReads; ++k)
+            if (reads[(size_t) k].b != nullptr)
+                shared[(size_t) k] = blendedLevel (table, reads[(size_t) k], reads.data(), numReads);
+        for (int k = 0; k < numReads; ++k)
+            if (shared[(size_t) k] != nullptr)
+            {
+                reads[(size_t) k].a = shared[(size_t) k];
+                reads[(size_t) k].b = nullptr;
+            }
+    }
     if (numReads == 0)
         std::memset (work, 0, sizeof (float) * 2 * (size_t) count);
     for (int k = 0; k < numReads; k += 2)

@@ -94,6 +94,10 @@ private:
     /** A level holding `read`'s two frames already crossfaded, when one is kept or when other
         reads of this span share the pair: then one read per sample does. Null otherwise. */
     const float* blendedLevel (const Wavetable& table, const FixedRead& read, const FixedRead* reads, int numReads) noexcept;
+    /** A level holding frame b less frame a, sample by sample, for the gliding reads of one run;
+        kept while the run's pair holds. Null when both slots already serve other pairs of this
+        run (`inUse`, one bit a slot): the run then crossfades its taps from b itself. */
+    const float* differenceLevel (const Wavetable& table, const float* a, const float* b, int& inUse) noexcept;
 
     // The unison set
     int active = 1;
@@ -120,13 +124,16 @@ private:
     float layerGainLeft = 1.0f, layerGainRight = 1.0f;
 
     /** Two frames of a level crossfaded once for every unison voice that reads them alike (the
-        voices of an unspread table, span after span while the position holds still). */
+        voices of an unspread table, span after span while the position holds still), or, while
+        the position glides, their difference, for every voice gliding between them. A span's
+        voices either all glide or all hold, so the two uses never want a slot at once. */
     struct BlendedLevel
     {
-        const Wavetable* table = nullptr;
+        uint64_t table = 0; ///< the table's serial (none is 0)
         const float* a = nullptr;
         const float* b = nullptr;
         float u = 0.0f;
+        bool difference = false;
         std::array<float, Wavetable::levelStride> samples {};
     };
     std::array<BlendedLevel, 2> blended;

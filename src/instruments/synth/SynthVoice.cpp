@@ -286,19 +286,10 @@ void SynthVoice::render (float* left, float* right, int n, const SynthRenderCont
     for (int done = 0; done < n;)
     {
         const int count = std::min (chunk, n - done);
-        int end = count;
-        for (int i = 0; i < count; ++i)
-        {
-            const bool alive = amp.step (ampSettings);
-            if (runFilterEnv)
-                filterEnv.step (filterEnvSettings);
-            if (! alive)
-            {
-                end = i;
-                break;
-            }
-            gain[i] = (float) amp.level() * levelFactor;
-        }
+        // The filter envelope steps with the amplitude one, the sample it ends on included.
+        const int end = amp.fillGains (ampSettings, levelFactor, gain, count);
+        if (runFilterEnv)
+            filterEnv.advance (filterEnvSettings, end < count ? end + 1 : count);
 
         if (end > 0)
         {

@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,12 @@ namespace glimmerkey::instruments
 {
 namespace
 {
+uint64_t nextWavetableSerial() noexcept
+{
+    static std::atomic<uint64_t> last { 0 };
+    return last.fetch_add (1, std::memory_order_relaxed) + 1;
+}
+
 float* allocateFrames (int frames, bool zeroed)
 {
     const size_t bytes = (size_t) frames * Wavetable::frameStride * sizeof (float);
@@ -109,7 +116,8 @@ Wavetable::Wavetable() : Wavetable (1, {}) {}
 Wavetable::Wavetable (int frameCount, juce::String tableName) : Wavetable (frameCount, std::move (tableName), true) {}
 
 Wavetable::Wavetable (int frameCount, juce::String tableName, bool zeroed)
-    : name (std::move (tableName)), frames (std::clamp (frameCount, 1, maxFrames)), data (allocateFrames (frames, zeroed))
+    : name (std::move (tableName)), frames (std::clamp (frameCount, 1, maxFrames)), serialNumber (nextWavetableSerial()),
+      data (allocateFrames (frames, zeroed))
 {
 }
 

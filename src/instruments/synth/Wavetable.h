@@ -46,6 +46,9 @@ public:
     static float readCubic (const float* level, double phase) noexcept;
 
     const juce::String& getName() const noexcept { return name; }
+    /** Different for every table this program makes, a table made where one was freed included:
+        what a kept copy of a table's levels is matched on, as an address can come back. */
+    uint64_t serial() const noexcept { return serialNumber; }
     int numFrames() const noexcept { return frames; }
     /** Sample 0 of a level of a frame; indices -4..-1 and 2048..2051 hold the wrapped neighbours. */
     const float* level (int frame, int levelIndex) const noexcept
@@ -82,6 +85,7 @@ private:
 
     juce::String name;
     int frames = 1;
+    uint64_t serialNumber;
     std::unique_ptr<float[], AlignedFree> data;
     std::vector<float> raw;
 };
