@@ -79,6 +79,17 @@ void reserveFor (List& list, int count)
     list.reserve ((size_t) std::min (count, maxListEntries));
 }
 
+/** Room in an LFO's shape, depth, speed and generated points for the children counted of each
+    (tags 0 to 3). */
+template <typename Lfo, typename Tags>
+void reserveLfoPoints (Lfo& lfo, const Tags& tags)
+{
+    reserveFor (lfo.shapePoints, tags.count (0));
+    reserveFor (lfo.depthPoints, tags.count (1));
+    reserveFor (lfo.speedPoints, tags.count (2));
+    reserveFor (lfo.generatedPoints, tags.count (3));
+}
+
 /** std::stable_sort by time, skipped when the points already are in order (as they are when
     written by this program): the sort would keep them as they are, but allocates. */
 template <typename Points>
@@ -356,10 +367,7 @@ PitchLfo readPitchLfo (const Element& e)
 
     const std::initializer_list<const XmlName*> childTags { &spTag, &dpTag, &epTag, &gpTag };
     const ChildTags<4, Element> tags (e, childTags);
-    reserveFor (lfo.shapePoints, tags.count (0));
-    reserveFor (lfo.depthPoints, tags.count (1));
-    reserveFor (lfo.speedPoints, tags.count (2));
-    reserveFor (lfo.generatedPoints, tags.count (3));
+    reserveLfoPoints (lfo, tags);
     int index = 0;
     for (auto* child : e.getChildIterator())
     {
@@ -396,10 +404,7 @@ ExpressionLfo readExpressionLfo (const Element& e)
 
     const std::initializer_list<const XmlName*> childTags { &espTag, &edpTag, &eepTag, &eapTag };
     const ChildTags<4, Element> tags (e, childTags);
-    reserveFor (lfo.shapePoints, tags.count (0));
-    reserveFor (lfo.depthPoints, tags.count (1));
-    reserveFor (lfo.speedPoints, tags.count (2));
-    reserveFor (lfo.generatedPoints, tags.count (3));
+    reserveLfoPoints (lfo, tags);
     int index = 0;
     for (auto* child : e.getChildIterator())
     {
