@@ -32,22 +32,62 @@ const XmlName notesTag ("Notes"), noteTag ("Note"), exprGSTag ("ExprGS"), ppTag 
 template <typename List>
 bool hasRoom (const List& list) { return (int) list.size() < maxListEntries; }
 
-/** How many children carry each of the tags (findTag's answer), so the readers can size their
-    lists once instead of growing them point by point. */
+/** Which of the tags each child carries (findTag's answer) and how many carry each, worked out in
+    one walk: the readers size their lists from the counts, then read the children without
+    matching their tags again. */
 template <size_t numTags, typename Element>
-std::array<int, numTags> countTags (const Element& e, std::initializer_list<const XmlName*> tags)
+class ChildTags
 {
+public:
+    /** `tagList` must outlive this (a named list: a temporary's elements end with its statement). */
+    ChildTags (const Element& e, std::initializer_list<const XmlName*> tagList) : tags (tagList)
+    {
+        static_assert (numTags < 128);
+        int index = 0;
+        for (auto* child : e.getChildIterator())
+        {
+            const int tag = findTag (*child, tags);
+            if (tag >= 0)
+                ++counts[(size_t) tag];
+            if (index < held)
+                known[index] = (signed char) tag;
+            ++index;
+        }
+    }
+
+    int count (int tag) const noexcept { return counts[(size_t) tag]; }
+
+    /** The tag of the child at `index` in the element's child order. */
+    template <typename Child>
+    int of (int index, const Child& child) const noexcept
+    {
+        return index < held ? known[index] : findTag (child, tags);
+    }
+
+private:
+    /** Children remembered; those past them (a hand-made element) are matched again. */
+    static constexpr int held = 96;
+
+    std::initializer_list<const XmlName*> tags;
     std::array<int, numTags> counts {};
-    for (auto* child : e.getChildIterator())
-        if (const int tag = findTag (*child, tags); tag >= 0)
-            ++counts[(size_t) tag];
-    return counts;
-}
+    signed char known[held];
+};
 
 template <typename List>
 void reserveFor (List& list, int count)
 {
     list.reserve ((size_t) std::min (count, maxListEntries));
+}
+
+/** Room in an LFO's shape, depth, speed and generated points for the children counted of each
+    (tags 0 to 3). */
+template <typename Lfo, typename Tags>
+void reserveLfoPoints (Lfo& lfo, const Tags& tags)
+{
+    reserveFor (lfo.shapePoints, tags.count (0));
+    reserveFor (lfo.depthPoints, tags.count (1));
+    reserveFor (lfo.speedPoints, tags.count (2));
+    reserveFor (lfo.generatedPoints, tags.count (3));
 }
 
 /** std::stable_sort by time, skipped when the points already are in order (as they are when
@@ -325,14 +365,13 @@ PitchLfo readPitchLfo (const Element& e)
     lfo.startAnchor = e.getIntAttribute (ai0A, -1);
     lfo.endAnchor = e.getIntAttribute (ai1A, -1);
 
-    const auto counts = countTags<4> (e, { &spTag, &dpTag, &epTag, &gpTag });
-    reserveFor (lfo.shapePoints, counts[0]);
-    reserveFor (lfo.depthPoints, counts[1]);
-    reserveFor (lfo.speedPoints, counts[2]);
-    reserveFor (lfo.generatedPoints, counts[3]);
+    const std::initializer_list<const XmlName*> childTags { &spTag, &dpTag, &epTag, &gpTag };
+    const ChildTags<4, Element> tags (e, childTags);
+    reserveLfoPoints (lfo, tags);
+    int index = 0;
     for (auto* child : e.getChildIterator())
     {
-        const int tag = findTag (*child, { &spTag, &dpTag, &epTag, &gpTag });
+        const int tag = tags.of (index++, *child);
         if (tag == 0 && hasRoom (lfo.shapePoints))
             lfo.shapePoints.push_back (readPitchShapedPoint (*child, true));
         else if (tag == 1 && hasRoom (lfo.depthPoints))
@@ -363,14 +402,13 @@ ExpressionLfo readExpressionLfo (const Element& e)
     readLfoMotion (e, lfo, 2.0);
     lfo.keepEnd = e.getBoolAttribute (xeA);
 
-    const auto counts = countTags<4> (e, { &espTag, &edpTag, &eepTag, &eapTag });
-    reserveFor (lfo.shapePoints, counts[0]);
-    reserveFor (lfo.depthPoints, counts[1]);
-    reserveFor (lfo.speedPoints, counts[2]);
-    reserveFor (lfo.generatedPoints, counts[3]);
+    const std::initializer_list<const XmlName*> childTags { &espTag, &edpTag, &eepTag, &eapTag };
+    const ChildTags<4, Element> tags (e, childTags);
+    reserveLfoPoints (lfo, tags);
+    int index = 0;
     for (auto* child : e.getChildIterator())
     {
-        const int tag = findTag (*child, { &espTag, &edpTag, &eepTag, &eapTag });
+        const int tag = tags.of (index++, *child);
         if (tag == 0 && hasRoom (lfo.shapePoints))
             lfo.shapePoints.push_back (readPitchShapedPoint (*child, true));
         else if (tag == 1 && hasRoom (lfo.depthPoints))
@@ -530,19 +568,21 @@ NoteData readNote (const Element& e)
         note.expressionCCLane = e.getIntAttribute (exprCCLaneA, -1);
     }
 
-    const auto counts = countTags<7> (e, { &ppTag, &pressTag, &slideTag, &panTag, &lfoTag, &exprLfoTag, &exprGSTag });
-    reserveFor (note.pitchPoints, counts[0]);
-    reserveFor (note.pressurePoints, counts[1]);
-    reserveFor (note.slidePoints, counts[2]);
-    reserveFor (note.panPoints, counts[3]);
-    reserveFor (note.pitchLfos, counts[4]);
-    reserveFor (note.expressionLfos, counts[5]);
+    const std::initializer_list<const XmlName*> childTags { &ppTag, &pressTag, &slideTag, &panTag, &lfoTag, &exprLfoTag, &exprGSTag, &chopTag };
+    const ChildTags<8, Element> tags (e, childTags);
+    reserveFor (note.pitchPoints, tags.count (0));
+    reserveFor (note.pressurePoints, tags.count (1));
+    reserveFor (note.slidePoints, tags.count (2));
+    reserveFor (note.panPoints, tags.count (3));
+    reserveFor (note.pitchLfos, tags.count (4));
+    reserveFor (note.expressionLfos, tags.count (5));
     if (withExpression)
-        reserveFor (note.expressionGradientStops, counts[6]);
+        reserveFor (note.expressionGradientStops, tags.count (6));
     bool flagsWritten = false; // some pitch point says "org", set or not
+    int index = 0;
     for (auto* child : e.getChildIterator())
     {
-        const int tag = findTag (*child, { &ppTag, &pressTag, &slideTag, &panTag, &lfoTag, &exprLfoTag, &exprGSTag, &chopTag });
+        const int tag = tags.of (index++, *child);
         if (tag == 0)
         {
             if (! hasRoom (note.pitchPoints))

@@ -227,14 +227,14 @@ void XmlTextTree::clear() noexcept
 
 int XmlTextTree::addElement (const char* tag, int tagLength, int parent)
 {
-    XmlTextElement e;
+    // Filled in place, as the attributes are (see addAttribute).
+    const int index = (int) elements.size();
+    auto& e = elements.emplace_back();
     e.tree = this;
     e.tag = tag;
     e.tagLength = tagLength;
     e.firstAttribute = (int) attributes.size();
     e.parent = parent;
-    const int index = (int) elements.size();
-    elements.push_back (e);
     if (parent >= 0)
     {
         auto& p = elements[(size_t) parent];

@@ -121,7 +121,13 @@ public:
     /** Adds an attribute to the element added last. */
     void addAttribute (const char* name, int nameLength, const char* value, int valueLength)
     {
-        attributes.push_back ({ name, value, nameLength, valueLength });
+        // Filled in place: a pushed copy made on the stack field by field, then read back in
+        // wider loads, stalled on every one of the millions of attributes of a big state.
+        auto& a = attributes.emplace_back();
+        a.name = name;
+        a.value = value;
+        a.nameLength = nameLength;
+        a.valueLength = valueLength;
         ++elements.back().numAttributes;
     }
 

@@ -1,7 +1,11 @@
 #include "model/NoteXml.h"
+#include "model/NotesTextReader.h"
+#include "model/XmlInput.h"
 #include "model/XmlTextWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace glimmerkey::model;
 
@@ -350,4 +354,58 @@ TEST (NoteXml, UnknownChildrenAreSkippedAndTagsNotChecked)
     EXPECT_EQ (n.pitchPoints.size(), 1u);
     EXPECT_EQ (n.panPoints[0].value, 0.25);
     EXPECT_EQ (n.id, 0);
+}
+
+TEST (NoteXml, EveryChildOfAManyChildNoteIsReadAsItsKind)
+{
+    // Hundreds of children of every kind, mixed with unknown ones: far more than a reader keeps
+    // in mind from its first walk over them, so the later ones are told apart again.
+    constexpr int perKind = 60;
+    std::string text = "<Note nn=\"60\">";
+    std::string lfo = "<LFO t0=\"0\" t1=\"1\">";
+    for (int i = 0; i < perKind; ++i)
+    {
+        const auto t = juce::String (i / 64.0, 6).toStdString(); // exact in six decimals
+        const auto v = juce::String (i / 128.0, 7).toStdString();
+        text += "<PP t=\"" + t + "\" p=\"" + std::to_string (i) + "\"/><Junk/>";
+        text += "<PressP t=\"" + t + "\" v=\"" + v + "\"/><SlideP t=\"" + t + "\" v=\"" + v + "\"/>";
+        text += "<PanP t=\"" + t + "\" v=\"" + v + "\"/><ExprGS p=\"0.5\" c=\"1\"/>";
+        lfo += "<SP t=\"" + t + "\" p=\"" + std::to_string (-i) + "\"/><Junk/><DP t=\"" + t + "\" p=\"1\"/>";
+    }
+    text += lfo + "</LFO></Note>";
+
+    const auto tree = parse (text.c_str());
+    ASSERT_NE (tree, nullptr);
+    const auto fromText = readNotesText (text.data(), text.size(), 10, xml::maxElementNesting);
+    ASSERT_TRUE (fromText.has_value());
+    ASSERT_EQ (fromText->size(), 1u);
+
+    const struct
+    {
+        const char* reader;
+        NoteData note;
+    } readings[] = { { "element tree", readNoteXml (*tree) }, { "text", fromText->front() } };
+    for (const auto& r : readings)
+    {
+        SCOPED_TRACE (r.reader);
+        const auto& n = r.note;
+        ASSERT_EQ (n.pitchPoints.size(), (size_t) perKind);
+        ASSERT_EQ (n.pressurePoints.size(), (size_t) perKind);
+        ASSERT_EQ (n.slidePoints.size(), (size_t) perKind);
+        ASSERT_EQ (n.panPoints.size(), (size_t) perKind);
+        EXPECT_TRUE (n.expressionGradientStops.empty()); // kept only with an expression colour
+        ASSERT_EQ (n.pitchLfos.size(), 1u);
+        ASSERT_EQ (n.pitchLfos[0].shapePoints.size(), (size_t) perKind);
+        ASSERT_EQ (n.pitchLfos[0].depthPoints.size(), (size_t) perKind);
+        for (int i = 0; i < perKind; ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (n.pitchPoints[(size_t) i].pitch, i);
+            EXPECT_EQ (n.pressurePoints[(size_t) i].value, i / 128.0);
+            EXPECT_EQ (n.slidePoints[(size_t) i].value, i / 128.0);
+            EXPECT_EQ (n.panPoints[(size_t) i].value, i / 128.0);
+            EXPECT_EQ (n.pitchLfos[0].shapePoints[(size_t) i].pitch, -i);
+            EXPECT_EQ (n.pitchLfos[0].depthPoints[(size_t) i].pitch, 1.0);
+        }
+    }
 }
