@@ -1,5 +1,7 @@
 #include "hosting/PluginDisposal.h"
 
+#include "hosting/PluginLoopEntries.h"
+
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -72,6 +74,7 @@ void PluginDisposal::editorDeleted (const juce::AudioProcessor* plugin)
         d.kept.erase (mine, d.kept.end());
     }
     // Destroyed outside the lock: a plug-in's destructor may unload another one.
+    const PluginLoopEntries::WhileDestroying loopEntries;
     doomed.clear();
 }
 
@@ -79,6 +82,7 @@ void PluginDisposal::dispose (std::unique_ptr<juce::AudioPluginInstance> plugin)
 {
     if (plugin == nullptr)
         return;
+    const PluginLoopEntries::WhileDestroying loopEntries;
     KeptPlugin entry;
     entry.plugin = plugin.get();
     entry.instance = std::move (plugin);
@@ -89,6 +93,7 @@ void PluginDisposal::dispose (juce::AudioProcessorGraph::Node::Ptr node)
 {
     if (node == nullptr)
         return;
+    const PluginLoopEntries::WhileDestroying loopEntries;
     KeptPlugin entry;
     entry.plugin = node->getProcessor();
     entry.node = std::move (node);

@@ -6,6 +6,7 @@
 #include "hosting/MessageThreadAccess.h"
 #include "hosting/ParkedPlugins.h"
 #include "hosting/PluginDisposal.h"
+#include "hosting/PluginLoopEntries.h"
 #include "hosting/PluginPreparation.h"
 #include "hosting/PluginTrust.h"
 #include "platform/FaultGuard.h"
@@ -47,8 +48,11 @@ SynthHost::~SynthHost()
             worker.thread.join();
 
     graph.suspendProcessing (true);
-    unload();
-    graph.clear();
+    {
+        const hosting::PluginLoopEntries::WhileDestroying loopEntries;
+        unload();
+        graph.clear();
+    }
 
     for (auto& node : faultedNodes)
         hosting::ParkedPlugins::park (node);
@@ -346,6 +350,7 @@ juce::AudioProcessorEditor* SynthHost::createHostedEditor()
     // The framework's own editor lock guards the check and the creation (createEditorIfNeeded).
     if (instance->getActiveEditor() != nullptr)
         return nullptr;
+    hosting::PluginLoopEntries::watch(); // the editor puts the instrument's descriptors on the loop
     // Asking a VST3 whether it has an editor already makes its view: both calls can crash.
     juce::AudioProcessorEditor* editor = nullptr;
     const auto result = FaultGuard::run ([&] {
@@ -380,6 +385,8 @@ void SynthHost::removePlugin()
     slotActive.store (false);
 
     const bool left = waitForAudioThread (500);
+    // The instrument goes with the graph's reference, when no editor of it waits.
+    const hosting::PluginLoopEntries::WhileDestroying loopEntries;
     graph.suspendProcessing (true);
     {
         const juce::ScopedLock lock (graph.getCallbackLock());
@@ -418,6 +425,7 @@ void SynthHost::releaseDeferredNodes()
     auto* inside = gate.inFlight();
     if (gate.hasSharedCallers())
         return;
+    const hosting::PluginLoopEntries::WhileDestroying loopEntries;
     deferredNodes.erase (std::remove_if (deferredNodes.begin(), deferredNodes.end(),
                                          [inside] (const auto& node) { return node->getProcessor() != inside; }),
                          deferredNodes.end());

@@ -1,5 +1,7 @@
 #include "support/JuceAssertionLog.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,5 +56,11 @@ std::vector<std::string> JuceAssertionLog::assertions() const
         if (line.find ("JUCE Assertion failure") != std::string::npos)
             found.push_back (line);
     return found;
+}
+
+FailOnJuceAssertions::~FailOnJuceAssertions()
+{
+    for (const auto& assertion : log.assertions())
+        ADD_FAILURE() << assertion;
 }
 } // namespace glimmerkey::test

@@ -27,4 +27,19 @@ private:
     int savedError = -1;
     std::string path;
 };
+
+/** A fixture's first member: fails the test on every framework assertion written from its
+    construction to the end of the fixture's destruction, what its other members do as they go
+    included. */
+class FailOnJuceAssertions
+{
+public:
+    FailOnJuceAssertions() = default;
+    ~FailOnJuceAssertions();
+    FailOnJuceAssertions (const FailOnJuceAssertions&) = delete;
+    FailOnJuceAssertions& operator= (const FailOnJuceAssertions&) = delete;
+
+private:
+    JuceAssertionLog log;
+};
 } // namespace glimmerkey::test

@@ -7,6 +7,7 @@
 
 #include "hosting/FxChainControls.h"
 #include "hosting/MidiGeneratorControls.h"
+#include "hosting/PluginLoopEntries.h"
 #include "hosting/scanner/PluginScannerControls.h"
 #include "platform/FaultGuard.h"
 #include "prefs/Preferences.h"
@@ -22,6 +23,7 @@ std::unique_ptr<juce::Component> createEditorIfNoneActive (juce::AudioPluginInst
 {
     if (instance == nullptr || instance->getActiveEditor() != nullptr)
         return {};
+    glimmerkey::hosting::PluginLoopEntries::watch(); // the editor puts the plug-in's descriptors on the loop
     juce::AudioProcessorEditor* editor = nullptr;
     const auto result = glimmerkey::platform::FaultGuard::run ([&] {
         if (instance->hasEditor())

@@ -319,12 +319,14 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     ASSERT_TRUE (waitForChange (body, before)) << "the synth tab showed nothing";
     picture (window(), "instrument-synth-browser");
 
-    // A deep scan lists the fixture synth among the synths it does not know.
+    // A deep scan lists the fixture synth among the synths it does not know. The list is looked
+    // at empty before the scan asks: its question covers the list, and the list showing again
+    // once the question goes is no sign of what the scan (on a worker) found.
     const Area confirm (spots.scanConfirm.x - 20, spots.scanConfirm.y - 8, 40, 16);
     auto noQuestion = pixels (confirm);
+    before = pixels (spots.unknownList);
     click (spots.deepScan);
     ASSERT_TRUE (waitForChange (confirm, noQuestion)) << "the deep scan did not ask first";
-    before = pixels (spots.unknownList);
     click (spots.scanConfirm);
     ASSERT_TRUE (waitForChange (spots.unknownList, before)) << "the deep scan listed nothing";
     picture (window(), "instrument-scanned");
@@ -777,11 +779,11 @@ void InstrumentJourneys<User>::badInputJourney()
     ASSERT_TRUE (waitForChange (body, before));
     const Area confirm (spots.scanConfirm.x - 20, spots.scanConfirm.y - 8, 40, 16);
     before = pixels (confirm);
+    const auto emptyList = pixels (spots.unknownList); // as above: not under the scan's question
     click (spots.deepScan);
     ASSERT_TRUE (waitForChange (confirm, before)) << "the deep scan did not ask first";
-    before = pixels (spots.unknownList);
     click (spots.scanConfirm);
-    ASSERT_TRUE (waitForChange (spots.unknownList, before)) << "the deep scan listed nothing";
+    ASSERT_TRUE (waitForChange (spots.unknownList, emptyList)) << "the deep scan listed nothing";
     picture (window(), "bad-input-scanned");
 
     // The good synth first, docked.

@@ -16,6 +16,7 @@
 #include "support/ComponentBench.h"
 #include "support/EmbeddedWindowReport.h"
 #include "support/HostXErrorHandler.h"
+#include "support/JuceAssertionLog.h"
 #include "support/MessagePump.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/EditorRetirement.h"
@@ -66,6 +67,8 @@ struct RealEffectEditors : ::testing::Test
         ASSERT_TRUE (test::pumpUntil ([&] { return chain.changeCount.load() != before && chain.slot (slot).name == as && panel.editorFrame (slot) != nullptr; }));
     }
 
+    // The effects' editors taken down as the loop runs: see RealSynthEditor.
+    test::FailOnJuceAssertions noAssertions;
     test::HostingSandbox sandbox;
     SynthHost host;
     FxChain chain;

@@ -11,6 +11,7 @@
 #include "hosting/SynthHost.h"
 #include "support/EmbeddedWindowReport.h"
 #include "support/HostXErrorHandler.h"
+#include "support/JuceAssertionLog.h"
 #include "support/MessagePump.h"
 #include "views/synth/DetachedSynthWindow.h"
 #include "views/synth/EditorRetirement.h"
@@ -56,6 +57,9 @@ struct RealSynthEditor : ::testing::Test
         parameter->setValueNotifyingHost ((float) (width - 200) / 1400.0f); // the range is 200..1600
     }
 
+    // Editors taken down as the loop runs leave the framework's hosting bookkeeping sound: its
+    // last plug-in going takes off the loop only the descriptors it put there.
+    test::FailOnJuceAssertions noAssertions;
     test::HostingSandbox sandbox;
     SynthHost host;
     HostedPluginEditor view { glimmerkey::prefs::Preferences::instance(), glimmerkey::prefs::ThemeStore::instance() };
