@@ -11,6 +11,10 @@ namespace glimmerkey::model
     chopped quickly or drawn; its curves, id, group and chop settings are left to the caller. */
 void inheritChoppedNote (NoteData& part, const NoteData& source, double startBeat, double lengthBeats, int velocity);
 
+/** Whether every field inheritChoppedNote copies, beside the place and velocity, holds the same
+    bits in `part` as in `source`. */
+bool inheritsAlike (const NoteData& part, const NoteData& source) noexcept;
+
 /** A new note made a part of `source` by inheritChoppedNote. */
 NoteData choppedPartOf (const NoteData& source, double startBeat, double lengthBeats, int velocity);
 } // namespace glimmerkey::model

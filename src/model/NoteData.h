@@ -103,6 +103,7 @@ struct NoteData
     double startBeat = 0.0;
     double lengthBeats = 1.0;
     int velocity = 100;
+    int id = 0; ///< beside the place and velocity: a chop's refilled part often writes only these
     std::vector<PitchPoint> pitchPoints;
     std::vector<AutomationPoint> pressurePoints;
     std::vector<AutomationPoint> slidePoints;
@@ -114,7 +115,6 @@ struct NoteData
     int releaseVelocity = 64;
     double soundEndBeat = -1.0;   ///< when > 0, the absolute beat the note sounds until
     double curveOriginBeat = -1.0; ///< when >= 0, the absolute beat curve positions count from
-    int id = 0;
     bool ghosted = false;
     bool solo = false;
     bool hasCustomColours = false;

@@ -1,11 +1,13 @@
 #include "model/NoteExpansion.h"
 
 #include "model/ChoppedPart.h"
+#include "model/ChoppedPartsMemo.h"
 #include "model/CurveEvaluation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace glimmerkey::model
 {
@@ -344,41 +346,158 @@ size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vect
     return count;
 }
 
+namespace
+{
+    bool samePartBits (double a, double b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (double)) == 0;
+    }
+
+    /** What the note's expression curve of that kind gives every part, when that is the same
+        whatever the part's span: nothing, or the same value at both ends. */
+    ChoppedPartsMemo::Curve curveEveryPartTakes (const NoteData& source, int kind, double& value) noexcept
+    {
+        const auto& points = source.expressionCurve (kind);
+        if (points.empty())
+            return ChoppedPartsMemo::Curve::empty;
+        if (points.size() == 2 && samePartBits (points[0].value, points[1].value))
+        {
+            value = points[0].value;
+            return ChoppedPartsMemo::Curve::flat;
+        }
+        return ChoppedPartsMemo::Curve::unknown;
+    }
+
+    /** Whether the cut of a flat two-point curve between a and b is its value at both ends and
+        no point between (what extractSubCurve then writes). */
+    bool cutIsFlat (const std::vector<AutomationPoint>& points, double value, double a, double b) noexcept
+    {
+        if (! (b - a >= 0.0001))
+            return false;
+        const double after = a + 0.001, before = b - 0.001;
+        for (const auto& p : points)
+            if (p.time > after && p.time < before)
+                return false;
+        // Between two equal values at finite times the line adds a zero to the value, which keeps
+        // its bits unless it is -0 or not finite.
+        const bool finiteTimes = std::all_of (points.begin(), points.end(), [] (const AutomationPoint& p) { return std::isfinite (p.time); });
+        if (finiteTimes && std::isfinite (value) && ! (value == 0.0 && std::signbit (value)))
+            return true;
+        return samePartBits (linearCurveValue (points, a), value) && samePartBits (linearCurveValue (points, b), value);
+    }
+} // namespace
+
 void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds)
 {
+    ChoppedPartsMemo memo;
+    writeChoppedNote (chopped, out, partIds, memo);
+}
+
+void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds, ChoppedPartsMemo& memo)
+{
+    using Curve = ChoppedPartsMemo::Curve;
     const size_t slices = sliceCount (chopped);
     if (slices == 0)
     {
         if (! out.empty())
             out.front() = chopped;
+        memo.records = 0;
         return;
     }
+    // The records the memo speaks for: a list that shrank since holds fewer.
+    const size_t remembered = std::min (memo.records, out.size());
+    const bool inheritsSame = remembered > 0 && memo.sourceId == chopped.id && inheritsAlike (memo.inherited, chopped);
+    Curve curves[3];
+    double flatValues[3] = { 0.0, 0.0, 0.0 };
+    bool known[3]; // the remembered records hold this curve's cut already
+    bool allFlat[3] = { true, true, true };
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        curves[kind] = curveEveryPartTakes (chopped, kind, flatValues[kind]);
+        known[kind] = inheritsSame && curves[kind] != Curve::unknown && memo.curves[kind] == curves[kind]
+                      && (curves[kind] != Curve::flat || samePartBits (memo.flatValues[kind], flatValues[kind]));
+    }
+    const bool pitched = hasPitchContent (chopped);
+
     size_t index = 0;
     const PitchCurveShape shape (chopped.pitchPoints);
     forEachChoppedPart (chopped, slices, [&] (int, double start, double length, int velocity, double from, double to, bool isSlice) {
         if (index == out.size())
             return;
         const int id = partIds[index];
+        const bool rememberedRecord = index < remembered && inheritsSame;
         // The records a chop refills were last touched steps ago: the lines of a record a part
         // writes are fetched three parts ahead, and its curves two ahead (the record is in by then).
         if (index + 3 < out.size())
         {
             const char* ahead = (const char*) &out[index + 3];
-            for (const size_t offset : { offsetof (NoteData, noteNumber), offsetof (NoteData, slidePoints),
-                                         offsetof (NoteData, pressureEdited), offsetof (NoteData, outputChannel) })
-                __builtin_prefetch (ahead + offset, 1);
+            __builtin_prefetch (ahead + offsetof (NoteData, noteNumber), 1);
+            __builtin_prefetch (ahead + offsetof (NoteData, id), 1);
+            if (! rememberedRecord)
+                for (const size_t offset : { offsetof (NoteData, slidePoints), offsetof (NoteData, pressureEdited),
+                                             offsetof (NoteData, outputChannel) })
+                    __builtin_prefetch (ahead + offset, 1);
         }
         if (index + 2 < out.size())
         {
             const auto& next = out[index + 2];
-            for (const void* curve : { (const void*) next.pitchPoints.data(), (const void*) next.pressurePoints.data(),
-                                       (const void*) next.slidePoints.data(), (const void*) next.panPoints.data() })
-                if (curve != nullptr)
+            if (const auto* curve = next.pitchPoints.data(); curve != nullptr)
+                __builtin_prefetch (curve, 1);
+            for (int kind = 0; kind < 3; ++kind)
+                if (const auto* curve = next.expressionCurve (kind).data(); curve != nullptr && ! (rememberedRecord && known[kind]))
                     __builtin_prefetch (curve, 1);
         }
-        auto& part = writeDerivedNote (out, index, chopped, start, length, velocity, id, true);
-        fillPartCurves (part, chopped, shape, from, to, isSlice);
+        NoteData* part = nullptr;
+        if (rememberedRecord)
+        {
+            // It holds a part of this note: only its place, velocity and id are its own.
+            part = &out[index++];
+            part->startBeat = start;
+            part->lengthBeats = length;
+            part->velocity = velocity;
+            part->id = id;
+            if (! pitched)
+                part->pitchPoints.clear();
+            for (int kind = 0; kind < 3; ++kind)
+                if (curves[kind] == Curve::empty && ! known[kind])
+                    part->expressionCurve (kind).clear();
+        }
+        else
+        {
+            part = &writeDerivedNote (out, index, chopped, start, length, velocity, id, true);
+        }
+        if (isSlice)
+            setSlicePitch (*part, chopped, shape, from, to);
+        else
+            setEdgePitch (*part, chopped, shape, from, to);
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            if (curves[kind] == Curve::empty)
+                continue;
+            const auto& points = chopped.expressionCurve (kind);
+            const bool flat = curves[kind] == Curve::flat && cutIsFlat (points, flatValues[kind], from, to);
+            allFlat[kind] = allFlat[kind] && flat;
+            if (! (flat && rememberedRecord && known[kind]))
+                extractSubCurve (points, from, to, part->expressionCurve (kind));
+        }
     });
+
+    // What every record written now holds; the remembered ones after them still hold it when
+    // nothing the memo keeps has changed.
+    bool unchanged = inheritsSame;
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        const Curve now = curves[kind] == Curve::flat && ! allFlat[kind] ? Curve::unknown : curves[kind];
+        unchanged = unchanged && now == memo.curves[kind] && (now != Curve::flat || samePartBits (memo.flatValues[kind], flatValues[kind]));
+        memo.curves[kind] = now;
+        memo.flatValues[kind] = flatValues[kind];
+    }
+    if (! inheritsSame)
+    {
+        inheritChoppedNote (memo.inherited, chopped, 0.0, 0.0, 0);
+        memo.sourceId = chopped.id;
+    }
+    memo.records = unchanged ? std::max (remembered, index) : index;
 }
 
 bool containsChoppedNotes (const std::vector<NoteData>& notes) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ChoppedPartsMemo.h"
 #include "model/ExpandedNoteIds.h"
 #include "model/NoteData.h"
 
@@ -42,6 +43,10 @@ void expandChoppedNoteInto (const NoteData& chopped, std::vector<NoteData>& out,
 size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vector<int>& partIds,
                         std::vector<double>& partStarts);
 void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds);
+
+/** The same over records `memo` speaks for (what the last writes over them left); it is kept up to
+    date. Bytes a record holds already are not written again. */
+void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, const int* partIds, ChoppedPartsMemo& memo);
 
 /** The most parts a chopped note may play: every slice its chop cuts, and the lead-in and tail
     around them (one extra besides: a bound, not a count). */

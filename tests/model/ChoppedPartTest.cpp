@@ -96,7 +96,28 @@ TEST (ChoppedPart, TakesEveryFieldOfHowTheNoteSoundsAndLooks)
         reused.solo = false;
         inheritChoppedNote (reused, source, 2.0, 0.5, 90);
         EXPECT_TRUE (field.same (reused, source));
+
+        // A record that holds a part of a note with another value there is not written alike.
+        EXPECT_TRUE (inheritsAlike (part, source));
+        EXPECT_FALSE (inheritsAlike (choppedPartOf (NoteData(), 2.0, 0.5, 90), source));
     }
+}
+
+TEST (ChoppedPart, InheritsAlikeOnlyWithTheSameBits)
+{
+    // Equal values with other bits (a -0 for a 0) would leave a part with bits its note lacks.
+    NoteData source;
+    source.microPitch = 0.0;
+    source.lineWidth = 0.0f;
+    NoteData part = choppedPartOf (source, 1.0, 2.0, 50);
+    EXPECT_TRUE (inheritsAlike (part, source));
+    part.microPitch = -0.0;
+    EXPECT_FALSE (inheritsAlike (part, source));
+    part.microPitch = 0.0;
+    part.lineWidth = -0.0f;
+    EXPECT_FALSE (inheritsAlike (part, source));
+    // Place and velocity are each part's own.
+    EXPECT_TRUE (inheritsAlike (choppedPartOf (source, 3.0, 0.25, 7), source));
 }
 
 TEST (ChoppedPart, LeavesItsIdGroupChopAndCurvesToTheCaller)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -379,4 +380,101 @@ TEST (NoteExpansion, PartsAreWrittenBitForBitAsBefore)
     ASSERT_EQ (written.size(), expected.size());
     for (size_t i = 0; i < written.size(); ++i)
         EXPECT_TRUE (written[i] == expected[i]) << "part " << i;
+}
+
+namespace
+{
+/** The bits a part carries: the digest's fields and how it looks. */
+uint64_t partBits (const NoteData& n)
+{
+    PartDigest digest;
+    digest.addPart (n);
+    digest.add (n.hasCustomColours), digest.add (n.colourA), digest.add (n.colourB), digest.add (n.designDefault);
+    digest.add (n.expressionColour), digest.add (n.expressionGradient), digest.add (n.expressionCCLane);
+    digest.add (n.hasPointColour), digest.add (n.pointColour), digest.add (n.lineWidth), digest.add (n.opacity);
+    digest.add (n.expressionGradientStops.size());
+    for (const auto& stop : n.expressionGradientStops)
+        digest.add (stop.position), digest.add (stop.colour);
+    return digest.value;
+}
+
+std::vector<double> evenSliceTimes (int slices)
+{
+    std::vector<double> t;
+    for (int k = 0; k <= slices; ++k)
+        t.push_back ((double) k / slices);
+    return t;
+}
+} // namespace
+
+TEST (NoteExpansion, RecordsWrittenAgainForTheirNoteAreItsPartsNow)
+{
+    // One note's records are written over step after step, as a preview drags a setting: what
+    // the last writes left in them is remembered and not written again, so every change of the
+    // note between two writes must still reach every record it shows in.
+    auto note = choppedNote (7, 1.0, 2.0, 0.0, 1.0, evenSliceTimes (8));
+    for (int p = 0; p < 6; ++p)
+        note.pitchPoints.push_back (pp (p / 5.0, p % 2 == 0 ? 0.5 * p : -1.0));
+    note.fillDefaultExpressionCurves();
+
+    struct Step
+    {
+        const char* name;
+        std::function<void (NoteData&)> change;
+        size_t keepAtMost = SIZE_MAX; ///< records the list shrinks to before the write
+    };
+    const std::vector<Step> steps = {
+        { "first write", [] (NoteData&) {} },
+        { "more slices", [] (NoteData& n) { n.chop.sliceTimes = evenSliceTimes (11); } },
+        { "fewer slices, the rest kept", [] (NoteData& n) { n.chop.sliceTimes = evenSliceTimes (5); } },
+        { "back up over the kept ones", [] (NoteData& n) { n.chop.sliceTimes = evenSliceTimes (12); } },
+        { "another flat pressure", [] (NoteData& n) { n.pressurePoints = { ap (0, 0.75), ap (1, 0.75) }; } },
+        { "micro pitch 0 to -0", [] (NoteData& n) { n.microPitch = -0.0; } },
+        { "pan at -0", [] (NoteData& n) { n.panPoints = { ap (0, -0.0), ap (1, -0.0) }; } },
+        { "pan at 0", [] (NoteData& n) { n.panPoints = { ap (0, 0.0), ap (1, 0.0) }; } },
+        { "a colour", [] (NoteData& n) { n.colourA = 0xff102030u; } },
+        { "gradient stops", [] (NoteData& n) { n.expressionGradientStops = { { 0.0f, 1u }, { 1.0f, 2u } }; } },
+        { "velocity and channel", [] (NoteData& n) { n.releaseVelocity = 11, n.outputChannel = 4, n.ghosted = true; } },
+        { "a bent slide", [] (NoteData& n) { n.slidePoints = { ap (0, 0.5), ap (0.4, 0.9), ap (1, 0.5) }; } },
+        { "the slide flat again", [] (NoteData& n) { n.slidePoints = { ap (0, 0.5), ap (1, 0.5) }; } },
+        { "flat points inside the note", [] (NoteData& n) { n.slidePoints = { ap (0.3, 0.5), ap (0.6, 0.5) }; } },
+        { "the slide over the note again", [] (NoteData& n) { n.slidePoints = { ap (0, 0.5), ap (1, 0.5) }; } },
+        { "no pan", [] (NoteData& n) { n.panPoints.clear(); } },
+        { "pan again", [] (NoteData& n) { n.panPoints = { ap (0, 0.25), ap (1, 0.25) }; } },
+        { "no pitch curve", [] (NoteData& n) { n.pitchPoints.clear(); } },
+        { "a lead-in and a tail", [] (NoteData& n) { n.chop.rangeStart = 0.2, n.chop.rangeEnd = 0.7; } },
+        { "list cut short, then more slices", [] (NoteData& n) { n.chop.sliceTimes = evenSliceTimes (14); }, 3 },
+        { "played whole", [] (NoteData& n) { n.chop.sliceTimes.clear(); } },
+        { "chopped again", [] (NoteData& n) { n.chop.sliceTimes = evenSliceTimes (6); } },
+        { "another note's", [] (NoteData& n) { n.id = 8, n.noteNumber = 50; } },
+    };
+
+    std::vector<NoteData> records;
+    ChoppedPartsMemo memo;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        step.change (note);
+        ExpandedNoteIds ids;
+        ids.beginPass();
+        std::vector<int> partIds;
+        std::vector<double> starts;
+        const size_t count = planChoppedNote (note, ids, partIds, starts);
+        if (records.size() > step.keepAtMost)
+        {
+            records.resize (step.keepAtMost);
+            memo.forgetFrom (step.keepAtMost);
+        }
+        if (records.size() < count)
+            records.resize (count);
+        writeChoppedNote (note, records, partIds.data(), memo);
+
+        std::vector<NoteData> fresh (count);
+        writeChoppedNote (note, fresh, partIds.data());
+        for (size_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ (partBits (records[i]), partBits (fresh[i])) << "part " << i;
+            EXPECT_TRUE (records[i] == fresh[i]) << "part " << i;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ChoppedPartsMemo.h"
 #include "model/NoteData.h"
 
 #include <cstddef>
@@ -16,6 +17,8 @@ struct ExpandedParts
 {
     std::vector<NoteData> records;
     std::size_t count = 0;
+    /** What the writes over the records left in them (written only while no list holds them). */
+    ChoppedPartsMemo memo;
 
     const NoteData* begin() const noexcept { return records.data(); }
     const NoteData* end() const noexcept { return records.data() + count; }

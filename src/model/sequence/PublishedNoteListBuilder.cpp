@@ -112,13 +112,19 @@ const PublishedNoteListBuilder::Expansion* PublishedNoteListBuilder::expansionOf
                                                                                                           : nullptr;
 }
 
-std::shared_ptr<ExpandedParts> PublishedNoteListBuilder::takeSpareExpansion()
+std::shared_ptr<ExpandedParts> PublishedNoteListBuilder::takeSpareExpansion (int sourceId)
 {
-    if (spareExpansions.empty())
-        return std::make_shared<ExpandedParts>();
-    auto spare = std::move (spareExpansions.back());
-    spareExpansions.pop_back();
-    return spare;
+    // The spare that held this note's parts holds most of what they are again (see
+    // ChoppedPartsMemo): the write then leaves those bytes alone.
+    const auto byId = [] (const Spare& spare, int id) noexcept { return spare.sourceId < id; };
+    for (auto it = std::lower_bound (spareExpansions.begin(), spareExpansions.end(), sourceId, byId);
+         it != spareExpansions.end() && it->sourceId == sourceId; ++it)
+        if (it->parts != nullptr)
+            return std::move (it->parts);
+    while (sparesLeft > 0)
+        if (auto& spare = spareExpansions[--sparesLeft].parts; spare != nullptr)
+            return std::move (spare);
+    return std::make_shared<ExpandedParts>();
 }
 
 void PublishedNoteListBuilder::reclaimDroppedExpansions()
@@ -126,15 +132,25 @@ void PublishedNoteListBuilder::reclaimDroppedExpansions()
     // Lists are published and let go on this (the writer's) side only, and the audio thread reads
     // a list only through a snapshot that holds it: an expansion held here alone is read by nobody.
     const std::size_t maxSpares = expansions.size() + 64;
+    const auto taken = [] (const Spare& spare) noexcept { return spare.parts == nullptr; };
+    spareExpansions.erase (std::remove_if (spareExpansions.begin(), spareExpansions.end(), taken), spareExpansions.end());
+    const std::size_t before = spareExpansions.size();
     std::size_t kept = 0;
     for (auto& dropped : droppedExpansions)
     {
         if (dropped.use_count() != 1)
             droppedExpansions[kept++] = std::move (dropped);
         else if (spareExpansions.size() < maxSpares)
-            spareExpansions.push_back (std::move (dropped));
+        {
+            const int sourceId = dropped->memo.sourceId;
+            spareExpansions.push_back ({ sourceId, std::move (dropped) });
+        }
     }
     droppedExpansions.resize (kept);
+    if (spareExpansions.size() != before)
+        std::sort (spareExpansions.begin(), spareExpansions.end(),
+                   [] (const Spare& a, const Spare& b) noexcept { return a.sourceId < b.sourceId; });
+    sparesLeft = spareExpansions.size();
 }
 
 void PublishedNoteListBuilder::build (PublishedNoteList& out, const NoteStore::Cells& cells,
@@ -261,8 +277,10 @@ size_t PublishedNoteListBuilder::recordsToKeep (const ExpandedParts& parts, size
     return held - freed;
 }
 
-void PublishedNoteListBuilder::fitPartRecords (NoteList& records, size_t count)
+void PublishedNoteListBuilder::fitPartRecords (ExpandedParts& parts, size_t count)
 {
+    auto& records = parts.records;
+    parts.memo.forgetFrom (count);
     // Room to spare keeps a growing chop from moving every record at each step: a slider
     // dragged up grows each list by a part or two per step, and every move of a list carries
     // all its records and frees the old block. Thrice the parts moves a list once on a drag
@@ -275,8 +293,8 @@ void PublishedNoteListBuilder::fitPartRecords (NoteList& records, size_t count)
 void PublishedNoteListBuilder::writePlanned (const PendingParts& pending, const int* keyIds, const NoteData** refs)
 {
     auto& records = pending.parts->records;
-    fitPartRecords (records, pending.records);
-    writeChoppedNote (*pending.source, records, keyIds + pending.firstKey);
+    fitPartRecords (*pending.parts, pending.records);
+    writeChoppedNote (*pending.source, records, keyIds + pending.firstKey, pending.parts->memo);
     for (size_t k = 0; k < pending.count; ++k)
         refs[pending.firstKey + k] = &records[k];
 }
@@ -372,7 +390,7 @@ void PublishedNoteListBuilder::addChopped (PublishedNoteList& out, const NoteDat
     else
     {
         const double startMs = timingExpansions ? juce::Time::getMillisecondCounterHiRes() : 0.0;
-        auto made = takeSpareExpansion();
+        auto made = takeSpareExpansion (note.id);
         const size_t firstKey = keyIds.size();
         const size_t count = planChoppedNote (note, ids, keyIds, keyStarts);
         made->count = count;

@@ -66,8 +66,9 @@ private:
     void refreshLookups (PublishedNoteList& out, const PublishedNoteList* previous);
     /** Matches the notes of `out` to those of `previous` by address; false when too few match. */
     bool align (const PublishedNoteList& out, const PublishedNoteList& previous);
-    /** An expansion list to fill: a spare one when there is one, else a new one. */
-    std::shared_ptr<ExpandedParts> takeSpareExpansion();
+    /** An expansion list to fill: a spare one when there is one (one that held parts of the
+        note with that id before, when there is such), else a new one. */
+    std::shared_ptr<ExpandedParts> takeSpareExpansion (int sourceId);
     /** Moves the dropped expansions no published list holds any more to the spares (bounded). */
     void reclaimDroppedExpansions();
     /** Starts the keys of a list being built. */
@@ -79,8 +80,8 @@ private:
     /** How many records an expansion refilled with `count` parts keeps: all it holds, up to the
         idle records this publication may keep, less those that must go (message thread). */
     size_t recordsToKeep (const ExpandedParts& parts, size_t count);
-    /** `records` gets exactly `count` records (on any thread: it touches that list alone). */
-    static void fitPartRecords (NoteList& records, size_t count);
+    /** The parts get exactly `count` records (on any thread: it touches that list alone). */
+    static void fitPartRecords (ExpandedParts& parts, size_t count);
     /** Writes the expansions planned in this build from pendingParts[written] on (on several
         threads when there are many), while the id index and start order are refreshed from the
         planned keys. */
@@ -140,7 +141,16 @@ private:
     /** The expansion the last pass made of this very note, if any. */
     const Expansion* expansionOf (const NoteData& note) const noexcept;
     /** Expansions no longer listed by source that a published list may still hold; and those none holds. */
-    std::vector<std::shared_ptr<ExpandedParts>> droppedExpansions, spareExpansions;
+    std::vector<std::shared_ptr<ExpandedParts>> droppedExpansions;
+    /** Spares by the id of the note they were last written for (empty where taken), and how
+        many of them from the start may still hold one. */
+    struct Spare
+    {
+        int sourceId = 0;
+        std::shared_ptr<ExpandedParts> parts;
+    };
+    std::vector<Spare> spareExpansions;
+    std::size_t sparesLeft = 0;
     /** Records kept idle after the parts of the expansions planned in this build, and idle ones
         let go. */
     size_t idleKept = 0, idleFreed = 0;
