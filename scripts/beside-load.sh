@@ -3,24 +3,26 @@
 # a sampler and a sync client run beside the sketch: LOAD busy processes (default 7) on the CPUs
 # the command is not pinned to, half of them streaming through memory (the kind of neighbour that
 # takes the shared cache and the memory bus), half only computing. They stop when the command ends.
-#   scripts/beside-load.sh [-n LOAD] [-c CPUS] COMMAND...
+#   scripts/beside-load.sh [-n LOAD] [-c CPUS] [-l LOAD_CPUS] COMMAND...
 #   scripts/beside-load.sh -n 7 -c 0,1 build-release/bench/gk_benchmarks --benchmark_filter=Chop
 # CPUS (default 0,1) is where the command runs (taskset); the load runs on every other CPU the
-# process may use, or on the same ones when there are no others.
+# process may use (or LOAD_CPUS), or on the same ones when there are no others.
 set -euo pipefail
 load=7
 cpus=0,1
-while getopts "n:c:" option; do
+load_cpus=
+while getopts "n:c:l:" option; do
     case "$option" in
         n) load=$OPTARG ;;
         c) cpus=$OPTARG ;;
-        *) echo "usage: $0 [-n LOAD] [-c CPUS] COMMAND..." >&2; exit 1 ;;
+        l) load_cpus=$OPTARG ;;
+        *) echo "usage: $0 [-n LOAD] [-c CPUS] [-l LOAD_CPUS] COMMAND..." >&2; exit 1 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "usage: $0 [-n LOAD] [-c CPUS] COMMAND..." >&2; exit 1; }
+[ $# -gt 0 ] || { echo "usage: $0 [-n LOAD] [-c CPUS] [-l LOAD_CPUS] COMMAND..." >&2; exit 1; }
 
-others=$(python3 - "$cpus" <<'EOF'
+others=${load_cpus:-$(python3 - "$cpus" <<'EOF'
 import os, sys
 mine = set()
 for part in sys.argv[1].split(","):
@@ -29,7 +31,7 @@ for part in sys.argv[1].split(","):
 rest = sorted(os.sched_getaffinity(0) - mine) or sorted(mine)
 print(",".join(map(str, rest)))
 EOF
-)
+)}
 
 workers=()
 stop_workers() { [ ${#workers[@]} -eq 0 ] || kill "${workers[@]}" 2>/dev/null || true; }
