@@ -54,6 +54,11 @@ namespace
     }
 } // namespace
 
+bool samePartBits (double a, double b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (double)) == 0;
+}
+
 void inheritChoppedNote (NoteData& part, const NoteData& source, double startBeat, double lengthBeats, int velocity)
 {
     part.velocity = velocity;

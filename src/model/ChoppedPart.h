@@ -15,6 +15,9 @@ void inheritChoppedNote (NoteData& part, const NoteData& source, double startBea
     bits in `part` as in `source`. */
 bool inheritsAlike (const NoteData& part, const NoteData& source) noexcept;
 
+/** Bit for bit, as the parts' comparisons ask: -0 is not 0, and a NaN is itself. */
+bool samePartBits (double a, double b) noexcept;
+
 /** A new note made a part of `source` by inheritChoppedNote. */
 NoteData choppedPartOf (const NoteData& source, double startBeat, double lengthBeats, int velocity);
 } // namespace glimmerkey::model

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace glimmerkey::model
 {
@@ -348,11 +347,6 @@ size_t planChoppedNote (const NoteData& chopped, ExpandedNoteIds& ids, std::vect
 
 namespace
 {
-    bool samePartBits (double a, double b) noexcept
-    {
-        return std::memcmp (&a, &b, sizeof (double)) == 0;
-    }
-
     /** What the note's expression curve of that kind gives every part, when that is the same
         whatever the part's span: nothing, or the same value at both ends. */
     ChoppedPartsMemo::Curve curveEveryPartTakes (const NoteData& source, int kind, double& value) noexcept
