@@ -527,6 +527,7 @@ public:
         feeds.voiceRoutes().setRouteSpacing (spacing);
     }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
+    glimmerkey::processor::VoiceTuneChoice& keptVoiceTuneChoice() noexcept override { return voiceTuneChoice; }
     VoiceEngine& voiceEngine() noexcept { return feeds.voiceEngine(); }
     glimmerkey::voice::VoiceEngineSettings& voiceEngineSettings() noexcept override { return feeds.voiceEngine().settings; }
     glimmerkey::voice::VoicePanelEngine& voicePanelEngine() noexcept override { return feeds.voiceEngine(); }
@@ -581,6 +582,7 @@ private:
     glimmerkey::processor::SketchDocument sketch { this };
     glimmerkey::processor::FeedsAndMonitors feeds;
     std::atomic<bool> firstVoiceWindowTaken { false };
+    glimmerkey::processor::VoiceTuneChoice voiceTuneChoice;
     glimmerkey::processor::InstrumentRack instruments { *this, settings };
     glimmerkey::processor::MidiPorts ports;
     // The lock the message thread holds while preparing or releasing; the audio thread only

@@ -145,6 +145,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.applyVoiceProfile = [service] { service->applyVoiceProfile(); };
     pc.saveCurrentVoiceProfile = [service] { service->saveCurrentVoiceProfile(); };
     profiles->loadCurrentVoiceProfile();
+    restoreTuneChoice();
     presets = std::make_unique<VoicePresetCommands> (ctx, *this);
     presets->loadDefaultPresetForFirstWindow();
 }
@@ -234,6 +235,24 @@ VoiceInputSwitch::~VoiceInputSwitch()
 {
     window.reset();
     presets.reset();
+    keepTuneChoice();
+}
+
+void VoiceInputSwitch::restoreTuneChoice()
+{
+    const auto& kept = processor::voiceFacet (ctx.processor()).keptVoiceTuneChoice();
+    auto& state = ctx.views.voicePanel;
+    state.keyChoice = kept.keyChoice;
+    state.scale = kept.scale;
+    state.scaleSel = kept.scaleSel;
+    state.scaleRoot = kept.scaleRoot;
+}
+
+void VoiceInputSwitch::keepTuneChoice()
+{
+    auto& kept = processor::voiceFacet (ctx.processor()).keptVoiceTuneChoice();
+    const auto& state = ctx.views.voicePanel;
+    kept = { state.keyChoice, state.scale, state.scaleSel, state.scaleRoot };
 }
 
 views::VoiceSettingsComponent* VoiceInputSwitch::panel() const
