@@ -90,7 +90,8 @@ void HeaderActions::toggleRecordArm (EditorContext& ctx, bool fromButton)
 
 void HeaderActions::toggleVoiceInput (EditorContext& ctx)
 {
-    ctx.parts.voiceSwitch.switchVoiceInput (! ctx.views.voicePanel.voiceInputSwitch, true);
+    // The opposite of what the button shows: a dark button starts the voice, a lit one stops it.
+    ctx.parts.voiceSwitch.switchVoiceInput (! ctx.views.micButton.active, true);
 }
 
 void HeaderActions::toggleSound (EditorContext& ctx)

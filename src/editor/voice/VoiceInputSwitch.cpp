@@ -263,8 +263,9 @@ views::VoiceSettingsComponent* VoiceInputSwitch::panel() const
 void VoiceInputSwitch::syncMicButton()
 {
     auto& button = ctx.views.micButton;
-    // Lit while voice mode is on, even before the device runs and the analysis can start.
-    button.active = ctx.views.voicePanel.voiceInputSwitch || ctx.views.voicePanel.voiceInputEnabled;
+    // Lit while the live analysis runs: voice mode that could not start (no device yet), or was
+    // stopped by the panel, shows dark, and a click starts it again.
+    button.active = ctx.views.voicePanel.voiceInputEnabled;
     // Red while RECORD is armed, so a take about to start shows in the header too.
     button.recording = ctx.views.voicePanel.recordOnPlay;
     button.repaint();
@@ -418,7 +419,7 @@ void VoiceInputSwitch::showVoiceSettingsDialog()
     // Without a display there is nowhere to put the window (a headless run).
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return;
-    window = std::make_unique<Window> (*this, ctx.views.roll);
+    window = std::make_unique<Window> (*this, ctx.window);
 }
 
 void VoiceInputSwitch::closeVoiceSettingsDialog()
