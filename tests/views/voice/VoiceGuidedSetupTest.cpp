@@ -5,6 +5,7 @@
 
 #include "support/ComponentBench.h"
 #include "support/ReviewPicture.h"
+#include "voice/setup/VowelHolds.h"
 
 using namespace glimmerkey;
 using views::VoiceSettingsComponent;
@@ -232,4 +233,31 @@ TEST_F (GuidedSetupTab, AStagesTitleBandSitsEightBelowTheTopOfItsRow)
     p.tick();
     ASSERT_EQ (setup.openStage, -1);
     EXPECT_NEAR (dotCentreY (view->layoutAreas().stages[0]), 18.0f * s, 1.0f) << "closed";
+}
+
+// A click on a hold circle makes that hold's evaluation the vowel step's result, an empty one for
+// a hold not taken yet.
+TEST_F (GuidedSetupTab, AHoldClickedShowsItsOwnEvaluationOnceTheCaptureStops)
+{
+    recorder.start (48000.0, false);
+    auto& p = open();
+    auto& setup = p.cal.setup->setup();
+    setup.clickStage (2);
+    p.tick();
+    auto* view = p.cal.setup->view();
+    setup.holds[3].captured = true;
+    setup.holds[3].formantMean = { 420.0f, 1900.0f };
+    test::ComponentBench viewBench (*view);
+    viewBench.click (view->layoutAreas().holds[0].getCentre()); // arms the pass on hold 0
+    ASSERT_TRUE (setup.holdCaptureArmed);
+    setup.holdTextLine = "F1 -   F2 -   2/6"; // what hold 0's capture said last
+    viewBench.click (view->layoutAreas().holds[3].getCentre());
+    EXPECT_EQ (setup.selectedHold, 3);
+    p.cal.setup->record.onClick(); // stop
+    ASSERT_FALSE (setup.holdCaptureArmed);
+    EXPECT_EQ (view->stepResult (2, 0).first, voice::vowelHoldText (setup.holds, 3));
+
+    viewBench.click (view->layoutAreas().holds[5].getCentre()); // not taken: no evaluation
+    p.cal.setup->record.onClick();
+    EXPECT_EQ (view->stepResult (2, 0).first, "");
 }
