@@ -416,11 +416,12 @@ bool GlimmerkeyAudioProcessor::midiInputWaitsForHost (std::uint32_t nowMs) const
 
 void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& sample)
 {
-    // The last buffer is the audition's own, so hearing a sample never replaces a pad's.
+    // The last buffer is the audition's own, so hearing a sample never replaces a pad's. The
+    // block starts it: alone (a second audition cuts the first) and a little under full level.
     auto& shots = feeds.oneShots();
     constexpr int auditionBuffer = glimmerkey::processor::OneShotPlayer::numBuffers - 1;
     shots.setBuffer (auditionBuffer, sample);
-    shots.startOneShot (auditionBuffer, 1.0f, false);
+    shots.startRequest.store (auditionBuffer);
 }
 
 bool GlimmerkeyAudioProcessor::prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead)
