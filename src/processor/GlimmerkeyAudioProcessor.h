@@ -544,6 +544,11 @@ protected:
     ClapBlockSettings clapBlockSettings() const noexcept override;
 
 private:
+    /** Whether a hosted instrument, effect or MIDI generator is loaded. */
+    bool hostsPlugins() noexcept;
+    /** `prepareToPlay`'s work, with the processor lock (and the message thread where needed) held. */
+    void prepareHeld (double sampleRate, int samplesPerBlock);
+
     /** The processor's own calls that a restore makes. */
     struct StateHostCalls : glimmerkey::processor::state::StateHost
     {
