@@ -35,6 +35,13 @@ TEST (SynthMpeHint, TheCataloguesNoteThenTheLongestContainedNameThenTheFallback)
     EXPECT_EQ (hint::hintFor ("Gamma", catalogue, "the guide"), "the guide");
     const auto fallback = hint::hintFor ("Gamma", catalogue, "  ");
     EXPECT_EQ (fallback, "Gamma may or may not be MPE compatible.\nPlease refer to Gamma's documentation for MPE setup instructions.");
+    // A catalogue entry of the synth's own name with no note says nothing: the search goes on.
+    catalogue.add ({ "Delta Keys", "/d", 3, "", false });
+    catalogue.add ({ "Omega", "/o", 3, "", false });
+    EXPECT_EQ (hint::hintFor ("Delta Keys", catalogue, {}), "keys note");
+    EXPECT_EQ (hint::hintFor ("Omega", catalogue, "omega guide"), "omega guide");
+    EXPECT_EQ (hint::hintFor ("Omega", catalogue, {}),
+               "Omega may or may not be MPE compatible.\nPlease refer to Omega's documentation for MPE setup instructions.");
 
     struct Case { const char* text; int kind; };
     for (const auto c : { Case { "Basic MIDI only, but READY", 2 }, Case { "MPE presets inside", 0 }, Case { "Ready out of the box", 0 },
