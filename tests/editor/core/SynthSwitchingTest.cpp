@@ -11,6 +11,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "prefs/Preferences.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/MpeGuideDialog.h"
 #include "views/mixer/FxEditorFrame.h"
@@ -163,6 +164,15 @@ TEST_F (WindowWithSynth, TheStripsGuidesAndDetachReachTheSynthView)
     EXPECT_EQ (menus.guideDialog(), nullptr);
     EXPECT_FALSE (v.synthView.isPluginViewHidden());
     menus.closeGuide(); // nothing shown: only the plug-in's view comes back
+
+    // A synth line without a guide of its own: the strip's "?" opens the general tips.
+    strip.setSynthInfo ("GkEditor", {}, 1);
+    strip.getGuideButton().onClick();
+    ASSERT_NE (menus.guideDialog(), nullptr);
+    EXPECT_EQ (menus.guideDialog()->getTitle(), "GkEditor");
+    EXPECT_TRUE (menus.guideDialog()->getSteps().joinIntoString (",").startsWith ("No specific MPE guide available for this synth."));
+    test::writeReviewPicture (bench.render(), "strip-guide-general-tips.png");
+    menus.closeGuide();
 
     ASSERT_NE (v.synthView.getPluginEditor(), nullptr);
     strip.onDetachToggle();
