@@ -95,9 +95,12 @@ bool onASelectedNotesEdge (const RollContext& context, const RollPress& press)
         double latest = 0.0;
         for (const auto& p : note.pitchPoints)
             latest = juce::jmax (latest, p.time);
-        // Right of the last point's time of any selected bent note, by x alone: that note's tail,
-        // left to the Pencil's own note press (which resizes a pressed tail).
-        const double u = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
+        // The tail of a selected bent note past its curve's last point, on that note itself: left
+        // to the Pencil's own note press (which takes the curve's end or resizes there). A press
+        // on another selected note further right, or on another row, still moves the group.
+        if (! (screen.width > 0.0f) || ! hits::noteContainsPoint (g, note, press.x, press.y, false))
+            continue;
+        const double u = (press.x - screen.x) / screen.width;
         if (u > latest + 0.02 && latest < 0.95)
             return true;
     }

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -204,9 +205,20 @@ void registerStamps (RollRegistries& r)
     r.presses.bind ("stamp", [] (const RollContext& context, const RollPress& press) {
         return pressStamp (context, press) || rightPressStamp (context, press);
     });
-    r.presses.bind ("saveAsPattern", saveStampDialogPress);
+    // "Save as Pattern" dims the roll and takes every press, key by key the name field's: one of
+    // the overlays, so nothing under it (the selection's buttons, the tools) sees a press on it.
+    RollModalRecord saveDialog;
+    saveDialog.isOpen = [&dialog] (const RollState&) { return dialog.open; };
+    saveDialog.press = saveStampDialogPress;
+    saveDialog.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    saveDialog.close = closeSaveStampDialog;
+    r.addModal ("saveStampDialog", std::move (saveDialog));
     r.hover.bindMove ("saveStampDialog", saveStampDialogHover);
     r.presses.bind ("customChordMenu", pressCustomChordMenu);
+    // The stamp panel floats over the grid: a press on it is the panel's.
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        return context.state.tool.tool == toolStamp && currentStampPanel (context).bounds.contains (at);
+    });
     r.releases.bind ("stampPanelDrags", releaseStampDrags);
     r.releases.bind ("stampStroke", releaseStampStroke);
     r.drags.bind ("panelSliders", dragStamp);
