@@ -6,6 +6,7 @@
 #include "processor/ProcessorSettings.h"
 
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,12 @@ TEST (RollVisualizers, TheChordViewHearsWhatTheMidiInputHolds)
     ASSERT_EQ (pitches.size(), 2u);
     EXPECT_DOUBLE_EQ (pitches[0], 60.0);
     EXPECT_NEAR (pitches[1], bent, 1e-4);
+    // The panel's chord view draws it.
+    panel.view = glimmerkey::windows::Oscilloscope::View::chord;
+    panel.onScreen = [] { return true; }; // as in a shown window
+    panel.refresh();
+    EXPECT_EQ (panel.chord.pitches.size(), 2u);
+    glimmerkey::test::writeReviewPicture (panel.createComponentSnapshot (panel.getLocalBounds()), "visualizer-chord-held-input.png");
 
     // Playing: the notes under the play head and the held ones, in pitch order.
     v.bench.sequence().createNote (62, 0.0, 4.0);
