@@ -1,7 +1,10 @@
 #include "pianoroll/core/RollGestureSlot.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -18,11 +21,18 @@ void RollGestureSlot::retire (std::unique_ptr<RollGesture> old)
         retired.push_back (std::move (old));
 }
 
+void publishNoteTimingEdit (const RollContext& context, bool editing)
+{
+    context.state.timer.processorDragFlag = editing;
+    if (auto* transport = processor::transportFacet (context.services.processor))
+        transport->setNoteTimingEdit (editing);
+}
+
 void RollGestureSlot::mirror (const RollContext& context) const
 {
     auto& gesture = context.state.gesture;
     gesture.activeKind = activeKind();
-    context.state.timer.processorDragFlag = gesture.editsNoteTiming();
+    publishNoteTimingEdit (context, gesture.editsNoteTiming());
 }
 
 void RollGestureSlot::replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver)
