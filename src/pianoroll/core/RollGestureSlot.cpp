@@ -28,11 +28,12 @@ void publishNoteTimingEdit (const RollContext& context, bool editing)
         transport->setNoteTimingEdit (editing);
 }
 
-void RollGestureSlot::mirror (const RollContext& context) const
+void RollGestureSlot::mirror (const RollContext& context, bool tellTheProcessor) const
 {
     auto& gesture = context.state.gesture;
     gesture.activeKind = activeKind();
-    publishNoteTimingEdit (context, gesture.editsNoteTiming());
+    if (tellTheProcessor)
+        publishNoteTimingEdit (context, gesture.editsNoteTiming());
 }
 
 void RollGestureSlot::replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver)
@@ -73,7 +74,8 @@ void RollGestureSlot::end (const RollContext& context, const RollPress& press)
     // Taken out first: the gesture may start another one as it ends.
     if (auto finished = std::move (active))
     {
-        mirror (context);
+        // The processor keeps holding the moved notes until the release's own last edit is in.
+        mirror (context, false);
         const CallScope scope (*this);
         finished->end (context, press);
         retire (std::move (finished));
@@ -85,7 +87,7 @@ void RollGestureSlot::cancel (const RollContext& context)
 {
     if (auto cancelled = std::move (active))
     {
-        mirror (context);
+        mirror (context, false);
         const CallScope scope (*this);
         cancelled->cancel (context);
         retire (std::move (cancelled));

@@ -42,7 +42,9 @@ private:
     };
     void replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver);
     void retire (std::unique_ptr<RollGesture> old);
-    void mirror (const RollContext& context) const;
+    /** The kind into the state and, unless told not to, whether it moves notes in time into the
+        processor. */
+    void mirror (const RollContext& context, bool tellTheProcessor = true) const;
 
     std::unique_ptr<RollGesture> active;
     std::vector<std::unique_ptr<RollGesture>> retired;

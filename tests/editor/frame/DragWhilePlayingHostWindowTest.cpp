@@ -10,7 +10,10 @@
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/HostWindowUser.h"
 
+#include <X11/keysym.h>
+
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +26,14 @@ namespace dragwhileplaying
 struct KeyEvents
 {
     std::vector<double> ons, offs;
+    std::vector<int> onChannels;
+    /** Every start and end in the order the host recorded them, for a failure's message. */
+    std::string sequence;
 };
 
-/** Where the key started and ended (beats) in the MIDI the host wrote, the audition channel 16
-    left out. */
-KeyEvents keyEvents (const juce::MidiFile& midi, int key)
+/** Where the key started and ended (beats) in the MIDI the host wrote, on `channel` (0: any),
+    from the first start at or after `from` on. */
+KeyEvents keyEvents (const juce::MidiFile& midi, int key, int channel = 0, double from = -1.0)
 {
     KeyEvents out;
     const double ticksPerBeat = midi.getTimeFormat();
@@ -37,14 +43,32 @@ KeyEvents keyEvents (const juce::MidiFile& midi, int key)
     for (int i = 0; i < track.getNumEvents(); ++i)
     {
         const auto& m = track.getEventPointer (i)->message;
-        if (m.getNoteNumber() != key || m.getChannel() == 16)
+        if (m.getNoteNumber() != key || (channel != 0 && m.getChannel() != channel))
+            continue;
+        const double beat = m.getTimeStamp() / ticksPerBeat;
+        if (out.ons.empty() && (beat < from || ! m.isNoteOn()))
             continue;
         if (m.isNoteOn())
-            out.ons.push_back (m.getTimeStamp() / ticksPerBeat);
+        {
+            out.ons.push_back (beat);
+            out.onChannels.push_back (m.getChannel());
+            out.sequence += " on " + std::to_string (beat);
+        }
         else if (m.isNoteOff())
-            out.offs.push_back (m.getTimeStamp() / ticksPerBeat);
+        {
+            out.offs.push_back (beat);
+            out.sequence += " off " + std::to_string (beat);
+        }
     }
     return out;
+}
+
+std::string startsAndLengths (const glimmerkey::model::NoteSequence::NoteList& notes)
+{
+    std::string text;
+    for (const auto& n : notes)
+        text += " (beat " + std::to_string (n.startBeat) + ", length " + std::to_string (n.lengthBeats) + ")";
+    return text.empty() ? " no notes" : text;
 }
 
 juce::String beatsText (const std::vector<double>& beats)
@@ -66,9 +90,10 @@ TEST_F (DragWhilePlayingHostWindow, ASoundingNoteDraggedPastThePlayheadIsNotCutO
     std::string why;
     ASSERT_TRUE (startHost (why, { "--tempo", "60" })) << why;
 
-    // A note of four beats, drawn with the Pencil by dragging out its length.
+    // A note of four beats, drawn with the Pencil: Shift drags out its length.
     click (twin->toolPill (glimmerkey::pianoroll::toolPencil));
-    drag (twin->at (beat, pitch), twin->at (beat + 4.0, pitch), 12);
+    dragWith (XK_Shift_L, twin->at (beat, pitch), twin->at (beat + 4.0, pitch), 12);
+    screenshot (display, window(), "hosted-long-note-drawn");
     std::shared_ptr<glimmerkey::model::NoteSequence::NoteList> notes;
     ASSERT_TRUE (eventually (
         [&] {
@@ -76,7 +101,7 @@ TEST_F (DragWhilePlayingHostWindow, ASoundingNoteDraggedPastThePlayheadIsNotCutO
             return notes != nullptr && notes->size() == 1u && notes->front().lengthBeats > 3.0;
         },
         std::chrono::seconds (10)))
-        << "no long note was drawn: " << why;
+        << "no long note was drawn: " << why << (notes != nullptr ? startsAndLengths (*notes) : std::string());
     const auto drawn = notes->front();
     ASSERT_EQ (drawn.noteNumber, pitch);
 
@@ -100,10 +125,19 @@ TEST_F (DragWhilePlayingHostWindow, ASoundingNoteDraggedPastThePlayheadIsNotCutO
 
     const auto midi = playedMidi();
     ASSERT_TRUE (midi.has_value());
-    const auto played = keyEvents (*midi, pitch);
-    ASSERT_EQ (played.ons.size(), 1u) << "the drag cut the note and it started again; starts at " << beatsText (played.ons);
+    // The note's voice is the channel it started on at its beat (in the default output, one
+    // channel with a pitch wheel, the presses' auditions go out on it too).
+    const auto all = keyEvents (*midi, pitch);
+    int voice = 0;
+    for (size_t i = 0; i < all.ons.size(); ++i)
+        if (std::abs (all.ons[i] - drawn.startBeat) < 0.05)
+            voice = all.onChannels[i];
+    ASSERT_NE (voice, 0) << "the note never started; the key started at " << beatsText (all.ons);
+    // From the note's start on (what the drawing auditioned before the host played is left out).
+    const auto played = keyEvents (*midi, pitch, voice, drawn.startBeat - 0.01);
+    ASSERT_EQ (played.ons.size(), 1u) << "the drag cut the note and it started again:" << played.sequence;
     EXPECT_NEAR (played.ons.front(), drawn.startBeat, 0.05);
-    ASSERT_EQ (played.offs.size(), 1u) << "ends at " << beatsText (played.offs);
+    ASSERT_EQ (played.offs.size(), 1u) << played.sequence;
     EXPECT_NEAR (played.offs.front(), moved.endBeat(), 0.05) << "it sounds on to its new end";
     ASSERT_TRUE (closeHost (why)) << why;
 }

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/support/RollBench.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/ProcessorSettings.h"
 
 #include "support/PlayingTransport.h"
 
@@ -86,11 +87,13 @@ TEST (NoteDragWhilePlaying, ASoundingNoteDraggedAwayFromThePlayheadKeepsSounding
         { "the body moved two beats later", 5.5, 7.5, 0, 7.0, 9.0 },
         { "the start pulled past the playhead", 5.0, 6.5, 1, 6.5, 7.0 },
     };
+    for (const int outputMode : { 0, 1 })
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
+        SCOPED_TRACE (juce::String (c.name) + (outputMode == 0 ? ", MPE" : ", one channel with a pitch wheel"));
         PlayingRoll roll;
         auto& bench = roll.bench;
+        bench.processor()->processorSettings().midiOutputMode = outputMode;
         const int id = bench.addNote (60, 5.0, 2.0); // sounding at the playhead, beat 6
         const auto before = roll.play (1.0);
         ASSERT_EQ (notesOn (before, 60), 1);
