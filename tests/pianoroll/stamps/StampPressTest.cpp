@@ -14,6 +14,8 @@
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/tips/ToolHint.h"
 #include "prefs/Preferences.h"
+#include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,28 @@ TEST (StampPress, ARightDragIsTheRollsEraseDragOneStepThatEscapeTakesBack)
         r.bench.typeKey ("Ctrl+Z");
         EXPECT_EQ (r.bench.sequence().noteCount(), 3);
     }
+}
+
+TEST (StampPress, TheNoteARightPressErasesFlashesWhereItWas)
+{
+    // The flash draws only for a roll on screen.
+    StampPressRoll r;
+    auto& roll = r.bench.roll();
+    glimmerkey::test::installHostXErrorHandler(); // a bare X server has no window manager
+    roll.addToDesktop (0);
+    roll.setVisible (true);
+    if (! roll.isShowing())
+        GTEST_SKIP() << "no X display";
+    const auto box = r.bench.noteBox (r.b).toNearestInt();
+    r.bench.pressOnGrid (5.5, 64, rightPress);
+    ASSERT_FALSE (r.bench.note (r.b).has_value());
+    const auto& report = r.bench.paintReport();
+    ASSERT_TRUE (report.contains ("noteFlashes"));
+    EXPECT_TRUE (report.boundsOf ("noteFlashes").intersects (box)) << "the flash is drawn where the note was";
+    const auto picture = r.bench.render();
+    glimmerkey::test::writeReviewPicture (picture, "stamp-erase-flash.png");
+    r.bench.release();
+    roll.removeFromDesktop();
 }
 
 TEST (StampPress, ARightPressOnTheChordsPanelErasesNothingUnderItButTheDragGoesOn)
