@@ -120,7 +120,7 @@ void updateForPaint (const RollContext& context)
     auto& view = context.state.view;
     const int e = songEndBeat (context);
     const int t = view.contentBeats;
-    const bool dragging = context.state.gesture.noteDragActive || context.state.gesture.noteEndDragActive;
+    const bool dragging = context.state.gesture.editsNoteTiming();
     if (dragging)
     {
         // While a note is dragged the timeline only grows, keeping the visible beats.
