@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/StampAuditionKey.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
@@ -28,8 +29,13 @@ bool stampRechord (const RollContext& context, const juce::KeyPress& key)
 
 bool stampDismiss (const RollContext& context, const juce::KeyPress& key)
 {
+    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+        return false;
+    // The custom chord editor floats over everything else of the tool: Escape leaves it first.
+    if (cancelCustomChordEditor (context))
+        return true;
     auto& stamp = stampStateOf (context);
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || stamp.rootNoteId < 0)
+    if (stamp.rootNoteId < 0)
         return false;
     auto& stroke = context.registries.folderStates.get<StampStrokeState>();
     stroke.dismissedNoteId = stamp.rootNoteId;

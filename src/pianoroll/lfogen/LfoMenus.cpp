@@ -158,6 +158,7 @@ void bakeExpression (const RollContext& context, int noteId, int index)
             setCurveOfType (s, noteId, lfo.type, baked);
         }
         s.removeExpressionLfo (noteId, index);
+        s.propagateToGroup (noteId); // the note's smart copies take the bake with it
         return true;
     });
 }
@@ -254,6 +255,9 @@ void handle (RollSessions& sessions, const RollContext& context, Kind kind, int 
         if (kind == Kind::pitch)
             keyedits::asOneStep (context, [ownerId, lfoIndex] (model::NoteSequence& s) {
                 s.bakePitchLfo (ownerId, lfoIndex);
+                // Smart copies share their curves: they take the bake in the same step, or the
+                // group's upkeep would copy the primary note's LFO back over it.
+                s.propagateToGroup (ownerId);
                 return true;
             });
         else if (kind == Kind::expression)
@@ -264,10 +268,14 @@ void handle (RollSessions& sessions, const RollContext& context, Kind kind, int 
     else if (item == deleteItem)
     {
         keyedits::asOneStep (context, [kind, ownerId, lfoIndex] (model::NoteSequence& s) {
-            if (kind == Kind::pitch)
-                s.removePitchLfo (ownerId, lfoIndex);
-            else if (kind == Kind::expression)
-                s.removeExpressionLfo (ownerId, lfoIndex);
+            if (kind == Kind::pitch || kind == Kind::expression)
+            {
+                if (kind == Kind::pitch)
+                    s.removePitchLfo (ownerId, lfoIndex);
+                else
+                    s.removeExpressionLfo (ownerId, lfoIndex);
+                s.propagateToGroup (ownerId); // the note's smart copies lose it with it
+            }
             else
                 s.changeCCLane (ownerId, [lfoIndex] (model::CCAutomationLane& lane) {
                     if (lfoIndex >= 0 && lfoIndex < (int) lane.lfos.size())

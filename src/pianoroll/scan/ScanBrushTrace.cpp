@@ -185,29 +185,58 @@ juce::Rectangle<int> drawTracePreview (const RollPaintContext& paint, const Scan
     auto& g = paint.g;
     const auto& geo = paint.geometry;
     const float s = geo.uiScale();
-    const float alpha = 0.55f + 0.4f * std::sin (trace.pulsePhase);
+    const float row = geo.rowHeight();
+    const float pulse = 0.5f + 0.5f * std::sin (trace.pulsePhase);
     juce::Rectangle<float> drawn;
     for (const auto& n : trace.notes)
     {
-        juce::Path line;
-        const auto at = [&] (double t, double offset) {
-            const double pitch = n.note + offset;
-            const float y = geo.pitchToY (pitch) + (geo.pitchToY (pitch + 1.0) - geo.pitchToY (pitch)) / 2.0f;
-            return juce::Point<float> (geo.beatToX (n.startBeat + t * n.lengthBeats), y);
+        const float width = (float) (n.lengthBeats * geo.pixelsPerBeat());
+        if (! (width >= 1.0f))
+            continue;
+        const float left = geo.beatToX (n.startBeat);
+        const float centre = geo.noteRowToY (juce::jlimit (0, 127, (int) n.note)) + row / 2.0f;
+        const auto at = [&] (const spectral::TracedPitchPoint& p) {
+            return juce::Point<float> (left + width * (float) p.time, centre - (float) p.value * row);
         };
+        juce::Path line;
         if (n.points.empty())
         {
-            line.startNewSubPath (at (0.0, 0.0));
-            line.lineTo (at (1.0, 0.0));
+            line.startNewSubPath (left, centre);
+            line.lineTo (left + width, centre);
         }
-        else
-            for (size_t i = 0; i < n.points.size(); ++i)
-                i == 0 ? line.startNewSubPath (at (n.points[i].time, n.points[i].value)) : line.lineTo (at (n.points[i].time, n.points[i].value));
-        g.setColour (paint.themes.playColour().withAlpha (alpha));
-        g.strokePath (line, juce::PathStrokeType (3.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        drawn = drawn.isEmpty() ? line.getBounds() : drawn.getUnion (line.getBounds());
+        for (size_t i = 0; i < n.points.size(); ++i)
+        {
+            const auto& p = n.points[i];
+            const auto here = at (p);
+            if (i == 0)
+                line.startNewSubPath (here);
+            else if (p.hasHandles)
+            {
+                // Handles are in the note's width across and rows upwards, as the finished curve's are.
+                const auto& previous = n.points[i - 1];
+                const auto from = at (previous);
+                line.cubicTo (from + juce::Point<float> ((float) previous.outX * width, -(float) previous.outY * row),
+                              here + juce::Point<float> ((float) p.inX * width, -(float) p.inY * row), here);
+            }
+            else
+                line.lineTo (here);
+        }
+        // A soft glow under a brighter core, breathing with the stroke.
+        const auto accent = paint.themes.accent();
+        const struct
+        {
+            float width, alpha;
+        } strokes[] = { { 6.0f, 0.15f + 0.15f * pulse }, { 3.0f, 0.35f + 0.1f * pulse }, { 1.5f, (float) 0xe6 / 255.0f } };
+        for (const auto& stroke : strokes)
+        {
+            g.setColour (accent.withAlpha (stroke.alpha));
+            g.strokePath (line, juce::PathStrokeType (stroke.width * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+        // Widened by the broadest stroke first: a flat line's bounds have no height of their own.
+        const auto bounds = line.getBounds().expanded (4.0f * s);
+        drawn = drawn.isEmpty() ? bounds : drawn.getUnion (bounds);
     }
-    return drawn.expanded (4.0f * s).getSmallestIntegerContainer();
+    return drawn.getSmallestIntegerContainer();
 }
 } // namespace scanTrace
 

@@ -118,6 +118,18 @@ void deleteCustomChord (const RollContext& context, int index)
     saveList (context);
 }
 
+bool cancelCustomChordEditor (const RollContext& context)
+{
+    auto& editor = editorOf (context);
+    if (! editor.open)
+        return false;
+    editor.open = false;
+    editor.dragging = false;
+    editor.editIndex = -1;
+    context.host.repaintRoll();
+    return true;
+}
+
 bool customChordEditorPress (const RollContext& context, const RollPress& press)
 {
     auto& editor = editorOf (context);
@@ -165,10 +177,7 @@ bool customChordEditorPress (const RollContext& context, const RollPress& press)
     if (juce::Rectangle<float> (m, k + 92.0f, 140.0f, 14.0f).contains (p))
         editor.allowInversions = ! editor.allowInversions;
     else if (juce::Rectangle<float> (x0 + w - 212.0f, k + 116.0f, 90.0f, 28.0f).contains (p))
-    {
-        editor.open = false;
-        editor.editIndex = -1;
-    }
+        return cancelCustomChordEditor (context);
     else if (juce::Rectangle<float> (x0 + w - 110.0f, k + 116.0f, 90.0f, 28.0f).contains (p))
     {
         if (editor.canSave())

@@ -32,6 +32,8 @@ struct CustomChordEditorState
 
 /** Opens the editor on custom chord `index`, or empty for a new chord (-1). */
 void openCustomChordEditor (const RollContext& context, int index);
+/** Closes the editor without saving, as its Cancel does; false when it was not open. */
+bool cancelCustomChordEditor (const RollContext& context);
 /** Removes a custom chord, saves the list and keeps the chosen chord inside it. */
 void deleteCustomChord (const RollContext& context, int index);
 /** A press while the editor is open (every Stamp press goes here first); always taken. */

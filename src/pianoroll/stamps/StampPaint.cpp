@@ -219,7 +219,7 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, StampStat
 {
     const auto& state = paint.state;
     if (state.tool.tool != toolStamp || stamp.panelTab != 1 || state.gesture.isDragging() || stamp.gestureActive || stroke.active
-        || ! ghostPlace (paint, stamp, stamp.ghostX, stamp.ghostY))
+        || chordBuildRoot (state, stamp, paint.notes) != nullptr || ! ghostPlace (paint, stamp, stamp.ghostX, stamp.ghostY))
         return {};
     const auto* pattern = selectedPattern (stamp);
     if (pattern == nullptr || pattern->notes.empty())
@@ -228,8 +228,8 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, StampStat
     auto& g = paint.g;
     juce::Graphics::ScopedSaveState save (g);
     const auto grid = paint.layout.grid;
-    const int top = (int) std::min ((float) geometry.height(), grid.getY());
-    g.reduceClipRegion ((int) grid.getX(), top, (int) grid.getWidth(), geometry.height() - top);
+    const int top = juce::roundToInt (std::min ((float) geometry.height(), grid.getY()));
+    g.reduceClipRegion (juce::roundToInt (grid.getX()), top, juce::roundToInt (grid.getWidth()), geometry.height() - top);
     const int anchorKey = geometry.yToNoteNumber (stamp.ghostY);
     const double anchorBeat = std::max (0.0, snapped (paint, geometry.xToBeat (stamp.ghostX)));
     const auto accent = paint.themes.accent();
@@ -283,7 +283,9 @@ juce::Rectangle<int> paintPatternGhost (const RollPaintContext& paint, StampStat
                 line.lineTo (px, py);
         }
         juce::Path band;
-        juce::PathStrokeType (std::max (1.5f, row * 0.5f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (band, line);
+        // The band is as thick as the roll draws a bent note by default, so the ghost shows the placed line.
+        const float bandWidth = std::max (1.5f, row * state.look.noteWidthFactor);
+        juce::PathStrokeType (bandWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (band, line);
         g.setColour (accent.withAlpha ((juce::uint8) 64));
         g.fillPath (band);
         g.setColour (accent.withAlpha ((juce::uint8) 128));

@@ -151,6 +151,45 @@ TEST_F (LfoMenuRoll, TheMenusItemsActOnThePressedLfo)
     EXPECT_EQ (bench.undoDepth(), 0);
 }
 
+// A smart copy shares its note's curves: deleting or baking the LFO on one member, with another
+// member the primary selected note, changes the whole group in one step (the group's upkeep once
+// copied the primary's LFO back over the edit on the next tick).
+TEST_F (LfoMenuRoll, DeletingOrBakingAnLfoReachesTheNotesSmartCopies)
+{
+    auto& sequence = bench.sequence();
+    const int group = sequence.ensureGroupId (id);
+    auto copy = *bench.note (id);
+    copy.startBeat = 8.0;
+    copy.groupId = group;
+    const int copyId = sequence.addNote (copy);
+    sequence.clearHistory();
+    bench.roll().syncModelSnapshot();
+    bench.tick();
+    auto& selection = bench.state().selection;
+    selection.notes = { copyId };
+    selection.primaryId = copyId;
+
+    for (const int item : { pianoroll::lfoMenus::deleteItem, pianoroll::lfoMenus::bakeItem })
+    {
+        SCOPED_TRACE (item == pianoroll::lfoMenus::deleteItem ? "delete" : "bake");
+        rightClick (4.5, 60.0);
+        ASSERT_TRUE (answer);
+        answer (item);
+        bench.tick();
+        EXPECT_TRUE (bench.note (id)->pitchLfos.empty()) << "the pressed note keeps the edit";
+        EXPECT_TRUE (bench.note (copyId)->pitchLfos.empty()) << "its smart copy follows";
+        EXPECT_EQ (bench.note (copyId)->pitchPoints.size(), bench.note (id)->pitchPoints.size());
+        EXPECT_EQ (bench.undoDepth(), 1);
+        EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+        bench.tick();
+        EXPECT_EQ (bench.note (id)->pitchLfos.size(), 1u);
+        EXPECT_EQ (bench.note (copyId)->pitchLfos.size(), 1u);
+        sequence.clearHistory();
+        selection.notes = { copyId };
+        selection.primaryId = copyId;
+    }
+}
+
 TEST_F (LfoMenuRoll, TheStampToolKeepsItsRightPress)
 {
     bench.state().tool.tool = pianoroll::toolStamp;

@@ -4,13 +4,17 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollPanelState.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/scan/ScanBrushTrace.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/ScanRollFixture.h"
+#include "prefs/ThemeStore.h"
 #include "spectral/SpectralAnalyzer.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace glimmerkey;
 namespace trace = glimmerkey::pianoroll::scanTrace;
@@ -48,6 +52,28 @@ struct TraceRoll : test::ScanRoll
     pianoroll::ScanPanelState& panel() { return bench.roll().registries().folderStates.get<pianoroll::ScanPanelState>(); }
     pianoroll::ScanTraceState& state() { return bench.roll().registries().folderStates.get<pianoroll::ScanTraceState>(); }
 };
+
+/** How far a pixel moved from its colour in another picture, all channels together. */
+int colourChange (const juce::Image& a, const juce::Image& b, int x, int y)
+{
+    const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+    return std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue());
+}
+
+/** With GK_SCREENSHOTS set to a folder, the picture is written there for a reviewer. */
+void writeTracePicture (const juce::Image& image, const char* file)
+{
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile (file));
+        if (out.openedOk())
+        {
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+    }
+}
 } // namespace
 
 TEST (ScanBrushTrace, RecordsMergeIntoOneNoteThinnedAndPulledToTheGrid)
@@ -163,4 +189,74 @@ TEST (ScanBrushTrace, ThePencilTracesTooUnlessItsBoxSelectionModifierIsHeld)
     EXPECT_FALSE (t.state().active);
     EXPECT_EQ (bench.sequence().noteCount(), 1);
     EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST (ScanBrushTrace, ThePreviewGlowsAlongTheHandleCurvesOfWhatWasFound)
+{
+    TraceRoll t;
+    ASSERT_TRUE (t.ready);
+    auto& bench = t.bench;
+    bench.pressOnGrid (0.5, 69.3);
+    bench.dragTo (2.5, 69.0, juce::ModifierKeys::leftButtonModifier, 6);
+    ASSERT_TRUE (t.state().active);
+
+    // What the tracer found, held still: a flat line on 60 and a line from 64 that leaves its
+    // start straight upwards and reaches 67 level (a curve a straight segment would cut across).
+    spectral::TracedNote flat;
+    flat.note = 60;
+    flat.startBeat = 1.0;
+    flat.lengthBeats = 2.0;
+    flat.points = { { 0.0, 0.0 }, { 1.0, 0.0 } };
+    spectral::TracedNote bend = flat;
+    bend.note = 64;
+    bend.points = { { 0.0, 0.0, false, 0.0, 3.0, 0.0, 0.0 }, { 1.0, 3.0, true, 0.0, 0.0, -0.5, 0.0 } };
+    const auto rendered = [&] (std::vector<spectral::TracedNote> notes, float phase) {
+        t.state().notes = std::move (notes);
+        t.state().pulsePhase = phase;
+        return bench.render();
+    };
+    const float rise = juce::MathConstants<float>::halfPi;
+    const auto without = rendered ({}, rise);
+    const auto bright = rendered ({ flat, bend }, rise);
+    const auto dim = rendered ({ flat, bend }, -rise);
+    writeTracePicture (bright, "trace-preview.png");
+    EXPECT_TRUE (bench.paintReport().contains ("drawTracePreview"));
+
+    const auto& geometry = bench.roll().surface().geometry();
+    const float row = geometry.rowHeight();
+    ASSERT_GT (row, 8.0f);
+    {
+        // The strokes close up: the glow, the line and the core around the found notes.
+        const auto area = juce::Rectangle<int>::leftTopRightBottom ((int) geometry.beatToX (0.8), (int) geometry.noteRowToY (68),
+                                                                    (int) geometry.beatToX (3.2), (int) geometry.noteRowToY (59));
+        const auto close = bright.getClippedImage (area);
+        writeTracePicture (close.rescaled (close.getWidth() * 4, close.getHeight() * 4, juce::Graphics::lowResamplingQuality),
+                           "trace-preview-close.png");
+    }
+
+    // Across the flat line: a core in the accent, a glow beyond a plain 3 px line's reach that breathes.
+    const int x = (int) geometry.beatToX (2.0);
+    const float centre = geometry.noteRowToY (60) + row / 2.0f;
+    const int core = (int) std::floor (centre), glow = (int) std::ceil (centre + 1.5f);
+    const auto accent = bench.roll().context().services.themes->accent();
+    const auto coreColour = bright.getPixelAt (x, core);
+    EXPECT_LT (std::abs (coreColour.getRed() - accent.getRed()) + std::abs (coreColour.getGreen() - accent.getGreen())
+                   + std::abs (coreColour.getBlue() - accent.getBlue()),
+               60)
+        << coreColour.toDisplayString (true) << " against the accent " << accent.toDisplayString (true);
+    EXPECT_GT (colourChange (bright, without, x, glow), 12) << "the wide glow reaches past the core";
+    EXPECT_GT (colourChange (bright, without, x, glow), colourChange (dim, without, x, glow) + 4) << "the glow pulses";
+    EXPECT_EQ (colourChange (bright, without, x, (int) (centre + 5.0f)), 0) << "nothing beyond the glow";
+
+    // A quarter across the bend the handle curve is near 67 already; a straight segment would be below 65.
+    const int bx = (int) geometry.beatToX (1.5);
+    int brightest = -1, most = 0;
+    for (int y = (int) geometry.noteRowToY (68); y < (int) geometry.noteRowToY (63); ++y)
+        if (const int change = colourChange (bright, without, bx, y); change > most)
+        {
+            most = change;
+            brightest = y;
+        }
+    const float expected = geometry.noteRowToY (64) + row / 2.0f - 2.48f * row;
+    EXPECT_NEAR ((float) brightest, expected, row * 0.5f);
 }

@@ -107,7 +107,7 @@ TEST (CustomChordEditor, EditingAChordReplacesItInPlaceAndChoosesIt)
     ASSERT_EQ (r.stamp().customChords.chords.size(), 5u);
     EXPECT_EQ (r.stamp().chordIndex, 4);
 
-    // The check box, Cancel, and a press outside.
+    // The check box, Cancel, Escape and a press outside.
     pr::openCustomChordEditor (r.context(), 0);
     const bool before = r.editor().allowInversions;
     r.press (30.0f, 211.0f);
@@ -115,6 +115,12 @@ TEST (CustomChordEditor, EditingAChordReplacesItInPlaceAndChoosesIt)
     r.press (170.0f, 242.0f); // Cancel
     EXPECT_FALSE (r.editor().open);
     EXPECT_EQ (r.editor().editIndex, -1);
+    pr::openCustomChordEditor (r.context(), 1);
+    r.editor().name = "Renamed";
+    r.bench.typeKey ("Escape");
+    EXPECT_FALSE (r.editor().open) << "Escape leaves the editor as Cancel does";
+    EXPECT_EQ (r.editor().editIndex, -1);
+    EXPECT_EQ (r.stamp().customChords.chords[1].name, juce::String ("Two"));
     pr::openCustomChordEditor (r.context(), 0);
     r.press (-20.0f, 10.0f);
     EXPECT_FALSE (r.editor().open);

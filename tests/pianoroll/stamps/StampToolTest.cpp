@@ -3,6 +3,8 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSnapping.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/PatternChoice.h"
@@ -248,6 +250,40 @@ TEST (StampTool, GhostsFollowThePointerWithoutTouchingTheSketch)
     EXPECT_EQ (t.bench.sequence().version(), version);
     EXPECT_EQ (t.bench.sequence().noteCount(), 1);
     EXPECT_EQ (t.bench.undoDepth(), 0);
+}
+
+TEST (StampTool, APatternGhostsBentNoteIsAsThickAsTheRollDrawsBentNotes)
+{
+    StampTool t;
+    auto bent = noteAt (60, 0.0, 16.0);
+    model::PitchPoint flat;
+    flat.time = 0.0;
+    bent.pitchPoints = { flat };
+    const int index = t.savePattern ("Bent", { bent });
+    t.stamp().panelTab = 1;
+    t.bench.moveTo (8.0, 60.0);
+    const auto pointer = t.bench.pointAt (8.0, 60.0);
+    // A column well right of the pointer's label, inside the ghost note, across the rows around its key.
+    const int column = pointer.x + 300;
+    ASSERT_LT (column, t.bench.pointAt (23.0, 60.0).x);
+    const int top = t.bench.pointAt (8.0, 62.0).y, bottom = t.bench.pointAt (8.0, 58.0).y;
+    const float row = t.bench.roll().surface().geometry().rowHeight();
+    ASSERT_GT (row, 8.0f);
+
+    const auto thickness = [&] (float factor) {
+        t.bench.state().look.noteWidthFactor = factor;
+        pr::choosePattern (t.stamp(), -1);
+        const auto without = t.bench.render();
+        pr::choosePattern (t.stamp(), index);
+        const auto with = t.bench.render();
+        int tinted = 0;
+        for (int y = top; y <= bottom; ++y)
+            tinted += with.getPixelAt (column, y) != without.getPixelAt (column, y) ? 1 : 0;
+        return tinted;
+    };
+    const int thick = thickness (0.9f), thin = thickness (0.1f);
+    EXPECT_GE (thick, (int) (row * 0.8f)) << "row " << row;
+    EXPECT_LE (thin, 4) << "row " << row;
 }
 
 TEST (StampTool, ThePanelChoosesTheChordAndItsOptions)
