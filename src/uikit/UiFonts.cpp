@@ -135,6 +135,12 @@ juce::Font uiScaled (juce::Font font, float size)
     return font.withHeight (scaled (size));
 }
 
+juce::Font atDesignSize (const juce::Font& font)
+{
+    const float factor = prefs::currentUiScale();
+    return factor > 0.0f ? font.withHeight (font.getHeight() / factor) : font;
+}
+
 juce::StringArray embeddedFontFiles()
 {
     int size = 0;
