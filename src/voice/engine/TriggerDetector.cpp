@@ -361,10 +361,7 @@ void TriggerDetector::fireTrigger (int slotIndex) noexcept
     hitLogCount.store (logIndex + 1, std::memory_order_release);
     if (! muted)
     {
-        lastHitSlot.store (slotIndex);
-        lastHitVelocity.store (velocity);
-        lastHitCutSelf.store (slot.cutSelf);
-        firedCount.fetch_add (1);
+        lastHit.publish (slotIndex, velocity, slot.cutSelf);
         soundingNote = slot.note;
     }
     noteCountdown = 7;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "voice/analysis/TrackerFrame.h"
+#include "voice/engine/PercussiveTriggerEvent.h"
 #include "voice/common/PublishedRecord.h"
 #include "voice/engine/TriggerSlot.h"
 #include "voice/engine/VoiceEngineSettings.h"
@@ -84,8 +85,8 @@ public:
     PublishedRecord<Capture> capture;
     std::atomic<float> lastBestSimilarity { 0.0f };
     std::atomic<int> hitCounter { 0 }, lastFiredSlot { -1 };
-    std::atomic<int> lastHitSlot { -1 }, lastHitVelocity { 100 }, firedCount { 0 };
-    std::atomic<bool> lastHitCutSelf { false };
+    /** The last unmuted hit, which plays its pad's sample. */
+    PercussiveTriggerEvent lastHit;
     std::atomic<int> hitLogCount { 0 };
     std::array<PublishedRecord<Hit>, 256> hitLog;
     std::atomic<bool> guardArmed { false };
