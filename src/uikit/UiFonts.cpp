@@ -1,4 +1,5 @@
 #include "uikit/UiFonts.h"
+#include "uikit/DesignSizeFont.h"
 
 #include "GlimmerkeyFontData.h"
 #include "prefs/Preferences.h"

@@ -27,11 +27,6 @@ juce::Font uiMonospacedFont (float size, bool bold = false);
     points times the scale. */
 juce::Font uiScaled (juce::Font font, float size);
 
-/** A UI font (made by the functions above) at its size before the UI scale: for a card drawn at
-    its design size and shown scaled as a whole (the scale in its transform), whose text must not
-    grow twice. */
-juce::Font atDesignSize (const juce::Font& font);
-
 /** Which embedded faces loaded (diagnostics and tests). */
 struct EmbeddedFontStatus
 {

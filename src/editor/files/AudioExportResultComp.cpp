@@ -2,6 +2,7 @@
 
 #include "platform/ExternalOpener.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "editor/files/ExportProgressComp.h"
 
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor

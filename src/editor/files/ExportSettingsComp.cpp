@@ -4,6 +4,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/files/AudioExportCommands.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor

@@ -1,6 +1,7 @@
 #include "editor/files/HouseModal.h"
 
 #include "prefs/ThemeStore.h"
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor
