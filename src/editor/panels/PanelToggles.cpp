@@ -115,11 +115,11 @@ void PanelToggles::setEffectMixerOpen (bool open)
 
 unsigned PanelToggles::effectMixerOpenStamp()
 {
-    // Open since the window opened (a saved choice) counts from when it is first asked.
+    // Open since the window opened (a saved choice): it lies under everything opened since.
     if (! ctx.views.fxMixer.isVisible())
         mixerOpenStamp = 0;
     else if (mixerOpenStamp == 0)
-        mixerOpenStamp = pianoroll::nextOpenStamp();
+        mixerOpenStamp = 1;
     return mixerOpenStamp;
 }
 

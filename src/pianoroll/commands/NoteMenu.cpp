@@ -14,7 +14,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/engines/StackedDuplicates.h"
-#include "pianoroll/menus/MenuInsideWindow.h"
+#include "pianoroll/menus/MenuBesidePoint.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "prefs/Preferences.h"
 
@@ -247,10 +247,9 @@ void present (const RollContext& context, const juce::PopupMenu& menu, std::func
         return;
     }
     // Beside the pointer: the menu is taller than the room below a note low in the window, and
-    // one pushed up over the pointer would light the item there and open its sub-menu. It stays
-    // inside the window, in columns where it is taller than the window (a large UI scale).
+    // one pushed up over the pointer would light the item there and open its sub-menu.
+    const auto options = menuBesidePoint::options (juce::Desktop::getMousePosition(), context.hooks.rollComponent(), 2);
     auto shown = menu;
-    const auto options = menuInsideWindow::options (shown, juce::Desktop::getMousePosition(), context.hooks.rollComponent(), 2);
     shown.showMenuAsync (options, std::move (callback));
 }
 
