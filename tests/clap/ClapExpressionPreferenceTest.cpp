@@ -1,6 +1,7 @@
 // The per-note expression setting, changed anywhere in the process, reaches a CLAP instance and
 // has the host read its note ports again.
 #include "ClapTestHost.h"
+#include "support/SilentProcessor.h"
 
 #include "clap/ClapPlugin.h"
 #include "platform/AppFolders.h"
@@ -14,28 +15,14 @@ namespace
 using glimmerkey::prefs::Preferences;
 
 /** The smallest MIDI effect that answers the CLAP capability questions. */
-class CapableProcessor : public juce::AudioProcessor, public ClapCapabilities
+class CapableProcessor : public glimmerkey::test::SilentProcessor<>, public ClapCapabilities
 {
 public:
-    CapableProcessor() : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
+    CapableProcessor() : SilentProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)) {}
 
     const juce::String getName() const override { return "Capable"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     static juce::AudioProcessor* create() { return new CapableProcessor(); }
 };

@@ -4,6 +4,7 @@
 #include "processor/mpecheck/MpeCheckReport.h"
 
 #include "hosting/HostingSandbox.h"
+#include "support/SilentProcessor.h"
 
 #include <atomic>
 #include <memory>
@@ -149,7 +150,7 @@ namespace
 {
 /** An in-process instrument whose every block asks the message thread for something and waits
     for the answer (at most 3 s), as some plug-ins do; it notes where it was freed. */
-struct MessageWaitingSynth final : juce::AudioPluginInstance
+struct MessageWaitingSynth final : glimmerkey::test::SilentProcessor<juce::AudioPluginInstance>
 {
     std::atomic<int>* blocks;
     std::atomic<int>* waitingNow;
@@ -157,7 +158,7 @@ struct MessageWaitingSynth final : juce::AudioPluginInstance
     std::atomic<bool>* freedOnMessageThread;
 
     MessageWaitingSynth (std::atomic<int>& blockCount, std::atomic<int>& waiting, std::atomic<int>& timedOut, std::atomic<bool>& freed)
-        : juce::AudioPluginInstance (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo())),
+        : SilentProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo())),
           blocks (&blockCount), waitingNow (&waiting), timeouts (&timedOut), freedOnMessageThread (&freed)
     {
     }
@@ -165,8 +166,6 @@ struct MessageWaitingSynth final : juce::AudioPluginInstance
 
     void fillInPluginDescription (juce::PluginDescription& d) const override { d.name = "Waiter"; d.pluginFormatName = "Waiting"; d.isInstrument = true; }
     const juce::String getName() const override { return "Waiter"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&) override
     {
         ++*blocks;
@@ -178,18 +177,6 @@ struct MessageWaitingSynth final : juce::AudioPluginInstance
         --*waitingNow;
         audio.clear();
     }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 /** A plug-in format that makes MessageWaitingSynths. */

@@ -1,6 +1,7 @@
 // The whole MPE probe against small synths written here: a silent one, and a sine synth whose bend
 // range, channel isolation and controller response a case chooses.
 #include "processor/mpecheck/MpeProbe.h"
+#include "support/SilentProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using glimmerkey::processor::MpeProbe;
 
 namespace
 {
-struct ProbeSynth final : juce::AudioProcessor
+struct ProbeSynth final : glimmerkey::test::SilentProcessor<>
 {
     bool silent = false;
     int range = 48;
@@ -25,7 +26,7 @@ struct ProbeSynth final : juce::AudioProcessor
     int pressure = 0, slide = 0;
     double phase = 0.0;
 
-    ProbeSynth() : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true))
+    ProbeSynth() : SilentProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true))
     {
         bends.fill (8192);
     }
@@ -75,20 +76,6 @@ struct ProbeSynth final : juce::AudioProcessor
     }
 
     const juce::String getName() const override { return "ProbeSynth"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 MpeCheckResult probe (ProbeSynth& synth, int sentRange)

@@ -5,6 +5,7 @@
 
 #include "hosting/PluginDisposal.h"
 #include "support/MessagePump.h"
+#include "support/SilentProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,28 +23,14 @@ namespace
 using GoneLog = std::vector<juce::String>;
 
 /** A plug-in that writes its name into the log as it is destroyed. */
-struct LoggingPlugin : juce::AudioPluginInstance
+struct LoggingPlugin : glimmerkey::test::SilentProcessor<juce::AudioPluginInstance>
 {
     LoggingPlugin (GoneLog& l, const char* n) : log (l), name (n) {}
     ~LoggingPlugin() override { log.push_back (name); }
 
     void fillInPluginDescription (juce::PluginDescription& d) const override { d.name = name; }
     const juce::String getName() const override { return name; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     GoneLog& log;
     juce::String name;
