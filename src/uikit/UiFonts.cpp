@@ -1,4 +1,5 @@
 #include "uikit/UiFonts.h"
+#include "uikit/DesignSizeFont.h"
 
 #include "GlimmerkeyFontData.h"
 #include "prefs/Preferences.h"
@@ -133,6 +134,12 @@ juce::Font uiMonospacedFont (float size, bool bold)
 juce::Font uiScaled (juce::Font font, float size)
 {
     return font.withHeight (scaled (size));
+}
+
+juce::Font atDesignSize (const juce::Font& font)
+{
+    const float factor = prefs::currentUiScale();
+    return factor > 0.0f ? font.withHeight (font.getHeight() / factor) : font;
 }
 
 juce::StringArray embeddedFontFiles()

@@ -28,6 +28,7 @@
 #include "pianoroll/panels/ExportPopup.h"
 #include "pianoroll/panels/RollLinks.h"
 #include "pianoroll/recording/RecordingState.h"
+#include "pianoroll/sessions/DialogStacking.h"
 #include "pianoroll/transfer/MidiExportService.h"
 #include "pianoroll/transfer/TransferState.h"
 #include "processor/LocalPlayback.h"
@@ -173,6 +174,10 @@ void EditorLifetime::wireViews()
     roll.onSave = [c] { c->parts.files.sketches.saveSketch(); };
     // A count-in before the host's transport ends by handing Space to the host's window.
     roll.onForwardSpaceToHost = [c] { return ! c->isStandalone() && HostKeyForwarder::sendSpaceToHost (c->window); };
+    // Escape in the roll closes the effect mixer floating over it when that opened last.
+    auto& windowPanels = roll.registries().folderStates.get<pianoroll::dialogStacking::WindowPanelsOverRoll>();
+    windowPanels.topmostStamp = [c] { return c->parts.panels.effectMixerOpenStamp(); };
+    windowPanels.closeTopmost = [c] { c->parts.panels.hideEffectMixer(); };
     roll.registries().folderStates.get<pianoroll::RecordingState>().onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (1); };
     auto& exportPopup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
     exportPopup.exportMidi = [c] (const files::MidiExportOptions& options) { c->parts.files.notes.exportMidiFile (options); };

@@ -40,6 +40,21 @@ std::vector<juce::Component*> EditorParts::openOverlays() const
     return open;
 }
 
+juce::Component* EditorParts::keyboardOverlay() const
+{
+    juce::Component* top = nullptr;
+    int topIndex = -1;
+    const auto& children = context.window.getChildren();
+    for (auto* overlay : openOverlays())
+        if (overlay->getWantsKeyboardFocus() && overlay->isShowing())
+            if (const int index = children.indexOf (overlay); index > topIndex)
+            {
+                top = overlay;
+                topIndex = index;
+            }
+    return top;
+}
+
 bool EditorParts::isAnyOverlayOpen() const
 {
     return quickStart.isShowing() || ! openOverlays().empty();

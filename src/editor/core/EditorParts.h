@@ -67,6 +67,9 @@ struct EditorParts
     /** The overlays up now (dialogs, the quick-start card's catcher, overlay views that later work
         added): each fills the window. */
     std::vector<juce::Component*> openOverlays() const;
+    /** The topmost of them that takes the keyboard (a dialog or card with keys of its own: Escape
+        closes it), or null: while it is up, the keys are its own. */
+    juce::Component* keyboardOverlay() const;
     bool isModalDialogOpen() const noexcept { return startup.isModalDialogOpen(); }
     bool isAnyOverlayOpen() const;
     /** An overlay is open, or a menu, call-out or alert is up: the status bar stays hidden. */

@@ -198,7 +198,8 @@ void AudioExportCommands::exportAudioFile()
         return;
     }
     auto panel = std::make_unique<ExportSettingsComp> (*this, ctx);
-    auto modal = std::make_unique<HouseModal> ("Export Audio", std::move (panel), "Render", "Cancel", ctx.services.themes);
+    auto modal = std::make_unique<HouseModal> ("Export Audio", std::move (panel), "Render", "Cancel",
+                                             ctx.services.themes, ctx.services.preferences.uiScaleFactor());
     modal->onClose = [weak = juce::WeakReference<AudioExportCommands> (this)] (bool render) {
         if (auto* self = weak.get())
         {
@@ -306,7 +307,7 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
 
     auto progress = std::make_unique<HouseModal> (forScan ? "Rendering for Scan" : "Exporting Audio",
                                                   std::make_unique<ExportProgressComp> (renderProgress, forScan), juce::String(), "Cancel",
-                                                  ctx.services.themes);
+                                                  ctx.services.themes, ctx.services.preferences.uiScaleFactor());
     progress->closeOnOutsideClick = false;
     progress->onClose = [weak = juce::WeakReference<AudioExportCommands> (this)] (bool) {
         if (auto* self = weak.get())
@@ -430,7 +431,8 @@ void AudioExportCommands::showResult (const juce::File& file, double seconds, co
         if (auto* self = weak.get())
             self->saveAudioAs (file);
     };
-    auto modal = std::make_unique<HouseModal> ("Audio rendered", std::move (panel), juce::String(), "Close", ctx.services.themes);
+    auto modal = std::make_unique<HouseModal> ("Audio rendered", std::move (panel), juce::String(), "Close",
+                                             ctx.services.themes, ctx.services.preferences.uiScaleFactor());
     modal->onClose = [weak = juce::WeakReference<AudioExportCommands> (this)] (bool) {
         if (auto* self = weak.get())
             self->closeModal (self->renderResultModal);

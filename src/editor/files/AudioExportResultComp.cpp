@@ -2,6 +2,7 @@
 
 #include "platform/ExternalOpener.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ void AudioExportResultComp::paint (juce::Graphics& g)
     g.setColour (themes.playColour());
     g.fillEllipse (2.0f, 6.0f, 8.0f, 8.0f);
     g.setColour (juce::Colour (0xFFCBD5E1));
-    g.setFont (uikit::uiFont (11.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFont (11.0f)));
     g.drawText (headerText(), juce::Rectangle<float> (16.0f, 0.0f, w - 16.0f, 20.0f), juce::Justification::centredLeft, true);
 
     // The drag card.
@@ -65,14 +66,14 @@ void AudioExportResultComp::paint (juce::Graphics& g)
     g.strokePath (icon, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     g.setColour (cardHover ? juce::Colours::white : juce::Colour (0xFFE2E8F0));
-    g.setFont (uikit::uiFontSemiBold (13.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFontSemiBold (13.0f)));
     g.drawText ("Drag to DAW", juce::Rectangle<float> (0.0f, 70.0f, w, 18.0f), juce::Justification::centred, false);
     g.setColour (juce::Colour (0xFF64748B));
-    g.setFont (uikit::uiFont (10.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFont (10.0f)));
     g.drawText ("Drop it on your DAW's arrangement or sample browser", juce::Rectangle<float> (0.0f, 90.0f, w, 14.0f),
                 juce::Justification::centred, false);
 
-    g.setFont (uikit::uiFont (9.5f));
+    g.setFont (uikit::atDesignSize (uikit::uiFont (9.5f)));
     g.drawFittedText (statsText, 0, 126, getWidth(), 14, juce::Justification::centredLeft, 1);
 
     paintButton (g, saveAsButton(), "SAVE AS...", buttonHover == 1);
@@ -90,7 +91,7 @@ void AudioExportResultComp::paintButton (juce::Graphics& g, juce::Rectangle<int>
     g.setColour (hot ? accent.withAlpha (0.8f) : juce::Colour (0xFF475569));
     g.drawRoundedRectangle (r.reduced (0.5f), 5.0f, 1.0f);
     g.setColour (hot ? juce::Colours::white : juce::Colour (0xFFE2E8F0));
-    g.setFont (uikit::uiCondensedFontSemiBold (11.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiCondensedFontSemiBold (11.0f)));
     g.drawText (label, r, juce::Justification::centred, false);
 }
 

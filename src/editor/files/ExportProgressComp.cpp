@@ -1,5 +1,6 @@
 #include "editor/files/ExportProgressComp.h"
 
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor
@@ -25,7 +26,7 @@ void ExportProgressComp::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth() - 20.0f;
     g.setColour (juce::Colour (0xFFE2E8F0));
-    g.setFont (uikit::uiFontSemiBold (12.5f));
+    g.setFont (uikit::atDesignSize (uikit::uiFontSemiBold (12.5f)));
     g.drawText (progressText(), juce::Rectangle<float> (10.0f, 2.0f, w, 16.0f), juce::Justification::centredLeft, false);
 
     g.setColour (juce::Colour (0xFF0B1322));
@@ -34,7 +35,7 @@ void ExportProgressComp::paint (juce::Graphics& g)
     g.fillRoundedRectangle (10.0f, 24.0f, juce::jmax (13.0f, w * juce::jlimit (0.0f, 1.0f, progress.load())), 13.0f, 6.5f);
 
     g.setColour (juce::Colour (0xFF64748B));
-    g.setFont (uikit::uiFont (10.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFont (10.0f)));
     g.drawText ("Faster than realtime when the synth allows it.", juce::Rectangle<float> (10.0f, 44.0f, w, 14.0f),
                 juce::Justification::centredLeft, false);
 }

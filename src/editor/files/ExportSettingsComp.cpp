@@ -4,6 +4,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/files/AudioExportCommands.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor
@@ -216,7 +217,7 @@ void ExportSettingsComp::paint (juce::Graphics& g)
 {
     const auto accent = ctx.services.themes.accent();
     const auto& s = owner.settings;
-    g.setFont (uikit::uiFontSemiBold (11.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFontSemiBold (11.0f)));
     g.setColour (juce::Colour (0xFF94A3B8));
     for (int r = 0; r < 5; ++r)
         g.drawText (rowNames[r], juce::Rectangle<float> (6.0f, (float) (r * 36 + 8), 54.0f, 24.0f), juce::Justification::centredLeft, false);
@@ -234,7 +235,7 @@ void ExportSettingsComp::paint (juce::Graphics& g)
         g.setColour (juce::Colour (0x15FFFFFF));
         g.fillRect (c.bounds.getX() + 2.0f, c.bounds.getY(), c.bounds.getWidth() - 4.0f, 1.0f);
         g.setColour (c.selected ? juce::Colours::white : juce::Colour (0xFFE2E8F0).withAlpha (c.enabled ? 1.0f : 0.35f));
-        g.setFont (uikit::uiFontSemiBold (11.5f));
+        g.setFont (uikit::atDesignSize (uikit::uiFontSemiBold (11.5f)));
         g.drawText (c.label, c.bounds, juce::Justification::centred, false);
     }
 
@@ -252,7 +253,7 @@ void ExportSettingsComp::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF050810), valueBox.getY(), juce::Colour (0xFF0A0E18), valueBox.getBottom()));
     g.fillRoundedRectangle (valueBox, 4.0f);
     g.setColour (juce::Colour (0xFFE2E8F0));
-    g.setFont (uikit::uiFont (11.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFont (11.0f)));
     g.drawText (juce::String (s.tailSeconds, 1) + " s", valueBox, juce::Justification::centred, false);
 
     const auto brightness = std::sqrt (0.241f * accent.getFloatRed() * accent.getFloatRed() + 0.691f * accent.getFloatGreen() * accent.getFloatGreen()
@@ -278,12 +279,12 @@ void ExportSettingsComp::paint (juce::Graphics& g)
             g.strokePath (tick, juce::PathStrokeType (1.6f));
         }
         g.setColour (juce::Colour (0xFFE2E8F0));
-        g.setFont (uikit::uiFontSemiBold (11.5f));
+        g.setFont (uikit::atDesignSize (uikit::uiFontSemiBold (11.5f)));
         g.drawText (state.second, row.withTrimmedLeft (24.0f), juce::Justification::centredLeft, true);
     }
 
     g.setColour (juce::Colour (0xFF64748B));
-    g.setFont (uikit::uiFont (10.5f));
+    g.setFont (uikit::atDesignSize (uikit::uiFont (10.5f)));
     g.drawText (summaryText, juce::Rectangle<float> (8.0f, 236.0f, (float) getWidth() - 16.0f, 18.0f), juce::Justification::centredLeft, true);
 }
 } // namespace glimmerkey::editor

@@ -14,7 +14,12 @@ namespace glimmerkey::editor
 {
 /** The modal card of the file commands: a dark backdrop over the whole window, a centred card with
     a title, the caller's content and one or two buttons. It reports how it was closed once, through
-    `onClose` (true confirm, false dismiss); the owner removes and deletes it. */
+    `onClose` (true confirm, false dismiss); the owner removes and deletes it.
+
+    The card and its content are laid out at their design size and shown scaled as a whole: by the
+    UI scale, and further down when that would not fit the window, so the title, the content's
+    texts and the buttons keep their places and stay inside the window at any scale. The content
+    paints at its design size (its UI fonts through `uikit::atDesignSize`). */
 class HouseModal : public juce::Component
 {
 public:
@@ -27,7 +32,7 @@ public:
     /** Takes the content; an empty `confirmText` gives a card without a confirm button. The card
         paints in the accent of the skin selected in `themes`. */
     HouseModal (juce::String title, std::unique_ptr<juce::Component> content, juce::String confirmText, juce::String dismissText,
-                const prefs::ThemeStore& themes);
+                const prefs::ThemeStore& themes, float uiScale = 1.0f);
     ~HouseModal() override;
 
     /** Puts `modal` over the whole `window` in `slot`, in front; what the slot held goes first. */
@@ -41,9 +46,12 @@ public:
     bool isClosed() const noexcept { return closed; }
 
     juce::Component* getContent() const noexcept { return content.get(); }
+    /** Where the card and its buttons show in the modal. */
     juce::Rectangle<float> cardBounds() const;
     juce::Rectangle<float> confirmBounds() const; ///< empty without a confirm button
     juce::Rectangle<float> dismissBounds() const;
+    /** How much the card is scaled: the UI scale, or less where the window is too small for it. */
+    float shownScale() const noexcept;
     int hoveredButton() const noexcept { return hoverButton; }
 
     void paint (juce::Graphics&) override;
@@ -55,7 +63,13 @@ public:
     void visibilityChanged() override;
 
 private:
+    /** The same at the card's design size, in the modal's coordinates divided by shownScale(). */
+    juce::Rectangle<float> designCard() const;
+    juce::Rectangle<float> designConfirm() const;
+    juce::Rectangle<float> designDismiss() const;
+
     const prefs::ThemeStore& themes;
+    const float uiScale;
     const juce::String title;
     std::unique_ptr<juce::Component> content;
     const juce::String confirmText, dismissText;

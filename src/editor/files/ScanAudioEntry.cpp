@@ -7,6 +7,7 @@
 #include "editor/files/ScanEntryComp.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "platform/FileChooserPresenter.h"
+#include "prefs/Preferences.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingFeeds.h"
 #include "processor/WindowFacingInstruments.h"
@@ -67,7 +68,8 @@ void ScanAudioEntry::openScanAudioEntry()
         ctx.views.roll.openScanAudio (file);
     };
 
-    auto modal = std::make_unique<HouseModal> ("Scan Audio", std::move (content), juce::String(), "Close", ctx.services.themes);
+    auto modal = std::make_unique<HouseModal> ("Scan Audio", std::move (content), juce::String(), "Close",
+                                             ctx.services.themes, ctx.services.preferences.uiScaleFactor());
     modal->onClose = [this, window] (bool) {
         if (window != nullptr)
             closeEntry();

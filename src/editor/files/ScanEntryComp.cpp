@@ -1,6 +1,7 @@
 #include "editor/files/ScanEntryComp.h"
 
 #include "prefs/ThemeStore.h"
+#include "uikit/DesignSizeFont.h"
 #include "uikit/UiFonts.h"
 
 namespace glimmerkey::editor
@@ -103,13 +104,15 @@ void ScanEntryComp::paint (juce::Graphics& g)
 {
     const auto accent = themes.accent();
 
-    g.setFont (uikit::uiFont (11.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFont (11.0f)));
     g.setColour (juce::Colour (0xff75859c));
-    g.drawText (hasSynth ? "Synth + FX + master, rendered and scanned in one step" : "Load a synth before rendering the current track",
-                juce::Rectangle<int> (0, 59, 252, 16), juce::Justification::centred);
+    // The render's caption is a little wider than its button in the UI font: it is squeezed onto
+    // its line rather than cut.
+    g.drawFittedText (hasSynth ? "Synth + FX + master, rendered and scanned in one step" : "Load a synth before rendering the current track",
+                      juce::Rectangle<int> (0, 59, 252, 16), juce::Justification::centred, 1, 0.8f);
     g.drawText ("WAV, MP3, FLAC, OGG or AIFF", juce::Rectangle<int> (268, 59, 252, 16), juce::Justification::centred);
 
-    g.setFont (uikit::uiCondensedFontSemiBold (10.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiCondensedFontSemiBold (10.0f)));
     g.setColour (juce::Colour (0xff93a4ba));
     g.drawText ("RANGE", juce::Rectangle<int> (0, 84, 82, 27), juce::Justification::centredLeft);
     g.drawText ("ADD AS", juce::Rectangle<int> (0, 121, 82, 27), juce::Justification::centredLeft);
@@ -120,7 +123,7 @@ void ScanEntryComp::paint (juce::Graphics& g)
     g.setColour (dragHover ? accent.withAlpha ((juce::uint8) 191) : juce::Colour (0xff344258));
     g.drawRoundedRectangle ({ 0.5f, 170.5f, 519.0f, 63.0f }, 7.0f, 1.0f);
 
-    g.setFont (uikit::uiFontSemiBold (12.0f));
+    g.setFont (uikit::atDesignSize (uikit::uiFontSemiBold (12.0f)));
     g.setColour (dragHover ? juce::Colours::white : juce::Colour (0xff9aabc0));
     g.drawText (dragHover ? "DROP TO LOAD" : "or drop audio here", zone.toNearestInt(), juce::Justification::centred);
 }

@@ -24,8 +24,9 @@ bool isPopUp (juce::Component& window)
 }
 } // namespace
 
-KeyboardReturn::KeyboardReturn (juce::Component& editorComponent, std::function<juce::Component*()> roll, bool isStandalone)
-    : editor (editorComponent), findRoll (std::move (roll)), standalone (isStandalone)
+KeyboardReturn::KeyboardReturn (juce::Component& editorComponent, std::function<juce::Component*()> roll, bool isStandalone,
+                                std::function<juce::Component*()> overlay)
+    : editor (editorComponent), findRoll (std::move (roll)), findOverlay (std::move (overlay)), standalone (isStandalone)
 {
     watches().push_back (this);
     startTimer (lookEveryMs);
@@ -97,6 +98,16 @@ bool KeyboardReturn::keyboardResting (juce::Component* top) const
 bool KeyboardReturn::passRestingKey (const juce::KeyPress& key)
 {
     auto* top = editor.getTopLevelComponent();
+    if (auto* card = findOverlay ? findOverlay() : nullptr; card != nullptr && card->isShowing()
+        && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused == card || card->isParentOf (focused))
+            return false; // it had the key already and left it
+        card->grabKeyboardFocus();
+        armed = false;
+        return card->keyPressed (key);
+    }
     auto* roll = findRoll ? findRoll() : nullptr;
     if (roll == nullptr || ! roll->isShowing() || ! keyboardResting (top)
         || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
@@ -110,8 +121,27 @@ void KeyboardReturn::check()
 {
     auto* top = editor.getTopLevelComponent();
     const bool somethingUp = watchOtherWindows (top);
+    if (const bool showing = editor.isShowing(); showing != wasShowing)
+    {
+        wasShowing = showing;
+        if (showing)
+            arm();
+    }
     auto* roll = findRoll ? findRoll() : nullptr;
     auto* peer = top != nullptr ? top->getPeer() : nullptr;
+    auto* card = findOverlay ? findOverlay() : nullptr;
+    if (card != nullptr && ! card->isShowing())
+        card = nullptr;
+    if (card != nullptr && ! somethingUp && peer != nullptr && peer->isFocused())
+    {
+        // The card's keys are its own: the keyboard goes to it from wherever it rests (the roll
+        // behind it included), but a field inside the card keeps it.
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (focused != card && ! card->isParentOf (focused))
+            card->grabKeyboardFocus();
+        armed = false;
+        return;
+    }
     if (somethingUp || roll == nullptr || peer == nullptr || ! roll->isShowing())
         return;
     const bool resting = keyboardResting (top);
@@ -134,7 +164,7 @@ void KeyboardReturn::check()
     if (where != SystemFocus::nowhere && ! (where == SystemFocus::aroundWindow && ! standalone))
         return;
     if (resting)
-        roll->grabKeyboardFocus();
+        (card != nullptr ? card : roll)->grabKeyboardFocus();
     else
         peer->grabFocus();
 }

@@ -22,13 +22,24 @@ namespace glimmerkey::editor
     plug-in's window when it fell to the host's window around it (which passes no key on), while
     the framework may still count a component inside as focused; another application's window,
     or another of the app's, keeps it. A component the user chose inside the editor (a text
-    field, a dialog's control) keeps the keyboard. */
+    field, a dialog's control) keeps the keyboard.
+
+    A card over the whole window with keys of its own (the MIDI settings, the Scan Audio card)
+    takes the keyboard while it is up, wherever it rests: a card opened from a menu item took it
+    while the menu still held the window's focus, and the framework handed it back to the roll
+    when the menu closed, so Escape went to the roll.
+
+    When the window opens, the roll takes the keyboard the same way (in a host, keys typed into
+    the plug-in's new window went nowhere until the first click in it), if the host's window is
+    what holds it: a window of another application keeps it. */
 class KeyboardReturn : private juce::Timer
 {
 public:
     /** `editor` is the window's content; `roll` finds the roll (null while there is none);
-        `standalone`: the window is the app's own, not embedded in a host's. */
-    KeyboardReturn (juce::Component& editor, std::function<juce::Component*()> roll, bool standalone);
+        `standalone`: the window is the app's own, not embedded in a host's; `overlay` finds the
+        card over the whole window that takes the keys while it is up (null while none is). */
+    KeyboardReturn (juce::Component& editor, std::function<juce::Component*()> roll, bool standalone,
+                    std::function<juce::Component*()> overlay = {});
     ~KeyboardReturn() override;
 
     /** One look now (what the timer runs). */
@@ -57,12 +68,16 @@ private:
     bool keyboardResting (juce::Component* top) const;
 
     juce::Component& editor;
-    std::function<juce::Component*()> findRoll;
+    std::function<juce::Component*()> findRoll, findOverlay;
     bool standalone = false;
     std::vector<juce::Component::SafePointer<juce::Component>> otherWindows;
     void arm();
 
     bool armed = false, wasModal = false;
+    /** Whether the editor was on the screen at the last look: the first look that finds it shown
+        (the window just opened, in a host or on its own) arms the watch, so the roll takes the
+        keyboard from a host's window that holds it, as after a dialog. */
+    bool wasShowing = false;
     juce::uint32 armedAtMs = 0;
 };
 } // namespace glimmerkey::editor

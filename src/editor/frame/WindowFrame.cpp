@@ -38,7 +38,8 @@ private:
 WindowFrame::WindowFrame (EditorContext& context)
     : ctx (context), flush (std::make_unique<DragFlush> (*this)), focus (std::make_unique<FrameFocus> (context.window)),
       keyboardReturn (std::make_unique<KeyboardReturn> (
-          context.window, [&context]() -> juce::Component* { return &context.views.roll; }, context.isStandalone())),
+          context.window, [&context]() -> juce::Component* { return &context.views.roll; }, context.isStandalone(),
+          [&context]() -> juce::Component* { return context.parts.keyboardOverlay(); })),
       inputBacklog (std::make_unique<XInputBacklog>())
 {
 }

@@ -155,13 +155,29 @@ void StatusBar::paintHintPill (juce::Graphics& g)
     const auto head = bar >= 0 ? shownText.substring (0, bar).trim() + ":" : juce::String();
     const auto rest = bar >= 0 ? shownText.substring (bar + 1) : shownText;
 
-    float content = 8.0f * s;
+    float lead = 8.0f * s;
     if (shownIcon != 0)
-        content += 16.0f * s + 10.0f;
+        lead += 16.0f * s + 10.0f;
     else if (shownPrefix.isNotEmpty())
-        content += 20.0f * s + 6.0f;
+        lead += 20.0f * s + 6.0f;
     const float headSlot = bar >= 0 ? headFont.getStringWidthFloat (head) + 7.0f * s : 0.0f;
-    content += headSlot + font.getStringWidthFloat (rest.trim());
+    // The hint's parts that fit whole: a part that would be cut (the last ones in a narrow
+    // window) is left out with its separator, so the hint never ends in "...".
+    const auto separator = juce::String ("  |  ");
+    const float separatorWidth = font.getStringWidthFloat (separator);
+    juce::StringArray parts;
+    float partsWidth = 0.0f;
+    if (bar >= 0)
+        for (auto part : juce::StringArray::fromTokens (rest, "|", {}))
+        {
+            part = part.trim();
+            const float needed = font.getStringWidthFloat (part) + (parts.isEmpty() ? 0.0f : separatorWidth);
+            if (! parts.isEmpty() && 12.0f * s + lead + headSlot + partsWidth + needed > w)
+                break;
+            parts.add (part);
+            partsWidth += needed;
+        }
+    const float content = lead + headSlot + (bar >= 0 ? partsWidth : font.getStringWidthFloat (rest.trim()));
     boxBounds = { 0.0f, h - pillH + 1.0f, juce::jmin (12.0f * s + content, w), pillH - 2.0f };
     paintBackground (g, boxBounds, 4.0f * s, a);
 
@@ -196,25 +212,20 @@ void StatusBar::paintHintPill (juce::Graphics& g)
     g.setColour (accentColour (themes).withAlpha (a));
     g.drawText (head, row (headSlot), juce::Justification::centredLeft, true);
     x += juce::jmin (headSlot, right - x);
-    const auto separator = juce::String ("  |  ");
     g.setFont (font);
-    bool firstPart = true;
-    for (auto part : juce::StringArray::fromTokens (rest, "|", {}))
+    for (int i = 0; i < parts.size(); ++i)
     {
-        part = part.trim();
-        if (! firstPart)
+        if (i > 0)
         {
             g.setColour (accentColour (themes).withAlpha (0.9f * a));
-            const float sw = font.getStringWidthFloat (separator);
-            g.drawText (separator, row (sw), juce::Justification::centredLeft, false);
-            x += sw;
+            g.drawText (separator, row (separatorWidth), juce::Justification::centredLeft, false);
+            x += separatorWidth;
         }
-        firstPart = false;
         if (x >= right)
             break;
         g.setColour (textColour.withAlpha (a));
-        const float pw = font.getStringWidthFloat (part);
-        g.drawText (part, row (pw), juce::Justification::centredLeft, true);
+        const float pw = font.getStringWidthFloat (parts[i]);
+        g.drawText (parts[i], row (pw), juce::Justification::centredLeft, true);
         x += pw;
     }
 }

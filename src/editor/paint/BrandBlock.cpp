@@ -10,14 +10,16 @@
 
 namespace glimmerkey::editor
 {
+// Sized so the version's digits and the label's capitals stand at least 7 px tall at 100 %
+// (at 10 and 8 they were 6 px, too small to read).
 juce::Font BrandBlock::versionFont()
 {
-    return uikit::uiFontSemiBold (10.0f);
+    return uikit::uiFontSemiBold (12.5f);
 }
 
 juce::Font BrandBlock::labelFont()
 {
-    return uikit::uiCondensedFontBold (8.0f);
+    return uikit::uiCondensedFontBold (9.5f);
 }
 
 BrandBlock::Metrics BrandBlock::measure (float s)

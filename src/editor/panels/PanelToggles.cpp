@@ -7,6 +7,7 @@
 #include "editor/panels/SynthPicker.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "prefs/Preferences.h"
 #include "uikit/KeepAbove.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -104,11 +105,22 @@ void PanelToggles::setEffectMixerOpen (bool open)
     placeEffectMixer();
     auto& mixer = ctx.views.fxMixer;
     mixer.setVisible (open);
+    mixerOpenStamp = open ? pianoroll::nextOpenStamp() : 0u;
     if (open)
         mixer.toFront (false);
     // The learn controls follow: into its automation row, or out of it.
     placeParamControls();
     ctx.views.mixerButton.repaint();
+}
+
+unsigned PanelToggles::effectMixerOpenStamp()
+{
+    // Open since the window opened (a saved choice): it lies under everything opened since.
+    if (! ctx.views.fxMixer.isVisible())
+        mixerOpenStamp = 0;
+    else if (mixerOpenStamp == 0)
+        mixerOpenStamp = 1;
+    return mixerOpenStamp;
 }
 
 void PanelToggles::toggleEffectMixer()

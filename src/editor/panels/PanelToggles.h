@@ -35,6 +35,9 @@ public:
     void toggleEffectMixer();
     /** Shows or hides the mixer and remembers it ("mixerPanelOpen", saved). */
     void setEffectMixerOpen (bool open);
+    /** When the mixer was last opened (the roll's stacking number), 0 while it is hidden: Escape
+        closes it when nothing of the roll's opened after it. */
+    unsigned effectMixerOpenStamp();
     void placeEffectMixer();
     void setPlaylistOpen (bool open);
     void syncPlaylistVisibility();
@@ -74,5 +77,6 @@ private:
     std::unique_ptr<DetachedSynthWindow> floatWindow;
     std::unique_ptr<FloatContentHost> floatHost;
     int controlsHost = 0;
+    unsigned mixerOpenStamp = 0;
 };
 } // namespace glimmerkey::editor

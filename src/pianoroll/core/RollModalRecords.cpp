@@ -38,6 +38,9 @@ constexpr ModalPlace modalOrder[] = {
     { "camera", "inRollModals", true },
     { "synthLinkConfirm", "inRollModals", false },
     { "linkPanel", "inRollModals", false },
+    // The sketch states panel: its presses are the header controls' (it takes none here); it is
+    // stacked with the others so that Escape closes it when it lies on top.
+    { "statesPanel", "inRollModals", false },
     { "export", "exportAndDesign", true },
     { "design", "exportAndDesign", true },
 };

@@ -110,10 +110,16 @@ const ExpressionBarAreas& layoutExpressionBar (const ExpressionBarInputs& in, La
     const auto* lanes = lanesOrEmpty;
     const int count = lanes != nullptr ? (int) lanes->size() : 0;
     const float stripStart = tabsX + 8.0f * s;
-    const float stripRight = buttonsLeft - 10.0f * s - juce::jlimit (0.0f, 190.0f * s, 0.4f * (buttonsLeft - tabsX));
     // On the velocity tab the Strike / Release switch takes the strip's right end: the tabs scroll
     // in what is left, and the switch is never scrolled out of sight or cut.
     const float switchRoom = tab == 0 ? 134.0f * s : 0.0f;
+    // The room kept for the mode pills yields where it would leave the strip less than one whole
+    // tab between its arrows (a large UI scale): a selected tab wider than the strip was drawn
+    // cut, "Pan (X)" reading "n (X)".
+    const float oneTab = 86.0f * s + 2.0f * (18.0f * s) + 2.0f * s;
+    const float pillRoom = juce::jlimit (0.0f, juce::jmax (0.0f, buttonsLeft - 10.0f * s - switchRoom - oneTab - stripStart),
+                                         juce::jlimit (0.0f, 190.0f * s, 0.4f * (buttonsLeft - tabsX)));
+    const float stripRight = buttonsLeft - 10.0f * s - pillRoom;
     const float room = juce::jmax (0.0f, stripRight - switchRoom - stripStart);
     float widest = 0.0f;
     if (lanes != nullptr)

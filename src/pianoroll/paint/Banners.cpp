@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/panels/HelpCard.h"
 #include "prefs/ThemeStore.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
@@ -92,9 +93,20 @@ juce::Rectangle<int> drawWarningBanner (const RollPaintContext& c)
     const float J = 26.0f * s + 20.0f * s + 8.0f * s;
     const float tw = juce::jmax (textWidth (detailFont, warning.detail), textWidth (titleFont, warning.title));
     const float iw = juce::jmin (juce::jmax (520.0f * s, tw + 32.0f * s), juce::jmax (160.0f, W - 40.0f * s));
-    const float centreY = H * 0.5f - (std::isfinite (warning.offsetY) ? warning.offsetY : 0.0f);
-    const juce::Rectangle<float> panel (W * 0.5f - (iw + 40.0f * s) * 0.5f, centreY - J * 0.5f - 12.0f * s,
-                                        iw + 40.0f * s, J + 24.0f * s);
+    float centreY = H * 0.5f - (std::isfinite (warning.offsetY) ? warning.offsetY : 0.0f);
+    juce::Rectangle<float> panel (W * 0.5f - (iw + 40.0f * s) * 0.5f, centreY - J * 0.5f - 12.0f * s, iw + 40.0f * s, J + 24.0f * s);
+    // The Quick Start card at the lower right is drawn beneath: the banner rises clear of it
+    // (above its tallest page), as far up as the grid's top, so the two texts never mix.
+    if (c.state.panels.quickStartShown)
+    {
+        const float cardTop = helpcard::boxesFor (geo, 9, true).card.getY() - 8.0f * s;
+        if (panel.getBottom() > cardTop)
+        {
+            const float rise = panel.getBottom() - juce::jmax (cardTop, geo.noteGridArea().getY() + panel.getHeight());
+            panel.translate (0.0f, -juce::jmax (0.0f, rise));
+            centreY = panel.getCentreY();
+        }
+    }
     g.setColour (at (juce::Colours::black, 0.65f * a));
     g.fillRoundedRectangle (panel, 10.0f * s);
     const float textTop = centreY - J * 0.5f, left = W * 0.5f - iw * 0.5f;

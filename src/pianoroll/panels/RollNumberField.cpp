@@ -27,12 +27,25 @@ void show (juce::Component& host, std::unique_ptr<juce::TextEditor>& slot, const
         field->setFont (uikit::uiFont (style.fontSize));
         field->getProperties().set (fontSizeProperty, style.fontSize);
         field->setJustification (juce::Justification::centred);
+        passEscapeTo (*field, host);
         host.addAndMakeVisible (*field);
         field->toFront (false);
         slot = std::move (field);
     }
     slot->setText (twoDecimals (value), juce::sendNotification);
     slot->applyFontToAllText (uikit::uiFont (style.fontSize));
+}
+
+void passEscapeTo (juce::TextEditor& field, juce::Component& host)
+{
+    juce::Component::SafePointer<juce::Component> target (&host);
+    // Posted: the key closes the modal, which deletes the field whose callback this is.
+    field.onEscapeKey = [target] {
+        juce::MessageManager::callAsync ([target] {
+            if (target != nullptr)
+                target->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        });
+    };
 }
 
 void place (juce::TextEditor* field, juce::Rectangle<int> bounds)

@@ -21,6 +21,11 @@ struct FieldStyle
 void show (juce::Component& host, std::unique_ptr<juce::TextEditor>& slot, const juce::String& name, double value,
            const FieldStyle& style);
 
+/** Escape typed into `field` reaches `host` (the roll) as if typed there, once the field has let
+    go of it: a text field keeps Escape for itself, so the modal around it would not close while it
+    has the keyboard. */
+void passEscapeTo (juce::TextEditor& field, juce::Component& host);
+
 /** Places a field made by show (nothing for null) and gives it the UI font again when the UI
     scale changed since it was made, so its text grows with the modal around it. */
 void place (juce::TextEditor* field, juce::Rectangle<int> bounds);

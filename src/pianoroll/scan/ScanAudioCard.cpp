@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/panels/RollNumberField.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/core/RollGesture.h"
 #include "pianoroll/core/RollGestureSlot.h"
@@ -220,8 +221,9 @@ void open (const RollContext& context, const juce::File& file)
     }
     if (auto* roll = context.hooks.rollComponent())
     {
-        const auto l = layoutOf (context);
-        card.bpmField->setBounds (l.bpmBox.reduced (6.0f * l.scale, 4.0f * l.scale).toNearestInt());
+        const auto& g = context.surface.geometry();
+        placeBpmField (card, layOutCardAtFullSize (g.width(), g.height(), g.uiScale(), runsStandalone (context)));
+        numberfield::passEscapeTo (*card.bpmField, *roll);
         roll->addAndMakeVisible (*card.bpmField);
     }
     context.host.repaintRoll();

@@ -44,6 +44,10 @@ void syncSection (ScanAudioCardState& card, const ScanAudioModalState& modal);
 /** Whether the overview has arrived (peaks and a length). */
 bool overviewArrived (const ScanAudioModalState& modal) noexcept;
 
+/** Puts the "Audio BPM" field over its box as the card is shown (`full` laid out at full size,
+    the field shown through the card's fit). */
+void placeBpmField (ScanAudioCardState& card, const CardLayout& full);
+
 /** The card's paint pass (draws only while it is open). */
 juce::Rectangle<int> paint (const RollPaintContext& paint, ScanAudioCardState& card);
 } // namespace scanAudioCard

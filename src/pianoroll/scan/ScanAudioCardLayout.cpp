@@ -1,8 +1,12 @@
 #include "pianoroll/scan/ScanAudioCardLayout.h"
 
+#include "pianoroll/core/CardFit.h"
+
+#include <cmath>
+
 namespace glimmerkey::pianoroll::scanAudioCard
 {
-CardLayout layOutCard (int rollWidth, int rollHeight, float uiScale, bool standalone)
+CardLayout layOutCardAtFullSize (int rollWidth, int rollHeight, float uiScale, bool standalone)
 {
     CardLayout l;
     const float s = uiScale > 0.0f ? uiScale : 1.0f;
@@ -46,6 +50,36 @@ CardLayout layOutCard (int rollWidth, int rollHeight, float uiScale, bool standa
 
     l.scan = { x + w - 30.0f * s - 110.0f * s, y + h - 22.0f * s - 36.0f * s, 110.0f * s, 36.0f * s };
     l.cancel = { l.scan.getX() - 12.0f * s - 96.0f * s, l.scan.getY(), 96.0f * s, 36.0f * s };
+    // A card taller or wider than the roll (a large UI scale in a small window) is shown smaller,
+    // whole, rather than with its title and buttons past the roll's edges.
+    l.fit = cardFit (l.card, cardRoom ((float) rollWidth, (float) rollHeight));
+    return l;
+}
+
+CardLayout layOutCard (int rollWidth, int rollHeight, float uiScale, bool standalone)
+{
+    auto l = layOutCardAtFullSize (rollWidth, rollHeight, uiScale, standalone);
+    if (l.fit.isIdentity())
+        return l;
+    const auto shown = [&l] (juce::Rectangle<float>& r) {
+        if (! r.isEmpty())
+            r = r.transformedBy (l.fit);
+    };
+    for (auto* r : { &l.card, &l.options, &l.waveform, &l.bpmBox, &l.matchTrack, &l.matchHit, &l.scan, &l.cancel })
+        shown (*r);
+    for (auto& r : l.channels)
+        shown (r);
+    for (auto& r : l.fftSegments)
+        shown (r);
+    for (auto& r : l.addAs)
+        shown (r);
+    // Row tops and the label column move and shrink with the card.
+    const float k = std::sqrt (std::abs (l.fit.getDeterminant()));
+    for (auto& top : l.rowTop)
+        top = juce::Point<float> (0.0f, top).transformedBy (l.fit).y;
+    l.labelX = juce::Point<float> (l.labelX, 0.0f).transformedBy (l.fit).x;
+    l.contentWidth *= k;
+    l.scale *= k;
     return l;
 }
 } // namespace glimmerkey::pianoroll::scanAudioCard

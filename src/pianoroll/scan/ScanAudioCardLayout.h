@@ -22,7 +22,14 @@ struct CardLayout
     std::array<juce::Rectangle<float>, 2> addAs;
     juce::Rectangle<float> matchTrack, matchHit; ///< empty outside the stand-alone app
     juce::Rectangle<float> scan, cancel;
+    /** How the card is shown: the identity while it fits the roll, else scaled down as a whole
+        (CardFit) so its title and its Scan and Cancel buttons stay inside the roll, labelled. */
+    juce::AffineTransform fit;
 };
 
+/** The card as shown: every rectangle where it lies in the roll, `fit` already applied (what
+    presses and the pointer are tested against). */
 CardLayout layOutCard (int rollWidth, int rollHeight, float uiScale, bool standalone);
+/** The card at full size, before `fit`: the painter draws these under `fit`. */
+CardLayout layOutCardAtFullSize (int rollWidth, int rollHeight, float uiScale, bool standalone);
 } // namespace glimmerkey::pianoroll::scanAudioCard

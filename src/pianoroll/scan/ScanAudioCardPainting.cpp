@@ -113,6 +113,18 @@ void drawWaveform (juce::Graphics& g, const CardLayout& l, const ScanAudioModalS
 }
 } // namespace
 
+void placeBpmField (ScanAudioCardState& card, const CardLayout& full)
+{
+    if (card.bpmField == nullptr)
+        return;
+    const float s = full.scale;
+    const auto bounds = full.bpmBox.reduced (6.0f * s, 4.0f * s).toNearestInt();
+    if (card.bpmField->getBounds() != bounds)
+        card.bpmField->setBounds (bounds);
+    if (card.bpmField->getTransform() != full.fit)
+        card.bpmField->setTransform (full.fit);
+}
+
 juce::Rectangle<int> paint (const RollPaintContext& pc, ScanAudioCardState& card)
 {
     if (! card.open)
@@ -121,12 +133,14 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanAudioCardState& card
     const auto& modal = card.file;
     syncSection (card, modal);
     const bool standalone = pc.processor != nullptr && processor::settingsFacet (pc.processor)->isStandalone();
-    const auto l = layOutCard (pc.geometry.width(), pc.geometry.height(), pc.geometry.uiScale(), standalone);
+    const auto l = layOutCardAtFullSize (pc.geometry.width(), pc.geometry.height(), pc.geometry.uiScale(), standalone);
     const float s = l.scale;
     const auto accent = pc.themes.accent();
 
     g.setColour (juce::Colour (0xb8000208));
     g.fillRect (0, 0, pc.geometry.width(), pc.geometry.height());
+    const juce::Graphics::ScopedSaveState shown (g);
+    g.addTransform (l.fit);
 
     const auto c = l.card;
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xf20e1220), 0.0f, c.getY(), juce::Colour (0xf2060a12), 0.0f, c.getBottom(), false));
@@ -170,12 +184,7 @@ juce::Rectangle<int> paint (const RollPaintContext& pc, ScanAudioCardState& card
 
     const bool focused = card.bpmField != nullptr && card.bpmField->hasKeyboardFocus (true);
     box (g, l.bpmBox, 7.0f * s, juce::Colour (0xff0a0f1a), focused ? accent : juce::Colour (0xff3d4a60), focused ? 1.4f : 1.0f);
-    if (card.bpmField != nullptr)
-    {
-        const auto bounds = l.bpmBox.reduced (6.0f * s, 4.0f * s).toNearestInt();
-        if (card.bpmField->getBounds() != bounds)
-            card.bpmField->setBounds (bounds);
-    }
+    placeBpmField (card, l);
 
     static const char* const channelLabels[] = { "Mono", "Left", "Right" };
     segmentRow (g, l.channels.data(), 3, card.channel, channelLabels, 12.5f, accent, s);

@@ -78,7 +78,17 @@ bool escapeTopmost (RollSessions& sessions, const RollContext& context, const ju
     auto& roll = sessions.rollComponent();
     auto& modals = context.registries.modals;
     const unsigned modal = modals.topmostStamp (context.state, false);
-    if (auto* dialog = topmostDialog (roll); dialog != nullptr && openStampOf (*dialog) > modal)
+    auto* dialog = topmostDialog (roll);
+    const unsigned dialogStamp = dialog != nullptr ? openStampOf (*dialog) : 0u;
+    // A panel of the window's own (the effect mixer) opened after all of them closes first.
+    const auto& panels = context.registries.folderStates.get<WindowPanelsOverRoll>();
+    if (const unsigned panel = panels.topmostStamp ? panels.topmostStamp() : 0u;
+        panel > modal && panel > dialogStamp && panels.closeTopmost)
+    {
+        panels.closeTopmost();
+        return true;
+    }
+    if (dialog != nullptr && dialogStamp > modal)
     {
         // A session's dialog backs out as its Cancel does; another dialog keeps its own Escape.
         if (auto* session = sessions.findByDialog (dialog); session != nullptr && session->cancelByUser)

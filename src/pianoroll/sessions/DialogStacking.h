@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace glimmerkey::pianoroll
 {
 class RollSessions;
@@ -17,6 +19,16 @@ struct RollContext;
     does (or as its own Escape does), or the topmost modal. */
 namespace dialogStacking
 {
+/** The window's own floating panels over the roll (the effect mixer), which the window fills in:
+    Escape closes the topmost of them when it opened after every modal and dialog of the roll. */
+struct WindowPanelsOverRoll
+{
+    /** When the topmost of them opened (a nextOpenStamp number), 0 while none is open. */
+    std::function<unsigned()> topmostStamp;
+    /** Closes that one as its close button does. */
+    std::function<void()> closeTopmost;
+};
+
 /** The topmost dialog shown in `roll` (the child marked last), or null. */
 juce::Component* topmostDialog (juce::Component& roll);
 

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/press/HeaderControlsState.h"
@@ -26,6 +27,19 @@ void registerStates (RollRegistries& r)
 {
     auto* panel = &r.folderStates.get<StatesPanelState>();
     r.folderStates.get<HeaderControlsState>().statesPanelPress = statesPanel::statesPanelMouseDown;
+
+    RollModalRecord record;
+    record.isOpen = statesPanelShown;
+    record.press = [] (const RollContext&, const RollPress&) { return false; };
+    record.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    record.wheel = [] (const RollContext&, const RollWheel&) { return false; };
+    // Escape closes it as its cross does, a name being typed dropped (Escape keeps the old name).
+    record.close = [] (const RollContext& context) {
+        statesPanel::commitStateRename (context, false);
+        context.state.panels.statesPanelOpen = false;
+        context.state.layoutStale = true;
+    };
+    r.addModal ("statesPanel", std::move (record));
 
     // The docked states and audition panels lie over the grid's right side.
     r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {

@@ -6,6 +6,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 
+#include <cstring>
+
 namespace glimmerkey::pianoroll::hintstrip
 {
 namespace
@@ -26,9 +28,15 @@ bool covered (const RollContext& context, const juce::Component& roll, juce::Rec
 {
     const auto& state = context.state;
     const auto& panels = state.panels;
-    if (! context.registries.modals.openNames (state).empty() || panels.quickStartShown || panels.helpShown
-        || panels.scanPanelShown || state.tool.expressionLaneInEdit != 0)
+    if (panels.quickStartShown || panels.helpShown || panels.scanPanelShown || state.tool.expressionLaneInEdit != 0)
         return true;
+    // A warning banner in the grid's middle is read whole while it shows: the strip waits.
+    if (panels.warning.visible && panels.warning.alpha > 0.0f)
+        return true;
+    // A docked panel (the states panel) covers the strip only where it lies over it (below).
+    for (const char* name : context.registries.modals.openNames (state))
+        if (std::strcmp (name, "statesPanel") != 0)
+            return true;
 
     const auto area = strip.toFloat();
     const auto& layout = context.surface.layout();

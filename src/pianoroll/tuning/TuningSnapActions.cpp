@@ -290,10 +290,27 @@ void retuneNotesToSnap (const RollContext& context)
         return tuningsnap::snapNotes (s, settingsOf (context), unbent) > 0;
     });
     st.notesOnEarlierTuning = 0;
-    const int u = (int) unbent.size();
-    juce::String text = "Retuned " + juce::String (u) + (u == 1 ? " note to " : " notes to ") + grid.snapTuning->name;
+    // The toast counts the notes whose pitch the press moved, as the button counted them before
+    // the press (notes already on the tuning are snapped too, but nothing about them changed).
+    std::map<int, double> before;
+    for (const auto& note : notes)
+        if (unbent.count (note.id) != 0)
+            before[note.id] = tuningsnap::firstPointValue (note);
+    int moved = 0;
+    for (const auto& note : sequence->copyNotes())
+        if (const auto was = before.find (note.id); was != before.end() && std::abs (tuningsnap::firstPointValue (note) - was->second) > 1e-4)
+            ++moved;
+    const int inTune = (int) unbent.size() - moved;
+    juce::StringArray asides;
+    if (moved > 0 && inTune > 0)
+        asides.add (juce::String (inTune) + " already in tune");
     if (bent > 0)
-        text << "  (" << bent << " bent kept as drawn)";
+        asides.add (juce::String (bent) + " bent kept as drawn");
+    juce::String text = moved > 0 ? "Retuned " + noteCount (moved) + " to " + grid.snapTuning->name
+                                  : (inTune == 1 ? juce::String ("The note is") : "All " + juce::String (inTune) + " notes are")
+                                        + " already in tune with " + grid.snapTuning->name;
+    if (! asides.isEmpty())
+        text << "  (" << asides.joinIntoString (", ") << ")";
     context.showToast (text, 3000);
     context.host.repaintRoll();
 }

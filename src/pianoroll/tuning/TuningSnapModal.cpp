@@ -149,7 +149,10 @@ ModalLayout layOut (const ModalInputs& in)
     // A status sentence gets two lines: at 1000 x 650 it is wider than the card.
     l.statusHeight = l.followsMaster ? 54.0f * s : in.notesOnEarlierTuning > 0 ? 32.0f * s : 18.0f * s;
     const float fixed = 278.0f * s + (l.warningShown ? 22.0f * s : 0.0f) + l.statusHeight;
-    const float lh = juce::jmax (60.0f * s, juce::jmin (l.listContentHeight, 0.55f * H, H - 40.0f - fixed));
+    // The list keeps room for a few rows however little the roll has (a large UI scale in a small
+    // window), the card scrolling instead: one row at a time is no list to choose from.
+    const float fewRows = juce::jmin (l.listContentHeight, 22.0f * s + 4.0f * 26.0f * s + 8.0f * s);
+    const float lh = juce::jmax (juce::jmax (60.0f * s, fewRows), juce::jmin (l.listContentHeight, 0.55f * H, H - 40.0f - fixed));
     const float ch = lh + fixed;
 
     const float overflow = ch + 20.0f - H;

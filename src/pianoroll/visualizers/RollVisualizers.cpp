@@ -3,6 +3,7 @@
 #include "windows/oscilloscope/Oscilloscope.h"
 
 #include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/OpenStamps.h"
 #include "pianoroll/core/PitchNaming.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
@@ -196,6 +197,8 @@ void RollVisualizers::addVisualizer (bool fromShortcut)
         lockTo (ctx.state.selection.primaryId);
 
     panel->embedded = true;
+    // Stacked with the roll's dialogs: Escape closes the topmost visualizer as its cross does.
+    markRollDialog (*panel, [this, target = panel.get()] { closeVisualizer (target); });
     rollComponent.addAndMakeVisible (*panel);
     panel->toFront (false);
     inputs->setFeedEnabled (true);

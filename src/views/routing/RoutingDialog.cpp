@@ -81,7 +81,6 @@ void RoutingDialog::applied()
 void RoutingDialog::paint (juce::Graphics& g)
 {
     const float u = scale();
-    const auto area = getLocalBounds().toFloat();
     const auto acc = accent();
     g.fillAll (juce::Colour (0xcc000000));
 
@@ -90,6 +89,14 @@ void RoutingDialog::paint (juce::Graphics& g)
 
     const float panelW = 500.0f * u;
     const float panelH = juce::jmax (contentHeight, 430.0f * u);
+    // A panel taller (or wider) than the window, as at a large UI scale in a small window, is
+    // shown smaller as a whole, so "Done" and the tabs stay on screen; only below half its size
+    // does it scroll instead.
+    const auto window = getLocalBounds().toFloat();
+    shownScale = juce::jlimit (0.5f, 1.0f, juce::jmin ((window.getHeight() - 20.0f) / panelH, (window.getWidth() - 20.0f) / panelW));
+    const juce::Graphics::ScopedSaveState shown (g);
+    g.addTransform (juce::AffineTransform::scale (shownScale));
+    const auto area = window / shownScale;
     const float overflow = panelH + 20.0f - area.getHeight();
     float top;
     if (overflow > 0.5f)
@@ -250,16 +257,41 @@ bool RoutingDialog::isOverAnyHitArea (juce::Point<float> at) const
     return false;
 }
 
+const RoutingDialog::HitAreas& RoutingDialog::hitAreas() const
+{
+    auto& shown = shownHits;
+    shown = hits;
+    const float k = shownScale;
+    const auto scaled = [k] (juce::Rectangle<float>& r) { r = r * k; };
+    for (auto* r : { &shown.panel, &shown.close, &shown.done, &shown.dawCard, &shown.passthroughCard, &shown.perNoteCard, &shown.portBox,
+                     &shown.inputList, &shown.wheelSwitch, &shown.multiSwitch, &shown.editorCard, &shown.editorApply, &shown.editorCancel })
+        scaled (*r);
+    for (auto& r : shown.tabs)
+        scaled (r);
+    for (auto& r : shown.rates)
+        scaled (r);
+    for (auto& r : shown.modes)
+        scaled (r);
+    for (auto& r : shown.steppers)
+        scaled (r);
+    for (auto& row : shown.chips)
+        for (auto& r : row)
+            scaled (r);
+    for (auto& row : shown.inputRows)
+        scaled (row.second);
+    return shown;
+}
+
 void RoutingDialog::mouseMove (const juce::MouseEvent& e)
 {
-    mouse = e.position;
+    mouse = atFullSize (e.position);
     setMouseCursor (isOverAnyHitArea (mouse) ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
     repaint();
 }
 
 void RoutingDialog::mouseDown (const juce::MouseEvent& e)
 {
-    const auto at = e.position;
+    const auto at = atFullSize (e.position);
     if (editingRange >= 0)
     {
         pressEditor (at);
@@ -354,7 +386,7 @@ void RoutingDialog::showPortMenu()
         if (auto again = weak.lock(); again != nullptr && *again != nullptr)
             (*again)->repaint();
     };
-    const auto anchor = hits.portBox.toNearestInt();
+    const auto anchor = (hits.portBox * shownScale).toNearestInt();
     if (presentMenu)
         presentMenu (menu, anchor, std::move (result));
     else
@@ -365,7 +397,7 @@ void RoutingDialog::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
 {
     if (wheel.deltaY == 0.0f)
         return;
-    if (inputNames.size() > maxVisibleInputRows && hits.inputList.contains (e.position))
+    if (inputNames.size() > maxVisibleInputRows && hits.inputList.contains (atFullSize (e.position)))
     {
         const int last = inputNames.size() - maxVisibleInputRows;
         inputScroll = juce::jlimit (0, last, inputScroll + (wheel.deltaY < 0.0f ? 1 : -1));

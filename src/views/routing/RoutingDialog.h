@@ -117,7 +117,10 @@ public:
         // The bend-range editor
         juce::Rectangle<float> editorCard, editorApply, editorCancel;
     };
-    const HitAreas& hitAreas() const noexcept { return hits; }
+    /** The areas where they show in the window (the panel scaled down to fit included). */
+    const HitAreas& hitAreas() const;
+    /** How much the panel is scaled down to fit the window (1 while it fits at full size). */
+    float fitScale() const noexcept { return shownScale; }
 
     /** The status text, its colour and whether the LED glows, of an input row. */
     struct InputStatus
@@ -174,8 +177,15 @@ private:
     const glimmerkey::prefs::Preferences& preferences;
     const glimmerkey::prefs::ThemeStore& themes;
     int currentTab = 0;
+    /** Where the last paint drew each widget, at the panel's full size (before `shownScale`). */
     HitAreas hits;
+    /** `hits` as they show in the window, refreshed by each hitAreas() call. */
+    mutable HitAreas shownHits;
+    /** The pointer, at the panel's full size. */
     juce::Point<float> mouse { -1.0f, -1.0f };
+    float shownScale = 1.0f;
+    /** A point of the window at the panel's full size. */
+    juce::Point<float> atFullSize (juce::Point<float> inWindow) const noexcept { return inWindow / shownScale; }
     std::shared_ptr<RoutingDialog*> alive;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingDialog)

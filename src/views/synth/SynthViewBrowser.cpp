@@ -18,11 +18,14 @@ struct ColumnLook
     juce::uint32 accent;
     const char* warning;
     float rowHeight, nameSize;
+    /** The warning's shorter forms, longest first, for a narrow header. */
+    const char* shorterWarnings[3] = {};
 };
 const ColumnLook shownColumns[] = {
     { "MPE COMPATIBLE", 0, 0xff22c55e, "", 44.0f, 20.0f },
     { "BASIC MIDI ONLY", 1, 0xfff59e0b, "", 40.0f, 18.0f },
-    { "UNKNOWN", 3, 0xff64748b, "WARNING: loading an unknown synth could crash your DAW", 34.0f, 15.0f },
+    { "UNKNOWN", 3, 0xff64748b, "WARNING: loading an unknown synth could crash your DAW", 34.0f, 15.0f,
+      { "WARNING: an unknown synth could crash your DAW", "Unknown synths could crash your DAW", "Could crash your DAW" } },
     { "NOT COMPATIBLE / EFFECTS", 2, 0xffef4444, "", 34.0f, 15.0f },
 };
 
@@ -97,6 +100,11 @@ void HostedPluginEditor::constructBrowser()
     {
         const auto& look = shownColumns[i];
         auto panel = std::make_unique<TierPanel> (preferences, themes, look.title, look.warning, juce::Colour (look.accent), look.rowHeight, look.nameSize);
+        juce::StringArray shorter;
+        for (const char* form : look.shorterWarnings)
+            if (form != nullptr)
+                shorter.add (form);
+        panel->setShorterWarnings (shorter);
         auto& list = panel->list();
         list.onEntryClicked = [this] (const juce::File& file) { actions.chooseBrowserEntry (file.getFullPathName()); };
         list.onGuideRequested = [this] (const juce::String& name, const juce::String& text) {

@@ -7,6 +7,22 @@
 using glimmerkey::uikit::uiCondensedFontSemiBold;
 using glimmerkey::uikit::uiFont;
 
+namespace
+{
+/** The column's warning, or the first of its shorter forms that fits where the header has no
+    room for it whole (a narrow window at a large UI scale): a warning cut short with "..." would
+    not say what is at stake. */
+juce::String fittingWarning (const juce::String& warning, const juce::StringArray& shorter, const juce::Font& font, float width)
+{
+    if (font.getStringWidthFloat (warning) <= width)
+        return warning;
+    for (const auto& form : shorter)
+        if (font.getStringWidthFloat (form) <= width)
+            return form;
+    return shorter.isEmpty() ? warning : shorter[shorter.size() - 1];
+}
+} // namespace
+
 TierPanel::TierPanel (const glimmerkey::prefs::Preferences& preferencesToUse, const glimmerkey::prefs::ThemeStore& themeStore,
                       const juce::String& columnTitle, const juce::String& columnWarning, juce::Colour columnAccent, float rowHeight,
                       float nameFontSize)
@@ -70,10 +86,11 @@ void TierPanel::paint (juce::Graphics& g)
     if (warning.isNotEmpty())
     {
         const float x = (float) (int) (titleW + slash + 16.0f);
+        const auto warningFont = uiFont (10.0f);
+        const juce::Rectangle<float> box (x, 0.0f, W - (float) (int) (60.0f * s) - (float) (int) (titleW + slash + 12.0f), headerH);
         g.setColour (juce::Colour (0xffef4444));
-        g.setFont (uiFont (10.0f));
-        g.drawText (warning, juce::Rectangle<float> (x, 0.0f, W - (float) (int) (60.0f * s) - (float) (int) (titleW + slash + 12.0f), headerH),
-                    juce::Justification::centredLeft, true);
+        g.setFont (warningFont);
+        g.drawText (fittingWarning (warning, shorterWarnings, warningFont, box.getWidth()), box, juce::Justification::centredLeft, true);
     }
     const auto countFont = uiCondensedFontSemiBold (9.5f);
     const juce::String count (listBox.getEntries().size());

@@ -24,6 +24,8 @@ public:
     SynthListBox& list() noexcept { return listBox; }
     const juce::String& getTitle() const noexcept { return title; }
     const juce::String& getWarning() const noexcept { return warning; }
+    /** Shorter forms of the warning, longest first, for a header too narrow for it whole. */
+    void setShorterWarnings (juce::StringArray forms) { shorterWarnings = std::move (forms); }
     juce::Viewport& viewport() noexcept { return view; }
 
     void paint (juce::Graphics& g) override;
@@ -31,6 +33,7 @@ public:
 
 private:
     juce::String title, warning;
+    juce::StringArray shorterWarnings;
     const glimmerkey::prefs::Preferences& preferences;
     const glimmerkey::prefs::ThemeStore& themes;
     juce::Colour accent;

@@ -1,3 +1,4 @@
+#include "editor/bench/DrawnTexts.h"
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
 #include "editor/header/StatusBar.h"
@@ -82,22 +83,34 @@ TEST (StatusBar, TheChordBoxOnlyWidensAndIsFullyOpaqueUnderTheMouse)
     EXPECT_TRUE (bar.getBoxBounds().isEmpty());
 }
 
-TEST (StatusBar, AToolHintShowsItsHeadInTheAccentAndIsCutAtThePill)
+// A hint too long for the bar keeps the parts that fit whole and leaves out the rest (with their
+// separators), rather than ending in a part cut short with "..." (the pencil's "Hold X+Drag: Era...").
+TEST (StatusBar, AToolHintTooLongForTheBarKeepsOnlyWholeParts)
 {
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (900, 42);
-    bar.setStatus ({}, "(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes", 0);
-    const auto wide = ComponentBench (bar).render();
+    const juce::String hint ("(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes");
+    bar.setStatus ({}, hint, 0);
+    ComponentBench (bar).render();
     const float fullWidth = bar.getBoxBounds().getWidth();
     EXPECT_GT (fullWidth, 300.0f);
-    bar.setSize (200, 42);
-    ComponentBench (bar).render();
-    EXPECT_FLOAT_EQ (bar.getBoxBounds().getWidth(), 200.0f); // never wider than the bar
+    for (const int width : { 200, 330, 520 })
+    {
+        SCOPED_TRACE (width);
+        bar.setSize (width, 42);
+        const auto seen = test::renderWithTexts (bar);
+        EXPECT_LE (bar.getBoxBounds().getWidth(), (float) width); // never wider than the bar
+        EXPECT_LT (bar.getBoxBounds().getWidth(), fullWidth);
+        ASSERT_NE (seen.find ("(V) Pencil:"), nullptr);
+        ASSERT_NE (seen.find ("LClick: Draw"), nullptr);
+        for (const auto& line : seen.lines)
+            EXPECT_FALSE (line.cutShort) << "\"" << line.asked << "\" is cut to \"" << line.text << "\"";
+        EXPECT_EQ (seen.find ("Esc: Stop all notes"), nullptr) << "the last part has no room here";
+    }
     bool self = true, children = true;
     bar.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
     EXPECT_FALSE (children);
-    juce::ignoreUnused (wide);
 }
 
 TEST (StatusBar, TheWindowPinsAHoverTextAndHidesTheBarOffTheRoll)

@@ -19,6 +19,7 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
+#include "editor/files/HouseModal.h"
 #include "editor/news/WhatsNewDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -41,6 +42,7 @@
 #include "pianoroll/panels/StretchBpmModal.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/rampgen/RampSession.h"
+#include "pianoroll/scan/ScanAudioCardLayout.h"
 #include "pianoroll/recording/MpeRecordModal.h"
 #include "pianoroll/sessions/DialogStacking.h"
 #include "pianoroll/sessions/EquationSession.h"
@@ -57,6 +59,9 @@
 #include "pianoroll/tuning/TuningSnapModal.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 #include "views/routing/MpeCheckDialog.h"
+#include "views/routing/RoutingDialog.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +221,27 @@ std::vector<RollModal> rollModals()
                          const auto l = pr::setPitchPanel::layoutFor (g.width(), g.height(), g.uiScale());
                          return Parts { { "panel", l.panel }, { "close", l.close }, { "Cancel", l.cancel }, { "Apply", l.apply } };
                      } });
+    all.push_back ({ "Scan Audio, a file chosen", "scanAudio",
+                     [] (DefaultWindow& w) {
+                         const auto file = w.bench->folder().getChildFile ("take.wav");
+                         if (! file.existsAsFile())
+                         {
+                             juce::WavAudioFormat wav;
+                             std::unique_ptr<juce::AudioFormatWriter> writer (
+                                 wav.createWriterFor (file.createOutputStream().release(), 22050.0, 1, 16, {}, 0));
+                             juce::AudioBuffer<float> tone (1, 22050);
+                             for (int i = 0; i < tone.getNumSamples(); ++i)
+                                 tone.setSample (0, i, 0.5f * std::sin (0.1f * (float) i));
+                             writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+                         }
+                         w.roll().openScanAudio (file);
+                         w.bench->tick (3);
+                     },
+                     [] (DefaultWindow& w, bool) {
+                         const auto g = w.context().surface.geometry();
+                         const auto l = pr::scanAudioCard::layOutCard (g.width(), g.height(), g.uiScale(), false);
+                         return Parts { { "card", l.card }, { "Scan", l.scan }, { "Cancel", l.cancel }, { "Audio BPM", l.bpmBox } };
+                     } });
     all.push_back ({ "Stretch to BPM", "stretchBpm", [] (DefaultWindow& w) { pr::stretchbpm::open (w.context(), 120.0); },
                      [] (DefaultWindow& w, bool) {
                          const auto l = pr::stretchbpm::layOut (w.context().surface.geometry());
@@ -371,6 +397,7 @@ std::vector<WindowOverlay> windowOverlays()
         { "What's New", [] (test::EditorBench& b) { b.parts().startup.showWhatsNew (false); } },
         { "MPE check", [] (test::EditorBench& b) { b.parts().mpeCheck.ensureMpeCheckDialog(); } },
         { "MIDI settings", [] (test::EditorBench& b) { b.parts().midiSettings.showMidiSettings (0); } },
+        { "Scan Audio", [] (test::EditorBench& b) { b.parts().files.scanAudio.openScanAudioEntry(); } },
     };
 }
 } // namespace dialogsinsidewindow
@@ -402,6 +429,13 @@ TEST (DialogsInsideTheWindow, EveryOverlayOfTheWindowAndItsButtonsLieInsideTheDe
                 painted = { { "card", news->cardBounds() }, { "Close", news->closeButtonBounds() }, { "close icon", news->closeIconBounds() } };
             if (auto* check = dynamic_cast<::MpeCheckDialog*> (shown))
                 painted = { { "card", check->cardArea() } };
+            if (auto* routing = dynamic_cast<::RoutingDialog*> (shown))
+            {
+                const auto& hits = routing->hitAreas();
+                painted = { { "panel", hits.panel }, { "Done", hits.done }, { "close", hits.close } };
+            }
+            if (auto* house = dynamic_cast<editor::HouseModal*> (shown))
+                painted = { { "card", house->cardBounds() }, { "Close", house->dismissBounds() } };
             for (const auto& [name, box] : painted)
             {
                 const auto at = window.getLocalArea (shown, box.toNearestInt()).toFloat();
@@ -414,4 +448,26 @@ TEST (DialogsInsideTheWindow, EveryOverlayOfTheWindowAndItsButtonsLieInsideTheDe
             EXPECT_TRUE (open == nullptr || ! open->isShowing()) << "Escape left it open";
         }
     }
+}
+
+// The Scan Audio card after a file is chosen, as the plug-in and the stand-alone app lay it out
+// (the app adds its "Match project tempo" row): inside the roll at every scale, its Scan and
+// Cancel buttons tall enough to carry their labels.
+TEST (DialogsInsideTheWindow, TheScanAudioCardKeepsItsButtonsWholeInTheDefaultWindowAtEveryScale)
+{
+    for (const bool standalone : { false, true })
+        for (const int percent : everyScale)
+        {
+            SCOPED_TRACE (juce::String (standalone ? "the app" : "the plug-in") + " at " + juce::String (percent) + " %");
+            DefaultWindow w (percent);
+            const auto g = w.context().surface.geometry();
+            const auto l = pr::scanAudioCard::layOutCard (g.width(), g.height(), g.uiScale(), standalone);
+            expectInside (w, { { "card", l.card }, { "Scan", l.scan }, { "Cancel", l.cancel } }, {});
+            for (const auto& [name, box] : { std::pair { "Scan", l.scan }, std::pair { "Cancel", l.cancel } })
+            {
+                EXPECT_GE (box.getHeight(), 26.0f) << name << " " << box.toString() << " is too low for its label";
+                EXPECT_TRUE (l.card.contains (box)) << name << " " << box.toString() << " lies outside the card " << l.card.toString();
+                EXPECT_GE (box.getY(), l.rowTop.back()) << name << " lies over the card's last row";
+            }
+        }
 }

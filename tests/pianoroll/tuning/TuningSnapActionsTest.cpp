@@ -3,6 +3,8 @@
 #include "TuningSnapFixture.h"
 
 #include "pianoroll/core/TuningRoot.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
+#include "pianoroll/tuning/TuningSnapModal.h"
 #include "prefs/Preferences.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ViewStateValues.h"
@@ -39,14 +41,37 @@ TEST_F (TuningSnapActions, RetuneMovesUnbentNotesInOneStepAndKeepsBentOnesAsDraw
     EXPECT_TRUE (bench.note (a)->pitchPoints.empty());
 }
 
+// The button names the notes a press would move; the toast after the press names the same ones,
+// and says which were already in tune rather than counting them as retuned.
+TEST_F (TuningSnapActions, RetuneCountsTheNotesItMovedAsItsButtonDid)
+{
+    chooseTuning ("31-EDO", 31);
+    bench.addNote (60, 0.0, 1.0); // step 0 of 31: already in tune
+    bench.addNote (61, 1.0, 1.0);
+    bench.addNote (64, 2.0, 1.0);
+    for (int i = 0; i < 3; ++i)
+        addBent (62 + i, 3.0 + i, 0.0, 1.0);
+    pianoroll::tuningactions::openModal (ctx());
+    EXPECT_EQ (pianoroll::tuningmodal::layOut (pianoroll::tuningmodal::inputsOf (ctx())).retuneLabel, "RETUNE 2 NOTES");
+
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    EXPECT_EQ (bench.toast(), "Retuned 2 notes to 31-EDO  (1 already in tune, 3 bent kept as drawn)");
+    EXPECT_EQ (pianoroll::tuningmodal::layOut (pianoroll::tuningmodal::inputsOf (ctx())).retuneLabel, "RETUNE NOTES");
+
+    // Pressed again, nothing moves: it says so instead of claiming a retune.
+    pianoroll::tuningactions::retuneNotesToSnap (ctx());
+    EXPECT_EQ (bench.toast(), "All 3 notes are already in tune with 31-EDO  (3 bent kept as drawn)");
+}
+
 TEST_F (TuningSnapActions, RetuneWithSnapOffTurnsItOnInTheSamePress)
 {
     chooseTuning ("5-Limit Major");
     bench.state().grid.tuningSnap = false;
+    bench.addNote (60, 0.0, 1.0); // the root under the third: already in tune
     bench.addNote (64, 0.0, 1.0);
     pianoroll::tuningactions::retuneNotesToSnap (ctx());
     EXPECT_TRUE (bench.state().grid.tuningSnap);
-    EXPECT_EQ (bench.toast(), "Retuned 1 note to 5-Limit Major");
+    EXPECT_EQ (bench.toast(), "Retuned 1 note to 5-Limit Major  (1 already in tune)");
 }
 
 TEST_F (TuningSnapActions, ResetWithSnapOffPutsFlatBendsBackOnTheGrid)

@@ -139,6 +139,27 @@ TEST_F (TuningSnapModal, ShortRollScrollsTheCardFromTenPixelsDown)
     EXPECT_GE (l.listBounds.getHeight(), 60.0f);
 }
 
+// In the default window at a large UI scale the roll has little room: the card scrolls, and its
+// list still shows a few rows to choose from rather than one.
+TEST_F (TuningSnapModal, ASmallRollStillShowsSeveralRowsOfTheList)
+{
+    for (const float scale : { 1.5f, 2.0f })
+        for (const int height : { 480, 560 })
+        {
+            SCOPED_TRACE (juce::String (scale) + " x, a roll " + juce::String (height) + " px high");
+            pianoroll::tuningmodal::ModalInputs in;
+            in.width = 1000;
+            in.height = height;
+            in.scale = scale;
+            in.builtIns = theory::builtInTunings();
+            const auto l = pianoroll::tuningmodal::layOut (in);
+            int whole = 0;
+            for (const auto& line : l.lines)
+                whole += l.listInner.contains (line.box) ? 1 : 0;
+            EXPECT_GE (whole, 4) << "the list " << l.listBounds.toString() << " shows " << whole << " whole lines";
+        }
+}
+
 TEST_F (TuningSnapModal, MasterRowFollowsTheMtsEspMaster)
 {
     platform::MtsEspStandIn master;

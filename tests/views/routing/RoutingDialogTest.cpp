@@ -243,25 +243,39 @@ TEST_F (RoutingWindow, CloseDoneAndAPressOutsideThePanelClose)
     EXPECT_EQ (tabs, 1);
 }
 
-TEST_F (RoutingWindow, AWindowLowerThanThePanelScrollsItAndDoneStaysReachable)
+// A window lower than the panel shows it smaller, whole, Done inside; only below half its size
+// does the panel scroll instead.
+TEST_F (RoutingWindow, AWindowLowerThanThePanelShrinksItOrScrollsItAndDoneStaysReachable)
 {
     window.setSize (900, 400);
     show();
     show(); // the panel grew to its content at the first paint
-    EXPECT_TRUE (window.scrollable);
-    EXPECT_FLOAT_EQ (window.hitAreas().panel.getY(), 10.0f);
-    EXPECT_GT (window.hitAreas().done.getBottom(), 400.0f);
-    for (int i = 0; i < 20; ++i)
-        input.wheel ({ 450, 200 }, 0.0f, -1.0f);
-    show();
+    EXPECT_FALSE (window.scrollable);
+    EXPECT_LT (window.fitScale(), 1.0f);
+    EXPECT_GE (window.hitAreas().panel.getY(), 0.0f);
     EXPECT_LE (window.hitAreas().done.getBottom(), 400.0f);
-    EXPECT_GE (window.hitAreas().done.getY(), 0.0f);
     press (window.hitAreas().done);
     EXPECT_EQ (closes, 1);
+
+    window.setSize (900, 200);
+    show();
+    show();
+    EXPECT_TRUE (window.scrollable);
+    EXPECT_FLOAT_EQ (window.fitScale(), 0.5f);
+    EXPECT_FLOAT_EQ (window.hitAreas().panel.getY(), 5.0f);
+    EXPECT_GT (window.hitAreas().done.getBottom(), 200.0f);
+    for (int i = 0; i < 20; ++i)
+        input.wheel ({ 450, 100 }, 0.0f, -1.0f);
+    show();
+    EXPECT_LE (window.hitAreas().done.getBottom(), 200.0f);
+    EXPECT_GE (window.hitAreas().done.getY(), 0.0f);
+    press (window.hitAreas().done);
+    EXPECT_EQ (closes, 2);
 
     window.setSize (900, 900);
     show();
     EXPECT_FALSE (window.scrollable);
+    EXPECT_FLOAT_EQ (window.fitScale(), 1.0f);
     EXPECT_FLOAT_EQ (window.scrollOffset, 0.0f);
 }
 

@@ -5,6 +5,7 @@
 #include "uikit/UiStyleKit.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace glimmerkey::views
@@ -36,13 +37,32 @@ juce::Font scaleFontForUi (const juce::Font& font)
     return font.withHeight (font.getHeight() / factor);
 }
 
-juce::Font readableOnCanvas (const juce::Graphics& g, const juce::Font& font, float minimumPixels)
+float capitalHeightRatio (const juce::Font& font)
+{
+    // Measured once per face at a large size, where the glyph's outline is exact.
+    static std::map<juce::String, float> ratios;
+    const auto key = font.getTypefaceName() + "/" + font.getTypefaceStyle();
+    if (const auto known = ratios.find (key); known != ratios.end())
+        return known->second;
+    const auto probe = font.withHeight (100.0f);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (probe, "H", 0.0f, 0.0f);
+    juce::Path outline; // the letter's own ink, not its line's box
+    glyphs.createPath (outline);
+    const float capital = outline.getBounds().getHeight();
+    const float ratio = capital > 1.0f && capital < 100.0f ? capital / 100.0f : 0.7f;
+    ratios.emplace (key, ratio);
+    return ratio;
+}
+
+juce::Font readableOnCanvas (const juce::Graphics& g, const juce::Font& font, float minimumCapitalPixels)
 {
     const auto design = scaleFontForUi (font);
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (! (scale > 0.0f) || design.getHeight() * scale >= minimumPixels)
+    const float capitals = design.getHeight() * capitalHeightRatio (design) * scale;
+    if (! (scale > 0.0f) || ! (capitals > 0.0f) || capitals >= minimumCapitalPixels)
         return design;
-    return design.withHeight (minimumPixels / scale);
+    return design.withHeight (design.getHeight() * minimumCapitalPixels / capitals);
 }
 
 void drawInstrumentTabs (juce::Graphics& g, float left, float top, int selected, const juce::Font& font,

@@ -23,10 +23,18 @@ struct InstrumentCanvas
     a panel that scales its own design space must not scale its text twice. */
 juce::Font scaleFontForUi (const juce::Font& font);
 
-/** `scaleFontForUi` of the font, made no smaller on screen than `minimumPixels` however far the
-    panel's design space is scaled down into a small window (the knobs' captions were 5 or 6 px
-    tall at 1000 x 650): the scale is the one the graphics context draws with now. */
-juce::Font readableOnCanvas (const juce::Graphics& g, const juce::Font& font, float minimumPixels = 10.0f);
+/** The smallest a panel's small text (a knob's caption, a footer) stands on screen: its capital
+    letters this many pixels tall. */
+inline constexpr float readableCapitalPixels = 7.0f;
+
+/** `scaleFontForUi` of the font, made large enough that its capital letters stand at least
+    `minimumCapitalPixels` tall on screen however far the panel's design space is scaled down into
+    a small window (at 1000 x 650 a caption's capitals were 5 px, its font 10 px): the scale is the
+    one the graphics context draws with now, the capitals measured from the face's own glyphs. */
+juce::Font readableOnCanvas (const juce::Graphics& g, const juce::Font& font, float minimumCapitalPixels = readableCapitalPixels);
+
+/** How tall the capital letters of `font` are, as a share of its height (from its "H"). */
+float capitalHeightRatio (const juce::Font& font);
 
 /** The SYNTH / SAMPLER / SF LOADER segmented control at (left, top), `selected` lit; fills `tabs`
     with the three 90 x 24 tab rectangles. */

@@ -3,6 +3,7 @@
 #include "instruments/BuiltInSynthControls.h"
 #include "uikit/UiFonts.h"
 #include "views/instruments/common/InstrumentCanvas.h"
+#include "views/instruments/synth/SynthKnobs.h"
 #include "views/instruments/synth/SynthModNames.h"
 #include "views/instruments/synth/SynthPaintKit.h"
 
@@ -95,11 +96,19 @@ juce::Point<float> SynthKnobPainter::onCircle (juce::Point<float> c, float radiu
 
 void SynthKnobPainter::drawIndexed (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop, int knob)
 {
-    draw (g, synth, state, cx, rowTop, SynthKnobs::caption (knob), SynthKnobs::valueText (synth, knob), SynthKnobs::arc (synth, knob));
+    draw (g, synth, state, cx, rowTop, SynthKnobs::caption (knob), SynthKnobs::shortCaption (knob), SynthKnobs::captionRoom (knob),
+          SynthKnobs::valueText (synth, knob), SynthKnobs::arc (synth, knob));
 }
 
 void SynthKnobPainter::draw (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
                              const juce::String& valueText, float arc)
+{
+    draw (g, synth, state, cx, rowTop, caption, caption, 72.0f, valueText, arc);
+}
+
+void SynthKnobPainter::draw (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop,
+                             const juce::String& caption, const juce::String& shortCaption, float captionRoom, const juce::String& valueText,
+                             float arc)
 {
     const juce::Point<float> c (cx, rowTop + 26.0f);
     // Every knob's track is the same shape: stroked once, then only filled where each knob sits.
@@ -148,7 +157,8 @@ void SynthKnobPainter::draw (juce::Graphics& g, const instruments::BuiltInSynthC
     g.setColour (active ? juce::Colours::white : juce::Colour (0xffdfe7f2));
     g.fillPath (pointer);
 
-    const juce::Rectangle<int> box ((int) cx - 36, (int) c.y + 27, 72, 14);
+    const int room = juce::roundToInt (captionRoom);
+    const juce::Rectangle<int> box ((int) cx - room / 2, (int) c.y + 27, room, 14);
     if (active)
     {
         g.setFont (readableOnCanvas (g, uikit::uiFontSemiBold (10.0f)));
@@ -157,9 +167,13 @@ void SynthKnobPainter::draw (juce::Graphics& g, const instruments::BuiltInSynthC
     }
     else
     {
-        g.setFont (readableOnCanvas (g, uikit::uiCondensedFontSemiBold (9.0f)));
+        // A caption that would have to be squeezed hard (or drawn smaller) to fit its room, as
+        // the macros' between their grips in a small window, writes its short form instead.
+        const auto font = readableOnCanvas (g, uikit::uiCondensedFontSemiBold (9.0f));
+        g.setFont (font);
         g.setColour (juce::Colour (0xff8496ad));
-        g.drawFittedText (caption, box, juce::Justification::centred, 1, 0.7f);
+        const bool fits = font.getStringWidthFloat (caption) * 0.85f <= (float) room;
+        g.drawFittedText (fits ? caption : shortCaption, box, juce::Justification::centred, 1, 0.7f);
     }
 }
 } // namespace glimmerkey::views

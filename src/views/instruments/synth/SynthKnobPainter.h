@@ -21,6 +21,10 @@ struct SynthKnobPainter
         (0..1); below 0 there is none. */
     static void draw (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop, const juce::String& caption,
                       const juce::String& valueText, float arc);
+    /** The same with the caption's room (design units, centred under the knob) and the shorter
+        caption written where the readable caption would not fit that room. */
+    static void draw (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, SynthPanelState& state, float cx, float rowTop,
+                      const juce::String& caption, const juce::String& shortCaption, float captionRoom, const juce::String& valueText, float arc);
     /** The dots of the sounding notes on the route rings the last knob drawing recorded. */
     static void drawLiveRingDots (juce::Graphics& g, const instruments::BuiltInSynthControls& synth, const SynthPanelState& state);
     /** The knob of index `knob` (its caption, value text and arc from the engine). */

@@ -25,6 +25,17 @@ juce::String caption (int knob)
     return knob == 23 ? "GLIDE" : "";
 }
 
+juce::String shortCaption (int knob)
+{
+    return knob >= 19 && knob <= 22 ? "M" + juce::String (knob - 18) : caption (knob);
+}
+
+float captionRoom (int knob)
+{
+    // The macros stand 62 apart, each with its drag grip 26 to 38 right of its centre.
+    return knob >= 19 && knob <= 22 ? 48.0f : 72.0f;
+}
+
 float arc (const instruments::BuiltInSynthControls& synth, int knob)
 {
     const auto& p = synth.settings();

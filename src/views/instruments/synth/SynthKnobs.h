@@ -24,6 +24,11 @@ struct DragStart
 };
 
 juce::String caption (int knob);
+/** The caption where its room under the knob is too narrow for it at a readable size: the macro
+    knobs, packed between their drag grips, write "M1" for "MACRO 1"; the others their caption. */
+juce::String shortCaption (int knob);
+/** How wide (design units) the caption of a knob may be drawn: the macros' end at their grips. */
+float captionRoom (int knob);
 /** 0..1: where the value arc ends. */
 float arc (const instruments::BuiltInSynthControls& synth, int knob);
 /** The value as the active knob writes it ("-8.0 dB", "250 ms", "1.0 kHz"). */

@@ -227,7 +227,7 @@ void SynthModulationPainter::drawCard (juce::Graphics& g, const instruments::Bui
         g.drawRoundedRectangle (8.5f, 584.5f, 943.0f, 149.0f, 8.0f, 1.0f);
         g.setColour (juce::Colour (0xffa78bfa));
         g.fillRoundedRectangle (20.0f, 591.0f, 3.0f, 10.0f, 1.5f);
-        g.setFont (synthpaint::condensed (11.5f));
+        g.setFont (readableOnCanvas (g, uikit::uiCondensedFontSemiBold (11.5f)));
         g.setColour (juce::Colour (0xffa8b8ce));
         g.drawText ("MODULATION", Rect (30.0f, 586.0f, 914.0f, 20.0f), juce::Justification::centredLeft, true);
         drawSubsectionLabel (g, 26.0f, "MACROS");

@@ -135,7 +135,8 @@ float SynthPanelPainter::drawSection (juce::Graphics& g, const instruments::Buil
 {
     const float h = minHeight <= 1.0f ? 184.0f : minHeight;
     const Rect card (left, top, width, h);
-    const auto titleFont = synthpaint::condensed (11.5f);
+    // The section's title stays readable however small the canvas is drawn.
+    const auto titleFont = readableOnCanvas (g, uikit::uiCondensedFontSemiBold (11.5f));
     if (parts != Parts::values)
     {
         fillRoundedVerticalBands (g, card, 8.0f, juce::Colour (0xff0d1322), juce::Colour (0xff0a0e18));
@@ -244,7 +245,8 @@ void SynthPanelPainter::paintSettled (juce::Graphics& g, const instruments::Buil
 
     if (values)
     {
-        g.setFont (synthpaint::condensed (8.5f));
+        // Readable however small the canvas is drawn (it was 4 px tall at 1000 x 650).
+        g.setFont (readableOnCanvas (g, uikit::uiCondensedFontSemiBold (8.5f)));
         g.setColour (juce::Colour (0xff54627a));
         g.drawText ("Pitch bend: +/-" + juce::String (juce::roundToInt (synth.memberBendRange())) + "st  |  Drag knobs  |  Fully MPE compatible",
                     Rect (0.0f, 738.0f, 960.0f, 18.0f), juce::Justification::centred, true);
