@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 
 #include "pianoroll/core/FoldMaintenance.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -43,10 +44,7 @@ bool syncSnapshot (const RollContext& context, FoldMaintenance& fold)
     bool told = false;
     if (const auto parts = context.model.takeNewRefusal(); parts > 0)
     {
-        context.state.panels.warning.show (
-            "Too many chopped parts to play",
-            "The edit would chop the notes into " + juce::String (parts) + " parts; at most "
-                + juce::String ((juce::int64) model::NoteSequence::mostPlayableParts()) + " can play. The sketch is unchanged.");
+        noteLimit::tellRefused (context, parts, true);
         told = true;
     }
     return fold.update (context) || notesMoved || lanesMoved || told;
