@@ -47,6 +47,15 @@ bool syncSnapshot (const RollContext& context, FoldMaintenance& fold)
         noteLimit::tellRefused (context, parts, true);
         told = true;
     }
+    if (context.model.takeUndoTrim())
+    {
+        const auto bytes = context.model.model()->undoByteBudget();
+        const auto budget = bytes >= (std::size_t { 1 } << 20) ? juce::String ((juce::int64) (bytes >> 20)) + " MB"
+                                                               : juce::String ((juce::int64) (bytes >> 10)) + " KB";
+        context.state.panels.warning.show ("Older undo steps let go",
+                                           "Undo keeps at most " + budget + " for this sketch: the oldest steps went to make room.");
+        told = true;
+    }
     return fold.update (context) || notesMoved || lanesMoved || told;
 }
 } // namespace glimmerkey::pianoroll::modelswitch
