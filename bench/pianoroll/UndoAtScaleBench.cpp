@@ -1,8 +1,8 @@
 // What the undo history costs on a big sketch: the memory each edit leaves in the history and the
 // time of the edit and of its undo, with every note bent (a dozen pitch points with handles, as a
 // take leaves them), at 20,000 and 200,000 notes. The edits are typed and clicked as a user makes
-// them: Shift+Up on one note, Ctrl+A then Shift+Up on every note, the Chop dialog's Save over half
-// the notes. "historyBytes" is the heap the steps hold, per step.
+// them: Shift+Up on one note, Ctrl+A then Shift+Up on every note, the Chop dialog's Save over a
+// quarter of the notes. "historyBytes" is the heap the steps hold, per step.
 #include "dialogs/chop/ChopDialog.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -153,7 +153,8 @@ void BM_UndoStepOfEveryNoteUp (benchmark::State& state)
 }
 BENCHMARK (BM_UndoStepOfEveryNoteUp)->Arg (20000)->Arg (200000)->Iterations (10)->Unit (benchmark::kMillisecond);
 
-/** The Chop dialog opened on half the notes and saved with its first settings (four slices). */
+/** The Chop dialog opened on a quarter of the notes and saved, four slices then five (on half of
+    200,000 notes the parts would pass the most that can play, and the save is refused). */
 void BM_UndoStepOfAChopSave (benchmark::State& state)
 {
     BentRoll scene ((int) state.range (0));
@@ -161,7 +162,7 @@ void BM_UndoStepOfAChopSave (benchmark::State& state)
     auto& context = scene.roll->context();
     bool slicesUp = false;
     measureSteps (state, scene, [&] {
-        scene.selectOnly ((int) state.range (0) / 2);
+        scene.selectOnly ((int) state.range (0) / 4);
         auto* dialog = pianoroll::chopSession::open (sessions, context);
         if (dialog == nullptr)
             return;

@@ -4,6 +4,7 @@
 // edit over fewer notes goes ahead. The limit is made small here (a few hundred notes instead of
 // half a million).
 #include "dialogs/arp/ArpDialog.h"
+#include "dialogs/equation/EquationDialog.h"
 #include "model/ExpandedNoteIds.h"
 #include "pianoroll/arpgen/ArpeggioSession.h"
 #include "pianoroll/commands/NoteCommands.h"
@@ -12,6 +13,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/SessionFixtures.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 #include "support/MessagePump.h"
@@ -177,4 +179,33 @@ TEST_F (NotesPastTheLimit, AnArpeggioOfTooManyNotesIsNeitherShownNorApplied)
     test::runPostedMessages();
     EXPECT_EQ (bench.undoDepth(), depth + 1);
     EXPECT_LE (sequence.noteCount(), limit);
+}
+
+TEST_F (NotesPastTheLimit, AnEquationOfTooManyNotesIsNotPlacedAndTheDialogWaits)
+{
+    load (250);
+    bench.typeKey ("Y");
+    auto& equation = context.registries.folderStates.get<pianoroll::equationSession::State>();
+    ASSERT_NE (equation.dialog, nullptr);
+    auto& dialog = *equation.dialog;
+    dialog.equationEditor.setText ("y = 3", false);
+    dialog.textEditorTextChanged (dialog.equationEditor);
+    dialog.settings.notesMode = true;
+    dialog.settings.stepBeats = 0.5;
+    dialog.settings.lengthBeats = 100; // two hundred notes beside the 250
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+
+    EXPECT_TRUE (pianoroll::equationSession::placeEquationNotes (context).empty());
+    EXPECT_EQ (sequence.copyNotes(), before);
+    EXPECT_EQ (bench.undoDepth(), depth);
+    const auto& warning = context.state.panels.warning;
+    EXPECT_TRUE (warning.visible);
+    EXPECT_TRUE (warning.detail.contains ("would make 450 notes; at most 400 can play")) << warning.detail;
+    ASSERT_NE (equation.dialog, nullptr) << "the dialog stays for a shorter formula";
+
+    equation.dialog->settings.lengthBeats = 20;
+    EXPECT_EQ (pianoroll::equationSession::placeEquationNotes (context).size(), 40u);
+    EXPECT_EQ (sequence.noteCount(), 290);
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
 }
