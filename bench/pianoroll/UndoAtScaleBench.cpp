@@ -5,6 +5,7 @@
 // quarter of the notes. "historyBytes" is the heap the steps hold, per step.
 #include "dialogs/chop/ChopDialog.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/LateRelease.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/RollState.h"
@@ -78,6 +79,7 @@ struct BentRoll
         sequence.releaseRetiredNotes();
         test::runPostedMessages();
         juce::Thread::sleep (20);
+        model::LateRelease::shared().drain(); // big steps are freed on the release thread
         sequence.releaseRetiredNotes();
         malloc_trim (0);
     }
