@@ -62,7 +62,7 @@ public:
     using NoteCells = NoteStore::Cells;
     using SharedNoteCells = NoteStore::SharedCells;
 
-    /** One step of the undo history: the whole content of the sequence. */
+    /** The whole content of the sequence, as the undo history takes it and gives it back. */
     using UndoSnapshot = model::UndoSnapshot;
 
     static constexpr int maxUndoSteps = UndoHistory::maxSteps;
@@ -342,7 +342,7 @@ public:
     void setGroove (const SequenceGroove& values);
 
     //==============================================================================
-    // Undo history (at most 100 steps each way)
+    // Undo history (at most 100 steps each way, and about undoByteBudget() bytes)
 
     /** Records the content as an undo step (nothing while an EditTransaction is open: the
         transaction records its own, and a transaction that starts from the content of this step
@@ -360,6 +360,15 @@ public:
     int redoDepth() const;
     /** Empties the undo and redo stacks (a restored state starts a new history). */
     void clearHistory();
+    /** About how many bytes the undo and redo steps hold (what the sketch does not share). */
+    std::size_t undoBytes() const;
+    /** Past this the oldest steps go (UndoHistory::defaultByteBudget unless set). */
+    void setUndoByteBudget (std::size_t bytes);
+    std::size_t undoByteBudget() const;
+    static constexpr std::size_t defaultUndoByteBudget = UndoHistory::defaultByteBudget;
+    /** How many steps have gone to keep the history within its budget, since the sequence was made
+        (the roll tells the user of the first). */
+    std::uint64_t undoStepsDroppedForMemory() const;
 
     //==============================================================================
     // Sequence states
@@ -514,7 +523,9 @@ private:
     /** (id, list index) of every note, sorted: the first note of an id comes first. Its storage
         is kept for the next call. */
     const std::vector<std::pair<int, std::size_t>>& indexByIdLocked();
-    void restoreUndoEntryLocked (const UndoSnapshot& entry);
+    /** The lanes, groove values and states of an entry the history gave back (the notes it has
+        put back itself); `was` is the content before. */
+    void restoreUndoEntryLocked (const UndoSnapshot& entry, const UndoSnapshot& was);
     void republishCCLanesLocked();
 
     mutable std::mutex sequenceMutex;
@@ -534,7 +545,7 @@ private:
     SequenceGroove grooveValues;
     std::vector<OpenTransaction> openTransactions;
     /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */
-    std::shared_ptr<const std::vector<CCAutomationLane>> laneCopy;
+    SharedLaneCells laneCopy;
     uint64_t laneCopyVersion = 0;
 };
 

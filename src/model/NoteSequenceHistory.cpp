@@ -11,11 +11,12 @@ NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
     UndoSnapshot entry;
     entry.notes = store.cells();
     // Every lane change moves the lane version on, so an unchanged version means unchanged lanes
-    // (a lane handed out for editing in place is dirty until published: copied afresh).
+    // (a lane handed out for editing in place is dirty until published: taken afresh). Taken
+    // afresh, the lanes an edit left alone keep their cells.
     const auto laneVersion = lanePublisher.version();
     if (laneCopy == nullptr || laneCopyVersion != laneVersion || lanePublisher.isDirty())
     {
-        laneCopy = std::make_shared<const std::vector<CCAutomationLane>> (lanes.lanes());
+        laneCopy = laneCellsOf (lanes.lanes(), laneCopy);
         laneCopyVersion = laneVersion;
     }
     entry.ccLanes = laneCopy;
@@ -26,10 +27,11 @@ NoteSequence::UndoSnapshot NoteSequence::makeUndoEntryLocked()
     return entry;
 }
 
-void NoteSequence::restoreUndoEntryLocked (const UndoSnapshot& entry)
+void NoteSequence::restoreUndoEntryLocked (const UndoSnapshot& entry, const UndoSnapshot& was)
 {
-    store.restore (entry.notes);
-    lanes.setAll (entry.ccLanes != nullptr ? *entry.ccLanes : std::vector<CCAutomationLane> {});
+    // The notes are the history's to put back (it changes only those the step changed).
+    if (entry.ccLanes != was.ccLanes)
+        lanes.setAll (lanesOf (entry.ccLanes));
     grooveValues = entry.groove;
     restoreStatesFromUndo (entry);
 }
@@ -45,7 +47,7 @@ void NoteSequence::pushUndoStateLocked()
     // An open transaction records one step for everything done inside it, when it commits.
     if (! openTransactions.empty())
         return;
-    history.push (makeUndoEntryLocked());
+    history.pushBefore (makeUndoEntryLocked());
 }
 
 void NoteSequence::undo()
@@ -53,7 +55,8 @@ void NoteSequence::undo()
     std::lock_guard<std::mutex> lock (sequenceMutex);
     if (! history.canUndo())
         return;
-    restoreUndoEntryLocked (history.undo (makeUndoEntryLocked()));
+    const auto current = makeUndoEntryLocked();
+    restoreUndoEntryLocked (history.undo (current, store), current);
     republishCCLanesLocked();
     publishNotes();
 }
@@ -63,7 +66,8 @@ void NoteSequence::redo()
     std::lock_guard<std::mutex> lock (sequenceMutex);
     if (! history.canRedo())
         return;
-    restoreUndoEntryLocked (history.redo (makeUndoEntryLocked()));
+    const auto current = makeUndoEntryLocked();
+    restoreUndoEntryLocked (history.redo (current, store), current);
     republishCCLanesLocked();
     publishNotes();
 }
@@ -102,6 +106,30 @@ void NoteSequence::clearHistory()
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
     history.clear();
+}
+
+std::size_t NoteSequence::undoBytes() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return history.bytes();
+}
+
+void NoteSequence::setUndoByteBudget (std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    history.setByteBudget (bytes);
+}
+
+std::size_t NoteSequence::undoByteBudget() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return history.byteBudget();
+}
+
+std::uint64_t NoteSequence::undoStepsDroppedForMemory() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return history.stepsDroppedForMemory();
 }
 
 void NoteSequence::restoreStatesFromUndo (const UndoSnapshot& entry)

@@ -26,13 +26,6 @@ bool sameGroove (const SequenceGroove& a, const SequenceGroove& b) noexcept
 {
     return a.swing == b.swing && a.curve == b.curve && a.stepsPerBeat == b.stepsPerBeat && a.active == b.active;
 }
-
-/** Whether two entries hold the same content by sharing it (entries taken with no write between). */
-bool sameShared (const UndoSnapshot& a, const UndoSnapshot& b) noexcept
-{
-    return a.notes == b.notes && a.ccLanes == b.ccLanes && sameGroove (a.groove, b.groove) && a.states == b.states
-           && a.currentStateId == b.currentStateId && a.nextStateId == b.nextStateId;
-}
 } // namespace
 
 void NoteSequence::beginTransaction()
@@ -70,7 +63,7 @@ void NoteSequence::endTransaction (bool keep)
             store.restore (before.notes);
         if (lanesChanged)
         {
-            lanes.setAll (before.ccLanes != nullptr ? *before.ccLanes : std::vector<CCAutomationLane> {});
+            lanes.setAll (lanesOf (before.ccLanes));
             republishCCLanesLocked();
         }
         grooveValues = before.groove;
@@ -82,9 +75,8 @@ void NoteSequence::endTransaction (bool keep)
     else if (openTransactions.empty() && (notesChanged || lanesChanged || grooveChanged || statesChanged))
     {
         // A caller that recorded the step itself just before the transaction gets no second one.
-        const auto* newest = history.newest();
-        if (newest == nullptr || ! sameShared (*newest, before))
-            history.push (std::move (transaction.before));
+        if (! history.newestHolds (before))
+            history.pushEdit (before, makeUndoEntryLocked());
     }
 
     if (--batchDepth <= 0)

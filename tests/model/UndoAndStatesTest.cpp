@@ -1,6 +1,24 @@
+#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/LateRelease.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define GK_HEAP_FIGURES 1
+ #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+ #define GK_HEAP_FIGURES 1
+#endif
+#if GK_HEAP_FIGURES
+ #include <sanitizer/allocator_interface.h>
+#endif
+
+#include <cmath>
+#include <set>
+#include <vector>
 
 using namespace glimmerkey::model;
 
@@ -102,6 +120,130 @@ TEST (UndoHistory, EntriesKeepWhatAnOpenBatchHasNotPublished)
     }
     seq.undo();
     EXPECT_EQ (seq.findNote (1)->velocity, 30);
+}
+
+namespace
+{
+/** A note as a take leaves it: a dozen pitch points with handles. */
+NoteData bentNote (int i)
+{
+    NoteData n;
+    n.noteNumber = 40 + i % 48;
+    n.startBeat = i * 0.125;
+    n.lengthBeats = 0.5;
+    for (int k = 0; k < 12; ++k)
+        n.pitchPoints.push_back ({ k / 11.0, std::sin (i * 0.3 + k) * 1.5, -0.02, 0.0, 0.02, 0.0, false, false });
+    return n;
+}
+
+/** The heap the sequence's history holds: what clearing it frees. */
+long long historyHeap (NoteSequence& seq)
+{
+#if GK_HEAP_FIGURES
+    LateRelease::shared().drain();
+    const auto with = (long long) __sanitizer_get_current_allocated_bytes();
+    seq.clearHistory();
+    LateRelease::shared().drain();
+    return with - (long long) __sanitizer_get_current_allocated_bytes();
+#else
+    (void) seq;
+    return -1;
+#endif
+}
+
+void transposeAll (NoteSequence& seq, int semitones)
+{
+    EditTransaction edit (seq);
+    seq.rewriteAllNotes ([semitones] (NoteSequence::NoteList& notes) {
+        for (auto& n : notes)
+            n.noteNumber += semitones;
+    });
+}
+} // namespace
+
+TEST (UndoHistory, AStepKeepsWhatItsEditChangedNotTheNotes)
+{
+#if ! GK_HEAP_FIGURES
+    GTEST_SKIP() << "needs the sanitizer's heap figures";
+#endif
+    constexpr int count = 4000;
+    NoteSequence seq;
+    NoteSequence::NoteList notes;
+    for (int i = 0; i < count; ++i)
+        notes.push_back (bentNote (i));
+    seq.replaceAllNotesWithNewIds (std::move (notes));
+    const auto start = seq.copyNotes();
+
+    // Every note a semitone up, twice: each step holds a number a note, not the notes' curves.
+    transposeAll (seq, 1);
+    transposeAll (seq, 1);
+    ASSERT_EQ (seq.undoDepth(), 2);
+    seq.undo();
+    seq.undo();
+    EXPECT_EQ (seq.copyNotes(), start);
+    seq.redo();
+    seq.redo();
+    EXPECT_EQ (seq.findNote (start[5].id)->noteNumber, start[5].noteNumber + 2);
+    EXPECT_LT (historyHeap (seq), 2 * count * 40) << "two steps of a transposed sketch";
+
+    // One velocity among the four thousand: about a chunk of cells, not the sketch.
+    seq.pushUndoState();
+    seq.setNoteVelocity (start[2000].id, 9);
+    seq.pushUndoState();
+    EXPECT_LT (historyHeap (seq), 16 * 1024);
+}
+
+TEST (UndoHistory, PastItsBudgetTheOldestStepsGoAndTheRestStayExact)
+{
+    NoteSequence seq;
+    NoteSequence::NoteList notes;
+    for (int i = 0; i < 300; ++i)
+        notes.push_back (bentNote (i));
+    seq.replaceAllNotesWithNewIds (std::move (notes));
+    EXPECT_EQ (seq.undoByteBudget(), NoteSequence::defaultUndoByteBudget);
+
+    // Each step deletes ten notes: its notes are held whole. Room for about five such steps.
+    const auto stepBytes = [&] {
+        const auto was = seq.undoBytes();
+        EditTransaction edit (seq);
+        const auto list = seq.copyNotes();
+        std::set<int> ids;
+        for (std::size_t k = 0; k < 10 && k < list.size(); ++k)
+            ids.insert (list[k * 3].id);
+        seq.removeNotes (ids);
+        edit.commit();
+        return seq.undoBytes() - was;
+    };
+    std::vector<NoteSequence::NoteList> before { seq.copyNotes() };
+    const auto first = stepBytes();
+    seq.setUndoByteBudget (first * 5 + first / 2);
+    EXPECT_EQ (seq.undoStepsDroppedForMemory(), 0u);
+    for (int i = 0; i < 11; ++i)
+    {
+        before.push_back (seq.copyNotes());
+        stepBytes();
+        EXPECT_LE (seq.undoBytes(), seq.undoByteBudget());
+    }
+    EXPECT_EQ (seq.undoDepth(), 5);
+    EXPECT_EQ (seq.undoStepsDroppedForMemory(), 7u);
+    const auto end = seq.copyNotes();
+    for (int i = 0; i < 5; ++i)
+    {
+        seq.undo();
+        EXPECT_EQ (seq.copyNotes(), before[before.size() - 1 - (std::size_t) i]) << i;
+    }
+    EXPECT_FALSE (seq.canUndo());
+    while (seq.canRedo())
+        seq.redo();
+    EXPECT_EQ (seq.copyNotes(), end);
+
+    // A single step bigger than the budget still stays: the newest edit can always be undone.
+    seq.setUndoByteBudget (16);
+    EXPECT_EQ (seq.undoDepth(), 1);
+    stepBytes();
+    EXPECT_EQ (seq.undoDepth(), 1);
+    seq.undo();
+    EXPECT_EQ (seq.copyNotes(), end);
 }
 
 TEST (SequenceStates, Labels)

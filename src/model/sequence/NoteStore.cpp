@@ -255,25 +255,133 @@ void NoteStore::assign (NoteList&& notes)
 
 void NoteStore::restore (const SharedCells& cells)
 {
-    for (auto& cell : working)
-        if (cell != nullptr)
-            dropped.push_back (std::move (cell));
-
     frozen = cells != nullptr ? cells : std::make_shared<const NoteCellList>();
-    idsChanged();
     const auto& source = *frozen;
+    bool idsMoved = source.size() != list.size();
+    for (std::size_t i = source.size(); i < working.size(); ++i)
+        if (working[i] != nullptr)
+            dropped.push_back (std::move (working[i]));
     list.resize (source.size());
     chopped.resize (source.size());
     working.resize (source.size());
     for (std::size_t i = 0; i < source.size(); ++i)
     {
         const auto& cell = source[i];
+        // The note at its place already is that cell's note (an undo of a few notes among
+        // thousands copies those few).
+        if (working[i] == cell)
+            continue;
+        if (working[i] != nullptr)
+            dropped.push_back (std::move (working[i]));
+        idsMoved = idsMoved || list[i].id != cell->id;
         list[i] = *cell;
         chopped[i] = cell->chopOn ? 1 : 0;
         working[i] = cell;
     }
+    if (idsMoved)
+        idsChanged();
     complete = true;
     sinceCells (frozen);
+}
+
+bool NoteStore::applyChange (NoteListChange& change)
+{
+    using Op = NoteListChange::Op;
+    if (change.fromSize() != list.size())
+        return false;
+    currentCells(); // every note in its cell: a note the change drops goes into it by its cell
+    NoteFieldChanges::Reader reader;
+    if (change.keepsShape())
+    {
+        // Only fields change: each changed note is written where it is, and the change then
+        // holds the values it had.
+        std::size_t i = 0;
+        for (const auto op : change.ops)
+        {
+            const std::size_t n = NoteListChange::countOf (op);
+            if (NoteListChange::opOf (op) == Op::change)
+                for (std::size_t k = 0; k < n; ++k, ++i)
+                {
+                    const int id = list[i].id;
+                    change.changes.exchange (reader, list[i]);
+                    dropCell (i);
+                    if (list[i].id != id)
+                        idsChanged();
+                }
+            else
+                i += n;
+        }
+        return true;
+    }
+
+    NoteListChange back; // what takes the notes back: the same walk, drops and puts exchanged
+    NoteList next;
+    Cells nextWorking;
+    std::vector<char> nextChopped;
+    next.reserve (list.size() + change.putCells.size());
+    nextWorking.reserve (next.capacity());
+    nextChopped.reserve (next.capacity());
+    std::size_t i = 0, nextPut = 0;
+    bool anyChanged = false;
+    for (const auto op : change.ops)
+    {
+        const std::size_t n = NoteListChange::countOf (op);
+        switch (NoteListChange::opOf (op))
+        {
+            case Op::keep:
+                for (std::size_t k = 0; k < n; ++k, ++i)
+                {
+                    next.push_back (std::move (list[i]));
+                    nextWorking.push_back (std::move (working[i]));
+                    nextChopped.push_back (chopped[i]);
+                }
+                back.add (Op::keep, n);
+                break;
+            case Op::drop:
+                for (std::size_t k = 0; k < n; ++k, ++i)
+                {
+                    auto& cell = working[i];
+                    dropped.push_back (cell); // a published snapshot may still read it
+                    back.putBytes += NoteFieldChanges::bytesOf (*cell);
+                    back.putCells.push_back (std::move (cell));
+                }
+                back.add (Op::put, n);
+                break;
+            case Op::put:
+                for (std::size_t k = 0; k < n; ++k)
+                {
+                    const auto& cell = change.putCells[nextPut++];
+                    next.push_back (*cell);
+                    nextWorking.push_back (cell);
+                    nextChopped.push_back (cell->chopOn ? 1 : 0);
+                }
+                back.add (Op::drop, n);
+                break;
+            case Op::change:
+                for (std::size_t k = 0; k < n; ++k, ++i)
+                {
+                    next.push_back (std::move (list[i]));
+                    change.changes.exchange (reader, next.back());
+                    if (working[i] != nullptr)
+                        dropped.push_back (std::move (working[i]));
+                    nextWorking.emplace_back();
+                    nextChopped.push_back (0);
+                }
+                anyChanged = anyChanged || n > 0;
+                back.add (Op::change, n);
+                break;
+        }
+    }
+    list.swap (next);
+    working.swap (nextWorking);
+    chopped.swap (nextChopped);
+    back.changes = std::move (change.changes);
+    change = std::move (back);
+    frozen.reset();
+    anyChunkMayDiffer = true;
+    complete = ! anyChanged;
+    idsChanged();
+    return true;
 }
 
 void NoteStore::matchCells (SharedCells&& previousFrozen)

@@ -2,6 +2,7 @@
 
 #include "model/NoteData.h"
 #include "model/sequence/NoteCellList.h"
+#include "model/sequence/NoteListChange.h"
 
 #include <cstddef>
 #include <memory>
@@ -179,8 +180,14 @@ public:
         matchCells (std::move (previousFrozen));
     }
 
-    /** The notes become copies of the cells, which the store then shares (undo and redo). */
+    /** The notes become copies of the cells, which the store then shares (undo and redo). A note
+        whose cell is already the one at its place is left as it is. */
     void restore (const SharedCells& cells);
+    /** The notes become what `change` makes of them (it must have been made from exactly the
+        store's notes, as currentCells() holds them), changed in place: only the notes it changes
+        are written. `change` is left holding what takes them back. False, changing nothing, when
+        the change was made from a list of another length. */
+    bool applyChange (NoteListChange& change);
 
     //==============================================================================
     // Ids

@@ -2,100 +2,207 @@
 
 #include "model/sequence/LateRelease.h"
 
-#include <cstddef>
-#include <deque>
+#include <algorithm>
 #include <utility>
 
 namespace glimmerkey::model
 {
-
 namespace
 {
-/** About how many curve points dropping the steps frees: the points of the notes only they
-    hold, counted on the first cells and scaled to all of them. Looking at every cell of a step
-    of thousands of notes would cost about as much as freeing the light ones. */
-double pointsHeldAlone (const std::deque<UndoSnapshot>& steps)
+/** About how many bytes the notes of the states of `states` that `other` does not share take (a
+    step that holds a state deleted since keeps its notes). */
+std::size_t stateBytesBeyond (const SequenceStates::SharedStates& states, const SequenceStates::SharedStates& other)
 {
-    constexpr std::size_t looked = 1024;
-    std::size_t cells = 0, seen = 0, points = 0;
-    for (const auto& step : steps)
+    if (states == nullptr || states == other)
+        return 0;
+    std::size_t bytes = 0;
+    for (const auto& state : *states)
     {
-        if (step.notes == nullptr || step.notes.use_count() != 1)
+        if (state.notes == nullptr)
             continue;
-        cells += step.notes->size();
-        for (const auto& cell : *step.notes)
-        {
-            if (seen == looked)
-                break;
-            ++seen;
-            if (cell == nullptr || cell.use_count() != 1)
-                continue;
-            points += 1 + cell->pitchPoints.size();
-            for (const auto& lfo : cell->pitchLfos)
-                points += lfo.shapePoints.size() + lfo.generatedPoints.size();
-        }
+        const bool shared = other != nullptr
+                            && std::any_of (other->begin(), other->end(), [&] (const SequenceState& s) { return s.notes == state.notes; });
+        if (! shared)
+            for (const auto& note : *state.notes)
+                bytes += NoteFieldChanges::bytesOf (note);
     }
-    return seen == 0 ? 0.0 : (double) points * (double) cells / (double) seen;
+    return bytes;
 }
 
-/** Drops the steps: on the release thread when they alone hold many notes' curves (a command
-    over thousands of notes undone, say: tens of thousands of frees the edit would otherwise
-    wait for), here when they are small, which the editing thread frees fastest itself. */
-void dropSteps (std::deque<UndoSnapshot>& steps)
+bool sameGroove (const SequenceGroove& a, const SequenceGroove& b) noexcept
 {
-    constexpr double worthHandingOver = 100000.0;
-    if (pointsHeldAlone (steps) >= worthHandingOver)
-        LateRelease::shared().release (std::move (steps));
-    steps.clear();
+    return a.swing == b.swing && a.curve == b.curve && a.stepsPerBeat == b.stepsPerBeat && a.active == b.active;
 }
+
+/** Whether two note lists hold the same notes: the same list, or cells that differ in no bit. */
+bool sameNotes (const NoteStore::SharedCells& a, const NoteStore::SharedCells& b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    return NoteListChange::between (*a, *b).empty();
+}
+
+/** What dropping a step of this size costs the editing thread: past it, the release thread
+    frees the step (an undone delete of thousands of notes holds tens of thousands of blocks). */
+constexpr std::size_t worthHandingOver = std::size_t { 1 } << 20;
 } // namespace
 
-void UndoHistory::pushCapped (std::deque<UndoSnapshot>& stack, UndoSnapshot entry)
+void UndoHistory::count (Step& step, const UndoSnapshot& newer)
 {
-    stack.push_back (std::move (entry));
-    if ((int) stack.size() > maxSteps)
+    step.bytes = sizeof (Step) + step.notes.bytes()
+                 + (step.content.notes != nullptr ? step.content.notes->chunkCount() * sizeof (void*) * 2 : 0)
+                 + laneBytesBeyond (step.content.ccLanes, newer.ccLanes) + stateBytesBeyond (step.content.states, newer.states);
+    heldBytes += step.bytes;
+}
+
+void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
+{
+    if (stack.empty() || state.notes == nullptr)
+        return;
+    auto& newest = stack.back();
+    heldBytes -= newest.bytes;
+    if (newest.content.notes != nullptr)
     {
-        std::deque<UndoSnapshot> oldest;
-        while ((int) stack.size() > maxSteps)
-        {
-            oldest.push_back (std::move (stack.front()));
-            stack.pop_front();
-        }
-        dropSteps (oldest);
+        // Recorded before its edit: the edit is done, so the step becomes what it changed.
+        newest.notes = NoteListChange::between (*state.notes, *newest.content.notes);
+        newest.content.notes.reset();
+    }
+    else if (base != nullptr && ! sameNotes (base, state.notes))
+    {
+        // The notes changed outside every step since the history last saw them: the step's own
+        // notes, taken from where they were recorded, as a change from the notes now.
+        const auto notes = newest.notes.applyTo (*base);
+        newest.notes = NoteListChange::between (*state.notes, *notes);
+    }
+    count (newest, state);
+}
+
+void UndoHistory::pushBefore (UndoSnapshot before)
+{
+    lastEdit = ++stepsRecorded;
+    rebaseNewest (undoStack, before);
+    while (! redoStack.empty())
+        drop (redoStack);
+    base = before.notes;
+    Step step;
+    step.content = std::move (before);
+    count (step, step.content);
+    pushOnto (undoStack, std::move (step));
+}
+
+void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& after)
+{
+    lastEdit = ++stepsRecorded;
+    rebaseNewest (undoStack, before);
+    while (! redoStack.empty())
+        drop (redoStack);
+    Step step;
+    step.notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
+                                          before.notes != nullptr ? *before.notes : NoteCellList());
+    step.content = before;
+    step.content.notes.reset();
+    count (step, after);
+    base = after.notes;
+    pushOnto (undoStack, std::move (step));
+}
+
+UndoSnapshot UndoHistory::stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store)
+{
+    lastEdit = 0;
+    // The step pushed onto `to` holds the content now: its newest step becomes a change from it.
+    rebaseNewest (to, current);
+    Step step = std::move (from.back());
+    from.pop_back();
+    heldBytes -= step.bytes;
+
+    Step forth; // what brings the content now back
+    forth.content = current;
+    forth.content.notes.reset();
+    const NoteCellList none;
+    const bool inPlace = step.content.notes == nullptr && current.notes != nullptr && sameNotes (base, current.notes);
+    if (inPlace && store.applyChange (step.notes))
+    {
+        // The change written into the store comes out as the change that takes it forth again.
+        forth.notes = std::move (step.notes);
+    }
+    else
+    {
+        const auto target = step.content.notes != nullptr ? step.content.notes : step.notes.applyTo (base != nullptr ? *base : none);
+        forth.notes = NoteListChange::between (*target, current.notes != nullptr ? *current.notes : none);
+        store.restore (target);
+    }
+    auto result = std::move (step.content);
+    result.notes = store.cells();
+    base = result.notes;
+    count (forth, result);
+    pushOnto (to, std::move (forth));
+    return result;
+}
+
+UndoSnapshot UndoHistory::undo (const UndoSnapshot& current, NoteStore& store)
+{
+    return stepBack (undoStack, redoStack, current, store);
+}
+
+UndoSnapshot UndoHistory::redo (const UndoSnapshot& current, NoteStore& store)
+{
+    return stepBack (redoStack, undoStack, current, store);
+}
+
+bool UndoHistory::newestHolds (const UndoSnapshot& content) const noexcept
+{
+    if (undoStack.empty())
+        return false;
+    const auto& newest = undoStack.back().content;
+    return newest.notes != nullptr && newest.notes == content.notes && newest.ccLanes == content.ccLanes
+           && sameGroove (newest.groove, content.groove) && newest.states == content.states
+           && newest.currentStateId == content.currentStateId && newest.nextStateId == content.nextStateId;
+}
+
+void UndoHistory::pushOnto (Stack& stack, Step step)
+{
+    stack.push_back (std::move (step));
+    trim (stack);
+}
+
+void UndoHistory::trim (Stack& stack)
+{
+    while ((int) stack.size() > maxSteps)
+        drop (stack);
+    while (heldBytes > budget && stack.size() > 1)
+    {
+        drop (stack);
+        ++droppedForMemory;
     }
 }
 
-void UndoHistory::push (UndoSnapshot entry)
+void UndoHistory::drop (Stack& stack)
 {
-    lastEdit = ++stepsRecorded;
-    pushCapped (undoStack, std::move (entry));
-    if (! redoStack.empty())
-        dropSteps (redoStack);
+    auto& oldest = stack.front();
+    heldBytes -= oldest.bytes;
+    if (oldest.bytes >= worthHandingOver)
+        LateRelease::shared().release (std::move (oldest));
+    stack.pop_front();
 }
 
-UndoSnapshot UndoHistory::undo (UndoSnapshot current)
+void UndoHistory::setByteBudget (std::size_t bytes)
 {
-    lastEdit = 0;
-    pushCapped (redoStack, std::move (current));
-    auto entry = std::move (undoStack.back());
-    undoStack.pop_back();
-    return entry;
-}
-
-UndoSnapshot UndoHistory::redo (UndoSnapshot current)
-{
-    lastEdit = 0;
-    pushCapped (undoStack, std::move (current));
-    auto entry = std::move (redoStack.back());
-    redoStack.pop_back();
-    return entry;
+    budget = bytes;
+    trim (undoStack);
+    trim (redoStack);
 }
 
 void UndoHistory::clear()
 {
     lastEdit = 0;
-    undoStack.clear();
-    redoStack.clear();
+    while (! undoStack.empty())
+        drop (undoStack);
+    while (! redoStack.empty())
+        drop (redoStack);
+    heldBytes = 0;
+    base.reset();
 }
 
 } // namespace glimmerkey::model

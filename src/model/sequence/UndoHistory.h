@@ -1,46 +1,70 @@
 #pragma once
 
-#include "model/CCAutomationLane.h"
+#include "model/sequence/LaneCells.h"
+#include "model/sequence/NoteListChange.h"
 #include "model/sequence/NoteStore.h"
 #include "model/sequence/SequenceGroove.h"
 #include "model/sequence/SequenceStates.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
-#include <vector>
 
 namespace glimmerkey::model
 {
 
-/** One step of the undo history: the whole content of a sequence. Notes are shared cells, so an
-    entry costs a pointer per note and a copy only of what later edits change. */
+/** The whole content of a sequence as the history takes it and gives it back: its notes (shared
+    cells), CC lanes (a cell per lane), groove values and states. Taking one costs a pointer per
+    chunk of notes and per lane; the content it shares with the sequence is not copied. */
 struct UndoSnapshot
 {
     NoteStore::SharedCells notes;
-    std::shared_ptr<const std::vector<CCAutomationLane>> ccLanes;
+    SharedLaneCells ccLanes;
     SequenceGroove groove;
     SequenceStates::SharedStates states;
     int currentStateId = 0;
     int nextStateId = 1;
 };
 
-/** The undo and redo stacks of a sequence, at most 100 steps each. Not thread-safe: the
-    sequence's mutex guards it. */
+/** The undo and redo stacks of a sequence, at most 100 steps each and about byteBudget() bytes
+    together.
+
+    A step keeps what its edit changed, not the content: of the notes, a NoteListChange from the
+    content of the step above it (the newest step: from the content the history last saw, its
+    `base`) to the step's own; the lanes, groove values and states as they were (shared, and
+    small beside the notes). An undo writes the newest step's change into the note store in
+    place, and the change that comes out of it (what takes the notes forward again) is the redo
+    step; a redo the same the other way.
+
+    Content that changed without a step since the history last saw it (edits outside every
+    transaction after an undo) is handled as whole snapshots are: an undo goes back to the step
+    as it was recorded, and the redo step brings back the content as it was before the undo.
+
+    Past the budget the oldest steps go, however few remain: a single step bigger than the
+    budget is kept, as the only one. Not thread-safe: the sequence's mutex guards it. */
 class UndoHistory
 {
 public:
     static constexpr int maxSteps = 100;
+    static constexpr std::size_t defaultByteBudget = std::size_t { 256 } << 20;
 
-    /** A new step: the oldest goes past 100, the redo stack empties. */
-    void push (UndoSnapshot entry);
-    /** Takes the newest undo step, leaving `current` on the redo stack. Only when canUndo(). */
-    UndoSnapshot undo (UndoSnapshot current);
-    /** Takes the newest redo step, leaving `current` on the undo stack. Only when canRedo(). */
-    UndoSnapshot redo (UndoSnapshot current);
+    /** A step recorded before its edit: `before` is the content now, and whatever changes until
+        the next step, undo or redo is part of the step. The redo stack empties. */
+    void pushBefore (UndoSnapshot before);
+    /** A step recorded after its edit: from `before` to `after`, the content now. The redo stack
+        empties. */
+    void pushEdit (const UndoSnapshot& before, const UndoSnapshot& after);
 
-    /** The newest undo step, or null. */
-    const UndoSnapshot* newest() const noexcept { return undoStack.empty() ? nullptr : &undoStack.back(); }
+    /** Takes the newest undo step back: the store's notes become the step's, and the rest of its
+        content is returned for the caller to put back (its notes as the store now holds them).
+        `current` is the content now, its notes the store's current cells. Only when canUndo(). */
+    UndoSnapshot undo (const UndoSnapshot& current, NoteStore& store);
+    /** The same for the newest redo step. Only when canRedo(). */
+    UndoSnapshot redo (const UndoSnapshot& current, NoteStore& store);
+
+    /** Whether the newest step was recorded before its edit with exactly this content, shared
+        (a transaction that starts where such a step left off records no second one). */
+    bool newestHolds (const UndoSnapshot& content) const noexcept;
     bool canUndo() const noexcept { return ! undoStack.empty(); }
     bool canRedo() const noexcept { return ! redoStack.empty(); }
     int undoDepth() const noexcept { return (int) undoStack.size(); }
@@ -52,11 +76,45 @@ public:
     std::uint64_t lastEditStep() const noexcept { return lastEdit; }
     void clear();
 
-private:
-    static void pushCapped (std::deque<UndoSnapshot>& stack, UndoSnapshot entry);
+    /** About how many bytes the steps hold beyond the content they share with the sequence. */
+    std::size_t bytes() const noexcept { return heldBytes; }
+    std::size_t byteBudget() const noexcept { return budget; }
+    /** A budget of its own (a test of the limit, with steps of kilobytes). */
+    void setByteBudget (std::size_t bytes);
+    /** How many steps have gone to keep the history within its budget, since it was made. */
+    std::uint64_t stepsDroppedForMemory() const noexcept { return droppedForMemory; }
 
-    std::deque<UndoSnapshot> undoStack, redoStack;
-    std::uint64_t stepsRecorded = 0, lastEdit = 0;
+private:
+    struct Step
+    {
+        /** The step's notes: from the content of the step above it (or the base). */
+        NoteListChange notes;
+        /** The step's content; its notes only for a step recorded before its edit, until the
+            next event turns them into a change. */
+        UndoSnapshot content;
+        std::size_t bytes = 0;
+    };
+    using Stack = std::deque<Step>;
+
+    /** The newest step of `stack` made a change from `state` (the content the step to be pushed
+        above it holds). */
+    void rebaseNewest (Stack& stack, const UndoSnapshot& state);
+    /** Takes the newest step of `from` back into the store, leaving what brings the content
+        forward again on `to`. */
+    UndoSnapshot stepBack (Stack& from, Stack& to, const UndoSnapshot& current, NoteStore& store);
+    void count (Step& step, const UndoSnapshot& newer);
+    void pushOnto (Stack& stack, Step step);
+    /** The oldest steps of `stack` go while it holds more than 100, or the history is over its
+        budget and `stack` holds more than one. */
+    void trim (Stack& stack);
+    void drop (Stack& stack);
+
+    Stack undoStack, redoStack;
+    /** The notes the newest steps' changes start from: the content as the last push, undo or
+        redo left it. */
+    NoteStore::SharedCells base;
+    std::size_t heldBytes = 0, budget = defaultByteBudget;
+    std::uint64_t stepsRecorded = 0, lastEdit = 0, droppedForMemory = 0;
 };
 
 } // namespace glimmerkey::model

@@ -3,6 +3,7 @@
 #include "model/ChoppedPart.h"
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -168,6 +169,17 @@ void repeatLastChop (const RollContext& context, const std::function<void()>& op
             }
     }
     const auto cuts = boundaries (generator.last);
+    if (! cuts.empty())
+    {
+        // Each chopped note becomes its slices and the parts before and after the range: asked
+        // before any is made, as a press of the key again and again multiplies the notes.
+        const std::size_t partsEach = cuts.size() - 1 + (r0 > 0.001 ? 1 : 0) + (r1 < 0.999 ? 1 : 0);
+        std::size_t chopping = 0;
+        for (const auto& note : notes)
+            chopping += selection.notes.contains (note.id) ? 1 : 0;
+        if (! noteLimit::allows (context, noteLimit::notesAfter (context, chopping, chopping * partsEach)))
+            return;
+    }
     std::set<int> sources;
     std::vector<NoteData> made;
     if (! cuts.empty())

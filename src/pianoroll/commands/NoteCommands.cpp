@@ -7,6 +7,7 @@
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/RollCommandTable.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -124,6 +125,8 @@ void pasteNotes (const RollContext& context)
     if (board.empty())
         return;
     const double at = playStartBeat (context.state); // where a click in the ruler put the start
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, board.size())))
+        return;
     std::vector<int> added;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         const model::NoteSequence::BatchScope batch (sequence);
@@ -443,6 +446,8 @@ bool duplicateNotes (const RollContext& context, const std::vector<int>& ids, bo
     if (sources.empty() || ! (lo < hi))
         return false;
     const double target = rulerRange (context).value_or (hi);
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, sources.size())))
+        return true;
     std::vector<int> copies;
     copies.reserve (sources.size());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
@@ -596,6 +601,8 @@ bool convertToStandardMidi (const RollContext& context, const std::vector<int>& 
                 current = samples[k];
         }
     }
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, goneIds.size(), pieces.size())))
+        return true;
     std::sort (goneIds.begin(), goneIds.end());
     std::set<int> gone;
     for (const int id : goneIds)

@@ -1,6 +1,7 @@
 #include "pianoroll/commands/RepeatSpanControl.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -209,6 +210,8 @@ bool copy (const RollContext& context, int count)
     if (sources.empty())
         return false;
 
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, sources.size() * (std::size_t) std::abs (count))))
+        return false;
     const double step = count > 0 ? length : -length;
     std::vector<int> lastPass;
     const bool made = keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {

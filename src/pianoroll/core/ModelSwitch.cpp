@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 
 #include "pianoroll/core/FoldMaintenance.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -43,10 +44,16 @@ bool syncSnapshot (const RollContext& context, FoldMaintenance& fold)
     bool told = false;
     if (const auto parts = context.model.takeNewRefusal(); parts > 0)
     {
-        context.state.panels.warning.show (
-            "Too many chopped parts to play",
-            "The edit would chop the notes into " + juce::String (parts) + " parts; at most "
-                + juce::String ((juce::int64) model::NoteSequence::mostPlayableParts()) + " can play. The sketch is unchanged.");
+        noteLimit::tellRefused (context, parts, true);
+        told = true;
+    }
+    if (context.model.takeUndoTrim())
+    {
+        const auto bytes = context.model.model()->undoByteBudget();
+        const auto budget = bytes >= (std::size_t { 1 } << 20) ? juce::String ((juce::int64) (bytes >> 20)) + " MB"
+                                                               : juce::String ((juce::int64) (bytes >> 10)) + " KB";
+        context.state.panels.warning.show ("Older undo steps let go",
+                                           "Undo keeps at most " + budget + " for this sketch: the oldest steps went to make room.");
         told = true;
     }
     return fold.update (context) || notesMoved || lanesMoved || told;

@@ -56,4 +56,12 @@ std::size_t RollModelSync::takeNewRefusal() noexcept
     refusalsTold = refused.count;
     return std::max<std::size_t> (refused.partsAskedFor, 1);
 }
+
+bool RollModelSync::takeUndoTrim()
+{
+    if (undoTrimTold || sequence == nullptr || sequence->undoStepsDroppedForMemory() == 0)
+        return false;
+    undoTrimTold = true;
+    return true;
+}
 } // namespace glimmerkey::pianoroll

@@ -37,6 +37,9 @@ public:
         than can play; see NoteSequence::refusedEdits), how many parts the last one asked for;
         0 when it refused none. The first sequence shown tells the refusals it made before. */
     std::size_t takeNewRefusal() noexcept;
+    /** True once, the first time the sequence shown has let old undo steps go to keep its history
+        within its memory budget (the roll tells the user once). */
+    bool takeUndoTrim();
 
     const RollNotes& notes() const noexcept { return noteCopy; }
     const std::vector<model::CCAutomationLane>& lanes() const noexcept { return laneCopy; }
@@ -51,5 +54,6 @@ private:
     std::uint64_t version = neverCopied;
     std::uint64_t lanesVersion = 0;
     std::uint64_t refusalsTold = 0;
+    bool undoTrimTold = false;
 };
 } // namespace glimmerkey::pianoroll

@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -164,6 +165,9 @@ bool chordStep (const RollContext& context, int direction)
             moved.push_back ({ id, copy });
         }
     if (moved.empty())
+        return true;
+    // The first step copies the chord (each press after moves the copies).
+    if (! repeat && ! noteLimit::allows (context, noteLimit::notesAfter (context, 0, moved.size())))
         return true;
 
     std::vector<int> result;

@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/PlayStart.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -212,6 +213,8 @@ bool pasteNotes (const RollContext& context, bool linked)
     for (const auto& n : clipboard)
         earliest = std::min (earliest, n.startBeat);
     const double at = std::max (pastePosition (context), -earliest);
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, clipboard.size())))
+        return true;
     std::vector<int> added;
     added.reserve (clipboard.size());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
@@ -259,6 +262,8 @@ bool duplicateSelection (const RollContext& context, bool before)
         }
         offset = -offset;
     }
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, copies.size())))
+        return true;
     std::vector<int> added;
     added.reserve (copies.size());
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {

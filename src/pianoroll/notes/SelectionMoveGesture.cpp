@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollSnapping.h"
@@ -39,6 +40,12 @@ SelectionMoveGesture::SelectionMoveGesture (const RollContext& context, const Ro
 bool SelectionMoveGesture::makeCopies (const RollContext& context)
 {
     auto* seq = sequence();
+    // Refused copies leave the drag with nothing to move.
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, origins.size())))
+    {
+        origins.clear();
+        return false;
+    }
     std::map<int, Origin> copies;
     auto& selection = context.state.selection;
     selection.notes.clear();

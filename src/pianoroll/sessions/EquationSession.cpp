@@ -9,6 +9,7 @@
 #include "pianoroll/core/KeySpellingCache.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/PitchNaming.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -264,6 +265,8 @@ std::vector<int> placeEquationNotes (const RollContext& context)
         context.showToast (st.status.empty() ? juce::String ("Nothing to place") : juce::String::fromUTF8 (st.status.c_str()), 3000);
         return ids;
     }
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, 0, notes.size())))
+        return ids;
     if (auto* p = context.services.processor)
         processor::transportFacet (p)->clearPendingNotes();
     const auto formula = juce::String::fromUTF8 (st.dialog->settings.text.c_str());

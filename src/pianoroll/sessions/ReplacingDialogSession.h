@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/NoteIdSet.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollSelection.h"
@@ -49,11 +50,20 @@ void replaceNotesByMade (DialogSessionKind<Dialog, Settings>& kind, const RollCo
             sourceIds.insert (n.id);
         replacement->takeSources (*target, sourceIds);
     };
-    // The sources go out and the new notes come in, as one publish and no undo step.
-    kind.showPreview = [c, target, replacement, madeOf] (Dialog&, const Settings& settings) {
-        replacement->show (*target, madeOf (settings));
+    // The sources go out and the new notes come in, as one publish and no undo step. Settings
+    // that would make more notes than can play leave the sketch as the last preview left it, and
+    // Apply waits for settings that fit.
+    auto refused = std::make_shared<bool> (false);
+    kind.showPreview = [c, target, replacement, madeOf, refused] (Dialog&, const Settings& settings) {
+        const auto& made = madeOf (settings);
+        const auto leaving = replacement->swapped ? replacement->madeIds.size() : replacement->sourceIds.size();
+        *refused = ! noteLimit::allows (*c, noteLimit::notesAfter (*c, leaving, made.size()));
+        if (*refused)
+            return;
+        replacement->show (*target, made);
         selectNotesInOrder (c->state.selection, replacement->madeOrder);
     };
+    kind.refuseApply = [refused] (const Settings&) { return *refused; };
     kind.alsoInApplyStep = [target, replacement] (const Settings&) { replacement->swapIn (*target); };
     kind.afterApply = [c, replacement] { selectNotesInOrder (c->state.selection, replacement->madeOrder); };
     kind.afterCancel = [c, selectionAfterCancel] {

@@ -3,6 +3,7 @@
 #include "engines/UnisonVoices.h"
 #include "dialogs/unison/UnisonDialog.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -116,6 +117,11 @@ bool repeatUnison (const RollContext& context)
         return false;
     const auto selected = noteEditSessions::selectedNotes (context);
     if (selected.empty())
+        return true;
+    // Each note becomes its voices: asked before any is made, as the quick action pressed again
+    // and again multiplies the notes.
+    const std::size_t voicesEach = state.voices >= 2 && state.detuneSemitones >= 0.0001 ? (std::size_t) state.voices : 1;
+    if (! noteLimit::allows (context, noteLimit::notesAfter (context, selected.size(), selected.size() * voicesEach)))
         return true;
     std::set<int> sources;
     NoteList voices;

@@ -59,29 +59,29 @@ TEST (LateRelease, WhatIsHandedOverIsDestroyedOnceOffTheCallingThreadOrWhenTheRe
 
 TEST (LateRelease, TheRedoStepsANewEditDropsAreFreedLargeOnesOnTheReleaseThread)
 {
-    // An edit, undone, leaves its notes on the redo stack; the next edit drops them. A small
-    // step goes at once; one holding many notes' curves goes once the release thread has run.
+    // Notes added by an edit, undone, are held by the redo step alone; the next edit drops them. A
+    // small step goes at once; one holding many notes' curves goes once the release thread has run.
     for (const int notes : { 1, 2000 })
     {
         SCOPED_TRACE (notes);
         glimmerkey::model::NoteSequence seq;
-        glimmerkey::model::NoteSequence::NoteList list (2000);
-        for (int i = 0; i < notes; ++i)
-            for (int k = 0; k < 60; ++k)
-                list[(std::size_t) i].pitchPoints.push_back ({ k / 60.0, 0.01 * k });
-        list.resize ((std::size_t) notes);
-        seq.replaceAllNotesWithNewIds (std::move (list));
-        const auto velocities = [&seq] (int velocity) {
+        seq.createNote (60, 0.0, 1.0);
+        {
             glimmerkey::model::EditTransaction edit (seq);
-            for (const auto& n : seq.copyNotes())
-                seq.setNoteVelocity (n.id, velocity);
-            edit.commit();
-        };
-        velocities (20);
-        std::weak_ptr<const glimmerkey::model::NoteSequence::SharedNoteCells::element_type> redone = seq.shareNoteCells();
+            for (int i = 0; i < notes; ++i)
+            {
+                glimmerkey::model::NoteData n;
+                n.startBeat = i;
+                for (int k = 0; k < 60; ++k)
+                    n.pitchPoints.push_back ({ k / 60.0, 0.01 * k });
+                seq.addNote (n);
+            }
+        }
+        std::weak_ptr<const glimmerkey::model::NoteData> redone = seq.shareNoteCells()->operator[] (1);
         seq.undo();
         ASSERT_FALSE (redone.expired()) << "the redo step holds it";
-        velocities (30);
+        seq.setNoteVelocity (seq.copyNotes().front().id, 30);
+        seq.pushUndoState();
         if (notes == 1)
         {
             EXPECT_TRUE (redone.expired()) << "freed in the edit";

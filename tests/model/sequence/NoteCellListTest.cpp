@@ -67,6 +67,8 @@ TEST (NoteCellList, EachListHoldsTheNotesInOrderAndSharesTheChunksNoEditTouched)
         { "a note removed: the notes after it move up", [] (NoteSequence& s, const std::vector<int>& ids) { s.removeNote (ids[700]); }, { 5, 6, 7 } },
         { "a note moved to where it was: written, so given a new cell", [] (NoteSequence& s, const std::vector<int>& ids) { s.moveNote (ids[10], 46, 2.5); }, { 0 } },
         { "the same notes set again", [] (NoteSequence& s, const std::vector<int>&) { s.replaceAllNotes (s.copyNotes()); }, {} },
+        // The history keeps the velocity the edit changed, not the note: the undo writes it back,
+        // which gives that note a new cell.
         { "an edit undone",
           [] (NoteSequence& s, const std::vector<int>& ids) {
               EditTransaction edit (s);
@@ -74,7 +76,7 @@ TEST (NoteCellList, EachListHoldsTheNotesInOrderAndSharesTheChunksNoEditTouched)
               edit.commit();
               s.undo();
           },
-          {} },
+          { 7 } },
         { "an edit undone and redone",
           [] (NoteSequence& s, const std::vector<int>& ids) {
               EditTransaction edit (s);

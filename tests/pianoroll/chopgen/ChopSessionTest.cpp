@@ -553,3 +553,52 @@ TEST_F (ChopPastTheLimit, SelectAllAndTheChopActionPastThePartsLimitWarnAndLeave
     EXPECT_TRUE (played (ids[0]).chopOn);
     EXPECT_EQ (bench.undoDepth(), depth + 1);
 }
+
+TEST_F (ChopPastTheLimit, TheChopKeyPressedAgainAndAgainStopsAtTheLimitBeforeChopping)
+{
+    // Ten notes, a chop of four saved in the dialog, then K on the selection it leaves: each
+    // press chops every selected note in four and selects the parts (10, 40, 160: the next would
+    // make 640 of the 400 notes that can play).
+    NoteList notes;
+    for (int i = 0; i < 10; ++i)
+        notes.push_back (plainNote (48 + i, i * 4.0, 4.0));
+    load (notes);
+    bench.typeKey ("Ctrl+A");
+    auto* dialog = openOn ({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    ASSERT_NE (dialog, nullptr);
+    dialog->gapSlider.setValue (0, juce::sendNotificationSync);
+    dialog->bakeButton.onClick();
+    test::runPostedMessages();
+    bench.tick();
+    ASSERT_TRUE (generator().hasLastChop);
+    ASSERT_EQ (sequence.noteCount(), 40);
+    ASSERT_EQ (context.state.selection.notes.size(), 40u);
+
+    bench.typeKey ("K");
+    bench.tick();
+    ASSERT_EQ (sequence.noteCount(), 160);
+    EXPECT_FALSE (context.state.panels.warning.visible);
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+
+    ASSERT_NO_THROW (bench.typeKey ("K"));
+    bench.tick();
+    EXPECT_EQ (sequence.copyNotes(), before) << "the refused press leaves every note as it was";
+    EXPECT_EQ (bench.undoDepth(), depth) << "and records nothing";
+    EXPECT_EQ (context.state.selection.notes.size(), 160u);
+    const auto& warning = context.state.panels.warning;
+    EXPECT_TRUE (warning.visible);
+    EXPECT_EQ (warning.title, "Too many notes to play");
+    EXPECT_TRUE (warning.detail.contains ("would make 640 notes; at most 400 can play")) << warning.detail;
+    EXPECT_TRUE (warning.detail.contains ("The sketch is unchanged")) << warning.detail;
+
+    // Fewer notes selected fit again.
+    const auto now = sequence.copyNotes();
+    auto& sel = context.state.selection;
+    sel.clear();
+    for (size_t i = 0; i < 3; ++i)
+        sel.notes.insert (now[i].id);
+    bench.typeKey ("K");
+    bench.tick();
+    EXPECT_EQ (sequence.noteCount(), 160 - 3 + 12);
+}

@@ -1,14 +1,18 @@
 // Seeded random edits made as a user makes them, through the roll's own hands: the Pencil draws,
-// moves, resizes and box-selects; the keys delete, cut, copy, paste, duplicate, nudge and select;
-// the note menu a right click opens runs its commands; Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo
-// and redo. A thousand edits per seed. Each edit that changes the sketch is exactly one undo step
-// (one that changes nothing is none), no step loses or duplicates a note id, the sketch after
-// every undo is the sketch from before the edit it undid, and every redo brings the edit back.
+// moves, resizes and box-selects; the keys delete, cut, copy, paste, duplicate, nudge, select and
+// quick-chop (K, with a chop saved before); the note menu a right click opens runs its commands;
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo and redo. A thousand edits per seed. Each edit that
+// changes the sketch is exactly one undo step (one that changes nothing is none), no step loses or
+// duplicates a note id, the sketch after every undo - its notes in their order and its CC lane,
+// whose points a Shift move copies with the notes - is the sketch from before the edit it undid,
+// and every redo brings the edit back.
 // The history holds 100 steps, so the edits run in rounds that fit in it.
 //
 // CI runs ten seeds. GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
 // failure names its seed (with the setting that runs it alone), round and edit.
 #include "model/NoteSequence.h"
+#include "model/sequence/SameBits.h"
+#include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -37,12 +41,19 @@ using glimmerkey::test::RollBench;
 
 namespace edithistory
 {
-using Sketch = std::vector<NoteData>;
+using Notes = std::vector<NoteData>;
+
+/** What an undo must give back: the notes in their order, and the lanes. */
+struct Sketch
+{
+    Notes notes;
+    std::vector<glimmerkey::model::CCAutomationLane> lanes;
+};
 
 std::set<int> idsOf (const Sketch& sketch)
 {
     std::set<int> ids;
-    for (const auto& n : sketch)
+    for (const auto& n : sketch.notes)
         ids.insert (n.id);
     return ids;
 }
@@ -50,28 +61,16 @@ std::set<int> idsOf (const Sketch& sketch)
 /** The sketch, each id once (a duplicate id fails the test where it appears). */
 Sketch sketchOf (RollBench& bench)
 {
-    auto notes = bench.sequence().copyNotes();
-    EXPECT_EQ (idsOf (notes).size(), notes.size()) << "a note id appears twice";
-    return notes;
+    Sketch sketch { bench.sequence().copyNotes(), bench.sequence().copyCCLanes() };
+    EXPECT_EQ (idsOf (sketch).size(), sketch.notes.size()) << "a note id appears twice";
+    return sketch;
 }
 
-/** The same notes, whatever their order. Compared through pointers sorted by id: sorting the notes
-    themselves copies every curve and lane several times per check, which was a third of this
-    test's time under the sanitizers. */
+/** The same notes in the same order, and the same lanes, bit for bit. */
 bool sameSketch (const Sketch& a, const Sketch& b)
 {
-    if (a.size() != b.size())
-        return false;
-    const auto sortedById = [] (const Sketch& sketch) {
-        std::vector<const NoteData*> notes;
-        notes.reserve (sketch.size());
-        for (const auto& n : sketch)
-            notes.push_back (&n);
-        std::sort (notes.begin(), notes.end(), [] (const NoteData* x, const NoteData* y) { return x->id < y->id; });
-        return notes;
-    };
-    const auto x = sortedById (a), y = sortedById (b);
-    return std::equal (x.begin(), x.end(), y.begin(), [] (const NoteData* p, const NoteData* q) { return *p == *q; });
+    return a.notes.size() == b.notes.size() && std::equal (a.notes.begin(), a.notes.end(), b.notes.begin())
+           && glimmerkey::model::sameBits (a.lanes, b.lanes);
 }
 
 std::string describe (const NoteData& n)
@@ -82,10 +81,12 @@ std::string describe (const NoteData& n)
 }
 
 /** What differs between two sketches, note by note (for a failure's message). */
-std::string differences (const Sketch& was, const Sketch& now)
+std::string differences (const Sketch& wasSketch, const Sketch& nowSketch)
 {
+    const auto& was = wasSketch.notes;
+    const auto& now = nowSketch.notes;
     std::string text;
-    const auto find = [] (const Sketch& in, int id) -> const NoteData* {
+    const auto find = [] (const Notes& in, int id) -> const NoteData* {
         for (const auto& n : in)
             if (n.id == id)
                 return &n;
@@ -99,6 +100,10 @@ std::string differences (const Sketch& was, const Sketch& now)
     for (const auto& n : now)
         if (find (was, n.id) == nullptr)
             text += "\n  new: " + describe (n);
+    if (text.empty() && was.size() == now.size() && ! std::equal (was.begin(), was.end(), now.begin()))
+        text += "\n  the same notes in another order";
+    if (! glimmerkey::model::sameBits (wasSketch.lanes, nowSketch.lanes))
+        text += "\n  the lanes differ";
     return text;
 }
 
@@ -126,6 +131,17 @@ public:
         auto& folders = bench.roll().context().registries.folderStates;
         folders.get<glimmerkey::pianoroll::HeaderControlsState>().present = closeMenu;
         folders.get<glimmerkey::pianoroll::LaneMenuPresenter>().present = closeMenu;
+        // K repeats the chop the Chop dialog last saved: two slices, so the notes grow gently.
+        auto& chop = folders.get<glimmerkey::pianoroll::ChopGeneratorState>();
+        chop.last.slices = 2;
+        chop.hasLastChop = true;
+        // A lane with points all along: a Shift move copies the points under the notes it copies.
+        auto& sequence = bench.sequence();
+        const int lane = sequence.addCCLane (1, "Mod");
+        std::vector<glimmerkey::model::AutomationPoint> points;
+        for (int i = 0; i <= 100; ++i)
+            points.push_back ({ i * 0.25, (i % 8) / 8.0 });
+        sequence.setCCLanePoints (lane, points);
     }
 
     RollBench bench { { 1200, 700 } };
@@ -181,7 +197,7 @@ public:
             case key:
             {
                 static const char* keys[] = { "Delete", "Backspace", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+B", "Ctrl+Shift+B",
-                                              "Ctrl+A", "Ctrl+D", "Up", "Down", "Left", "Right", "Shift+Up" };
+                                              "Ctrl+A", "Ctrl+D", "Up", "Down", "Left", "Right", "Shift+Up", "K" };
                 what = keys[pick (0, (int) std::size (keys) - 1)];
                 bench.typeKey (what);
                 break;
@@ -269,7 +285,7 @@ private:
     }
 
     std::mt19937 random;
-    Sketch notes;
+    Notes notes;
     juce::PopupMenu shownMenu;
     std::function<void (int)> menuAnswer;
 };
@@ -369,8 +385,14 @@ void runSeed (unsigned seed)
                     EXPECT_TRUE (lost.empty());
                     // A Shift move copies the selection (new ids, none lost); a press at a note's
                     // end can take a selected bent note's end grip, and a Ctrl press may draw,
-                    // which make one note.
-                    if (kind != RandomEditor::move)
+                    // which make one note; a Ctrl press can land on the selection's repeat span,
+                    // whose Duplicate dragged makes copies (the last of them its span's notes).
+                    const auto& span = bench.roll().context().state.repeatSpan.ids;
+                    const bool spanCopies = kind == RandomEditor::box && ! span.empty()
+                                            && std::all_of (span.begin(), span.end(), [&] (int id) {
+                                                   return std::binary_search (gained.begin(), gained.end(), id);
+                                               });
+                    if (kind != RandomEditor::move && ! spanCopies)
                     {
                         EXPECT_LE (gained.size(), 1u);
                     }
