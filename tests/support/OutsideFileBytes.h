@@ -112,6 +112,42 @@ inline juce::MemoryBlock riffWave (const std::vector<std::pair<const char*, juce
     return out.getMemoryBlock();
 }
 
+/** An XML element `tag` with `count` attributes named a0, a1, ... of the value "1", closed on itself
+    or holding `content`. */
+inline std::string xmlElementWithAttributes (const std::string& tag, int count, const std::string& content = {})
+{
+    std::string text = "<" + tag;
+    text.reserve (text.size() + (size_t) count * 12 + content.size() + tag.size() + 4);
+    for (int i = 0; i < count; ++i)
+        ((text += " a") += std::to_string (i)) += "=\"1\"";
+    if (content.empty())
+        return text + "/>";
+    return text + ">" + content + "</" + tag + ">";
+}
+
+/** A JSON object of `count` keys named k0, k1, ... of the value 1, with `first` (a JSON member,
+    or nothing) in front of them. */
+inline std::string jsonObjectWithKeys (int count, const std::string& first = {})
+{
+    std::string text = "{" + first;
+    text.reserve (text.size() + (size_t) count * 10 + 2);
+    for (int i = 0; i < count; ++i)
+        (((text += (i > 0 || ! first.empty()) ? ",\"k" : "\"k") += std::to_string (i)) += "\":1");
+    return text + "}";
+}
+
+/** A saved-state block as the plug-in stores its state and a sketch file holds it (a magic word,
+    the text's length, the text and a zero byte). */
+inline juce::MemoryBlock stateBlock (const std::string& xml)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xml.size());
+    out.write (xml.data(), xml.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 /** The bytes as the file; the file is returned. */
 inline juce::File written (const juce::File& file, const void* data, size_t size)
 {

@@ -20,9 +20,10 @@ std::unique_ptr<juce::XmlElement> VoiceFileIO::parseXmlText (const char* text, s
         error = "The file is too large (over 1 MB).";
         return nullptr;
     }
-    auto root = model::xml::XmlInput::parse (text, size);
+    juce::String namesProblem;
+    auto root = model::xml::XmlInput::parse (text, size, &namesProblem);
     if (root == nullptr)
-        error = "The file is not a readable XML document.";
+        error = namesProblem.isNotEmpty() ? "The file is damaged: " + namesProblem + "." : juce::String ("The file is not a readable XML document.");
     return root;
 }
 

@@ -233,10 +233,11 @@ DrumKitFile::ReadResult DrumKitFile::parseBytes (const char* data, std::size_t s
     ReadResult result;
     // Outside text goes to the project's checked parser: the library's own reads past the end of
     // its text on a lone UTF-8 lead byte.
-    auto xml = model::xml::XmlInput::parse (data, size);
+    juce::String namesProblem;
+    auto xml = model::xml::XmlInput::parse (data, size, &namesProblem);
     if (xml == nullptr)
     {
-        result.error = "not a kit file (no XML)";
+        result.error = namesProblem.isNotEmpty() ? "the kit file is damaged: " + namesProblem : juce::String ("not a kit file (no XML)");
         return result;
     }
     if (! xml->getTagName().equalsIgnoreCase ("GKKit"))
