@@ -2,6 +2,7 @@
 // coordinate: a bound of our own over the syntax the library's SVG reader takes, not a reader.
 #include "files/picture/SvgGeometryCheck.h"
 
+#include "files/picture/SvgStyleText.h"
 #include "model/XmlInput.h"
 #include "platform/CheckedNumbers.h"
 
@@ -133,6 +134,54 @@ Reach reachOf (const char* text)
     return total;
 }
 
+/** The widest a stroke-width value can make a stroke: its largest number, a hundredth of the
+    largest view box for a percentage, 96 times for a length in inches (the largest unit the
+    reader knows). */
+double strokeWidthBound (const std::string& value)
+{
+    const double largest = largestOf (numbersIn (value.c_str()));
+    if (value.find ('%') != std::string::npos)
+        return largest * maxSvgNumber / 100.0;
+    const bool hasUnit = std::any_of (value.begin(), value.end(), [] (char c) { return std::isalpha ((unsigned char) c) != 0; });
+    return hasUnit ? largest * 96.0 : largest;
+}
+
+/** The widest stroke any declaration of the style sheets sets. */
+double styleSheetStrokeWidth (const pugi::xml_node& root)
+{
+    double widest = 0.0;
+    std::vector<pugi::xml_node> pending { root };
+    while (! pending.empty())
+    {
+        const auto node = pending.back();
+        pending.pop_back();
+        for (auto child = node.first_child(); child; child = child.next_sibling())
+        {
+            if (child.type() == pugi::node_element)
+                pending.push_back (child);
+            else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                     && model::xml::XmlInput::hasTagNameIgnoringCase (svgstyle::withoutNamespace (node.name()), "style"))
+            {
+                const std::string sheet (child.value());
+                size_t begin = 0, end = 0;
+                for (size_t from = 0; svgstyle::nextDeclaration (sheet, "stroke-width", from, begin, end); from = end)
+                    widest = std::max (widest, strokeWidthBound (sheet.substr (begin, end - begin)));
+            }
+        }
+    }
+    return widest;
+}
+
+/** The stroke width an element sets itself (its attribute, else its style list), or -1. */
+double ownStrokeWidth (const pugi::xml_node& node)
+{
+    if (const auto attribute = node.attribute ("stroke-width"))
+        return strokeWidthBound (attribute.value());
+    bool found = false;
+    const auto value = svgstyle::propertyValue (node.attribute ("style").value(), "stroke-width", found);
+    return found ? strokeWidthBound (value) : -1.0;
+}
+
 double numberOf (const pugi::xml_node& node, const char* name, double absent)
 {
     const auto attribute = node.attribute (name);
@@ -162,14 +211,22 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
     {
         pugi::xml_node node;
         Reach reach;
+        double strokeWidth; ///< the widest stroke the element may have, inherited or its own
     };
-    std::vector<Visit> pending { { root, {} } };
+    const double sheetStrokeWidth = styleSheetStrokeWidth (root);
+    std::vector<Visit> pending { { root, {}, 1.0 } };
     while (! pending.empty())
     {
         const auto visit = pending.back();
         pending.pop_back();
         const auto& node = visit.node;
         auto reach = visit.reach;
+        // A stroke reaches half its width past the shape, in the shape's own units.
+        auto strokeWidth = visit.strokeWidth;
+        if (const double own = ownStrokeWidth (node); own >= 0.0)
+            strokeWidth = own;
+        else if (node.attribute ("class"))
+            strokeWidth = std::max (strokeWidth, sheetStrokeWidth);
         if (model::xml::XmlInput::hasTagNameIgnoringCase (node.name(), "svg"))
             reach = reach.then (reachOfViewBox (node));
         double ownLargest = 0.0;
@@ -191,11 +248,11 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
             if (model::xml::XmlInput::hasTagNameIgnoringCase (name, "transform"))
                 reach = reach.then (reachOf (attribute.value()));
         }
-        if (! (reach.scale * ownLargest + reach.offset <= maxSvgReach) || ! std::isfinite (reach.scale))
+        if (! (reach.scale * (ownLargest + strokeWidth) + reach.offset <= maxSvgReach) || ! std::isfinite (reach.scale))
             return false;
         for (auto child = node.first_child(); child; child = child.next_sibling())
             if (child.type() == pugi::node_element)
-                pending.push_back ({ child, reach });
+                pending.push_back ({ child, reach, strokeWidth });
     }
     return true;
 }
