@@ -2,6 +2,7 @@
 
 #include "files/midi/MidiFileLoader.h"
 #include "model/CurveEvaluation.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -228,16 +229,11 @@ bool writeRhythmMidiFile (const juce::File& target, Events events)
 
     if (! target.getParentDirectory().createDirectory())
         return false;
-    juce::TemporaryFile temp (target);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! file.writeTo (out, 1))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
+    juce::MemoryOutputStream bytes;
+    if (! file.writeTo (bytes, 1))
+        return false;
+    // Through a temporary file whose every write is checked: a full disk keeps the file that was there.
+    return platform::AtomicFileWriter::writeBytes (target, bytes.getData(), bytes.getDataSize());
 }
 
 std::vector<double> chopSliceCuts (int n, const std::vector<model::PitchPoint>& speed)
