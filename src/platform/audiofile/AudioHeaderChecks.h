@@ -49,7 +49,11 @@ struct AudioHeaderChecks
 
     /** MPEG audio: follows the frames the library's decoder would decode and refuses a free-format
         frame (which its decoder does not handle) and a Layer III frame with intensity stereo
-        (which its decoder applies outside its sample arrays). */
-    static AudioFileFault mp3 (AudioFileBytes& bytes);
+        (which its decoder applies outside its sample arrays). `frames`, when given, gets how many
+        frames of audio the decoder would find (a VBR tag's frame is not one). */
+    static AudioFileFault mp3 (AudioFileBytes& bytes, std::int64_t* frames = nullptr);
+
+    /** The most samples one MPEG frame gives the library's decoder. */
+    static constexpr std::int64_t samplesPerMpegFrame = 1152;
 };
 } // namespace glimmerkey::platform
