@@ -278,7 +278,7 @@ void SketchFileCommands::mergeNotesFromFile (const juce::File& file)
     const auto& notes = read.notes;
     if (notes.empty())
     {
-        host.showInfoBox ("Merge", read.overLimit ? read.error : "No notes found in: " + file.getFileName());
+        host.showInfoBox ("Merge", read.error.isNotEmpty() ? read.error : "No notes found in: " + file.getFileName());
         return;
     }
 
