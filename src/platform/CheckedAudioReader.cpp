@@ -1,5 +1,7 @@
 #include "platform/CheckedAudioReader.h"
 
+#include "platform/RegularFile.h"
+
 #include "platform/audiofile/AudioFileBytes.h"
 #include "platform/audiofile/FiniteSampleReader.h"
 #include "platform/audiofile/FlacFileReader.h"
@@ -81,6 +83,11 @@ CheckedAudioReader::Opened CheckedAudioReader::open (const juce::File& file)
     Opened opened;
     if (! file.existsAsFile())
         return opened;
+    if (! isRegularFile (file))
+    {
+        opened.fault = Fault::notRegularFile;
+        return opened;
+    }
     AudioFileBytes bytes (file);
     if (! bytes.opened())
         return opened;
@@ -163,6 +170,7 @@ juce::String CheckedAudioReader::describe (Fault fault)
         case Fault::unsupportedEncoding: return "the file's audio is stored in a way that cannot be read";
         case Fault::tooManyChunks: return "the file is damaged: it holds more than " + juce::String (AudioHeaderChecks::maxChunks) + " blocks of data";
         case Fault::noAudio: return "the file holds no audio";
+        case Fault::notRegularFile: return "it is not a file but a pipe or a device";
         case Fault::damagedMarkers: return "the file is damaged: its markers or comments run past their chunk";
         case Fault::notAudio: break;
     }

@@ -17,7 +17,8 @@ enum class AudioFileFault
     unsupportedEncoding, ///< a kind of data the library's decoders mishandle
     tooManyChunks,       ///< more than AudioHeaderChecks::maxChunks chunks
     damagedMarkers,      ///< markers or comments counted past their chunk
-    noAudio              ///< a stream without one whole frame of audio
+    noAudio,             ///< a stream without one whole frame of audio
+    notRegularFile       ///< a pipe, a device or a socket: opening it would wait or never end
 };
 
 /** The checks of our own that run before the library's readers see a file: each walks the

@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/CheckedNumbers.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -265,6 +266,11 @@ DrumKitFile::ReadResult DrumKitFile::read (const juce::File& file, double sample
     if (! file.existsAsFile())
     {
         result.error = "the file is missing";
+        return result;
+    }
+    if (! platform::isRegularFile (file))
+    {
+        result.error = "it is not a file but a pipe or a device";
         return result;
     }
     if (file.getSize() > maxFileBytes)

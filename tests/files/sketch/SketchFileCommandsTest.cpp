@@ -307,6 +307,26 @@ TEST_F (SketchFiles, AStateOfTooManyAttributesIsRefusedAndOurOwnStatesStayFarIns
     EXPECT_EQ (main().noteCount(), before);
 }
 
+// Nothing capped what Open Sketch read: a file of any size was read whole into memory first.
+TEST_F (SketchFiles, AFileLargerThanASketchCanBeIsRefusedBeforeItIsRead)
+{
+    addNotes (2);
+    const auto big = file ("big.gk");
+    {
+        // Sparse: no disk is used for the bytes it does not write.
+        juce::FileOutputStream out (big);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (files::SketchFileCommands::maxSketchFileBytes));
+        out.writeByte (1);
+    }
+    ASSERT_GT (big.getSize(), files::SketchFileCommands::maxSketchFileBytes);
+    commands.openSketchFile (big);
+    ASSERT_EQ (host.boxes.size(), 1);
+    EXPECT_EQ (host.boxes[0], "warning|Open Sketch|Could not open big.gk. The file is larger than a sketch can be (2 GB).\nThe sketch that was open is unchanged.");
+    EXPECT_EQ (main().noteCount(), 2);
+    big.deleteFile();
+}
+
 TEST_F (SketchFiles, MergeAddsTheFilesNotesInOneUndoStep)
 {
     addNotes (1, 30);

@@ -49,7 +49,8 @@ public:
         elsewhere (the panel then plays it as the input). */
     bool dropSample (juce::Component& panel, juce::Point<int> panelPoint, const juce::String& path);
     /** Loads pad `index`'s one-shot sample into the processor (silently nothing on a bad file). */
-    bool loadTriggerSample (int index, const juce::String& path);
+    /** Loads a pad's sample; false, with `problem` (when given) saying why, when it cannot. */
+    bool loadTriggerSample (int index, const juce::String& path, juce::String* problem = nullptr);
 
     voice::TriggerTeacher& teacher() { return *teaching; }
     TriggerPadState& padState() { return ctx->state.triggerPads; }
