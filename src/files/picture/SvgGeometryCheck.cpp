@@ -72,10 +72,8 @@ double largestPathCoordinate (const char* data)
 {
     // The reader steps one character past data that ends in an H or V without a number: data
     // ended by a character it skips cannot end there.
-    const auto path = juce::Drawable::parseSVGPath (juce::String::fromUTF8 (data) + " !");
-    if (path.isEmpty())
-        return 0.0;
-    const auto b = path.getBounds();
+    // A path of moves alone draws nothing but its bounds still reach them: they are measured too.
+    const auto b = juce::Drawable::parseSVGPath (juce::String::fromUTF8 (data) + " !").getBounds();
     return std::max ({ std::abs ((double) b.getX()), std::abs ((double) b.getY()), std::abs ((double) b.getRight()),
                        std::abs ((double) b.getBottom()) });
 }

@@ -49,6 +49,9 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         // JUCE's path reader skips a '#' and reads the digits after it as a number.
         { "digits after a '#' in path data", "<svg><path d=\"M0 0 L#5555555555 5\"/></svg>", "too large" },
         { "a '#' before a number of a later command", "<svg><path d=\"M0 0 L5 5 #C 1 1 2 2 99999999999 3\"/></svg>", "too large" },
+        // A move the reader keeps (the L after a lone number is skipped, the M goes on) and no line:
+        // the path draws nothing, but its bounds still reach the move.
+        { "only a move, to a huge point", "<svg><path d=\"M 0,L#5555555555 5\"/></svg>", "too large" },
     };
     // Relative steps each inside the bound that add up past the int range.
     const auto steps = "<svg><path d=\"M0 0" + juce::String::repeatedString (" l900000 900000", 3000) + "\"/></svg>";
