@@ -3,6 +3,7 @@
 #include "files/midi/MidiFileLoader.h"
 #include "model/CurveEvaluation.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -161,7 +162,9 @@ ChopRhythm readChopRhythmBytes (const juce::MemoryBlock& bytes)
 ChopRhythm readChopRhythmFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || file.getSize() > ChopRhythmLimits::maxFileBytes || ! file.loadFileAsData (bytes))
+    // The folder is read as the dialog opens: a pipe named like a rhythm would wait there for ever.
+    if (! file.existsAsFile() || ! platform::isRegularFile (file) || file.getSize() > ChopRhythmLimits::maxFileBytes
+        || ! file.loadFileAsData (bytes))
         return {};
     return readChopRhythmBytes (bytes);
 }

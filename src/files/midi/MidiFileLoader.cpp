@@ -1,5 +1,7 @@
 #include "files/midi/MidiFileLoader.h"
 
+#include "platform/RegularFile.h"
+
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -77,6 +79,8 @@ juce::Result readBytes (const juce::File& file, juce::MemoryBlock& bytes)
 {
     if (! file.existsAsFile())
         return juce::Result::fail ("The file could not be found.");
+    if (! platform::isRegularFile (file))
+        return juce::Result::fail ("The file is a pipe or a device, not a file that can be read.");
     if (file.getSize() > MidiFileLoader::maxFileBytes)
         return juce::Result::fail ("The file is too large to be a MIDI file.");
     if (! file.loadFileAsData (bytes))
