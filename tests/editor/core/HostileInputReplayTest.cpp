@@ -29,6 +29,7 @@
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "support/MessagePump.h"
 #include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
 #include "theory/CustomTunings.h"
@@ -327,7 +328,10 @@ juce::String openSketch (const juce::File& file, Measure& measure)
     files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host, jobs };
     measure.begin();
     commands.openSketchFile (file);
-    return juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said;
+    // The sketch's sampler sample and SoundFont load from posted messages, as the window runs them.
+    test::runPostedMessages();
+    return juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said
+           + (processor.builtInSampler().hasSample() ? "sampler sample loaded " : "");
 }
 
 juce::String voicePreset (const juce::File& file, Measure& measure)
