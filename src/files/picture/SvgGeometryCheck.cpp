@@ -37,15 +37,33 @@ bool isOneOf (const char* name, const char* const* names, size_t count)
     return false;
 }
 
+/** Whether the number spelt from `begin` to `end` has an exponent of more than six digits (after
+    its leading zeros): the library's number reader adds such an exponent up in an int and
+    overflows it, whatever the value comes to. */
+bool hasOverlongExponent (const char* begin, const char* end) noexcept
+{
+    const char* e = std::find_if (begin, end, [] (char c) { return c == 'e' || c == 'E'; });
+    if (e == end)
+        return false;
+    const char* digits = e + 1;
+    if (digits != end && (*digits == '+' || *digits == '-'))
+        ++digits;
+    while (digits != end && *digits == '0')
+        ++digits;
+    return end - digits > 6;
+}
+
 /** The numbers of a value in order (a sign, digits, a point, an exponent); infinities for those
-    past the double range. A '#' colour's digits are not a number. */
-std::vector<double> numbersIn (const char* text)
+    past the double range and for those the library cannot read safely. A '#' colour's digits
+    are not a number, unless `hashStartsColour` is false (path data, where the library skips a
+    '#' and reads the digits after it). */
+std::vector<double> numbersIn (const char* text, bool hashStartsColour = true)
 {
     std::vector<double> found;
     const char* end = text + std::strlen (text);
     for (const char* p = text; p < end;)
     {
-        if (*p == '#')
+        if (*p == '#' && hashStartsColour)
         {
             while (p < end && std::isxdigit ((unsigned char) *++p)) {}
             continue;
@@ -59,6 +77,8 @@ std::vector<double> numbersIn (const char* text)
             ++p;
             continue;
         }
+        if (hasOverlongExponent (digits, after))
+            value = std::numeric_limits<double>::infinity();
         found.push_back (negative ? -value : value);
         p = after;
     }
@@ -235,9 +255,11 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
                 name = colon + 1;
             if (! isOneOf (name, numericAttributes, std::size (numericAttributes)))
                 continue;
-            const auto numbers = numbersIn (attribute.value());
-            double largest = largestOf (numbers);
-            if (model::xml::XmlInput::hasTagNameIgnoringCase (name, "d"))
+            const bool isPathData = model::xml::XmlInput::hasTagNameIgnoringCase (name, "d");
+            double largest = largestOf (numbersIn (attribute.value(), ! isPathData));
+            // The path is built by the library's own reader only once each number is one it reads
+            // safely.
+            if (isPathData && largest <= maxSvgNumber)
                 largest = std::max (largest, largestPathCoordinate (attribute.value()));
             if (! (largest <= maxSvgNumber))
                 return false;

@@ -52,6 +52,11 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         // A move the reader keeps (the L after a lone number is skipped, the M goes on) and no line:
         // the path draws nothing, but its bounds still reach the move.
         { "only a move, to a huge point", "<svg><path d=\"M 0,L#5555555555 5\"/></svg>", "too large" },
+        // JUCE adds an exponent's digits up in an int: ten of them overflow it, even where the
+        // value comes to nothing.
+        { "an exponent of ten digits towards zero", "<svg><path d=\"M0 0 L5 5e-2555555555\"/></svg>", "too large" },
+        { "an exponent of ten digits after a '#'", "<svg><path d=\"M0 0 L5 #5e-2555555555\"/></svg>", "too large" },
+        { "an exponent of ten digits in a size", "<svg><rect width=\"5\" height=\"5e-2555555555\"/></svg>", "too large" },
     };
     // Relative steps each inside the bound that add up past the int range.
     const auto steps = "<svg><path d=\"M0 0" + juce::String::repeatedString (" l900000 900000", 3000) + "\"/></svg>";
