@@ -35,6 +35,8 @@ struct AudioRenderSettings
     std::atomic<float>* progress = nullptr;
     int* midiEventCount = nullptr;
     float* peak = nullptr;
+    /** Why the render failed, or what it could not do (normalise), in words for the user. */
+    juce::String* problem = nullptr;
 
     /** The playback engine's settings, as the processor has them. */
     int outputMode = 0;

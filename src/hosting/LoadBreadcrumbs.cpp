@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/CheckedFileOutput.h"
 
 #include <mutex>
 
@@ -29,10 +30,7 @@ juce::String withCrLf (const juce::String& line)
 
 void appendLine (const juce::File& file, const juce::String& line)
 {
-    juce::FileOutputStream out (file, 4096);
-    if (out.failedToOpen())
-        return;
-    out.writeText (withCrLf (line), false, false, nullptr);
+    platform::CheckedFileOutput::appendText (file, withCrLf (line));
 }
 } // namespace
 

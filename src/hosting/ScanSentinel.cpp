@@ -1,6 +1,7 @@
 #include "hosting/ScanSentinel.h"
 
 #include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/CheckedNumbers.h"
 #include "platform/ProcessLiveness.h"
 
@@ -62,7 +63,7 @@ ScanSentinel::Start ScanSentinel::begin (const juce::String& pluginPath)
         return Start::scanning;
     }
 
-    sentinel.replaceWithText (juce::String (platform::ProcessLiveness::currentId()));
+    platform::AtomicFileWriter::writeText (sentinel, juce::String (platform::ProcessLiveness::currentId()));
     scan.count = 1;
     scan.ownsSentinel = true;
     return Start::scanning;

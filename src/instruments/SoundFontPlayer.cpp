@@ -1,6 +1,7 @@
 #include "instruments/SoundFontPlayer.h"
 
 #include "instruments/SoftClipOutput.h"
+#include "platform/RegularFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -100,6 +101,8 @@ bool SoundFontPlayer::loadFile (const juce::File& fontFile, juce::String* error)
     };
     if (fontFile.getFullPathName().isEmpty() || ! fontFile.existsAsFile())
         return fail ("file not found");
+    if (! glimmerkey::platform::isRegularFile (fontFile))
+        return fail ("it is not a file but a pipe or a device");
     const juce::int64 size = fontFile.getSize();
     if (fileSizeProblem (size).isNotEmpty())
         return fail ("file is empty or over 1 GB");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CheckedFileOutput.h"
+
 #include <juce_core/juce_core.h>
 
 namespace glimmerkey::model
@@ -59,7 +61,7 @@ struct MpeRecordLogSwitch
                 stop.deleteFile();
                 log.close();
                 if (places.logFile.existsAsFile())
-                    places.logFile.appendText (juce::String (stopBanner) + "\n", false, false, "\n");
+                    platform::CheckedFileOutput::appendText (places.logFile, juce::String (stopBanner) + "\n");
                 return;
             }
         }

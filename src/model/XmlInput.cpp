@@ -1,6 +1,7 @@
 #include "model/XmlInput.h"
 
 #include "model/XmlTextElement.h"
+#include "platform/OutsideNameCount.h"
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
@@ -144,10 +145,49 @@ XmlInput::XmlInput (const char* text, std::size_t size)
     valid = result.status == pugi::status_ok && document.document_element() && nestsWithin (document.document_element(), maxElementNesting);
 }
 
-std::unique_ptr<juce::XmlElement> XmlInput::toElement (pugi::xml_node element, pugi::xml_node emptied)
+juce::String XmlInput::namesProblem (pugi::xml_node element, pugi::xml_node emptied)
+{
+    platform::OutsideNameCount names ("element", "attributes");
+    const auto count = [&names] (pugi::xml_node node) {
+        std::int64_t attributes = 0;
+        for (auto a = node.first_attribute(); a; a = a.next_attribute())
+            ++attributes;
+        if (! names.addContainer (attributes) || ! names.addName (node.name()))
+            return false;
+        for (auto a = node.first_attribute(); a; a = a.next_attribute())
+            if (! names.addName (a.name()))
+                return false;
+        return true;
+    };
+    for (auto node = element; node;)
+    {
+        if (node.type() == pugi::node_element && ! count (node))
+            return names.problem();
+        if (node.type() == pugi::node_element && node != emptied && node.first_child())
+        {
+            node = node.first_child();
+            continue;
+        }
+        while (node != element && ! node.next_sibling())
+            node = node.parent();
+        if (node == element)
+            break;
+        node = node.next_sibling();
+    }
+    return {};
+}
+
+std::unique_ptr<juce::XmlElement> XmlInput::toElement (pugi::xml_node element, pugi::xml_node emptied, juce::String* problem)
 {
     if (! element || element.type() != pugi::node_element)
         return nullptr;
+    // Counted before anything is made: the library's tree is what costs.
+    if (const auto refused = namesProblem (element, emptied); refused.isNotEmpty())
+    {
+        if (problem != nullptr)
+            *problem = refused;
+        return nullptr;
+    }
 
     // Children are taken last first and prepended, which keeps their order and costs nothing per
     // child (XmlElement appends by walking its whole list).
@@ -282,9 +322,9 @@ pugi::xml_node XmlInput::findChildIgnoringCase (pugi::xml_node parent, const cha
     return {};
 }
 
-std::unique_ptr<juce::XmlElement> XmlInput::parse (const char* text, std::size_t size)
+std::unique_ptr<juce::XmlElement> XmlInput::parse (const char* text, std::size_t size, juce::String* problem)
 {
     const XmlInput input (text, size);
-    return input.isValid() ? toElement (input.root()) : nullptr;
+    return input.isValid() ? toElement (input.root(), {}, problem) : nullptr;
 }
 } // namespace glimmerkey::model::xml

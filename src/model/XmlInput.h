@@ -42,8 +42,15 @@ public:
         Text content becomes text elements as the library makes them (adjacent runs joined, line
         ends made "\n", white space alone dropped; each CDATA section its own). The children of
         `emptied`, when it lies inside, are left out (its attributes stay). Of repeated attributes
-        the first is kept, the one every look-up by name finds. */
-    static std::unique_ptr<juce::XmlElement> toElement (pugi::xml_node element, pugi::xml_node emptied = {});
+        the first is kept, the one every look-up by name finds. The library's tree takes an
+        element's attributes one by one after a search through those already there, and pools
+        every name: a tree past the limits of platform::OutsideNameCount is refused before it is
+        built (null, and `problem`, when given, says why in words for the user). */
+    static std::unique_ptr<juce::XmlElement> toElement (pugi::xml_node element, pugi::xml_node emptied = {}, juce::String* problem = nullptr);
+
+    /** Why toElement would refuse `element` (and what lies inside it, but for the children of
+        `emptied`) for its names, in words for the user; empty when it would not. */
+    static juce::String namesProblem (pugi::xml_node element, pugi::xml_node emptied = {});
 
     /** `element` and the elements inside it as an XmlTextTree (cleared first), its values pointing
         into the document. Text content is left out. Gives how many levels deep the elements go
@@ -62,8 +69,9 @@ public:
     /** The pugixml options outside documents are parsed with. */
     static const unsigned int parseOptions;
 
-    /** The whole document as an element tree; null when refused. */
-    static std::unique_ptr<juce::XmlElement> parse (const char* text, std::size_t size);
+    /** The whole document as an element tree; null when refused (`problem` says why when the
+        tree was refused for its names). */
+    static std::unique_ptr<juce::XmlElement> parse (const char* text, std::size_t size, juce::String* problem = nullptr);
 
 private:
     std::unique_ptr<char[]> buffer;

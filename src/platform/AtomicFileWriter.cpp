@@ -1,5 +1,8 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/CheckedFileOutput.h"
+
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,10 +22,10 @@ bool stepAllowed (AtomicFileWriter::Step step)
     return ! hook || hook (step);
 }
 
-/** fsync through a descriptor of our own: juce::FileOutputStream does not expose its own. */
-bool syncToDisk (const juce::File& fileOrFolder, bool isFolder)
+/** fsync of a folder, through a descriptor of our own. */
+bool syncFolder (const juce::File& folder)
 {
-    const int fd = ::open (fileOrFolder.getFullPathName().toRawUTF8(), isFolder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return false;
     const bool ok = ::fsync (fd) == 0;
@@ -36,41 +39,47 @@ void AtomicFileWriter::setStepHookForTesting (std::function<bool (Step)> hook)
     stepHook() = std::move (hook);
 }
 
-bool AtomicFileWriter::writeText (const juce::File& target, const juce::String& text)
+bool AtomicFileWriter::writeText (const juce::File& target, const juce::String& text, juce::String* problem)
 {
     const auto utf8 = text.toRawUTF8();
-    return writeBytes (target, utf8, std::strlen (utf8));
+    return writeBytes (target, utf8, std::strlen (utf8), problem);
 }
 
-bool AtomicFileWriter::writeBytes (const juce::File& target, const void* data, size_t numBytes)
+bool AtomicFileWriter::writeBytes (const juce::File& target, const void* data, size_t numBytes, juce::String* problem)
 {
-    if (! target.getParentDirectory().createDirectory().wasOk())
+    const auto failed = [problem] (const juce::String& why) {
+        if (problem != nullptr)
+            *problem = why;
         return false;
+    };
+    if (! target.getParentDirectory().createDirectory().wasOk())
+        return failed ("its folder could not be made");
 
     // TemporaryFile places the temporary beside the target, so the final rename stays on one
     // file system and is atomic; it deletes the temporary on every early return.
     juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
     {
         if (! stepAllowed (Step::open))
-            return false;
-        juce::FileOutputStream out (temp.getFile());
+            return failed ("the file could not be made");
+        // Every write and the flush of the tail are checked: a full disk fails the write here
+        // instead of leaving a cut file to be renamed over a whole one.
+        CheckedFileOutput out (temp.getFile());
         if (! out.openedOk())
-            return false;
+            return failed (out.outcome()->describe());
         if (! stepAllowed (Step::write))
-            return false;
+            return failed ("the disk is full");
         if (numBytes > 0 && ! out.write (data, numBytes))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
+            return failed (out.outcome()->describe());
+        if (! stepAllowed (Step::sync))
+            return failed ("the file could not be written to the disk");
+        if (! out.finish())
+            return failed (out.outcome()->describe());
     }
-    if (! stepAllowed (Step::sync) || ! syncToDisk (temp.getFile(), false))
-        return false;
     if (! stepAllowed (Step::rename) || ! temp.overwriteTargetFileWithTemporary())
-        return false;
+        return failed ("the file could not take the old one's place");
     // The rename itself lives in the folder; losing it on a power cut would bring the old file
     // back, which is safe, so a failure here does not fail the write.
-    syncToDisk (target.getParentDirectory(), true);
+    syncFolder (target.getParentDirectory());
     return true;
 }
 } // namespace glimmerkey::platform

@@ -12,9 +12,11 @@ namespace glimmerkey::platform
     leave an empty file under the target's name either. */
 struct AtomicFileWriter
 {
-    /** Returns false (and leaves `target` as it was) when any step fails. */
-    static bool writeText (const juce::File& target, const juce::String& text);
-    static bool writeBytes (const juce::File& target, const void* data, size_t numBytes);
+    /** Returns false (and leaves `target` as it was) when any step fails; `problem`, when given,
+        then says why in words for the user ("the disk is full"). Every write and the flush of the
+        last bytes are checked (CheckedFileOutput). */
+    static bool writeText (const juce::File& target, const juce::String& text, juce::String* problem = nullptr);
+    static bool writeBytes (const juce::File& target, const void* data, size_t numBytes, juce::String* problem = nullptr);
 
     /** The steps of one write, in order. */
     enum class Step

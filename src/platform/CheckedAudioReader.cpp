@@ -1,5 +1,7 @@
 #include "platform/CheckedAudioReader.h"
 
+#include "platform/RegularFile.h"
+
 #include "platform/audiofile/AudioFileBytes.h"
 #include "platform/audiofile/FiniteSampleReader.h"
 #include "platform/audiofile/FlacFileReader.h"
@@ -64,14 +66,14 @@ std::unique_ptr<juce::AudioFormatReader> openFlac (const juce::File& file, Audio
 
 /** The header check of the format the library would read the file with; none for Ogg Vorbis,
     whose decoder (the system's library) checks its own data. */
-AudioFileFault checkHeader (const juce::String& formatName, AudioFileBytes& bytes, AudioStreamPatches& patches)
+AudioFileFault checkHeader (const juce::String& formatName, AudioFileBytes& bytes, AudioStreamPatches& patches, std::int64_t& mpegFrames)
 {
     if (formatName.startsWithIgnoreCase ("WAV"))
         return AudioHeaderChecks::wav (bytes, &patches);
     if (formatName.startsWithIgnoreCase ("AIFF"))
         return AudioHeaderChecks::aiff (bytes, &patches);
     if (formatName.startsWithIgnoreCase ("MP3"))
-        return AudioHeaderChecks::mp3 (bytes);
+        return AudioHeaderChecks::mp3 (bytes, &mpegFrames);
     return AudioFileFault::none;
 }
 } // namespace
@@ -81,6 +83,11 @@ CheckedAudioReader::Opened CheckedAudioReader::open (const juce::File& file)
     Opened opened;
     if (! file.existsAsFile())
         return opened;
+    if (! isRegularFile (file))
+    {
+        opened.fault = Fault::notRegularFile;
+        return opened;
+    }
     AudioFileBytes bytes (file);
     if (! bytes.opened())
         return opened;
@@ -99,6 +106,7 @@ CheckedAudioReader::Opened CheckedAudioReader::open (const juce::File& file)
         if (! format->canHandleFile (file))
             continue;
         std::unique_ptr<juce::AudioFormatReader> reader;
+        std::int64_t mpegFrames = -1;
         if (format->getFormatName().startsWithIgnoreCase ("FLAC"))
         {
             auto fault = Fault::notAudio;
@@ -112,7 +120,7 @@ CheckedAudioReader::Opened CheckedAudioReader::open (const juce::File& file)
         else
         {
             AudioStreamPatches patches;
-            if (const auto fault = checkHeader (format->getFormatName(), bytes, patches); fault != Fault::none)
+            if (const auto fault = checkHeader (format->getFormatName(), bytes, patches, mpegFrames); fault != Fault::none)
             {
                 opened.fault = fault;
                 return opened;
@@ -133,12 +141,15 @@ CheckedAudioReader::Opened CheckedAudioReader::open (const juce::File& file)
             opened.fault = Fault::tooManyChannels;
             return opened;
         }
-        const auto perByte = maxFramesPerByte (format->getFormatName());
-        if (perByte < std::numeric_limits<std::int64_t>::max() / bytes.size() && reader->lengthInSamples > bytes.size() * perByte)
-        {
-            const auto bound = bytes.size() * perByte;
+        auto bound = std::numeric_limits<std::int64_t>::max();
+        if (const auto perByte = maxFramesPerByte (format->getFormatName()); perByte < std::numeric_limits<std::int64_t>::max() / bytes.size())
+            bound = bytes.size() * perByte;
+        // An MPEG file's length is taken from its VBR tag when it has one, which is the file's
+        // word alone: the frames the check found bound it.
+        if (mpegFrames >= 0)
+            bound = std::min (bound, mpegFrames * AudioHeaderChecks::samplesPerMpegFrame);
+        if (reader->lengthInSamples > bound)
             reader = std::make_unique<juce::AudioSubsectionReader> (reader.release(), 0, bound, true);
-        }
         if (reader->usesFloatingPointData)
             reader = std::make_unique<FiniteSampleReader> (std::move (reader));
         opened.reader = std::move (reader);
@@ -159,6 +170,7 @@ juce::String CheckedAudioReader::describe (Fault fault)
         case Fault::unsupportedEncoding: return "the file's audio is stored in a way that cannot be read";
         case Fault::tooManyChunks: return "the file is damaged: it holds more than " + juce::String (AudioHeaderChecks::maxChunks) + " blocks of data";
         case Fault::noAudio: return "the file holds no audio";
+        case Fault::notRegularFile: return "it is not a file but a pipe or a device";
         case Fault::damagedMarkers: return "the file is damaged: its markers or comments run past their chunk";
         case Fault::notAudio: break;
     }

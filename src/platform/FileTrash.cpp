@@ -1,5 +1,7 @@
 #include "platform/FileTrash.h"
 
+#include "platform/AtomicFileWriter.h"
+
 namespace glimmerkey::platform
 {
 namespace
@@ -33,7 +35,7 @@ juce::File moveFileToTrash (const juce::File& file)
     const auto record = info.getChildFile (target.getFileName() + ".trashinfo");
     const auto when = juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S");
     const auto path = juce::URL::addEscapeChars (file.getFullPathName(), false).replace ("%2F", "/");
-    if (! record.replaceWithText ("[Trash Info]\nPath=" + path + "\nDeletionDate=" + when + "\n"))
+    if (! AtomicFileWriter::writeText (record, "[Trash Info]\nPath=" + path + "\nDeletionDate=" + when + "\n"))
         return {};
     if (! file.moveFileTo (target))
     {

@@ -1,13 +1,16 @@
 #include "platform/OutsideJson.h"
 
 #include "platform/CheckedNumbers.h"
+#include "platform/OutsideNameCount.h"
 #include "platform/Utf8Text.h"
 
+#include <array>
 #include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace glimmerkey::platform
 {
@@ -94,6 +97,8 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
     const char* copiedUpTo = begin;
     int depth = 0, containers = 0;
     std::bitset<maxNesting + 1> objectAt; // whether the container open at each depth is an object
+    std::array<std::int64_t, maxNesting + 1> namesAt {}; // the names of the object open at each depth
+    OutsideNameCount names ("object", "names");
     char lastVisible = 0;                 // the last character outside a string and white space
 
     for (const char* p = begin; p != end;)
@@ -109,9 +114,16 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
             if (namePlace && c == '"' && p + 1 != end && p[1] == '"')
                 return juce::Result::fail ("a property without a name");
             lastVisible = c;
+            const char* const nameStart = p + 1;
             for (++p; p != end && *p != c; ++p)
                 if (*p == '\\' && p + 1 != end)
                     ++p;
+            // The library looks each name up among its object's names and pools it: both are
+            // held to what it can do in good time.
+            if (namePlace
+                && ((++namesAt[(size_t) depth] > OutsideNameCount::maxPerContainer && ! names.addContainer (namesAt[(size_t) depth]))
+                    || ! names.addName (std::string_view (nameStart, (size_t) (p - nameStart)))))
+                return juce::Result::fail (names.problem());
             if (p != end)
                 ++p;
             continue;
@@ -123,11 +135,14 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
             if (++containers > maxContainers)
                 return juce::Result::fail (containerLimitText (maxContainers));
             objectAt[(size_t) depth] = c == '{';
+            namesAt[(size_t) depth] = 0;
             ++p;
             continue;
         }
         if (c == ']' || c == '}')
         {
+            if (depth > 0 && objectAt[(size_t) depth] && ! names.addContainer (namesAt[(size_t) depth]))
+                return juce::Result::fail (names.problem());
             depth = juce::jmax (0, depth - 1);
             ++p;
             continue;
@@ -176,19 +191,23 @@ juce::Result OutsideJson::makeSafe (const juce::String& text, juce::String& safe
     return juce::Result::ok();
 }
 
-juce::Result OutsideJson::parse (const juce::String& text, juce::var& result, int maxContainers)
+juce::Result OutsideJson::parse (const juce::String& text, juce::var& result, int maxContainers, juce::String* refusal)
 {
     juce::String safe;
     const auto checked = makeSafe (text, safe, maxContainers);
     if (checked.failed())
+    {
+        if (refusal != nullptr)
+            *refusal = checked.getErrorMessage();
         return checked;
+    }
     return juce::JSON::parse (safe, result);
 }
 
-juce::Result OutsideJson::parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result, int maxContainers)
+juce::Result OutsideJson::parseFile (const juce::File& file, juce::int64 maxBytes, juce::var& result, int maxContainers, juce::String* refusal)
 {
     if (file.getSize() > maxBytes)
         return juce::Result::fail ("file too large");
-    return parse (Utf8Text::loadFile (file, maxBytes), result, maxContainers);
+    return parse (Utf8Text::loadFile (file, maxBytes), result, maxContainers, refusal);
 }
 } // namespace glimmerkey::platform

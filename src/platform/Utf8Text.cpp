@@ -1,5 +1,7 @@
 #include "platform/Utf8Text.h"
 
+#include "platform/RegularFile.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -206,7 +208,8 @@ juce::String Utf8Text::fromFileData (const void* data, std::size_t size)
 
 juce::String Utf8Text::loadFile (const juce::File& file, juce::int64 maxBytes)
 {
-    if (! file.existsAsFile() || file.getSize() > maxBytes)
+    // A pipe among a folder's files would wait for a writer when opened, a device never end.
+    if (! file.existsAsFile() || ! isRegularFile (file) || file.getSize() > maxBytes)
         return {};
     juce::MemoryBlock data;
     if (! file.loadFileAsData (data) || (juce::int64) data.getSize() > maxBytes)

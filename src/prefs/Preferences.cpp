@@ -155,6 +155,12 @@ juce::String Preferences::takeSettingsProblem()
     return std::exchange (settingsProblem, {});
 }
 
+juce::String Preferences::takeSaveProblem()
+{
+    const std::lock_guard<std::mutex> lock (saveLock);
+    return std::exchange (saveProblem, {});
+}
+
 void Preferences::addListener (Listener* listener)
 {
     listeners.add (listener);
@@ -171,7 +177,7 @@ void Preferences::save()
     listeners.call ([] (Listener& l) { l.preferencesSaved(); });
 }
 
-void Preferences::writeFile()
+juce::String Preferences::writeFile()
 {
     const std::lock_guard<std::mutex> lock (saveLock);
 
@@ -179,7 +185,11 @@ void Preferences::writeFile()
     if (unreadableFilePending)
     {
         if (! keepUnreadableFileAside (file))
-            return;
+        {
+            if (! std::exchange (saveFailing, true))
+                saveProblem = "the settings file that could not be read could not be kept aside";
+            return saveProblem;
+        }
         unreadableFilePending = false;
     }
 
@@ -191,8 +201,19 @@ void Preferences::writeFile()
         object->setProperty ("modifiers", modifiers);
 
     const auto text = juce::JSON::toString (juce::var (object.get()), true, 15);
-    if (! platform::AtomicFileWriter::writeText (file, text))
-        juce::Logger::writeToLog ("Glimmerkey: could not write " + file.getFullPathName());
+    juce::String problem;
+    if (! platform::AtomicFileWriter::writeText (file, text, &problem))
+    {
+        if (problem.isEmpty())
+            problem = "the file could not be written";
+        // Told once for a run of failing saves (every change saves).
+        if (! std::exchange (saveFailing, true))
+            saveProblem = problem;
+        return problem;
+    }
+    saveFailing = false;
+    saveProblem = {};
+    return {};
 }
 
 int Preferences::uiScalePercent() const

@@ -61,6 +61,11 @@ public:
         (settings.json.bad-<time>) before the first save replaces it. */
     juce::String takeSettingsProblem();
 
+    /** Why the last saves of settings.json failed (a full or read-only disk), for the window to say
+        once until a save succeeds again: empty when the last save was written, or when it was
+        taken already. The settings themselves stay as they are in memory. */
+    juce::String takeSaveProblem();
+
     /** Clamps to 0..3 and saves (the value itself lives only in memory and the plug-in state). */
     void setAssignWidthSource (int source);
     void setClapNoteExpressions (bool enabled);
@@ -83,12 +88,15 @@ private:
 
     void startUp();
     void load();
-    void writeFile();
+    /** Writes settings.json; why it could not, or empty. */
+    juce::String writeFile();
     bool keepUnreadableFileAside (const juce::File& file);
 
     // Set when the file on disk did not parse: it is kept aside before the first save replaces it.
     bool unreadableFilePending = false;
     juce::String settingsProblem;
+    juce::String saveProblem;
+    bool saveFailing = false; ///< the last save failed (its problem is told once)
     std::mutex saveLock;
     juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
 };

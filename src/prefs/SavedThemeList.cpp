@@ -72,7 +72,7 @@ SavedTheme readThemeFile (const juce::File& file)
     return saved;
 }
 
-bool writeThemeFile (const SavedTheme& saved)
+bool writeThemeFile (const SavedTheme& saved, juce::String* problem)
 {
     juce::DynamicObject::Ptr object = new juce::DynamicObject();
     object->setProperty ("name", saved.theme.name);
@@ -81,7 +81,7 @@ bool writeThemeFile (const SavedTheme& saved)
         object->setProperty (Theme::colourName (i), themeColourText (saved.theme.colourAt (i)));
     object->setProperty ("createdDate", saved.createdDate);
 
-    return platform::AtomicFileWriter::writeText (saved.file, juce::JSON::toString (juce::var (object.get()), true));
+    return platform::AtomicFileWriter::writeText (saved.file, juce::JSON::toString (juce::var (object.get()), true), problem);
 }
 
 SavedThemeList& SavedThemeList::shared()
@@ -110,7 +110,7 @@ void SavedThemeList::scanFolder (const juce::File& folder)
             themes.push_back (std::move (saved));
 }
 
-void SavedThemeList::saveCurrent (const juce::String& name, const ThemeStore& store)
+juce::String SavedThemeList::saveCurrent (const juce::String& name, const ThemeStore& store)
 {
     const auto folder = themeFolder();
     folder.createDirectory();
@@ -126,9 +126,12 @@ void SavedThemeList::saveCurrent (const juce::String& name, const ThemeStore& st
         file = folder.getChildFile (stem + "_" + juce::String (n) + ".gkytheme");
     saved.file = file;
 
-    if (! writeThemeFile (saved))
-        juce::Logger::writeToLog ("Glimmerkey: could not write the theme file " + file.getFullPathName());
+    // A theme that is not on the disk is not listed: it would be gone at the next start.
+    juce::String problem;
+    if (! writeThemeFile (saved, &problem))
+        return problem.isNotEmpty() ? problem : juce::String ("the file could not be written");
     themes.push_back (std::move (saved));
+    return {};
 }
 
 void SavedThemeList::apply (int index, ThemeStore& store)

@@ -23,8 +23,9 @@ juce::File themeFolder();
     read), so callers leave it out. Missing or malformed colours take their defaults. */
 SavedTheme readThemeFile (const juce::File& file);
 
-/** Writes the record to its file as one line of JSON; false when the write failed. */
-bool writeThemeFile (const SavedTheme& saved);
+/** Writes the record to its file as one line of JSON; false when the write failed (`problem`,
+    when given, says why). */
+bool writeThemeFile (const SavedTheme& saved, juce::String* problem = nullptr);
 
 /** The text of a colour in a theme file: lower-case hexadecimal, no prefix, no leading zeros. */
 juce::String themeColourText (juce::uint32 argb);
@@ -46,8 +47,8 @@ public:
     void scanFolder (const juce::File& folder);
 
     /** Saves the skin selected in `store` under a new name as a new file (never overwriting one)
-        and appends it. */
-    void saveCurrent (const juce::String& name, const ThemeStore& store);
+        and appends it. Gives why it could not be saved (then nothing is appended), or empty. */
+    juce::String saveCurrent (const juce::String& name, const ThemeStore& store);
 
     /** Copies an entry's name and colours into the Custom skin of `store` (the one the window
         paints from) and selects it. */

@@ -1,6 +1,7 @@
 #include "processor/NotePreview.h"
 
 #include "platform/AppFolders.h"
+#include "platform/CheckedFileOutput.h"
 
 namespace glimmerkey::processor
 {
@@ -118,12 +119,8 @@ void NotePreview::setPreviewsMuted (bool muted)
 void NotePreview::writePreviewBreadcrumb (const juce::String& text)
 {
     const auto file = platform::AppFolders::userData().getChildFile ("plugin_load_breadcrumbs.log");
-    juce::FileOutputStream out (file, 16384);
-    if (out.failedToOpen())
-        return;
     auto line = juce::Time::getCurrentTime().formatted ("%H:%M:%S") + text + "\n";
-    line = line.replace ("\r\n", "\n").replace ("\n", "\r\n");
-    out.writeText (line, false, false, nullptr);
+    platform::CheckedFileOutput::appendText (file, line.replace ("\r\n", "\n").replace ("\n", "\r\n"));
 }
 
 } // namespace glimmerkey::processor

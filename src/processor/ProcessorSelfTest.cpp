@@ -1,5 +1,7 @@
 #include "processor/ProcessorSelfTest.h"
 
+#include "platform/AtomicFileWriter.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,7 +56,7 @@ int ProcessorSelfTest::report (const Result& result, const juce::File& file)
 
     // Plain 8-bit text, no byte-order mark, "\r\n" line ends.
     const auto fileText = text.replace ("\n", "\r\n");
-    if (! file.replaceWithData (fileText.toRawUTF8(), fileText.getNumBytesAsUTF8()))
+    if (! platform::AtomicFileWriter::writeText (file, fileText))
         std::fprintf (stderr, "Glimmerkey self-test: cannot write %s\n", file.getFullPathName().toRawUTF8());
 
     std::fputs (text.toRawUTF8(), stdout);

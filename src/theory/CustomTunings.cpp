@@ -21,6 +21,10 @@ constexpr int maxListEntries = 4096;
     "_temp" and eight hex digits to the name, a taken name a suffix such as "_9999", and the
     extension follows; a long description must still save, and a short name is easier to read. */
 constexpr int maxFileStemBytes = 120;
+/** A tuning's name (a Scala file's description) is at most this long: a longer one made a tuning
+    file the tunings' reader passes over, and every list and box shows the name whole. */
+constexpr int maxTuningNameCharacters = 20000;
+static_assert (maxTuningNameCharacters == 20000, "the notice names the limit");
 const char* const extension = ".gktune";
 
 std::vector<double> readNumberArray (const juce::var& value)
@@ -238,24 +242,32 @@ bool deleteCustomTuning (const TuningDefinition& definition)
     return file.deleteFile();
 }
 
-TuningDefinition loadScalaFile (const juce::File& file)
+TuningDefinition loadScalaFile (const juce::File& file, juce::String* problem, juce::String* notice)
 {
     const auto text = platform::Utf8Text::loadFile (file, maxScalaFileBytes); // byte-order marks honoured
-    return TuningDefinition::fromScala (text, file.getFileNameWithoutExtension(), file.getFullPathName());
+    auto definition = TuningDefinition::fromScala (text, file.getFileNameWithoutExtension(), file.getFullPathName(), problem);
+    if (definition.name.length() > maxTuningNameCharacters)
+    {
+        definition.name = definition.name.substring (0, maxTuningNameCharacters).trimEnd() + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+        if (notice != nullptr)
+            *notice = "its description was cut to its first 20,000 characters for the tuning's name";
+    }
+    return definition;
 }
 
-juce::String scalaRefusalText (const juce::File& file)
+juce::String scalaRefusalText (const juce::File& file, const juce::String& problem)
 {
-    return "Not a readable Scala file: " + file.getFileName();
+    return "Not a readable Scala file: " + file.getFileName() + (problem.isNotEmpty() ? " (" + problem + ")" : juce::String());
 }
 
 ScalaImport importScalaFile (const juce::File& file)
 {
     ScalaImport result;
-    auto definition = loadScalaFile (file);
+    juce::String problem;
+    auto definition = loadScalaFile (file, &problem, &result.notice);
     if (definition.scaleCents.empty())
     {
-        result.message = scalaRefusalText (file);
+        result.message = scalaRefusalText (file, problem);
         return result;
     }
 

@@ -39,18 +39,21 @@ std::vector<TuningDefinition> loadCustomTunings();
     the tunings folder are refused. */
 bool deleteCustomTuning (const TuningDefinition& definition);
 
-/** Reads a Scala scale file; the name defaults to the file's base name. A result without
-    scaleCents held no readable pitch: show scalaRefusalText and keep nothing. */
-TuningDefinition loadScalaFile (const juce::File& file);
+/** Reads a Scala scale file; the name defaults to the file's base name, and a description of more
+    than 20,000 characters is cut to them for the name (`notice`, when given, then says so). A result
+    without scaleCents held no readable pitch, or more degrees than a tuning may have (`problem`
+    says so): show scalaRefusalText and keep nothing. */
+TuningDefinition loadScalaFile (const juce::File& file, juce::String* problem = nullptr, juce::String* notice = nullptr);
 
-/** "Not a readable Scala file: <file name>". */
-juce::String scalaRefusalText (const juce::File& file);
+/** "Not a readable Scala file: <file name>", and the problem in brackets when there is one. */
+juce::String scalaRefusalText (const juce::File& file, const juce::String& problem = {});
 
 /** The outcome of importing a Scala file as a custom tuning. */
 struct ScalaImport
 {
     bool ok = false;
     juce::String message;          ///< the refusal text when not ok
+    juce::String notice;           ///< what the reading changed (a name cut short), to tell the user
     TuningDefinition definition;   ///< the saved tuning (with its tuningFilePath) when ok
 };
 

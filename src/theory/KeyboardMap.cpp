@@ -27,8 +27,14 @@ KeyboardMapHeader readKeyboardMapHeader (const juce::String& text)
     header.middleKey = LenientNumbers::integer (fields[3]);
     header.referenceKey = LenientNumbers::integer (fields[4]);
     header.referenceHz = LenientNumbers::decimal (fields[5]);
-    header.valid = header.middleKey >= 0 && header.middleKey <= 127 && header.referenceKey >= 0
-                   && header.referenceKey <= 127 && std::isfinite (header.referenceHz) && header.referenceHz > 0.0;
+    const bool keysOk = header.middleKey >= 0 && header.middleKey <= 127 && header.referenceKey >= 0 && header.referenceKey <= 127;
+    const bool frequencyOk = std::isfinite (header.referenceHz) && header.referenceHz >= minKeyboardMapReferenceHz
+                             && header.referenceHz <= maxKeyboardMapReferenceHz;
+    header.valid = keysOk && frequencyOk;
+    if (! keysOk)
+        header.problem = "its middle and reference keys must be keys 0 to 127";
+    else if (! frequencyOk)
+        header.problem = "its reference frequency must lie between 1 and 20,000 Hz";
     return header;
 }
 
@@ -78,8 +84,8 @@ double mtsMasterFingerprint (const platform::MtsEspClient* client)
     return sum;
 }
 
-juce::String keyboardMapRefusalText (const juce::File& file)
+juce::String keyboardMapRefusalText (const juce::File& file, const KeyboardMapHeader& header)
 {
-    return "Not a readable keyboard map: " + file.getFileName();
+    return "Not a readable keyboard map: " + file.getFileName() + (header.problem.isNotEmpty() ? " (" + header.problem + ")" : juce::String());
 }
 } // namespace glimmerkey::theory

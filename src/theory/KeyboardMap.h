@@ -17,7 +17,14 @@ struct KeyboardMapHeader
     int middleKey = 60;       ///< key on which degree 0 of the scale sits
     int referenceKey = 69;    ///< key whose frequency is given
     double referenceHz = 440; ///< frequency of referenceKey
+    /** Why a header with all its fields is not valid, in words for the user; empty otherwise. */
+    juce::String problem;
 };
+
+/** The frequencies a keyboard map's reference key may be given: from the lowest a key can sound
+    to the top of hearing. Any positive number was taken: 1e308 Hz put the reference more than a
+    million cents up and showed in 300 digits. */
+constexpr double minKeyboardMapReferenceHz = 1.0, maxKeyboardMapReferenceHz = 20000.0;
 
 /** Reads the header of a keyboard map from the whole text of the file. */
 KeyboardMapHeader readKeyboardMapHeader (const juce::String& text);
@@ -34,6 +41,6 @@ TuningDefinition applyKeyboardMap (TuningDefinition definition, const KeyboardMa
     library or a master (and for a master that retunes nothing). */
 double mtsMasterFingerprint (const platform::MtsEspClient* client);
 
-/** "Not a readable keyboard map: <file name>". */
-juce::String keyboardMapRefusalText (const juce::File& file);
+/** "Not a readable keyboard map: <file name>", and the header's problem in brackets when it has one. */
+juce::String keyboardMapRefusalText (const juce::File& file, const KeyboardMapHeader& header = {});
 } // namespace glimmerkey::theory

@@ -7,8 +7,10 @@ namespace glimmerkey::theory
 {
 namespace
 {
-// Real scale archives stay far below this; it bounds what a hostile file can make us allocate.
+// A tuning has at most this many degrees (the custom tunings' reader holds them to it too); real
+// scale archives stay far below it.
 constexpr int maxScalaPitches = 4096;
+static_assert (maxScalaPitches == 4096, "the refusal names the limit");
 
 bool isAllDigits (const juce::String& token)
 {
@@ -52,7 +54,7 @@ std::optional<double> readPitchToken (const juce::String& line)
 } // namespace
 
 TuningDefinition TuningDefinition::fromScala (const juce::String& text, const juce::String& defaultName,
-                                              const juce::String& path)
+                                              const juce::String& path, juce::String* problem)
 {
     TuningDefinition d;
     d.category = "Custom";
@@ -87,7 +89,6 @@ TuningDefinition TuningDefinition::fromScala (const juce::String& text, const ju
             count = LenientNumbers::integer (line.upToFirstOccurrenceOf (" ", false, false));
             if (count <= 0)
                 break;
-            count = std::min (count, maxScalaPitches);
             state = State::pitches;
             continue;
         }
@@ -95,7 +96,18 @@ TuningDefinition TuningDefinition::fromScala (const juce::String& text, const ju
         if ((int) pitches.size() >= count)
             break;
         if (const auto cents = readPitchToken (line))
+        {
+            // Cut at the limit, the scale would take its period from a degree inside it (983
+            // cents for a scale of 5,000): refused whole instead, with the reason.
+            if ((int) pitches.size() >= maxScalaPitches)
+            {
+                if (problem != nullptr)
+                    *problem = "the scale has more than 4,096 degrees, the most a tuning may have";
+                pitches.clear();
+                break;
+            }
             pitches.push_back (*cents);
+        }
     }
 
     if (d.name.isEmpty())

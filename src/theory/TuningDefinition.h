@@ -42,9 +42,10 @@ struct TuningDefinition
     static TuningDefinition fromScaleCents (const juce::String& name, const juce::String& category,
                                             std::vector<double> cents, double periodCents,
                                             bool rootDependent);
-    /** Parses the text of a Scala scale file. A result without scaleCents held no usable pitch. */
+    /** Parses the text of a Scala scale file. A result without scaleCents held no usable pitch, or
+        more degrees than a tuning may have (`problem`, when given, then says so). */
     static TuningDefinition fromScala (const juce::String& text, const juce::String& defaultName,
-                                       const juce::String& path);
+                                       const juce::String& path, juce::String* problem = nullptr);
 
     //==============================================================================
     bool hasKeyTable() const noexcept { return keyTable.size() == 128; }

@@ -3,6 +3,7 @@
 // instruction it loops on, entities a DOCTYPE expands) are refused or read harmlessly, and for
 // well-formed documents the tree is the one the library's parser builds.
 #include "model/XmlInput.h"
+#include "support/OutsideFileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,65 @@ TEST (XmlInput, TagsCompareWithCaseIgnoredAsTheLibraryDoes)
     const XmlInput input (text.data(), text.size());
     ASSERT_TRUE (input.isValid());
     EXPECT_STREQ (XmlInput::findChildIgnoringCase (input.root(), "Notes").attribute ("a").value(), "1");
+}
+
+// The library's element takes each attribute after a search through those it already has, and
+// pools every name in a sorted list: 50,000 attributes took seconds, a million names minutes.
+TEST (XmlInput, TreesOfTooManyAttributesOrNamesAreRefusedBeforeTheyAreBuilt)
+{
+    using glimmerkey::test::outside::xmlElementWithAttributes;
+    const auto repeated = [] (const std::string& text, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += text;
+        return out;
+    };
+    // Elements of ten attributes, each with names of their own.
+    const auto manyNames = [] (int elements) {
+        std::string out = "<r>";
+        for (int e = 0; e < elements; ++e)
+        {
+            out += "<e";
+            for (int a = 0; a < 10; ++a)
+                out += " n" + std::to_string (e * 10 + a) + "=\"1\"";
+            out += "/>";
+        }
+        return out + "</r>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* problem; ///< empty: read
+    };
+    const Case cases[] = {
+        { "one element of 4,096 attributes", xmlElementWithAttributes ("r", 4096), "" },
+        { "one of 4,097", xmlElementWithAttributes ("r", 4097), "one element holds more than 4,096 attributes" },
+        { "one of 100,000", xmlElementWithAttributes ("r", 100000), "one element holds more than 4,096 attributes" },
+        { "four of 2,048", "<r>" + repeated (xmlElementWithAttributes ("e", 2048), 4) + "</r>", "" },
+        { "five of 2,048", "<r>" + repeated (xmlElementWithAttributes ("e", 2048), 5) + "</r>", "hold too many attributes between them" },
+        { "2,000 elements of 64 attributes", "<r>" + repeated (xmlElementWithAttributes ("e", 64), 2000) + "</r>", "" },
+        { "16,380 names of their own", manyNames (1638), "" },
+        { "20,000 names of their own", manyNames (2000), "more than 16,384 different names" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String problem;
+        const auto tree = XmlInput::parse (c.text.data(), c.text.size(), &problem);
+        EXPECT_EQ (tree != nullptr, *c.problem == 0);
+        EXPECT_TRUE (*c.problem == 0 ? problem.isEmpty() : problem.contains (c.problem)) << problem;
+        const XmlInput input (c.text.data(), c.text.size());
+        ASSERT_TRUE (input.isValid()) << "the document itself is well formed";
+        EXPECT_EQ (XmlInput::namesProblem (input.root()), problem);
+    }
+
+    // The children of the element a reader takes straight from the document are not counted.
+    const auto notes = "<r><Notes>" + repeated (xmlElementWithAttributes ("n", 5000), 3) + "</Notes></r>";
+    const XmlInput input (notes.data(), notes.size());
+    ASSERT_TRUE (input.isValid());
+    const auto emptied = XmlInput::findChildIgnoringCase (input.root(), "Notes");
+    EXPECT_TRUE (XmlInput::namesProblem (input.root(), emptied).isEmpty());
+    EXPECT_NE (XmlInput::toElement (input.root(), emptied), nullptr);
+    EXPECT_EQ (XmlInput::toElement (input.root()), nullptr);
 }

@@ -130,3 +130,57 @@ TEST (OutsideJson, RandomDocumentsNeverTripTheLibrary)
     }
     EXPECT_GT (parsedCount, 0);
 }
+
+// The library's object takes each key after a search through those it already has, and pools
+// every name: an object of 100,000 keys took seconds, 300,000 over a quarter of a minute.
+TEST (OutsideJson, ObjectsOfTooManyKeysOrNamesAreRefusedBeforeTheyAreParsed)
+{
+    const auto keys = [] (int count, const std::string& prefix = "k") {
+        std::string out = "{";
+        for (int i = 0; i < count; ++i)
+            out += (i > 0 ? ",\"" : "\"") + prefix + std::to_string (i) + "\":1";
+        return out + "}";
+    };
+    const auto list = [] (const std::string& item, int count) {
+        std::string out = "[";
+        for (int i = 0; i < count; ++i)
+            out += (i > 0 ? "," : "") + item;
+        return out + "]";
+    };
+    std::string ownNames = "[";
+    for (int i = 0; i < 2000; ++i)
+        ownNames += std::string (i > 0 ? "," : "") + "{\"a" + std::to_string (i) + "\":1,\"b" + std::to_string (i) + "\":2,\"c" + std::to_string (i)
+                    + "\":3,\"d" + std::to_string (i) + "\":4,\"e" + std::to_string (i) + "\":5,\"f" + std::to_string (i) + "\":6,\"g"
+                    + std::to_string (i) + "\":7,\"h" + std::to_string (i) + "\":8,\"i" + std::to_string (i) + "\":9}";
+    ownNames += "]";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* problem; ///< empty: read
+    };
+    const Case cases[] = {
+        { "an object of 4,096 keys", keys (4096), "" },
+        { "one of 4,097", keys (4097), "one object holds more than 4,096 names" },
+        { "the same key 5,000 times", "{" + [] {
+              std::string out;
+              for (int i = 0; i < 5000; ++i)
+                  out += (i > 0 ? ",\"k\":" : "\"k\":") + std::to_string (i);
+              return out;
+          }() + "}",
+          "one object holds more than 4,096 names" },
+        { "four of 2,048", list (keys (2048), 4), "" },
+        { "five of 2,048", list (keys (2048, "z"), 5), "hold too many names between them" },
+        { "20,000 small objects of the same names", list ("{\"time\":0.5,\"pitchOffset\":1}", 20000), "" },
+        { "18,000 names of their own", ownNames, "more than 16,384 different names" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::var parsed;
+        juce::String refusal;
+        const auto result = OutsideJson::parse (juce::String::fromUTF8 (c.text.data(), (int) c.text.size()), parsed, OutsideJson::anyContainers, &refusal);
+        EXPECT_EQ (result.wasOk(), *c.problem == 0) << result.getErrorMessage();
+        EXPECT_TRUE (*c.problem == 0 ? refusal.isEmpty() : refusal.contains (c.problem)) << refusal;
+    }
+}

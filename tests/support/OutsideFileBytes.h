@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +111,66 @@ inline juce::MemoryBlock riffWave (const std::vector<std::pair<const char*, juce
     out.write ("RIFF", 4);
     out.writeInt ((int) body.getDataSize());
     out << body.getMemoryBlock();
+    return out.getMemoryBlock();
+}
+
+/** An MPEG-1 Layer III file of `frames` silent mono frames (128 kbit/s, 44.1 kHz, 417 bytes each,
+    their side information zero), after a Xing tag frame that says it holds `declaredFrames`. */
+inline juce::MemoryBlock mp3WithXingFrames (int frames, std::uint32_t declaredFrames)
+{
+    juce::MemoryOutputStream out;
+    const auto frame = [&out] (const juce::MemoryBlock& body) {
+        out.write ("\xff\xfb\x90\xc4", 4);
+        out << body;
+    };
+    juce::MemoryBlock tag (413, true);
+    auto* t = static_cast<juce::uint8*> (tag.getData());
+    std::memcpy (t + 17, "Xing", 4); // after the 17 bytes of a mono frame's side information
+    t[24] = 1;                       // flags: the frame count follows
+    t[25] = (juce::uint8) (declaredFrames >> 24);
+    t[26] = (juce::uint8) (declaredFrames >> 16);
+    t[27] = (juce::uint8) (declaredFrames >> 8);
+    t[28] = (juce::uint8) declaredFrames;
+    frame (tag);
+    const juce::MemoryBlock silence (413, true);
+    for (int i = 0; i < frames; ++i)
+        frame (silence);
+    return out.getMemoryBlock();
+}
+
+/** An XML element `tag` with `count` attributes named a0, a1, ... of the value "1", closed on itself
+    or holding `content`. */
+inline std::string xmlElementWithAttributes (const std::string& tag, int count, const std::string& content = {})
+{
+    std::string text = "<" + tag;
+    text.reserve (text.size() + (size_t) count * 12 + content.size() + tag.size() + 4);
+    for (int i = 0; i < count; ++i)
+        ((text += " a") += std::to_string (i)) += "=\"1\"";
+    if (content.empty())
+        return text + "/>";
+    return text + ">" + content + "</" + tag + ">";
+}
+
+/** A JSON object of `count` keys named k0, k1, ... of the value 1, with `first` (a JSON member,
+    or nothing) in front of them. */
+inline std::string jsonObjectWithKeys (int count, const std::string& first = {})
+{
+    std::string text = "{" + first;
+    text.reserve (text.size() + (size_t) count * 10 + 2);
+    for (int i = 0; i < count; ++i)
+        (((text += (i > 0 || ! first.empty()) ? ",\"k" : "\"k") += std::to_string (i)) += "\":1");
+    return text + "}";
+}
+
+/** A saved-state block as the plug-in stores its state and a sketch file holds it (a magic word,
+    the text's length, the text and a zero byte). */
+inline juce::MemoryBlock stateBlock (const std::string& xml)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xml.size());
+    out.write (xml.data(), xml.size());
+    out.writeByte (0);
     return out.getMemoryBlock();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/AppFolders.h"
 #include "support/TempFolder.h"
+#include "support/WaitingPipe.h"
 #include "theory/CustomTunings.h"
 
 #include <gtest/gtest.h>
@@ -290,4 +291,19 @@ TEST_F (CustomTuningsTest, ImportingAnEditedScaleOfATakenNameReplacesThatTuning)
     EXPECT_EQ (loaded[0].name, first.definition.name);
     ASSERT_EQ (loaded[0].scaleCents.size(), 3u);
     EXPECT_NEAR (loaded[0].scaleCents[2], 696.578, 1e-6);
+}
+
+// The tunings folder is read whenever a tuning list opens: a pipe named like a tuning (here through
+// a link, as any folder entry may be) waited there for a writer and froze the window.
+TEST_F (CustomTuningsTest, APipeInTheTuningsFolderIsPassedOverUnopened)
+{
+    glimmerkey::test::WaitingPipe pipe ("held.gktune");
+    ASSERT_TRUE (pipe.wasMade());
+    ASSERT_NE (saveCustomTuning (plainTuning ("Kept")), juce::File());
+    ASSERT_TRUE (pipe.file().createSymbolicLink (tuningsFolder().getChildFile ("piped.gktune"), true));
+
+    const auto loaded = loadCustomTunings();
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_EQ (loaded[0].name, "Kept");
+    EXPECT_FALSE (pipe.someoneWaited());
 }

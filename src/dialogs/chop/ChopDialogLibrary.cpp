@@ -2,6 +2,7 @@
 // the preset box with its menu, saving and loading.
 #include "dialogs/chop/ChopDialog.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -231,10 +232,12 @@ bool ChopDialog::saveChopPresetText (const juce::File& chosen)
 bool ChopDialog::writeChopPresetText (juce::Component::SafePointer<ChopDialog> dialog, const juce::String& text, const juce::File& chosen)
 {
     const auto target = chosen.withFileExtension ("gkchop");
-    const bool ok = target.replaceWithText (text, false, false, "\r\n");
+    // Through a temporary file whose every write is checked: a full disk keeps the preset that was there.
+    juce::String problem;
+    const bool ok = platform::AtomicFileWriter::writeText (target, text.replace ("\r\n", "\n").replace ("\n", "\r\n"), &problem);
     if (! ok)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Couldn't save preset",
-                                                "Glimmerkey couldn't write " + target.getFullPathName() + ". Check the folder isn't read-only.");
+                                                "Glimmerkey couldn't write " + target.getFullPathName() + ": " + problem + ".");
     else if (dialog != nullptr)
     {
         dialog->presetName = target.getFileNameWithoutExtension();

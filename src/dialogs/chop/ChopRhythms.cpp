@@ -2,6 +2,8 @@
 
 #include "files/midi/MidiFileLoader.h"
 #include "model/CurveEvaluation.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <array>
@@ -160,7 +162,9 @@ ChopRhythm readChopRhythmBytes (const juce::MemoryBlock& bytes)
 ChopRhythm readChopRhythmFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || file.getSize() > ChopRhythmLimits::maxFileBytes || ! file.loadFileAsData (bytes))
+    // The folder is read as the dialog opens: a pipe named like a rhythm would wait there for ever.
+    if (! file.existsAsFile() || ! platform::isRegularFile (file) || file.getSize() > ChopRhythmLimits::maxFileBytes
+        || ! file.loadFileAsData (bytes))
         return {};
     return readChopRhythmBytes (bytes);
 }
@@ -228,16 +232,11 @@ bool writeRhythmMidiFile (const juce::File& target, Events events)
 
     if (! target.getParentDirectory().createDirectory())
         return false;
-    juce::TemporaryFile temp (target);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk() || ! file.writeTo (out, 1))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
+    juce::MemoryOutputStream bytes;
+    if (! file.writeTo (bytes, 1))
+        return false;
+    // Through a temporary file whose every write is checked: a full disk keeps the file that was there.
+    return platform::AtomicFileWriter::writeBytes (target, bytes.getData(), bytes.getDataSize());
 }
 
 std::vector<double> chopSliceCuts (int n, const std::vector<model::PitchPoint>& speed)

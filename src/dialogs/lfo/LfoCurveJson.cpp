@@ -1,6 +1,7 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 
 #include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/CheckedNumbers.h"
 #include "platform/OutsideJson.h"
 #include "platform/Utf8Text.h"
@@ -155,8 +156,9 @@ juce::String jsonFileText (const juce::var& object)
 
 bool writeJsonFile (const juce::File& file, const juce::var& object)
 {
-    // The stream writes every line end as CR LF.
-    return file.replaceWithText (juce::JSON::toString (object, false, 15), false, false, "\r\n");
+    // Every line end as CR LF; through a temporary file whose every write is checked, so a full
+    // disk keeps the file that was there.
+    return platform::AtomicFileWriter::writeText (file, jsonFileText (object));
 }
 
 juce::File documentsRoot()

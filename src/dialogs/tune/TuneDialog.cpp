@@ -432,6 +432,8 @@ void TuneDialog::importScalaFile (const juce::File& file)
             selectedTuning = i;
             break;
         }
+    if (imported.notice.isNotEmpty() && onNotice)
+        onNotice ("Imported " + file.getFileName() + ": " + imported.notice + ".");
     refresh();
 }
 } // namespace glimmerkey::dialogs

@@ -54,6 +54,12 @@ Instrument chooseInstrument (processor::WindowFacingInstruments& p)
     }
 }
 
+/** A phrase as a sentence of its own: "the disk is full" becomes "The disk is full." */
+juce::String sentence (const juce::String& phrase)
+{
+    return phrase.substring (0, 1).toUpperCase() + phrase.substring (1) + (phrase.endsWithChar ('.') ? "" : ".");
+}
+
 juce::String instrumentName (processor::WindowFacingInstruments& p, Instrument instrument)
 {
     switch (instrument)
@@ -320,8 +326,10 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
     const auto body = [this, &p, s, instrumentCallback, notes = std::move (notes), file, seconds, description, label, forScan,
                        saved = savedOutputEnabled]() mutable {
         bool ok = false;
+        juce::String problem;
         p.withRenderLock ([&] {
             s.progress = &renderProgress;
+            s.problem = &problem;
             s.midiEventCount = &renderMidiEvents;
             s.peak = &renderPeak;
             s.ccLanes = [&p, tempo = s.tempo] (double start, double length, int frames, bool playing, juce::MidiBuffer& midi) {
@@ -344,9 +352,9 @@ void AudioExportCommands::startAudioExportRender (bool forScan)
                 file.deleteFile();
         });
         juce::MessageManager::callAsync ([weak = juce::WeakReference<AudioExportCommands> (this), ok, file, seconds, description, saved,
-                                          forScan, start = s.rangeStartBeat, tempo = s.tempo, label] {
+                                          forScan, start = s.rangeStartBeat, tempo = s.tempo, label, problem] {
             if (auto* self = weak.get())
-                self->finishAudioExport (ok, file, seconds, description, saved, forScan, start, tempo, label);
+                self->finishAudioExport (ok, file, seconds, description, saved, forScan, start, tempo, label, problem);
             else
                 file.deleteFile();
         });
@@ -379,7 +387,8 @@ void AudioExportCommands::leaveOfflineRender (bool savedOutput)
 }
 
 void AudioExportCommands::finishAudioExport (bool ok, const juce::File& file, double seconds, const juce::String& description,
-                                             bool savedOutput, bool forScan, double rangeStartBeat, double tempo, const juce::String& label)
+                                             bool savedOutput, bool forScan, double rangeStartBeat, double tempo, const juce::String& label,
+                                             const juce::String& problem)
 {
     auto& roll = ctx.views.roll;
     waitForRenderThread();
@@ -400,9 +409,12 @@ void AudioExportCommands::finishAudioExport (bool ok, const juce::File& file, do
     if (! ok || ! file.existsAsFile())
     {
         messageBox (juce::MessageBoxIconType::WarningIcon, forScan ? "Render for Scan" : "Export Audio",
-                                                "Failed to render audio. Make sure a synth is loaded and try again.");
+                    problem.isNotEmpty() ? "Failed to render audio. " + problem
+                                         : juce::String ("Failed to render audio. Make sure a synth is loaded and try again."));
         return;
     }
+    if (problem.isNotEmpty())
+        messageBox (juce::MessageBoxIconType::WarningIcon, forScan ? "Render for Scan" : "Export Audio", problem);
     lastRendered = file;
     if (forScan)
     {
@@ -452,10 +464,12 @@ void AudioExportCommands::saveAudioAs (const juce::File& rendered)
         self->ctx.services.preferences.setLastBrowseDirectory (chosen);
         // The copy keeps the render's format whatever the name typed says.
         const auto target = chosen.getFileExtension() == "." + format ? chosen : chosen.withFileExtension (format);
-        if (platform::writeFileViaTemp (rendered, target))
+        juce::String problem;
+        if (platform::writeFileViaTemp (rendered, target, &problem))
             self->ctx.views.roll.showWarning ("Saved " + target.getFileName(), target.getParentDirectory().getFullPathName());
         else
-            self->ctx.views.roll.showWarning ("Could not save the audio", "Check the folder's permissions and free space");
+            self->ctx.views.roll.showWarning ("Could not save the audio", problem.isEmpty() ? juce::String ("Check the folder's permissions and free space")
+                                                                                           : sentence (problem) + (target.existsAsFile() ? " The file that was there is unchanged." : ""));
     });
 }
 } // namespace glimmerkey::editor

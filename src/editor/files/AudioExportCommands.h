@@ -34,9 +34,10 @@ public:
     void exportAudioFile();
     /** Starts a render (an export, or a scan-layer render with `forScan`) or says why not. */
     void startAudioExportRender (bool forScan);
-    /** The render's result, on the message thread. */
+    /** The render's result, on the message thread; `problem` says why it failed, or what it could
+        not do (normalise) when it succeeded. */
     void finishAudioExport (bool ok, const juce::File& file, double seconds, const juce::String& description, bool savedOutputEnabled,
-                            bool forScan, double rangeStartBeat, double tempo, const juce::String& label);
+                            bool forScan, double rangeStartBeat, double tempo, const juce::String& label, const juce::String& problem = {});
 
     /** `exportRangeBeats`: 2 selection, 1 loop, 0 all content (and the fall-back of the others). */
     void exportRangeBeats (int choice, double& start, double& end) const;

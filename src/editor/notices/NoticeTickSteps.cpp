@@ -81,6 +81,11 @@ void NoticeTickSteps::settingsProblem (TickContext& t)
     if (const auto problem = t.ctx.services.preferences.takeSettingsProblem(); problem.isNotEmpty())
         startup.showSettingsReset (problem);
     startup.keepNoticeInFront();
+    // Every change saves the settings: a disk that refuses them is said once, until one is saved.
+    if (const auto problem = t.ctx.services.preferences.takeSaveProblem(); problem.isNotEmpty())
+        t.ctx.views.roll.showWarning ("Settings could not be saved",
+                                      problem.substring (0, 1).toUpperCase() + problem.substring (1)
+                                          + ". They stay as they are until Glimmerkey closes.");
 }
 
 void NoticeTickSteps::warningBanner (TickContext& t)

@@ -21,7 +21,8 @@ struct NoticeTickSteps
     static void warningBanner (TickContext& tick);
     /** Every 30th tick: warns when the voice input is a delayed copy of the plug-in's own sound. */
     static void feedbackLoop (TickContext& tick);
-    /** Once per process, when the roll shows: what was wrong with the settings file at start-up. */
+    /** Once per process, when the roll shows: what was wrong with the settings file at start-up;
+        and once for each run of saves of the settings that fail, why. */
     static void settingsProblem (TickContext& tick);
 };
 } // namespace glimmerkey::editor

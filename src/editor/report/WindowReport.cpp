@@ -2,6 +2,7 @@
 
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorState.h"
+#include "platform/AtomicFileWriter.h"
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "uikit/ComponentClassName.h"
@@ -91,7 +92,7 @@ juce::String WindowReport::fileText (const juce::String& report, const juce::Str
 void WindowReport::write (EditorContext& ctx, const juce::File& file)
 {
     const auto text = fileText (makeWindowReport (ctx), ctx.state.hostFitLog, ctx.state.hostScaleLog);
-    file.replaceWithText (text, false, false, "\r\n");
+    platform::AtomicFileWriter::writeText (file, text.replace ("\r\n", "\n").replace ("\n", "\r\n"));
 }
 
 juce::File WindowReport::defaultFile()

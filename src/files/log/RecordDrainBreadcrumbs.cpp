@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/CheckedFileOutput.h"
 #include "prefs/Preferences.h"
 
 namespace glimmerkey::files
@@ -23,8 +24,7 @@ void RecordDrainBreadcrumbs::writeTo (const juce::File& log, const juce::String&
     log.getParentDirectory().createDirectory();
     if (log.getSize() > maxBytes)
         platform::AtomicFileWriter::writeText (log, "(rotated)\r\n");
-    juce::FileOutputStream out (log, 16384);
-    if (out.openedOk())
-        out.writeText (now.formatted ("%H:%M:%S ") + text + "\r\n", false, false, nullptr);
+    // A line the disk has no room for is lost to the log alone: nothing else depends on it.
+    platform::CheckedFileOutput::appendText (log, now.formatted ("%H:%M:%S ") + text + "\r\n");
 }
 } // namespace glimmerkey::files

@@ -1,6 +1,11 @@
 #include "files/midi/MidiFileLoader.h"
 
+#include "platform/RegularFile.h"
+
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::files
 {
@@ -13,9 +18,13 @@ juce::uint32 bigEndian32 (const juce::uint8* p) noexcept
 
 const char* const damaged = "The MIDI file is damaged: it is cut short or a track's length is wrong.";
 
-/** The checks the library leaves out; an empty text when the structure is sound. */
-juce::String structuralFault (const juce::uint8* d, size_t size)
+/** The checks the library leaves out; an empty text when the structure is sound. `tracks` gets
+    where the header and each of the track chunks the header counts lie (start, length): a chunk of
+    another kind is for other programs and is passed over, and what follows the last track (an
+    editor's own chunks, a few bytes of padding) is not read. */
+juce::String structuralFault (const juce::uint8* d, size_t size, std::vector<std::pair<size_t, size_t>>& chunks)
 {
+    chunks.clear();
     if (size < 14 || std::memcmp (d, "MThd", 4) != 0)
     {
         // A RIFF-wrapped file is left to the library, which looks for the header inside it.
@@ -35,7 +44,8 @@ juce::String structuralFault (const juce::uint8* d, size_t size)
         return "The MIDI file's time division is 0, so its timing cannot be read.";
 
     size_t at = 8 + headerLength;
-    for (int t = 0; t < tracks; ++t)
+    chunks.emplace_back (0, at);
+    for (int t = 0; t < tracks;)
     {
         if (size - at < 8)
             return damaged;
@@ -44,6 +54,8 @@ juce::String structuralFault (const juce::uint8* d, size_t size)
         at += 8;
         if (length > size - at)
             return damaged;
+        if (isTrack)
+            chunks.emplace_back (at - 8, (size_t) length + 8);
         if (isTrack && length > 0)
         {
             // Skip the first delta time; the first event must carry its own status byte, since
@@ -57,10 +69,9 @@ juce::String structuralFault (const juce::uint8* d, size_t size)
                 return "The MIDI file is damaged: track " + juce::String (t + 1)
                        + " starts without a status byte (running status cannot carry over between tracks).";
         }
+        t += isTrack ? 1 : 0;
         at += length;
     }
-    if (at != size)
-        return damaged;
     return {};
 }
 
@@ -68,6 +79,8 @@ juce::Result readBytes (const juce::File& file, juce::MemoryBlock& bytes)
 {
     if (! file.existsAsFile())
         return juce::Result::fail ("The file could not be found.");
+    if (! platform::isRegularFile (file))
+        return juce::Result::fail ("The file is a pipe or a device, not a file that can be read.");
     if (file.getSize() > MidiFileLoader::maxFileBytes)
         return juce::Result::fail ("The file is too large to be a MIDI file.");
     if (! file.loadFileAsData (bytes))
@@ -75,12 +88,33 @@ juce::Result readBytes (const juce::File& file, juce::MemoryBlock& bytes)
     return juce::Result::ok();
 }
 
-juce::Result checkStructure (const juce::MemoryBlock& bytes)
+/** The structure checked; `tracksOnly`, when the file holds more than its header and tracks, gets a
+    copy of just those, for the readers (which take every chunk for a track and refuse bytes after
+    the last). */
+juce::Result checkStructure (const juce::MemoryBlock& bytes, std::optional<juce::MemoryBlock>& tracksOnly)
 {
+    tracksOnly.reset();
     if ((juce::int64) bytes.getSize() > MidiFileLoader::maxFileBytes)
         return juce::Result::fail ("The file is too large to be a MIDI file.");
-    const auto fault = structuralFault (static_cast<const juce::uint8*> (bytes.getData()), bytes.getSize());
-    return fault.isNotEmpty() ? juce::Result::fail (fault) : juce::Result::ok();
+    std::vector<std::pair<size_t, size_t>> chunks;
+    const auto* d = static_cast<const juce::uint8*> (bytes.getData());
+    const auto fault = structuralFault (d, bytes.getSize(), chunks);
+    if (fault.isNotEmpty())
+        return juce::Result::fail (fault);
+    size_t kept = 0;
+    bool contiguous = true;
+    for (const auto& [start, length] : chunks)
+    {
+        contiguous = contiguous && start == kept;
+        kept += length;
+    }
+    if (! chunks.empty() && (! contiguous || kept != bytes.getSize()))
+    {
+        tracksOnly.emplace();
+        for (const auto& [start, length] : chunks)
+            tracksOnly->append (d + start, length);
+    }
+    return juce::Result::ok();
 }
 
 const char* const unreadable = "This is not a MIDI file, or it is damaged.";
@@ -97,10 +131,11 @@ juce::Result MidiFileLoader::load (const juce::File& file, juce::MidiFile& resul
 juce::Result MidiFileLoader::load (const juce::MemoryBlock& bytes, juce::MidiFile& result)
 {
     result.clear();
-    if (const auto checked = checkStructure (bytes); checked.failed())
+    std::optional<juce::MemoryBlock> tracksOnly;
+    if (const auto checked = checkStructure (bytes, tracksOnly); checked.failed())
         return checked;
 
-    juce::MemoryInputStream in (bytes, false);
+    juce::MemoryInputStream in (tracksOnly.has_value() ? *tracksOnly : bytes, false);
     if (! result.readFrom (in))
     {
         result.clear();
@@ -125,9 +160,10 @@ juce::Result MidiFileLoader::load (const juce::MemoryBlock& bytes, MidiFileTrack
 {
     result.tracks.clear();
     result.overNoteLimit = false;
-    if (const auto checked = checkStructure (bytes); checked.failed())
+    std::optional<juce::MemoryBlock> tracksOnly;
+    if (const auto checked = checkStructure (bytes, tracksOnly); checked.failed())
         return checked;
-    if (! MidiFileTracks::read (bytes, result, maxNoteOns))
+    if (! MidiFileTracks::read (tracksOnly.has_value() ? *tracksOnly : bytes, result, maxNoteOns))
     {
         result.tracks.clear();
         return juce::Result::fail (result.overNoteLimit ? "The MIDI file holds more than " + juce::String (maxNoteOns) + " notes."

@@ -11,7 +11,10 @@ namespace glimmerkey::files
 /** Reads a Standard MIDI File from disk for import, with a clear message for each way a file
     can be unusable. The file's structure (header, chunk lengths, the start of every track) is
     checked before the library parses it: the library reads a damaged track up to the damage and
-    silently drops the rest, and a zero time division would make every time infinite. */
+    silently drops the rest, and a zero time division would make every time infinite. Chunks of
+    other kinds are passed over, as the format asks, and what follows the last track is not read:
+    the readers see the header and the tracks alone (the library would count another chunk as a
+    track, and bytes after the last one were refused as damage). */
 struct MidiFileLoader
 {
     /** Larger than any real MIDI file (a 1 MB SysEx dump passes easily). */

@@ -60,6 +60,7 @@ struct SoundingNote
     int noteNumber = 0;
     int velocity = 0;
     double start = 0.0;
+    double trackEnd = 0.0; ///< where the note's track ends: a note still held there ends with it
     double startBend = 0.0;
     size_t from[3] {}; ///< by Kind: where the note's stretch of each channel stream begins
     KeyChain aftertouch;
@@ -279,10 +280,17 @@ namespace
     curves is three million). */
 constexpr size_t maxCurveWork = 8'000'000;
 
-/** The notes of a file's messages, gathered from all tracks in track order. */
-MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& events, double bpm)
+/** A message and the time its track ends (seconds). */
+struct TrackEvent
 {
-    const auto earlier = [] (const auto* a, const auto* b) { return a->getTimeStamp() < b->getTimeStamp(); };
+    const juce::MidiMessage* message;
+    double trackEnd;
+};
+
+/** The notes of a file's messages, gathered from all tracks in track order. */
+MidiImportResult notesFromMessages (std::vector<TrackEvent>& events, double bpm)
+{
+    const auto earlier = [] (const TrackEvent& a, const TrackEvent& b) { return a.message->getTimeStamp() < b.message->getTimeStamp(); };
     if (! std::is_sorted (events.begin(), events.end(), earlier)) // a one-track file already is
         std::stable_sort (events.begin(), events.end(), earlier);
 
@@ -293,9 +301,9 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
     std::set<int> channelsWithNotes;
     const double beatsPerSecond = bpm / 60.0;
 
-    for (const auto* e : events)
+    for (const auto& e : events)
     {
-        const auto& m = *e;
+        const auto& m = *e.message;
         if (m.getRawDataSize() < 1)
             continue;
         const auto* raw = m.getRawData();
@@ -346,6 +354,7 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
                     n.noteNumber = data1;
                     n.velocity = data2;
                     n.start = beat;
+                    n.trackEnd = e.trackEnd * beatsPerSecond;
                     n.startBend = state.bend;
                     for (int kind = 0; kind < 3; ++kind)
                         n.from[kind] = state.streams[kind].size();
@@ -369,6 +378,24 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
             default: break;
         }
     }
+
+    // A note still held when its track ends lasts to that end: the track's last event closes it.
+    for (int channel = 1; channel <= 16; ++channel)
+        sounding.forEachOnChannel (channel, [&] (SoundingNote& held) {
+            FinishedNote f;
+            f.note = std::move (held);
+            f.channel = channel;
+            f.end = std::isfinite (f.note.trackEnd) ? std::max (f.note.trackEnd, f.note.start) : f.note.start;
+            // Its curves take the values that came before its end (the streams are in time order).
+            for (int kind = 0; kind < 3; ++kind)
+            {
+                const auto& stream = channels[(size_t) channel].streams[kind];
+                f.to[kind] = (size_t) (std::upper_bound (stream.begin() + (std::ptrdiff_t) f.note.from[kind], stream.end(), f.end,
+                                                         [] (double beat, const Sample& s) { return beat < s.beat; })
+                                       - stream.begin());
+            }
+            finished.push_back (std::move (f));
+        });
 
     // Each note's curves are made from its stretch of its channel's streams. A real file's notes
     // take a few million values in all at most; past that budget (held keys under a flood of
@@ -446,19 +473,27 @@ MidiImportResult notesFromMessages (std::vector<const juce::MidiMessage*>& event
 
 MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm)
 {
-    std::vector<const juce::MidiMessage*> events;
+    std::vector<TrackEvent> events;
     for (int t = 0; t < file.getNumTracks(); ++t)
-        for (const auto* e : *file.getTrack (t))
-            events.push_back (&e->message);
+    {
+        const auto* track = file.getTrack (t);
+        const double end = track->getEndTime();
+        for (const auto* e : *track)
+            events.push_back ({ &e->message, end });
+    }
     return notesFromMessages (events, bpm);
 }
 
 MidiImportResult midiFileToNotes (const MidiFileTracks& file, double bpm)
 {
-    std::vector<const juce::MidiMessage*> events;
+    std::vector<TrackEvent> events;
     for (const auto& track : file.tracks)
+    {
+        // A track's events are in time order: its last closes it.
+        const double end = track.empty() ? 0.0 : track.back().getTimeStamp();
         for (const auto& m : track)
-            events.push_back (&m);
+            events.push_back ({ &m, end });
+    }
     return notesFromMessages (events, bpm);
 }
 

@@ -168,7 +168,8 @@ NoteListRead readNoteFile (const juce::File& file)
     if (tooLarge (file, read))
         return read;
     juce::var document;
-    const auto parsed = platform::OutsideJson::parseFile (file, NoteListLimits::maxFileBytes, document, NotesFileLimits::maxJsonContainers);
+    juce::String refusal;
+    const auto parsed = platform::OutsideJson::parseFile (file, NoteListLimits::maxFileBytes, document, NotesFileLimits::maxJsonContainers, &refusal);
     if (platform::OutsideJson::isContainerLimit (parsed, NotesFileLimits::maxJsonContainers))
     {
         read.error = NotesFileLimits::tooManyParts();
@@ -177,7 +178,7 @@ NoteListRead readNoteFile (const juce::File& file)
     const auto* root = parsed.wasOk() ? platform::OutsideJson::objectIn (document) : nullptr;
     if (root == nullptr)
     {
-        read.error = "The file is not a readable note list.";
+        read.error = "The file is not a readable note list" + (refusal.isNotEmpty() ? ": " + refusal + "." : juce::String ("."));
         return read;
     }
     const auto* items = root->getProperty ("notes").getArray();

@@ -42,10 +42,10 @@ bool NotesFileCommands::importNotesFromFile (const juce::File& file)
     if (! SketchFileCommands::isUsableChosenFile (file))
         return false;
     const auto read = NotesFileReader::read (file);
-    // A file over the limits says why; any other empty reading is the plain "no notes".
+    // A file that cannot be read says why (damaged, over the limits, no notes in it).
     if (! NotesImport::replaceNotes (sketch.getMainSequence(), read.notes))
     {
-        host.showInfoBox ("Import", read.overLimit ? read.error : "No notes found in: " + file.getFileName());
+        host.showInfoBox ("Import", read.error.isNotEmpty() ? read.error : "No notes found in: " + file.getFileName());
         return false;
     }
     if (read.warning.isNotEmpty())

@@ -229,14 +229,15 @@ NotesFileReader::Result NotesFileReader::readMpeJson (const juce::File& file)
     if (fileOverLimit (file, result))
         return result;
     juce::var document;
-    const auto parsed = platform::OutsideJson::parseFile (file, NotesFileLimits::maxFileBytes, document, NotesFileLimits::maxJsonContainers);
+    juce::String refusal;
+    const auto parsed = platform::OutsideJson::parseFile (file, NotesFileLimits::maxFileBytes, document, NotesFileLimits::maxJsonContainers, &refusal);
     // A top level that is not an object (an array, a number) is not a sketch file.
     if (platform::OutsideJson::isContainerLimit (parsed, NotesFileLimits::maxJsonContainers))
         return refusedOverLimit (NotesFileLimits::tooManyParts());
     const auto* root = parsed.wasOk() ? platform::OutsideJson::objectIn (document) : nullptr;
     if (root == nullptr)
     {
-        result.error = "The file is not a readable MPE sketch file.";
+        result.error = "The file is not a readable MPE sketch file" + (refusal.isNotEmpty() ? ": " + refusal + "." : juce::String ("."));
         return result;
     }
     const auto* notes = root->getProperty (notesFileKeys().notes).getArray();

@@ -2,6 +2,7 @@
 // coordinate: a bound of our own over the syntax the library's SVG reader takes, not a reader.
 #include "files/picture/SvgGeometryCheck.h"
 
+#include "files/picture/SvgStyleText.h"
 #include "model/XmlInput.h"
 #include "platform/CheckedNumbers.h"
 
@@ -36,15 +37,33 @@ bool isOneOf (const char* name, const char* const* names, size_t count)
     return false;
 }
 
+/** Whether the number spelt from `begin` to `end` has an exponent of more than six digits (after
+    its leading zeros): the library's number reader adds such an exponent up in an int and
+    overflows it, whatever the value comes to. */
+bool hasOverlongExponent (const char* begin, const char* end) noexcept
+{
+    const char* e = std::find_if (begin, end, [] (char c) { return c == 'e' || c == 'E'; });
+    if (e == end)
+        return false;
+    const char* digits = e + 1;
+    if (digits != end && (*digits == '+' || *digits == '-'))
+        ++digits;
+    while (digits != end && *digits == '0')
+        ++digits;
+    return end - digits > 6;
+}
+
 /** The numbers of a value in order (a sign, digits, a point, an exponent); infinities for those
-    past the double range. A '#' colour's digits are not a number. */
-std::vector<double> numbersIn (const char* text)
+    past the double range and for those the library cannot read safely. A '#' colour's digits
+    are not a number, unless `hashStartsColour` is false (path data, where the library skips a
+    '#' and reads the digits after it). */
+std::vector<double> numbersIn (const char* text, bool hashStartsColour = true)
 {
     std::vector<double> found;
     const char* end = text + std::strlen (text);
     for (const char* p = text; p < end;)
     {
-        if (*p == '#')
+        if (*p == '#' && hashStartsColour)
         {
             while (p < end && std::isxdigit ((unsigned char) *++p)) {}
             continue;
@@ -58,6 +77,8 @@ std::vector<double> numbersIn (const char* text)
             ++p;
             continue;
         }
+        if (hasOverlongExponent (digits, after))
+            value = std::numeric_limits<double>::infinity();
         found.push_back (negative ? -value : value);
         p = after;
     }
@@ -71,10 +92,8 @@ double largestPathCoordinate (const char* data)
 {
     // The reader steps one character past data that ends in an H or V without a number: data
     // ended by a character it skips cannot end there.
-    const auto path = juce::Drawable::parseSVGPath (juce::String::fromUTF8 (data) + " !");
-    if (path.isEmpty())
-        return 0.0;
-    const auto b = path.getBounds();
+    // A path of moves alone draws nothing but its bounds still reach them: they are measured too.
+    const auto b = juce::Drawable::parseSVGPath (juce::String::fromUTF8 (data) + " !").getBounds();
     return std::max ({ std::abs ((double) b.getX()), std::abs ((double) b.getY()), std::abs ((double) b.getRight()),
                        std::abs ((double) b.getBottom()) });
 }
@@ -133,6 +152,54 @@ Reach reachOf (const char* text)
     return total;
 }
 
+/** The widest a stroke-width value can make a stroke: its largest number, a hundredth of the
+    largest view box for a percentage, 96 times for a length in inches (the largest unit the
+    reader knows). */
+double strokeWidthBound (const std::string& value)
+{
+    const double largest = largestOf (numbersIn (value.c_str()));
+    if (value.find ('%') != std::string::npos)
+        return largest * maxSvgNumber / 100.0;
+    const bool hasUnit = std::any_of (value.begin(), value.end(), [] (char c) { return std::isalpha ((unsigned char) c) != 0; });
+    return hasUnit ? largest * 96.0 : largest;
+}
+
+/** The widest stroke any declaration of the style sheets sets. */
+double styleSheetStrokeWidth (const pugi::xml_node& root)
+{
+    double widest = 0.0;
+    std::vector<pugi::xml_node> pending { root };
+    while (! pending.empty())
+    {
+        const auto node = pending.back();
+        pending.pop_back();
+        for (auto child = node.first_child(); child; child = child.next_sibling())
+        {
+            if (child.type() == pugi::node_element)
+                pending.push_back (child);
+            else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                     && model::xml::XmlInput::hasTagNameIgnoringCase (svgstyle::withoutNamespace (node.name()), "style"))
+            {
+                const std::string sheet (child.value());
+                size_t begin = 0, end = 0;
+                for (size_t from = 0; svgstyle::nextDeclaration (sheet, "stroke-width", from, begin, end); from = end)
+                    widest = std::max (widest, strokeWidthBound (sheet.substr (begin, end - begin)));
+            }
+        }
+    }
+    return widest;
+}
+
+/** The stroke width an element sets itself (its attribute, else its style list), or -1. */
+double ownStrokeWidth (const pugi::xml_node& node)
+{
+    if (const auto attribute = node.attribute ("stroke-width"))
+        return strokeWidthBound (attribute.value());
+    bool found = false;
+    const auto value = svgstyle::propertyValue (node.attribute ("style").value(), "stroke-width", found);
+    return found ? strokeWidthBound (value) : -1.0;
+}
+
 double numberOf (const pugi::xml_node& node, const char* name, double absent)
 {
     const auto attribute = node.attribute (name);
@@ -162,14 +229,22 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
     {
         pugi::xml_node node;
         Reach reach;
+        double strokeWidth; ///< the widest stroke the element may have, inherited or its own
     };
-    std::vector<Visit> pending { { root, {} } };
+    const double sheetStrokeWidth = styleSheetStrokeWidth (root);
+    std::vector<Visit> pending { { root, {}, 1.0 } };
     while (! pending.empty())
     {
         const auto visit = pending.back();
         pending.pop_back();
         const auto& node = visit.node;
         auto reach = visit.reach;
+        // A stroke reaches half its width past the shape, in the shape's own units.
+        auto strokeWidth = visit.strokeWidth;
+        if (const double own = ownStrokeWidth (node); own >= 0.0)
+            strokeWidth = own;
+        else if (node.attribute ("class"))
+            strokeWidth = std::max (strokeWidth, sheetStrokeWidth);
         if (model::xml::XmlInput::hasTagNameIgnoringCase (node.name(), "svg"))
             reach = reach.then (reachOfViewBox (node));
         double ownLargest = 0.0;
@@ -180,9 +255,11 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
                 name = colon + 1;
             if (! isOneOf (name, numericAttributes, std::size (numericAttributes)))
                 continue;
-            const auto numbers = numbersIn (attribute.value());
-            double largest = largestOf (numbers);
-            if (model::xml::XmlInput::hasTagNameIgnoringCase (name, "d"))
+            const bool isPathData = model::xml::XmlInput::hasTagNameIgnoringCase (name, "d");
+            double largest = largestOf (numbersIn (attribute.value(), ! isPathData));
+            // The path is built by the library's own reader only once each number is one it reads
+            // safely.
+            if (isPathData && largest <= maxSvgNumber)
                 largest = std::max (largest, largestPathCoordinate (attribute.value()));
             if (! (largest <= maxSvgNumber))
                 return false;
@@ -191,11 +268,11 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
             if (model::xml::XmlInput::hasTagNameIgnoringCase (name, "transform"))
                 reach = reach.then (reachOf (attribute.value()));
         }
-        if (! (reach.scale * ownLargest + reach.offset <= maxSvgReach) || ! std::isfinite (reach.scale))
+        if (! (reach.scale * (ownLargest + strokeWidth) + reach.offset <= maxSvgReach) || ! std::isfinite (reach.scale))
             return false;
         for (auto child = node.first_child(); child; child = child.next_sibling())
             if (child.type() == pugi::node_element)
-                pending.push_back ({ child, reach });
+                pending.push_back ({ child, reach, strokeWidth });
     }
     return true;
 }

@@ -11,7 +11,9 @@ namespace glimmerkey::files
     data, points, positions and sizes, transforms, the view box, the numbers of a style) must be
     finite and at most a million in size, and each element's coordinates, carried through the
     transforms and view boxes around it, at most ten million. A path's coordinates are those of
-    the path the library's own reader builds from its data, relative steps added up. */
+    the path the library's own reader builds from its data, relative steps added up. A stroke
+    reaches past its shape by its width, which the transforms around it scale too: an element's
+    widest stroke (its own, inherited, or from a style sheet) counts with its coordinates. */
 bool svgCoordinatesFit (const pugi::xml_node& root);
 
 /** The most a number of an SVG picture may be. */

@@ -1,6 +1,8 @@
 #include "files/picture/SvgPicture.h"
 
+#include "files/picture/SvgDrawingCost.h"
 #include "files/picture/SvgGeometryCheck.h"
+#include "files/picture/SvgReferenceCheck.h"
 #include "model/XmlInput.h"
 
 #include <cmath>
@@ -66,10 +68,15 @@ SvgRead readSvgPicture (const juce::String& text)
 
     if (! svgCoordinatesFit (input.root()))
         return svgRefused ("The SVG picture's coordinates are too large to show.");
+    if (const auto problem = svgReferenceProblem (input.root()); problem.isNotEmpty())
+        return svgRefused (problem);
 
-    const auto element = model::xml::XmlInput::toElement (input.root());
+    juce::String namesProblem;
+    const auto element = model::xml::XmlInput::toElement (input.root(), {}, &namesProblem);
     if (element == nullptr)
-        return svgRefused ("This file is not a readable SVG picture.");
+        return svgRefused ("This file is not a readable SVG picture" + (namesProblem.isNotEmpty() ? ": " + namesProblem + "." : juce::String (".")));
+    if (const auto problem = svgDrawingCostProblem (*element); problem.isNotEmpty())
+        return svgRefused (problem);
     auto drawable = juce::Drawable::createFromSVG (*element);
     if (drawable == nullptr)
         return svgRefused ("This file is not a readable SVG picture.");

@@ -22,7 +22,10 @@ struct SvgRead
     ended with a character JUCE's path reader skips, since the reader steps past the end of data
     that stops after an H or V command. A picture whose numbers or coordinates are too large for
     the library's reader (svgCoordinatesFit) is refused, and so is one without a positive, finite
-    size. */
+    size. So is one whose parts refer to each other in ways the reader cannot follow in good time
+    (svgReferenceProblem), and one whose lines, strokes and dashes would cost too much to make and
+    draw (svgDrawingCostProblem): what the library does as it reads the picture is bounded before
+    it reads it. */
 SvgRead readSvgPicture (const juce::String& text);
 
 /** At most this many elements are turned into drawables. */

@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "platform/AppFolders.h"
+#include "platform/CheckedFileOutput.h"
 #include "platform/FileReplacement.h"
 #include "processor/engine/PlaybackEngine.h"
 #include "processor/engine/PlaybackNotes.h"
@@ -30,10 +31,13 @@ std::unique_ptr<juce::AudioFormat> makeFormat (bool flac)
     return std::make_unique<juce::WavAudioFormat>();
 }
 
-std::unique_ptr<juce::AudioFormatWriter> openWriter (const juce::File& file, const AudioRenderSettings& s)
+/** A writer into `file` through a checked stream whose outcome lands in `outcome`: the library's
+    file stream drops a failure of its buffered tail, which a full disk causes at the last block. */
+std::unique_ptr<juce::AudioFormatWriter> openWriter (const juce::File& file, const AudioRenderSettings& s,
+                                                     const std::shared_ptr<platform::CheckedFileOutput::Outcome>& outcome)
 {
     file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file, 32768);
+    auto stream = std::make_unique<platform::CheckedFileOutput> (file, outcome);
     if (! stream->openedOk())
         return nullptr;
     auto format = makeFormat (s.flac);
@@ -41,6 +45,12 @@ std::unique_ptr<juce::AudioFormatWriter> openWriter (const juce::File& file, con
     if (writer != nullptr)
         stream.release(); // the writer owns it now
     return writer;
+}
+
+void tellProblem (const AudioRenderSettings& s, const juce::String& text)
+{
+    if (s.problem != nullptr)
+        *s.problem = text;
 }
 
 juce::String shortUuid()
@@ -85,9 +95,11 @@ bool OfflineAudioRender::render (const juce::File& file, const InstrumentCallbac
     processor::PlaybackEngine engine;
     configure (engine, s);
 
-    auto writer = openWriter (file, s);
+    const auto written = std::make_shared<platform::CheckedFileOutput::Outcome>();
+    auto writer = openWriter (file, s, written);
     if (writer == nullptr)
     {
+        tellProblem (s, "The file could not be made: " + written->describe() + ".");
         file.deleteFile();
         return false;
     }
@@ -124,6 +136,8 @@ bool OfflineAudioRender::render (const juce::File& file, const InstrumentCallbac
         if (release)
             releaseBlock();
         writer.reset();
+        if (! written->ok)
+            tellProblem (s, "The file could not be written: " + written->describe() + ".");
         file.deleteFile();
         return false;
     };
@@ -170,23 +184,25 @@ bool OfflineAudioRender::render (const juce::File& file, const InstrumentCallbac
 
     releaseBlock();
     writer.reset(); // completes the file
+    if (! written->ok)
+        return fail (false);
 
     if (s.midiEventCount != nullptr)
         *s.midiEventCount = events;
     if (s.peak != nullptr)
         *s.peak = peak;
-    if (s.normalize)
-        normalise (file, peak, s);
+    if (s.normalize && ! normalise (file, peak, s))
+        tellProblem (s, "The file could not be normalised and was kept as rendered.");
     return true;
 }
 
 bool OfflineAudioRender::normalise (const juce::File& file, float peak, const AudioRenderSettings& s)
 {
     if (peak < 1.0e-5f)
-        return false;
+        return true;
     const float gain = minusOneDb / peak;
     if (std::abs (gain - 1.0f) < 0.001f)
-        return false;
+        return true;
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -195,12 +211,15 @@ bool OfflineAudioRender::normalise (const juce::File& file, float peak, const Au
         return false;
 
     const auto temp = file.getSiblingFile (file.getFileNameWithoutExtension() + "_norm" + file.getFileExtension());
-    auto writer = openWriter (temp, s);
-    if (writer == nullptr)
-    {
+    const auto written = std::make_shared<platform::CheckedFileOutput::Outcome>();
+    auto writer = openWriter (temp, s, written);
+    const auto fail = [&] {
+        writer.reset();
         temp.deleteFile();
         return false;
-    }
+    };
+    if (writer == nullptr)
+        return fail();
 
     constexpr int chunk = 8192;
     juce::AudioBuffer<float> buffer (2, chunk);
@@ -209,26 +228,20 @@ bool OfflineAudioRender::normalise (const juce::File& file, float peak, const Au
         const int n = (int) juce::jmin ((juce::int64) chunk, reader->lengthInSamples - position);
         buffer.clear();
         if (! reader->read (&buffer, 0, n, position, true, true))
-        {
-            writer.reset();
-            temp.deleteFile();
-            return false;
-        }
+            return fail();
         buffer.applyGain (0, n, gain);
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, n))
-        {
-            writer.reset();
-            temp.deleteFile();
-            return false;
-        }
+            return fail();
     }
     writer.reset();
     reader.reset();
-    // The scaled copy takes the render's place in one rename: if any step fails, the render stays
-    // as it was written rather than being deleted before its replacement is in place.
-    const bool replaced = platform::writeFileViaTemp (temp, file);
-    temp.deleteFile();
-    return replaced;
+    if (! written->ok)
+        return fail();
+    // The scaled file, whole, takes the render's place in one rename: if any step fails, the
+    // render stays as it was written rather than being replaced by a cut copy.
+    if (! platform::moveOver (temp, file))
+        return fail();
+    return true;
 }
 
 juce::String OfflineAudioRender::describe (const AudioRenderSettings& s)

@@ -21,16 +21,18 @@ struct OfflineAudioRender
     /** Renders one block of audio from the block's MIDI. May throw: the render then fails. */
     using InstrumentCallback = std::function<void (juce::AudioBuffer<float>&, juce::MidiBuffer&)>;
 
-    /** `renderOfflineAudio`: true when the file was written (normalising, when asked for, never
-        changes the answer: its failure keeps the file as rendered). */
+    /** `renderOfflineAudio`: true when the file was written whole (normalising, when asked for,
+        never changes the answer: its failure keeps the file as rendered, and says so in the
+        settings' problem). A write that fails (a full disk) fails the render. */
     static bool render (const juce::File& file, const InstrumentCallback& instrument, const std::vector<model::NoteData>& notes,
                         const AudioRenderSettings& settings, const std::atomic<bool>* cancel);
 
     /** Frames the file holds: (tail + range in seconds) x rate, truncated. */
     static juce::int64 totalFrames (const AudioRenderSettings& settings) noexcept;
 
-    /** Scales a written file to a peak of -1 dBFS in place (through a "_norm" sibling); false when
-        it was left as it was (also when a step fails: the render then stays as written). */
+    /** Scales a written file to a peak of -1 dBFS in place (through a "_norm" sibling); true when
+        it is scaled or needed no scaling, false when a step failed (the render then stays as
+        written). */
     static bool normalise (const juce::File& file, float peak, const AudioRenderSettings& settings);
 
     /** "24-bit 48kHz WAV, normalized", "32-bit float 44.1kHz WAV, dry (no FX)". */

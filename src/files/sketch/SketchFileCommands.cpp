@@ -5,6 +5,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileChooserPresenter.h"
 #include "platform/JobRegistry.h"
+#include "platform/RegularFile.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/state/PreparedSketch.h"
@@ -27,7 +28,8 @@ SketchFileCommands::~SketchFileCommands() = default;
 
 bool SketchFileCommands::isUsableChosenFile (const juce::File& file)
 {
-    return file != juce::File() && file.existsAsFile();
+    // A pipe or a device would wait or never end when opened: never read.
+    return file != juce::File() && file.existsAsFile() && platform::isRegularFile (file);
 }
 
 juce::String SketchFileCommands::sketchNameOf (const juce::File& file)
@@ -83,6 +85,13 @@ struct SketchFileCommands::ReadSketchFile
 
     void readFrom (const juce::File& file)
     {
+        // Checked before anything is read: a larger file cannot be a sketch, and reading it
+        // whole would ask for as much memory.
+        if (file.getSize() > SketchFileCommands::maxSketchFileBytes)
+        {
+            problem = "The file is larger than a sketch can be (2 GB).";
+            return;
+        }
         unreadable = ! file.loadFileAsData (bytes);
         if (! unreadable)
             problem = processor::state::sketchFileProblem (bytes.getData(), bytes.getSize());
@@ -278,7 +287,7 @@ void SketchFileCommands::mergeNotesFromFile (const juce::File& file)
     const auto& notes = read.notes;
     if (notes.empty())
     {
-        host.showInfoBox ("Merge", read.overLimit ? read.error : "No notes found in: " + file.getFileName());
+        host.showInfoBox ("Merge", read.error.isNotEmpty() ? read.error : "No notes found in: " + file.getFileName());
         return;
     }
 

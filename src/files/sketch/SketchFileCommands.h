@@ -41,6 +41,11 @@ namespace glimmerkey::files
 class SketchFileCommands
 {
 public:
+    /** The largest sketch file there can be: a state's length is a 32-bit signed number where it
+        is read (a host's restore call, the library's state block), so a larger file is no sketch
+        and is refused before it is read. */
+    static constexpr juce::int64 maxSketchFileBytes = 0x7fffffff;
+
     SketchFileCommands (processor::WindowFacingSketch& sketch, prefs::Preferences& preferences,
                         platform::FileChooserPresenter& choosers, FileCommandHost& host, platform::JobRegistry& jobs);
     ~SketchFileCommands();

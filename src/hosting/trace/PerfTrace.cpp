@@ -2,6 +2,7 @@
 
 #include "hosting/scanner/ScanFiles.h"
 #include "platform/AppFolders.h"
+#include "platform/CheckedFileOutput.h"
 
 #include <cmath>
 
@@ -84,13 +85,10 @@ void PerfTrace::append (const juce::String& line, const juce::StringArray& stepL
     if (lines.size() > historySize)
         lines.removeRange (0, lines.size() - historySize);
 
-    juce::FileOutputStream out (file());
-    if (out.failedToOpen())
-        return;
     juce::String text (line + "\r\n");
     for (const auto& step : stepLines)
         text << step << "\r\n";
-    out.writeText (text, false, false, nullptr);
+    platform::CheckedFileOutput::appendText (file(), text);
 }
 
 juce::String PerfTrace::report (const ReportFigures& f) const

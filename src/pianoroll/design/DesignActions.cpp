@@ -141,7 +141,8 @@ void commitThemeName (const RollContext& context)
     if (name.isEmpty())
         name = "My Theme";
     if (context.services.themes != nullptr)
-        prefs::SavedThemeList::shared().saveCurrent (name, *context.services.themes);
+        if (const auto problem = prefs::SavedThemeList::shared().saveCurrent (name, *context.services.themes); problem.isNotEmpty())
+            context.showToast ("Could not save the theme " + name + ": " + problem, 5000);
     endNaming (design);
     context.host.repaintRoll();
 }

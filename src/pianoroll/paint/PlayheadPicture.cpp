@@ -3,6 +3,7 @@
 #include "files/picture/PictureReader.h"
 #include "files/picture/SvgPicture.h"
 #include "platform/AppFolders.h"
+#include "platform/RegularFile.h"
 
 #include <cmath>
 
@@ -47,6 +48,8 @@ bool PlayheadPicture::loadFromFile (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || file.isDirectory() || ! file.existsAsFile())
         return refuse ("The picture file was not found.");
+    if (! platform::isRegularFile (file))
+        return refuse ("The picture is not a file but a pipe or a device.");
 
     files::PictureLimits limits;
     limits.maxBytes = maxFileBytes;

@@ -7,6 +7,7 @@
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileChooserPresenter.h"
+#include "platform/FileReplacement.h"
 #include "prefs/Preferences.h"
 
 #include <cmath>
@@ -61,20 +62,22 @@ bool PlayheadPictureStore::importPicture (const juce::File& source)
     if (! dir.createDirectory())
         return fail();
     const auto target = dir.getChildFile ("head" + source.getFileExtension().toLowerCase());
+    const auto previous = prefs.playheadImageFile;
     if (! source.getFullPathName().equalsIgnoreCase (target.getFullPathName()))
     {
-        const auto previous = prefs.playheadImageFile;
-        if (previous.isNotEmpty() && previous != target.getFileName())
-        {
-            const auto old = dir.getChildFile (previous);
-            if (old.isAChildOf (dir)) // the setting is outside input: never delete beyond the folder
-                old.deleteFile();
-        }
-        if (! source.copyFileTo (target))
+        // The copy takes the target's place only once it is whole (a full disk leaves the
+        // picture that was there), and the previous picture goes only after that.
+        if (! platform::writeFileViaTemp (source, target))
             return fail();
     }
     if (! picture.loadFromFile (target))
         return fail();
+    if (previous.isNotEmpty() && previous != target.getFileName())
+    {
+        const auto old = dir.getChildFile (previous);
+        if (old.isAChildOf (dir)) // the setting is outside input: never delete beyond the folder
+            old.deleteFile();
+    }
     failed = false;
     prefs.playheadImageFile = target.getFileName();
     prefs.playheadImageAnchorX = 0.5f;
@@ -106,17 +109,18 @@ bool PlayheadPictureStore::useShape (int index)
     const auto dir = folder();
     dir.createDirectory();
     const auto previous = prefs.playheadImageFile;
+    const auto text = shapeSvg (index);
+    // Written beside the target and moved over it, so a reader never sees half a file; the
+    // previous picture goes only once the shape is in place.
+    if (! platform::AtomicFileWriter::writeText (dir.getChildFile (shapeFileName), text.replace ("\n", "\r\n"))
+        || ! picture.loadSvgText (text))
+        return fail();
     if (previous.isNotEmpty() && previous != shapeFileName)
     {
         const auto old = dir.getChildFile (previous);
         if (old.isAChildOf (dir))
             old.deleteFile();
     }
-    const auto text = shapeSvg (index);
-    // Written beside the target and moved over it, so a reader never sees half a file.
-    if (! platform::AtomicFileWriter::writeText (dir.getChildFile (shapeFileName), text.replace ("\n", "\r\n"))
-        || ! picture.loadSvgText (text))
-        return fail();
     failed = false;
     prefs.playheadImageFile = shapeFileName;
     prefs.playheadImageAnchorX = 0.5f;

@@ -6,6 +6,7 @@
 #include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/paint/PaintProbeReport.h"
 #include "platform/AppFolders.h"
+#include "platform/AtomicFileWriter.h"
 #include "uikit/ComponentClassName.h"
 
 namespace glimmerkey::pianoroll
@@ -20,8 +21,8 @@ bool pressPaintProbe (const RollContext& context, const RollPress& press)
                                                context.hooks.describeWindowAt (point));
     const auto file = platform::AppFolders::documents().getChildFile ("paint_probe.txt");
     file.getParentDirectory().createDirectory();
-    // JUCE writes the text with the line ends given: CRLF, as the report has always been read.
-    if (! file.replaceWithText (report, false, false, "\r\n"))
+    // CRLF line ends, as the report has always been read.
+    if (! platform::AtomicFileWriter::writeText (file, report.replace ("\r\n", "\n").replace ("\n", "\r\n")))
     {
         context.showToast ("Paint probe: could not write " + file.getFullPathName(), 4000);
         context.hooks.copyToClipboard (report);

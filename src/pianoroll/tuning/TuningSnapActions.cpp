@@ -338,12 +338,13 @@ void importTuningFile (const RollContext& context, const juce::File& file)
     auto& st = stateOf (context);
     auto& grid = context.state.grid;
     theory::TuningDefinition tuning;
+    juce::String notice;
     if (file.getFileExtension().equalsIgnoreCase (".kbm"))
     {
         const auto header = theory::loadKeyboardMapFile (file);
         if (! header.valid)
         {
-            context.showToast (theory::keyboardMapRefusalText (file), 3000);
+            context.showToast (theory::keyboardMapRefusalText (file, header), 3000);
             return;
         }
         if (grid.snapTuning == nullptr)
@@ -358,10 +359,11 @@ void importTuningFile (const RollContext& context, const juce::File& file)
     }
     else
     {
-        tuning = theory::loadScalaFile (file);
+        juce::String problem;
+        tuning = theory::loadScalaFile (file, &problem, &notice);
         if (tuning.scaleCents.empty())
         {
-            context.showToast (theory::scalaRefusalText (file), 3000);
+            context.showToast (theory::scalaRefusalText (file, problem), 3000);
             return;
         }
     }
@@ -388,7 +390,9 @@ void importTuningFile (const RollContext& context, const juce::File& file)
     showTuningFollowNotice (context);
     updatePitchLabelWidth (context);
     if (! tuning.hasKeyboardMap())
-        context.showToast ("Tuning Snap: " + tuning.name + "  (" + juce::String (tuning.numIntervals) + " notes)", 2500);
+        context.showToast ("Tuning Snap: " + tuning.name + "  (" + juce::String (tuning.numIntervals) + " notes)"
+                               + (notice.isNotEmpty() ? "; " + notice : juce::String()),
+                           notice.isNotEmpty() ? 5000 : 2500);
     context.host.repaintRoll();
 }
 

@@ -17,7 +17,8 @@ enum class AudioFileFault
     unsupportedEncoding, ///< a kind of data the library's decoders mishandle
     tooManyChunks,       ///< more than AudioHeaderChecks::maxChunks chunks
     damagedMarkers,      ///< markers or comments counted past their chunk
-    noAudio              ///< a stream without one whole frame of audio
+    noAudio,             ///< a stream without one whole frame of audio
+    notRegularFile       ///< a pipe, a device or a socket: opening it would wait or never end
 };
 
 /** The checks of our own that run before the library's readers see a file: each walks the
@@ -49,7 +50,11 @@ struct AudioHeaderChecks
 
     /** MPEG audio: follows the frames the library's decoder would decode and refuses a free-format
         frame (which its decoder does not handle) and a Layer III frame with intensity stereo
-        (which its decoder applies outside its sample arrays). */
-    static AudioFileFault mp3 (AudioFileBytes& bytes);
+        (which its decoder applies outside its sample arrays). `frames`, when given, gets how many
+        frames of audio the decoder would find (a VBR tag's frame is not one). */
+    static AudioFileFault mp3 (AudioFileBytes& bytes, std::int64_t* frames = nullptr);
+
+    /** The most samples one MPEG frame gives the library's decoder. */
+    static constexpr std::int64_t samplesPerMpegFrame = 1152;
 };
 } // namespace glimmerkey::platform

@@ -21,6 +21,9 @@ struct FlacTailSearch
     FLAC__StreamMetadata_StreamInfo info {};
     bool frameCorrupt = false, gotFrame = false;
     std::uint64_t end = 0;
+    /** The end the frame just decoded claims for itself (0: none), and the largest block seen. */
+    std::uint64_t claimedEnd = 0;
+    std::uint32_t largestBlock = 0;
 
     static FLAC__StreamDecoderReadStatus read (const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes, void* self)
     {
@@ -60,7 +63,8 @@ struct FlacTailSearch
         // A frame whose check sum failed comes as silence: a false start inside a real frame.
         if (! std::exchange (s.frameCorrupt, false) && frame->header.number_type == FLAC__FRAME_NUMBER_TYPE_SAMPLE_NUMBER)
         {
-            s.end = std::max (s.end, frame->header.number.sample_number + frame->header.blocksize);
+            s.claimedEnd = frame->header.number.sample_number + frame->header.blocksize;
+            s.largestBlock = std::max (s.largestBlock, frame->header.blocksize);
             s.gotFrame = true;
         }
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
@@ -117,6 +121,14 @@ std::int64_t streamInfoTotalAt (juce::FileInputStream& in, const FLAC__StreamMet
 }
 } // namespace
 
+/** The fewest bytes a frame of `channels` channels takes: a header of six bytes at least (its sync
+    and settings, a one-byte number, its check byte), a subframe of nine bits at least for each
+    channel (a one-byte header and a constant sample of one bit), and two check bytes. */
+std::uint64_t smallestFrameBytes (unsigned int channels) noexcept
+{
+    return 6 + (9 * (std::uint64_t) std::max (1u, channels) + 7) / 8 + 2;
+}
+
 FlacStreamEnd FlacStreamEnd::find (const juce::File& file)
 {
     FlacStreamEnd result;
@@ -148,9 +160,20 @@ FlacStreamEnd FlacStreamEnd::find (const juce::File& file)
             break;
         search.frameCorrupt = false;
         // Each call decodes one frame or reaches the end; the bytes from `start` bound the calls.
+        // A frame's number is its own word, as much as the stream information's total: the frames
+        // before it and it take at least their smallest size each, so the bytes up to its end
+        // bound how far into the stream it can lie.
         while (FLAC__stream_decoder_get_state (decoder.get()) != FLAC__STREAM_DECODER_END_OF_STREAM
                && FLAC__stream_decoder_process_single (decoder.get()))
         {
+            if (search.claimedEnd == 0)
+                continue;
+            FLAC__uint64 frameEnd = 0;
+            if (! FLAC__stream_decoder_get_decode_position (decoder.get(), &frameEnd) || frameEnd < audioStart)
+                frameEnd = size;
+            const auto block = std::max<std::uint64_t> (search.largestBlock, search.info.max_blocksize >= 16 ? search.info.max_blocksize : 0);
+            const auto mostFrames = (frameEnd - audioStart) / smallestFrameBytes (search.info.channels);
+            search.end = std::max (search.end, std::min (std::exchange (search.claimedEnd, 0), mostFrames * block));
         }
         if (search.gotFrame || start == audioStart)
             break;

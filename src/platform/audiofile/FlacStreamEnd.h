@@ -18,7 +18,9 @@ struct FlacStreamEnd
     std::uint64_t declaredSamples = 0;
     double sampleRate = 0.0;
     unsigned int channels = 0, bitsPerSample = 0;
-    /** The end of the last whole frame (its first sample plus its block size); 0 without one. */
+    /** The end of the last whole frame (its first sample plus its block size), held to what the
+        bytes up to that frame's end can hold (as many frames as fit at their smallest, each of
+        the largest block); 0 without one. */
     std::uint64_t lastFrameEnd = 0;
     /** Where the stream information's 36-bit total starts in the file (its low four bits of that
         byte, then four bytes), checked against what the decoder read; -1 when not found. */

@@ -103,8 +103,11 @@ std::int64_t afterId3 (AudioFileBytes& bytes)
 }
 } // namespace
 
-AudioFileFault AudioHeaderChecks::mp3 (AudioFileBytes& bytes)
+AudioFileFault AudioHeaderChecks::mp3 (AudioFileBytes& bytes, std::int64_t* frames)
 {
+    std::int64_t counted = 0;
+    if (frames != nullptr)
+        *frames = 0;
     std::int64_t position = afterId3 (bytes);
     int lockedLayer = 0;
     bool first = true, resynced = false, sawFrame = false;
@@ -133,8 +136,11 @@ AudioFileFault AudioHeaderChecks::mp3 (AudioFileBytes& bytes)
         lockedLayer = layerOf (header);
         first = false;
         sawFrame = true;
+        ++counted;
         position += 4 + frameBodySize (header);
     }
+    if (frames != nullptr)
+        *frames = counted;
     return sawFrame ? Fault::none : Fault::notAudio;
 }
 } // namespace glimmerkey::platform

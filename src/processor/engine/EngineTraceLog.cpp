@@ -80,7 +80,7 @@ bool EngineTraceLog::open (const juce::File& file, const char* firstLine)
     stream.reset();
 
     file.deleteFile();
-    auto newStream = std::make_unique<juce::FileOutputStream> (file);
+    auto newStream = std::make_unique<platform::CheckedFileOutput> (file);
     if (! newStream->openedOk())
         return false;
     if (firstLine != nullptr)
@@ -126,6 +126,14 @@ void EngineTraceLog::drainLocked()
         ++readPosition;
     }
     if (stream != nullptr)
+    {
         stream->flush();
+        // A trace the disk has no room for stops: its later lines would leave a gap unseen.
+        if (! stream->isOk())
+        {
+            enabled.store (false, std::memory_order_release);
+            stream.reset();
+        }
+    }
 }
 } // namespace glimmerkey::processor

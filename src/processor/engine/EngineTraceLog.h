@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CheckedFileOutput.h"
 #include "processor/engine/TraceLine.h"
 
 #include <juce_core/juce_core.h>
@@ -71,7 +72,7 @@ private:
     std::atomic<std::uint64_t> dropped { 0 };
 
     juce::CriticalSection fileLock; // never taken by writers
-    std::unique_ptr<juce::FileOutputStream> stream;
+    std::unique_ptr<platform::CheckedFileOutput> stream;
 
     JUCE_DECLARE_NON_COPYABLE (EngineTraceLog)
 };

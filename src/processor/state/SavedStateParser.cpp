@@ -147,12 +147,16 @@ std::unique_ptr<juce::XmlElement> parseStateDocument (const void* data, int size
     return block.has_value() ? XmlInput::parse (block->text, block->size) : nullptr;
 }
 
-juce::String stateDocumentRootName (const void* data, int sizeInBytes)
+juce::String stateDocumentRootName (const void* data, int sizeInBytes, juce::String* namesProblem)
 {
     const auto block = findBlockText (data, sizeInBytes);
     if (! block.has_value())
         return {};
     const XmlInput input (block->text, block->size);
-    return input.isValid() ? juce::String::fromUTF8 (input.root().name()) : juce::String();
+    if (! input.isValid())
+        return {};
+    if (namesProblem != nullptr)
+        *namesProblem = XmlInput::namesProblem (input.root(), XmlInput::findChildIgnoringCase (input.root(), "Notes"));
+    return juce::String::fromUTF8 (input.root().name());
 }
 } // namespace glimmerkey::processor::state

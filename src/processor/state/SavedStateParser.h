@@ -31,6 +31,8 @@ ParsedState parseSavedState (const void* data, int sizeInBytes, int maxNotes);
 std::unique_ptr<juce::XmlElement> parseStateDocument (const void* data, int sizeInBytes);
 
 /** The tag name of the document element of such a block, parsed as parseStateDocument parses it
-    but without building the element tree (a check before a restore); empty when refused. */
-juce::String stateDocumentRootName (const void* data, int sizeInBytes);
+    but without building the element tree (a check before a restore); empty when refused.
+    `namesProblem`, when given, gets why a restore would refuse the document's element tree for
+    its names (model::xml::XmlInput::namesProblem), or empty. */
+juce::String stateDocumentRootName (const void* data, int sizeInBytes, juce::String* namesProblem = nullptr);
 } // namespace glimmerkey::processor::state

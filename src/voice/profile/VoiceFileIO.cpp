@@ -2,15 +2,13 @@
 
 #include "model/XmlInput.h"
 #include "platform/AtomicFileWriter.h"
-
-#include <sys/stat.h>
+#include "platform/RegularFile.h"
 
 namespace glimmerkey::voice
 {
 bool VoiceFileIO::isRegularFile (const juce::File& file)
 {
-    struct stat info {};
-    return file.getFullPathName().isNotEmpty() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+    return platform::isRegularFile (file);
 }
 
 std::unique_ptr<juce::XmlElement> VoiceFileIO::parseXmlText (const char* text, size_t size, juce::String& error)
@@ -20,9 +18,10 @@ std::unique_ptr<juce::XmlElement> VoiceFileIO::parseXmlText (const char* text, s
         error = "The file is too large (over 1 MB).";
         return nullptr;
     }
-    auto root = model::xml::XmlInput::parse (text, size);
+    juce::String namesProblem;
+    auto root = model::xml::XmlInput::parse (text, size, &namesProblem);
     if (root == nullptr)
-        error = "The file is not a readable XML document.";
+        error = namesProblem.isNotEmpty() ? "The file is damaged: " + namesProblem + "." : juce::String ("The file is not a readable XML document.");
     return root;
 }
 

@@ -1,5 +1,7 @@
 #include "voice/recorder/TakeAudioFile.h"
 
+#include "platform/CheckedFileOutput.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -20,8 +22,9 @@ constexpr int bitsPerSample = 24;
 class TakeAudioFile::Writer : public juce::Thread
 {
 public:
-    Writer (TakeAudioFile& o, std::unique_ptr<juce::AudioFormatWriter> w, Result r)
-        : juce::Thread ("Glimmerkey Take Audio"), owner (o), wav (std::move (w)), outcome (std::move (r))
+    Writer (TakeAudioFile& o, std::unique_ptr<juce::AudioFormatWriter> w, std::shared_ptr<platform::CheckedFileOutput::Outcome> stored,
+            Result r)
+        : juce::Thread ("Glimmerkey Take Audio"), owner (o), wav (std::move (w)), written (std::move (stored)), outcome (std::move (r))
     {
     }
 
@@ -63,6 +66,9 @@ public:
             wait (drainWaitMs);
         }
         wav.reset();
+        // The writer's last bytes reach the disk as it closes: a full disk shows only now.
+        if (! written->ok && outcome.error.isEmpty())
+            outcome.error = "Could not write to " + outcome.file.getFullPathName() + ": " + written->describe();
         outcome.ok = outcome.error.isEmpty();
         outcome.reachedCap = owner.capReached.load();
         outcome.lostSamples = owner.lost.load();
@@ -84,6 +90,7 @@ private:
 
     TakeAudioFile& owner;
     std::unique_ptr<juce::AudioFormatWriter> wav;
+    std::shared_ptr<platform::CheckedFileOutput::Outcome> written;
     Result outcome;
     std::atomic<bool> finishing { false }, closed { false };
     juce::WaitableEvent closedEvent { true };
@@ -121,10 +128,13 @@ bool TakeAudioFile::start (const juce::File& file, double sampleRate, juce::Stri
         error = "Could not create the folder " + folder.getFullPathName();
         return false;
     }
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    // Every write and the last flush checked: the library's file stream drops a failure of its
+    // buffered tail, and a take cut short on a full disk must say so.
+    const auto written = std::make_shared<platform::CheckedFileOutput::Outcome>();
+    auto stream = std::make_unique<platform::CheckedFileOutput> (file, written);
     if (! stream->openedOk())
     {
-        error = "Could not create " + file.getFullPathName() + ": " + stream->getStatus().getErrorMessage();
+        error = "Could not create " + file.getFullPathName() + ": " + written->describe();
         return false;
     }
     juce::WavAudioFormat format;
@@ -153,7 +163,7 @@ bool TakeAudioFile::start (const juce::File& file, double sampleRate, juce::Stri
     Result first;
     first.file = file;
     first.sampleRate = sampleRate;
-    writer = std::make_unique<Writer> (*this, std::move (wav), first);
+    writer = std::make_unique<Writer> (*this, std::move (wav), written, first);
     writer->startThread();
     accepting.store (true);
     return true;

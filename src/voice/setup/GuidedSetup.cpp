@@ -1,5 +1,7 @@
 #include "voice/setup/GuidedSetup.h"
 
+#include "platform/CheckedFileOutput.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -819,8 +821,6 @@ void GuidedSetup::writePitchCalibrationLog()
             if (h[(size_t) n] > 0)
                 block << "    " << noteName (n) << " (" << noteHz (n) << " Hz)  " << h[(size_t) n] << "\r\n";
     }
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-        out.writeText (block, false, false, nullptr);
+    platform::CheckedFileOutput::appendText (file, block);
 }
 } // namespace glimmerkey::voice

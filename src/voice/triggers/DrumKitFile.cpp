@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/CheckedNumbers.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -233,10 +234,11 @@ DrumKitFile::ReadResult DrumKitFile::parseBytes (const char* data, std::size_t s
     ReadResult result;
     // Outside text goes to the project's checked parser: the library's own reads past the end of
     // its text on a lone UTF-8 lead byte.
-    auto xml = model::xml::XmlInput::parse (data, size);
+    juce::String namesProblem;
+    auto xml = model::xml::XmlInput::parse (data, size, &namesProblem);
     if (xml == nullptr)
     {
-        result.error = "not a kit file (no XML)";
+        result.error = namesProblem.isNotEmpty() ? "the kit file is damaged: " + namesProblem : juce::String ("not a kit file (no XML)");
         return result;
     }
     if (! xml->getTagName().equalsIgnoreCase ("GKKit"))
@@ -264,6 +266,11 @@ DrumKitFile::ReadResult DrumKitFile::read (const juce::File& file, double sample
     if (! file.existsAsFile())
     {
         result.error = "the file is missing";
+        return result;
+    }
+    if (! platform::isRegularFile (file))
+    {
+        result.error = "it is not a file but a pipe or a device";
         return result;
     }
     if (file.getSize() > maxFileBytes)

@@ -1,5 +1,7 @@
 #include "voice/triggers/TriggerDiagnostics.h"
 
+#include "platform/CheckedFileOutput.h"
+
 #include <algorithm>
 
 namespace glimmerkey::voice::TriggerDiagnostics
@@ -68,9 +70,7 @@ void appendToLog (const juce::File& file, const juce::String& text, const juce::
     if (advice.isNotEmpty())
         entry << "   | " << advice;
     entry << "\r\n";
-    juce::FileOutputStream out (file, 16384);
-    if (out.openedOk())
-        out.writeText (entry, false, false, nullptr);
+    platform::CheckedFileOutput::appendText (file, entry);
 }
 
 float guardFromHits (float ms) noexcept

@@ -1,45 +1,46 @@
 #include "voice/triggers/TriggerSample.h"
 
 #include "platform/CheckedAudioReader.h"
+#include "platform/RegularFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::voice
 {
-namespace
+std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, double processorRate, juce::String* problem)
 {
-bool isRegularFile (const juce::String& path)
-{
-    struct stat info {};
-    return ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-}
-} // namespace
-
-std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, double processorRate)
-{
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! isRegularFile (path))
+    const auto refuse = [problem] (const juce::String& why) -> std::optional<TriggerSample> {
+        if (problem != nullptr)
+            *problem = why;
         return std::nullopt;
+    };
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+        return refuse ("the file was not found");
     const juce::File file (path);
+    if (! platform::isRegularFile (file))
+        return refuse ("it is not a file but a pipe or a device");
     if (file.getSize() > maxTriggerSampleFileBytes)
-        return std::nullopt;
-    const auto reader = platform::CheckedAudioReader::open (file).reader;
-    if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels < 1)
-        return std::nullopt;
+        return refuse ("the file is larger than 256 MB");
+    auto opened = platform::CheckedAudioReader::open (file);
+    const auto reader = std::move (opened.reader);
+    if (reader == nullptr)
+        return refuse (opened.fault == platform::CheckedAudioReader::Fault::notAudio ? juce::String ("it is not an audio file a pad can play")
+                                                                                   : platform::CheckedAudioReader::describe (opened.fault));
+    if (reader->lengthInSamples <= 0 || reader->numChannels < 1)
+        return refuse ("the file holds no audio");
 
     const double fileRate = reader->sampleRate > 0.0 ? reader->sampleRate : 44100.0;
     const int fileChannels = (int) std::min (reader->numChannels, 64u);
     const int readLength = (int) std::min<juce::int64> ((juce::int64) (4.0 * fileRate), reader->lengthInSamples);
     if (readLength < 1)
-        return std::nullopt;
+        return refuse ("the file holds no audio");
     juce::AudioBuffer<float> read (fileChannels, readLength);
     read.clear();
     if (! reader->read (&read, 0, readLength, 0, true, true))
-        return std::nullopt;
+        return refuse ("the file is damaged");
 
     const double rate = processorRate > 0.0 ? processorRate : 44100.0;
     const double ratio = fileRate / rate;

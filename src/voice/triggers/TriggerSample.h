@@ -19,8 +19,9 @@ struct TriggerSample
 /** Reads at most the first 4 s of an audio file (through the guarded audio reader) at `processorRate` (44100
     when not positive): one channel for a mono file, two otherwise. Nothing for a missing path, a
     folder, anything but a regular file (a pipe or a device would block the reader), a file over
-    the size cap, or one no reader takes. */
-std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, double processorRate);
+    the size cap, or one no reader takes; `problem`, when given, then says why ("it is not a file
+    but a pipe or a device"). */
+std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, double processorRate, juce::String* problem = nullptr);
 
 /** Files larger than this are not opened as pad samples. */
 constexpr juce::int64 maxTriggerSampleFileBytes = 256 * 1024 * 1024;

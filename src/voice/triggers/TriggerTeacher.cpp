@@ -1,5 +1,6 @@
 #include "voice/triggers/TriggerTeacher.h"
 
+#include "platform/CheckedFileOutput.h"
 #include "voice/triggers/TriggerTable.h"
 
 #include <algorithm>
@@ -309,9 +310,7 @@ void TriggerTeacher::writeLog (const VoiceTrigger& pad, int take)
     juce::String line = juce::Time::getCurrentTime().formatted ("%H:%M:%S  ");
     line << pad.name << " take " << (take + 1) << "  " << (int) pad.takeDb[(size_t) take] << " dB  br "
          << twoDecimals (pad.takeBrightness[(size_t) take]) << "  bal " << twoDecimals (balance) << "\r\n";
-    juce::FileOutputStream out (file, 16384);
-    if (out.openedOk())
-        out.writeText (line, false, false, nullptr);
+    platform::CheckedFileOutput::appendText (file, line);
 }
 
 void TriggerTeacher::say (const juce::String& title, const juce::String& detail) const

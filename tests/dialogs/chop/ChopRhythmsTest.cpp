@@ -2,6 +2,7 @@
 // the division chips, and rhythm files read and written as MIDI.
 #include "dialogs/chop/ChopRhythms.h"
 #include "support/TempFolder.h"
+#include "support/WaitingPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,22 @@ TEST (ChopRhythmFiles, TheFolderListsReadableFilesSortedAndSkipsTheRest)
     EXPECT_EQ (list[1].name, "B");
     EXPECT_EQ (list[2].name, "b") << "same name as B apart from case and extension: both listed";
     EXPECT_TRUE (loadChopRhythmFolder (folder / "missing").empty());
+}
+
+// The rhythms folder is read as the chop dialog opens: a pipe named like a rhythm file waited there
+// for a writer and froze the window.
+TEST (ChopRhythmFiles, APipeInTheRhythmsFolderIsPassedOverUnopened)
+{
+    test::TempFolder folder;
+    test::WaitingPipe pipe ("held.mid");
+    ASSERT_TRUE (pipe.wasMade());
+    ASSERT_TRUE (writeRhythmMidiFile (folder / "kept.mid", { { 0.0, 0.5 } }));
+    ASSERT_TRUE (pipe.file().createSymbolicLink (folder / "piped.mid", true));
+
+    const auto list = loadChopRhythmFolder (folder.get());
+    ASSERT_EQ (list.size(), 1u);
+    EXPECT_EQ (list[0].name, "kept");
+    EXPECT_FALSE (pipe.someoneWaited());
 }
 
 TEST (ChopRhythmFiles, HostileRhythmFilesAreReadOnceAndWithinTheFoldersBudget)

@@ -3,6 +3,7 @@
 // files that froze, looped or exhausted memory in the library's readers, and says why where it
 // speaks to the user.
 #include "pianoroll/scan/ScanJobResults.h"
+#include "platform/CheckedAudioReader.h"
 #include "spectral/SpectralAnalyzer.h"
 #include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
@@ -160,6 +161,38 @@ TEST (HostileAudioFiles, EveryReaderRefusesThemAndSaysWhyWhereItSpeaks)
             if (reader.speaks)
                 EXPECT_TRUE (outcome.said.contains (f.why)) << outcome.said;
         }
+}
+
+// A FLAC's last frame says it ends 2^30 frames in (86 bytes), an MP3's Xing tag 2^31 - 1 frames
+// (1 MB of 65 s): each length was believed as far as a bound of 4,096 or 48 frames a byte let it,
+// 44 s and 1,135 s. They are held to what the file's frames can hold.
+TEST (HostileAudioFiles, DeclaredLengthsAreHeldToWhatTheFramesCanHold)
+{
+    const juce::File data (GK_TEST_DATA_DIR "/instruments");
+    test::TempFolder folder;
+    const auto mp3 = test::outside::written (folder / "xing.mp3", test::outside::mp3WithXingFrames (2500, 0x7fffffff));
+    struct Case
+    {
+        juce::File file;
+        double mostSeconds;
+    };
+    const Case cases[] = {
+        // 44 bytes of frames after the stream information: four frames at most, of 4,096 at 8 kHz.
+        { data.getChildFile ("flac-last-frame-number-lies.flac"), 4.0 * 4096 / 8000.0 },
+        { mp3, 2500.0 * 1152 / 44100.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFileName());
+        const auto overview = pianoroll::deferred::computeFileOverview (c.file);
+        EXPECT_TRUE (overview.problem.isEmpty()) << overview.problem;
+        EXPECT_GT (overview.durationSeconds, 0.0);
+        EXPECT_LE (overview.durationSeconds, c.mostSeconds + 0.01);
+        auto opened = platform::CheckedAudioReader::open (c.file);
+        ASSERT_NE (opened.reader, nullptr);
+        EXPECT_LE ((double) opened.reader->lengthInSamples / opened.reader->sampleRate, c.mostSeconds + 0.01);
+        EXPECT_TRUE (voiceFileInput (c.file).taken);
+    }
 }
 
 // Markers and labels nothing here reads no longer reach the library's reader: a file of 4 MB of

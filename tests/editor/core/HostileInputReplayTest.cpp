@@ -5,6 +5,7 @@
 // and replays them. Every path must end normally within a minute; without the folder the test is
 // skipped. Figures from a sanitizer build are upper bounds (its allocator and checks add to both).
 #include "dialogs/chop/ChopRhythms.h"
+#include "editor/bench/EditorBench.h"
 #include "files/gif/GifAnimationDecoder.h"
 #include "files/notes/NoteListReader.h"
 #include "files/notes/NotesFileCommands.h"
@@ -17,13 +18,18 @@
 #include "instruments/BuiltInSampler.h"
 #include "instruments/SoundFontPlayer.h"
 #include "instruments/synth/WavetableFileReader.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/scan/ScanJobResults.h"
+#include "pianoroll/stamps/StampFile.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 #include "platform/AppFolders.h"
 #include "platform/FileChooserPresenter.h"
 #include "platform/JobRegistry.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "support/MessagePump.h"
 #include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
 #include "theory/CustomTunings.h"
@@ -52,6 +58,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -279,6 +286,28 @@ juce::String svgPicture (const juce::File& file, Measure& measure)
     return "drawn";
 }
 
+/** The Design panel's playhead picture: read, then painted as the roll paints it at its largest. */
+juce::String playheadPicture (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    pianoroll::PlayheadPicture picture;
+    if (! picture.loadFromFile (file))
+        return "refused: " + picture.problem();
+    juce::Image image (juce::Image::ARGB, 300, 300, true);
+    juce::Graphics g (image);
+    picture.draw (g, { 10.0f, 10.0f, 256.0f, 256.0f }, true, juce::Colours::white, 1.0f);
+    return "painted " + juce::String (picture.lastRenderSize().x) + " x " + juce::String (picture.lastRenderSize().y);
+}
+
+/** The Tuning Snap's import of a Scala scale or keyboard map, in the window. */
+juce::String tuningSnapImport (const juce::File& file, Measure& measure)
+{
+    test::EditorBench bench;
+    measure.begin();
+    pianoroll::tuningactions::importTuningFile (bench.views().roll.context(), file);
+    return "said: " + bench.views().roll.currentToast();
+}
+
 juce::String scalaImport (const juce::File& file, Measure& measure)
 {
     test::TempFolder root;
@@ -299,7 +328,10 @@ juce::String openSketch (const juce::File& file, Measure& measure)
     files::SketchFileCommands commands { processor, prefs::Preferences::instance(), choosers, host, jobs };
     measure.begin();
     commands.openSketchFile (file);
-    return juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said;
+    // The sketch's sampler sample and SoundFont load from posted messages, as the window runs them.
+    test::runPostedMessages();
+    return juce::String (processor.getMainSequence().noteCount()) + " notes " + host.said
+           + (processor.builtInSampler().hasSample() ? "sampler sample loaded " : "");
 }
 
 juce::String voicePreset (const juce::File& file, Measure& measure)
@@ -327,6 +359,14 @@ juce::String voiceProfile (const juce::File& file, Measure& measure)
     voice::applyVoiceProfile (profile, engine, recorder);
     voice::calibrationStatus (profile, false, {}, 0);
     return "read";
+}
+
+juce::String patternFile (const juce::File& file, Measure& measure)
+{
+    measure.begin();
+    juce::String error;
+    const auto stamp = pianoroll::StampFile::read (file, false, &error);
+    return error.isNotEmpty() ? "refused: " + error : "read " + juce::String ((int) stamp.notes.size()) + " notes";
 }
 
 juce::String scanResults (const juce::File& file, Measure& measure)
@@ -360,9 +400,11 @@ std::vector<std::pair<const char*, Path>> pathsFor (const juce::File& file)
     if (extension == ".png" || extension == ".jpg" || extension == ".jpeg")
         return { { "playhead picture", picture } };
     if (extension == ".svg")
-        return { { "SVG picture, drawn", svgPicture } };
+        return { { "SVG picture, drawn", svgPicture }, { "playhead picture, painted", playheadPicture } };
     if (extension == ".scl")
-        return { { "Scala import", scalaImport } };
+        return { { "Scala import", scalaImport }, { "Tuning Snap import", tuningSnapImport } };
+    if (extension == ".kbm")
+        return { { "Tuning Snap import", tuningSnapImport } };
     if (extension == ".gk")
         return { { "Open Sketch, Everything", openSketch } };
     if (extension == ".gvp")
@@ -371,6 +413,8 @@ std::vector<std::pair<const char*, Path>> pathsFor (const juce::File& file)
         return { { "voice profile", voiceProfile } };
     if (extension == ".cache")
         return { { "scan results cache", scanResults } };
+    if (extension == pianoroll::StampFile::extension)
+        return { { "pattern file", patternFile } };
     return {};
 }
 
@@ -388,6 +432,25 @@ void writeLargeInputs (const juce::File& folder)
     const auto second = juce::MemoryBlock (16000, true);
     written (folder.getChildFile ("large-cue-8mb.wav"), riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "cue ", cuePoints ((8 << 20) / 24) }, { "data", second } }));
     written (folder.getChildFile ("large-labels-8mb.wav"), riffWave ({ { "fmt ", pcmFormat (1, 8000, 16) }, { "LIST", labelList ((8 << 20) / 16) }, { "data", second } }));
+    written (folder.getChildFile ("large-root-keys-100k.mpe"), jsonObjectWithKeys (100000, "\"notes\":[{}]"));
+    written (folder.getChildFile ("large-root-keys-1m.mpe"), jsonObjectWithKeys (1000000, "\"notes\":[{}]"));
+    written (folder.getChildFile (juce::String ("large-pattern-keys-300k") + pianoroll::StampFile::extension),
+             jsonObjectWithKeys (300000, "\"notes\":[{\"pitchOffset\":1}]"));
+    written (folder.getChildFile ("large-sketch-root-100k-attributes.gk"), stateBlock (xmlElementWithAttributes ("Glimmerkey", 100000, "<Notes/>")));
+    written (folder.getChildFile ("large-xing-2e31-frames.mp3"), mp3WithXingFrames (2500, 0x7fffffff));
+    // A sketch whose sampler sample is a pipe (and the pipe itself, through every audio path).
+    const auto pipe = folder.getChildFile ("large-pipe.wav");
+    ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644);
+    written (folder.getChildFile ("large-sketch-sampler-pipe.gk"),
+             stateBlock ("<Glimmerkey bisSmpFile=\"" + pipe.getFullPathName().toStdString() + "\"><Notes/></Glimmerkey>"));
+    {
+        juce::String scale = "! 5000 degrees\nFive thousand\n5000\n";
+        for (int i = 1; i <= 5000; ++i)
+            scale << juce::String (i * 1200.0 / 5000, 6) << "\n";
+        folder.getChildFile ("large-scala-5000-degrees.scl").replaceWithText (scale);
+        folder.getChildFile ("large-scala-description-1mb.scl")
+            .replaceWithText ("! long\n" + juce::String::repeatedString ("Long description. ", 58000) + "\n2\n700.0\n2/1\n");
+    }
 }
 
 struct Run

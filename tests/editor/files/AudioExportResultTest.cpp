@@ -3,6 +3,7 @@
 
 #include "editor/files/AudioExportResultComp.h"
 #include "prefs/ThemeStore.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +111,37 @@ TEST (AudioExportResult, SaveAsCopiesTheRenderInItsOwnFormatWhateverTheNameSays)
     chooser.answer = out.getChildFile ("lost.wav");
     audio.saveAudioAs (bench.folder().getChildFile ("gone.wav"));
     EXPECT_EQ (bench.views().roll.currentWarningTitle(), "Could not save the audio");
-    EXPECT_EQ (bench.views().roll.currentWarningDetail(), "Check the folder's permissions and free space");
+    EXPECT_EQ (bench.views().roll.currentWarningDetail(), "The file to copy is gone.");
     EXPECT_FALSE (out.getChildFile ("lost.wav").exists());
     chooser.answer = juce::File();
     audio.saveAudioAs (wav);
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 0);
+}
+
+// JUCE's copy reported success when the disk filled while its last bytes were written: "Saved"
+// showed, and the previous file was now the first megabyte of the new one.
+TEST (AudioExportResult, SaveAsOntoAFullDiskSaysSoAndKeepsThePreviousFile)
+{
+    test::EditorBench bench;
+    auto& audio = bench.parts().files.audio;
+    const auto rendered = bench.folder().getChildFile ("render.wav");
+    const juce::MemoryBlock threeMegabytes (3 << 20, true);
+    ASSERT_TRUE (rendered.replaceWithData (threeMegabytes.getData(), threeMegabytes.getSize()));
+    const auto previous = bench.folder().getChildFile ("take.wav");
+    ASSERT_TRUE (previous.replaceWithText ("the take saved yesterday"));
+    bench.choosers().answer = previous;
+    {
+        const test::FileSizeLimit fullDisk (1 << 20);
+        audio.saveAudioAs (rendered);
+    }
+    EXPECT_EQ (bench.views().roll.currentWarningTitle(), "Could not save the audio");
+    EXPECT_TRUE (bench.views().roll.currentWarningDetail().contains ("The file that was there is unchanged"))
+        << bench.views().roll.currentWarningDetail();
+    EXPECT_EQ (previous.loadFileAsString(), "the take saved yesterday");
+    EXPECT_EQ (bench.folder().getNumberOfChildFiles (juce::File::findFiles, "take.wav.tmp-*"), 0);
+
+    // With room, the same save goes through.
+    audio.saveAudioAs (rendered);
+    EXPECT_EQ (bench.views().roll.currentWarningTitle(), "Saved take.wav");
+    EXPECT_EQ (previous.getSize(), rendered.getSize());
 }

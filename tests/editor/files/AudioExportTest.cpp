@@ -9,6 +9,7 @@
 #include "spectral/ScanLayerSet.h"
 #include "spectral/ScanRenderFiles.h"
 #include "views/synth/HostedPluginEditor.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,25 @@ TEST (AudioExport, CancellingOrClosingTheWindowLeavesNoFile)
     bench.runPostedMessages();
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
     EXPECT_TRUE (p.processorSettings().outputEnabled.load());
+}
+
+// A render onto a disk without room said "Make sure a synth is loaded".
+TEST (AudioExport, ARenderTheDiskHasNoRoomForSaysWhyAndLeavesNoFile)
+{
+    test::EditorBench bench;
+    auto& audio = oneNoteOnTheSynth (bench, 0.5);
+    juce::StringArray told;
+    audio.messageBox = [&told] (juce::MessageBoxIconType, const juce::String& title, const juce::String& text) { told.add (title + ": " + text); };
+    {
+        const test::FileSizeLimit fullDisk (64 * 1024);
+        audio.startAudioExportRender (false);
+        audio.waitForRenderThread();
+    }
+    bench.runPostedMessages();
+    ASSERT_EQ (told.size(), 1);
+    EXPECT_TRUE (told[0].startsWith ("Export Audio: Failed to render audio. The file could not be written: ")) << told[0];
+    EXPECT_EQ (audio.resultModal(), nullptr);
+    EXPECT_EQ (files::OfflineAudioRender::audioExportFolder().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
 TEST (AudioExport, SettingsCardEditsTheChoicesInPlace)

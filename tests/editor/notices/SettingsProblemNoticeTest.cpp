@@ -6,6 +6,7 @@
 #include "editor/notices/SettingsResetNotice.h"
 #include "editor/overlays/StartupDialogs.h"
 #include "prefs/Preferences.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessagePump.h"
 #include "views/routing/ModeOnboardingDialog.h"
 
@@ -63,4 +64,36 @@ TEST (SettingsProblemNotice, TheWindowSaysOnceInFrontOfTheFirstRunDialogThatWron
     glimmerkey::prefs::Preferences::instance().save(); // as the first change of a setting does
     const auto folder = glimmerkey::prefs::Preferences::settingsFile().getParentDirectory();
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "settings.json.bad-*").size(), 1);
+}
+
+// Every change saves the settings: onto a full disk the saves failed and nothing was said.
+TEST (SettingsProblemNotice, SettingsTheDiskCannotHoldAreSaidOnceUntilASaveSucceeds)
+{
+    EditorBench bench;
+    auto& prefs = glimmerkey::prefs::Preferences::instance();
+    bench.tick();
+    juce::StringArray told;
+    const auto tickAndRead = [&] {
+        bench.tick();
+        const auto title = bench.views().roll.currentWarningTitle();
+        if (title.isNotEmpty() && (told.isEmpty() || told[told.size() - 1] != title + bench.views().roll.currentWarningDetail()))
+            told.add (title + bench.views().roll.currentWarningDetail());
+    };
+    {
+        const glimmerkey::test::FileSizeLimit fullDisk (64);
+        prefs.save();
+        prefs.save();
+        for (int i = 0; i < 5; ++i)
+            tickAndRead();
+    }
+    ASSERT_EQ (told.size(), 1) << told.joinIntoString ("; ");
+    EXPECT_TRUE (told[0].startsWith ("Settings could not be saved")) << told[0];
+    EXPECT_TRUE (told[0].endsWith ("They stay as they are until Glimmerkey closes.")) << told[0];
+
+    // A save that is written ends the run; the next failure is said again.
+    prefs.save();
+    for (int i = 0; i < 3; ++i)
+        tickAndRead();
+    EXPECT_EQ (told.size(), 1);
+    EXPECT_EQ (prefs.takeSaveProblem(), juce::String());
 }

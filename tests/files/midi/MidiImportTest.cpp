@@ -196,7 +196,8 @@ TEST (MidiFileImport, DamagedAndHostileFilesGiveAClearMessage)
         { "not MIDI", SmfBytes().append ({ 'R', 'I', 'F', 'X', 0, 0 }), "This is not a MIDI file.", 0 },
         { "truncated", truncated, "cut short", 0 },
         { "chunk length too long", SmfBytes().header (1).track (noteTrack(), 7), "cut short", 0 },
-        { "chunk length too short", SmfBytes().header (1).track (noteTrack(), -3), "cut short", 0 },
+        // The track as its length gives it (its note whole), the bytes after it passed over.
+        { "chunk length too short", SmfBytes().header (1).track (noteTrack(), -3), "", 1 },
         { "running status across chunks",
           SmfBytes().header (2).track (noteTrack()).track ({ 0x00, 62, 100, 0x60, 62, 0, 0x00, 0xff, 0x2f, 0x00 }),
           "running status", 0 },
@@ -477,12 +478,17 @@ namespace glimmerkey::test
 TEST (MidiFileImport, FilesThatMadeTheImportQuadraticAreReadInOnePass)
 {
     // 128 keys held to the end on 21 tracks under thousands of bends (459 MB before the bends
-    // were shared; no key is released, so no note comes of it), and 9,000 tempo changes (seconds
-    // worked out from every earlier change for every message before).
+    // were shared; no key is released, so each note ends with its track), and 9,000 tempo
+    // changes (seconds worked out from every earlier change for every message before).
     const juce::File data (GK_TEST_DATA_DIR "/files");
     const auto held = NotesFileReader::read (data.getChildFile ("bends-over-held-keys.mid"));
-    EXPECT_TRUE (held.notes.empty());
-    EXPECT_EQ (held.error, "No notes found in: bends-over-held-keys.mid");
+    ASSERT_TRUE (held.error.isEmpty()) << held.error;
+    EXPECT_EQ (held.notes.size(), 128u * 20); // every key of every track but the bends'
+    for (const auto& n : held.notes)
+    {
+        EXPECT_TRUE (std::isfinite (n.lengthBeats) && n.lengthBeats > 0.0);
+        EXPECT_LE (n.pitchPoints.size(), 252u);
+    }
 
     const auto tempo = NotesFileReader::read (data.getChildFile ("many-tempo-changes.mid"));
     ASSERT_TRUE (tempo.error.isEmpty()) << tempo.error;

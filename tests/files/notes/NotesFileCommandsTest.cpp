@@ -1,5 +1,6 @@
 #include "files/sketch/SketchFixture.h"
 
+#include "files/midi/SmfBytes.h"
 #include "files/midi/MidiExportFile.h"
 #include "files/notes/NotesFileCommands.h"
 #include "files/notes/NotesFileLimits.h"
@@ -173,6 +174,10 @@ TEST_F (NotesCommands, ImportAndMergeRefuseAFileOverTheLimitsAndSayWhy)
           files::NotesFileLimits::tooManyParts() },
         { "large.mid", [] (const juce::File& f) { ASSERT_TRUE (f.replaceWithData (juce::MemoryBlock ((size_t) files::NotesFileLimits::maxFileBytes + 1, true).getData(), (size_t) files::NotesFileLimits::maxFileBytes + 1)); },
           "The file is larger than 16 MB, too large to be a notes file; nothing was read." },
+        // The library's object takes each key after a search through those it has: 100,000 took
+        // seconds, 1,000,000 more than half a minute.
+        { "keys.mpe", [] (const juce::File& f) { test::outside::written (f, test::outside::jsonObjectWithKeys (100000, "\"notes\":[{}]")); },
+          "The file is not a readable MPE sketch file: one object holds more than 4,096 names." },
     };
     NotesFileCommands notes { processor, processor, prefs::Preferences::instance(), choosers, host };
     addNotes (2);
@@ -197,6 +202,72 @@ TEST_F (NotesCommands, ImportAndMergeRefuseAFileOverTheLimitsAndSayWhy)
     const auto read = files::NotesFileReader::read (most);
     EXPECT_EQ ((int) read.notes.size(), limit);
     EXPECT_FALSE (read.overLimit);
+}
+
+// Valid files were refused as damaged, and the box said "No notes found": two bytes after the
+// last track, a chunk of another kind after the tracks or between them. A note still held when
+// its track ended was dropped without a word.
+TEST_F (NotesCommands, ImportAndMergeTakeValidFilesWholeAndSayWhyADamagedOneIsRefused)
+{
+    const std::vector<juce::uint8> twoNotes { 0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0x90, 64, 100, 0x60, 0x80, 64, 0, 0x00, 0xff, 0x2f, 0x00 };
+    // 60 for a beat; then 64 and 67 from beat 1, 64 ending at beat 2; a pedal up at beat 4 ends the track.
+    const std::vector<juce::uint8> heldAtEnd { 0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0x90, 64, 100, 0x00, 0x90, 67, 100,
+                                               0x60, 0x80, 64, 0, 0x81, 0x40, 0xb0, 0x40, 0, 0x00, 0xff, 0x2f, 0x00 };
+    const std::vector<juce::uint8> otherChunk { 'X', 'F', 'K', 'M', 0, 0, 0, 4, 1, 2, 3, 4 };
+    struct Case
+    {
+        const char* name;
+        test::SmfBytes file;
+        int notes;            ///< 0: refused
+        const char* refusal;  ///< what the box says then
+    };
+    Case cases[] = {
+        { "two bytes after the last track", {}, 2, "" },
+        { "a chunk of another kind after the tracks", {}, 4, "" },
+        { "a chunk of another kind between the tracks", {}, 4, "" },
+        { "a note still held at the end of its track", {}, 3, "" },
+        { "a track cut short", {}, 0, "The MIDI file is damaged: it is cut short or a track's length is wrong." },
+        { "fewer tracks than the header says", {}, 0, "The MIDI file is damaged: it is cut short or a track's length is wrong." },
+    };
+    cases[0].file.header (1, 96, 0).track (twoNotes).append ({ 0x0d, 0x0a });
+    cases[1].file.header (2, 96).track (twoNotes).track (twoNotes).append (otherChunk);
+    cases[2].file.header (2, 96).track (twoNotes).append (otherChunk).track (twoNotes);
+    cases[3].file.header (1, 96, 0).track (heldAtEnd);
+    cases[4].file.header (1, 96, 0).track (twoNotes, 8);
+    cases[5].file.header (3, 96).track (twoNotes).track (twoNotes).append (otherChunk);
+
+    NotesFileCommands notes { processor, processor, prefs::Preferences::instance(), choosers, host };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto f = file ("file.mid");
+        ASSERT_TRUE (c.file.writeTo (f));
+        main().clearNotes();
+        host.boxes.clear();
+        EXPECT_EQ (notes.importNotesFromFile (f), c.notes > 0);
+        EXPECT_EQ (main().noteCount(), c.notes);
+        if (c.notes == 0)
+            EXPECT_EQ (host.boxes, juce::StringArray (juce::String ("info|Import|") + c.refusal));
+        else
+            EXPECT_TRUE (host.boxes.isEmpty()) << host.boxes.joinIntoString ("; ");
+        main().clearNotes();
+        commands.mergeNotesFromFile (f);
+        EXPECT_EQ (main().noteCount(), c.notes);
+    }
+
+    // The held note lasts from where it starts to where its track ends.
+    ASSERT_TRUE (cases[3].file.writeTo (file ("held.mid")));
+    main().clearNotes();
+    ASSERT_TRUE (notes.importNotesFromFile (file ("held.mid")));
+    bool found = false;
+    for (const auto& n : main().copyNotes())
+        if (n.noteNumber == 67)
+        {
+            found = true;
+            EXPECT_DOUBLE_EQ (n.startBeat, 1.0);
+            EXPECT_DOUBLE_EQ (n.lengthBeats, 3.0);
+        }
+    EXPECT_TRUE (found);
 }
 
 // A curve keeps as many points as a sketch file's reader keeps, and the import says that the rest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using glimmerkey::files::readSvgPicture;
 
 TEST (SvgPicture, ReadsShapesAndDrawsThem)
@@ -47,6 +49,14 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         // JUCE's path reader skips a '#' and reads the digits after it as a number.
         { "digits after a '#' in path data", "<svg><path d=\"M0 0 L#5555555555 5\"/></svg>", "too large" },
         { "a '#' before a number of a later command", "<svg><path d=\"M0 0 L5 5 #C 1 1 2 2 99999999999 3\"/></svg>", "too large" },
+        // A move the reader keeps (the L after a lone number is skipped, the M goes on) and no line:
+        // the path draws nothing, but its bounds still reach the move.
+        { "only a move, to a huge point", "<svg><path d=\"M 0,L#5555555555 5\"/></svg>", "too large" },
+        // JUCE adds an exponent's digits up in an int: ten of them overflow it, even where the
+        // value comes to nothing.
+        { "an exponent of ten digits towards zero", "<svg><path d=\"M0 0 L5 5e-2555555555\"/></svg>", "too large" },
+        { "an exponent of ten digits after a '#'", "<svg><path d=\"M0 0 L5 #5e-2555555555\"/></svg>", "too large" },
+        { "an exponent of ten digits in a size", "<svg><rect width=\"5\" height=\"5e-2555555555\"/></svg>", "too large" },
     };
     // Relative steps each inside the bound that add up past the int range.
     const auto steps = "<svg><path d=\"M0 0" + juce::String::repeatedString (" l900000 900000", 3000) + "\"/></svg>";
@@ -97,4 +107,96 @@ TEST (SvgPicture, PathDataThatStopsAfterACommandDrawsWhatCameBefore)
         EXPECT_EQ (image.getPixelAt (10, 5), juce::Colours::blue);
         EXPECT_EQ (image.getPixelAt (10, 15).getAlpha(), 0);
     }
+}
+
+// The library makes every dash, stroke and linked part as it reads a picture: what any of these
+// would cost is bounded before it reads it. Each of these ended the program, ran for minutes or
+// asked for gigabytes.
+TEST (SvgPicture, PicturesTooCostlyToReadOrDrawAreRefusedWithTheReason)
+{
+    const auto repeated = [] (const std::string& text, int count) {
+        std::string out;
+        out.reserve (text.size() * (size_t) count);
+        for (int i = 0; i < count; ++i)
+            out += text;
+        return out;
+    };
+    const auto numbered = [] (const std::string& before, const std::string& after, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            ((out += before) += std::to_string (i)) += after;
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "dashes a millionth long", R"svg(<svg viewBox="0 0 10 10"><path d="M0 0 L10 10" stroke="#000" stroke-width="0.1" stroke-dasharray="0.000001 0.000001"/></svg>)svg", "too detailed" },
+        { "the same with a stroke wider than the picture", R"svg(<svg viewBox="0 0 10 10"><path d="M0 0 L10 10" stroke="#000" stroke-width="999999" stroke-dasharray="0.000001 0.000001"/></svg>)svg", "too detailed" },
+        { "dashes from a style sheet, on a transparent stroke", R"svg(<svg viewBox="0 0 10 10"><style>.d{stroke-dasharray:0.00001;stroke:transparent}</style><g class="d"><path d="M0 0 L10 10"/></g></svg>)svg", "too detailed" },
+        { "dashes inherited from a group's style", R"svg(<svg viewBox="0 0 10 10"><g style="stroke:#000;stroke-dasharray:0.0001 0.0002"><path d="M0 0 L10 10"/></g></svg>)svg", "too detailed" },
+        { "dashes of a unit made long by a scale", R"svg(<svg viewBox="0 0 10 10"><g transform="scale(100000)"><path d="M0 0 L10 10" stroke="#000" stroke-dasharray="1"/></g></svg>)svg", "too detailed" },
+        { "a stroke along thousands of huge curves",
+          "<svg viewBox=\"0 0 1000000 1000000\"><path d=\"M0 0" + repeated (" C1000000 0 0 1000000 1000000 1000000", 2000) + "\" stroke=\"#000\" fill=\"none\"/></svg>", "too detailed" },
+        { "a fill of 80,000 lines crossing every row", "<svg viewBox=\"0 0 80000 10\"><path fill=\"#000\" d=\"M0 0" + repeated (" l1 10 l1 -10", 40000) + "\"/></svg>", "too detailed" },
+        { "a stroke scaled past the library's coordinates", R"svg(<svg viewBox="0 0 10 10"><g transform="scale(10000)"><path d="M0 0 L1 1" stroke="#000" stroke-width="999999"/></g></svg>)svg", "too large" },
+        { "a stroke width from a style sheet", R"svg(<svg viewBox="0 0 10 10"><style>.w{stroke-width:999999}</style><g transform="scale(1000)"><path class="w" d="M0 0 L1 1" stroke="#000"/></g></svg>)svg", "too large" },
+        { "a part that uses itself", R"svg(<svg xmlns:xlink="http://www.w3.org/1999/xlink"><use id="a" xlink:href="#a"/></svg>)svg", "in a circle" },
+        { "two parts that use each other", R"svg(<svg xmlns:xlink="http://www.w3.org/1999/xlink"><use id="a" xlink:href="#b"/><use id="b" xlink:href="#a"/></svg>)svg", "in a circle" },
+        { "a chain of uses forty links long",
+          "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><path id=\"u40\" d=\"M0 0 L9 9 L0 9 Z\"/>"
+              + [] {
+                    std::string uses;
+                    for (int i = 0; i < 40; ++i)
+                        uses += "<use id=\"u" + std::to_string (i) + "\" xlink:href=\"#u" + std::to_string (i + 1) + "\"/>";
+                    return uses;
+                }()
+              + "</svg>",
+          "too many times over" },
+        { "20,000 fills of a gradient defined after 20,000 parts",
+          "<svg><defs>" + repeated ("<g/>", 20000) + "<linearGradient id=\"g\"><stop offset=\"0\"/></linearGradient></defs>"
+              + repeated ("<path d=\"M0 0L1 1L0 1Z\" fill=\"url(#g)\"/>", 20000) + "</svg>",
+          "too often" },
+        { "20,000 uses of a part that is not there",
+          "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><path d=\"M0 0L1 1L0 1Z\"/>" + repeated ("<g/>", 20000)
+              + repeated ("<use xlink:href=\"#q\"/>", 20000) + "</svg>",
+          "too often" },
+        { "20,000 classed parts over a style sheet of 300 KB",
+          "<svg><style>" + numbered (".c", "{fill:red}", 20000) + "</style>" + repeated ("<path class=\"z\" d=\"M0 0L1 1L0 1Z\"/>", 20000) + "</svg>",
+          "style sheet" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto read = readSvgPicture (juce::String::fromUTF8 (c.text.data(), (int) c.text.size()));
+        EXPECT_EQ (read.drawable, nullptr);
+        EXPECT_TRUE (read.problem.contains (c.problem)) << read.problem;
+    }
+}
+
+TEST (SvgPicture, DashedStrokesGradientsAndUsesWithinTheBoundsStillDraw)
+{
+    // A dashed frame, a gradient defined at the end, a shape used twice and a class.
+    auto read = readSvgPicture (R"svg(<svg xmlns:xlink="http://www.w3.org/1999/xlink" width="40" height="20" viewBox="0 0 40 20">
+        <style>.blue{fill:#0000ff}</style>
+        <rect x="1" y="1" width="38" height="18" fill="none" stroke="#ff0000" stroke-width="2" stroke-dasharray="4 2"/>
+        <path id="dot" class="blue" d="M5 8 H9 V12 H5 Z"/>
+        <use xlink:href="#dot" transform="translate(10 0)"/>
+        <rect x="30" y="8" width="4" height="4" fill="url(#shade)"/>
+        <defs><linearGradient id="shade"><stop offset="0" stop-color="#00ff00"/><stop offset="1" stop-color="#00ff00"/></linearGradient></defs>
+    </svg>)svg");
+    ASSERT_NE (read.drawable, nullptr) << read.problem;
+    juce::Image image (juce::Image::ARGB, 40, 20, true);
+    {
+        juce::Graphics g (image);
+        read.drawable->draw (g, 1.0f);
+    }
+    EXPECT_EQ (image.getPixelAt (7, 10), juce::Colours::blue);
+    EXPECT_EQ (image.getPixelAt (17, 10).getAlpha(), 255) << "the used copy (in the use's own fill)";
+    EXPECT_EQ (image.getPixelAt (32, 10), juce::Colour (0xff00ff00)) << "the gradient";
+    EXPECT_EQ (image.getPixelAt (2, 1), juce::Colours::red) << "a dash";
+    EXPECT_EQ (image.getPixelAt (5, 1).getAlpha(), 0) << "a gap between dashes";
 }

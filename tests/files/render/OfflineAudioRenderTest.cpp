@@ -1,6 +1,7 @@
 #include "files/render/OfflineAudioRender.h"
 #include "spectral/ScanRenderFiles.h"
 #include "platform/AppFolders.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -307,4 +308,73 @@ TEST_F (OfflineRender, ANormaliseThatCannotReplaceTheRenderLeavesItWhole)
     {
         EXPECT_NEAR (readWithSox (file).peak, 0.8912509, 1.0e-4);
     }
+}
+
+// The library's file stream dropped a failure of its last buffered bytes: a render onto a disk
+// that filled at its very end was reported whole, and a normalise copied the cut file over the
+// render it replaced.
+TEST_F (OfflineRender, ADiskThatFillsAtTheLastBytesFailsTheRenderAndKeepsWhatWasWhole)
+{
+    auto s = settingsFor (4.0, 0.0);
+    s.bitDepth = 32;
+    const auto half = [] (juce::AudioBuffer<float>& audio, juce::MidiBuffer&) {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (audio.getWritePointer (ch), 0.5f, audio.getNumSamples());
+    };
+    const auto file = temp / "render.wav";
+    ASSERT_TRUE (OfflineAudioRender::render (file, half, {}, s, nullptr));
+    const auto whole = (rlim_t) file.getSize();
+    ASSERT_TRUE (file.deleteFile());
+
+    juce::String problem;
+    s.problem = &problem;
+    {
+        const test::FileSizeLimit oneByteShort (whole - 1);
+        EXPECT_FALSE (OfflineAudioRender::render (file, half, {}, s, nullptr));
+    }
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (problem.startsWith ("The file could not be written: ")) << problem;
+
+    // A whole render; normalising it needs a second file of the same size beside it.
+    ASSERT_TRUE (OfflineAudioRender::render (file, half, {}, s, nullptr));
+    juce::MemoryBlock rendered;
+    ASSERT_TRUE (file.loadFileAsData (rendered));
+    {
+        const test::FileSizeLimit oneByteShort (whole - 1);
+        EXPECT_FALSE (OfflineAudioRender::normalise (file, 0.5f, s));
+    }
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, rendered) << "the render stays as it was written";
+    EXPECT_EQ (temp.get().getNumberOfChildFiles (juce::File::findFiles, "render*"), 1);
+
+}
+
+// A disk with room for the render but not for its normalised copy: the render is kept as
+// rendered and the user is told; with no room even for the render, the disk is named.
+TEST_F (OfflineRender, ADiskWithoutRoomForTheNormalisedCopyKeepsTheRenderAndSaysSo)
+{
+    auto s = settingsFor (4.0, 0.0);
+    s.bitDepth = 32;
+    s.normalize = true;
+    const auto half = [] (juce::AudioBuffer<float>& audio, juce::MidiBuffer&) {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (audio.getWritePointer (ch), 0.5f, audio.getNumSamples());
+    };
+    const auto size = (juce::int64) OfflineAudioRender::totalFrames (s) * 2 * 4;
+    test::SmallDisk disk (size * 3 / 2);
+    if (! disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk here";
+    juce::String problem;
+    s.problem = &problem;
+    const auto file = disk.root().getChildFile ("render.wav");
+    EXPECT_TRUE (OfflineAudioRender::render (file, half, {}, s, nullptr));
+    EXPECT_EQ (problem, "The file could not be normalised and was kept as rendered.");
+    EXPECT_GE (file.getSize(), size);
+    EXPECT_EQ (disk.root().getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    problem = {};
+    EXPECT_FALSE (OfflineAudioRender::render (disk.root().getChildFile ("second.wav"), half, {}, s, nullptr));
+    EXPECT_EQ (problem, "The file could not be written: the disk is full.");
+    EXPECT_EQ (disk.root().getNumberOfChildFiles (juce::File::findFiles), 1);
 }

@@ -1,7 +1,13 @@
 #include "SketchFixture.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/OutsideNameCount.h"
 #include "processor/state/SavedStateParser.h"
+#include "support/OutsideFileBytes.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -232,6 +238,13 @@ TEST_F (SketchFiles, UnreadableOrForeignFilesChangeNothing)
         { std::string (static_cast<const char*> (whole.getData()), whole.getSize() / 2), "The sketch is damaged: its contents are cut short" },
         { std::string ("VC2!\x20\0\0\0<Other><Notes/></Other>         ", 40), "It is not a Glimmerkey sketch: it holds a <Other> document." },
         { "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"xx\">]><Other/>", "It is not a Glimmerkey sketch." },
+        // The library's element takes each attribute after a search through those it has: 50,000
+        // took seconds, in a host's restore too.
+        { [] {
+              const auto block = test::outside::stateBlock (test::outside::xmlElementWithAttributes ("Glimmerkey", 10000, "<Notes/>"));
+              return std::string (static_cast<const char*> (block.getData()), block.getSize());
+          }(),
+          "The sketch is damaged: one element holds more than 4,096 attributes." },
     };
     const int undoBefore = main().undoDepth();
     for (const auto& c : foreign)
@@ -252,6 +265,66 @@ TEST_F (SketchFiles, UnreadableOrForeignFilesChangeNothing)
         EXPECT_EQ (main().undoDepth(), undoBefore);
         EXPECT_EQ (commands.boundSketchPath(), bound);
     }
+}
+
+// A host restoring a state whose root holds 10,000 attributes: refused before the element tree
+// is built (it took seconds), and the plug-in keeps what it had. The plug-in's own states stay
+// far inside the limits.
+TEST_F (SketchFiles, AStateOfTooManyAttributesIsRefusedAndOurOwnStatesStayFarInside)
+{
+    addNotes (3);
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    juce::String namesProblem;
+    EXPECT_FALSE (processor::state::stateDocumentRootName (own.getData(), (int) own.getSize(), &namesProblem).isEmpty());
+    EXPECT_TRUE (namesProblem.isEmpty()) << namesProblem;
+    {
+        // The widest element and the names of the whole document, against the limits.
+        const auto text = processor::state::parseStateDocument (own.getData(), (int) own.getSize());
+        ASSERT_NE (text, nullptr);
+        int widest = 0;
+        std::set<juce::String> names;
+        std::vector<const juce::XmlElement*> pending { text.get() };
+        while (! pending.empty())
+        {
+            const auto* e = pending.back();
+            pending.pop_back();
+            widest = std::max (widest, e->getNumAttributes());
+            names.insert (e->getTagName());
+            for (int i = 0; i < e->getNumAttributes(); ++i)
+                names.insert (e->getAttributeName (i));
+            for (const auto* child : e->getChildIterator())
+                pending.push_back (child);
+        }
+        EXPECT_LT (widest, platform::OutsideNameCount::maxPerContainer / 4);
+        EXPECT_LT ((int) names.size(), platform::OutsideNameCount::maxDistinct / 4);
+    }
+
+    const auto before = main().noteCount();
+    auto attributes = test::outside::xmlElementWithAttributes ("Glimmerkey", 10000, "<Notes><Note noteNumber=\"40\"/></Notes>");
+    const auto hostile = test::outside::stateBlock (attributes);
+    processor.setStateInformation (hostile.getData(), (int) hostile.getSize());
+    EXPECT_EQ (main().noteCount(), before);
+}
+
+// Nothing capped what Open Sketch read: a file of any size was read whole into memory first.
+TEST_F (SketchFiles, AFileLargerThanASketchCanBeIsRefusedBeforeItIsRead)
+{
+    addNotes (2);
+    const auto big = file ("big.gk");
+    {
+        // Sparse: no disk is used for the bytes it does not write.
+        juce::FileOutputStream out (big);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (files::SketchFileCommands::maxSketchFileBytes));
+        out.writeByte (1);
+    }
+    ASSERT_GT (big.getSize(), files::SketchFileCommands::maxSketchFileBytes);
+    commands.openSketchFile (big);
+    ASSERT_EQ (host.boxes.size(), 1);
+    EXPECT_EQ (host.boxes[0], "warning|Open Sketch|Could not open big.gk. The file is larger than a sketch can be (2 GB).\nThe sketch that was open is unchanged.");
+    EXPECT_EQ (main().noteCount(), 2);
+    big.deleteFile();
 }
 
 TEST_F (SketchFiles, MergeAddsTheFilesNotesInOneUndoStep)

@@ -15,6 +15,7 @@
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,20 @@ TEST_F (DesignPanel, ThemeNamesTakeTwentyFourAsciiCharactersAndABlankNameIsMyThe
     EXPECT_EQ (entries[1].theme.name, juce::String ("My Theme"));
     EXPECT_TRUE (entries[1].file.existsAsFile());
     EXPECT_TRUE (isOpen());
+}
+
+// A theme the disk had no room for was listed as saved, said nothing, and was gone at the next start.
+TEST_F (DesignPanel, AThemeTheDiskHasNoRoomForIsNotListedAndSaysSo)
+{
+    click (layout().saveButton);
+    bench.typeKey ("x");
+    {
+        const glimmerkey::test::FileSizeLimit fullDisk (64);
+        bench.typeKey ("Return");
+    }
+    EXPECT_TRUE (gkprefs::SavedThemeList::shared().entries().empty());
+    EXPECT_TRUE (bench.toast().startsWith ("Could not save the theme x: ")) << bench.toast();
+    EXPECT_EQ (gkprefs::themeFolder().getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
 TEST_F (DesignPanel, ANewTabDeselectsTheSlotKeepsTheTopEdgeAndScrollsToTheTop)

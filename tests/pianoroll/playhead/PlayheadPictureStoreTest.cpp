@@ -4,6 +4,7 @@
 #include "pianoroll/playhead/PlayheadPictureStore.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +163,57 @@ TEST_F (PlayheadStore, EveryShapeIsAPicture)
                 lit += image.getPixelAt (x, y).getAlpha() > 128 ? 1 : 0;
         EXPECT_GT (lit, 48 * 48 / 8); // a filled shape, not a hairline
     }
+}
+
+// A dashed stroke of dashes a millionth long, a stroke wider than the picture: the import made
+// millions of dashes, and painting them ended the program in the library's edge table.
+TEST_F (PlayheadStore, AnSvgTooCostlyToDrawIsRefusedAndThePictureStays)
+{
+    ASSERT_TRUE (store->importPicture (png ("good.png")));
+    const auto dashes = sources / "dashes.svg";
+    ASSERT_TRUE (dashes.replaceWithText (R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><path d="M0 0 L10 10" stroke="#000" stroke-width="999999" stroke-dasharray="0.000001 0.000001"/></svg>)svg"));
+    EXPECT_FALSE (store->importPicture (dashes));
+    EXPECT_TRUE (store->lastFailed());
+    EXPECT_EQ (prefs.playheadImageFile, "head.png");
+    EXPECT_FALSE (stored ("head.svg").exists());
+
+    // The picture that stays paints as the roll paints it, at its largest.
+    juce::Image image (juce::Image::ARGB, 300, 300, true);
+    {
+        juce::Graphics g (image);
+        picture.draw (g, { 10.0f, 10.0f, 256.0f, 256.0f }, false, juce::Colours::white, 1.0f);
+    }
+    EXPECT_EQ (image.getPixelAt (138, 138), juce::Colours::hotpink);
+}
+
+// The library's copy reported success when the disk filled at its last bytes: the picture that
+// was there was now the start of the new one, and no picture read.
+TEST_F (PlayheadStore, AnImportOntoAFullDiskKeepsThePreviousPicture)
+{
+    ASSERT_TRUE (store->importPicture (png ("small.png")));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (stored ("head.png").loadFileAsData (before));
+    // A picture of noise, too large for the room left.
+    juce::Image noise (juce::Image::RGB, 400, 400, false);
+    juce::Random random (7);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            noise.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+    const auto large = sources / "large.png";
+    {
+        juce::FileOutputStream out (large);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (noise, out));
+    }
+    ASSERT_GT (large.getSize(), 64 * 1024);
+    {
+        const test::FileSizeLimit fullDisk (64 * 1024);
+        EXPECT_FALSE (store->importPicture (large));
+    }
+    juce::MemoryBlock after;
+    ASSERT_TRUE (stored ("head.png").loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (prefs.playheadImageFile, "head.png");
+    EXPECT_TRUE (picture.hasPicture());
+    EXPECT_FLOAT_EQ (picture.aspect(), 2.0f);
+    EXPECT_EQ (PlayheadPictureStore::folder().getNumberOfChildFiles (juce::File::findFiles), 1);
 }

@@ -1,5 +1,6 @@
 #include "pianoroll/stamps/StampFile.h"
 #include "pianoroll/stamps/StampLibrary.h"
+#include "support/OutsideFileBytes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,22 @@ TEST (StampLibrary, OversizedFilesAndNoteCountsAreCapped)
     juce::String error;
     EXPECT_TRUE (StampFile::read (lib.folder.get().getChildFile ("huge.gkystamp"), false, &error).notes.empty());
     EXPECT_TRUE (error.isNotEmpty()) << "a refused file says why";
+}
+
+// A pattern file of 300,000 keys took the library's JSON parser 18 seconds, on every scan of the
+// folder: it is refused before the parse, and says why.
+TEST (StampLibrary, APatternFileOfTooManyKeysIsRefusedBeforeItIsParsed)
+{
+    LibraryFolder lib;
+    lib.write ("good.gkystamp", R"({"name": "good", "notes": [{"pitchOffset": 1}]})");
+    const auto keys = lib.folder.get().getChildFile ("keys.gkystamp");
+    test::outside::written (keys, test::outside::jsonObjectWithKeys (300000, R"("notes": [{"pitchOffset": 1}])"));
+    lib.library.rescan();
+    ASSERT_EQ (lib.library.size(), 1);
+    EXPECT_EQ (lib.library.stamps[0].name, "good");
+    juce::String error;
+    EXPECT_TRUE (StampFile::read (keys, false, &error).notes.empty());
+    EXPECT_EQ (error, "one object holds more than 4,096 names");
 }
 
 TEST (StampLibrary, ScanOrderTagsAndSearch)

@@ -186,6 +186,71 @@ TEST_F (TuningSnapActions, ImportShowsWhatIsWrongWithAFileAndKeepsTheSettings)
     EXPECT_EQ (bench.toast(), "Not a readable Scala file: bad.scl");
 }
 
+// A scale of 5,000 degrees was cut to 4,096 without a word, with its period taken from the last
+// kept degree (983 cents instead of 1,200); a description of a megabyte was "imported" but never
+// appeared; a map's reference of 1e308 Hz was taken and shown in 300 digits.
+TEST_F (TuningSnapActions, ImportHoldsScalesAndMapsToWhatATuningCanUseAndSaysSo)
+{
+    auto& grid = bench.state().grid;
+    const auto folderRoot = theory::tuningsFolder().getParentDirectory();
+    const auto scale = [] (const juce::String& description, int degrees) {
+        juce::String text = "! test\n" + description + "\n" + juce::String (degrees) + "\n";
+        for (int i = 1; i <= degrees; ++i)
+            text << juce::String (i * 1200.0 / degrees, 6) << "\n";
+        return text;
+    };
+
+    const auto big = folderRoot.getChildFile ("big.scl");
+    ASSERT_TRUE (big.replaceWithText (scale ("Five thousand", 5000)));
+    pianoroll::tuningactions::importTuningFile (ctx(), big);
+    EXPECT_EQ (bench.toast(), "Not a readable Scala file: big.scl (the scale has more than 4,096 degrees, the most a tuning may have)");
+    EXPECT_FALSE (grid.tuningSnap);
+    EXPECT_TRUE (theory::loadCustomTunings().empty());
+
+    // As many degrees as a tuning may have: read whole, the period the last one.
+    const auto most = folderRoot.getChildFile ("most.scl");
+    ASSERT_TRUE (most.replaceWithText (scale ("Most", 4096)));
+    pianoroll::tuningactions::importTuningFile (ctx(), most);
+    ASSERT_NE (grid.snapTuning, nullptr);
+    EXPECT_EQ (grid.snapTuning->numIntervals, 4096);
+    EXPECT_NEAR (grid.snapTuning->periodCents, 1200.0, 1e-6);
+
+    // A description of a megabyte names the tuning by its first 20,000 characters, and says so.
+    const auto longName = folderRoot.getChildFile ("long.scl");
+    ASSERT_TRUE (longName.replaceWithText (scale (juce::String::repeatedString ("Very long description. ", 50000), 12)));
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        pianoroll::tuningactions::importTuningFile (ctx(), longName);
+        ASSERT_NE (grid.snapTuning, nullptr);
+        EXPECT_EQ (grid.snapTuning->numIntervals, 12);
+        EXPECT_EQ (grid.snapTuning->name.length(), 20001);
+        EXPECT_TRUE (grid.snapTuning->name.startsWith ("Very long description. Very"));
+        EXPECT_TRUE (bench.toast().contains ("its description was cut to its first 20,000 characters")) << bench.toast().substring (20000);
+        const auto files = theory::tuningsFolder().findChildFiles (juce::File::findFiles, false, "*");
+        EXPECT_EQ (files.size(), 2) << "the longest scale and this one, nothing hidden beside them";
+    }
+
+    const struct
+    {
+        const char* hz;
+        const char* toast;
+    } maps[] = {
+        { "1e308", "Not a readable keyboard map: ref.kbm (its reference frequency must lie between 1 and 20,000 Hz)" },
+        { "20001", "Not a readable keyboard map: ref.kbm (its reference frequency must lie between 1 and 20,000 Hz)" },
+        { "0.5", "Not a readable keyboard map: ref.kbm (its reference frequency must lie between 1 and 20,000 Hz)" },
+        { "432", "Keyboard map: 1/1 on C5, A5 = 432.00 Hz" },
+    };
+    const auto kbm = folderRoot.getChildFile ("ref.kbm");
+    for (const auto& m : maps)
+    {
+        SCOPED_TRACE (m.hz);
+        ASSERT_TRUE (kbm.replaceWithText (juce::String ("12\n0\n127\n60\n69\n") + m.hz + "\n12\n"));
+        pianoroll::tuningactions::importTuningFile (ctx(), kbm);
+        EXPECT_TRUE (bench.toast().startsWith (m.toast)) << bench.toast();
+    }
+}
+
 TEST_F (TuningSnapActions, ImportedScalaScaleBecomesTheSnapTuning)
 {
     juce::String text = "! nineteen.scl\nNineteen\n19\n!\n";

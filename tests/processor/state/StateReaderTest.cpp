@@ -4,6 +4,7 @@
 #include "StateTestSupport.h"
 #include "support/SoundFontBuilder.h"
 #include "support/TempFolder.h"
+#include "support/WaitingPipe.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -230,6 +231,27 @@ TEST (StateReader, InstrumentFilesLoadLaterAndMissingOnesAreKeptOrCleared)
     const auto saved = savedXml (p);
     EXPECT_EQ (saved->getStringAttribute ("bisSfFile"), missingFont);
     EXPECT_FALSE (saved->hasAttribute ("bisSmpFile"));
+}
+
+// A sketch that named a pipe as its sampler's sample (or its SoundFont) froze the window for good:
+// the sample was opened on the message thread, and opening a pipe waits for a writer. Whatever is
+// not a regular file is refused without being opened.
+TEST (StateReader, APipeNamedAsTheSamplersSampleOrTheSoundFontIsNeverOpened)
+{
+    for (const char* attribute : { "bisSmpFile", "bisSfFile" })
+    {
+        SCOPED_TRACE (attribute);
+        test::WaitingPipe pipe (juce::String (attribute) == "bisSmpFile" ? "hit.wav" : "piano.sf2");
+        ASSERT_TRUE (pipe.wasMade());
+        GlimmerkeyAudioProcessor p;
+        auto doc = defaultDocument();
+        doc->setAttribute (attribute, pipe.file().getFullPathName());
+        restoreXml (p, *doc);
+        runPostedMessages();
+        EXPECT_FALSE (p.builtInSampler().hasSample());
+        EXPECT_FALSE (p.soundFontPlayer().isLoaded());
+        EXPECT_FALSE (pipe.someoneWaited());
+    }
 }
 
 TEST (StateReader, TwoRestoresFromAnotherThreadLoadOnlyTheSecondsInstruments)

@@ -225,6 +225,7 @@ TEST_F (TriggerTab, AFileDroppedOnAPadBecomesItsSampleAndElsewhereItBecomesTheIn
     panel->filesDropped ({ broken.getFullPathName() }, inPanel (*t.card, t.card->padRects()[1].getCentre()).x,
                          inPanel (*t.card, t.card->padRects()[1].getCentre()).y);
     EXPECT_EQ (warnings.back().first, "Could not load the sample");
+    EXPECT_EQ (warnings.back().second, "broken.wav: it is not an audio file a pad can play") << "and why";
     EXPECT_EQ (state.triggerPads.pads[1].samplePath, hit.getFullPathName());
 
     // Outside the pads (the tab's empty bottom) the file is played as the input.
@@ -273,6 +274,17 @@ TEST_F (TriggerTab, ThePadEditorsOfferTheirRangesAndTheSampleChooserItsFiles)
     EXPECT_EQ (choosers.asked.patterns, "*.wav;*.aif;*.aiff;*.mp3;*.flac");
     EXPECT_EQ (state.triggerPads.pads[0].samplePath, choosers.answer.getFullPathName());
     EXPECT_EQ (slotsSet, (std::vector<int> { 0 }));
+
+    // A file the pad cannot take, from the button: it said nothing, and the pad kept its sample.
+    const auto kept = choosers.answer;
+    choosers.answer = root / "notes.wav";
+    ASSERT_TRUE (choosers.answer.replaceWithText ("not audio"));
+    warnings.clear();
+    t.sampleButton.onClick();
+    ASSERT_EQ (warnings.size(), 1u);
+    EXPECT_EQ (warnings.back().first, "Could not load the sample");
+    EXPECT_EQ (warnings.back().second, "notes.wav: it is not an audio file a pad can play");
+    EXPECT_EQ (state.triggerPads.pads[0].samplePath, kept.getFullPathName());
 }
 
 // The processor plays pad n's sample from its slot n, so the slots follow the pads: after DELETE

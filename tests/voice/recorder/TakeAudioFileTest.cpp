@@ -1,5 +1,6 @@
 #include "voice/VoiceSignals.h"
 #include "support/AllocationCounter.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include "voice/recorder/InputRecorder.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace glimmerkey::voice;
@@ -130,6 +132,30 @@ TEST (TakeAudioFile, AFileThatCannotBeWrittenIsRefusedAndNothingIsOverwritten)
     const float x[16] {};
     audio.write (x, 16); // nothing runs: ignored
     EXPECT_EQ (audio.takenSamples(), 0);
+}
+
+// The library's file stream dropped a failure of its last buffered bytes: a take the disk had no
+// room for came back whole, its file cut short.
+TEST (TakeAudioFile, ATakeTheDiskHasNoRoomForSaysSo)
+{
+    glimmerkey::test::TempFolder temp;
+    InputRecorder recorder;
+    ASSERT_TRUE (recorder.start (48000.0, false));
+    auto& audio = recorder.takeAudio();
+    juce::String error;
+    const auto file = temp / "take.wav";
+    std::optional<TakeAudioFile::Result> result;
+    {
+        const glimmerkey::test::FileSizeLimit fullDisk (8 * 1024);
+        ASSERT_TRUE (audio.start (file, 48000.0, error)) << error;
+        pushTake (recorder, toneAt (440, 48000, 4000)); // 12 KB: held in the stream's buffer until the file closes
+        audio.finish();
+        ASSERT_TRUE (audio.waitUntilClosed (20000));
+        result = audio.takeResult();
+    }
+    ASSERT_TRUE (result.has_value());
+    EXPECT_FALSE (result->ok);
+    EXPECT_TRUE (result->error.startsWith ("Could not write to " + file.getFullPathName())) << result->error;
 }
 
 TEST (TakeAudioFile, TheBlockPathAllocatesNothingWhileATakeKeepsItsAudio)

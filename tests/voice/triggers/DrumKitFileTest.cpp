@@ -4,6 +4,8 @@
 
 #include "platform/AppFolders.h"
 #include "support/TempFolder.h"
+#include "support/WaitingPipe.h"
+#include "voice/triggers/TriggerSample.h"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +211,21 @@ TEST (DrumKitFile, BrokenUtf8InAKitIsRefusedOrReadWithoutReadingPastTheText)
     EXPECT_EQ (wide.pads[0].takeDb[0], 0.0f); // an exponent past any double: not finite, left at 0
     EXPECT_EQ (wide.pads[0].type, (int) glimmerkey::voice::triggerReject);
     EXPECT_TRUE (wide.factory);
+}
+
+// A kit named as a pipe, or naming a pipe as a pad's sample: opening either waited for ever for
+// a writer. Neither is opened, and the kit says why.
+TEST (DrumKitFile, PipesAsAKitOrAPadsSampleAreNeverOpened)
+{
+    glimmerkey::test::WaitingPipe kit ("Kit.gkkit");
+    ASSERT_TRUE (kit.wasMade());
+    const auto read = DrumKitFile::read (kit.file(), 48000.0);
+    EXPECT_FALSE (read.ok);
+    EXPECT_EQ (read.error, "it is not a file but a pipe or a device");
+
+    glimmerkey::test::WaitingPipe sample ("hit.wav");
+    ASSERT_TRUE (sample.wasMade());
+    EXPECT_FALSE (glimmerkey::voice::loadTriggerSampleFile (sample.file().getFullPathName(), 48000.0).has_value());
+    EXPECT_FALSE (kit.someoneWaited());
+    EXPECT_FALSE (sample.someoneWaited());
 }

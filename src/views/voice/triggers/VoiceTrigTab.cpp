@@ -153,8 +153,11 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
             if (weak.expired() || file == juce::File())
                 return;
             const int index = juce::jlimit (0, (int) padState().pads.size() - 1, teaching->selectedIndex());
-            if (loadTriggerSample (index, file.getFullPathName()))
+            juce::String problem;
+            if (loadTriggerSample (index, file.getFullPathName(), &problem))
                 padState().pads[(size_t) index].samplePath = file.getFullPathName();
+            else
+                ctx->warn ("Could not load the sample", file.getFileName() + ": " + problem);
             updateSampleSlot();
         };
         const juce::String title ("Assign sample"), patterns ("*.wav;*.aif;*.aiff;*.mp3;*.flac");
@@ -415,21 +418,22 @@ bool VoiceTrigTab::dropSample (juce::Component& panel, juce::Point<int> at, cons
         teaching->select (index);
         padState().selected = index;
     }
-    if (loadTriggerSample (index, path))
+    juce::String problem;
+    if (loadTriggerSample (index, path, &problem))
         pads[(size_t) index].samplePath = path;
     else
-        ctx->warn ("Could not load the sample", juce::File (path).getFileName());
+        ctx->warn ("Could not load the sample", juce::File (path).getFileName() + ": " + problem);
     updateSampleSlot();
     return true;
 }
 
-bool VoiceTrigTab::loadTriggerSample (int index, const juce::String& path)
+bool VoiceTrigTab::loadTriggerSample (int index, const juce::String& path, juce::String* problem)
 {
     auto& pads = padState().pads;
     if (index < 0 || index >= (int) pads.size())
         return false;
     const double rate = ctx->hostSampleRate ? ctx->hostSampleRate() : 44100.0;
-    auto sample = voice::loadTriggerSampleFile (path, rate);
+    auto sample = voice::loadTriggerSampleFile (path, rate, problem);
     if (! sample.has_value())
         return false;
     auto& pad = pads[(size_t) index];

@@ -48,8 +48,8 @@ public:
         pad's sample and selects it; on the SMP button, the selected pad's. False when it lands
         elsewhere (the panel then plays it as the input). */
     bool dropSample (juce::Component& panel, juce::Point<int> panelPoint, const juce::String& path);
-    /** Loads pad `index`'s one-shot sample into the processor (silently nothing on a bad file). */
-    bool loadTriggerSample (int index, const juce::String& path);
+    /** Loads a pad's sample; false, with `problem` (when given) saying why, when it cannot. */
+    bool loadTriggerSample (int index, const juce::String& path, juce::String* problem = nullptr);
     /** After the pads were replaced or one was removed: every one-shot slot plays its own pad's
         sample again, and a slot whose pad has none (or no pad) plays nothing. */
     void reloadPadSamples();

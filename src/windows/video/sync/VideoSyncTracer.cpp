@@ -1,6 +1,7 @@
 #include "windows/video/sync/VideoSyncTracer.h"
 
 #include "platform/AppFolders.h"
+#include "platform/CheckedFileOutput.h"
 #include "windows/video/media/VideoJobs.h"
 
 #include <cmath>
@@ -181,13 +182,13 @@ juce::File VideoSyncTracer::exportCsv (const juce::StringArray& reportLines) con
     auto records = std::make_shared<std::vector<VideoSyncTraceRecord>> (ordered());
     const auto file = createTraceFile (traceFolder(), juce::Time::getCurrentTime());
     launchVideoJob ([records, reportLines, file] {
-        juce::FileOutputStream out (file, 16384);
+        // A trace the disk had no room for is removed rather than left cut short.
+        platform::CheckedFileOutput out (file);
         if (! out.openedOk())
             return;
-        out.setPosition (0);
-        out.truncate();
         writeCsv (out, *records, reportLines);
-        out.flush();
+        if (! out.finish())
+            file.deleteFile();
     });
     return file;
 }
