@@ -8,6 +8,8 @@
 // the app quits keeping both. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a
 // folder, the window's pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
 #include "editor/notices/SettingsResetNotice.h"
 #include "model/NoteSequence.h"
 
@@ -15,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -132,4 +136,143 @@ TEST_F (KeptStateWindow, TheAppComesBackWithItsLastSketchAndOutputModeAndSaysInF
     const auto sorted = byStartAndKey (*notes);
     EXPECT_EQ (sorted[1].noteNumber - sorted[0].noteNumber, 3);
     EXPECT_NEAR (sorted[1].startBeat - sorted[0].startBeat, 2.0, 0.01);
+}
+
+TEST_F (KeptStateWindow, ATypedTempoAndEditsThatNeverPauseAreKeptThroughAKill)
+{
+    using namespace keptstatewindow;
+    using Clock = std::chrono::steady_clock;
+    // Where the header's tempo display and a block of grid spots lie, from the headless twin.
+    auto& views = twin->bench.views();
+    const auto tempoBox = twin->bench.editor().getLocalArea (&views.tempoDisplay, views.tempoDisplay.getLocalBounds());
+    std::vector<juce::Point<int>> spots;
+    for (int i = 0; i < 36; ++i)
+        spots.push_back (twin->at (twin->beat + 2.0 * (i / 12), twin->pitch - 6 + i % 12));
+    twin.reset();
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    const auto keptTempo = [&] {
+        const auto root = keptRoot();
+        return root != nullptr ? root->getDoubleAttribute ("tempoBpm") : 0.0;
+    };
+
+    // The tempo typed into the header and nothing else: kept within seconds, with no note edit
+    // after it and no quit.
+    click (tempoBox.getCentre());
+    typeText ("97");
+    tap (XK_Return);
+    ASSERT_TRUE (eventually ([&] { return keptTempo() == 97.0; }, std::chrono::seconds (15))) << "the typed tempo was never kept";
+    ASSERT_TRUE (endWith (SIGKILL));
+
+    // Started again on it: notes drawn one after another for about ten seconds, never a second
+    // apart, and the app killed as the last goes in. What it kept is at most a few seconds behind.
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    std::vector<Clock::time_point> drawnAt;
+    const auto began = Clock::now();
+    for (const auto& spot : spots)
+    {
+        const auto pressed = Clock::now();
+        click (spot);
+        drawnAt.push_back (Clock::now());
+        if (drawnAt.back() - began > std::chrono::seconds (10))
+            break;
+        std::this_thread::sleep_until (pressed + std::chrono::milliseconds (300));
+    }
+    ASSERT_TRUE (endWith (SIGKILL));
+    const auto killed = Clock::now();
+    screenshot (display, window(), "kept-continuous-editing");
+
+    // Every note drawn more than four seconds before the kill is kept.
+    const auto settledCount = (std::size_t) std::count_if (drawnAt.begin(), drawnAt.end(), [&] (auto t) { return killed - t > std::chrono::seconds (4); });
+    ASSERT_GE (settledCount, 5u) << "the drawing went too slowly to tell anything";
+    const auto notes = keptNotes();
+    ASSERT_NE (notes, nullptr) << "nothing kept of " << drawnAt.size() << " notes drawn";
+    EXPECT_GE (notes->size(), settledCount) << "of " << drawnAt.size() << " notes drawn, " << settledCount
+                                            << " more than four seconds before the kill";
+    EXPECT_LE (notes->size(), drawnAt.size());
+    EXPECT_EQ (keptTempo(), 97.0) << "the tempo went with the kill";
+
+    // Started once more: the kept notes and tempo are the sketch.
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    ASSERT_TRUE (endWith (SIGTERM));
+    EXPECT_EQ (keptTempo(), 97.0);
+    const auto reopened = keptNotes();
+    ASSERT_NE (reopened, nullptr);
+    EXPECT_EQ (reopened->size(), notes->size());
+}
+
+TEST_F (KeptStateWindow, AStateKeptByAnEarlierVersionInTheSettingsOpensAndMovesToTheKeptFiles)
+{
+    using namespace keptstatewindow;
+    glimmerkey::model::NoteData note;
+    note.noteNumber = 67;
+    note.startBeat = 3.0;
+    note.lengthBeats = 1.0;
+    juce::MemoryBlock state;
+    {
+        glimmerkey::test::EditorBench bench;
+        bench.closeWindow();
+        bench.processor().getMainSequence().addNote (note);
+        bench.processor().getStateInformation (state);
+    }
+    twin.reset();
+    ASSERT_TRUE (writeStateIntoSettings (home.get(), state));
+
+    std::string why;
+    ASSERT_TRUE (startApp (why, false)) << why;
+    ASSERT_TRUE (eventually ([&] { return ! settingsHoldAState (home.get()); }, std::chrono::seconds (20)))
+        << "the settings still hold the whole state";
+    ASSERT_TRUE (endWith (SIGKILL));
+    const auto notes = keptNotes();
+    ASSERT_NE (notes, nullptr);
+    ASSERT_EQ (notes->size(), 1u);
+    EXPECT_EQ ((*notes)[0].noteNumber, 67);
+}
+
+TEST_F (KeptStateWindow, AnEffectAddedInTheMixerIsKeptThroughAKill)
+{
+    using namespace keptstatewindow;
+    // The fixture effect in the app's own VST3 folder, where the mixer's picker finds it.
+    const juce::File fixtures (GK_HOSTING_FIXTURES_DIR);
+    ASSERT_TRUE (fixtures.getChildFile ("GkFxGain.vst3").copyDirectoryTo (home.get().getChildFile (".vst3").getChildFile ("GkFxGain.vst3")));
+    auto& bench = twin->bench;
+    auto& views = bench.views();
+    const auto mixerButton = bench.editor().getLocalArea (&views.mixerButton, views.mixerButton.getLocalBounds()).getCentre();
+    bench.parts().panels.showEffectMixer();
+    twin->settle();
+    const auto& strips = views.fxMixer.updateLayout();
+    const auto mixerArea = bench.editor().getLocalArea (&views.fxMixer, views.fxMixer.getLocalBounds());
+    const auto firstStrip = bench.editor().getLocalPoint (&views.fxMixer, strips.stripAreas[0].getCentre()).roundToInt();
+    twin.reset();
+
+    const auto keptEffects = [&] {
+        const auto root = keptRoot();
+        const auto* chain = root != nullptr ? root->getChildByName ("FxChain") : nullptr;
+        return chain != nullptr ? chain->getNumChildElements() : 0;
+    };
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    auto before = pixels (mixerArea);
+    click (mixerButton);
+    ASSERT_TRUE (waitForChange (mixerArea, before)) << "the mixer did not open";
+    const Area wholeWindow (0, 0, windowWidth, windowHeight);
+    const auto withoutPicker = pixels (wholeWindow);
+    click (firstStrip);
+    ASSERT_TRUE (waitForChange (wholeWindow, withoutPicker)) << "the effect picker did not open";
+    typeText ("gkfx");
+    before = pixels (mixerArea);
+    tap (XK_Return);
+    ASSERT_TRUE (waitForChange (mixerArea, before)) << "the effect did not load into the mixer";
+    screenshot (display, window(), "kept-effect-added");
+
+    // Nothing else is edited: the effect alone is kept within seconds, and a kill keeps it.
+    ASSERT_TRUE (eventually ([&] { return keptEffects() == 1; }, std::chrono::seconds (15))) << "the added effect was never kept";
+    ASSERT_TRUE (endWith (SIGKILL));
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    ASSERT_TRUE (endWith (SIGTERM));
+    EXPECT_EQ (keptEffects(), 1) << "the effect did not come back with the sketch";
 }
