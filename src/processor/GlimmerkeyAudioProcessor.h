@@ -240,6 +240,7 @@ public:
     void clearStateRequestTarget() override { sketch.clearPendingStateNotes(); }
     void setSoloCount (int count, bool markChanged) override { renderer.setSoloCount (count, markChanged); }
     int getSoloCount() const noexcept override { return renderer.getSoloCount(); }
+    void setNoteTimingEdit (bool editing) noexcept override { renderer.setHoldDuringDrag (editing); }
     /** Forgets the notes of the state being switched to (the state reader calls it). */
     void clearPendingStateNotes() { sketch.clearPendingStateNotes(); }
     /** Message thread: the sketch-state switch the block asked for, if any (polled). */

@@ -1,6 +1,5 @@
 #include "pianoroll/stamps/StampsRegistration.h"
 
-#include "model/NoteSequence.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -12,7 +11,6 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/core/RollPress.h"
 #include "pianoroll/stamps/ChordBuildOverlay.h"
@@ -155,32 +153,11 @@ DragOutcome dragStamp (const RollContext& context, const RollPress& drag)
     return DragOutcome::goOn;
 }
 
-DragOutcome eraseWithStamp (const RollContext& context, const RollPress& drag)
-{
-    auto& stroke = context.registries.folderStates.get<StampStrokeState>();
-    if (! stroke.erasing || context.state.tool.tool != toolStamp)
-        return DragOutcome::goOn;
-    const int id = hits::noteIdAt (context, drag.x, drag.y);
-    if (id >= 0)
-    {
-        keyedits::asOneStep (context, [id] (model::NoteSequence& sequence) {
-            sequence.removeNote (id);
-            return true;
-        });
-        auto& selection = context.state.selection;
-        selection.notes.erase (id);
-        if (selection.primaryId == id)
-            selection.primaryId = -1;
-    }
-    return DragOutcome::taken;
-}
-
 ReleaseOutcome releaseStampDrags (const RollContext& context, const RollPress&)
 {
     auto& panelDrag = context.registries.folderStates.get<StampPanelDrag>();
     panelDrag.panel = panelDrag.gate = false;
     context.registries.folderStates.get<CustomChordEditorState>().dragging = false;
-    context.registries.folderStates.get<StampStrokeState>().erasing = false;
     stampStateOf (context).gestureActive = false;
     return ReleaseOutcome::goOn;
 }
@@ -222,7 +199,6 @@ void registerStamps (RollRegistries& r)
     r.releases.bind ("stampPanelDrags", releaseStampDrags);
     r.releases.bind ("stampStroke", releaseStampStroke);
     r.drags.bind ("panelSliders", dragStamp);
-    r.drags.bind ("rightButtonErase", eraseWithStamp);
     r.hover.bindMove ("stampChordPreview", hoverStamp);
     r.commands.add ("saveAsPattern", "Save as Pattern...", CommandKeys::exactly ({}),
                     [] (const RollContext& context, const juce::KeyPress&) { return showSaveStampDialog (context); });

@@ -112,3 +112,30 @@ TEST (ViewStateRestore, ASketchWithoutATuningRootSourceKeepsTheDefaultItWasOpene
     ASSERT_NE (thirdXml, nullptr);
     EXPECT_EQ (thirdXml->getStringAttribute ("tuneRootSrc"), "1");
 }
+
+TEST (ViewStateRestore, TheSnapSwitchesLiveInThePreferencesAcrossWindows)
+{
+    EditorBench bench;
+    auto& prefs = prefs::Preferences::instance();
+    auto* roll = &bench.views().roll;
+    ASSERT_TRUE (roll->state.grid.timeSnap && prefs.timeSnapping);
+
+    // The roll's "Snap" pill, clicked in the window.
+    bench.render();
+    const auto pill = roll->surface().layout().boundsOf ("modePill", 1);
+    ASSERT_FALSE (pill.isEmpty());
+    bench.input().click (roll->getPosition() + pill.getCentre().roundToInt());
+    ASSERT_FALSE (roll->state.grid.timeSnap);
+    bench.tick (2); // the window's first tick ends before the mirror
+    EXPECT_FALSE (prefs.timeSnapping);
+    EXPECT_TRUE (prefs.pitchSnapping);
+    EXPECT_FALSE (bench.state().playlist.timeSnapping);
+
+    // A window opened later, on this sketch or another, starts with the switch as it was left.
+    prefs.pitchSnapping = false;
+    bench.reopenWindow();
+    roll = &bench.views().roll;
+    EXPECT_FALSE (roll->state.grid.timeSnap);
+    EXPECT_FALSE (roll->state.grid.pitchSnap);
+    prefs.timeSnapping = prefs.pitchSnapping = true;
+}

@@ -141,37 +141,58 @@ TEST (GroupMove, BentNotesMoveAsTheGroupWhereverTheirCurvesEnd)
     }
 }
 
-TEST (GroupMove, ABentNotesOwnTailPastItsCurveIsLeftToTheNotePress)
+TEST (GroupMove, ABentNotesTailIsItsOwnAndEveryOtherPressMovesTheGroup)
 {
-    // A long bent note whose curve ends at a quarter of it, and a plain note a quarter beat off the
-    // grid on another row under the bent note's tail. The tail itself is the note press's (it takes
-    // the curve's end or the note); a press on the other note is still a group move.
-    RollBench bench { { 1000, 600 } };
-    bench.showAround (0.0, 62.0);
-    bench.state().grid.gridSetting = 1;
-    const int bent = bench.addNote (60, 0.0, 8.0);
-    glimmerkey::model::PitchPoint a, b;
-    b.time = 0.25;
-    bench.sequence().setPitchPoints (bent, { a, b });
-    const int late = bench.addNote (64, 5.25, 1.0);
-    bench.tick();
+    // A long bent note whose curve ends at a quarter of it, and two plain notes a quarter beat off
+    // the grid on other rows, right and left of where that curve ends. A press on either plain
+    // note is a group move (whole grid steps: the notes keep their distance to the grid); only a
+    // press on the bent note's own tail is left to the Pencil's note press, which resizes it.
+    struct Case
+    {
+        const char* what;
+        double pressBeat;
+        int pressPitch;
+        bool groupMove;
+    };
+    const Case cases[] = {
+        { "on a note left of the curve's end", 1.5, 67, true },
+        { "on a note right of the curve's end, on another row", 5.5, 64, true },
+        { "on the bent note's own tail", 6.0, 60, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RollBench bench { { 1000, 600 } };
+        bench.showAround (0.0, 62.0);
+        bench.state().grid.gridSetting = 1;
+        const int bent = bench.addNote (60, 0.0, 8.0);
+        glimmerkey::model::PitchPoint a, b;
+        b.time = 0.25;
+        bench.sequence().setPitchPoints (bent, { a, b });
+        const int early = bench.addNote (67, 1.25, 1.0);
+        const int late = bench.addNote (64, 5.25, 1.0);
+        bench.tick();
 
-    bench.typeKey ("Ctrl+A");
-    ASSERT_TRUE (bench.state().selection.groupSelection);
-    bench.pressOnNote (5.5, 64);
-    bench.dragNoteBodyBy (1.0, 0.0);
-    bench.release();
-    EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 6.25) << "right of the bent note's curve end, on another note: a group move";
-    EXPECT_DOUBLE_EQ (bench.note (bent)->startBeat, 1.0);
-    bench.typeKey ("Ctrl+Z");
-    ASSERT_DOUBLE_EQ (bench.note (late)->startBeat, 5.25);
-
-    bench.typeKey ("Ctrl+A");
-    ASSERT_TRUE (bench.state().selection.groupSelection);
-    bench.pressOnNote (6.0, 60);
-    bench.dragNoteBodyBy (1.0, 0.0);
-    bench.release();
-    EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 5.25) << "on the bent note's own tail: not a group move";
+        bench.typeKey ("Ctrl+A");
+        ASSERT_TRUE (bench.state().selection.groupSelection);
+        bench.pressOnNote (c.pressBeat, c.pressPitch);
+        bench.dragNoteBodyBy (1.0, 0.0);
+        bench.release();
+        if (c.groupMove)
+        {
+            EXPECT_DOUBLE_EQ (bench.note (early)->startBeat, 2.25);
+            EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 6.25);
+            EXPECT_DOUBLE_EQ (bench.note (bent)->startBeat, 1.0);
+            EXPECT_DOUBLE_EQ (bench.note (bent)->lengthBeats, 8.0);
+        }
+        else
+        {
+            EXPECT_DOUBLE_EQ (bench.note (bent)->startBeat, 0.0);
+            EXPECT_NEAR (bench.note (bent)->lengthBeats, 9.0, 1e-9) << "the tail press resizes the bent note";
+            EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 5.25);
+        }
+        EXPECT_EQ (bench.undoDepth(), 1);
+    }
 }
 } // namespace groupmovetest
 
