@@ -8,7 +8,7 @@ namespace glimmerkey::processor::standalone
 namespace
 {
 /** The whole file when it is a regular file of at most `maxBytes`; why not otherwise. */
-bool readWhole (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out, juce::String& problem)
+bool readKeptFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& out, juce::String& problem)
 {
     const auto size = file.getSize();
     if (size > maxBytes)
@@ -34,7 +34,7 @@ bool readWhole (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock&
 }
 
 /** The temporary files AtomicFileWriter makes for `target`: hidden, named after it. */
-juce::String leftoverPattern (const juce::File& target)
+juce::String keptLeftoverPattern (const juce::File& target)
 {
     return "." + target.getFileNameWithoutExtension() + "_temp*" + target.getFileExtension();
 }
@@ -48,7 +48,7 @@ KeptStateFiles::KeptStateFiles (const juce::File& settingsFile)
 KeptStateFiles::Kept KeptStateFiles::read() const
 {
     Kept kept;
-    if (sketch.existsAsFile() && ! readWhole (sketch, maxSketchBytes, kept.sketch, kept.problem))
+    if (sketch.existsAsFile() && ! readKeptFile (sketch, maxSketchBytes, kept.sketch, kept.problem))
         kept.sketch.reset();
     // The view alone means nothing: it is laid over a sketch.
     if (kept.sketch.isEmpty() || ! view.existsAsFile())
@@ -56,17 +56,22 @@ KeptStateFiles::Kept KeptStateFiles::read() const
 
     juce::MemoryBlock bytes;
     juce::String viewProblem;
-    if (! readWhole (view, maxViewBytes, bytes, viewProblem))
+    if (! readKeptFile (view, maxViewBytes, bytes, viewProblem))
     {
         kept.problem = viewProblem;
         return kept;
     }
-    const model::xml::XmlInput input (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    if (input.isValid() && model::xml::XmlInput::hasTagNameIgnoringCase (input.root().name(), viewTag))
-        kept.view = model::xml::XmlInput::toElement (input.root());
-    else
-        kept.problem = view.getFileName() + " is not a kept view";
+    kept.view = parseView (bytes.getData(), bytes.getSize(), kept.problem);
     return kept;
+}
+
+std::unique_ptr<juce::XmlElement> KeptStateFiles::parseView (const void* bytes, size_t size, juce::String& problem)
+{
+    const model::xml::XmlInput input (static_cast<const char*> (bytes), size);
+    if (input.isValid() && model::xml::XmlInput::hasTagNameIgnoringCase (input.root().name(), viewTag))
+        return model::xml::XmlInput::toElement (input.root());
+    problem = "the kept view is not a view of ours";
+    return nullptr;
 }
 
 bool KeptStateFiles::writeSketch (const juce::MemoryBlock& state) const
@@ -83,7 +88,7 @@ int KeptStateFiles::removeLeftovers() const
 {
     int removed = 0;
     for (const auto* target : { &sketch, &view })
-        for (const auto& leftover : target->getParentDirectory().findChildFiles (juce::File::findFiles, false, leftoverPattern (*target)))
+        for (const auto& leftover : target->getParentDirectory().findChildFiles (juce::File::findFiles, false, keptLeftoverPattern (*target)))
             removed += leftover.deleteFile() ? 1 : 0;
     return removed;
 }

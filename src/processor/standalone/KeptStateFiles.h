@@ -37,6 +37,9 @@ public:
     };
     Kept read() const;
 
+    /** The view document in `bytes` when it is one of ours; null, with why in `problem`, if not. */
+    static std::unique_ptr<juce::XmlElement> parseView (const void* bytes, size_t size, juce::String& problem);
+
     /** Whether a sketch is kept (its file exists). */
     bool hasSketch() const { return sketch.existsAsFile(); }
 

@@ -7,13 +7,13 @@ namespace glimmerkey::processor::standalone
 namespace
 {
 /** Wrap-safe: whether `later` is at or past `earlier` on the millisecond clock. */
-bool reached (juce::uint32 now, juce::uint32 due) noexcept
+bool keptClockReached (juce::uint32 now, juce::uint32 due) noexcept
 {
     return (std::int32_t) (now - due) >= 0;
 }
 
 /** Generations no source has: the files hold nothing of this source yet. */
-constexpr KeptStateSource::Generations unknown { std::numeric_limits<std::uint64_t>::max(),
+constexpr KeptStateSource::Generations unknownKeptGenerations { std::numeric_limits<std::uint64_t>::max(),
                                                  std::numeric_limits<std::uint64_t>::max() };
 } // namespace
 
@@ -44,7 +44,7 @@ void KeptStateKeeper::start (KeptStateSource& source)
 
 void KeptStateKeeper::markUnkept() noexcept
 {
-    onDisk = unknown;
+    onDisk = unknownKeptGenerations;
 }
 
 void KeptStateKeeper::follow (KeptStateSource& source, juce::uint32 nowMs)
@@ -53,7 +53,7 @@ void KeptStateKeeper::follow (KeptStateSource& source, juce::uint32 nowMs)
     {
         // Another plug-in object (the wrapper made a new one): nothing of it is in the files yet.
         keptFor = &source;
-        onDisk = unknown;
+        onDisk = unknownKeptGenerations;
         lastSeen = source.keptGenerations();
         lastChangeMs = firstUnkeptMs = nowMs;
         hasFirstUnkept = true;
@@ -90,10 +90,10 @@ void KeptStateKeeper::tick (KeptStateSource& source, juce::uint32 nowMs)
         hasFirstUnkept = false;
         return;
     }
-    if (isWriting() || (hasNotBefore && ! reached (nowMs, notBeforeMs)))
+    if (isWriting() || (hasNotBefore && ! keptClockReached (nowMs, notBeforeMs)))
         return;
-    const bool settled = reached (nowMs, lastChangeMs + timing.settleMs);
-    const bool waitedLongest = hasFirstUnkept && reached (nowMs, firstUnkeptMs + timing.longestWaitMs);
+    const bool settled = keptClockReached (nowMs, lastChangeMs + timing.settleMs);
+    const bool waitedLongest = hasFirstUnkept && keptClockReached (nowMs, firstUnkeptMs + timing.longestWaitMs);
     if (! settled && ! waitedLongest)
         return;
 

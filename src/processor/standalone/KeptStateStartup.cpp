@@ -4,27 +4,27 @@ namespace glimmerkey::processor::standalone
 {
 namespace
 {
-struct Offered
+struct OfferedKeptState
 {
     juce::MemoryBlock sketch;
     std::unique_ptr<juce::XmlElement> view;
 };
 
-std::unique_ptr<Offered>& offered()
+std::unique_ptr<OfferedKeptState>& offeredKeptState()
 {
-    static std::unique_ptr<Offered> slot;
+    static std::unique_ptr<OfferedKeptState> slot;
     return slot;
 }
 } // namespace
 
 void offerKeptState (juce::MemoryBlock sketch, std::unique_ptr<juce::XmlElement> view)
 {
-    offered() = std::make_unique<Offered> (Offered { std::move (sketch), std::move (view) });
+    offeredKeptState() = std::make_unique<OfferedKeptState> (OfferedKeptState { std::move (sketch), std::move (view) });
 }
 
 bool restoreOfferedKeptState (KeptStateSource& processor)
 {
-    const auto taken = std::move (offered());
+    const auto taken = std::move (offeredKeptState());
     if (taken == nullptr)
         return false;
     processor.restoreKept (taken->sketch, taken->view.get());

@@ -6,7 +6,7 @@ namespace glimmerkey::processor::state
 {
 namespace
 {
-constexpr const char* unsetTag = "Unset";
+constexpr const char* keptViewUnsetTag = "Unset";
 } // namespace
 
 std::unique_ptr<juce::XmlElement> writeViewDocument (const ViewStateValues& values, const juce::String& tag)
@@ -22,7 +22,7 @@ std::unique_ptr<juce::XmlElement> writeViewDocument (const ViewStateValues& valu
             unset.add (schema.declaration (i).name);
     }
     if (! unset.isEmpty())
-        document->createNewChildElement (unsetTag)->setAttribute ("names", unset.joinIntoString (" "));
+        document->createNewChildElement (keptViewUnsetTag)->setAttribute ("names", unset.joinIntoString (" "));
     return document;
 }
 
@@ -43,7 +43,7 @@ void layViewOver (juce::XmlElement& root, const juce::XmlElement& view)
 {
     const auto& schema = ViewStateSchema::instance();
     juce::StringArray unset;
-    if (const auto* names = view.getChildByName (unsetTag))
+    if (const auto* names = view.getChildByName (keptViewUnsetTag))
         unset.addTokens (names->getStringAttribute ("names"), " ", "");
     for (int i = 0; i < schema.size(); ++i)
     {

@@ -21,17 +21,17 @@ namespace viewkeys = processor::state::viewkeys;
 namespace
 {
 /** The processors made while it lives run as the stand-alone app's, which owns its tempo. */
-struct AsTheApp
+struct KeptStateAsTheApp
 {
-    AsTheApp() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone; }
-    ~AsTheApp() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
+    KeptStateAsTheApp() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone; }
+    ~KeptStateAsTheApp() { juce::PluginHostType::jucePlugInClientCurrentWrapperType = previous; }
     const juce::AudioProcessor::WrapperType previous = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
 };
 } // namespace
 
 TEST (KeptStateSource, EverySavedEditCountsForTheSketchAndAScrollOnlyForTheView)
 {
-    const AsTheApp app;
+    const KeptStateAsTheApp app;
     GlimmerkeyAudioProcessor p;
     p.getMainSequence().addNote (testsupport::richNote (60, 0.0));
     p.checkSavedStateChanged();
@@ -106,7 +106,7 @@ TEST (KeptStateSource, TheSnapshotWritesTheStateOfItsMomentOnAnotherThreadWhileE
 
 TEST (KeptStateSource, TheKeptViewLaidOverTheKeptSketchBringsBackTheLatestView)
 {
-    const AsTheApp app;
+    const KeptStateAsTheApp app;
     GlimmerkeyAudioProcessor p;
     p.getMainSequence().addNote (testsupport::richNote (62, 2.0));
     p.processorSettings().tempoBpm.store (88.0);
@@ -137,7 +137,7 @@ TEST (KeptStateSource, PlayingInTheAppChangesNothingItKeeps)
 {
     // Playback moves the playhead, the meters and the transport, none of which is kept: a
     // kept sketch rewritten every few seconds while it plays would be 100 MB at a time.
-    const AsTheApp app;
+    const KeptStateAsTheApp app;
     testsupport::ProcessorHarness harness;
     auto& p = harness.processor;
     p.setPlayHead (nullptr);
