@@ -87,6 +87,10 @@ void stateSeeds()
         }
     }
 
+    // The stand-alone app's kept views of the rich sketch, with and without keys left unset.
+    write ("keptview", "view-rich.xml", rich.writeKeptView()->toString());
+    write ("keptview", "view-empty.xml", empty.writeKeptView()->toString());
+
     // A note list's content, as the state writes it.
     std::vector<model::NoteData> notes;
     for (int i = 0; i < 4; ++i)

@@ -185,6 +185,8 @@ void GlimmerkeyAudioProcessor::updatePlaylistPlayback()
 
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 {
+    // A kept-sketch write under way on the app's keeper thread finishes first; none starts after.
+    snapshotGate->close();
     // The other instances hear of it first, while this one is still whole.
     processor::InstanceRegistry::instance().unregisterInstance (this);
     scanner.reset();

@@ -14,6 +14,7 @@
 #include "processor/state/PendingRestore.h"
 #include "processor/state/SavedStateWatcher.h"
 #include "processor/state/StateParts.h"
+#include "processor/standalone/KeptStateSource.h"
 #include "processor/TransportState.h"
 #include "processor/WindowFacingProcessor.h"
 
@@ -37,7 +38,8 @@ class PluginScanner;
 class GlimmerkeyAudioProcessor : public juce::AudioProcessor,
                                  public ClapCapabilities,
                                  public juce::MidiInputCallback,
-                                 public glimmerkey::processor::WindowFacingProcessor
+                                 public glimmerkey::processor::WindowFacingProcessor,
+                                 public glimmerkey::processor::standalone::KeptStateSource
 {
 public:
     /** Sends the plug-in's MIDI to one hardware output port from its own thread. */
@@ -191,6 +193,16 @@ public:
     void markStateChanged() noexcept override { savedStateWatcher.markChanged(); }
     /** The check the watcher's timer makes, at once (message thread). */
     void checkSavedStateChanged() { savedStateWatcher.checkNow(); }
+
+    // What the stand-alone app keeps (GlimmerkeyAudioProcessorKept.cpp).
+    Generations keptGenerations() const noexcept override
+    {
+        return { savedStateWatcher.sketchGeneration(), savedStateWatcher.viewGeneration() };
+    }
+    Generations checkKeptGenerations() override;
+    std::unique_ptr<glimmerkey::processor::standalone::SketchSnapshot> snapshotSketch() override;
+    std::unique_ptr<juce::XmlElement> writeKeptView() override;
+    void restoreKept (const juce::MemoryBlock& sketch, const juce::XmlElement* view) override;
     void beginSketchRevision (const juce::String& kind) override;
     void endSketchRevision (bool succeeded) override;
     void dropKeptHostedElement() override;
@@ -574,6 +586,8 @@ private:
     /** The instrument choice, hosted instrument and macro mappings this instance plays through. */
     glimmerkey::processor::InstanceRegistry::SynthSetUp ownSynthSetUp();
     glimmerkey::processor::state::SavedStateWatcher::Summary summariseSavedState();
+    /** The mixer's saved settings and which plug-ins are hosted, as text (message thread). */
+    juce::String summariseHostedParts();
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
     /** Applies a parsed state on the message thread; `restored` (a host's bytes, when it restored
@@ -600,6 +614,9 @@ private:
     juce::CriticalSection processorLock;
     StateHostCalls stateHost { *this };
     glimmerkey::processor::state::PendingRestore pendingRestore;
+    // Closed first as the processor ends: a kept-sketch snapshot being written elsewhere reads its parts.
+    std::shared_ptr<glimmerkey::processor::standalone::SnapshotGate> snapshotGate =
+        std::make_shared<glimmerkey::processor::standalone::SnapshotGate>();
     glimmerkey::processor::BlockRenderer renderer { { *this, settings, transport, sketch, ports, instruments, feeds,
                                                       processorLock } };
     glimmerkey::processor::RecordedNoteDrain recordedNotes { ports.recorder().getHandoff(), sketch.mainSequence(),

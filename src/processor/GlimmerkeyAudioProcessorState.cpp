@@ -2,6 +2,7 @@
 // open-sketch dialog's apply. The document itself is built and read in processor/state/.
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "processor/state/KeptViewValues.h"
 #include "processor/state/ParamMappingsXml.h"
 #include "processor/state/PreparedSketch.h"
 #include "processor/state/SavedStateParser.h"
@@ -160,15 +161,21 @@ processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summarise
     summary.lanesVersion = main.lanesVersion();
     summary.states = main.getStates();
 
-    // "dirty" follows the notes (seen above) and "tempoBpm" the host's tempo, which the host owns.
+    // "dirty" follows the notes (seen above); "tempoBpm" is set apart, as a host owns its tempo.
     const auto root = StateWriter::writeRootElementForComparison (stateParts());
     for (int i = 0; i < root->getNumAttributes(); ++i)
     {
         const auto& name = root->getAttributeName (i);
-        if (name != "dirty" && name != "tempoBpm")
+        if (name == "tempoBpm")
+            summary.tempo = root->getAttributeValue (i);
+        else if (name != "dirty")
             summary.values << name << '=' << root->getAttributeValue (i) << '\n';
     }
     if (const auto mappings = processor::state::writeParamMappings (instruments.parameters()))
         appendValues (*mappings, summary.values);
+    summary.parts = summariseHostedParts();
+    sketch.store().viewState.read ([&summary] (const processor::state::ViewStateValues& values) {
+        summary.view = processor::state::viewValuesText (values);
+    });
     return summary;
 }

@@ -14,6 +14,7 @@
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollInteraction.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/UiWakeUp.h"
 #include "pianoroll/core/RollSurface.h"
@@ -89,9 +90,7 @@ TickResult soloCount (Ctx c)
     auto* p = c.services.processor;
     if (p == nullptr)
         return {};
-    int count = 0;
-    for (const auto& n : c.model.notes())
-        count += n.solo ? 1 : 0;
+    const int count = c.model.notes().soloCount();
     if (count != processor::transportFacet (p)->getSoloCount())
         processor::transportFacet (p)->setSoloCount (count, true);
     return {};

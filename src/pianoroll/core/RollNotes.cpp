@@ -21,6 +21,23 @@ int rowOf (double pitch) noexcept
 }
 } // namespace
 
+void RollNotes::ChunkSummary::add (const model::NoteData& note) noexcept
+{
+    const double e = note.startBeat + note.lengthBeats;
+    if (std::isfinite (e) && e > end)
+        end = e;
+    if (! note.ghosted && std::isfinite (e) && e > audibleEnd)
+        audibleEnd = e;
+    solos += note.solo ? 1 : 0;
+}
+
+void RollNotes::ChunkSummary::add (const ChunkSummary& other) noexcept
+{
+    end = std::max (end, other.end);
+    audibleEnd = std::max (audibleEnd, other.audibleEnd);
+    solos += other.solos;
+}
+
 RowMask RollNotes::rowsOf (const model::NoteData& note) noexcept
 {
     RowMask mask;
@@ -60,12 +77,21 @@ void RollNotes::assign (SharedCells newCells)
     // are skipped whole, the notes are visited only where the cells differ, and the rows and LFO
     // count are summed in passes of their own.
     const std::size_t sharedChunks = std::min (before.chunkCount(), after.chunkCount());
+    chunkSummaries.resize (after.chunkCount());
     for (std::size_t chunk = 0; chunk < after.chunkCount(); ++chunk)
     {
-        if (chunk < sharedChunks && before.chunkAt (chunk) == after.chunkAt (chunk))
-            continue;
         const std::size_t from = chunk * model::NoteCellList::chunkSize;
         const std::size_t to = std::min (after.size(), from + model::NoteCellList::chunkSize);
+        // The last chunk is summed again whatever it shares: a shorter list may end inside it.
+        const bool last = chunk + 1 == after.chunkCount();
+        if (chunk < sharedChunks && before.chunkAt (chunk) == after.chunkAt (chunk) && ! last)
+            continue;
+        auto& summary = chunkSummaries[chunk];
+        summary = {};
+        for (std::size_t i = from; i < to; ++i)
+            summary.add (*after[i]);
+        if (chunk < sharedChunks && before.chunkAt (chunk) == after.chunkAt (chunk))
+            continue;
         for (std::size_t i = from; i < to; ++i)
         {
             const auto* note = after[i].get();
@@ -89,6 +115,9 @@ void RollNotes::assign (SharedCells newCells)
         withLfos += (std::size_t) hasLfo;
     lfoNotes = withLfos;
     rows = all;
+    totals = {};
+    for (const auto& summary : chunkSummaries)
+        totals.add (summary);
     cells = std::move (newCells);
     if (idsMoved)
         rebuildIdIndex();
@@ -108,6 +137,8 @@ void RollNotes::clear()
     lfoNotes = 0;
     byId.clear();
     rows.clear();
+    chunkSummaries.clear();
+    totals = {};
 }
 
 void RollNotes::rebuildIdIndex()

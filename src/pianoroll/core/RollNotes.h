@@ -71,6 +71,13 @@ public:
     /** How many notes have pitch LFOs (what draws LFO controls looks at no other note). */
     std::size_t pitchLfoNoteCount() const noexcept { return lfoNotes; }
 
+    /** The largest note end (start + length), at least 0; non-finite ends are skipped. */
+    double contentEnd() const noexcept { return totals.end; }
+    /** The same of the notes that are not ghosted. */
+    double audibleContentEnd() const noexcept { return totals.audibleEnd; }
+    /** How many notes are soloed. */
+    int soloCount() const noexcept { return totals.solos; }
+
     /** Takes a new cell list; notes whose cell is the one already held are not looked at again. */
     void assign (SharedCells newCells);
     /** Takes a plain list of cells (a list made outside the model). */
@@ -86,6 +93,18 @@ public:
     std::vector<model::NoteData> toVector() const;
 
 private:
+    /** What the timeline and the timer ask of the notes each tick, kept per chunk of the cell
+        list: a refresh sums again only the chunks whose cells changed, so asking costs nothing
+        however many notes the sketch holds. */
+    struct ChunkSummary
+    {
+        double end = 0.0, audibleEnd = 0.0;
+        int solos = 0;
+
+        void add (const model::NoteData& note) noexcept;
+        void add (const ChunkSummary& other) noexcept;
+    };
+
     struct IdEntry
     {
         int id;
@@ -101,5 +120,7 @@ private:
     std::size_t lfoNotes = 0;
     std::vector<IdEntry> byId;
     RowMask rows;
+    std::vector<ChunkSummary> chunkSummaries;
+    ChunkSummary totals;
 };
 } // namespace glimmerkey::pianoroll

@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/ProcessorSettings.h"
@@ -31,28 +32,15 @@ double held (double beats) noexcept
 }
 } // namespace
 
+// Both are asked each tick and each paint: the notes keep them as they change.
 double contentEnd (const RollNotes& notes) noexcept
 {
-    double m = 0.0;
-    for (const auto& n : notes)
-    {
-        const double e = n.startBeat + n.lengthBeats;
-        if (std::isfinite (e) && e > m)
-            m = e;
-    }
-    return held (m);
+    return held (notes.contentEnd());
 }
 
 double lastAudibleEndPlusFour (const RollNotes& notes) noexcept
 {
-    double m = 0.0;
-    for (const auto& n : notes)
-    {
-        const double e = n.startBeat + n.lengthBeats;
-        if (! n.ghosted && std::isfinite (e) && e > m)
-            m = e;
-    }
-    return held (m) + 4.0;
+    return held (notes.audibleContentEnd()) + 4.0;
 }
 
 int songEndBeat (RollViewState& view, double end, double beatsPerBar, bool autoExpand) noexcept

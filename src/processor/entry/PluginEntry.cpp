@@ -4,6 +4,7 @@
 #include "editor/ServiceClient.h"
 #include "editor/WindowRegistration.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "processor/standalone/KeptStateStartup.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
@@ -18,6 +19,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     }();
     juce::ignoreUnused (editorInstalled);
     auto* processor = new GlimmerkeyAudioProcessor();
+    // The stand-alone app's kept sketch, before the wrapper opens a window on the processor.
+    glimmerkey::processor::standalone::restoreOfferedKeptState (*processor);
     glimmerkey::editor::ServiceClient::instance().postUsagePingOnce();
     return processor;
 }

@@ -11,6 +11,8 @@
 #include "InputSync.h"
 #include "processor/ProcessorSelfTest.h"
 #include "processor/StandaloneAudioDevice.h"
+#include "processor/standalone/KeptStateKeeper.h"
+#include "processor/standalone/KeptStateStartup.h"
 #include "processor/standalone/SilentClockDevice.h"
 
 #include <atomic>
@@ -19,6 +21,10 @@
 
 namespace
 {
+using glimmerkey::processor::standalone::KeptStateFiles;
+using glimmerkey::processor::standalone::KeptStateKeeper;
+using glimmerkey::processor::standalone::KeptStateSource;
+
 /** Set by SIGTERM and SIGHUP (a session that ends, a terminal that closes): the app quits as if
     the user closed its window, keeping its state. */
 volatile std::sig_atomic_t quitSignalled = 0;
@@ -28,47 +34,43 @@ extern "C" void noteQuitSignal (int)
     quitSignalled = 1;
 }
 
-/** Keeps the sketch across restarts as a stand-alone instrument does: once an edit has settled,
-    the plug-in's state goes into the app's settings file (where the next start reads it), so an
-    app that is killed, or a machine that goes down, loses no more than the last moment. It also
-    turns a quit signal into the app's own quit. */
-class StateKeeper final : public juce::AudioProcessorListener, private juce::Timer
+/** Keeps the sketch across restarts as a stand-alone instrument does: whenever what the plug-in
+    saves has changed, it goes into the kept files beside the app's settings (where the next start
+    reads it), written on a thread of the keeper's own, so an app that is killed, or a machine that
+    goes down, loses no more than the last moments. It also turns a quit signal into the app's own
+    quit. The settings file itself holds only the window's and the devices' few values: a state
+    that earlier versions kept there is dropped once the kept files hold it. */
+class StateKeeper final : private juce::Timer
 {
 public:
     StateKeeper (juce::StandalonePluginHolder& h, juce::PropertiesFile& s, std::function<void()> q)
-        : holder (h), settings (s), quit (std::move (q))
+        : holder (h), settings (s), keeper (KeptStateFiles (s.getFile())), quit (std::move (q))
     {
-        if (holder.processor != nullptr)
-            holder.processor->addListener (this);
+        keeper.onSketchKept = [this] { forgetStateInSettings(); };
+        if (auto* source = currentSource())
+            keeper.start (*source);
+        // An earlier version kept the sketch in the settings: the kept files take it over now.
+        if (settings.containsKey (settingsStateKey))
+            keeper.markUnkept();
         startTimer (pollMs);
     }
 
-    ~StateKeeper() override
-    {
-        stopTimer();
-        if (holder.processor != nullptr)
-            holder.processor->removeListener (this);
-    }
+    ~StateKeeper() override { stopTimer(); }
 
-    /** Writes the state now (the window closes, the app quits). */
+    /** Writes what changed now (the window closes, the app quits). */
     void keepNow()
     {
-        pendingSince = 0;
-        holder.savePluginState();
-        settings.saveIfNeeded();
+        if (auto* source = currentSource())
+            keeper.keepNow (*source, juce::Time::getMillisecondCounter());
     }
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        // The processor says its saved state changed: write it once the edits have paused.
-        if (details.nonParameterStateChanged)
-            changed.store (true);
-    }
+    /** Where the JUCE wrapper keeps a plug-in's state in the settings. */
+    static constexpr const char* settingsStateKey = "filterState";
 
 private:
     static constexpr int pollMs = 250;
-    static constexpr juce::uint32 settleMs = 1000;
+
+    KeptStateSource* currentSource() const { return dynamic_cast<KeptStateSource*> (holder.processor.get()); }
 
     void timerCallback() override
     {
@@ -78,18 +80,36 @@ private:
             quit();
             return;
         }
-        const auto now = juce::Time::getMillisecondCounter();
-        if (changed.exchange (false))
-            pendingSince = juce::jmax ((juce::uint32) 1, now);
-        if (pendingSince != 0 && now - pendingSince >= settleMs)
-            keepNow();
+        if (auto* source = currentSource())
+            keeper.tick (*source, juce::Time::getMillisecondCounter());
+    }
+
+    void forgetStateInSettings()
+    {
+        if (! settings.containsKey (settingsStateKey))
+            return;
+        settings.removeValue (settingsStateKey);
+        settings.saveIfNeeded();
     }
 
     juce::StandalonePluginHolder& holder;
     juce::PropertiesFile& settings;
+    KeptStateKeeper keeper;
     std::function<void()> quit;
-    std::atomic<bool> changed { false };
-    juce::uint32 pendingSince = 0;
+};
+
+/** The wrapper's window, whose close button quits through the app (which keeps the state) rather
+    than writing the whole state into the settings file as the wrapper's own does. */
+class AppWindow final : public juce::StandaloneFilterWindow
+{
+public:
+    using juce::StandaloneFilterWindow::StandaloneFilterWindow;
+
+    void closeButtonPressed() override
+    {
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    }
 };
 
 class GlimmerkeyStandaloneApp : public juce::JUCEApplication
@@ -118,7 +138,8 @@ public:
             return;
         }
 
-        mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
+        offerKeptState (*appProperties.getUserSettings());
+        mainWindow = std::make_unique<AppWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             appProperties.getUserSettings(), false, juce::String(), nullptr,
@@ -155,8 +176,8 @@ public:
 
     void shutdown() override
     {
-        // Every way out keeps the state: the window's close button saves it itself, a quit that
-        // JUCE makes of Ctrl+C in a terminal does not.
+        // Every way out keeps the state: the close button and a quit signal come through
+        // systemRequestedQuit, a quit that JUCE makes of Ctrl+C in a terminal does not.
         if (stateKeeper != nullptr)
             stateKeeper->keepNow();
         stateKeeper = nullptr;
@@ -184,6 +205,19 @@ public:
     }
 
 private:
+    /** Reads the kept files before the plug-in exists, so it starts on them (an earlier version's
+        state in the settings is not read then). What a write cut short left beside them goes. */
+    static void offerKeptState (juce::PropertiesFile& settings)
+    {
+        const KeptStateFiles files (settings.getFile());
+        files.removeLeftovers();
+        auto kept = files.read();
+        if (kept.sketch.isEmpty())
+            return;
+        settings.removeValue (StateKeeper::settingsStateKey);
+        glimmerkey::processor::standalone::offerKeptState (std::move (kept.sketch), std::move (kept.view));
+    }
+
     void runSelfTest (const juce::StringArray& arguments)
     {
         using glimmerkey::processor::ProcessorSelfTest;
@@ -199,7 +233,7 @@ private:
     }
 
     juce::ApplicationProperties appProperties;
-    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<AppWindow> mainWindow;
     std::unique_ptr<StateKeeper> stateKeeper;
     std::unique_ptr<glimmerkey::entry::InputSync> inputSync;
 };

@@ -23,6 +23,8 @@ void SavedStateWatcher::rebaseline()
     baseline = summarise();
     hasBaseline = true;
     explicitChange.store (false);
+    ++sketchChanges;
+    ++viewChanges;
 }
 
 void SavedStateWatcher::checkNow()
@@ -35,9 +37,13 @@ void SavedStateWatcher::checkNow()
     }
     auto now = summarise();
     const bool marked = explicitChange.exchange (false);
-    if (! marked && now == baseline)
-        return;
+    if (marked || ! now.sameSketch (baseline))
+        ++sketchChanges;
+    if (now.view != baseline.view)
+        ++viewChanges;
+    const bool announced = marked || ! now.sameForHost (baseline);
     baseline = std::move (now);
-    announce();
+    if (announced)
+        announce();
 }
 } // namespace glimmerkey::processor::state

@@ -69,7 +69,7 @@ void addChild (juce::XmlElement& root, std::unique_ptr<juce::XmlElement> child)
 
 /** The document with, when its notes are to be written as text, an empty "Notes" element
     holding their place among the root's children. */
-struct StateWriter::Document
+struct StateWriterDocument
 {
     std::unique_ptr<juce::XmlElement> root;
     const juce::XmlElement* notesPlaceholder = nullptr;
@@ -101,9 +101,27 @@ std::unique_ptr<juce::XmlElement> StateWriter::writeRootElementForComparison (co
     return build (p, Content::attributesForComparison).root;
 }
 
+StateWriter::Snapshot::Snapshot() = default;
+StateWriter::Snapshot::Snapshot (Snapshot&&) noexcept = default;
+StateWriter::Snapshot& StateWriter::Snapshot::operator= (Snapshot&&) noexcept = default;
+StateWriter::Snapshot::~Snapshot() = default;
+
+StateWriter::Snapshot StateWriter::takeSnapshot (const StateParts& p)
+{
+    Snapshot snapshot;
+    snapshot.document = std::make_unique<Document> (build (p, Content::notesAsText));
+    return snapshot;
+}
+
 void StateWriter::writeBinary (const StateParts& p, juce::MemoryBlock& destData)
 {
-    const auto document = build (p, Content::notesAsText);
+    writeBinary (p, takeSnapshot (p), destData);
+}
+
+void StateWriter::writeBinary (const StateParts& p, const Snapshot& snapshot, juce::MemoryBlock& destData)
+{
+    jassert (snapshot.document != nullptr && snapshot.document->root != nullptr);
+    const auto& document = *snapshot.document;
 
     // The host block's layout: a magic number, the text's length, the text, a terminating 0.
     // The text is written straight into the block's own memory (a host may pass the block of its
@@ -187,7 +205,8 @@ StateWriter::Document StateWriter::build (const StateParts& p, Content content)
     }
 
     SavedRootAttributes a = store.document;
-    a.view = store.viewState.values();
+    // Compared apart (the stand-alone app keeps them apart): a scroll is not a sketch edit.
+    a.view = forComparison ? ViewStateValues() : store.viewState.values();
     a.version = savedStateVersion;
     a.schema = savedStateSchema;
     a.displayName = displayNameFor (store);

@@ -8,6 +8,8 @@
 
 namespace glimmerkey::processor::state
 {
+struct StateWriterDocument;
+
 /** Builds the saved-state document of a processor, from its parts: the root "Glimmerkey" with its attributes
     and children in the saved order. Safe on any thread: members the message thread edits are
     copied under their locks. Besides reading, it gives the sketch an id when it has none and
@@ -23,17 +25,38 @@ public:
         costs far more than the text itself. */
     static void writeBinary (const StateParts& processor, juce::MemoryBlock& destData);
 
+    /** What writeBinary writes, copied under the model's locks: the hosted plug-ins' states, the
+        root and its children, and the notes as the main sequence's own shared cells. Writing it
+        (the notes to text) may then happen on another thread while the window edits on. */
+    class Snapshot
+    {
+    public:
+        Snapshot();
+        Snapshot (Snapshot&&) noexcept;
+        Snapshot& operator= (Snapshot&&) noexcept;
+        ~Snapshot();
+
+    private:
+        friend class StateWriter;
+        std::unique_ptr<StateWriterDocument> document;
+    };
+    /** On the thread that may call the hosted plug-ins (the message thread, or as writeBinary). */
+    static Snapshot takeSnapshot (const StateParts& processor);
+    /** writeBinary of the state as the snapshot holds it; any thread, once per snapshot. */
+    static void writeBinary (const StateParts& processor, const Snapshot& snapshot, juce::MemoryBlock& destData);
+
     /** The root element of write() without its children: what a sketch apply copies of the current
         state, without writing and reading back the whole document. */
     static std::unique_ptr<juce::XmlElement> writeRootElement (const StateParts& processor);
 
     /** writeRootElement() for telling whether the saved state changed: "nativeSha256" holds the
         version of the notes it would fingerprint (and the bound pattern) instead of their hash,
-        which would mean writing and hashing every note after each edit and each restore. */
+        which would mean writing and hashing every note after each edit and each restore. The
+        window's values are left at their start values: they are compared on their own. */
     static std::unique_ptr<juce::XmlElement> writeRootElementForComparison (const StateParts& processor);
 
 private:
-    struct Document;
+    using Document = StateWriterDocument;
     enum class Content
     {
         attributesOnly,

@@ -8,6 +8,8 @@
 // the app quits keeping both. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a
 // folder, the window's pictures along the way are written there.
 #include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
+#include "editor/core/EditorViews.h"
 #include "editor/notices/SettingsResetNotice.h"
 #include "model/NoteSequence.h"
 
@@ -15,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -132,4 +136,32 @@ TEST_F (KeptStateWindow, TheAppComesBackWithItsLastSketchAndOutputModeAndSaysInF
     const auto sorted = byStartAndKey (*notes);
     EXPECT_EQ (sorted[1].noteNumber - sorted[0].noteNumber, 3);
     EXPECT_NEAR (sorted[1].startBeat - sorted[0].startBeat, 2.0, 0.01);
+}
+
+TEST_F (KeptStateWindow, AStateKeptByAnEarlierVersionInTheSettingsOpensAndMovesToTheKeptFiles)
+{
+    using namespace keptstatewindow;
+    glimmerkey::model::NoteData note;
+    note.noteNumber = 67;
+    note.startBeat = 3.0;
+    note.lengthBeats = 1.0;
+    juce::MemoryBlock state;
+    {
+        glimmerkey::test::EditorBench bench;
+        bench.closeWindow();
+        bench.processor().getMainSequence().addNote (note);
+        bench.processor().getStateInformation (state);
+    }
+    twin.reset();
+    ASSERT_TRUE (writeStateIntoSettings (home.get(), state));
+
+    std::string why;
+    ASSERT_TRUE (startApp (why, false)) << why;
+    ASSERT_TRUE (eventually ([&] { return ! settingsHoldAState (home.get()); }, std::chrono::seconds (20)))
+        << "the settings still hold the whole state";
+    ASSERT_TRUE (endWith (SIGKILL));
+    const auto notes = keptNotes();
+    ASSERT_NE (notes, nullptr);
+    ASSERT_EQ (notes->size(), 1u);
+    EXPECT_EQ ((*notes)[0].noteNumber, 67);
 }

@@ -11,6 +11,8 @@
 #include "StandaloneAppHarness.h"
 #include "processor/DefaultUiScale.h"
 #include "processor/entry/InputSync.h"
+#include "processor/standalone/KeptStateFiles.h"
+#include "processor/state/KeptViewValues.h"
 #include "processor/state/SavedStateParser.h"
 
 #include <X11/Xatom.h>
@@ -647,29 +649,52 @@ int brightestIn (Display* display, Window window, int top, int bottom)
     return brightest;
 }
 
+namespace
+{
+/** The app's settings file under `home` (the kept files lie beside it). */
+juce::File settingsFileOf (const juce::File& home)
+{
+    return home.getChildFile (".config").getChildFile (juce::String (appTitle) + ".settings");
+}
+} // namespace
+
 juce::MemoryBlock savedState (const juce::File& home, std::string& why)
 {
-    const auto settings = home.getChildFile (".config").findChildFiles (juce::File::findFiles, true, "*.settings");
-    juce::String saved;
-    for (const auto& file : settings)
-        if (auto xml = juce::parseXML (file))
-            for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-                if (value->getStringAttribute ("name") == "filterState")
-                    saved = value->getStringAttribute ("val");
-    juce::MemoryBlock state;
-    if (settings.isEmpty())
-        why = "the app saved no settings";
-    else if (! state.fromBase64Encoding (saved) || state.getSize() == 0)
+    // Exactly the files the app reads at its next start (no look at other names: a temporary
+    // file a kill left behind is not what the app keeps), with the kept view laid over the
+    // sketch as the app lays it.
+    const processor::standalone::KeptStateFiles files (settingsFileOf (home));
+    auto kept = files.read();
+    if (kept.sketch.isEmpty())
     {
-        why = "the settings hold no saved state";
-        state.reset();
+        why = files.sketchFile().existsAsFile() ? ("the kept sketch could not be read: " + kept.problem).toStdString()
+                                                : std::string ("the app kept no state");
+        return {};
     }
+    if (kept.view == nullptr)
+        return kept.sketch;
+    auto root = processor::state::parseStateDocument (kept.sketch.getData(), (int) kept.sketch.getSize());
+    if (root == nullptr)
+    {
+        why = "the kept sketch is no state";
+        return {};
+    }
+    processor::state::layViewOver (*root, *kept.view);
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*root, state);
     return state;
 }
 
 bool writeSavedState (const juce::File& home, const juce::MemoryBlock& state)
 {
-    const auto settings = home.getChildFile (".config").getChildFile (juce::String (appTitle) + ".settings");
+    const processor::standalone::KeptStateFiles files (settingsFileOf (home));
+    files.viewFile().deleteFile();
+    return files.writeSketch (state);
+}
+
+bool writeStateIntoSettings (const juce::File& home, const juce::MemoryBlock& state)
+{
+    const auto settings = settingsFileOf (home);
     if (! settings.getParentDirectory().createDirectory())
         return false;
     juce::XmlElement properties ("PROPERTIES");
@@ -677,6 +702,15 @@ bool writeSavedState (const juce::File& home, const juce::MemoryBlock& state)
     value->setAttribute ("name", "filterState");
     value->setAttribute ("val", state.toBase64Encoding());
     return properties.writeTo (settings);
+}
+
+bool settingsHoldAState (const juce::File& home)
+{
+    if (const auto xml = juce::parseXML (settingsFileOf (home)))
+        for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+            if (value->getStringAttribute ("name") == "filterState")
+                return true;
+    return false;
 }
 
 std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why)

@@ -194,20 +194,27 @@ void screenshot (Display* display, Window window, const char* name);
     the app's window does. */
 int appScalePercent (Display* display);
 
-/** The state the app saved into the settings under `home` when its window closed (what a host
-    would keep); empty, with what was missing in `why`, when there is none. */
+/** The state the app under `home` keeps between runs, as its next start would open it (the kept
+    sketch with the kept view over it): what a host would keep. Empty, with what was missing in
+    `why`, when there is none. */
 juce::MemoryBlock savedState (const juce::File& home, std::string& why);
 
 /** Writes `state` where the app under `home` keeps its sketch between runs, as if it had saved it:
-    the next start opens it. False when the settings could not be written. */
+    the next start opens it. False when it could not be written. */
 bool writeSavedState (const juce::File& home, const juce::MemoryBlock& state);
+
+/** Writes `state` into the settings file, where versions of the app before the kept files kept
+    it. False when the settings could not be written. */
+bool writeStateIntoSettings (const juce::File& home, const juce::MemoryBlock& state);
+/** Whether the settings file under `home` still holds a state of its own. */
+bool settingsHoldAState (const juce::File& home);
 
 /** The main sketch's notes in a saved state; null, with what was missing in `why`, when there
     are none to read. */
 std::shared_ptr<model::NoteSequence::NoteList> mainNotesOf (const juce::MemoryBlock& state, std::string& why);
 
-/** The main sketch's notes in the state the app saved into the settings under `home` when its
-    window closed; null, with what was missing in `why`, when there are none to read. */
+/** The main sketch's notes in the state the app under `home` keeps; null, with what was missing
+    in `why`, when there are none to read. */
 std::shared_ptr<model::NoteSequence::NoteList> savedMainNotes (const juce::File& home, std::string& why);
 
 /** The height of the app's header band at 100 % scale. */

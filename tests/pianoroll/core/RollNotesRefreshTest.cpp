@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -40,6 +41,19 @@ void expectSameAsFresh (const pianoroll::RollNotes& kept, model::NoteSequence& s
         ASSERT_NE (kept.findById (note.id), nullptr) << note.id;
         EXPECT_EQ (kept.findById (note.id), fresh.findById (note.id)) << note.id;
     }
+    // The sketch's end and its solo count, kept per chunk of cells, as a walk of every note finds them.
+    double end = 0.0, audibleEnd = 0.0;
+    int solos = 0;
+    for (const auto& note : seq.copyNotes())
+    {
+        end = std::max (end, note.startBeat + note.lengthBeats);
+        if (! note.ghosted)
+            audibleEnd = std::max (audibleEnd, note.startBeat + note.lengthBeats);
+        solos += note.solo ? 1 : 0;
+    }
+    EXPECT_EQ (kept.contentEnd(), end);
+    EXPECT_EQ (kept.audibleContentEnd(), audibleEnd);
+    EXPECT_EQ (kept.soloCount(), solos);
 }
 } // namespace
 
@@ -65,7 +79,7 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
             SCOPED_TRACE (round);
             const auto notes = seq.copyNotes();
             const int id = notes[random() % notes.size()].id;
-            switch (random() % 8)
+            switch (random() % 11)
             {
                 case 0: seq.moveNote (id, (int) (random() % 128), (double) (random() % 64) / 2.0); break;
                 case 1: seq.setPitchPoints (id, { { 0.0, 0.0 }, { 1.0, -(double) (random() % 40) } }); break;
@@ -74,6 +88,11 @@ TEST (RollNotesRefresh, AKeptCopyRefreshedAfterEachEditMatchesOneMadeFromNothing
                 case 4: seq.removeNote (id); break;
                 case 5: seq.pushUndoState(); break;
                 case 6: seq.undo(); break;
+                // The sketch's end and its solos: the last note lengthened or cut, notes ghosted,
+                // a solo set.
+                case 7: seq.setNoteLength (notes.back().id, 0.25 + (double) (random() % 40)); break;
+                case 8: seq.setNoteGhosted (id, random() % 2 == 0); break;
+                case 9: seq.setSoloFromSet ({ id, notes.front().id }); break;
                 default:
                 {
                     auto reversed = notes;
