@@ -9,6 +9,7 @@
 #include "prefs/Preferences.h"
 #include "editor/header/LoopClick.h"
 #include "editor/header/MetronomeVolumePopup.h"
+#include "editor/header/PressButtons.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 #include "uikit/GlassCallOutLookAndFeel.h"
@@ -72,7 +73,11 @@ void HeaderControls::installToolbar()
     v.playlistButton.isActive = [&prefs] { return prefs.playlistOpen; };
 
     v.followButton.onClick = [c] { HeaderActions::toggleFollow (*c); };
-    hints.add (v.followButton, "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. Right-click a note > Follow Note follows that note");
+    hints.add (v.followButton, std::function<juce::String()> ([&follow = v.followButton] {
+                   return FollowButton::modeText (follow.followMode)
+                          + " - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. "
+                            "Right-click a note > Follow Note follows that note";
+               }));
     v.revealButton.onClick = [c] { HeaderActions::toggleReveal (*c); };
     hints.add (v.revealButton, "Reveal mode - highlights active notes during playback");
     v.moreButton.onClick = [c] { c->parts.menus.showMoreMenu(); };
