@@ -231,13 +231,21 @@ void ConfirmDialog::visibilityChanged()
 
     // Focus can only go to a component on screen; a dialog made visible before it is added to
     // the guarded view still gets its text selected.
+    takeKeyboardFocus();
+    if (textInput != nullptr)
+        textInput->selectAll();
+}
+
+void ConfirmDialog::takeKeyboardFocus()
+{
+    if (! isShowing())
+        return;
     if (textInput != nullptr)
     {
-        if (isShowing())
+        if (! textInput->hasKeyboardFocus (false))
             textInput->grabKeyboardFocus();
-        textInput->selectAll();
     }
-    else if (isShowing())
+    else if (! hasKeyboardFocus (true))
     {
         grabKeyboardFocus();
     }

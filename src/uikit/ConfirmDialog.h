@@ -38,6 +38,8 @@ public:
     juce::Rectangle<float> cancelButtonBounds() const;
 
     bool hasAnswered() const noexcept { return answered; }
+    /** Gives the keyboard to the dialog (to its text field when it has one), while it is shown. */
+    void takeKeyboardFocus();
     const juce::String& titleText() const noexcept { return title; }
     const juce::String& messageText() const noexcept { return message; }
     int hoveredButton() const noexcept { return hover; }

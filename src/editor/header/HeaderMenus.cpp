@@ -402,6 +402,13 @@ void HeaderMenus::showConfirm (std::unique_ptr<uikit::ConfirmDialog> dialog, std
     ctx.window.addAndMakeVisible (*confirm);
     confirm->setBounds (ctx.window.getLocalBounds());
     confirm->toFront (true);
+    // The menu the question came from hands the keyboard back to what had it before (the roll)
+    // once it has closed, after this: the question takes it on a later message, so its Return
+    // and Escape work without a click into it first.
+    juce::MessageManager::callAsync ([question = juce::Component::SafePointer<uikit::ConfirmDialog> (confirm.get())] {
+        if (question != nullptr)
+            question->takeKeyboardFocus();
+    });
 }
 
 void HeaderMenus::closeConfirm()
