@@ -35,6 +35,9 @@ struct CameraRoll
         bench.showAround (0.5, 62.0);
     }
     pr::CameraPathState& path() { return bench.roll().registries().folderStates.get<pr::CameraPathState>(); }
+    /** The camera's lift a point drawn this many rows above the grid's middle stands for: the
+        rows above the middle of the view at the path's starting scroll. */
+    double liftFor (double rowsAboveMiddle) { return rowsAboveMiddle - (bench.geometry().scrollRows() - pr::followcamera::pathOriginRows); }
     juce::Point<float> screenOf (int index) { return pr::camerapath::pointOnScreen (bench.geometry(), path().points[(size_t) index]); }
     void click (juce::Point<float> p, juce::ModifierKeys mods = left)
     {
@@ -51,7 +54,7 @@ TEST (CameraPathPress, APressAddsASnappedPointOrSelectsOneNearby)
     roll.click ({ g.beatToX (4.1), mid - 3.0f * g.rowHeight() });
     ASSERT_EQ (roll.path().points.size(), 1u);
     EXPECT_DOUBLE_EQ (roll.path().points[0].time, 4.0) << "snapped to the grid";
-    EXPECT_NEAR (roll.path().points[0].value, 3.0, 0.05);
+    EXPECT_NEAR (roll.path().points[0].value, roll.liftFor (3.0), 0.05);
     EXPECT_EQ (roll.path().selected, 0);
 
     const auto at = roll.screenOf (0);
@@ -96,7 +99,7 @@ TEST (CameraPathPress, ADragMovesThePointAndARightPressRemovesIt)
     roll.bench.release();
     ASSERT_EQ (roll.path().points.size(), 1u);
     EXPECT_DOUBLE_EQ (roll.path().points[0].time, 5.0);
-    EXPECT_NEAR (roll.path().points[0].value, 2.0, 0.1);
+    EXPECT_NEAR (roll.path().points[0].value, roll.liftFor (2.0), 0.1);
 
     roll.click (roll.screenOf (0).translated (20.0f, 0.0f), rightButton);
     EXPECT_EQ (roll.path().points.size(), 1u) << "too far to remove";
@@ -158,7 +161,7 @@ TEST (CameraPathPress, ThePointToolPullsBreaksAndClearsAPointsHandles)
 TEST (CameraPathOverlay, ThePathIsDrawnInPurpleFaintWithOtherToolsAndNotWhilePlaying)
 {
     CameraRoll roll;
-    roll.path().points = { { 2.0, 0.0 }, { 6.0, 0.0 } };
+    roll.path().points = { { 2.0, roll.liftFor (0.0) }, { 6.0, roll.liftFor (0.0) } };
     roll.path().selected = -1;
     const auto g = roll.bench.geometry();
     const int x = (int) g.beatToX (4.0), y = (int) std::lround (g.noteGridArea().getCentreY());
