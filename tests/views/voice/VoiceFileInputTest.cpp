@@ -158,6 +158,8 @@ TEST_F (VoiceFileInput, TheRangeSetFromAFileOfKnownNotesSpansThemWithItsMargin)
         { "A3, a glide, D4 (sawtooth)", "0.6 sawtooth 220 : synth 0.35 sawtooth 220:293.66 : synth 0.7 sawtooth 293.66", 57, 62 },
         { "D4 then A3 (sawtooth)", "0.8 sawtooth 293.66 : synth 0.8 sawtooth 220", 57, 62 },
         { "D3 then A3 (sine)", "0.8 sine 146.83 : synth 0.8 sine 220", 50, 57 },
+        // Its range, about 47 to 72, is the "B3 to C6" of the warning's note names (MIDI note 60 reads "C5").
+        { "D3 then A4 (sawtooth)", "0.8 sawtooth 146.83 : synth 0.8 sawtooth 440", 50, 69 },
     };
     ASSERT_TRUE (recorder.start (44100.0, false));
     open();
