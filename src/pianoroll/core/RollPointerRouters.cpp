@@ -25,11 +25,11 @@ constexpr const char* hoverOrder[] = {
 };
 
 // What is drawn under the floating panels: over a panel these leave the pointer to it.
-constexpr const char* underPanels[] = { "lfoControls", "selectionButtons", "quickBar", "repeatSpan", "warpHint", "selectionBoxes", "snapGuide" };
+constexpr const char* hoverUnderPanels[] = { "lfoControls", "selectionButtons", "quickBar", "repeatSpan", "warpHint", "selectionBoxes", "snapGuide" };
 
 bool underPanel (const char* name) noexcept
 {
-    for (const auto* listed : underPanels)
+    for (const auto* listed : hoverUnderPanels)
         if (std::strcmp (listed, name) == 0)
             return true;
     return false;

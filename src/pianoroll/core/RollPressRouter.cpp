@@ -44,7 +44,7 @@ constexpr const char* gridOrder[] = {
 
 // What is drawn under the floating panels: a press on a panel skips these candidates (the grid's
 // own slots too, but for those that hold a panel of their tool).
-constexpr const char* underPanels[] = { "quickDetune", "holdErase",  "warpHint",    "selectionButtons",
+constexpr const char* pressUnderPanels[] = { "quickDetune", "holdErase",  "warpHint",    "selectionButtons",
                                         "repeatSpan",  "gridGestures", "lfoInPlace", "quickBar",
                                         "pressedNote", "middleButtonCurves", "middleButton", "ghostPaint" };
 constexpr const char* panelGridSlots[] = { "brushPanel", "stamp", "perform" };
@@ -191,7 +191,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
             focusRoll (context);
             continue;
         }
-        if (onPanel && listed (underPanels, e.name))
+        if (onPanel && listed (pressUnderPanels, e.name))
             continue;
         if (sameName (e.name, "helpOverlay") && ! onHelpCard)
             continue; // the help card takes only presses on itself
