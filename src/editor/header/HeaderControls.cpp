@@ -73,10 +73,11 @@ void HeaderControls::installToolbar()
     v.playlistButton.isActive = [&prefs] { return prefs.playlistOpen; };
 
     v.followButton.onClick = [c] { HeaderActions::toggleFollow (*c); };
+    // The hint ends with the mode the button shows now: Play and Cam are both lit.
     hints.add (v.followButton, std::function<juce::String()> ([&follow = v.followButton] {
-                   return FollowButton::modeText (follow.followMode)
-                          + " - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. "
-                            "Right-click a note > Follow Note follows that note";
+                   return "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > "
+                          "Draw camera path. Right-click a note > Follow Note follows that note. "
+                          + FollowButton::modeText (follow.followMode);
                }));
     v.revealButton.onClick = [c] { HeaderActions::toggleReveal (*c); };
     hints.add (v.revealButton, "Reveal mode - highlights active notes during playback");
