@@ -29,9 +29,25 @@ ConfirmDialog::ConfirmDialog (const prefs::Preferences& preferencesToUse, const 
     : preferences (preferencesToUse), themes (themeStore), title (titleText), message (messageText), confirmText (confirmLabel), cancelText (cancelLabel), style (dialogStyle)
 {
     setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-ConfirmDialog::~ConfirmDialog() = default;
+ConfirmDialog::~ConfirmDialog()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void ConfirmDialog::globalFocusChanged (juce::Component* focused)
+{
+    // The dialog covers its window: nothing else in it takes keys while it asks. A menu closed
+    // with the mouse gives the keyboard back to the view it took it from once its window has gone,
+    // after the question opened; without this, Return and Escape would go to that view.
+    if (answered || focused == nullptr || focused == this || isParentOf (focused) || ! isShowing())
+        return;
+    if (focused->getTopLevelComponent() != getTopLevelComponent())
+        return;
+    takeKeyboardFocus();
+}
 
 float ConfirmDialog::scale() const
 {
