@@ -542,6 +542,7 @@ public:
     }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
     glimmerkey::processor::VoiceTuneChoice& keptVoiceTuneChoice() noexcept override { return voiceTuneChoice; }
+    juce::Rectangle<int>& keptVoiceWindowBounds() noexcept override { return voiceWindowBounds; }
     VoiceEngine& voiceEngine() noexcept { return feeds.voiceEngine(); }
     glimmerkey::voice::VoiceEngineSettings& voiceEngineSettings() noexcept override { return feeds.voiceEngine().settings; }
     glimmerkey::voice::VoicePanelEngine& voicePanelEngine() noexcept override { return feeds.voiceEngine(); }
@@ -607,6 +608,7 @@ private:
     glimmerkey::processor::FeedsAndMonitors feeds;
     std::atomic<bool> firstVoiceWindowTaken { false };
     glimmerkey::processor::VoiceTuneChoice voiceTuneChoice;
+    juce::Rectangle<int> voiceWindowBounds;
     glimmerkey::processor::InstrumentRack instruments { *this, settings };
     glimmerkey::processor::MidiPorts ports;
     // The lock the message thread holds while preparing or releasing; the audio thread only

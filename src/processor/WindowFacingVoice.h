@@ -64,5 +64,8 @@ public:
     virtual bool takeFirstVoiceWindow() noexcept = 0;
     /** The Tune tab's key and scale choice, kept from one window to the next. */
     virtual VoiceTuneChoice& keptVoiceTuneChoice() noexcept = 0;
+    /** Where the user left the "Voice / Input Settings" window on the screen, kept from one
+        window to the next (empty before the first one closed). */
+    virtual juce::Rectangle<int>& keptVoiceWindowBounds() noexcept = 0;
 };
 } // namespace glimmerkey::processor

@@ -29,9 +29,25 @@ ConfirmDialog::ConfirmDialog (const prefs::Preferences& preferencesToUse, const 
     : preferences (preferencesToUse), themes (themeStore), title (titleText), message (messageText), confirmText (confirmLabel), cancelText (cancelLabel), style (dialogStyle)
 {
     setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-ConfirmDialog::~ConfirmDialog() = default;
+ConfirmDialog::~ConfirmDialog()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void ConfirmDialog::globalFocusChanged (juce::Component* focused)
+{
+    // The dialog covers its window: nothing else in it takes keys while it asks. A menu closed
+    // with the mouse gives the keyboard back to the view it took it from once its window has gone,
+    // after the question opened; without this, Return and Escape would go to that view.
+    if (answered || focused == nullptr || focused == this || isParentOf (focused) || ! isShowing())
+        return;
+    if (focused->getTopLevelComponent() != getTopLevelComponent())
+        return;
+    takeKeyboardFocus();
+}
 
 float ConfirmDialog::scale() const
 {
@@ -231,13 +247,21 @@ void ConfirmDialog::visibilityChanged()
 
     // Focus can only go to a component on screen; a dialog made visible before it is added to
     // the guarded view still gets its text selected.
+    takeKeyboardFocus();
+    if (textInput != nullptr)
+        textInput->selectAll();
+}
+
+void ConfirmDialog::takeKeyboardFocus()
+{
+    if (! isShowing())
+        return;
     if (textInput != nullptr)
     {
-        if (isShowing())
+        if (! textInput->hasKeyboardFocus (false))
             textInput->grabKeyboardFocus();
-        textInput->selectAll();
     }
-    else if (isShowing())
+    else if (! hasKeyboardFocus (true))
     {
         grabKeyboardFocus();
     }

@@ -16,7 +16,7 @@ namespace glimmerkey::uikit
     holding a title, a message of up to two lines, an optional text input, a cancel button and
     a confirm button. The answer is reported once through onResult; the caller then removes and
     deletes the dialog. */
-class ConfirmDialog : public juce::Component
+class ConfirmDialog : public juce::Component, private juce::FocusChangeListener
 {
 public:
     /** Style 0 colours the confirm button with the accent of `themes`' skin; any other style makes it red.
@@ -38,6 +38,8 @@ public:
     juce::Rectangle<float> cancelButtonBounds() const;
 
     bool hasAnswered() const noexcept { return answered; }
+    /** Gives the keyboard to the dialog (to its text field when it has one), while it is shown. */
+    void takeKeyboardFocus();
     const juce::String& titleText() const noexcept { return title; }
     const juce::String& messageText() const noexcept { return message; }
     int hoveredButton() const noexcept { return hover; }
@@ -51,6 +53,9 @@ public:
     void resized() override;
 
 private:
+    /** While the question is open, keyboard focus that moves elsewhere in its window (the view a
+        closing menu or the window's own focus gain hands it back to) comes back to the dialog. */
+    void globalFocusChanged (juce::Component* focused) override;
     void answer (bool confirmed);
     void setHover (int newHover);
     float scale() const;

@@ -9,6 +9,7 @@
 #include "prefs/Preferences.h"
 #include "editor/header/LoopClick.h"
 #include "editor/header/MetronomeVolumePopup.h"
+#include "editor/header/PressButtons.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 #include "uikit/GlassCallOutLookAndFeel.h"
@@ -72,7 +73,12 @@ void HeaderControls::installToolbar()
     v.playlistButton.isActive = [&prefs] { return prefs.playlistOpen; };
 
     v.followButton.onClick = [c] { HeaderActions::toggleFollow (*c); };
-    hints.add (v.followButton, "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. Right-click a note > Follow Note follows that note");
+    // The hint ends with the mode the button shows now: Play and Cam are both lit.
+    hints.add (v.followButton, std::function<juce::String()> ([&follow = v.followButton] {
+                   return "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > "
+                          "Draw camera path. Right-click a note > Follow Note follows that note. "
+                          + FollowButton::modeText (follow.followMode);
+               }));
     v.revealButton.onClick = [c] { HeaderActions::toggleReveal (*c); };
     hints.add (v.revealButton, "Reveal mode - highlights active notes during playback");
     v.moreButton.onClick = [c] { c->parts.menus.showMoreMenu(); };

@@ -37,6 +37,8 @@
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/sessions/EquationSession.h"
 
+#include <cmath>
+
 namespace glimmerkey::editor
 {
 namespace
@@ -402,6 +404,13 @@ void HeaderMenus::showConfirm (std::unique_ptr<uikit::ConfirmDialog> dialog, std
     ctx.window.addAndMakeVisible (*confirm);
     confirm->setBounds (ctx.window.getLocalBounds());
     confirm->toFront (true);
+    // The menu the question came from hands the keyboard back to what had it before (the roll)
+    // once it has closed, after this: the question takes it on a later message, so its Return
+    // and Escape work without a click into it first.
+    juce::MessageManager::callAsync ([question = juce::Component::SafePointer<uikit::ConfirmDialog> (confirm.get())] {
+        if (question != nullptr)
+            question->takeKeyboardFocus();
+    });
 }
 
 void HeaderMenus::closeConfirm()
@@ -445,10 +454,15 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     auto& main = processor::sketchFacet (p).getMainSequence();
     main.clearNotes();
 
+    // The zoom counts the beats across as a share of the timeline, which starts again at its
+    // first length: it is scaled with it, so the new workspace shows as many beats across as the
+    // old one did (the timeline had grown with every scroll past its end and every long play).
     auto& view = roll.state.view;
+    const int oldLength = juce::jmax (1, view.contentBeats);
     view.contentBeats = view.timelineHighWater = pianoroll::RollViewState::initialContentBeats;
     roll.scrollX = 0.0f;
-    roll.zoomX = juce::jlimit (1.0f, 8.0f, roll.zoomX);
+    const float sameBeatsAcross = roll.zoomX * (float) view.contentBeats / (float) oldLength;
+    roll.zoomX = juce::jlimit (1.0f, 8.0f, std::isfinite (sameBeatsAcross) ? sameBeatsAcross : roll.zoomX);
     roll.loopEndBeat = -1.0;
     roll.loopEndManual = false;
     roll.loopMarkerGhosted = true;

@@ -5,6 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/header/LoopClick.h"
+#include "editor/header/PressButtons.h"
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
 #include "model/NoteSequence.h"
@@ -146,7 +147,12 @@ void HeaderTickSteps::followAndReveal (TickContext& t)
     {
         follow.followMode = mode;
         follow.repaint();
+        // A mode chosen by a click, the F key or a note's menu is named: the button alone does
+        // not tell Play from Cam at a glance.
+        if (follow.showsRollMode)
+            roll.showToast (FollowButton::modeText (mode).upToFirstOccurrenceOf (" - ", false, false), 1500);
     }
+    follow.showsRollMode = true;
     if (reveal.revealOn != roll.revealOn)
     {
         reveal.revealOn = roll.revealOn;

@@ -17,6 +17,8 @@ public:
     ~HoverHints();
 
     void add (juce::Component& control, const juce::String& text);
+    /** A text made when the pointer enters, for a control whose description follows its state. */
+    void add (juce::Component& control, std::function<juce::String()> text);
     /** The text registered on a control; empty when it has none. */
     juce::String textFor (const juce::Component& control) const;
 

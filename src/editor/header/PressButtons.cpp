@@ -80,11 +80,36 @@ void FullscreenButton::mouseEnter (const juce::MouseEvent&)
     repaint();
 }
 
+juce::String FollowButton::modeText (int mode)
+{
+    switch (mode)
+    {
+        case 1: return "Follow: Play - the view keeps the playhead in sight";
+        case 2: return "Follow: Cam - the view rides the camera path";
+        case 3: return "Follow: Note - the view glides after the followed note";
+        default: return "Follow: Off";
+    }
+}
+
 void FollowButton::paint (juce::Graphics& g)
 {
     const bool on = followMode != 0;
     headerbox::paintSegment (g, *this, true, on, isMouseOver(), themes);
     juce::Path icon;
+    if (followMode == 2)
+    {
+        // Cam: the camera path's curve through its keys, as the roll draws it.
+        icon.startNewSubPath (3.0f, 18.0f);
+        icon.cubicTo (8.0f, 18.0f, 8.5f, 6.0f, 13.0f, 6.0f);
+        icon.cubicTo (16.5f, 6.0f, 17.5f, 12.0f, 21.0f, 12.0f);
+        icon.addEllipse (1.5f, 16.5f, 3.0f, 3.0f);
+        icon.addEllipse (11.5f, 4.5f, 3.0f, 3.0f);
+        icon.addEllipse (19.5f, 10.5f, 3.0f, 3.0f);
+        strokeSegmentIcon (g, icon, *this, headerbox::segmentIconColour (on, themes), getLocalBounds().toFloat(), themes, preferences);
+        return;
+    }
+    if (followMode == 3)
+        icon.addEllipse (1.5f, 16.0f, 5.0f, 4.0f); // Note: the followed note's head behind the arrow
     icon.startNewSubPath (8.0f, 9.0f);
     icon.lineTo (12.0f, 9.0f);
     icon.lineTo (12.0f, 4.2f);

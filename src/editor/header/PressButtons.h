@@ -54,7 +54,15 @@ public:
     {
     }
     int followMode = 0; ///< 0 off, 1..3 the roll's follow modes
+    /** Whether the button has shown the roll's mode yet: the first mode it takes is the one the
+        window opened with, not a change to announce. */
+    bool showsRollMode = false;
     void paint (juce::Graphics& g) override;
+
+    /** What the mode is called where the window names it: "Follow: Off", "Follow: Play" (the
+        view keeps the playhead in sight), "Follow: Cam" (it rides the camera path) or "Follow:
+        Note" (it glides after the followed note). */
+    static juce::String modeText (int mode);
 
 private:
     const prefs::Preferences& preferences;

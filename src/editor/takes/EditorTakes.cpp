@@ -176,32 +176,50 @@ void EditorTakes::printVoiceTake()
 {
     auto& p = ctx.processor();
     auto& recorder = processor::voiceFacet (p).voiceInputControls();
-    auto frames = recorder.capturedFrames();
+    std::vector<voice::TrackerFrame> frames;
+    std::vector<voice::TakeCapture::Stretch> stretches;
+    recorder.capturedTake (frames, stretches);
     const double rate = recorder.sampleRate();
-    if (frames.empty() || ! (rate > 0.0))
+    if (frames.empty() || stretches.empty() || ! (rate > 0.0))
         return;
-    const double tempo = juce::jlimit (20.0, 400.0, processor::transportFacet (p).windowTempo());
-    // The take starts where its first frame was heard; the frames count from there.
-    double startBeat = recorder.takeFirstFrameBeat();
-    if (! (startBeat >= 0.0))
-        startBeat = recorder.takeStartTime();
-    const int64_t first = frames.front().position;
-    for (auto& f : frames)
-        f.position -= first;
-    const int64_t length = frames.back().position + 1024;
 
     voice::VoiceFileTranscriber::Options options;
     options.analysisRate = rate;
     options.hopSamples = std::max (recorder.analysisFrameSize(), takeFrameSamples);
-    options.tempoBpm = tempo;
+    options.tempoBpm = juce::jlimit (20.0, 400.0, processor::transportFacet (p).windowTempo());
     options.bendRange = processor::transportFacet (p).pitchBendRange() > 0.0 ? processor::transportFacet (p).pitchBendRange() : 48.0;
     const auto& live = processor::voiceFacet (p).voiceEngineSettings();
     options.noteEntryMode = live.noteEntryMode.load();
     options.noiseStartsNotes = live.noiseStartsNotes.load();
-    const auto result = voice::VoiceFileTranscriber::transcribeFrames (std::move (frames), length, rate, options);
-    if (! result.ok || result.notes.empty())
-        return;
-    const int added = voice::VoiceFileImport::addNotes (processor::sketchFacet (p).getMainSequence(), result.notes, startBeat);
+
+    // Each stretch of unbroken audio starts where the playhead was when it was heard (a file
+    // played again after a pause, a loop that came round); its frames count on from there.
+    std::vector<model::NoteData> notes;
+    for (size_t s = 0; s < stretches.size(); ++s)
+    {
+        const size_t from = std::min (stretches[s].firstFrame, frames.size());
+        const size_t to = s + 1 < stretches.size() ? std::min (stretches[s + 1].firstFrame, frames.size()) : frames.size();
+        if (from >= to)
+            continue;
+        double startBeat = stretches[s].beat;
+        if (! (startBeat >= 0.0))
+            startBeat = s == 0 ? recorder.takeStartTime() : 0.0;
+        std::vector<voice::TrackerFrame> stretch (frames.begin() + (std::ptrdiff_t) from, frames.begin() + (std::ptrdiff_t) to);
+        const int64_t first = stretch.front().position;
+        for (auto& f : stretch)
+            f.position -= first;
+        const int64_t length = stretch.back().position + 1024;
+        const auto result = voice::VoiceFileTranscriber::transcribeFrames (std::move (stretch), length, rate, options);
+        if (! result.ok)
+            continue;
+        for (auto note : result.notes)
+        {
+            note.startBeat += startBeat;
+            notes.push_back (std::move (note));
+        }
+    }
+    // One undo step for the whole take.
+    const int added = voice::VoiceFileImport::addNotes (processor::sketchFacet (p).getMainSequence(), notes, 0.0);
     if (added > 0)
         ctx.views.roll.showToast ("Voice take: " + juce::String (added) + (added == 1 ? " note" : " notes"), 2500);
 }

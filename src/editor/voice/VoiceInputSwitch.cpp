@@ -33,7 +33,9 @@ namespace glimmerkey::editor
 class VoiceInputSwitch::Window : public juce::DocumentWindow
 {
 public:
-    Window (VoiceInputSwitch& owner, juce::Component& centreOver)
+    /** Opens where the last window was left (`kept`, while it still lies on a display), else
+        centred over the plug-in's window. */
+    Window (VoiceInputSwitch& owner, juce::Component& centreOver, juce::Rectangle<int> kept)
         : juce::DocumentWindow ("Voice / Input Settings", juce::Colour (0xff050508), juce::DocumentWindow::closeButton, true),
           switcher (&owner)
     {
@@ -42,8 +44,23 @@ public:
         setResizable (true, false);
         setResizeLimits (440, 520, 1000, 1600);
         setAlwaysOnTop (true);
-        centreAroundComponent (&centreOver, getWidth(), getHeight());
+        if (isOnADisplay (kept))
+            setBounds (kept.withSize (juce::jlimit (440, 1000, kept.getWidth()), juce::jlimit (520, 1600, kept.getHeight())));
+        else
+            centreAroundComponent (&centreOver, getWidth(), getHeight());
         setVisible (true);
+    }
+
+    /** Whether enough of the place lies on a display for its title bar to be grabbed. */
+    static bool isOnADisplay (juce::Rectangle<int> place)
+    {
+        if (place.getWidth() <= 0 || place.getHeight() <= 0)
+            return false;
+        const auto titleBar = place.withHeight (juce::jmin (place.getHeight(), 30));
+        for (const auto& d : juce::Desktop::getInstance().getDisplays().displays)
+            if (d.userArea.getIntersection (titleBar).getWidth() >= 60)
+                return true;
+        return false;
     }
 
     juce::Component* makePanel()
@@ -233,6 +250,7 @@ void VoiceInputSwitch::restoreVoiceRouteSlots()
 
 VoiceInputSwitch::~VoiceInputSwitch()
 {
+    keepWindowPlace();
     window.reset();
     presets.reset();
     keepTuneChoice();
@@ -266,8 +284,9 @@ void VoiceInputSwitch::syncMicButton()
     // Lit while the live analysis runs: voice mode that could not start (no device yet), or was
     // stopped by the panel, shows dark, and a click starts it again.
     button.active = ctx.views.voicePanel.voiceInputEnabled;
-    // Red while RECORD is armed, so a take about to start shows in the header too.
-    button.recording = ctx.views.voicePanel.recordOnPlay;
+    // Red while RECORD is armed with voice input on, so a take about to start shows in the
+    // header too; with voice input off no take can start, whatever the panel's RECORD says.
+    button.recording = ctx.views.voicePanel.recordOnPlay && ctx.views.voicePanel.voiceInputSwitch;
     button.repaint();
 }
 
@@ -419,12 +438,19 @@ void VoiceInputSwitch::showVoiceSettingsDialog()
     // Without a display there is nowhere to put the window (a headless run).
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return;
-    window = std::make_unique<Window> (*this, ctx.window);
+    window = std::make_unique<Window> (*this, ctx.window, processor::voiceFacet (ctx.processor()).keptVoiceWindowBounds());
 }
 
 void VoiceInputSwitch::closeVoiceSettingsDialog()
 {
+    keepWindowPlace();
     window.reset();
+}
+
+void VoiceInputSwitch::keepWindowPlace()
+{
+    if (window != nullptr && window->isOnDesktop())
+        processor::voiceFacet (ctx.processor()).keptVoiceWindowBounds() = window->getBounds();
 }
 
 void VoiceInputSwitch::rebuildVoiceSettingsPanel()

@@ -67,6 +67,8 @@ public:
 private:
     class Window;
     void syncMicButton();
+    /** Keeps where the open window is, for the next one to open there. */
+    void keepWindowPlace();
     /** The Tune tab's key and scale come from the window before and go to the next one: the
         engine's targets outlive the window, and a fresh "Roll" would overwrite a chosen key. */
     void restoreTuneChoice();

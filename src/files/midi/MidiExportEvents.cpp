@@ -197,6 +197,46 @@ double MidiExportEvents::pitchOffsetAt (const MidiExportNote& n, double exportBe
     return n.note->pitchAt (exportBeat - n.exportStart + n.note->startBeat) + n.note->microPitch;
 }
 
+namespace
+{
+/** Where the note's pitch point lies, in beats of the export. */
+double exportBeatOf (const MidiExportNote& n, const model::PitchPoint& point) noexcept
+{
+    const auto& note = *n.note;
+    const double origin = note.curveOriginBeat >= 0.0 ? note.curveOriginBeat : note.startBeat;
+    return n.exportStart + (origin + point.time * note.lengthBeats - note.startBeat);
+}
+} // namespace
+
+double MidiExportEvents::bendOffsetAt (const MidiExportNote& n, double exportBeat) const noexcept
+{
+    const double end = n.exportStart + n.exportLength;
+    const double lastTick = end - 1.0 / ticksPerBeat;
+    if (exportBeat >= lastTick && ! n.note->pitchPoints.empty())
+    {
+        const double drawnEnd = exportBeatOf (n, n.note->pitchPoints.back());
+        if (drawnEnd >= lastTick && drawnEnd <= end + 1.0e-9)
+            return pitchOffsetAt (n, drawnEnd);
+    }
+    return pitchOffsetAt (n, exportBeat);
+}
+
+void MidiExportEvents::addDrawnPointBeats (const MidiExportNote& n, std::vector<double>& beats) const
+{
+    const double end = n.exportStart + n.exportLength;
+    const double lastTick = std::max (n.exportStart, end - 1.0 / ticksPerBeat);
+    double previous = n.exportStart;
+    for (const auto& point : n.note->pitchPoints)
+    {
+        const double beat = exportBeatOf (n, point);
+        if (! std::isfinite (beat) || beat > end + 1.0e-9)
+            break;
+        const double at = std::min (beat, lastTick);
+        if (at > previous)
+            beats.push_back (previous = at);
+    }
+}
+
 void addRpnSetup (ExportTrack& track, const MidiExportOptions& options, int channel, int rpn,
                   int value, double beat)
 {

@@ -78,6 +78,15 @@ public:
     /** The pitch offset of a note (curve plus micro pitch) at a beat of the export. */
     static double pitchOffsetAt (const MidiExportNote& note, double exportBeat) noexcept;
 
+    /** The pitch offset a bend writes at an export beat: the curve's, except in the note's last
+        tick, which holds the value of a point drawn there. Samples on a grid never reach a point
+        on the note's end, and a value written at the end itself would follow the note-off. */
+    double bendOffsetAt (const MidiExportNote& note, double exportBeat) const noexcept;
+    /** The export beats where the note's drawn pitch points lie, in time order, for the bend to
+        be written on them as drawn: a point on the note's end moves into its last tick; points on
+        its start (written with the note-on) and points cut off by the export's range are left out. */
+    void addDrawnPointBeats (const MidiExportNote& note, std::vector<double>& beats) const;
+
 private:
     /** data2 < 0 makes a two-byte message. */
     void channelMessage (int type, int channel, int data1, int data2, double beat);

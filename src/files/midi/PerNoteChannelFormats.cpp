@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::files
 {
@@ -45,15 +46,38 @@ void writeNoteOn (MidiExportEvents& events, const MidiExportNote& n, const MidiE
     int previousBend = -1;
     int previous[3] = { -1, -1, -1 };
     const double end = s + n.exportLength;
+    auto bendAt = [&] (double b) { return MidiExportEvents::bendValue (events.bendOffsetAt (n, b), options.bendRange); };
+
+    // Between the samples, the bend is also written on each drawn point, so a bend reaches the
+    // value it was drawn to even where no sample falls on it.
+    std::vector<double> pointBeats;
+    events.addDrawnPointBeats (n, pointBeats);
+    size_t nextPoint = 0;
+    int lastWrittenBend = bendAt (s);
+    auto writePointsBefore = [&] (double limit)
+    {
+        for (; nextPoint < pointBeats.size() && pointBeats[nextPoint] < limit; ++nextPoint)
+        {
+            const double b = pointBeats[nextPoint];
+            const int bend = bendAt (b);
+            if (bend != lastWrittenBend)
+                events.pitchBend (channel, bend, b);
+            lastWrittenBend = bend;
+            if (previousBend >= 0)
+                previousBend = bend;
+        }
+    };
+
     for (long step = 1;; ++step)
     {
         const double b = s + (double) step * options.noteExpressionStep;
         if (b >= end)
             break;
-        const int bend = MidiExportEvents::bendValue (MidiExportEvents::pitchOffsetAt (n, b), options.bendRange);
+        writePointsBefore (b);
+        const int bend = bendAt (b);
         if (bend != previousBend)
             events.pitchBend (channel, bend, b);
-        previousBend = bend;
+        previousBend = lastWrittenBend = bend;
         for (int i = 0; i < 3; ++i)
         {
             if (! kinds[i].included)
@@ -64,6 +88,7 @@ void writeNoteOn (MidiExportEvents& events, const MidiExportNote& n, const MidiE
             previous[i] = value;
         }
     }
+    writePointsBefore (end);
 }
 
 void writeNoteOff (MidiExportEvents& events, const MidiExportNote& n)

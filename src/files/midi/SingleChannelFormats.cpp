@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace glimmerkey::files
 {
@@ -88,6 +89,14 @@ void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
         hi = std::max (hi, n.exportStart + n.exportLength);
     }
 
+    // Besides the samples, the wheel is set on every drawn pitch point, so a bend reaches the
+    // value it was drawn to even where no sample falls on it.
+    std::vector<double> pointBeats;
+    for (const auto& n : notes)
+        events.addDrawnPointBeats (n, pointBeats);
+    std::sort (pointBeats.begin(), pointBeats.end());
+    size_t nextPoint = 0;
+
     // A sweep over the notes (sorted by start): the sounding ones are kept in list order, so the
     // choice among them is the same as a scan of the whole list, without its cost per step.
     std::vector<size_t> sounding;
@@ -95,9 +104,18 @@ void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
     int last = 8192;
     for (long step = 0;; ++step)
     {
-        const double b = lo + (double) step * options.bendLaneStep;
+        double b = lo + (double) step * options.bendLaneStep;
         if (b >= hi)
-            break;
+        {
+            if (nextPoint == pointBeats.size())
+                break;
+            b = pointBeats[nextPoint++];
+        }
+        else if (nextPoint < pointBeats.size() && pointBeats[nextPoint] < b)
+        {
+            b = pointBeats[nextPoint++];
+            --step; // the grid's sample comes after the point's
+        }
         while (nextToStart < notes.size() && notes[nextToStart].exportStart <= b)
             sounding.push_back (nextToStart++);
         sounding.erase (std::remove_if (sounding.begin(), sounding.end(),
@@ -117,7 +135,7 @@ void SingleChannelFormats::addBendLaneEvents (ExportTrack& track,
 
         const int value = lead == nullptr
                               ? 8192
-                              : MidiExportEvents::bendValue (MidiExportEvents::pitchOffsetAt (*lead, b), options.bendRange);
+                              : MidiExportEvents::bendValue (events.bendOffsetAt (*lead, b), options.bendRange);
         if (value != last)
             events.pitchBend (1, value, b);
         last = value;

@@ -1,5 +1,6 @@
 #include "pianoroll/camera/CameraPath.h"
 
+#include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -22,6 +23,14 @@ float gridMiddle (const RollGeometry& g) noexcept
 {
     const auto grid = g.noteGridArea();
     return grid.getY() + grid.getHeight() / 2.0f;
+}
+
+/** Rows the view lies below the one the path's heights are measured from: the path stays with
+    the notes while the view scrolls, each point where the grid's middle is once the camera has
+    lifted the view to it. */
+double rowsScrolled (const RollGeometry& g) noexcept
+{
+    return (double) g.scrollRows() - (double) followcamera::pathOriginRows;
 }
 
 /** Moves the selected camera point under the pointer (its beat snapped unless Alt), keeping the
@@ -54,7 +63,7 @@ namespace camerapath
 {
 juce::Point<float> pointOnScreen (const RollGeometry& g, const model::AutomationPoint& point)
 {
-    return { g.beatToX (point.time), gridMiddle (g) - g.rowHeight() * (float) point.value };
+    return { g.beatToX (point.time), gridMiddle (g) - g.rowHeight() * (float) (point.value + rowsScrolled (g)) };
 }
 
 model::AutomationPoint pointAt (const RollGeometry& g, float x, float y)
@@ -62,7 +71,7 @@ model::AutomationPoint pointAt (const RollGeometry& g, float x, float y)
     model::AutomationPoint p;
     const double beat = g.xToBeat (x);
     p.time = std::isfinite (beat) ? juce::jlimit (0.0, maxBeat, beat) : 0.0;
-    const double rows = (gridMiddle (g) - y) / juce::jmax (1.0e-3f, g.rowHeight());
+    const double rows = (gridMiddle (g) - y) / juce::jmax (1.0e-3f, g.rowHeight()) - rowsScrolled (g);
     p.value = std::isfinite (rows) ? juce::jlimit (-maxRows, maxRows, rows) : 0.0;
     return p;
 }

@@ -14,7 +14,9 @@ struct RollPress;
 class RollGeometry;
 
 /** The follow camera's path: points in beat order, each a beat (`time`) and a height (`value`)
-    in rows above the middle of the note grid (negative below), with optional Bezier handles
+    in rows above the middle of the note grid of the view at the rows' starting scroll (negative
+    below): the height the camera lifts the view by, so a point lies among the same notes however
+    the view scrolls, in the grid's middle once the camera is there. Optional Bezier handles
     (x in beats, y in rows; `broken` draws their lines dashed). The Camera tool edits it; no edit
     of it is an undo step. */
 struct CameraPathState
@@ -32,7 +34,7 @@ namespace camerapath
 /** Points are kept within these bounds, so a press at the view's far edges stays drawable. */
 inline constexpr double maxBeat = 1.0e6, maxRows = 1.0e4;
 
-/** The point's place on screen. */
+/** The point's place on screen, at the rows it stands among. */
 juce::Point<float> pointOnScreen (const RollGeometry& geometry, const model::AutomationPoint& point);
 /** The beat and height a screen position stands for (beat at least 0, not snapped). */
 model::AutomationPoint pointAt (const RollGeometry& geometry, float x, float y);

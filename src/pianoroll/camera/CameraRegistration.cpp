@@ -3,6 +3,7 @@
 #include "pianoroll/camera/CameraHandles.h"
 #include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/camera/CameraPathPaint.h"
+#include "pianoroll/camera/CameraPathText.h"
 #include "pianoroll/camera/CameraSettingsModal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -13,6 +14,9 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollViewKeyTable.h"
+#include "processor/state/ViewStateSchema.h"
+#include "processor/state/ViewStateValues.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -43,6 +47,22 @@ void registerCamera (RollRegistries& r)
             context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
         return false;
     });
+    // The path travels with the sketch's view, as the tool that edits it does: a sketch saved in
+    // the Camera tool comes back with the path it was drawing (without one, in the Pencil).
+    static const auto pathKey = processor::state::ViewStateSchema::instance().declare<juce::String> ("cameraPath", {});
+    r.viewKeys.add (
+        "camera",
+        [] (const RollContext& context, const processor::state::ViewStateValues& m) {
+            auto& state = context.registries.folderStates.get<CameraPathState>();
+            state.points = camerapath::fromText (m.get (pathKey));
+            state.selected = state.handlePoint = -1;
+            if (context.state.tool.tool == toolCamera && state.points.empty())
+                context.state.tool.tool = toolPencil;
+        },
+        [] (const RollContext& context, processor::state::ViewStateValues& m) {
+            m.set (pathKey, camerapath::toText (context.registries.folderStates.get<CameraPathState>().points));
+        });
+
     r.drags.bind ("cameraModalSliders", [] (const RollContext& context, const RollPress& drag) {
         return isModalOpen (context.state, "camera") && camerasettings::drag (context, drag) ? DragOutcome::taken : DragOutcome::goOn;
     });

@@ -20,6 +20,7 @@ void registerCore (RollRegistries& r)
     });
     r.hover.bindMove ("tipDismissal", coreSlots::dismissTipOffItsAnchor);
     r.hover.bindExit ("hoverTip", coreSlots::clearTipOnExit);
+    viewkeys::declare();
     r.viewKeys.add ("core", viewkeys::apply,
                     [] (const RollContext& c, processor::state::ViewStateValues& m) { viewkeys::store (c.state, m); });
 }

@@ -7,6 +7,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateSchema.h"
 #include "processor/state/ViewStateValues.h"
 
 #include <cmath>
@@ -25,7 +26,19 @@ T within (T value, T lo, T hi, T fallback)
             return fallback;
     return value >= lo && value <= hi ? value : fallback;
 }
+
+/** The timeline's length the saved zoom belongs to (0 in states saved before it was kept). */
+processor::state::ViewKey<int> timelineBeatsKey()
+{
+    static const auto key = processor::state::ViewStateSchema::instance().declare<int> ("viewTimelineBeats", 0);
+    return key;
+}
 } // namespace
+
+void declare()
+{
+    timelineBeatsKey();
+}
 
 void apply (const RollContext& context, const processor::state::ViewStateValues& m)
 {
@@ -33,7 +46,7 @@ void apply (const RollContext& context, const processor::state::ViewStateValues&
     const RollState defaults;
 
     viewport::restoreView (context, m.get (keys::viewScrollX), m.get (keys::viewScrollY), m.get (keys::viewZoomX),
-                           m.get (keys::viewZoomY));
+                           m.get (keys::viewZoomY), m.get (timelineBeatsKey()));
 
     auto& tool = s.tool;
     tool.tool = within (m.get (keys::uiTool), 0, numRollTools - 1, defaults.tool.tool);
@@ -98,6 +111,7 @@ void store (const RollState& s, processor::state::ViewStateValues& m)
     m.set (keys::viewScrollY, s.view.scrollY);
     m.set (keys::viewZoomX, s.view.zoomX);
     m.set (keys::viewZoomY, s.view.zoomY);
+    m.set (timelineBeatsKey(), s.view.contentBeats);
 
     m.set (keys::uiTool, s.tool.tool);
     m.set (keys::uiFollow, s.tool.followMode);

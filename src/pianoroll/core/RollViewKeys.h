@@ -16,6 +16,9 @@ struct RollState;
     range keeps its default, so a damaged state costs that one value and nothing else. */
 namespace viewkeys
 {
+/** Declares the saved values kept here beyond those the saved format has always held (once per
+    process, when the window's parts are registered, before any state is read). */
+void declare();
 void apply (const RollContext& context, const processor::state::ViewStateValues& mirror);
 void store (const RollState& state, processor::state::ViewStateValues& mirror);
 } // namespace viewkeys

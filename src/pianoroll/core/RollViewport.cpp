@@ -40,14 +40,22 @@ float centredRowScroll (const RollContext& context)
     return g.clampRowScroll ((float) g.pitchToRowPosition (72.0) - 0.5f * v + 0.5f);
 }
 
-void restoreView (const RollContext& context, float scrollX, float scrollY, float zoomX, float zoomY)
+void restoreView (const RollContext& context, float scrollX, float scrollY, float zoomX, float zoomY, int timelineBeats)
 {
     auto& view = context.state.view;
     context.model.syncNotes();
+    // The zoom counts the beats across as a share of the timeline (beats across = its length /
+    // zoom), and the timeline may have grown past the notes before the save (a scroll past its
+    // end, a playhead that ran on). Without that length the view would come back zoomed in.
+    const bool lengthKnown = timelineBeats >= 1 && (double) timelineBeats <= timeline::maxTimelineBeats;
+    if (lengthKnown && ! context.services.preferences->autoExpandTimeline)
+        view.timelineHighWater = juce::jmax (view.timelineHighWater, timelineBeats);
     view.contentBeats = juce::jmax (1, timeline::songEndBeat (context));
 
     if (! std::isfinite (zoomX))
         zoomX = RollViewState::defaultZoomX;
+    if (lengthKnown && zoomX > 0.0f)
+        zoomX *= (float) view.contentBeats / (float) timelineBeats;
     view.zoomX = zoomX < 1.0f ? 1.0f : juce::jmin (maxZoomX (view), zoomX);
     view.zoomY = std::isfinite (zoomY) && zoomY > 0.0f ? juce::jlimit (0.5f, 128.0f, zoomY) : RollViewState::defaultZoomY;
 

@@ -22,8 +22,11 @@ float centredRowScroll (const RollContext& context);
 
 /** Takes a saved view. Each value is checked on its own: a zoom that is not a finite positive
     number, or a scroll that is not finite, falls back to its default; the rest is clamped. A row
-    scroll of exactly 55 means "not placed": the view centres on pitch 72. */
-void restoreView (const RollContext& context, float scrollX, float scrollY, float zoomX, float zoomY);
+    scroll of exactly 55 means "not placed": the view centres on pitch 72. `timelineBeats` is the
+    timeline's length the zoom was saved with (0: not known, as in states saved without it): the
+    timeline grows back to it, and a zoom against a timeline of another length is scaled so the
+    view shows as many beats across as when it was saved. */
+void restoreView (const RollContext& context, float scrollX, float scrollY, float zoomX, float zoomY, int timelineBeats = 0);
 
 /** The first layout with a real size places a view that nothing placed yet. */
 void placeFirstView (const RollContext& context);

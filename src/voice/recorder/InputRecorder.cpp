@@ -256,10 +256,10 @@ void InputRecorder::deliver (Frame& frame, int64_t endOffset)
     }
 
     // The take keeps pushed positions (what was left out of the analysed stream counted back in),
-    // and the beat its first frame was heard at.
+    // and the beat each frame was heard at, while the beat map holds it.
     const int64_t shift = skips.pushedPosition (frame.position) - frame.position;
-    const bool first = take.isCapturing() && take.size() == 0;
-    take.append (frame, shift, first ? beats.beatAt (frame.position + shift + PitchTracker::windowSize, 0.0) : -1.0);
+    if (take.isCapturing())
+        take.append (frame, shift, beats.beatAt (frame.position + shift + PitchTracker::windowSize, 0.0));
     latestPitch_.store (frame.pitch, std::memory_order_relaxed);
     latestConfidence_.store (frame.confidence, std::memory_order_relaxed);
     latestRms_.store (frame.rms, std::memory_order_relaxed);

@@ -84,6 +84,10 @@ public:
     std::vector<Frame> capturedFrames() const override { return take.frames(); }
     double takeStartTime() const noexcept override { return take.startTime(); }
     double takeFirstFrameBeat() const noexcept override { return take.firstFrameBeat(); }
+    void capturedTake (std::vector<Frame>& frames, std::vector<TakeCapture::Stretch>& stretches) const override
+    {
+        take.copy (frames, stretches);
+    }
     /** The take's input audio as a WAV file, kept while the roll's spectrogram overlay asks for it:
         the block path copies each block of input (before conditioning) into it. */
     TakeAudioFile& takeAudio() noexcept override { return takeAudioFile; }

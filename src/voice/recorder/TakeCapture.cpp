@@ -8,6 +8,11 @@ void TakeCapture::start (double startTime)
     list.clear();
     if (list.capacity() < (size_t) maxFrames)
         list.reserve ((size_t) maxFrames);
+    stretchList.clear();
+    if (stretchList.capacity() < (size_t) maxStretches)
+        stretchList.reserve ((size_t) maxStretches);
+    lastShift = 0;
+    lastBeat = -1.0;
     published.store (0, std::memory_order_release);
     start_.store (startTime);
     firstBeat.store (-1.0);
@@ -21,13 +26,31 @@ void TakeCapture::append (const TrackerFrame& frame, int64_t positionShift, doub
     const std::lock_guard<std::mutex> guard (lock);
     if (! capturing.load() || list.size() >= (size_t) maxFrames || list.capacity() < (size_t) maxFrames)
         return;
-    // The first frame's beat is read while the beat map still holds it: a long take outlasts
-    // the map, and a loop or a tempo change inside it would move a beat counted back at the end.
+    // A stretch's beat is read while the beat map still holds it: a long take outlasts the map,
+    // and a loop or a tempo change inside it would move a beat counted back at the end.
+    const bool leftOut = positionShift != lastShift;
+    const bool wentBack = beat >= 0.0 && lastBeat >= 0.0 && beat < lastBeat - 1.0e-6;
     if (list.empty())
+    {
         firstBeat.store (beat);
+        stretchList.push_back ({ 0, beat });
+    }
+    else if ((leftOut || wentBack) && stretchList.size() < stretchList.capacity())
+    {
+        stretchList.push_back ({ list.size(), beat });
+    }
+    lastShift = positionShift;
+    lastBeat = beat;
     list.push_back (frame);
     list.back().position += positionShift;
     published.store ((int64_t) list.size(), std::memory_order_release);
+}
+
+void TakeCapture::copy (std::vector<TrackerFrame>& framesOut, std::vector<Stretch>& stretchesOut) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    framesOut = list;
+    stretchesOut = stretchList;
 }
 
 std::vector<TrackerFrame> TakeCapture::frames() const

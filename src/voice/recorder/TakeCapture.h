@@ -28,17 +28,35 @@ public:
         was noted yet): where the take's notes begin. */
     double firstFrameBeat() const noexcept { return firstBeat.load(); }
 
+    /** Where a stretch of the take's audio begins: frames from `firstFrame` on were heard without
+        a break, the first at `beat` (-1 unknown). A take is cut into stretches wherever audio was
+        left out between two frames (a file that stood still before it was played again, samples
+        dropped) and wherever the playhead went back (a loop, a jump), so that each stretch's
+        notes start where the playhead was when it was heard. */
+    struct Stretch
+    {
+        size_t firstFrame = 0;
+        double beat = -1.0;
+    };
+    static constexpr int maxStretches = 4096;
+
     /** Analysis thread: appends a frame while capturing and there is room; `beat` is the beat of
-        its newest sample (-1 unknown), kept for the take's first frame. */
+        its newest sample (-1 unknown), kept for the frame that begins a stretch. */
     void append (const TrackerFrame& frame, int64_t positionShift, double beat = -1.0);
 
     /** A copy of the frames collected so far. */
     std::vector<TrackerFrame> frames() const;
+    /** A copy of the frames collected so far and of the stretches they fall into (the first
+        stretch begins at frame 0; none without frames), taken together. */
+    void copy (std::vector<TrackerFrame>& framesOut, std::vector<Stretch>& stretchesOut) const;
     int64_t size() const noexcept { return published.load (std::memory_order_acquire); }
 
 private:
     mutable std::mutex lock;
     std::vector<TrackerFrame> list;
+    std::vector<Stretch> stretchList;
+    int64_t lastShift = 0;
+    double lastBeat = -1.0;
     std::atomic<int64_t> published { 0 };
     std::atomic<double> start_ { 0.0 };
     std::atomic<double> firstBeat { -1.0 };

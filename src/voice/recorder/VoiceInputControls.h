@@ -5,6 +5,7 @@
 #include "voice/recorder/InputChainSettings.h"
 #include "voice/recorder/PendingTrackerSettings.h"
 #include "voice/recorder/TakeAudioFile.h"
+#include "voice/recorder/TakeCapture.h"
 
 #include <juce_core/juce_core.h>
 
@@ -56,6 +57,9 @@ public:
         or beat): where the take's notes start. The captured frames' positions count pushed
         samples, so `beatOfFrame` (which counts analysed ones) does not apply to them. */
     virtual double takeFirstFrameBeat() const noexcept = 0;
+    /** The take's frames and the stretches of unbroken audio they fall into, each with the beat its
+        first frame was heard at, copied together: each stretch's notes start there. */
+    virtual void capturedTake (std::vector<Frame>& frames, std::vector<TakeCapture::Stretch>& stretches) const = 0;
     /** The take's input audio, kept while the roll's spectrogram overlay asks for it. */
     virtual TakeAudioFile& takeAudio() noexcept = 0;
 

@@ -147,6 +147,19 @@ void DesktopUser::dragWith (KeySym modifier, juce::Point<int> from, juce::Point<
     waitForApp (std::chrono::milliseconds (400));
 }
 
+void DesktopUser::wheelWith (KeySym modifier, juce::Point<int> p, int notches)
+{
+    moveTo (p);
+    const auto code = XKeysymToKeycode (display, modifier);
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XFlush (display);
+    waitForApp (std::chrono::milliseconds (150));
+    wheel (p, notches);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+    XFlush (display);
+    waitForApp (std::chrono::milliseconds (400));
+}
+
 void DesktopUser::wheel (juce::Point<int> p, int notches)
 {
     moveTo (p);

@@ -66,6 +66,9 @@ protected:
     void dragWith (KeySym modifier, juce::Point<int> from, juce::Point<int> to, int steps);
     /** Notches of the mouse wheel where the pointer is moved first: down when positive. */
     void wheel (juce::Point<int> p, int notches);
+    /** Wheel notches with a modifier key (say XK_Shift_L) held from before the first to after the
+        last. */
+    void wheelWith (KeySym modifier, juce::Point<int> p, int notches);
     void tap (KeySym key);
     /** A key with a modifier held (0: none). */
     void typeWith (KeySym modifier, KeySym key);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace standalonewindow
 {
@@ -224,5 +225,29 @@ TEST_F (StandaloneWindow, F11TypedAfterAClickFillsTheScreenAndF11AgainRestoresTh
     EXPECT_TRUE (eventually (restored, std::chrono::seconds (20))) << "after F11 again the window is " << describe();
 
     std::this_thread::sleep_for (std::chrono::seconds (1));
+    closeAndExpectCleanExit();
+}
+
+TEST_F (StandaloneWindow, EachLaunchOpensTheWindowAtTheSizeAndPlaceTheLastOneClosedAt)
+{
+    using namespace glimmerkey::test::appwindow;
+    // Each launch first shows the window in the framework's drawn frame, then gives it the
+    // system's title bar: neither may grow the window or move it, launch after launch.
+    XResizeWindow (display, current(), 1000, 700);
+    XFlush (display);
+    ASSERT_TRUE (eventually ([&] { auto s = size(); return s.width == 1000 && s.height == 700; }, std::chrono::seconds (10)));
+    std::this_thread::sleep_for (std::chrono::milliseconds (600));
+    std::vector<std::string> launches { describe() };
+    for (int launch = 1; launch <= 3; ++launch)
+    {
+        closeAndExpectCleanExit();
+        app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());
+        ASSERT_TRUE (eventually ([&] { return ! app->running() || current() != 0; }, std::chrono::seconds (60)))
+            << "launch " << launch << ": the window never appeared";
+        waitUntilSettled();
+        ASSERT_TRUE (app->running());
+        launches.push_back (describe());
+        EXPECT_EQ (launches.back(), launches.front()) << "launch " << launch;
+    }
     closeAndExpectCleanExit();
 }

@@ -235,6 +235,16 @@ protected:
     void shot (Window w, const std::string& name) { screenshot (display, w, (picturePrefix() + name).c_str()); }
 
     void sungPhraseJourney();
+    void takesAfterPausesJourney();
+
+    /** How many of these pixels are the mic button's recording red (red high, green and blue low). */
+    static int redPixels (const std::vector<unsigned long>& shown)
+    {
+        int n = 0;
+        for (auto p : shown)
+            n += ((p >> 16) & 0xff) > 170 && ((p >> 8) & 0xff) < 110 && (p & 0xff) < 110;
+        return n;
+    }
 
     Window voiceWindow() { return windowTitled (display, DefaultRootWindow (display), voiceWindowTitle); }
 
@@ -612,6 +622,99 @@ void VoiceFileUser<User>::sungPhraseJourney()
     EXPECT_GE (rise, 0.5) << heard;
 }
 
+template <class User>
+void VoiceFileUser<User>::takesAfterPausesJourney()
+{
+    const auto phrase = home.get().getChildFile ("phrase.wav");
+    if (! writePhrase (home.get(), phrase))
+        GTEST_SKIP() << "sox could not make the phrase";
+    std::string why;
+    ASSERT_TRUE (start (why)) << why;
+    // Voice input on from the microphone; the window moved aside, where it stays for the user.
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    const auto leftAt = voiceWindowPosition();
+    const Area mic (spots.mic.x - 9, spots.mic.y - 9, 18, 18);
+    const auto zoneEmpty = voicePixels (spots.dropZone);
+    ASSERT_TRUE (dropAndSeeTheWarning (phrase, spots, why)) << why;
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15))) << "the phrase never showed";
+    ASSERT_TRUE (holdsStill (spots.fileReadout));
+
+    // RECORD armed with voice input on: the microphone shows red.
+    clickInVoiceWindow (spots.recordPill.getCentre());
+    ASSERT_TRUE (eventually ([&] { return redPixels (pixels (mic)) > 0; }, std::chrono::seconds (10))) << "the armed mic is not red";
+    shot (window(), "voice-takes-armed");
+
+    // Play runs on; the file is played three times, after pauses of a second, of twelve and of
+    // six, each time from the waveform's start.
+    const auto stillSweep = pixels (spots.sweep);
+    click (spots.play);
+    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; }, std::chrono::seconds (30)))
+        << "the playhead never moved";
+    const auto crossed = std::chrono::steady_clock::now();
+    const auto idleButton = voicePixels (spots.filePlay);
+    std::vector<std::chrono::steady_clock::time_point> played;
+    for (int pause : { 1, 12, 6 })
+    {
+        std::this_thread::sleep_for (std::chrono::seconds (pause));
+        if (! played.empty())
+            clickInVoiceWindow ({ spots.dropZone.getX() + 2, spots.dropZone.getCentreY() });
+        played.push_back (std::chrono::steady_clock::now());
+        clickInVoiceWindow (spots.filePlay.getCentre());
+        ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10)))
+            << "take " << played.size() << ": the file never played";
+        ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30)))
+            << "take " << played.size() << ": the file never ended";
+    }
+    const auto stopped = std::chrono::steady_clock::now();
+    const auto rollBefore = pixels (spots.rollMiddle);
+    click (spots.play);
+    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != rollBefore; }, std::chrono::seconds (15)));
+    std::this_thread::sleep_for (std::chrono::milliseconds (800));
+    shot (window(), "voice-takes-notes");
+
+    // Voice input off: the window goes, and with it the red, though RECORD stays armed in the
+    // panel. On again: the window comes back where the user left it.
+    click (spots.mic);
+    ASSERT_TRUE (eventually ([&] { return voiceWindow() == 0; }, std::chrono::seconds (10))) << "voice input off kept its window";
+    waitForApp (std::chrono::milliseconds (500));
+    EXPECT_EQ (redPixels (pixels (mic)), 0) << "the mic stays red with voice input off";
+    shot (window(), "voice-takes-mic-off");
+    click (spots.mic);
+    ASSERT_TRUE (eventually ([&] { return voiceWindow() != 0 && voiceWindowPosition().x >= 0; }, std::chrono::seconds (20))) << "no window";
+    waitForApp (std::chrono::milliseconds (500));
+    EXPECT_EQ (voiceWindowPosition(), leftAt) << "the window came back at " << voiceWindowPosition().toString() << ", not where it was left";
+    shot (voiceWindow(), "voice-takes-window-back");
+
+    const auto saved = closedNotes (why);
+    ASSERT_NE (saved, nullptr) << why;
+    // Each take's notes start where the playhead was when its file was heard (120 bpm, beat 1
+    // crossed at `crossed`), however long the pause before it.
+    const auto beatAt = [&] (std::chrono::steady_clock::time_point t) { return 2.0 * std::chrono::duration<double> (t - crossed).count(); };
+    std::string heard;
+    for (const auto& n : *saved)
+        heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat);
+    for (size_t k = 0; k < played.size(); ++k)
+    {
+        SCOPED_TRACE ("take " + std::to_string (k + 1) + " played at beat " + std::to_string (beatAt (played[k])));
+        // The phrase lasts 2 s: its notes lie within four beats of its start.
+        int low = 0, high = 0;
+        double first = 1.0e9;
+        for (const auto& n : *saved)
+            if (n.startBeat >= beatAt (played[k]) - 1.0 && n.startBeat <= beatAt (played[k]) + 4.0)
+            {
+                first = std::min (first, n.startBeat);
+                low += std::abs (n.noteNumber - lowNote) <= 1;
+                high += std::abs (n.noteNumber - highNote) <= 1;
+            }
+        EXPECT_GT (low, 0) << heard;
+        EXPECT_GT (high, 0) << heard;
+        EXPECT_LE (first, beatAt (played[k]) + 1.5) << heard;
+    }
+    for (const auto& n : *saved)
+        EXPECT_LE (n.startBeat, beatAt (stopped) + 1.0) << "a note after the playhead stopped:" << heard;
+}
+
 class VoiceFileWindow : public VoiceFileUser<AppWindowUser>
 {
 protected:
@@ -665,6 +768,16 @@ TEST_F (VoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBent
 TEST_F (HostedVoiceFileWindow, ASungPhrasePlayedFromAFileOnTheSilentClockIsSavedAsBentNotes)
 {
     sungPhraseJourney();
+}
+
+TEST_F (VoiceFileWindow, TakesAfterPausesStartWhereThePlayheadWasAndTheWindowComesBackWhereItWasLeft)
+{
+    takesAfterPausesJourney();
+}
+
+TEST_F (HostedVoiceFileWindow, TakesAfterPausesStartWhereThePlayheadWasAndTheWindowComesBackWhereItWasLeft)
+{
+    takesAfterPausesJourney();
 }
 
 TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)

@@ -210,6 +210,39 @@ TEST (HeaderMenus, NewWorkspaceStartsANewSketchWithTheLoopAndCycleOff)
     EXPECT_DOUBLE_EQ (roll.loopCount, 0.0);
 }
 
+TEST (HeaderMenus, NewWorkspaceShowsAsManyBeatsAcrossAsTheWorkspaceBefore)
+{
+    // The timeline had grown (a scroll past its end, a long play) and the zoom with it; the new
+    // workspace's timeline starts again at 64 beats.
+    struct Case
+    {
+        int timeline;
+        float zoom, wantZoom;
+    };
+    const Case cases[] = {
+        { 64, 4.0f, 4.0f },   // nothing had grown
+        { 256, 8.0f, 2.0f },  // 32 beats across
+        { 160, 5.0f, 2.0f },  // 32 beats across, twice over
+        { 512, 2.0f, 1.0f },  // 256 across: the whole new timeline is as far out as it goes
+        { 64, 20.0f, 8.0f },  // closer in than a new workspace opens: held at 8
+    };
+    EditorBench bench;
+    auto& menus = bench.parts().menus;
+    auto& view = bench.views().roll.state.view;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.timeline) + " beats at zoom " + juce::String (c.zoom));
+        view.contentBeats = view.timelineHighWater = c.timeline;
+        view.zoomX = c.zoom;
+        menus.handleFileMenuResult (16);
+        ASSERT_NE (menus.confirmation(), nullptr);
+        menus.resetWorkspace (true);
+        bench.tick (2);
+        EXPECT_EQ (view.contentBeats, 64);
+        EXPECT_FLOAT_EQ (view.zoomX, c.wantZoom);
+    }
+}
+
 TEST (HeaderMenus, AnUnreadableOverlayImageChangesNothing)
 {
     EditorBench bench;

@@ -3,7 +3,9 @@
 #include "editor/header/HeaderControls.h"
 #include "editor/header/HeaderMenus.h"
 #include "model/NoteSequence.h"
+#include "editor/header/PressButtons.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollState.h"
 #include "processor/BlockTimeline.h"
@@ -14,6 +16,8 @@
 #include "views/routing/RoutingDialog.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace glimmerkey;
 using test::EditorBench;
@@ -269,7 +273,7 @@ TEST (HeaderWiring, HoverDescriptionsNameEachHintedControl)
         { &v.undoButton, "Undo last action (Ctrl+Z)" },
         { &v.redoButton, "Redo last undone action (Ctrl+Shift+Z)" },
         { &v.synthTab, "Switch between Piano Roll and Synth view - right-click to unload" },
-        { &v.followButton, "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. Right-click a note > Follow Note follows that note" },
+        { &v.followButton, "Follow playback - click: on/off. F cycles Off/Play/Cam: Cam follows the path of Settings > Camera Settings > Draw camera path. Right-click a note > Follow Note follows that note. Follow: Off" },
         { &v.revealButton, "Reveal mode - highlights active notes during playback" },
         { &v.recordButton, "Record - capture MIDI input as you play" },
         { &v.playButton, "Play/Pause - toggle local playback from the playhead marker" },
@@ -281,4 +285,37 @@ TEST (HeaderWiring, HoverDescriptionsNameEachHintedControl)
         SCOPED_TRACE (text);
         EXPECT_EQ (hints.textFor (*control), text);
     }
+}
+
+TEST (HeaderWiring, TheFollowButtonNamesTheModeFChoseInAToastAndItsHintAndDrawsCamApartFromPlay)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    const auto& hints = bench.parts().header.hoverHints();
+    // Cam is in the F key's cycle once there is a path to follow.
+    v.roll.registries().folderStates.get<pianoroll::CameraPathState>().points = { { 0.0, 0.0 }, { 8.0, 2.0 } };
+    bench.tick (2);
+    EXPECT_TRUE (v.roll.currentToast().isEmpty()) << "the mode the window opened with is not announced";
+
+    std::map<int, juce::Image> pictures;
+    const std::pair<int, const char*> modes[] = { { 1, "Follow: Play" }, { 2, "Follow: Cam" }, { 0, "Follow: Off" } };
+    for (const auto& [mode, name] : modes)
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (v.roll.keyPressed (juce::KeyPress ('f', {}, 'f')));
+        bench.tick (2);
+        ASSERT_EQ (v.followButton.followMode, mode);
+        EXPECT_EQ (v.roll.currentToast(), name);
+        EXPECT_TRUE (hints.textFor (v.followButton).endsWith (editor::FollowButton::modeText (mode))) << hints.textFor (v.followButton);
+        EXPECT_TRUE (editor::FollowButton::modeText (mode).startsWith (name));
+        pictures[mode] = v.followButton.createComponentSnapshot (v.followButton.getLocalBounds());
+    }
+    int differing = 0;
+    const auto& play = pictures[1];
+    const auto& cam = pictures[2];
+    ASSERT_EQ (play.getBounds(), cam.getBounds());
+    for (int y = 0; y < play.getHeight(); ++y)
+        for (int x = 0; x < play.getWidth(); ++x)
+            differing += play.getPixelAt (x, y) != cam.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (differing, 20) << "Play and Cam draw alike";
 }

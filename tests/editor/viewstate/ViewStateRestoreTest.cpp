@@ -41,6 +41,40 @@ TEST (ViewStateRestore, SurvivesReopeningTheWindowAndAHostSaveAndRestore)
     EXPECT_EQ (restored.views().roll.followMode, 2);
 }
 
+TEST (ViewStateRestore, AViewOnATimelineThatGrewPastTheNotesComesBackAsWideAsItWasLeft)
+{
+    // The timeline grows as the view scrolls past its end and as the playhead runs on; the zoom
+    // keeps the beats across. A sketch of one short note, left far along such a timeline.
+    const auto beatsAcross = [] (EditorBench& b) {
+        const auto& view = b.views().roll.state.view;
+        return (float) view.contentBeats / view.zoomX;
+    };
+    juce::MemoryBlock saved;
+    float across = 0.0f;
+    {
+        EditorBench bench;
+        bench.processor().getMainSequence().addNote ({});
+        auto& view = bench.views().roll.state.view;
+        view.contentBeats = view.timelineHighWater = 256;
+        view.zoomX = 8.0f;
+        view.scrollX = 180.0f;
+        bench.tick (2);
+        across = beatsAcross (bench);
+        ASSERT_FLOAT_EQ (across, 32.0f);
+
+        bench.reopenWindow();
+        EXPECT_FLOAT_EQ (beatsAcross (bench), across) << "the window closed and opened again";
+        EXPECT_FLOAT_EQ (bench.views().roll.scrollX, 180.0f);
+        bench.processor().getStateInformation (saved);
+    }
+    EditorBench::Options options;
+    options.restoredState = saved;
+    EditorBench restored (options);
+    restored.tick (2);
+    EXPECT_FLOAT_EQ (beatsAcross (restored), across) << "the saved sketch opened again";
+    EXPECT_FLOAT_EQ (restored.views().roll.scrollX, 180.0f);
+}
+
 TEST (ViewStateRestore, AValueItCannotUseFallsBackAloneAndTheRestAreKept)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

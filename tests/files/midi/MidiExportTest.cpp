@@ -168,6 +168,64 @@ TEST_F (MidiExportTest, BendLaneSetsTheWheelBeforeANoteStartsWhereABentNoteEnds)
                                                   "960 on 67" }));
 }
 
+TEST_F (MidiExportTest, EveryFormatWithBendsWritesTheValuesTheBendWasDrawnTo)
+{
+    // +2 semitones of the default 48: 8192 + 341.
+    constexpr int up2 = 8533;
+    struct Case
+    {
+        const char* name;
+        double length;
+        std::vector<model::PitchPoint> points;
+        double rangeEnd; ///< below 0: the whole sketch
+        int highest;     ///< the highest bend written while the note sounds
+        int lastValue;   ///< the last bend before its note-off
+        int shortBy;     ///< how far below those two a sample may fall (0: exactly them)
+    };
+    const Case cases[] = {
+        { "a ramp to +2 on a short note", 0.25, { { 0.0, 0.0 }, { 1.0, 2.0 } }, -1.0, up2, up2, 0 },
+        { "a ramp to +2 on a beat", 1.0, { { 0.0, 0.0 }, { 1.0, 2.0 } }, -1.0, up2, up2, 0 },
+        { "a rise to +2 between two samples and back", 0.33, { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } }, -1.0, up2, 8192, 0 },
+        // The range ends the note at +1 (8192 + 171): the point drawn beyond it is not written.
+        { "a ramp cut by the range halfway", 1.0, { { 0.0, 0.0 }, { 1.0, 2.0 } }, 0.5, 8192 + 171, 8192 + 171, 12 },
+    };
+    for (int format : { (int) MidiExportOptions::bendLane, (int) MidiExportOptions::mpe, (int) MidiExportOptions::multiChannel })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + ", format " + std::to_string (format));
+            auto n = note (60, 0.0, c.length);
+            n.pitchPoints = c.points;
+            auto options = withFormat (format);
+            options.bendRange = 48;
+            if (c.rangeEnd > 0.0)
+            {
+                options.rangeStart = 0.0;
+                options.rangeEnd = c.rangeEnd;
+            }
+            const auto read = exportAndRead ({ n }, options);
+            long offTick = -1;
+            int channel = 0;
+            for (const auto& e : read.events)
+                if (e.kind == "off")
+                {
+                    offTick = e.tick;
+                    channel = e.channel;
+                }
+            ASSERT_GT (offTick, 0);
+            int highest = 0, last = -1;
+            for (const auto& e : read.channelEvents (channel))
+                if (e.kind == "bend" && e.tick < offTick)
+                {
+                    highest = std::max (highest, e.dataA());
+                    last = e.dataA();
+                }
+            EXPECT_LE (highest, c.highest);
+            EXPECT_GE (highest, c.highest - c.shortBy);
+            EXPECT_LE (last, c.lastValue);
+            EXPECT_GE (last, c.lastValue - c.shortBy);
+        }
+}
+
 TEST_F (MidiExportTest, ControllerLanesAreSampledAndClippedToTheRange)
 {
     auto options = withFormat (MidiExportOptions::notesOnly);

@@ -151,8 +151,8 @@ TEST_F (MpeExportTest, EachNoteCarriesItsBendPressureSlideAndPanOnItsOwnChannel)
         pressureCount += e.kind == "pressure";
         slideCount += e.kind == "cc" && e.a == "74";
     }
-    EXPECT_NEAR (lastBend, 8192 + 2048, 60);
-    EXPECT_EQ (bendCount, 40); // the note-on bend and 39 samples, every one a new value
+    EXPECT_EQ (lastBend, 8192 + 2048) << "the value drawn at the note's end, in its last tick";
+    EXPECT_EQ (bendCount, 41); // the note-on bend, 39 samples, every one a new value, and the end's
     EXPECT_GT (pressureCount, 30);
     EXPECT_EQ (slideCount, 2) << "the first sample writes every kind, later equal ones nothing";
 

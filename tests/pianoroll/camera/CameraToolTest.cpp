@@ -2,12 +2,15 @@
 // modal, through the roll's bench.
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/camera/CameraPath.h"
+#include "pianoroll/camera/CameraPathText.h"
 #include "pianoroll/camera/CameraSettingsModal.h"
+#include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "processor/state/ViewStateValues.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,9 @@ struct CameraRoll
         bench.showAround (0.5, 62.0);
     }
     pr::CameraPathState& path() { return bench.roll().registries().folderStates.get<pr::CameraPathState>(); }
+    /** The camera's lift a point drawn this many rows above the grid's middle stands for: the
+        rows above the middle of the view at the path's starting scroll. */
+    double liftFor (double rowsAboveMiddle) { return rowsAboveMiddle - (bench.geometry().scrollRows() - pr::followcamera::pathOriginRows); }
     juce::Point<float> screenOf (int index) { return pr::camerapath::pointOnScreen (bench.geometry(), path().points[(size_t) index]); }
     void click (juce::Point<float> p, juce::ModifierKeys mods = left)
     {
@@ -48,7 +54,7 @@ TEST (CameraPathPress, APressAddsASnappedPointOrSelectsOneNearby)
     roll.click ({ g.beatToX (4.1), mid - 3.0f * g.rowHeight() });
     ASSERT_EQ (roll.path().points.size(), 1u);
     EXPECT_DOUBLE_EQ (roll.path().points[0].time, 4.0) << "snapped to the grid";
-    EXPECT_NEAR (roll.path().points[0].value, 3.0, 0.05);
+    EXPECT_NEAR (roll.path().points[0].value, roll.liftFor (3.0), 0.05);
     EXPECT_EQ (roll.path().selected, 0);
 
     const auto at = roll.screenOf (0);
@@ -93,7 +99,7 @@ TEST (CameraPathPress, ADragMovesThePointAndARightPressRemovesIt)
     roll.bench.release();
     ASSERT_EQ (roll.path().points.size(), 1u);
     EXPECT_DOUBLE_EQ (roll.path().points[0].time, 5.0);
-    EXPECT_NEAR (roll.path().points[0].value, 2.0, 0.1);
+    EXPECT_NEAR (roll.path().points[0].value, roll.liftFor (2.0), 0.1);
 
     roll.click (roll.screenOf (0).translated (20.0f, 0.0f), rightButton);
     EXPECT_EQ (roll.path().points.size(), 1u) << "too far to remove";
@@ -155,7 +161,7 @@ TEST (CameraPathPress, ThePointToolPullsBreaksAndClearsAPointsHandles)
 TEST (CameraPathOverlay, ThePathIsDrawnInPurpleFaintWithOtherToolsAndNotWhilePlaying)
 {
     CameraRoll roll;
-    roll.path().points = { { 2.0, 0.0 }, { 6.0, 0.0 } };
+    roll.path().points = { { 2.0, roll.liftFor (0.0) }, { 6.0, roll.liftFor (0.0) } };
     roll.path().selected = -1;
     const auto g = roll.bench.geometry();
     const int x = (int) g.beatToX (4.0), y = (int) std::lround (g.noteGridArea().getCentreY());
@@ -295,5 +301,96 @@ TEST (CameraSettingsModal, OnANarrowRollThePanelKeepsItsMinimumWidthCentred)
     EXPECT_FLOAT_EQ (l.panel.getX(), 5.0f);
     RollBench wide ({ 1200, 700 });
     EXPECT_FLOAT_EQ (pr::camerasettings::layOut (wide.geometry()).panel.getWidth(), 380.0f);
+}
+} // namespace cameratool
+
+namespace cameratool
+{
+TEST (CameraPathPress, APointStaysAmongTheNotesWhileTheViewScrollsAndTheCameraCentresIt)
+{
+    CameraRoll roll;
+    const auto g = roll.bench.geometry();
+    const float y = g.pitchToY (70.0);
+    roll.click ({ g.beatToX (4.0), y });
+    ASSERT_EQ (roll.path().points.size(), 1u);
+    EXPECT_NEAR (roll.screenOf (0).y, y, 0.5f);
+
+    // The rows scroll by ten: the point moves with pitch 70's row, not with the screen.
+    roll.bench.state().view.scrollY += 10.0f;
+    roll.bench.state().layoutStale = true;
+    const auto scrolled = roll.bench.geometry();
+    EXPECT_NEAR (roll.screenOf (0).y, scrolled.pitchToY (70.0), 0.5f);
+    EXPECT_NEAR (roll.screenOf (0).y, y - 10.0f * g.rowHeight(), 0.5f);
+
+    // At the scroll the camera lifts the view to for this point, it lies in the grid's middle.
+    roll.bench.state().view.scrollY = pr::followcamera::pathOriginRows - (float) roll.path().points[0].value;
+    EXPECT_NEAR (roll.screenOf (0).y, roll.bench.geometry().noteGridArea().getCentreY(), 0.5f);
+}
+
+TEST (CameraPathSaved, ThePathComesBackWithTheSketchsViewAndACameraToolWithoutOneIsThePencil)
+{
+    glimmerkey::processor::state::ViewStateValues saved;
+    {
+        CameraRoll roll;
+        const auto g = roll.bench.geometry();
+        roll.click ({ g.beatToX (2.0), g.pitchToY (66.0) });
+        roll.click ({ g.beatToX (9.0), g.pitchToY (58.0) });
+        roll.path().points[1].handleInY = -1.5;
+        roll.path().points[1].broken = true;
+        roll.bench.roll().storeViewState (saved);
+    }
+    CameraRoll reopened;
+    reopened.bench.state().tool.tool = pr::toolPencil;
+    reopened.bench.roll().applyViewState (saved);
+    EXPECT_EQ (reopened.bench.state().tool.tool, pr::toolCamera);
+    ASSERT_EQ (reopened.path().points.size(), 2u);
+    EXPECT_DOUBLE_EQ (reopened.path().points[0].time, 2.0);
+    EXPECT_DOUBLE_EQ (reopened.path().points[1].time, 9.0);
+    EXPECT_DOUBLE_EQ (reopened.path().points[1].handleInY, -1.5);
+    EXPECT_TRUE (reopened.path().points[1].broken);
+    EXPECT_EQ (reopened.path().selected, -1);
+
+    // A sketch saved in the Camera tool before its path was kept: its clicks would add points no
+    // button tells of, so it opens in the Pencil.
+    reopened.path().points.clear();
+    reopened.bench.roll().storeViewState (saved);
+    CameraRoll older;
+    older.bench.roll().applyViewState (saved);
+    EXPECT_EQ (older.bench.state().tool.tool, pr::toolPencil);
+    EXPECT_TRUE (older.path().points.empty());
+}
+
+TEST (CameraPathSaved, ADamagedPathTextKeepsEveryPointThatCanBeRead)
+{
+    namespace cp = pr::camerapath;
+    struct Case
+    {
+        const char* text;
+        std::vector<std::pair<double, double>> kept; ///< beat, height
+    };
+    const Case cases[] = {
+        { "", {} },
+        { "4,2,0,0,0,0,0", { { 4.0, 2.0 } } },
+        { "8,1,0,0,0,0,0;4,-2,0,0,0,0,1", { { 4.0, -2.0 }, { 8.0, 1.0 } } },
+        { "x;4,2,0,0,0,0;5,nan,0,0,0,0,0;6,3,0,0,0,0,0,7;7,1,0,0,0,0,0", { { 7.0, 1.0 } } },
+        { "-3,1e99,0,0,0,0,0;1e300,-5,0,0,0,0,0", { { 0.0, cp::maxRows }, { cp::maxBeat, -5.0 } } },
+        { "2,1e999,0,0,0,0,0", {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto points = cp::fromText (c.text);
+        ASSERT_EQ (points.size(), c.kept.size());
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ (points[i].time, c.kept[i].first);
+            EXPECT_DOUBLE_EQ (points[i].value, c.kept[i].second);
+        }
+        EXPECT_EQ (cp::fromText (cp::toText (points)).size(), points.size());
+    }
+    juce::String many;
+    for (int i = 0; i < cp::maxPoints + 10; ++i)
+        many << i << ",0,0,0,0,0,0;";
+    EXPECT_EQ ((int) cp::fromText (many).size(), cp::maxPoints);
 }
 } // namespace cameratool

@@ -145,13 +145,14 @@ TEST (FollowCamera, CamModeLiftsTheViewAlongTheDrawnPath)
         roll.bench.release();
     }
     ASSERT_EQ (roll.path().points.size(), 2u);
-    ASSERT_NEAR (roll.path().points[1].value, 6.0, 0.05);
+    ASSERT_NEAR (roll.path().points[1].value - roll.path().points[0].value, 6.0, 0.05);
     roll.pressF (2);
     ASSERT_EQ (roll.bench.state().tool.followMode, fc::cam);
 
+    const float drawnAt = roll.view().scrollY;
     roll.frame (true, 0.0);
     const double atStart = roll.middlePitch();
-    EXPECT_NEAR (roll.view().scrollY, fc::pathOriginRows, 0.1) << "the first key's height holds before it";
+    EXPECT_NEAR (roll.view().scrollY, drawnAt, 0.1) << "the first key's height holds before it: the view it was drawn in the middle of";
     roll.frame (true, 6.0);
     EXPECT_NEAR (roll.middlePitch() - atStart, 3.0, 0.1) << "half way up the path, the view shows higher rows";
     EXPECT_NEAR (roll.view().scrollX, 6.0f - roll.visibleBeats() / 2.0f, roll.beatPixel()) << "the beats follow the playhead";

@@ -6,6 +6,7 @@
 #include "support/MessagePump.h"
 #include "views/voice/VoicePanelPainter.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -141,6 +142,48 @@ TEST_F (VoiceFileInput, LoadingAFileSetsTheTrustedRangeFromItsPitches)
     EXPECT_TRUE (views::VoiceSettingsComponent::rangeFromFrames (frames).isEmpty());
     frames.resize (30, frames.front());
     EXPECT_EQ (views::VoiceSettingsComponent::rangeFromFrames (frames), juce::Range<float> (57.0f, 63.0f));
+}
+
+TEST_F (VoiceFileInput, TheRangeSetFromAFileOfKnownNotesSpansThemWithItsMargin)
+{
+    // Phrases a singer would load, made with sox: a voice's many partials (a sawtooth) and a pure
+    // whistle (a sine), held notes with a glide between them and silence after, as sung.
+    struct Case
+    {
+        const char* name;
+        const char* sox; ///< the synth steps, after "synth"
+        int low, high;   ///< the lowest and highest note sung
+    };
+    const Case cases[] = {
+        { "A3, a glide, D4 (sawtooth)", "0.6 sawtooth 220 : synth 0.35 sawtooth 220:293.66 : synth 0.7 sawtooth 293.66", 57, 62 },
+        { "D4 then A3 (sawtooth)", "0.8 sawtooth 293.66 : synth 0.8 sawtooth 220", 57, 62 },
+        { "D3 then A3 (sine)", "0.8 sine 146.83 : synth 0.8 sine 220", 50, 57 },
+        // Its range, about 47 to 72, is the "B3 to C6" of the warning's note names (MIDI note 60 reads "C5").
+        { "D3 then A4 (sawtooth)", "0.8 sawtooth 146.83 : synth 0.8 sawtooth 440", 50, 69 },
+    };
+    ASSERT_TRUE (recorder.start (44100.0, false));
+    open();
+    int made = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto wav = root / ("known" + juce::String (made++) + ".wav");
+        const auto command = juce::String ("sox -n -r 44100 -c 1 -p synth ") + c.sox + " | sox -p -b 16 '" + wav.getFullPathName()
+                             + "' gain -12 fade 0.02 pad 0 0.4 2>/dev/null";
+        if (std::system (command.toRawUTF8()) != 0 || ! wav.existsAsFile())
+            GTEST_SKIP() << "sox could not make the phrase";
+        warnings.clear();
+        ASSERT_TRUE (load (wav));
+        juce::String detail;
+        ASSERT_TRUE (test::runMessagesUntil ([&] {
+            for (const auto& w : warnings)
+                if (w.first == "Range set from file")
+                    detail = w.second;
+            return detail.isNotEmpty();
+        }, 5000));
+        EXPECT_NEAR (engine.settings.pitchRangeLow.load(), c.low - 3.0f, 0.6f) << detail;
+        EXPECT_NEAR (engine.settings.pitchRangeHigh.load(), c.high + 3.0f, 0.6f) << detail;
+    }
 }
 
 TEST_F (VoiceFileInput, WithVoiceInputOffALoadedFileShowsItsLengthAndTurnsVoiceInputOnToPlayIt)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -381,4 +382,71 @@ TEST (InputRecorder, AFileThatIsNotPlayingFeedsSilenceAndNothingElse)
     recorder.analyseLoadedFile (frames, 256);
     ASSERT_FALSE (frames.empty());
     EXPECT_NEAR (frames.back().pitch, 69.0 + 12.0 * std::log2 (330.0 / 440.0), 0.05);
+}
+
+TEST (InputRecorder, EachStretchOfATakeKeepsTheBeatItWasHeardAtAcrossPausesAndLoops)
+{
+    // The sketch loops over 8 beats at 120 bpm while one take captures a file played three times:
+    // after a pause longer than the beat map holds, after a short one, and once across the loop's
+    // end. Each stretch of audio begins where the playhead was when it was heard.
+    constexpr double rate = 48000.0, beatsPerSample = 2.0 / rate, loopBeats = 8.0;
+    constexpr int block = 512;
+    glimmerkey::test::TempFolder folder;
+    InputRecorder recorder;
+    recorder.hop.store (256);
+    ASSERT_TRUE (recorder.start (rate, true));
+    juce::String error;
+    ASSERT_TRUE (recorder.decodeAudioFile (writeWav ((folder / "phrase.wav"), rate, { toneAt (220, rate, 24000) }), rate, error));
+    recorder.setFileSource (true);
+    recorder.startTakeCapture (0.0);
+
+    int64_t clock = 0;
+    const auto beatNow = [&] { return std::fmod ((double) clock * beatsPerSample, loopBeats); };
+    const std::vector<float> silence (block, 0.0f);
+    const auto runUntilBeat = [&] (double unwrapped) {
+        while ((double) clock * beatsPerSample < unwrapped)
+        {
+            const float* channels[] = { silence.data() };
+            recorder.pushBlock (channels, 1, block);
+            clock += block;
+            recorder.noteBeat (beatNow());
+            // The analysis keeps up, as it does beside a device.
+            ASSERT_TRUE (waitFor ([&] { return (int64_t) recorder.frameCount() >= (recorder.processedSamples() - 2048) / 256; }));
+        }
+    };
+    std::vector<double> playedAt;
+    const auto playFromTheStart = [&] {
+        recorder.seekFile (0);
+        recorder.playFile (true);
+        playedAt.push_back (beatNow());
+    };
+    runUntilBeat (0.5);
+    playFromTheStart();
+    runUntilBeat (30.0); // 14.5 s standing still: the beat map has long forgotten the first play
+    playFromTheStart();
+    runUntilBeat (35.0);
+    playFromTheStart();
+    runUntilBeat (39.5);
+    playFromTheStart(); // at beat 7.5, its half second runs over the loop's end
+    runUntilBeat (42.0);
+    const auto frameCount = recorder.frameCount();
+    ASSERT_TRUE (waitFor ([&] { return recorder.capturedFrames().size() >= (size_t) frameCount; }));
+    recorder.stopTakeCapture();
+
+    std::vector<InputRecorder::Frame> frames;
+    std::vector<TakeCapture::Stretch> stretches;
+    recorder.capturedTake (frames, stretches);
+    ASSERT_EQ (stretches.size(), 5u) << "four plays, the last cut where the loop came round";
+    const double latest = (PitchTracker::windowSize + 256) * beatsPerSample;
+    const double expected[] = { playedAt[0], playedAt[1], playedAt[2], playedAt[3], 0.0 };
+    for (size_t i = 0; i < stretches.size(); ++i)
+    {
+        SCOPED_TRACE ("stretch " + std::to_string (i));
+        EXPECT_GE (stretches[i].beat, expected[i]);
+        EXPECT_LE (stretches[i].beat, expected[i] + latest);
+        EXPECT_LT (stretches[i].firstFrame, frames.size());
+        if (i > 0)
+            EXPECT_GT (stretches[i].firstFrame, stretches[i - 1].firstFrame);
+    }
+    EXPECT_EQ (recorder.takeFirstFrameBeat(), stretches[0].beat);
 }
