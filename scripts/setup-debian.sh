@@ -19,6 +19,8 @@ packages=(
     midicsv
     # The decoder of animated pictures dropped on the roll.
     libgif-dev
+    # FreeType: JUCE draws fonts with it, and the style kit reads the UI fonts' character maps.
+    libfreetype-dev
     # FFTW: the real FFTs of the audio-to-notes pitch evidence.
     libfftw3-dev
     # FFmpeg: the video window demuxes, decodes and scales video files (and its tests encode

@@ -107,7 +107,9 @@ void BM_RollFramePlayheadStrips (benchmark::State& st)
 }
 BENCHMARK (BM_RollFramePlayheadStrips)->Unit (benchmark::kMillisecond);
 
-/** The grid redrawn every frame (the view scrolls): the cost of a cache miss. */
+/** The view scrolled by part of a pixel on every frame (a smooth wheel, a slow follow): the grid
+    is drawn at whole pixels, so its picture moves with the view and only the columns a move
+    uncovers are drawn. Costs what a still view's frame does (BM_RollFrameCursorOnly). */
 void BM_RollGridCacheMiss (benchmark::State& st)
 {
     RollPaintBench bench (1920, 1080);
@@ -123,6 +125,25 @@ void BM_RollGridCacheMiss (benchmark::State& st)
     }
 }
 BENCHMARK (BM_RollGridCacheMiss)->Unit (benchmark::kMillisecond);
+
+/** The grid drawn whole on every frame (the zoom changes, as on a zoom drag): the cost of a
+    frame whose grid's picture cannot be kept. */
+void BM_RollGridRedrawn (benchmark::State& st)
+{
+    RollPaintBench bench (1920, 1080);
+    prepare (bench);
+    juce::Image frame;
+    bool wider = false;
+    for (auto _ : st)
+    {
+        wider = ! wider;
+        bench.state.view.zoomX = wider ? 2.01f : 2.0f;
+        bench.state.layoutStale = true;
+        bench.renderWindowFrame (frame);
+        benchmark::DoNotOptimize (frame);
+    }
+}
+BENCHMARK (BM_RollGridRedrawn)->Unit (benchmark::kMillisecond);
 
 /** A whole frame of 2,000 bent notes while the roll plays, the view still (argument 0: follow
     off) or moved by the follow camera on every frame (1: Play keeps the playhead in the middle;

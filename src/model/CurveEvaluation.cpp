@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace glimmerkey::model
@@ -270,6 +271,60 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const PitchCurve
             return false;
         const double expected = va + (vb - va) * (p->time - a) / span;
         if (! (std::abs (p->pitch - expected) <= tolerance))
+            return false;
+    }
+    return true;
+}
+
+LinearStretches::LinearStretches (const std::vector<PitchPoint>& p, const PitchCurveShape& s) noexcept
+    : points (p), shape (s), walk (p, s), lastA (-std::numeric_limits<double>::infinity()), lastB (lastA)
+{
+}
+
+bool LinearStretches::isLinear (const std::vector<PitchLfo>& pitchLfos, double a, double b, double tolerance, double& va,
+                                double& vb) noexcept
+{
+    if (! shape.sorted)
+        return isPitchCurveLinear (points, pitchLfos, a, b, tolerance, va, vb);
+    // straightCheckStart, with the values walked to.
+    va = vb = 0.0;
+    for (const auto& lfo : pitchLfos)
+        if (! lfo.generatedPoints.empty() && b > lfo.startTime && a < lfo.endTime)
+            return false;
+    if (points.empty())
+        return true;
+    va = walk.at (a);
+    vb = walk.at (b);
+    // The points split as the shape's check splits them: at or before a, between, at or after b.
+    const size_t count = points.size();
+    const auto notPastA = [a] (const PitchPoint& p) { return p.time <= a + 1e-9; };
+    const auto beforeB = [b] (const PitchPoint& p) { return ! (p.time >= b - 1e-9); };
+    if (a >= lastA && b >= lastB)
+    {
+        // Both splits only move on.
+        while (between < count && notPastA (points[between]))
+            ++between;
+        after = std::max (after, between);
+        while (after < count && beforeB (points[after]))
+            ++after;
+    }
+    else
+    {
+        between = (size_t) (std::partition_point (points.begin(), points.end(), notPastA) - points.begin());
+        after = (size_t) (std::partition_point (points.begin() + (std::ptrdiff_t) between, points.end(), beforeB) - points.begin());
+    }
+    lastA = a;
+    lastB = b;
+    if (shape.firstBentOut < between || shape.endOfBentIn > after)
+        return false;
+    const double span = b > a + 1e-12 ? b - a : 1e-12;
+    for (size_t i = between; i < after; ++i)
+    {
+        const auto& p = points[i];
+        if (p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0)
+            return false;
+        const double expected = va + (vb - va) * (p.time - a) / span;
+        if (! (std::abs (p.pitch - expected) <= tolerance))
             return false;
     }
     return true;

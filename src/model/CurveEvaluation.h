@@ -94,6 +94,28 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const PitchCurve
                          const std::vector<PitchLfo>& pitchLfos, double a, double b, double tolerance,
                          double& valueAtA, double& valueAtB) noexcept;
 
+/** The shape's linearity check for stretch after stretch of one curve (a chop's parts, in the
+    order they play): the same answers and values, but the curve's values at the ends are walked
+    to and the points between found from where the last stretch left them, not searched for. A
+    stretch that starts or ends before the last one is searched for. The curve and its shape
+    must outlive the check. */
+class LinearStretches
+{
+public:
+    LinearStretches (const std::vector<PitchPoint>& points, const PitchCurveShape& shape) noexcept;
+
+    /** isPitchCurveLinear (points, shape, pitchLfos, a, b, tolerance, valueAtA, valueAtB). */
+    bool isLinear (const std::vector<PitchLfo>& pitchLfos, double a, double b, double tolerance, double& valueAtA,
+                   double& valueAtB) noexcept;
+
+private:
+    const std::vector<PitchPoint>& points;
+    const PitchCurveShape& shape;
+    PitchCurveWalker walk;
+    size_t between = 0, after = 0; ///< the first point past a, and the first at or past b, last time
+    double lastA, lastB;
+};
+
 /** The part of a curve between note times a and b, re-normalised to 0..1 (straight segments). */
 std::vector<AutomationPoint> extractSubCurve (const std::vector<AutomationPoint>& points, double a, double b);
 /** The same into `result`, whose storage is reused. */

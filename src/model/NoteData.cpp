@@ -32,14 +32,15 @@ namespace
             startAnchor = endAnchor = -1;
     }
 
-    std::vector<AutomationPoint> flatCurve (double value)
+    /** An empty curve becomes a flat line at `value`, written in place: thousands of new notes
+        get three each. */
+    void makeFlat (std::vector<AutomationPoint>& curve, double value)
     {
-        AutomationPoint a, b;
-        a.time = 0.0;
-        a.value = value;
-        b.time = 1.0;
-        b.value = value;
-        return { a, b };
+        curve.resize (2);
+        curve[0].time = 0.0;
+        curve[0].value = value;
+        curve[1].time = 1.0;
+        curve[1].value = value;
     }
 } // namespace
 
@@ -137,11 +138,11 @@ void NoteData::repairLfoAnchors()
 void NoteData::fillDefaultExpressionCurves()
 {
     if (pressurePoints.empty())
-        pressurePoints = flatCurve (1.0);
+        makeFlat (pressurePoints, 1.0);
     if (slidePoints.empty())
-        slidePoints = flatCurve (0.5);
+        makeFlat (slidePoints, 0.5);
     if (panPoints.empty())
-        panPoints = flatCurve (0.5);
+        makeFlat (panPoints, 0.5);
 }
 
 } // namespace glimmerkey::model

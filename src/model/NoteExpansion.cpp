@@ -127,10 +127,10 @@ namespace
     /** The straight line when the curve between a and b is linear (the values the check found
         are the ones played where nothing overrides them), else the sampled curve. */
     void linearOrSampledPitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape,
-                               const std::vector<PitchLfo>& lfos, double a, double b)
+                               LinearStretches& stretches, const std::vector<PitchLfo>& lfos, double a, double b)
     {
         double va = 0.0, vb = 0.0;
-        if (! isPitchCurveLinear (source.pitchPoints, shape, lfos, a, b, 0.005, va, vb))
+        if (! stretches.isLinear (lfos, a, b, 0.005, va, vb))
             sampledPitchCurve (source, shape, a, b, part.pitchPoints);
         else if (playsCurveValueAt (source, a) && playsCurveValueAt (source, b))
             straightPitchCurve (part.pitchPoints, va, vb);
@@ -139,14 +139,16 @@ namespace
     }
 
     /** Lead-in and tail: a straight line where the curve is straight, else the sampled curve. */
-    void setEdgePitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape, double a, double b)
+    void setEdgePitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape, LinearStretches& stretches,
+                       double a, double b)
     {
         if (! hasPitchContent (source))
             return;
-        linearOrSampledPitch (part, source, shape, source.pitchLfos, a, b);
+        linearOrSampledPitch (part, source, shape, stretches, source.pitchLfos, a, b);
     }
 
-    void setSlicePitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape, double f, double e)
+    void setSlicePitch (NoteData& part, const NoteData& source, const PitchCurveShape& shape, LinearStretches& stretches,
+                        double f, double e)
     {
         if (! hasPitchContent (source))
             return;
@@ -164,7 +166,7 @@ namespace
         if (lfoOverlaps)
             sampledPitchCurve (source, shape, f, e, part.pitchPoints);
         else
-            linearOrSampledPitch (part, source, shape, noLfos, f, e);
+            linearOrSampledPitch (part, source, shape, stretches, noLfos, f, e);
     }
 
     void cutExpressionCurves (NoteData& part, const NoteData& source, double a, double b)
@@ -230,9 +232,21 @@ namespace
         return { rs + d * chop.sliceTimes[k], rs + d * chop.sliceTimes[k + 1] };
     }
 
+    /** Whether an envelope gives every time the same value: no points or one, or points that all
+        hold the same finite value (the line between two of them adds a zero to it). */
+    bool envelopeIsFlat (const std::vector<AutomationPoint>& env) noexcept
+    {
+        if (env.size() < 2)
+            return true;
+        return std::all_of (env.begin(), env.end(), [&env] (const AutomationPoint& p) {
+            return std::isfinite (p.time) && std::isfinite (p.value) && samePartBits (p.value, env.front().value);
+        });
+    }
+
     /** Walks the parts a chopped note with slices plays, in their order: its lead-in, its slices
         and its tail. onPart (part number, start, length, velocity, from, to, isSlice), with from
-        and to the part's span as fractions of the note. */
+        and to the part's span as fractions of the note. A flat gap or velocity envelope (the
+        dialog's own) is read once for all the slices. */
     template <bool withVelocity = true, typename OnPart>
     void forEachChoppedPart (const NoteData& q, size_t slices, OnPart&& onPart)
     {
@@ -245,17 +259,25 @@ namespace
         if (rs > 0.001)
             onPart (leadInPart, s, rs * length, q.velocity, 0.0, rs, false);
 
+        const bool flatGap = envelopeIsFlat (q.chop.gapEnv);
+        const double everyGap = flatGap ? q.chop.gapAt (0.5) : 0.0;
+        const bool flatVelocity = withVelocity && envelopeIsFlat (q.chop.velocityEnv);
+        const int everyVelocity = flatVelocity ? chopSliceVelocity (q, 0.5) : q.velocity;
         for (size_t k = 0; k < slices; ++k)
         {
             const auto [f, g] = sliceAt (q, k);
             if (! (g - f >= 0.001))
                 continue;
             const double centre = d > 0.001 ? ((f + g) / 2.0 - rs) / d : 0.5;
-            const double z = q.chop.gapAt (centre);
+            // (A centre that is not a number finds no stretch of an envelope: read as ever.)
+            const bool finiteCentre = std::isfinite (centre);
+            const double z = flatGap && finiteCentre ? everyGap : q.chop.gapAt (centre);
             const double w = (g - f) * (1.0 - z);
             if (! (w >= 0.001))
                 continue;
-            const int velocity = withVelocity ? chopSliceVelocity (q, centre) : q.velocity;
+            const int velocity = ! withVelocity                ? q.velocity
+                                 : flatVelocity && finiteCentre ? everyVelocity
+                                                                : chopSliceVelocity (q, centre);
             onPart (firstSlicePart + (int) k, s + f * length, w * length, velocity, f, f + w, true);
         }
 
@@ -263,12 +285,13 @@ namespace
             onPart (tailPart, s + re * length, (1.0 - re) * length, q.velocity, re, 1.0, false);
     }
 
-    void fillPartCurves (NoteData& part, const NoteData& q, const PitchCurveShape& shape, double from, double to, bool isSlice)
+    void fillPartCurves (NoteData& part, const NoteData& q, const PitchCurveShape& shape, LinearStretches& stretches,
+                         double from, double to, bool isSlice)
     {
         if (isSlice)
-            setSlicePitch (part, q, shape, from, to);
+            setSlicePitch (part, q, shape, stretches, from, to);
         else
-            setEdgePitch (part, q, shape, from, to);
+            setEdgePitch (part, q, shape, stretches, from, to);
         cutExpressionCurves (part, q, from, to);
     }
 
@@ -283,9 +306,10 @@ namespace
             return;
         }
         const PitchCurveShape shape (q.pitchPoints);
+        LinearStretches stretches (q.pitchPoints, shape);
         forEachChoppedPart (q, slices, [&] (int partNumber, double start, double length, int velocity, double from, double to, bool isSlice) {
             auto& part = writeDerivedNote (out, index, q, start, length, velocity, ids.idFor (q.id, partNumber));
-            fillPartCurves (part, q, shape, from, to, isSlice);
+            fillPartCurves (part, q, shape, stretches, from, to, isSlice);
         });
     }
 } // namespace
@@ -362,9 +386,18 @@ namespace
         return ChoppedPartsMemo::Curve::unknown;
     }
 
+    /** Whether the line of a flat two-point curve keeps its value's bits wherever it is cut: between
+        two equal values at finite times it adds a zero to the value, which keeps its bits unless
+        it is -0 or not finite. The same for every part of a note: found once. */
+    bool flatLineKeepsItsBits (const std::vector<AutomationPoint>& points, double value) noexcept
+    {
+        const bool finiteTimes = std::all_of (points.begin(), points.end(), [] (const AutomationPoint& p) { return std::isfinite (p.time); });
+        return finiteTimes && std::isfinite (value) && ! (value == 0.0 && std::signbit (value));
+    }
+
     /** Whether the cut of a flat two-point curve between a and b is its value at both ends and
-        no point between (what extractSubCurve then writes). */
-    bool cutIsFlat (const std::vector<AutomationPoint>& points, double value, double a, double b) noexcept
+        no point between (what extractSubCurve then writes); `keepsBits` is flatLineKeepsItsBits. */
+    bool cutIsFlat (const std::vector<AutomationPoint>& points, double value, bool keepsBits, double a, double b) noexcept
     {
         if (! (b - a >= 0.0001))
             return false;
@@ -372,10 +405,7 @@ namespace
         for (const auto& p : points)
             if (p.time > after && p.time < before)
                 return false;
-        // Between two equal values at finite times the line adds a zero to the value, which keeps
-        // its bits unless it is -0 or not finite.
-        const bool finiteTimes = std::all_of (points.begin(), points.end(), [] (const AutomationPoint& p) { return std::isfinite (p.time); });
-        if (finiteTimes && std::isfinite (value) && ! (value == 0.0 && std::signbit (value)))
+        if (keepsBits)
             return true;
         return samePartBits (linearCurveValue (points, a), value) && samePartBits (linearCurveValue (points, b), value);
     }
@@ -405,9 +435,12 @@ void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, cons
     double flatValues[3] = { 0.0, 0.0, 0.0 };
     bool known[3]; // the remembered records hold this curve's cut already
     bool allFlat[3] = { true, true, true };
+    const std::vector<AutomationPoint>* curvePoints[3] = { &chopped.pressurePoints, &chopped.slidePoints, &chopped.panPoints };
+    bool keepsBits[3] = { false, false, false };
     for (int kind = 0; kind < 3; ++kind)
     {
         curves[kind] = curveEveryPartTakes (chopped, kind, flatValues[kind]);
+        keepsBits[kind] = curves[kind] == Curve::flat && flatLineKeepsItsBits (*curvePoints[kind], flatValues[kind]);
         known[kind] = inheritsSame && curves[kind] != Curve::unknown && memo.curves[kind] == curves[kind]
                       && (curves[kind] != Curve::flat || samePartBits (memo.flatValues[kind], flatValues[kind]));
     }
@@ -415,6 +448,7 @@ void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, cons
 
     size_t index = 0;
     const PitchCurveShape shape (chopped.pitchPoints);
+    LinearStretches stretches (chopped.pitchPoints, shape);
     forEachChoppedPart (chopped, slices, [&] (int, double start, double length, int velocity, double from, double to, bool isSlice) {
         if (index == out.size())
             return;
@@ -461,15 +495,15 @@ void writeChoppedNote (const NoteData& chopped, std::vector<NoteData>& out, cons
             part = &writeDerivedNote (out, index, chopped, start, length, velocity, id, true);
         }
         if (isSlice)
-            setSlicePitch (*part, chopped, shape, from, to);
+            setSlicePitch (*part, chopped, shape, stretches, from, to);
         else
-            setEdgePitch (*part, chopped, shape, from, to);
+            setEdgePitch (*part, chopped, shape, stretches, from, to);
         for (int kind = 0; kind < 3; ++kind)
         {
             if (curves[kind] == Curve::empty)
                 continue;
-            const auto& points = chopped.expressionCurve (kind);
-            const bool flat = curves[kind] == Curve::flat && cutIsFlat (points, flatValues[kind], from, to);
+            const auto& points = *curvePoints[kind];
+            const bool flat = curves[kind] == Curve::flat && cutIsFlat (points, flatValues[kind], keepsBits[kind], from, to);
             allFlat[kind] = allFlat[kind] && flat;
             if (! (flat && rememberedRecord && known[kind]))
                 extractSubCurve (points, from, to, part->expressionCurve (kind));

@@ -218,7 +218,11 @@ public:
         back holding the note it replaced (its storage, for the caller's next list); one skipped
         (its id gone, or equal to the note) comes back as it was. */
     void exchangeNotes (NoteList& copies);
+    /** Removes the notes with these ids and adds the new notes with fresh ids (and the default
+        expression curves where they have none), publishing once; the new ids, ascending. */
     std::set<int> replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes);
+    /** The same, the new notes moved in rather than copied (thousands at once: a conversion). */
+    std::set<int> replaceNotesWithNew (const std::set<int>& idsToRemove, NoteList&& newNotes);
     /** Moves a note, keeping its whole pitch curve inside MIDI notes 0..127. */
     void moveNote (int id, int noteNumber, double startBeat);
     int ensureGroupId (int id);
@@ -498,6 +502,9 @@ private:
     /** replaceNotes() and exchangeNotes(): `write (NoteData& target, Copy& copy)` writes each copy. */
     template <typename Copies, typename Write>
     void writeNotesById (Copies& copies, Write&& write);
+    /** replaceNotesWithNew() over a list it copies or moves from. */
+    template <typename Notes>
+    std::set<int> appendNotesWithNewIds (const std::set<int>& idsToRemove, Notes&& newNotes);
     /** The first note with the id whose pitch curve has the index. */
     NoteData* findNoteWithPitchPointLocked (int id, int index);
     void addExpressionPoint (int id, int kind, double time, double value);

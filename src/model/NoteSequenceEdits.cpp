@@ -157,14 +157,16 @@ void NoteSequence::adoptNotes (const std::vector<int>& ids, std::vector<AdoptedN
         publishNotes();
 }
 
-std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
+template <typename Notes>
+std::set<int> NoteSequence::appendNotesWithNewIds (const std::set<int>& idsToRemove, Notes&& newNotes)
 {
     std::lock_guard<std::mutex> lock (sequenceMutex);
     store.removeIf ([&idsToRemove] (const NoteData& n) { return idsToRemove.count (n.id) != 0; });
+    store.reserve (store.size() + newNotes.size());
     std::set<int> added;
-    for (const auto& n : newNotes)
+    for (auto& n : newNotes)
     {
-        auto& stored = store.append (n);
+        auto& stored = std::is_rvalue_reference_v<Notes&&> ? store.append (std::move (n)) : store.append (n);
         stored.id = store.takeNoteId();
         store.raiseGroupCounterPast (stored.groupId);
         stored.fillDefaultExpressionCurves();
@@ -173,6 +175,16 @@ std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemov
     }
     publishNotes();
     return added;
+}
+
+std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, const NoteList& newNotes)
+{
+    return appendNotesWithNewIds (idsToRemove, newNotes);
+}
+
+std::set<int> NoteSequence::replaceNotesWithNew (const std::set<int>& idsToRemove, NoteList&& newNotes)
+{
+    return appendNotesWithNewIds (idsToRemove, std::move (newNotes));
 }
 
 void NoteSequence::moveNote (int id, int noteNumber, double startBeat)

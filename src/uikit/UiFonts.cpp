@@ -3,6 +3,10 @@
 
 #include "GlimmerkeyFontData.h"
 #include "prefs/Preferences.h"
+#include "uikit/GlyphCoverage.h"
+
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::uikit
 {
@@ -11,79 +15,95 @@ namespace
 constexpr float extraKerning = 0.01f;
 constexpr float condensedHeightFactor = 1.14f;
 
-/** A typeface made from embedded data, or null when the data is missing or does not load. */
-juce::Typeface::Ptr openEmbedded (const char* stem, bool quiet = false)
+/** An embedded font file's bytes (size 0 when the build left it out). */
+const char* embeddedData (const char* stem, int& size)
 {
     for (const auto* extension : { "_otf", "_ttf" })
     {
-        int size = 0;
+        size = 0;
         const auto name = juce::String (stem) + extension;
         if (const auto* data = GlimmerkeyFontData::getNamedResource (name.toRawUTF8(), size); data != nullptr && size > 0)
-        {
-            auto face = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
-            // A face that FreeType could not open has no name and draws nothing.
-            if (face != nullptr && face->getName().isNotEmpty() && face->getStringWidth ("Ag") > 0.0f)
-                return face;
-            if (! quiet)
-                juce::Logger::writeToLog ("Glimmerkey: the embedded font " + name + " could not be loaded");
-        }
+            return data;
     }
+    size = 0;
     return nullptr;
 }
 
-/** The outline a face draws for a character: its glyph, or the face's empty box when it has none. */
-juce::String outlineOf (juce::Typeface& face, juce::juce_wchar c)
+/** A typeface made from embedded data, or null when the data is missing or does not load. */
+juce::Typeface::Ptr openEmbedded (const char* stem, bool quiet = false)
 {
-    juce::Path path;
-    face.getOutlineForGlyph ((int) c, path);
-    return path.toString();
+    int size = 0;
+    const auto* data = embeddedData (stem, size);
+    if (data == nullptr)
+        return nullptr;
+    auto face = juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size));
+    // A face that FreeType could not open has no name and draws nothing.
+    if (face != nullptr && face->getName().isNotEmpty() && face->getStringWidth ("Ag") > 0.0f)
+        return face;
+    if (! quiet)
+        juce::Logger::writeToLog ("Glimmerkey: the embedded font " + juce::String (stem) + " could not be loaded");
+    return nullptr;
 }
 
-/** Gives `face` the arrows, lines, shapes and signs it lacks from the symbol face, so a "→" or "✓" in a
-    label is drawn rather than shown as a box. The face draws a box (its empty glyph) for every
-    character it lacks; a twin of the face, opened for the check, tells which those are without
-    loading the box into the face itself. */
+/** The arrows, lines, shapes and signs the UI's labels may use. */
+constexpr std::pair<juce::juce_wchar, juce::juce_wchar> lentRanges[] = {
+    { 0x2190, 0x21ff }, // arrows
+    { 0x2500, 0x257f }, // box drawing: the rules of the Tune preview's headings
+    { 0x25a0, 0x25ff }, // geometric shapes
+    { 0x2600, 0x26ff }, // signs, music, warnings
+    { 0x2700, 0x277f }, // dingbats: ticks and crosses
+};
+
+/** The symbol face and the characters of the ranges above it has glyphs for, found once. */
+struct SymbolLender
+{
+    juce::Typeface::Ptr face = openEmbedded ("SymbolFallback", true);
+    std::vector<juce::juce_wchar> characters;
+
+    SymbolLender()
+    {
+        int size = 0;
+        const auto* data = embeddedData ("SymbolFallback", size);
+        const GlyphCoverage coverage (data, (size_t) size);
+        if (face == nullptr || ! coverage.isValid())
+            return;
+        for (const auto& [first, last] : lentRanges)
+            for (auto c = first; c <= last; ++c)
+                if (coverage.covers (c))
+                    characters.push_back (c);
+    }
+};
+
+/** Gives `face` the arrows, lines, shapes and signs it lacks from the symbol face, so a "→" or "✓"
+    in a label is drawn rather than shown as a box. Which characters either face has comes from
+    the fonts' character maps: asking the face itself would load a glyph and its kerning for each
+    of the several hundred characters (and the box for those it lacks). */
 void lendMissingSymbols (juce::Typeface& face, const char* stem)
 {
     auto* target = dynamic_cast<juce::CustomTypeface*> (&face);
-    static const auto symbols = openEmbedded ("SymbolFallback", true);
-    const auto twin = openEmbedded (stem, true);
-    if (target == nullptr || symbols == nullptr || twin == nullptr)
+    static const SymbolLender lender;
+    int size = 0;
+    const auto* data = embeddedData (stem, size);
+    const GlyphCoverage own (data, (size_t) size);
+    if (target == nullptr || lender.face == nullptr || ! own.isValid())
         return;
-    const auto box = outlineOf (*twin, (juce::juce_wchar) 0x10fffd), symbolBox = outlineOf (*symbols, (juce::juce_wchar) 0x10fffd);
-    static constexpr std::pair<juce::juce_wchar, juce::juce_wchar> ranges[] = {
-        { 0x2190, 0x21ff }, // arrows
-        { 0x2500, 0x257f }, // box drawing: the rules of the Tune preview's headings
-        { 0x25a0, 0x25ff }, // geometric shapes
-        { 0x2600, 0x26ff }, // signs, music, warnings
-        { 0x2700, 0x277f }, // dingbats: ticks and crosses
-    };
-    for (const auto& [first, last] : ranges)
-        for (auto c = first; c <= last; ++c)
-        {
-            if (outlineOf (*twin, c) != box)
-                continue; // the face has its own
-            juce::Path path;
-            if (! symbols->getOutlineForGlyph ((int) c, path) || path.toString() == symbolBox)
-                continue;
-            target->addGlyph (c, path, symbols->getStringWidth (juce::String::charToString (c)));
-        }
+    for (const auto c : lender.characters)
+    {
+        if (own.covers (c))
+            continue; // the face has its own
+        juce::Path path;
+        if (! lender.face->getOutlineForGlyph ((int) c, path))
+            continue;
+        target->addGlyph (c, path, lender.face->getStringWidth (juce::String::charToString (c)));
+    }
 }
 
-juce::Typeface::Ptr loadEmbedded (const char* stem)
-{
-    auto face = openEmbedded (stem);
-    if (face != nullptr)
-        lendMissingSymbols (*face, stem);
-    return face;
-}
-
-const juce::Typeface::Ptr& juraMedium() { static const auto face = loadEmbedded ("JuraMedium"); return face; }
-const juce::Typeface::Ptr& juraSemiBold() { static const auto face = loadEmbedded ("JuraSemiBold"); return face; }
-const juce::Typeface::Ptr& juraBold() { static const auto face = loadEmbedded ("JuraBold"); return face; }
-const juce::Typeface::Ptr& sairaRegular() { static const auto face = loadEmbedded ("SairaSemiCondensedRegular"); return face; }
-const juce::Typeface::Ptr& sairaSemiBold() { static const auto face = loadEmbedded ("SairaSemiCondensedSemiBold"); return face; }
-const juce::Typeface::Ptr& sairaBold() { static const auto face = loadEmbedded ("SairaSemiCondensedBold"); return face; }
+const juce::Typeface::Ptr& juraMedium() { static const auto face = loadEmbeddedTypeface ("JuraMedium"); return face; }
+const juce::Typeface::Ptr& juraSemiBold() { static const auto face = loadEmbeddedTypeface ("JuraSemiBold"); return face; }
+const juce::Typeface::Ptr& juraBold() { static const auto face = loadEmbeddedTypeface ("JuraBold"); return face; }
+const juce::Typeface::Ptr& sairaRegular() { static const auto face = loadEmbeddedTypeface ("SairaSemiCondensedRegular"); return face; }
+const juce::Typeface::Ptr& sairaSemiBold() { static const auto face = loadEmbeddedTypeface ("SairaSemiCondensedSemiBold"); return face; }
+const juce::Typeface::Ptr& sairaBold() { static const auto face = loadEmbeddedTypeface ("SairaSemiCondensedBold"); return face; }
 
 /** The first face that loaded, as a font of the given height; the system's sans-serif face
     (bold when asked) when none did. */
@@ -101,6 +121,14 @@ float scaled (float size)
     return size * prefs::currentUiScale();
 }
 } // namespace
+
+juce::Typeface::Ptr loadEmbeddedTypeface (const char* stem)
+{
+    auto face = openEmbedded (stem);
+    if (face != nullptr)
+        lendMissingSymbols (*face, stem);
+    return face;
+}
 
 juce::Typeface::Ptr juraTypeface()
 {

@@ -27,6 +27,11 @@ juce::Font uiMonospacedFont (float size, bool bold = false);
     points times the scale. */
 juce::Font uiScaled (juce::Font font, float size);
 
+/** The embedded face `stem` (its file name without extension, "JuraMedium") opened afresh as the
+    getters open each face once, on first use: with the arrows, lines, shapes and signs it lacks
+    lent by the symbol face. Null when it is not embedded or does not load. */
+juce::Typeface::Ptr loadEmbeddedTypeface (const char* stem);
+
 /** Which embedded faces loaded (diagnostics and tests). */
 struct EmbeddedFontStatus
 {

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace glimmerkey::model;
 
@@ -127,6 +131,68 @@ TEST (CurveEvaluation, LinearityTest)
     bent[1].pitch = 1.0;
     bent[1].handleOutX = 0.1;
     EXPECT_FALSE (isPitchCurveLinear (bent, {}, 0.0, 1.0, 0.005));
+}
+
+TEST (CurveEvaluation, StretchAfterStretchTheLinearityCheckAnswersAsTheSearchDoes)
+{
+    // A chop asks about its parts in the order they play; rhythms may overlap or fall back. Each
+    // answer, and both values, must be the shape's own check's, bit for bit.
+    PitchLfo wobble;
+    wobble.startTime = 0.4;
+    wobble.endTime = 0.55;
+    wobble.generatedPoints = { pp (0.4, 1.0), pp (0.55, 1.0) };
+    std::vector<PitchPoint> bentOut { pp (0, 0), pp (0.3, 1), pp (0.6, 1), pp (1, -2) };
+    bentOut[1].handleOutY = 0.5;
+    std::vector<PitchPoint> bentIn = bentOut;
+    bentIn[1].handleOutY = 0.0;
+    bentIn[2].handleInY = -0.3;
+    std::vector<PitchPoint> sideHandle { pp (0, 0), pp (0.5, 1), pp (1, 2) };
+    sideHandle[1].handleInX = -0.1;
+    struct Curve
+    {
+        const char* name;
+        std::vector<PitchPoint> points;
+        std::vector<PitchLfo> lfos;
+    };
+    std::vector<PitchPoint> wavy;
+    for (int p = 0; p < 16; ++p)
+        wavy.push_back (pp (p / 15.0, p < 6 ? 0.25 * p : std::sin (p * 0.4)));
+    const Curve curves[] = {
+        { "straight pieces, partly collinear", wavy, {} },
+        { "a bent out-handle", bentOut, {} },
+        { "a bent in-handle", bentIn, {} },
+        { "a sideways handle", sideHandle, {} },
+        { "points on the stretch ends and a recorded end point", { pp (0, 0), pp (0.25, 1), pp (0.5, 2), pp (0.5, 2), pp (1, 4), pp (1, 5, true) }, {} },
+        { "times that fall", { pp (0, 0), pp (0.6, 2), pp (0.3, 1), pp (1, 3) }, {} },
+        { "a rendered LFO", wavy, { wobble } },
+        { "one point", { pp (0.4, 3) }, {} },
+        { "no points", {}, {} },
+    };
+    std::vector<std::pair<double, double>> stretches;
+    for (int k = 0; k < 40; ++k) // even slices with a gap
+        stretches.push_back ({ k / 40.0, k / 40.0 + 0.6 / 40.0 });
+    for (const auto& more : std::vector<std::pair<double, double>> {
+             { 0.25, 0.5 }, { 0.2, 0.6 }, { 0.5, 0.5 }, { 0.0, 1.0 }, { 0.3, 0.3000000001 }, { 0.9, 0.1 }, { -0.2, 0.1 },
+             { 0.95, 1.3 }, { 0.5, 1.0 }, { 0.25, 0.25 }, { 0.0, 0.25 } })
+        stretches.push_back (more); // overlapping, falling back, empty, reversed, outside the note
+    for (const auto& c : curves)
+    {
+        SCOPED_TRACE (c.name);
+        const PitchCurveShape shape (c.points);
+        LinearStretches walked (c.points, shape);
+        int linear = 0;
+        for (const auto& [a, b] : stretches)
+        {
+            SCOPED_TRACE (std::to_string (a) + " .. " + std::to_string (b));
+            double va = -1.0, vb = -1.0, wa = -2.0, wb = -2.0;
+            const bool searched = isPitchCurveLinear (c.points, shape, c.lfos, a, b, 0.005, va, vb);
+            EXPECT_EQ (walked.isLinear (c.lfos, a, b, 0.005, wa, wb), searched);
+            EXPECT_EQ (std::memcmp (&va, &wa, sizeof va), 0) << va << " " << wa;
+            EXPECT_EQ (std::memcmp (&vb, &wb, sizeof vb), 0) << vb << " " << wb;
+            linear += searched ? 1 : 0;
+        }
+        EXPECT_GT (linear, 0);
+    }
 }
 
 TEST (CurveEvaluation, ExtractSubCurve)

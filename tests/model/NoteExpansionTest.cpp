@@ -213,6 +213,56 @@ TEST (NoteExpansion, StraightPartsStartAndEndOnThePitchTheNotePlays)
     }
 }
 
+TEST (NoteExpansion, EachSliceTakesTheGapAndVelocityItsEnvelopesGiveAtItsCentre)
+{
+    // The dialog's envelopes are often flat: read once for all the slices, each slice must still
+    // get what reading them at its own centre gives (clamped velocities, a gap held at its bound,
+    // ends inside or outside the envelopes' points).
+    struct Case
+    {
+        const char* name;
+        std::vector<AutomationPoint> gapEnv, velocityEnv;
+        double rangeStart, rangeEnd;
+    };
+    const Case cases[] = {
+        { "no envelopes", {}, {}, 0.0, 1.0 },
+        { "flat at full", { ap (0, 1), ap (1, 1) }, { ap (0, 1), ap (1, 1) }, 0.0, 1.0 },
+        { "flat partway, points inside the note", { ap (0.2, 0.35), ap (0.5, 0.35), ap (0.7, 0.35) }, { ap (0.3, 0.4), ap (0.6, 0.4) }, 0.1, 0.9 },
+        { "flat past the bounds", { ap (0, 2.5), ap (1, 2.5) }, { ap (0, 1.7), ap (1, 1.7) }, 0.0, 1.0 },
+        { "flat at nothing", { ap (0, 0), ap (1, 0) }, { ap (0, 0), ap (1, 0) }, 0.25, 1.0 },
+        { "one point each", { ap (0.4, 0.6) }, { ap (0.8, 0.3) }, 0.0, 0.75 },
+        { "rising, read slice by slice", { ap (0, 0), ap (1, 0.9) }, { ap (0, 0.1), ap (1, 1) }, 0.0, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<double> cuts;
+        for (int k = 0; k <= 24; ++k)
+            cuts.push_back (k / 24.0);
+        auto source = choppedNote (1, 3.0, 2.0, c.rangeStart, c.rangeEnd, cuts);
+        source.velocity = 101;
+        source.chop.gap = 0.4;
+        source.chop.gapEnv = c.gapEnv;
+        source.chop.velocityEnv = c.velocityEnv;
+        const auto parts = expandNotesForExport ({ source });
+        const double d = c.rangeEnd - c.rangeStart;
+        size_t next = c.rangeStart > 0.001 ? 1 : 0; // past the lead-in
+        for (size_t k = 0; k + 1 < cuts.size(); ++k)
+        {
+            const double f = c.rangeStart + d * cuts[k], g = c.rangeStart + d * cuts[k + 1];
+            const double centre = ((f + g) / 2.0 - c.rangeStart) / d;
+            const double w = (g - f) * (1.0 - source.chop.gapAt (centre));
+            if (! (w >= 0.001))
+                continue; // silent: no part
+            ASSERT_LT (next, parts.size());
+            const auto& part = parts[next++];
+            EXPECT_EQ (part.startBeat, source.startBeat + f * source.lengthBeats) << "slice " << k;
+            EXPECT_EQ (part.lengthBeats, w * source.lengthBeats) << "slice " << k;
+            EXPECT_EQ (part.velocity, chopSliceVelocity (source, centre)) << "slice " << k;
+        }
+    }
+}
+
 namespace
 {
 /** FNV-1a over the bits of every field an expanded part carries, in order. */

@@ -14,7 +14,10 @@ namespace glimmerkey::model
     lists' comparisons order them; -0 counts as 0. Long lists are sorted by radix, least
     significant digit first, which is stable, so entries with equal keys keep their list order:
     a chop preview re-sorts tens of thousands of parts at every step, where a comparison sort
-    was a third of the step. Short lists use std::sort. `scratch` is room the sort may reuse. */
+    was a third of the step. Starts spread over the sketch (as parts and notes are) are sorted
+    by beat buckets instead, at about a quarter of the radix passes' cost; clustered ones (a few
+    far outliers) still go by radix. Short lists use std::sort. `scratch` is room the sort may
+    reuse. */
 void sortIdIndex (std::vector<PublishedNoteList::IdIndexEntry>& entries,
                   std::vector<PublishedNoteList::IdIndexEntry>& scratch);
 void sortStartOrder (std::vector<PublishedNoteList::StartKey>& entries,

@@ -232,6 +232,19 @@ NoteData& NoteStore::editAt (std::size_t index)
     return list[index];
 }
 
+void NoteStore::reserve (std::size_t notes)
+{
+    // Grown as appending one by one would grow it: a caller adding a note at a time still moves
+    // the list only now and then.
+    const auto room = [notes] (auto& v) {
+        if (notes > v.capacity())
+            v.reserve (std::max (notes, 2 * v.capacity()));
+    };
+    room (list);
+    room (working);
+    room (chopped);
+}
+
 NoteData& NoteStore::append (NoteData note)
 {
     list.push_back (std::move (note));

@@ -44,6 +44,8 @@ public:
 
     const NoteList& notes() const noexcept { return list; }
     std::size_t size() const noexcept { return list.size(); }
+    /** Room for this many notes, so that appending thousands moves the list once at most. */
+    void reserve (std::size_t notes);
     bool empty() const noexcept { return list.empty(); }
     /** The first note with the id, or null. */
     const NoteData* find (int id) const;

@@ -1,5 +1,6 @@
 #include "pianoroll/commands/NoteCommands.h"
 
+#include "model/CurveEvaluation.h"
 #include "model/NotePitchEdits.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteMenu.h"
@@ -66,10 +67,13 @@ std::vector<int> selectionOrClicked (const RollContext& context, int clicked)
 /** The selected ids with the clicked note added. */
 std::vector<int> selectionAndClicked (const RollContext& context, int clicked)
 {
-    auto ids = context.state.selection.notes;
+    // The ids in order, the clicked one put in its place: thousands of selected notes are not
+    // copied into a set of their own first.
+    auto ids = context.state.selection.notes.toVector();
     if (clicked >= 0)
-        ids.insert (clicked);
-    return ids.toVector();
+        if (const auto at = std::lower_bound (ids.begin(), ids.end(), clicked); at == ids.end() || *at != clicked)
+            ids.insert (at, clicked);
+    return ids;
 }
 
 /** The clicked note becomes the selection unless it is part of it already. */
@@ -542,11 +546,14 @@ int removeStackedDuplicates (const RollContext& context, const NoteIdSet& limit)
 
 bool convertToStandardMidi (const RollContext& context, const std::vector<int>& ids)
 {
-    const auto wanted = setOf (ids);
+    // A sorted list, not a set: thousands of selected notes are each looked up once.
+    auto wanted = ids;
+    if (! std::is_sorted (wanted.begin(), wanted.end()))
+        std::sort (wanted.begin(), wanted.end());
     // The roll's own immutable notes, read before the edit refreshes them.
     std::vector<const model::NoteData*> bent;
     for (const auto& n : context.model.notes())
-        if (wanted.contains (n.id) && ! n.pitchPoints.empty())
+        if (! n.pitchPoints.empty() && std::binary_search (wanted.begin(), wanted.end(), n.id))
             bent.push_back (&n);
     context.state.selection.clear();
     if (bent.empty())
@@ -569,8 +576,16 @@ bool convertToStandardMidi (const RollContext& context, const std::vector<int>& 
         goneIds.push_back (source.id);
         const int velocity = juce::jlimit (1, 127, source.velocity);
         const double start = source.startBeat, end = start + source.lengthBeats;
-        auto pitchAt = [&source] (double beat) {
-            return juce::jlimit (0, 127, source.noteNumber + (int) std::round (source.pitchAt (beat)));
+        // The samples rise through the note: where no rendered LFO replaces the curve, a walk
+        // along it gives the values pitchAt gives, without a search for each.
+        const bool curveOnly = std::all_of (source.pitchLfos.begin(), source.pitchLfos.end(),
+                                            [] (const model::PitchLfo& lfo) { return lfo.generatedPoints.empty(); });
+        model::PitchCurveWalker walk (source.pitchPoints);
+        auto pitchAt = [&source, &walk, curveOnly] (double beat) {
+            const double bend = ! (source.lengthBeats >= 0.0001) ? 0.0
+                                : curveOnly                      ? walk.at (source.normalizedPosition (beat))
+                                                                 : source.pitchAt (beat);
+            return juce::jlimit (0, 127, source.noteNumber + (int) std::round (bend));
         };
         samples.clear();
         // Counted steps, so a long note cannot drift from the 0.05-beat grid.
@@ -609,13 +624,12 @@ bool convertToStandardMidi (const RollContext& context, const std::vector<int>& 
         gone.insert (gone.end(), id);
     std::set<int> made;
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
-        made = sequence.replaceNotesWithNew (gone, pieces);
+        made = sequence.replaceNotesWithNew (gone, std::move (pieces));
         return true;
     });
     auto& selection = context.state.selection;
-    for (const int id : made)
-        selection.notes.insert (id);
     selection.primaryId = made.empty() ? -1 : *made.begin();
+    selection.notes.assign (std::move (made));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -18,6 +19,14 @@ public:
     NoteIdSet (std::initializer_list<int> ids) : ids (ids), stamp (nextStamp()) {}
 
     bool insert (int id) { return changed (ids.insert (id).second); }
+    /** The ids become exactly `other`'s, taken over without copying (the thousands of notes an
+        edit just made). */
+    void assign (Ids&& other)
+    {
+        const bool same = other == ids;
+        ids = std::move (other);
+        changed (! same);
+    }
     bool erase (int id) { return changed (ids.erase (id) > 0); }
     void clear() noexcept
     {

@@ -73,6 +73,14 @@ RollGeometry::RollGeometry (const RollState& state, const FoldedRows& foldedRows
     panelH = juce::jmax (0, juce::jmin (panelH, hgt - headerH - bandH - 18 - keptForGrid));
 }
 
+RollGeometry RollGeometry::withScroll (float beats, float rows) const
+{
+    RollGeometry moved (*this);
+    moved.scrollX = finiteOr (beats, scrollX);
+    moved.scrollY = finiteOr (rows, scrollY);
+    return moved;
+}
+
 //==============================================================================
 double RollGeometry::pitchToRowPosition (double pitch) const noexcept
 {

@@ -32,6 +32,10 @@ public:
     RollGeometry() = default;
     RollGeometry (const RollState& state, const FoldedRows& folded, const Inputs& inputs) noexcept;
 
+    /** The same view scrolled to `beats` and `rows` instead (a non-finite value keeps the scroll
+        it had): a painter that lays its picture on whole pixels draws from it. */
+    RollGeometry withScroll (float beats, float rows) const;
+
     //==============================================================================
     int width() const noexcept { return w; }
     int height() const noexcept { return hgt; }

@@ -79,9 +79,14 @@ struct RollPaintContext
     PaintProbe* probe = nullptr;
 
     /** The same context drawing into another graphics context (a flash capture, a picture). */
-    RollPaintContext withGraphics (juce::Graphics& other) const
+    RollPaintContext withGraphics (juce::Graphics& other) const { return with (other, geometry); }
+    /** The same context over another geometry (the view at another scroll); `other` must outlive it. */
+    RollPaintContext withGeometry (const RollGeometry& other) const { return with (g, other); }
+
+private:
+    RollPaintContext with (juce::Graphics& otherGraphics, const RollGeometry& otherGeometry) const
     {
-        RollPaintContext c { other, state, geometry, layout, notes, preferences, themes, shortcuts, processor };
+        RollPaintContext c { otherGraphics, state, otherGeometry, layout, notes, preferences, themes, shortcuts, processor };
         c.notesVersion = notesVersion;
         c.spelling = spelling;
         c.lanes = lanes;

@@ -1,5 +1,7 @@
 #include "pianoroll/paint/GridImageCache.h"
 
+#include "pianoroll/paint/PictureBlit.h"
+
 #include <cmath>
 
 namespace glimmerkey::pianoroll
@@ -8,6 +10,15 @@ namespace
 {
 // Larger than any screen: a roll this big draws its grid directly instead of holding a huge image.
 constexpr int maxCacheSide = 16384;
+
+/** The format an opaque grid picture is kept in: the frame's own, so that it is copied row by
+    row; RGB where the frame's is not known (JUCE converts an RGB picture at about half the cost of
+    blending an ARGB one). */
+juce::Image::PixelFormat opaqueFormatFor (juce::Graphics& g)
+{
+    const auto target = targetFormatOf (g);
+    return target == juce::Image::ARGB ? juce::Image::ARGB : juce::Image::RGB;
+}
 } // namespace
 
 GridImageCache::Outcome GridImageCache::draw (juce::Graphics& g, std::uint64_t key, juce::Point<int> size,
@@ -15,7 +26,7 @@ GridImageCache::Outcome GridImageCache::draw (juce::Graphics& g, std::uint64_t k
                                               const std::function<void (juce::Graphics&)>& paintLayers)
 {
     const bool opaque = backdrop.isOpaque();
-    const auto format = opaque ? juce::Image::RGB : juce::Image::ARGB;
+    const auto format = opaque ? opaqueFormatFor (g) : juce::Image::ARGB;
     const auto paintAll = [&] (juce::Graphics& target, juce::Rectangle<int> area) {
         if (opaque)
         {
@@ -59,6 +70,7 @@ GridImageCache::Outcome GridImageCache::draw (juce::Graphics& g, std::uint64_t k
             imageKey = key;
             hasImageKey = true;
             imageScale = s;
+            imageOpaque = opaque;
             blit (g);
             return Outcome::rendered;
         }
@@ -136,9 +148,10 @@ bool GridImageCache::drawWrapped (juce::Graphics& g, juce::Point<int> size, juce
     if (! scrolling.whole || ! backdrop.isOpaque() || area.isEmpty() || area.getWidth() > maxCacheSide || area.getHeight() > maxCacheSide)
         return false;
     const auto world = area + scrolling.scroll;
-    if (! ring.isValid() || ring.getWidth() != area.getWidth() || ring.getHeight() != area.getHeight())
+    const auto format = opaqueFormatFor (g);
+    if (! ring.isValid() || ring.getFormat() != format || ring.getWidth() != area.getWidth() || ring.getHeight() != area.getHeight())
     {
-        ring = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        ring = juce::Image (format, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
         ringValid = false;
         if (! ring.isValid())
             return false;
@@ -162,7 +175,7 @@ bool GridImageCache::drawWrapped (juce::Graphics& g, juce::Point<int> size, juce
             drawIntoRing (columns.withBottom (kept.getY()), scrolling.scroll, backdrop, paintLayers);
         if (world.getBottom() > kept.getBottom())
             drawIntoRing (columns.withTop (kept.getBottom()), scrolling.scroll, backdrop, paintLayers);
-        outcome = Outcome::rendered;
+        outcome = Outcome::moved;
     }
     ringKey = scrolling.key;
     ringWorld = world;
@@ -178,7 +191,9 @@ bool GridImageCache::drawWrapped (juce::Graphics& g, juce::Point<int> size, juce
             g.fillRect (outside);
     forEachRingPiece (world, { ring.getWidth(), ring.getHeight() }, [&] (juce::Rectangle<int> part, juce::Point<int> at) {
         const auto to = part - scrolling.scroll;
-        g.drawImage (ring, to.getX(), to.getY(), to.getWidth(), to.getHeight(), at.x, at.y, to.getWidth(), to.getHeight());
+        const juce::Rectangle<int> from (at.x, at.y, to.getWidth(), to.getHeight());
+        if (! copyOpaquePicture (g, ring, from, juce::AffineTransform::translation ((float) (to.getX() - at.x), (float) (to.getY() - at.y))))
+            g.drawImage (ring, to.getX(), to.getY(), to.getWidth(), to.getHeight(), at.x, at.y, to.getWidth(), to.getHeight());
     });
     for (const auto fixed : { area.withWidth (juce::jmin (juce::jmax (0, scrolling.fixedLeft), area.getWidth())),
                               area.withHeight (juce::jmin (juce::jmax (0, scrolling.fixedTop), area.getHeight())) })
@@ -205,6 +220,8 @@ void GridImageCache::blit (juce::Graphics& g) const
 {
     if (g.getClipBounds().isEmpty())
         return;
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / imageScale), false);
+    const auto placement = juce::AffineTransform::scale (1.0f / imageScale);
+    if (! imageOpaque || ! copyOpaquePicture (g, image, image.getBounds(), placement))
+        g.drawImageTransformed (image, placement, false);
 }
 } // namespace glimmerkey::pianoroll

@@ -17,22 +17,23 @@ public:
     {
         direct,   ///< drawn straight into the context
         rendered, ///< drawn into the cache, then blitted
+        moved,    ///< the kept picture moved with the view: only the pixels the move uncovered drawn
         blitted   ///< the cached image reused
     };
 
     /** Draws the grid whose look is fingerprinted by `key`. `paintLayers` draws it in roll pixels;
         `size` is the roll's size, `deviceScale` the context's physical pixel scale. An opaque
         `backdrop` (the roll's background, which the grid lies on anyway) is filled first: the cache
-        is then an opaque RGB image. A window on an X server with shared memory paints into ARGB
-        (32-bit pixels), where JUCE copies an RGB picture pixel by pixel at about half the cost of
-        blending an ARGB one; only an RGB window gets a plain memory copy. That copy is still the
-        largest cost of a frame where only the playhead moved. */
+        is then an opaque image in the frame's own pixel format (ARGB in a window on an X server
+        with shared memory, whose pixels are 32-bit), copied into it row by row; JUCE's own draw
+        would blend (or convert) every pixel. That copy is still the largest cost of a frame where
+        only the playhead moved. */
     Outcome draw (juce::Graphics& g, std::uint64_t key, juce::Point<int> size, float deviceScale, bool bypass,
                   juce::Colour backdrop, const std::function<void (juce::Graphics&)>& paintLayers);
 
-    /** A grid that moves with the view's scroll: its look without the scroll's whole pixels
-        (`key`: the part of a pixel belongs to the look), those whole pixels (`whole` false when
-        the scroll cannot be told in pixels), and the area it lies in; bands of
+    /** A grid that moves with the view's scroll, drawn at the scroll's whole pixels: its look
+        without the scroll (`key`), those whole pixels (`whole` false when the scroll cannot be
+        told in pixels), and the area it lies in; bands of
         `fixedLeft` and `fixedTop` pixels at that area's left and top edges (where what is drawn
         depends on where the edge cuts the music) are drawn anew on each paint. */
     struct Scrolling
@@ -69,6 +70,7 @@ private:
     std::uint64_t imageKey = 0, pendingKey = 0;
     bool hasImageKey = false, hasPendingKey = false;
     float imageScale = 0.0f;
+    bool imageOpaque = false; ///< drawn over an opaque backdrop: every pixel's alpha is full
 
     juce::Image ring;
     std::uint64_t ringKey = 0;

@@ -19,28 +19,31 @@ juce::Rectangle<int> drawGrid (const RollPaintContext& c, RollPaintMemory& memor
     const auto& geo = c.geometry;
     if (! geo.hasGrid())
         return {};
-    const GridLayers layers (c, memory.frame);
-    // A view that moves by whole pixels (the follow camera moves it so) keeps its grid's picture:
-    // the scroll's whole pixels move the picture, its part of a pixel belongs to the look.
+    // A grid that moves with the music is drawn at the view's scroll rounded to whole device
+    // pixels (its lines and row edges fall on whole pixels anyway): a view the follow camera, the
+    // playhead or a smooth wheel moves by part of a pixel keeps its grid's picture, which moves by
+    // the whole pixels and draws only what a move uncovered.
     GridImageCache::Scrolling scrolling;
-    if (layers.movesWithScroll())
+    RollGeometry snapped;
+    bool isSnapped = false;
+    if (GridLayers (c, memory.frame).movesWithScroll())
     {
-        const double sx = (double) geo.scrollBeats() * geo.pixelsPerBeat(), sy = (double) geo.scrollRows() * geo.rowHeight();
-        const auto split = [] (double v, int& whole) {
-            // A thousandth of a pixel apart is the same place (the scroll is a float in beats).
-            const double thousandths = std::round ((v - std::floor (v)) * 1000.0);
-            whole = (int) std::floor (v) + (thousandths >= 1000.0 ? 1 : 0);
-            return (int) thousandths % 1000;
-        };
-        int wx = 0, wy = 0, fx = 0, fy = 0;
+        const double s = physicalScaleOf (c.g);
+        const double sx = (double) geo.scrollBeats() * geo.pixelsPerBeat() * s, sy = (double) geo.scrollRows() * geo.rowHeight() * s;
         scrolling.whole = std::isfinite (sx) && std::isfinite (sy) && std::abs (sx) < 1.0e9 && std::abs (sy) < 1.0e9;
         if (scrolling.whole)
         {
-            fx = split (sx, wx);
-            fy = split (sy, wy);
+            const double wx = std::round (sx), wy = std::round (sy);
+            snapped = geo.withScroll ((float) (wx / (s * geo.pixelsPerBeat())), (float) (wy / (s * geo.rowHeight())));
+            isSnapped = true;
+            scrolling.scroll = { (int) wx, (int) wy };
         }
-        scrolling.key = layers.cacheKeyWithoutScroll() ^ ((std::uint64_t) (fx + 1) << 40) ^ ((std::uint64_t) (fy + 1) << 20);
-        scrolling.scroll = { wx, wy };
+    }
+    const auto context = isSnapped ? c.withGeometry (snapped) : c;
+    const GridLayers layers (context, memory.frame);
+    if (layers.movesWithScroll())
+    {
+        scrolling.key = layers.cacheKeyWithoutScroll();
         scrolling.area = layers.drawnArea();
         scrolling.fixedLeft = scrolling.fixedTop = GridLayers::fixedEdgeBand;
     }

@@ -4,6 +4,8 @@
 // in BM_RollFrame2000BentNotes). This copies the rows' non-empty spans only, with JUCE's own pixel
 // blend, into the renderer's target image, clipped by its clip rectangles: four pixels at a time,
 // with the same integer arithmetic as PixelARGB::blend and PixelRGB::blend, so every pixel is equal.
+// An opaque picture in the target's own format (the grid's kept picture, 2 M px a frame) is copied
+// row by row, where JUCE would blend each pixel of it.
 #include "pianoroll/paint/PictureBlit.h"
 
 #include <algorithm>
@@ -33,6 +35,37 @@ struct RendererAccess : juce::LowLevelGraphicsSoftwareRenderer
         return (renderer.*stackMember).operator->();
     }
 };
+
+/** The whole-pixel move `placement` makes on the renderer's device, rounded as the renderer's own
+    untransformed image draw rounds it; false when it is not one. */
+bool wholePixelMove (const SoftwareState& state, const juce::AffineTransform& placement, int& tx, int& ty) noexcept
+{
+    const auto t = state.transform.getTransformWith (placement);
+    constexpr float tolerance = 0.002f;
+    if (std::abs (t.mat01) >= tolerance || std::abs (t.mat10) >= tolerance || std::abs (t.mat00 - 1.0f) >= tolerance
+        || std::abs (t.mat11 - 1.0f) >= tolerance || std::abs (t.mat02) > 1.0e6f || std::abs (t.mat12) > 1.0e6f)
+        return false;
+    tx = (int) (t.getTranslationX() * 256.0f);
+    ty = (int) (t.getTranslationY() * 256.0f);
+    if (state.interpolationQuality != juce::Graphics::lowResamplingQuality && ((tx | ty) & 224) != 0)
+        return false;
+    tx = (tx + 128) >> 8;
+    ty = (ty + 128) >> 8;
+    return true;
+}
+
+/** The renderer's state when `g` draws with JUCE's software renderer in an opaque colour (an
+    image draw then lays the picture at full opacity), else null. */
+SoftwareState* opaqueSoftwareState (juce::Graphics& g)
+{
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    if (renderer == nullptr)
+        return nullptr;
+    auto* state = RendererAccess::current (*renderer);
+    if (state == nullptr || ! state->fillType.isColour() || state->fillType.colour.getAlpha() != 255)
+        return nullptr;
+    return state;
+}
 
 #if defined(__SSE2__)
 /** Four premultiplied ARGB pixels blended over four destination pixels held as ARGB: each channel
@@ -168,12 +201,11 @@ PictureSpans PictureSpans::of (const juce::Image& picture)
 bool blitPictureSpans (juce::Graphics& g, const juce::Image& picture, const PictureSpans& spans,
                        const juce::AffineTransform& placement)
 {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-    if (renderer == nullptr || picture.getFormat() != juce::Image::ARGB
-        || spans.begin.size() != (size_t) picture.getHeight() || spans.end.size() != (size_t) picture.getHeight())
+    if (picture.getFormat() != juce::Image::ARGB || spans.begin.size() != (size_t) picture.getHeight()
+        || spans.end.size() != (size_t) picture.getHeight())
         return false;
-    auto* state = RendererAccess::current (*renderer);
-    if (state == nullptr || ! state->fillType.isColour() || state->fillType.colour.getAlpha() != 255)
+    auto* state = opaqueSoftwareState (g);
+    if (state == nullptr)
         return false;
     if (state->clip == nullptr)
         return true; // nothing is visible
@@ -182,17 +214,9 @@ bool blitPictureSpans (juce::Graphics& g, const juce::Image& picture, const Pict
     if (clip == nullptr || (destFormat != juce::Image::ARGB && destFormat != juce::Image::RGB))
         return false;
 
-    // The same test and rounding as the renderer's own untransformed image draw.
-    const auto t = state->transform.getTransformWith (placement);
-    constexpr float tolerance = 0.002f;
-    if (std::abs (t.mat01) >= tolerance || std::abs (t.mat10) >= tolerance || std::abs (t.mat00 - 1.0f) >= tolerance
-        || std::abs (t.mat11 - 1.0f) >= tolerance || std::abs (t.mat02) > 1.0e6f || std::abs (t.mat12) > 1.0e6f)
+    int tx = 0, ty = 0;
+    if (! wholePixelMove (*state, placement, tx, ty))
         return false;
-    int tx = (int) (t.getTranslationX() * 256.0f), ty = (int) (t.getTranslationY() * 256.0f);
-    if (state->interpolationQuality != juce::Graphics::lowResamplingQuality && ((tx | ty) & 224) != 0)
-        return false;
-    tx = (tx + 128) >> 8;
-    ty = (ty + 128) >> 8;
 
     const auto placed = juce::Rectangle<int> (tx, ty, picture.getWidth(), picture.getHeight())
                             .getIntersection (state->image.getBounds());
@@ -211,5 +235,45 @@ bool blitPictureSpans (juce::Graphics& g, const juce::Image& picture, const Pict
             blitSpans<juce::PixelRGB> (dest, src, spans, tx, ty, area);
     }
     return true;
+}
+
+bool copyOpaquePicture (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> area,
+                        const juce::AffineTransform& placement)
+{
+    auto* state = opaqueSoftwareState (g);
+    const auto format = picture.getFormat();
+    if (state == nullptr || ! picture.isValid() || (format != juce::Image::ARGB && format != juce::Image::RGB))
+        return false;
+    if (state->clip == nullptr)
+        return true; // nothing is visible
+    const auto* clip = dynamic_cast<const RectangleClip*> (state->clip.get());
+    if (clip == nullptr || state->image.getFormat() != format)
+        return false;
+    int tx = 0, ty = 0;
+    if (! wholePixelMove (*state, placement, tx, ty))
+        return false;
+    const auto from = area.getIntersection (picture.getBounds());
+    const auto placed = (from + juce::Point<int> (tx, ty)).getIntersection (state->image.getBounds());
+    if (placed.isEmpty())
+        return true;
+    const juce::Image::BitmapData dest (state->image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData src (picture, juce::Image::BitmapData::readOnly);
+    if (dest.pixelStride != src.pixelStride)
+        return false;
+    for (const auto& r : clip->clip)
+    {
+        const auto part = r.getIntersection (placed);
+        const auto bytes = (size_t) part.getWidth() * (size_t) dest.pixelStride;
+        for (int y = part.getY(); y < part.getBottom(); ++y)
+            std::memcpy (dest.getPixelPointer (part.getX(), y), src.getPixelPointer (part.getX() - tx, y - ty), bytes);
+    }
+    return true;
+}
+
+juce::Image::PixelFormat targetFormatOf (juce::Graphics& g)
+{
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    const auto* state = renderer != nullptr ? RendererAccess::current (*renderer) : nullptr;
+    return state != nullptr ? state->image.getFormat() : juce::Image::UnknownFormat;
 }
 } // namespace glimmerkey::pianoroll

@@ -304,6 +304,14 @@ TEST (PitchRewrite, ConvertToStandardMidiLeavesTheNotesAndSelectionOfTheNoteByNo
                            return model::NoteSequence::NoteList { a, note (70, 0.5, 1.0), b, c };
                        },
                        { 0, 1, 2, 3 } });
+    table.push_back ({ "a last sample that falls back before the one on the grid, and a curve whose times fall",
+                       [] {
+                           // 1.0004 beats: the grid's last sample at 1.0 lies past end - 0.001.
+                           auto a = note (60, 0.0, 1.0004, { point (0.0, 0.0), point (0.99, 0.2), point (0.9994, 3.0), point (1.0, 3.0) });
+                           auto b = note (64, 2.0, 1.5, { point (0.0, 0.0), point (0.7, 4.0), point (0.4, -3.0), point (1.0, 1.0) });
+                           return model::NoteSequence::NoteList { a, b };
+                       },
+                       { 0, 1 } });
     for (const auto& sketch : table)
     {
         SCOPED_TRACE (sketch.name);

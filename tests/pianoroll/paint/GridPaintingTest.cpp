@@ -3,6 +3,7 @@
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -198,17 +199,28 @@ TEST (GridPainting, TheGridsPictureIsKeptWhileItStaysOrMovesByWholePixels)
         EXPECT_EQ (first.getPixelAt (p.x, p.y), blitted.getPixelAt (p.x, p.y));
     bench.state.view.scrollX = 7.0f / ppb;
     bench.render();
-    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
+    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::moved);
     bench.render();
     EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
 
-    // A move by part of a pixel lays the lines on other pixels: the picture is drawn anew, then
-    // copied while that part stays.
-    bench.state.view.scrollX = 7.5f / ppb;
-    bench.render();
-    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::rendered);
-    bench.render();
-    EXPECT_EQ (bench.memory.lastGridOutcome, Outcome::blitted);
+    // A view moved by part of a pixel on every paint (playback following, a smooth wheel) shows
+    // the grid at the nearest whole pixel: the picture is copied as it is until the scroll
+    // reaches the next pixel, then moved; it is never drawn whole again.
+    const struct
+    {
+        float x, y;
+        Outcome outcome;
+    } fractions[] = { { 7.3f, 0.0f, Outcome::blitted }, { 7.45f, 0.2f, Outcome::blitted }, { 7.6f, 0.2f, Outcome::moved },
+                      { 8.2f, 0.45f, Outcome::blitted }, { 8.3f, 0.7f, Outcome::moved }, { 6.6f, -0.4f, Outcome::moved } };
+    const float baseY = bench.state.view.scrollY;
+    for (const auto& f : fractions)
+    {
+        SCOPED_TRACE (juce::String (f.x) + ", " + juce::String (f.y));
+        bench.state.view.scrollX = f.x / ppb;
+        bench.state.view.scrollY = baseY + f.y / rowH;
+        bench.render();
+        EXPECT_EQ (bench.memory.lastGridOutcome, f.outcome);
+    }
 
     // Another display scale keeps a picture of the whole roll at that scale: drawn directly,
     // cached from its second same paint on, then blitted.
@@ -292,6 +304,56 @@ TEST (GridPainting, AGridMovedByWholePixelsLooksAsOneDrawnAfresh)
             }
         EXPECT_EQ (wrong, 0) << "first at " << firstWrong.toString() << " after " << (int) moving.memory.lastGridOutcome;
     }
+}
+
+TEST (GridPainting, AGridScrolledByPartOfAPixelLooksAsAtTheNearestWholePixel)
+{
+    // Lines and row edges lie on whole pixels: a view moved by part of one shows its grid where
+    // the nearest whole pixel puts it, drawn afresh or from the kept picture alike, the washes,
+    // the bar-group shading and the dimmed start included (nothing shimmers as the view glides).
+    RollPaintBench gliding, whole;
+    for (auto* bench : { &gliding, &whole })
+    {
+        bench->state.marks.playbackStartBar = 3;
+        bench->state.scale.highlight = true;
+        bench->state.scale.root = 5;
+    }
+    auto& preferences = prefs::Preferences::instance();
+    const float ppb = gliding.geometry().pixelsPerBeat(), rowH = gliding.geometry().rowHeight();
+    const auto area = juce::Rectangle<int>::leftTopRightBottom (gliding.geometry().keyboardWidth(), gliding.geometry().headerHeight(),
+                                                                gliding.geometry().width(), gliding.geometry().height());
+    const struct
+    {
+        float x, y;   ///< the scroll in pixels
+        int wx, wy;   ///< the whole pixels it shows the grid at
+        bool software; ///< drawn afresh (the software renderer) rather than from the kept picture
+    } cases[] = { { 40.3f, 700.2f, 40, 700, false }, { 40.7f, 700.2f, 41, 700, false }, { 41.2f, 700.6f, 41, 701, false },
+                  { 90.45f, 699.55f, 90, 700, false }, { 40.3f, 700.2f, 40, 700, true }, { 63.8f, 712.9f, 64, 713, true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.x) + ", " + juce::String (c.y) + (c.software ? " afresh" : " kept"));
+        gliding.state.view.scrollX = c.x / ppb;
+        gliding.state.view.scrollY = c.y / rowH;
+        whole.state.view.scrollX = (float) c.wx / ppb;
+        whole.state.view.scrollY = (float) c.wy / rowH;
+        preferences.useSoftwareRenderer = c.software;
+        gliding.render(); // the kept picture comes from the frame before
+        const auto glided = gliding.render();
+        preferences.useSoftwareRenderer = true;
+        const auto expected = whole.render();
+        preferences.useSoftwareRenderer = false;
+        EXPECT_EQ (RollPaintBench::pixelsChanged (glided, expected, area), 0);
+    }
+
+    // For a person to look at: notes over the grid of a view a third of a pixel off whole ones.
+    gliding.state.view.scrollX = 40.3f / ppb;
+    gliding.state.view.scrollY = 700.3f / rowH;
+    const int middle = (int) gliding.geometry().yToPitch (350.0f);
+    const double firstBeat = gliding.geometry().xToBeat ((float) area.getX());
+    for (int i = 0; i < 12; ++i)
+        gliding.addNote (middle - 6 + (i * 5) % 13, firstBeat + 0.5 + i * 0.75, 0.5 + (i % 3) * 0.25);
+    gliding.render();
+    test::writeReviewPicture (gliding.render(), "grid-scrolled-a-third-of-a-pixel.png");
 }
 
 TEST (GridPainting, TheApronDarkensOutsideThePlayableSpace)

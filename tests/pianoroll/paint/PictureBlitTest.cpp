@@ -162,3 +162,103 @@ TEST (PictureBlit, SpansCoverEveryVisiblePixelAndSkipEmptyRows)
     }
     EXPECT_GE (emptyRows, 2);
 }
+
+namespace
+{
+/** An opaque picture as the grid keeps one: a backdrop with translucent stripes and a soft disc
+    over it, in the given format. */
+juce::Image opaquePicture (juce::Image::PixelFormat format)
+{
+    juce::Image picture (format, 40, 26, false, juce::SoftwareImageType());
+    juce::Graphics g (picture);
+    g.setColour (juce::Colour (0xff20242c));
+    g.fillAll();
+    for (int x = 1; x < 40; x += 5)
+    {
+        g.setColour (juce::Colour (0x60f0c040).withRotatedHue ((float) x / 40.0f));
+        g.fillRect (juce::Rectangle<float> ((float) x + 0.3f, 0.0f, 1.4f, 26.0f));
+    }
+    g.setColour (juce::Colour (0x9040a0ff));
+    g.fillEllipse (8.5f, 5.2f, 17.0f, 13.0f);
+    return picture;
+}
+} // namespace
+
+TEST (PictureBlit, AnOpaquePictureIsCopiedAsJucesOwnImageDrawLeavesIt)
+{
+    struct Case
+    {
+        BlitContext context;
+        juce::Rectangle<int> area; ///< the part of the picture copied
+    };
+    const Case cases[] = {
+        { { "whole, ARGB frame", juce::Image::ARGB, 1.0f, {}, {}, {}, { 20.0f, 10.0f } }, { 0, 0, 40, 26 } },
+        { { "whole, RGB frame", juce::Image::RGB, 1.0f, {}, {}, {}, { 20.0f, 10.0f } }, { 0, 0, 40, 26 } },
+        { { "a part, moved origin", juce::Image::ARGB, 1.0f, { 7, -3 }, {}, {}, { 20.0f, 10.0f } }, { 5, 4, 21, 13 } },
+        { { "a part reaching past the picture", juce::Image::RGB, 1.0f, {}, {}, {}, { 3.0f, 30.0f } }, { 30, 10, 30, 30 } },
+        { { "over the top-left edge", juce::Image::ARGB, 1.0f, {}, {}, {}, { -17.0f, -9.0f } }, { 0, 0, 40, 26 } },
+        { { "over the bottom-right edge", juce::Image::RGB, 1.0f, {}, {}, {}, { 70.0f, 45.0f } }, { 0, 0, 40, 26 } },
+        { { "wholly outside", juce::Image::ARGB, 1.0f, {}, {}, {}, { 95.0f, 10.0f } }, { 0, 0, 40, 26 } },
+        { { "clipped to a rectangle", juce::Image::ARGB, 1.0f, {}, { 25, 12, 20, 9 }, {}, { 20.0f, 10.0f } }, { 0, 0, 40, 26 } },
+        { { "clip of several rectangles", juce::Image::RGB, 1.0f, {}, {}, { 30, 14, 12, 6 }, { 20.0f, 10.0f } }, { 2, 2, 30, 20 } },
+        { { "double-scale context", juce::Image::ARGB, 2.0f, {}, { 5, 3, 30, 20 }, {}, { 21.0f, 11.0f } }, { 0, 0, 40, 26 } },
+        { { "a fraction off whole pixels", juce::Image::ARGB, 1.0f, {}, {}, {}, { 20.04f, 10.0f } }, { 0, 0, 40, 26 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.context.name);
+        const auto picture = opaquePicture (c.context.format);
+        const auto expected = blitFrame (c.context, [&] (juce::Graphics& g, const juce::AffineTransform& placement) {
+            const auto part = c.area.getIntersection (picture.getBounds());
+            g.drawImageTransformed (picture.getClippedImage (part),
+                                    juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).followedBy (placement));
+        });
+        const auto copied = blitFrame (c.context, [&] (juce::Graphics& g, const juce::AffineTransform& placement) {
+            EXPECT_TRUE (pianoroll::copyOpaquePicture (g, picture, c.area, placement));
+        });
+        EXPECT_EQ (differingPixels (expected, copied), 0);
+    }
+}
+
+TEST (PictureBlit, DeclinesAnOpaqueCopyItCannotMakeExactlyAndDrawsNothing)
+{
+    const BlitContext plain { "plain", juce::Image::ARGB, 1.0f, {}, {}, {}, { 20.0f, 10.0f } };
+    const auto untouched = blitFrame (plain, [] (juce::Graphics&, const juce::AffineTransform&) {});
+    const auto argb = opaquePicture (juce::Image::ARGB), rgb = opaquePicture (juce::Image::RGB);
+    struct Case
+    {
+        const char* name;
+        std::function<bool (juce::Graphics&, const juce::AffineTransform&)> attempt;
+    };
+    const Case cases[] = {
+        { "another format than the frame's", [&] (juce::Graphics& g, const juce::AffineTransform& t) {
+             return pianoroll::copyOpaquePicture (g, rgb, rgb.getBounds(), t); } },
+        { "half a pixel off", [&] (juce::Graphics& g, const juce::AffineTransform& t) {
+             return pianoroll::copyOpaquePicture (g, argb, argb.getBounds(), t.translated (0.5f, 0.0f)); } },
+        { "scaled", [&] (juce::Graphics& g, const juce::AffineTransform& t) {
+             return pianoroll::copyOpaquePicture (g, argb, argb.getBounds(), t.scaled (1.5f)); } },
+        { "translucent colour", [&] (juce::Graphics& g, const juce::AffineTransform& t) {
+             g.setOpacity (0.5f);
+             return pianoroll::copyOpaquePicture (g, argb, argb.getBounds(), t); } },
+        { "clipped to a path", [&] (juce::Graphics& g, const juce::AffineTransform& t) {
+             juce::Path disc;
+             disc.addEllipse (20.0f, 10.0f, 30.0f, 20.0f);
+             g.reduceClipRegion (disc);
+             return pianoroll::copyOpaquePicture (g, argb, argb.getBounds(), t); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto frame = blitFrame (plain, [&] (juce::Graphics& g, const juce::AffineTransform& placement) {
+            EXPECT_FALSE (c.attempt (g, placement));
+        });
+        EXPECT_EQ (differingPixels (untouched, frame), 0);
+    }
+    // What a picture kept for copying is made in: the format of the frame drawn into.
+    for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+    {
+        juce::Image frame (format, 8, 8, true, juce::SoftwareImageType());
+        juce::Graphics g (frame);
+        EXPECT_EQ (pianoroll::targetFormatOf (g), format);
+    }
+}
