@@ -48,9 +48,9 @@ struct BusWriter
     uint8_t* view = nullptr;
 };
 
-struct FeedFixture
+struct RecorderFeedFixture
 {
-    FeedFixture() : prefix ("/GkTestVoiceBus_" + juce::String (::getpid()) + "_"), bus (12345, prefix)
+    RecorderFeedFixture() : prefix ("/GkTestVoiceBus_" + juce::String (::getpid()) + "_"), bus (12345, prefix)
     {
         EXPECT_TRUE (bus.open (2));
         writer = std::make_unique<BusWriter> (prefix + "C");
@@ -75,7 +75,7 @@ struct FeedFixture
 
 TEST (RecorderFeed, ReadsAFreshBusAndDropsABacklog)
 {
-    FeedFixture f;
+    RecorderFeedFixture f;
     f.writer->write (10);
     f.run(); // the first read after a pause starts from the newest frame
     EXPECT_EQ (f.feed.publishedSource.load(), RecorderFeed::sourceVoiceBus);
@@ -92,7 +92,7 @@ TEST (RecorderFeed, ReadsAFreshBusAndDropsABacklog)
 
 TEST (RecorderFeed, SidechainWinsThenHoldsForASecond)
 {
-    FeedFixture f;
+    RecorderFeedFixture f;
     juce::AudioBuffer<float> sidechain (2, 128);
     sidechain.clear();
     sidechain.setSample (1, 7, 1e-7f); // not sound
@@ -119,7 +119,7 @@ TEST (RecorderFeed, SidechainWinsThenHoldsForASecond)
 
 TEST (RecorderFeed, AWriterThatStopsGoesStaleAfterAQuarterSecond)
 {
-    FeedFixture f;
+    RecorderFeedFixture f;
     f.writer->write (128);
     f.run();
     int freshBlocks = 0;
@@ -143,7 +143,7 @@ TEST (RecorderFeed, AFilePlayedInPlaceOfTheInputMovesOnWithEveryBlockWhateverFee
         const float* channels[] = { tone.data() };
         ASSERT_TRUE (writer != nullptr && writer->writeFromFloatArrays (channels, 1, (int) tone.size()));
     }
-    FeedFixture f;
+    RecorderFeedFixture f;
     juce::String error;
     ASSERT_TRUE (f.recorder.decodeAudioFile (wav, 48000.0, error)) << error;
     f.recorder.setFileSource (true);
