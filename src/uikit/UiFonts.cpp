@@ -30,12 +30,14 @@ juce::Typeface::Ptr openEmbedded (const char* stem, bool quiet = false)
     return nullptr;
 }
 
-/** The outline a face draws for a character: its glyph, or the face's empty box when it has none. */
-juce::String outlineOf (juce::Typeface& face, juce::juce_wchar c)
+/** The outline a face draws for a character: its glyph, or the face's empty box when it has none.
+    Outlines are compared as paths: written out as text, the few thousand compared when the faces
+    load took a third of the processor time the app needed to start and paint its window. */
+juce::Path outlineOf (juce::Typeface& face, juce::juce_wchar c)
 {
     juce::Path path;
     face.getOutlineForGlyph ((int) c, path);
-    return path.toString();
+    return path;
 }
 
 /** Gives `face` the arrows, lines, shapes and signs it lacks from the symbol face, so a "→" or "✓" in a
@@ -63,7 +65,7 @@ void lendMissingSymbols (juce::Typeface& face, const char* stem)
             if (outlineOf (*twin, c) != box)
                 continue; // the face has its own
             juce::Path path;
-            if (! symbols->getOutlineForGlyph ((int) c, path) || path.toString() == symbolBox)
+            if (! symbols->getOutlineForGlyph ((int) c, path) || path == symbolBox)
                 continue;
             target->addGlyph (c, path, symbols->getStringWidth (juce::String::charToString (c)));
         }
