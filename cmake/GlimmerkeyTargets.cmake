@@ -294,9 +294,10 @@ endfunction()
 # shared headers and emits the templates they use once instead of once per file: 2-5x less CPU per
 # file than one file a unit, measured on the model and platform layers, and sixteen cost a fifth
 # less than eight (the roll's 283 test files, with their own precompiled header: 124 processor-
-# seconds against 156). A warm folder keeps one file per unit, so ccache hits file by file. The
-# files of one batch share a scope: a name at file scope, in an anonymous namespace or static, must
-# be unique within its layer, test program or benchmark program.
+# seconds against 156; its layer in the Release build: 271 against 336). A warm folder keeps one
+# file per unit, so ccache hits file by file. The files of one batch share a scope: a name at file
+# scope, in an anonymous namespace or static, must be unique within its layer, test program or
+# benchmark program.
 set(GK_UNITY_BATCH 16)
 set(GK_UNITY AUTO CACHE STRING "Compile the project's sources in unity batches: ON, OFF or AUTO (ON when ccache cannot help)")
 set_property(CACHE GK_UNITY PROPERTY STRINGS AUTO ON OFF)
@@ -377,13 +378,15 @@ endfunction()
 
 # gk_precompile(<target> <tier> [TESTS])
 # Compiles <target> against its tier's precompiled header (with GoogleTest's for TESTS), making the
-# holder of that header at its first use. A target of more than three unity batches' worth of
-# sources gets a header of its own instead: its tier's headers and the project's headers that a
-# tenth or more of its sources include (the roll's, the editor's and the processor's parts, their
-# tests' benches), which every batch would otherwise parse again. Parsed once, they cut the roll's
-# test program from 210 to 156 processor-seconds and its layer from 196 to 145 (Clang, sanitizers),
-# and its Release layer from 336 to 256 (GCC -O3); below four batches the header's own compile
-# costs about what it saves.
+# holder of that header at its first use. With Clang (the sanitizer build), a target of more than
+# three unity batches' worth of sources gets a header of its own instead: its tier's headers and
+# the project's headers that a tenth or more of its sources include (the roll's, the editor's and
+# the processor's parts, their tests' benches), which every batch would otherwise parse again.
+# Parsed once, they cut the roll's test program from 210 to 156 processor-seconds and its layer
+# from 196 to 145; below four batches the header's own compile costs about what it saves. GCC's
+# optimised Release build parses little of its time and takes half a minute to make such a header:
+# there the roll's layer saved 15 of its 271 processor-seconds with one and the five other layers
+# that would have one lost 36 between them, so every target shares its tier's header.
 function(gk_precompile target tier)
     if(NOT GK_USE_PCH)
         return()
@@ -423,7 +426,7 @@ function(gk_precompile target tier)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     list(LENGTH sources count)
     math(EXPR enough "3 * ${GK_UNITY_BATCH}")
-    if(count GREATER enough)
+    if(count GREATER enough AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         _gk_common_project_includes(own ${target} 10)
         target_precompile_headers(${target} PRIVATE ${headers} ${own})
     else()
