@@ -46,11 +46,32 @@ mkdir -p build-asan/ctest-results
 ctest_results=$PWD/build-asan/ctest-results
 find build-asan/tests/homes -mindepth 2 -maxdepth 2 -exec rm -rf {} + 2>/dev/null || true
 
+# The Release plug-ins build beside all of it at the lowest priority, from the moment both folders
+# are configured: they take the processor time the sanitizer build and the tests leave (every
+# moment a step of theirs waits on another, or the window journeys wait on the app), and the
+# tests that load them run once they are built.
+release_log=build-release/test-build.log
+(timed "build the Release plug-ins (beside the rest)" nice -n 19 cmake --build build-release -j "$jobs" --target Glimmerkey_VST3 Glimmerkey_CLAP) \
+    > "$release_log" 2>&1 &
+release_build=$!
+
 # The window tests (CTest label "window") drive the stand-alone app and spend most of their time
 # waiting on it, each shard on a virtual display of its own. They start as soon as their program
 # and the app are built and run while the rest is built and tested, which runs at a lower priority
 # so the app they drive is never starved of the processor.
-timed "build the window tests' programs" cmake --build build-asan -j "$jobs" --target gk_editor_tests Glimmerkey_Standalone
+status=0
+timed "build the window tests' programs" cmake --build build-asan -j "$jobs" --target gk_editor_tests Glimmerkey_Standalone || status=$?
+if [ "$status" -ne 0 ]; then
+    # Nothing can be tested: the Release build beside it stops too, its processes first.
+    stop_tree() {
+        local child
+        for child in $(pgrep -P "$1"); do stop_tree "$child"; done
+        kill "$1" 2>/dev/null || true
+    }
+    stop_tree "$release_build"
+    wait "$release_build" 2>/dev/null || true
+    exit "$status"
+fi
 window_log=build-asan/window-tests.log
 window_shards=$(cd build-asan && ctest -N -L window | grep -c "Test *#" || true)
 # Each window entry is a shard of some twenty journeys; on two busy cores one takes about
@@ -61,15 +82,6 @@ window_shards=$(cd build-asan && ctest -N -L window | grep -c "Test *#" || true)
     --output-on-failure --output-junit "$ctest_results/window.xml") > "$window_log" 2>&1 &
 window_run=$!
 
-# The Release plug-ins build beside all of it at the lowest priority: they take the processor time
-# the sanitizer build and the tests leave (the window journeys spend most of theirs waiting on the
-# app), and the tests that load them run once they are built.
-release_log=build-release/test-build.log
-(timed "build the Release plug-ins (beside the rest)" nice -n 19 cmake --build build-release -j "$jobs" --target Glimmerkey_VST3 Glimmerkey_CLAP) \
-    > "$release_log" 2>&1 &
-release_build=$!
-
-status=0
 timed "build the rest of the sanitizer build" nice -n 10 cmake --build build-asan -j "$jobs" || status=$?
 
 # The other tests; GUI ones among them get a virtual display. Each test program runs as one CTest
