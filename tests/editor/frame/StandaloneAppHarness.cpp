@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -630,13 +631,13 @@ void screenshot (Display* display, Window window, const char* name)
 
 namespace
 {
-/** Calls `each (pixel)` for every pixel (0xRRGGBB) of an area of a shown window, row by row, and
-    says whether there was a picture to read: none when the window is not shown or the area lies
+/** Calls `eachRow (pixels, width)` for every row of an area of a shown window, its pixels as 0xRRGGBB,
+    and says whether there was a picture to read: none when the window is not shown or the area lies
     outside it. The polls of the window journeys read areas like this many times a second while
-    they wait on the app; reading straight from the image, with no list of pixels made and filled
-    for each look, keeps what they cost a loaded machine small. */
-template <typename Each>
-bool readPixels (Display* display, Window window, int x, int y, int width, int height, Each&& each)
+    they wait on the app; reading straight from the image, a row at a time into one buffer, with
+    no list of the whole picture made for each look, keeps what they cost a loaded machine small. */
+template <typename EachRow>
+bool readRows (Display* display, Window window, int x, int y, int width, int height, EachRow&& eachRow)
 {
     XWindowAttributes a {};
     if (window == 0 || XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
@@ -650,40 +651,55 @@ bool readPixels (Display* display, Window window, int x, int y, int width, int h
     XImage* area = XGetImage (display, window, x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
     if (area == nullptr)
         return false;
+    std::vector<std::uint32_t> row ((size_t) width);
     // The display's usual layout (32 bits a pixel, low byte first) is read straight from the
     // image's rows, others a pixel at a time.
-    if (area->bits_per_pixel == 32 && area->byte_order == LSBFirst && area->data != nullptr)
+    const bool direct = area->bits_per_pixel == 32 && area->byte_order == LSBFirst && area->data != nullptr;
+    for (int line = 0; line < height; ++line)
     {
-        for (int row = 0; row < height; ++row)
+        if (direct)
         {
-            const auto* bytes = reinterpret_cast<const unsigned char*> (area->data + (std::ptrdiff_t) row * area->bytes_per_line);
+            const auto* bytes = reinterpret_cast<const unsigned char*> (area->data + (std::ptrdiff_t) line * area->bytes_per_line);
             for (int column = 0; column < width; ++column, bytes += 4)
-                each ((unsigned long) bytes[0] | ((unsigned long) bytes[1] << 8) | ((unsigned long) bytes[2] << 16));
+                row[(size_t) column] = (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16);
         }
-    }
-    else
-    {
-        for (int row = 0; row < height; ++row)
+        else
+        {
             for (int column = 0; column < width; ++column)
-                each (XGetPixel (area, column, row) & 0xffffff);
+                row[(size_t) column] = (std::uint32_t) (XGetPixel (area, column, line) & 0xffffff);
+        }
+        eachRow (row.data(), width);
     }
     XDestroyImage (area);
     return true;
+}
+
+/** The brightest channel of any pixel in a row. */
+int brightestOf (const std::uint32_t* pixels, int width)
+{
+    std::uint32_t brightest = 0;
+    for (int i = 0; i < width; ++i)
+    {
+        const auto p = pixels[i];
+        const auto red = (p >> 16) & 0xff, green = (p >> 8) & 0xff, blue = p & 0xff;
+        brightest = std::max (brightest, std::max (red, std::max (green, blue)));
+    }
+    return (int) brightest;
 }
 
 /** A digest of the pixels of an area of a shown window (FNV-1a over them and the area's size),
     which differs from one picture to the next as the pictures do; 0 when there is no picture. */
 std::uint64_t pictureDigest (Display* display, Window window, int x, int y, int width, int height)
 {
-    std::uint64_t digest = 14695981039346656037ull;
-    std::uint64_t count = 0;
+    std::uint64_t digest = 14695981039346656037ull, count = 0;
     const auto mix = [&digest] (std::uint64_t value) {
         digest ^= value;
         digest *= 1099511628211ull;
     };
-    if (! readPixels (display, window, x, y, width, height, [&] (unsigned long pixel) {
-            mix (pixel);
-            ++count;
+    if (! readRows (display, window, x, y, width, height, [&] (const std::uint32_t* pixels, int n) {
+            for (int i = 0; i < n; ++i)
+                mix (pixels[i]);
+            count += (std::uint64_t) n;
         }))
         return 0;
     mix (count);
@@ -703,8 +719,8 @@ int brightestIn (Display* display, Window window, int top, int bottom)
     if (a.width < 1 || bottom <= top)
         return -1;
     int brightest = 0;
-    const bool read = readPixels (display, window, 0, top, a.width, bottom - top, [&brightest] (unsigned long p) {
-        brightest = std::max ({ brightest, (int) ((p >> 16) & 0xff), (int) ((p >> 8) & 0xff), (int) (p & 0xff) });
+    const bool read = readRows (display, window, 0, top, a.width, bottom - top, [&brightest] (const std::uint32_t* pixels, int n) {
+        brightest = std::max (brightest, brightestOf (pixels, n));
     });
     return read ? brightest : -1;
 }
@@ -769,8 +785,7 @@ int appScalePercent (Display* display)
 std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height)
 {
     std::vector<unsigned long> pixels;
-    pixels.reserve ((size_t) std::max (0, width) * (size_t) std::max (0, height));
-    readPixels (display, window, x, y, width, height, [&pixels] (unsigned long pixel) { pixels.push_back (pixel); });
+    readRows (display, window, x, y, width, height, [&pixels] (const std::uint32_t* row, int n) { pixels.insert (pixels.end(), row, row + n); });
     return pixels;
 }
 
@@ -861,8 +876,9 @@ bool closeStartupHelpCard (Display* display, const std::function<Window()>& find
     const auto previousHandler = XSetErrorHandler (quietXErrors);
     const auto titleShows = [&] {
         bool white = false;
-        readPixels (display, findWindow(), title.getX(), title.getY(), title.getWidth(), title.getHeight(), [&white] (unsigned long pixel) {
-            white = white || (((pixel >> 16) & 0xff) > 230 && ((pixel >> 8) & 0xff) > 230 && (pixel & 0xff) > 230);
+        readRows (display, findWindow(), title.getX(), title.getY(), title.getWidth(), title.getHeight(), [&white] (const std::uint32_t* row, int n) {
+            for (int i = 0; i < n && ! white; ++i)
+                white = ((row[i] >> 16) & 0xff) > 230 && ((row[i] >> 8) & 0xff) > 230 && (row[i] & 0xff) > 230;
         });
         return white;
     };
