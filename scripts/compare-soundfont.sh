@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders a MIDI file through fluidsynth and through the built-in SoundFont player, offline at
-# 48 kHz, and compares them note by note (a held note's pitch within 1 cent, a bent note's within
-# 5 as fluidsynth plays a bend in whole cents, level within 3 dB after the renders' overall gain
-# difference, the bend followed); sweeps one key through every velocity
+# 48 kHz, and compares them note by note (a held note's pitch within 1 cent, read near the pitch
+# the font's tunings give it; a bent note's within 5 as fluidsynth plays a bend in whole cents,
+# read near the wheel's pitch, and the bend the wheel asks for followed; level within 3 dB after
+# the renders' overall gain difference); sweeps one key through every velocity
 # 1..127 on five programs and compares how the level follows velocity (within 1.5 dB of
 # fluidsynth at every velocity, each note against its program's velocity-127 note, the gain rules
 # that differ taken off as for the song's notes); then times
@@ -13,8 +14,9 @@
 # GK_SWEEP_PROGRAMS chooses the sweep's General MIDI programs (default: piano, organ, bass,
 # strings, flute).
 # Without a MIDI file it writes and uses the demo General MIDI piece (single notes on several
-# programs, then a held note under a slow 2-semitone bend). fluidsynth's reverb and chorus are
-# switched off for the comparisons: they are effects, not the synthesis being compared. Levels are compared after the
+# programs, then a held note under a slow 2-semitone bend). Other programs' notes alone:
+#   build-release/tools/gk_sf2_tool make-programs-midi OUT.mid 117 117 117 118 118 118
+# fluidsynth's reverb and chorus are switched off for the comparisons: they are effects, not the synthesis being compared. Levels are compared after the
 # two renderers' different gain rules (region attenuation) are taken off each note, playing it
 # alone through the player under both rules, and
 # after the renders' overall gain difference (the median note).
@@ -31,7 +33,9 @@ cd "$(dirname "$0")/.."
 source scripts/env.sh
 command -v fluidsynth >/dev/null || { echo "fluidsynth is not installed (apt-get install fluidsynth)" >&2; exit 1; }
 
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGK_BENCHMARKS=ON >/dev/null
+# The Release folder scripts/run.sh builds the plug-ins in: the tool is built there by name, as
+# the optimised program whose render times are compared below.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j "$jobs" --target gk_sf2_tool >/dev/null
 tool=build-release/tools/gk_sf2_tool
 

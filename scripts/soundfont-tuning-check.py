@@ -3,7 +3,10 @@
 format's rule, free of everything else: each case is a font of one looped sine (whole cycles in its
 loop, so it repeats without a seam) recorded as a root key with a pitch correction, and a fine
 tune, a coarse tune and a scale tuning in its zone, played on one key. The rule's pitch is
-    f = sine's frequency * 2^((scale * (key - root) + 100 * coarse + fine + correction) / 1200)
+    f = sine's frequency * 2^((scale * (key - root + correction / 100) + 100 * coarse + fine) / 1200)
+(scale in cents per key: the scale tuning spreads the keys, and the sample's correction with them,
+around the root; the coarse and fine tune are added after it, so they hold at a scale of 0;
+fluidsynth plays a scaled correction's half cent as the whole cent below)
 and each renderer's is read from its output's zero crossings over a second of the held note (a
 tenth of a thousandth of a cent for a clean sine). A recorded sample's own pitch drift, its partials
 and the renderers' filters and envelopes, which move a pitch tracker by tenths of a cent in the
@@ -25,7 +28,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOOL = os.path.join(ROOT, 'build-release', 'tools', 'gk_sf2_tool')
 DEFAULT_CASES = ['87:-18:60', '87:-18:87', '69:-15:60', '75:7:48', '71:21:60', '60:-20:61', '60:-20:48', '60:5:72',
                  '57:-8:60', '78:44:48', '68:35:48', '60:33:67', '60:0:60:50', '60:0:48:0:0:50', '75:0:48:7:0:100:22050',
-                 '60:0:60:0:0:100:12000']
+                 '60:0:60:0:0:100:12000',
+                 # Scale tunings of 0 (drums, effects), 50 and 150 under coarse and fine tunes.
+                 '60:0:72:10:0:0', '60:0:48:0:2:0', '60:30:40:-20:-1:0', '60:0:60:10:0:50', '60:0:72:25:-1:50',
+                 '57:-8:45:-7:3:50', '60:0:64:-30:1:150', '60:-20:62:0:0:150', '69:15:60:40:-2:150']
 LOOP, CYCLES, LEAD = 400, 4, 100  # samples in the loop, cycles in it, samples before it
 
 
@@ -95,9 +101,9 @@ def main():
     if not os.path.exists(TOOL):
         sys.exit('build the release gk_sf2_tool first: cmake --build build-release --target gk_sf2_tool')
     cases = sys.argv[1:] or DEFAULT_CASES
-    print('| root | correction | key | fine | coarse | scale | rate | rule Hz | ours cents | fluidsynth cents |')
-    print('|---|---|---|---|---|---|---|---|---|---|')
-    worst_ours = 0.0
+    print('| root | correction | key | fine | coarse | scale | rate | rule Hz | ours cents | fluidsynth cents | ours - fluidsynth |')
+    print('|---|---|---|---|---|---|---|---|---|---|---|')
+    worst_ours = worst_apart = 0.0
     with tempfile.TemporaryDirectory() as work:
         font, midi = os.path.join(work, 'sine.sf2'), os.path.join(work, 'note.mid')
         ours, peer = os.path.join(work, 'ours.wav'), os.path.join(work, 'peer.wav')
@@ -110,13 +116,14 @@ def main():
             subprocess.run(['fluidsynth', '-ni', '-q', '-R', '0', '-C', '0', '-F', peer, '-r', '48000', font, midi], check=True,
                            capture_output=True)
             subprocess.run([TOOL, 'render', font, midi, ours, '48000'], check=True, capture_output=True)
-            rule = rate * CYCLES / LOOP * 2 ** ((scale * (key - root) + 100 * coarse + fine + correction) / 1200)
+            rule = rate * CYCLES / LOOP * 2 ** ((scale * (key - root + correction / 100) + 100 * coarse + fine) / 1200)
             ours_cents = 1200 * math.log2(crossing_hz(ours) / rule)
             peer_cents = 1200 * math.log2(crossing_hz(peer) / rule)
             worst_ours = max(worst_ours, abs(ours_cents))
-            print('| %d | %+d | %d | %+d | %+d | %d | %d | %.4f | %+.3f | %+.3f |' % (root, correction, key, fine, coarse, scale, rate, rule,
-                                                                              ours_cents, peer_cents))
-    print('worst of ours against the rule: %.3f cents' % worst_ours)
+            worst_apart = max(worst_apart, abs(ours_cents - peer_cents))
+            print('| %d | %+d | %d | %+d | %+d | %d | %d | %.4f | %+.3f | %+.3f | %+.3f |' % (root, correction, key, fine, coarse, scale, rate,
+                                                                                      rule, ours_cents, peer_cents, ours_cents - peer_cents))
+    print('worst of ours against the rule: %.3f cents; worst of ours against fluidsynth: %.3f cents' % (worst_ours, worst_apart))
     return 0 if worst_ours <= 0.01 else 1
 
 

@@ -163,8 +163,10 @@ public:
         onSlotMissing = std::move (onMissing);
     }
 
-private:
+    /** Whether any slot holds a plug-in (whose preparation wants the message thread). */
     bool anyPlugin() const noexcept;
+
+private:
     void emptySlot (int slot);
     void endSlotLearn (int slot);
     void disposeEffect (std::unique_ptr<juce::AudioPluginInstance> effect, bool faulted);

@@ -5,10 +5,11 @@
 namespace glimmerkey::hosting
 {
 /** The native windows that show a hosted plug-in's editor, registered by the synth view while it
-    holds one. Elsewhere two message-thread hooks exist exactly while the set is not empty, to hand
-    wheel and key messages straight to the plug-in's child windows; under X11 the server already
-    delivers wheel events to the window under the pointer and the framework's embedding passes
-    key focus on, so the hooks are bookkeeping only. Message thread. */
+    holds one. While the set is not empty, a hook on the message thread sees that wheel and keys
+    reach the editor's own windows under the pointer or with the keyboard: the X server sends a
+    wheel to the window under the pointer and keys to the window a click gave the keyboard to, and
+    the hook takes the keyboard back from the editor when a press lands on the plug-in's own
+    controls beside it. Message thread. */
 struct HostedWindowHooks
 {
     /** Adds a native window handle (null is ignored; a handle is held once). */
@@ -16,7 +17,7 @@ struct HostedWindowHooks
     static void unregisterHostedWindow (void* nativeWindow);
 
     static int registeredCount();
-    /** Whether the key and wheel hooks are in place (exactly while a window is registered). */
+    /** Whether the hook is in place (exactly while a window is registered). */
     static bool hooksInstalled();
 
     /** A "[host]" line in the load breadcrumb log: "%H:%M:%S  [host] " + text. Never rotates it. */

@@ -141,6 +141,7 @@ public:
     bool& loopMarkerGhosted = state.time.loopMarkersGhosted;
     double& loopStartBeat = state.time.loopStart;
     double loopWrapStart = 0.0, loopCount = 0.0;
+    double& storedPlaybackEnd = state.time.storedPlaybackEnd;
     bool cycleOn = false;
     double cycleStart = 0.0, cycleEnd = 0.0;
     bool& hostLoop = state.time.hostLoop;

@@ -421,6 +421,11 @@ void BlockRenderer::drainEditorRings (bool playing) noexcept
         {
             if (m.isPitchWheel())
                 return;
+            // On the one channel, an audition of a key the playback sounds would start that note
+            // again and its release would cut it (a note pressed or dragged while the host plays):
+            // the key is already heard.
+            if (m.isNoteOnOrOff() && engine.playbackEngine().holdsKeyOnChannelOne (m.getNoteNumber()))
+                return;
             m.setChannel (1);
         }
         noteHeldOnRing (m);

@@ -94,6 +94,8 @@ public:
     /** Stores the solo count for the roll and the engine; optionally asks the engine to resynchronise. */
     void setSoloCount (int count, bool markChanged);
     int getSoloCount() const noexcept { return soloCount.load(); }
+    /** Any thread: the roll drags notes in time, so sounding notes keep their voices. */
+    void setHoldDuringDrag (bool hold) noexcept { engine.setHoldDuringDrag (hold); }
 
     /** The bend range in use by the output mode (48 when no range is set). */
     int pitchBendRange() const noexcept;

@@ -52,6 +52,7 @@ public:
     void resetVoices() noexcept { engine.resetVoices(); }
     void requestResync() noexcept { engine.requestResync(); }
     void setSoloCount (int count) noexcept { engine.setSoloCount (count); }
+    void setHoldDuringDrag (bool hold) noexcept { engine.setHoldDuringDrag (hold); }
     int activeVoiceCount() const noexcept { return engine.activeVoiceCount(); }
 
     PlaybackEngine& playbackEngine() noexcept { return engine; }

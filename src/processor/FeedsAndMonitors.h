@@ -103,7 +103,7 @@ private:
     VoiceRouteSettings routes { voice.settings };
     glimmerkey::spectral::ScanLayerSet scanLayers;
     Metronome clicks;
-    OneShotPlayer oneShotPlayer;
+    OneShotPlayer oneShotPlayer { voice.triggers().lastHit };
     TestTone latencyTone;
     OutputMonitors outputMonitors;
     RecorderFeed feed { recorder, voiceBusReader, outputMonitors };

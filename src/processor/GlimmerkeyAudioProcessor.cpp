@@ -1,5 +1,6 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 
+#include "hosting/MessageThreadAccess.h"
 #include "hosting/scanner/PluginScanner.h"
 
 #include "processor/DefaultUiScale.h"
@@ -222,10 +223,22 @@ bool GlimmerkeyAudioProcessor::isHostBitwig()
     return bitwig;
 }
 
+bool GlimmerkeyAudioProcessor::hostsPlugins() noexcept
+{
+    return instruments.synthHost().isLoaded() || instruments.fxChain().anyPlugin() || instruments.midiGenerator().isLoaded();
+}
+
 void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    const juce::ScopedLock lock (processorLock);
+    // A host may prepare from its own thread while the window starts an audio export, which takes
+    // the processor lock on the message thread: the lock and the message thread that the hosted
+    // plug-ins' preparation needs are taken so that neither is waited for while holding the other.
+    glimmerkey::hosting::runWithMessageThreadAndLock (processorLock, [this] { return hostsPlugins(); },
+                                          [&] { prepareHeld (sampleRate, samplesPerBlock); });
+}
 
+void GlimmerkeyAudioProcessor::prepareHeld (double sampleRate, int samplesPerBlock)
+{
     const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
     requestClapOutputReset();
     const int blockSize = juce::jmax (1, samplesPerBlock);
@@ -264,12 +277,13 @@ void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerB
 
 void GlimmerkeyAudioProcessor::releaseResources()
 {
-    const juce::ScopedLock lock (processorLock);
-    instruments.fxChain().releaseResources();
-    instruments.midiGenerator().releaseResources();
-    renderer.releaseEngine();
-    requestClapOutputReset();
-    instruments.synthHost().releaseResources();
+    glimmerkey::hosting::runWithMessageThreadAndLock (processorLock, [this] { return hostsPlugins(); }, [this] {
+        instruments.fxChain().releaseResources();
+        instruments.midiGenerator().releaseResources();
+        renderer.releaseEngine();
+        requestClapOutputReset();
+        instruments.synthHost().releaseResources();
+    });
 }
 
 void GlimmerkeyAudioProcessor::reset()
@@ -416,11 +430,12 @@ bool GlimmerkeyAudioProcessor::midiInputWaitsForHost (std::uint32_t nowMs) const
 
 void GlimmerkeyAudioProcessor::auditionSample (const juce::AudioBuffer<float>& sample)
 {
-    // The last buffer is the audition's own, so hearing a sample never replaces a pad's.
+    // The last buffer is the audition's own, so hearing a sample never replaces a pad's. The
+    // block starts it: alone (a second audition cuts the first) and a little under full level.
     auto& shots = feeds.oneShots();
     constexpr int auditionBuffer = glimmerkey::processor::OneShotPlayer::numBuffers - 1;
     shots.setBuffer (auditionBuffer, sample);
-    shots.startOneShot (auditionBuffer, 1.0f, false);
+    shots.startRequest.store (auditionBuffer);
 }
 
 bool GlimmerkeyAudioProcessor::prepareHostedSynthRender (double rate, int block, juce::AudioPlayHead* playHead)

@@ -11,6 +11,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/recording/RecordedNoteDrain.h"
 #include "processor/SketchDocument.h"
+#include "processor/state/PendingRestore.h"
 #include "processor/state/SavedStateWatcher.h"
 #include "processor/state/StateParts.h"
 #include "processor/TransportState.h"
@@ -227,6 +228,7 @@ public:
     void clearStateRequestTarget() override { sketch.clearPendingStateNotes(); }
     void setSoloCount (int count, bool markChanged) override { renderer.setSoloCount (count, markChanged); }
     int getSoloCount() const noexcept override { return renderer.getSoloCount(); }
+    void setNoteTimingEdit (bool editing) noexcept override { renderer.setHoldDuringDrag (editing); }
     /** Forgets the notes of the state being switched to (the state reader calls it). */
     void clearPendingStateNotes() { sketch.clearPendingStateNotes(); }
     /** Message thread: the sketch-state switch the block asked for, if any (polled). */
@@ -527,6 +529,7 @@ public:
         feeds.voiceRoutes().setRouteSpacing (spacing);
     }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
+    glimmerkey::processor::VoiceTuneChoice& keptVoiceTuneChoice() noexcept override { return voiceTuneChoice; }
     VoiceEngine& voiceEngine() noexcept { return feeds.voiceEngine(); }
     glimmerkey::voice::VoiceEngineSettings& voiceEngineSettings() noexcept override { return feeds.voiceEngine().settings; }
     glimmerkey::voice::VoicePanelEngine& voicePanelEngine() noexcept override { return feeds.voiceEngine(); }
@@ -544,6 +547,11 @@ protected:
     ClapBlockSettings clapBlockSettings() const noexcept override;
 
 private:
+    /** Whether a hosted instrument, effect or MIDI generator is loaded. */
+    bool hostsPlugins() noexcept;
+    /** `prepareToPlay`'s work, with the processor lock (and the message thread where needed) held. */
+    void prepareHeld (double sampleRate, int samplesPerBlock);
+
     /** The processor's own calls that a restore makes. */
     struct StateHostCalls : glimmerkey::processor::state::StateHost
     {
@@ -568,7 +576,10 @@ private:
     glimmerkey::processor::state::SavedStateWatcher::Summary summariseSavedState();
     /** Applies a parsed state on the message thread (at once when called there); a document whose
         root is not a state root applies nothing. */
-    void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes);
+    /** Applies a parsed state on the message thread; `restored` (a host's bytes, when it restored
+        them) is what a save returns until the message thread has applied it. */
+    void applyParsedState (std::unique_ptr<juce::XmlElement> root, std::shared_ptr<NoteList> notes,
+                           const juce::MemoryBlock* restored = nullptr);
 
     // Created on the first request and ended first: its workers are joined before any part goes.
     std::unique_ptr<glimmerkey::hosting::PluginScanner> scanner;
@@ -581,12 +592,14 @@ private:
     glimmerkey::processor::SketchDocument sketch { this };
     glimmerkey::processor::FeedsAndMonitors feeds;
     std::atomic<bool> firstVoiceWindowTaken { false };
+    glimmerkey::processor::VoiceTuneChoice voiceTuneChoice;
     glimmerkey::processor::InstrumentRack instruments { *this, settings };
     glimmerkey::processor::MidiPorts ports;
     // The lock the message thread holds while preparing or releasing; the audio thread only
     // ever try-locks it and outputs a silent block when it is busy.
     juce::CriticalSection processorLock;
     StateHostCalls stateHost { *this };
+    glimmerkey::processor::state::PendingRestore pendingRestore;
     glimmerkey::processor::BlockRenderer renderer { { *this, settings, transport, sketch, ports, instruments, feeds,
                                                       processorLock } };
     glimmerkey::processor::RecordedNoteDrain recordedNotes { ports.recorder().getHandoff(), sketch.mainSequence(),

@@ -30,6 +30,9 @@ void GlimmerkeyAudioProcessor::StateHostCalls::parameterInfoChanged()
 
 void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // A restore the message thread has yet to apply is what the plug-in holds from now on.
+    if (pendingRestore.copyTo (destData))
+        return;
     StateWriter::writeBinary (stateParts(), destData);
 }
 
@@ -37,11 +40,13 @@ void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeIn
 {
     // Parsed where the host calls; applied on the message thread, which owns what a restore changes.
     auto parsed = processor::state::parseSavedState (data, sizeInBytes, StateReader::maxRestoredNotes);
-    applyParsedState (std::move (parsed.root), std::move (parsed.mainNotes));
+    const juce::MemoryBlock restored (data != nullptr && sizeInBytes > 0 ? data : nullptr,
+                                      data != nullptr && sizeInBytes > 0 ? (size_t) sizeInBytes : 0);
+    applyParsedState (std::move (parsed.root), std::move (parsed.mainNotes), &restored);
 }
 
 void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElement> parsedRoot,
-                                                 std::shared_ptr<NoteList> notes)
+                                                 std::shared_ptr<NoteList> notes, const juce::MemoryBlock* restored)
 {
     std::shared_ptr<const juce::XmlElement> root (std::move (parsedRoot));
     if (root != nullptr && ! StateReader::isStateRoot (*root))
@@ -53,6 +58,7 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
         clearPendingStateNotes();
         if (root != nullptr)
         {
+            pendingRestore.clear();
             StateReader::apply (stateParts(), *root, true, notes.get());
             savedStateWatcher.rebaseline();
             instruments.parameters().touchUndoGuard();
@@ -60,8 +66,12 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
         return;
     }
 
+    // Until it is applied, a save returns what was restored (a host may save right after it restores).
+    const auto ticket = root != nullptr && restored != nullptr && restored->getSize() > 0
+                            ? pendingRestore.hold (restored->getData(), restored->getSize())
+                            : std::uint64_t { 0 };
     std::weak_ptr<int> alive = sketch.store().aliveToken;
-    juce::MessageManager::callAsync ([alive, this, root, notes] {
+    juce::MessageManager::callAsync ([alive, this, root, notes, ticket] {
         if (alive.lock() == nullptr)
             return;
         clearPendingStateNotes();
@@ -69,6 +79,8 @@ void GlimmerkeyAudioProcessor::applyParsedState (std::unique_ptr<juce::XmlElemen
             return;
         StateReader::apply (stateParts(), *root, false, notes.get());
         savedStateWatcher.rebaseline();
+        if (ticket != 0)
+            pendingRestore.applied (ticket);
     });
 
     // The host hears of the restore from the thread that restores: a host wrapper marks "inside

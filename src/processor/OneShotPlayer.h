@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voice/engine/PercussiveTriggerEvent.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -8,24 +10,17 @@
 namespace glimmerkey::processor
 {
 
-/** Eight voices playing one-shot samples: drum-kit pads 0..7 and the voice panel's audition
-    sample 8. The message thread fills the buffers under the spin flag; the audio thread only tries it. */
+/** Eight voices playing one-shot samples: drum-kit pads 0..7, started by the percussive hits the
+    voice analysis fires, and the voice panel's audition sample 8. The message thread fills the
+    buffers under the spin flag; the audio thread only tries it. */
 class OneShotPlayer
 {
 public:
     static constexpr int numBuffers = 9;
     static constexpr int numVoices = 8;
 
-    /** A percussive trigger fired by the voice analysis. */
-    struct TriggerEvent
-    {
-        std::atomic<int> counter { 0 };
-        std::atomic<int> pad { 0 };
-        std::atomic<int> velocity { 0 };
-        std::atomic<bool> exclusive { false };
-    };
-
-    OneShotPlayer() = default;
+    /** Plays the pads of the hits published in `hits`. */
+    explicit OneShotPlayer (const voice::PercussiveTriggerEvent& hits) noexcept : triggerEvent (hits) {}
 
     /** Message thread: starts a buffer on the first idle voice, else on the one that has played longest. */
     void startOneShot (int bufferIndex, float gain, bool exclusive) noexcept;
@@ -38,8 +33,8 @@ public:
     int voiceBuffer (int voice) const noexcept { return voices[(size_t) voice].buffer; }
     int voicePosition (int voice) const noexcept { return voices[(size_t) voice].position; }
 
+    /** The voice panel's audition: a buffer index to start at gain 0.9, alone, at the next block. */
     std::atomic<int> startRequest { -1 };
-    TriggerEvent triggerEvent;
 
 private:
     struct Voice
@@ -58,6 +53,7 @@ private:
     std::array<std::atomic<int>, numBuffers> lengths {};
     std::array<Voice, numVoices> voices;
     std::atomic<bool> spin { false };
+    const voice::PercussiveTriggerEvent& triggerEvent;
     int lastTriggerCounter = 0;
 };
 

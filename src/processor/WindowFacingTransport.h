@@ -110,6 +110,9 @@ public:
     /** The number of soloed notes for playback; `markChanged` asks the engine to resynchronise. */
     virtual void setSoloCount (int count, bool markChanged) = 0;
     virtual int getSoloCount() const noexcept = 0;
+    /** The roll is moving or resizing notes in time: while set, a sounding note whose start or end
+        the drag changes keeps its voice instead of being cut; cleared when the drag ends. */
+    virtual void setNoteTimingEdit (bool editing) noexcept = 0;
 
     /** The voices the engine sounds now (the polyphony warning, the performance figures). */
     virtual int activeVoiceCount() const noexcept = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/VoiceTuneChoice.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -60,5 +62,7 @@ public:
     /** True the first time it is asked on this instance: the first window opened on it loads the
         default voice preset. */
     virtual bool takeFirstVoiceWindow() noexcept = 0;
+    /** The Tune tab's key and scale choice, kept from one window to the next. */
+    virtual VoiceTuneChoice& keptVoiceTuneChoice() noexcept = 0;
 };
 } // namespace glimmerkey::processor

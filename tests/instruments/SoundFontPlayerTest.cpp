@@ -257,6 +257,42 @@ TEST (SoundFontPlayer, PlaysTheSmallGeneralMidiFont)
     EXPECT_LT (out.getMagnitude (0, 48000), 1.0f);
 }
 
+TEST (SoundFontPlayer, CoarseAndFineTuneMoveTheNoteWholeWhateverItsKeyTracking)
+{
+    // One looped 100 Hz sine per case, recorded at a root key with a pitch correction, in a zone
+    // with a coarse tune, a fine tune and a key tracking (cents per key). Key tracking spreads the
+    // keys (and the correction, which belongs to the recording) around the root; the tunings are
+    // added after it, so a drum zone with no key tracking keeps its tuned pitch.
+    struct Case
+    {
+        int root, correction, key, fine, coarse, scale;
+    };
+    const Case cases[] {
+        { 60, 0, 72, 10, 0, 0 },    { 60, 0, 48, 0, 2, 0 },      { 60, 30, 40, -20, 0, 0 }, { 60, 0, 60, 10, 0, 50 },
+        { 60, 0, 72, 25, -1, 50 },  { 57, -8, 45, -7, 3, 50 },   { 60, 0, 64, -30, 1, 150 }, { 60, -20, 62, 0, 0, 150 },
+        { 69, 15, 60, 40, -2, 150 }, { 60, 7, 67, -5, -2, 100 },
+    };
+    test::TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String::formatted ("root %d correction %d key %d fine %d coarse %d scale %d", c.root, c.correction, c.key,
+                                               c.fine, c.coarse, c.scale));
+        auto font = B::simple (1, (uint8_t) c.root);
+        font.samples[0].correction = (int8_t) c.correction;
+        font.instruments[0].zones = { { B::gen (test::sf2::fineTune, c.fine), B::gen (test::sf2::coarseTune, c.coarse),
+                                        B::gen (test::sf2::scaleTuning, c.scale), B::gen (test::sf2::sampleModes, 1),
+                                        B::gen (test::sf2::sampleID, 0) } };
+        SoundFontPlayer player;
+        player.prepare (playerRate, 512);
+        ASSERT_TRUE (player.loadFile (font.write (folder / "tuned.sf2")));
+        constexpr int samples = 3 * (int) playerRate;
+        const auto out = instruments::renderOffline (player, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (1, c.key, 1.0f) } }), samples);
+        const double cents = c.scale * (c.key - c.root) + c.scale * c.correction / 100.0 + 100.0 * c.coarse + c.fine;
+        const double measured = test::measureFrequency (out.getReadPointer (0) + samples / 3, 2 * samples / 3, playerRate);
+        EXPECT_NEAR (test::cents (measured, 100.0), cents, 0.01);
+    }
+}
+
 TEST (SoundFontPlayer, FontsTunedPastTheirRangesPlayHighKeysAndFlush)
 {
     // Valid 704-byte fonts with a short loop under a key tracking of 12 octaves per key or a

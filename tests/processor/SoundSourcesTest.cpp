@@ -109,7 +109,8 @@ TEST (Metronome, ToneClicksAndAudioPlayers)
 
 TEST (OneShots, ANinthSoundStealsTheLongestPlayingVoice)
 {
-    OneShotPlayer player;
+    glimmerkey::voice::PercussiveTriggerEvent hits;
+    OneShotPlayer player { hits };
     juce::AudioBuffer<float> sample (1, 10000);
     sample.clear();
     for (int pad = 0; pad < 8; ++pad)
@@ -136,7 +137,8 @@ TEST (OneShots, ANinthSoundStealsTheLongestPlayingVoice)
 // replacing a pad's sample) must leave the request for the next block, not drop it.
 TEST (OneShots, AStartAskedForWhileTheBuffersAreBusyPlaysAtALaterBlock)
 {
-    OneShotPlayer player;
+    glimmerkey::voice::PercussiveTriggerEvent hits;
+    OneShotPlayer player { hits };
     juce::AudioBuffer<float> click (1, 64);
     click.clear();
     click.setSample (0, 0, 1.0f); // each start shows as one loud first sample

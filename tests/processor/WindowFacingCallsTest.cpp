@@ -48,6 +48,7 @@ TEST (WindowFacingCalls, AnAuditionPlaysFromItsOwnBufferAndLeavesEveryPadItsSamp
         window.setOneShotSample (pad, sampleOf (100 + pad));
 
     window.auditionSample (sampleOf (4800));
+    h.runBlock();
 
     auto& shots = h.processor.oneShots();
     for (int pad = 0; pad < 8; ++pad)
@@ -57,6 +58,30 @@ TEST (WindowFacingCalls, AnAuditionPlaysFromItsOwnBufferAndLeavesEveryPadItsSamp
     int playing = 0;
     for (int v = 0; v < processor::OneShotPlayer::numVoices; ++v)
         playing += shots.voiceBuffer (v) == audition ? 1 : 0;
+    EXPECT_EQ (playing, 1);
+}
+
+// Clicking take after take in the voice panel hears one take at a time, a little under full
+// level: a new audition cuts the one still ringing instead of piling up on it.
+TEST (WindowFacingCalls, AuditionsPlayOneAtATimeAtNineTenths)
+{
+    testsupport::ProcessorHarness h;
+    processor::WindowFacingTransport& window = h.processor;
+    juce::AudioBuffer<float> take (1, 48000);
+    for (int i = 0; i < take.getNumSamples(); ++i)
+        take.setSample (0, i, 0.5f);
+
+    const auto& meters = h.processor.feedsAndMonitors().monitors();
+    for (int click = 0; click < 3; ++click)
+    {
+        SCOPED_TRACE (click);
+        window.auditionSample (take);
+        h.runBlocks (2);
+        EXPECT_NEAR (meters.outputPeak.load(), 0.45f, 1e-5f);
+    }
+    int playing = 0;
+    for (int v = 0; v < processor::OneShotPlayer::numVoices; ++v)
+        playing += h.processor.oneShots().voiceBuffer (v) >= 0 ? 1 : 0;
     EXPECT_EQ (playing, 1);
 }
 

@@ -72,16 +72,16 @@ juce::MidiFile DemoMidi::makeDense()
     return file;
 }
 
-juce::MidiFile DemoMidi::makePrograms (int programs)
+juce::MidiFile DemoMidi::makePrograms (const std::vector<int>& programs)
 {
     constexpr int ticks = 480; // 120 bpm: 960 ticks a second
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
     constexpr int keys[] = { 48, 60, 72 };
-    for (int i = 0; i < juce::jlimit (0, 128, programs); ++i)
+    for (std::size_t i = 0; i < programs.size(); ++i)
     {
-        const double t = i * 1.6 * 2 * ticks;
-        track.addEvent (juce::MidiMessage::programChange (1, i), t);
+        const double t = (double) i * 1.6 * 2 * ticks;
+        track.addEvent (juce::MidiMessage::programChange (1, juce::jlimit (0, 127, programs[i])), t);
         track.addEvent (juce::MidiMessage::noteOn (1, keys[i % 3], (juce::uint8) 100), t);
         track.addEvent (juce::MidiMessage::noteOff (1, keys[i % 3]), t + 2 * ticks);
     }

@@ -78,6 +78,31 @@ juce::AudioBuffer<float> GainRules::aloneInPeerBalance (int bank, int program, i
     return buffer;
 }
 
+double GainRules::soundingKey (int bank, int program, int key, int velocity)
+{
+    const int i = presetOf (bank, program);
+    if (i < 0)
+        return key;
+    for (auto& v : engine->voicePool())
+        v.presetIndex = -1;
+    engine->resetChannels();
+    engine->activeChannel = 0;
+    engine->noteOn (i, key, (float) velocity / 127.0f);
+    double sounding = key;
+    float loudest = -1.0e9f;
+    for (auto& v : engine->voicePool())
+        if (! v.isFree())
+        {
+            if (v.noteGainDb > loudest)
+            {
+                loudest = v.noteGainDb;
+                sounding = v.pitchCents / 100.0;
+            }
+            v.presetIndex = -1;
+        }
+    return sounding;
+}
+
 std::vector<float> GainRules::renderAlone (int preset, int key, int velocity, double held, int end, bool peer, bool peerPan)
 {
     auto& regions = engine->presets[(std::size_t) preset].regions;

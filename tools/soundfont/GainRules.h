@@ -38,6 +38,12 @@ public:
         pan centred, as in a song that never moves it). Empty for a preset the font lacks. */
     juce::AudioBuffer<float> aloneInPeerBalance (int bank, int program, int key, int velocity, double held, double length);
 
+    /** The key (with its fraction) the note sounds at with the wheel centred, as the engine
+        starts it: its loudest layer's pitch (the zones' coarse, fine and scale tuning, the
+        sample's root and correction). The key itself for a preset the font lacks or a key it
+        does not play. */
+    double soundingKey (int bank, int program, int key, int velocity);
+
 private:
     /** The note's energy in dB over the stretch, under the player's rules or fluidsynth's. */
     double levelDb (int preset, int key, int velocity, double held, double from, double length, bool peer);

@@ -1,5 +1,6 @@
 #include "soundfont/NoteComparison.h"
 
+#include "soundfont/GainRules.h"
 #include "soundfont/MidiTimeline.h"
 
 #include <algorithm>
@@ -17,19 +18,39 @@ struct Note
     bool bent = false, alone = true;
 };
 
-std::vector<Note> notesOf (const juce::MidiFile& file)
+struct Song
+{
+    std::vector<Note> notes;
+    /** Every wheel message (returns to the centre too), by channel 1..16, in time order. */
+    std::vector<std::pair<double, int>> wheels[17];
+
+    /** The wheel's bend on a channel at a time, in cents, for the 2-semitone range both renders play. */
+    double wheelCents (int channel, double t) const
+    {
+        int value = 8192;
+        for (const auto& [when, wheel] : wheels[channel])
+        {
+            if (when > t)
+                break;
+            value = wheel;
+        }
+        return (value - 8192) / 8192.0 * 200.0;
+    }
+};
+
+Song songOf (const juce::MidiFile& file)
 {
     const auto seq = MidiTimeline::inSeconds (file);
-    std::vector<Note> notes;
-    std::vector<std::pair<double, int>> bends; // time, channel
+    Song song;
+    auto& notes = song.notes;
     int programs[17] {};
     for (int i = 0; i < seq.getNumEvents(); ++i)
     {
         const auto* e = seq.getEventPointer (i);
         if (e->message.isProgramChange())
             programs[e->message.getChannel()] = e->message.getProgramChangeNumber();
-        if (e->message.isPitchWheel() && e->message.getPitchWheelValue() != 8192)
-            bends.push_back ({ e->message.getTimeStamp(), e->message.getChannel() });
+        if (e->message.isPitchWheel())
+            song.wheels[e->message.getChannel()].push_back ({ e->message.getTimeStamp(), e->message.getPitchWheelValue() });
         if (! e->message.isNoteOn() || e->noteOffObject == nullptr)
             continue;
         Note n;
@@ -43,13 +64,18 @@ std::vector<Note> notesOf (const juce::MidiFile& file)
     }
     for (auto& n : notes)
     {
-        for (const auto& [t, ch] : bends)
-            n.bent = n.bent || (ch == n.channel && t > n.start && t < n.end);
+        // Bent: the wheel moves while the note sounds (from where it stood, centred or not).
+        int before = 8192;
+        for (const auto& [t, wheel] : song.wheels[n.channel])
+        {
+            n.bent = n.bent || (t > n.start && t < n.end && wheel != before);
+            before = wheel;
+        }
         for (const auto& other : notes)
             if (&other != &n && other.start < n.end + 0.3 && other.end + 0.3 > n.start)
                 n.alone = false;
     }
-    return notes;
+    return song;
 }
 
 std::vector<float> channelOf (const juce::AudioBuffer<float>& b, int channel)
@@ -71,7 +97,26 @@ double energyDb (const juce::AudioBuffer<float>& b, int start, int length)
 double hzOf (double key) { return 440.0 * std::exp2 ((key - 69.0) / 12.0); }
 } // namespace
 
-double NoteComparison::estimatePitch (const std::vector<float>& x, int start, int length, double rate, double expectedHz)
+double NoteComparison::searchPitch (const std::vector<float>& x, int start, int length, double rate, double expectedHz)
+{
+    // Each estimate looks a third of an octave either side; centres 8 semitones apart cover the
+    // two octaves without a gap. A tone repeats at twice its period as well as at it: from the
+    // top down, a lower pitch takes over only with a clearly deeper dip.
+    double found = 0.0, clearest = 1.0;
+    for (int step = 3; step >= -3; --step)
+    {
+        double clarity = 1.0;
+        const double hz = estimatePitch (x, start, length, rate, expectedHz * std::exp2 (step * 8.0 / 12.0), &clarity);
+        if (hz > 0.0 && clarity < clearest - 0.02)
+        {
+            clearest = clarity;
+            found = hz;
+        }
+    }
+    return found;
+}
+
+double NoteComparison::estimatePitch (const std::vector<float>& x, int start, int length, double rate, double expectedHz, double* clarity)
 {
     const int minLag = juce::jmax (2, (int) (rate / (expectedHz * 1.3)));
     const int maxLag = (int) (rate / (expectedHz / 1.3)) + 2;
@@ -114,6 +159,8 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
             best = lag;
     if (best <= minLag || best >= maxLag || cmnd[(std::size_t) best] > 0.5)
         return 0.0;
+    if (clarity != nullptr)
+        *clarity = cmnd[(std::size_t) best];
     // The normalised curve picks the period (no octave slips); the fraction between lags comes from
     // the plain difference, whose dip is a parabola about the true period: the normalisation's
     // weight by the lag tilts it, and its vertex then lies a few tenths of a cent off (0.4 cents
@@ -137,9 +184,32 @@ double NoteComparison::estimatePitch (const std::vector<float>& x, int start, in
 }
 
 bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
-                              double rate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced)
+                              double rate, Limits limits, GainRules& font)
 {
-    const auto notes = notesOf (midi);
+    return compare (
+        midi, ours, peer, rate, limits,
+        [&font] (int bank, int program, int key, int velocity, double held, double from, double length) {
+            return font.difference (bank, program, key, velocity, held, from, length);
+        },
+        [&font] (int bank, int program, int key, int velocity, double held, double length) {
+            return font.aloneInPeerBalance (bank, program, key, velocity, held, length);
+        },
+        [&font] (int bank, int program, int key, int velocity) { return font.soundingKey (bank, program, key, velocity); });
+}
+
+bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
+                              double rate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced,
+                              const SoundingKey& sounding)
+{
+    const auto song = songOf (midi);
+    const auto& notes = song.notes;
+    const auto bankOf = [] (const Note& n) { return n.channel == 10 ? 128 : 0; };
+    const auto programOf = [] (const Note& n) { return n.channel == 10 ? 0 : n.program; };
+    /** Where the note sounds with the wheel centred, in keys: the search for its pitch is centred there. */
+    const auto soundingKey = [&] (const Note& n) {
+        const double key = sounding ? sounding (bankOf (n), programOf (n), n.key, n.velocity) : (double) n.key;
+        return std::isfinite (key) ? key : (double) n.key;
+    };
     // Pitch is read per channel: layers panned apart (stereo pianos) are two recordings, and a mix
     // of them would weigh their detuning by each renderer's pan law.
     const std::vector<float> a[2] { channelOf (ours, 0), channelOf (ours, 1) };
@@ -174,13 +244,24 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         const int start = (int) ((n.start + 0.15) * rate);
         const int length = (int) (juce::jmax (0.05, n.end - n.start - 0.25) * rate);
         const int window = juce::jmin (length, (int) (0.2 * rate));
-        const double expected = hzOf (n.key);
         const bool pitched = n.channel != 10;
+        // A wheel standing off the centre since before the note moves it all along.
+        double expected = pitched ? hzOf (soundingKey (n) + song.wheelCents (n.channel, n.start) / 100.0) : 0.0;
         double oursHz = 0.0, peerHz = 0.0;
         if (pitched)
+        {
             pitchPair (start, window, expected, oursHz, peerHz);
-        const double rule = rules (n.channel == 10 ? 128 : 0, n.channel == 10 ? 0 : n.program, n.key, n.velocity, n.end - n.start,
-                                   (double) start / rate - n.start, (double) length / rate);
+            // A recording that does not sound at its root key (a drum's, an effect's): both
+            // renders are read near where ours is found to sound.
+            for (int c = 0; c < 2 && (oursHz <= 0.0 || peerHz <= 0.0); ++c)
+                if (const double found = searchPitch (a[c], start, window, rate, expected); found > 0.0)
+                {
+                    expected = found;
+                    pitchPair (start, window, expected, oursHz, peerHz);
+                }
+        }
+        const double rule = rules (bankOf (n), programOf (n), n.key, n.velocity, n.end - n.start, (double) start / rate - n.start,
+                                   (double) length / rate);
         const double diff = energyDb (ours, start, length) - energyDb (peer, start, length) - rule;
         // The release: 0.2 to 0.5 s after the note-off, against the held level, ours less the
         // peer's (NaN where the peer has fallen below -60 dB there and the figure means nothing).
@@ -212,68 +293,94 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         rows.push_back (row);
         levelDiffs.push_back (diff);
     }
-    if (rows.empty())
+    const bool anyBent = std::any_of (notes.begin(), notes.end(), [] (const Note& n) { return n.bent; });
+    if (rows.empty() && ! anyBent)
     {
         std::printf ("no notes sound alone: nothing to compare\n");
         return false;
     }
-    auto sorted = levelDiffs;
-    std::sort (sorted.begin(), sorted.end());
-    const double offset = sorted[sorted.size() / 2];
 
     bool ok = true;
-    double worstHeldCents = 0.0, worstBentCents = 0.0, worstDb = 0.0;
-    std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | cents, peer's balance | gain rules dB | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
-                 "|---|---|---|---|---|---|---|---|---|---|---|\n", offset);
-    double worstRawCents = 0.0;
-    double worstRelease = 0.0;
-    for (const auto& r : rows)
+    double worstHeldCents = 0.0, worstBentCents = 0.0, worstDb = 0.0, worstRawCents = 0.0, worstRelease = 0.0;
+    if (rows.empty())
+        std::printf ("no held note sounds alone\n");
+    else
     {
-        const bool pitched = r.oursHz > 0.0 && r.peerHz > 0.0;
-        const double rawCents = pitched ? 1200.0 * std::log2 (r.oursHz / r.peerHz) : 0.0;
-        const bool inBalance = r.balancedHz > 0.0 && r.balancedPeerHz > 0.0;
-        const double balancedCents = inBalance ? 1200.0 * std::log2 (r.balancedHz / r.balancedPeerHz) : 0.0;
-        const double cents = balanced && pitched ? balancedCents : rawCents;
-        worstRawCents = std::max (worstRawCents, std::abs (rawCents));
-        const double level = r.levelDiff - offset;
-        const bool pitchOk = r.note->channel == 10 || (pitched && (! balanced || inBalance) && std::abs (cents) <= limits.heldCents);
-        const bool rowOk = pitchOk && std::abs (level) <= limits.decibels;
-        ok = ok && rowOk;
-        worstHeldCents = std::max (worstHeldCents, std::abs (cents));
-        worstDb = std::max (worstDb, std::abs (level));
-        const auto release = std::isnan (r.releaseDiff) ? juce::String ("-") : juce::String::formatted ("%+.2f", r.releaseDiff);
-        if (! std::isnan (r.releaseDiff))
-            worstRelease = std::max (worstRelease, std::abs (r.releaseDiff));
-        const auto balancedText = inBalance ? juce::String::formatted ("%+.2f", balancedCents) : juce::String ("-");
-        std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %s | %+.2f | %+.2f | %s | %s |\n", r.note->channel, r.note->key, r.note->start,
-                     r.oursHz, r.peerHz, rawCents, balancedText.toRawUTF8(), r.rule, level, release.toRawUTF8(), rowOk ? "yes" : "NO");
+        auto sorted = levelDiffs;
+        std::sort (sorted.begin(), sorted.end());
+        const double offset = sorted[sorted.size() / 2];
+        std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | cents, peer's balance | gain rules dB | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
+                     "|---|---|---|---|---|---|---|---|---|---|---|\n",
+                     offset);
+        for (const auto& r : rows)
+        {
+            const bool pitched = r.oursHz > 0.0 && r.peerHz > 0.0;
+            const double rawCents = pitched ? 1200.0 * std::log2 (r.oursHz / r.peerHz) : 0.0;
+            const bool inBalance = r.balancedHz > 0.0 && r.balancedPeerHz > 0.0;
+            const double balancedCents = inBalance ? 1200.0 * std::log2 (r.balancedHz / r.balancedPeerHz) : 0.0;
+            const double cents = balanced && pitched ? balancedCents : rawCents;
+            worstRawCents = std::max (worstRawCents, std::abs (rawCents));
+            const double level = r.levelDiff - offset;
+            const bool pitchOk = r.note->channel == 10 || (pitched && (! balanced || inBalance) && std::abs (cents) <= limits.heldCents);
+            const bool rowOk = pitchOk && std::abs (level) <= limits.decibels;
+            ok = ok && rowOk;
+            worstHeldCents = std::max (worstHeldCents, std::abs (cents));
+            worstDb = std::max (worstDb, std::abs (level));
+            const auto release = std::isnan (r.releaseDiff) ? juce::String ("-") : juce::String::formatted ("%+.2f", r.releaseDiff);
+            if (! std::isnan (r.releaseDiff))
+                worstRelease = std::max (worstRelease, std::abs (r.releaseDiff));
+            const auto balancedText = inBalance ? juce::String::formatted ("%+.2f", balancedCents) : juce::String ("-");
+            std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %s | %+.2f | %+.2f | %s | %s |\n", r.note->channel, r.note->key, r.note->start,
+                         r.oursHz, r.peerHz, rawCents, balancedText.toRawUTF8(), r.rule, level, release.toRawUTF8(), rowOk ? "yes" : "NO");
+        }
     }
 
-    // Notes under a moving wheel: the pitch along the note, both renders.
+    // Notes under a moving wheel: the pitch along the note in both renders, each reading searched
+    // for near the pitch the wheel asks for at that moment.
     for (const auto& n : notes)
     {
         if (! n.bent)
             continue;
-        std::printf ("\nbent note ch %d key %d: pitch along the note (cents above the key)\n| t s | ours | peer | diff |\n|---|---|---|---|\n", n.channel, n.key);
-        double lowest = 1e9, highest = -1e9;
+        if (! n.alone)
+        {
+            std::printf ("\nbent note ch %d key %d at %.2f s: other notes sound with it, not compared\n", n.channel, n.key, n.start);
+            continue;
+        }
+        std::printf ("\nbent note ch %d key %d: pitch along the note (cents above the key)\n| t s | wheel | ours | peer | diff |\n|---|---|---|---|---|\n",
+                     n.channel, n.key);
+        const double base = soundingKey (n);
+        double lowest = 1e9, highest = -1e9, wheelLowest = 1e9, wheelHighest = -1e9;
         for (double t = n.start + 0.3; t + 0.1 < n.end; t += 0.5)
         {
             const int start = (int) (t * rate), window = (int) (0.08 * rate);
-            const double expected = hzOf (n.key + 1.0);
+            const double wheel = song.wheelCents (n.channel, t + 0.04);
             double o = 0.0, p = 0.0;
-            pitchPair (start, window, expected, o, p);
+            pitchPair (start, window, hzOf (base + wheel / 100.0), o, p);
             if (o <= 0.0 || p <= 0.0)
+            {
+                // The note sounds alone, so a reading should be there: none is a failure.
+                ok = false;
+                std::printf ("| %.2f | %+.1f | - | - | - NO |\n", t, wheel);
                 continue;
+            }
             const double oc = 1200.0 * std::log2 (o / hzOf (n.key)), pc = 1200.0 * std::log2 (p / hzOf (n.key));
             lowest = std::min (lowest, oc);
             highest = std::max (highest, oc);
+            wheelLowest = std::min (wheelLowest, wheel);
+            wheelHighest = std::max (wheelHighest, wheel);
             const bool rowOk = std::abs (oc - pc) <= limits.bentCents;
             ok = ok && rowOk;
             worstBentCents = std::max (worstBentCents, std::abs (oc - pc));
-            std::printf ("| %.2f | %+.1f | %+.1f | %+.2f%s |\n", t, oc, pc, oc - pc, rowOk ? "" : " NO");
+            std::printf ("| %.2f | %+.1f | %+.1f | %+.1f | %+.2f%s |\n", t, wheel, oc, pc, oc - pc, rowOk ? "" : " NO");
         }
-        std::printf ("bend followed: ours spans %.1f cents\n", highest - lowest);
-        ok = ok && highest - lowest > 180.0;
+        if (highest < lowest)
+            continue; // nothing was read (said above, row by row)
+        // Ours follows the bend: it spans (nearly) what the wheel spans at the same readings; the
+        // window's average at the turning points takes a little off.
+        const double span = highest - lowest, wheelSpan = wheelHighest - wheelLowest;
+        const bool followed = span >= 0.9 * wheelSpan;
+        ok = ok && followed;
+        std::printf ("bend followed: ours spans %.1f cents where the wheel spans %.1f%s\n", span, wheelSpan, followed ? "" : " NO");
     }
     std::printf ("\nworst pitch difference %.2f cents held%s (limit %.2f), %.2f bent (limit %.2f), worst level difference %.2f dB (limit %.1f): %s\n",
                  worstHeldCents, balanced ? " in the peer's balance" : "", limits.heldCents, worstBentCents, limits.bentCents, worstDb,

@@ -7,11 +7,14 @@
 
 namespace glimmerkey::tools
 {
+class GainRules;
+
 /** Compares two renders of one MIDI file note by note: the pitch of every pitched note that
-    sounds alone (a difference-function estimate near the key's frequency), its level (energy of
-    both channels in dB) and its release (the level 0.2 to 0.5 s after the note-off against the
-    held level, shown but not judged), and the pitch along held notes under a moving pitch wheel.
-    Prints a table; returns whether every note is within the limits. */
+    sounds alone (a difference-function estimate near the pitch the note sounds at), its level
+    (energy of both channels in dB) and its release (the level 0.2 to 0.5 s after the note-off
+    against the held level, shown but not judged), and the pitch along notes that sound alone
+    under a moving pitch wheel (read near the wheel's pitch, with the bend the wheel asks for
+    beside it). Prints a table; returns whether every note is within the limits. */
 class NoteComparison
 {
 public:
@@ -31,15 +34,27 @@ public:
         first `length` seconds with its layers balanced as the peer balances them: two channels,
         empty when it cannot be. */
     using PeerBalanced = std::function<juce::AudioBuffer<float> (int bank, int program, int key, int velocity, double held, double length)>;
+    /** The key (with its fraction) a note sounds at with the wheel centred: a font's tunings put
+        a drum's or an effect's note far from its key's pitch. Without it, the key itself. */
+    using SoundingKey = std::function<double (int bank, int program, int key, int velocity)>;
 
     /** With `balanced`, a held note's pitch is judged on the player's note in the peer's balance
         (both pitches are printed): the player's pan law and attenuation rule weigh detuned layers
         otherwise than the peer's, which moves where between their pitches a channel reads. */
     static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
-                         double sampleRate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced = {});
+                         double sampleRate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced = {},
+                         const SoundingKey& sounding = {});
+    /** The comparison against a font: its gain rules, the peer's balance and where its notes sound. */
+    static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
+                         double sampleRate, Limits limits, GainRules& font);
 
     /** The fundamental near `expectedHz` (within about a third of an octave) of a mono signal; 0
+        when none is clear. With `clarity`, how deep its dip is (0 a perfect repeat, up to 0.5). */
+    static double estimatePitch (const std::vector<float>& mono, int start, int length, double sampleRate, double expectedHz,
+                                 double* clarity = nullptr);
+    /** The clearest fundamental within two octaves of `expectedHz`: where a note sounds when its
+        recording is not at its root key's pitch (a drum's), so the font's tunings cannot say; 0
         when none is clear. */
-    static double estimatePitch (const std::vector<float>& mono, int start, int length, double sampleRate, double expectedHz);
+    static double searchPitch (const std::vector<float>& mono, int start, int length, double sampleRate, double expectedHz);
 };
 } // namespace glimmerkey::tools

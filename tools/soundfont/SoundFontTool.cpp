@@ -1,7 +1,7 @@
 // Measures the built-in SoundFont player against a peer renderer:
 //   gk_sf2_tool make-midi OUT.mid            writes the demo General MIDI piece
 //   gk_sf2_tool make-dense-midi OUT.mid      writes 64 held, bent notes for timing
-//   gk_sf2_tool make-programs-midi OUT.mid   writes one note alone on each of programs 0..79
+//   gk_sf2_tool make-programs-midi OUT.mid [PROGRAM...]  writes one note alone on each program (default 0..79)
 //   gk_sf2_tool render FONT MID OUT.wav [RATE] renders a MIDI file through the player, offline
 //   gk_sf2_tool load FONT                      load time and peak memory of a font
 //   gk_sf2_tool compare FONT MID OURS.wav PEER.wav  per-note pitch and level comparison
@@ -138,10 +138,10 @@ int regions (const juce::File& font, int bank, int program, int key, int velocit
         if (player.presetBank (i) == bank && player.presetNumber (i) == program)
             for (const auto& r : player.presetRegions (i))
                 if (key >= r.loKey && key <= r.hiKey && velocity >= r.loVel && velocity <= r.hiVel)
-                    std::printf ("attenuation_db %.2f pan %.2f keycenter %d transpose %d tune %d keytrack %d rate %u filter_fc %d q %d"
+                    std::printf ("attenuation_db %.2f pan %.2f keycenter %d transpose %d tune %d correction %d keytrack %d rate %u filter_fc %d q %d"
                                  " mod_env_to_pitch %d mod_lfo_to_pitch %d (freq %d delay %.3f s) vib_lfo_to_pitch %d (freq %d delay %.3f s)"
                                  " loop_mode %d samples %u..%u loop %u..%u\n",
-                                 r.attenuation, r.pan, r.pitchKeycenter, r.transpose, r.tune, r.pitchKeytrack, r.sampleRate,
+                                 r.attenuation, r.pan, r.pitchKeycenter, r.transpose, r.tune, r.pitchCorrection, r.pitchKeytrack, r.sampleRate,
                                  r.initialFilterFc, r.initialFilterQ, r.modEnvToPitch, r.modLfoToPitch, r.freqModLfo, r.delayModLfo,
                                  r.vibLfoToPitch, r.freqVibLfo, r.delayVibLfo, r.loopMode, r.offset, r.end, r.loopStart, r.loopEnd);
     return 0;
@@ -169,14 +169,20 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     const std::string mode = argc > 1 ? argv[1] : "";
     const auto arg = [&] (int i) { return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[i])); };
-    if ((mode == "make-midi" || mode == "make-dense-midi" || mode == "make-programs-midi") && argc == 3)
+    if (((mode == "make-midi" || mode == "make-dense-midi") && argc == 3) || (mode == "make-programs-midi" && argc >= 3))
     {
+        std::vector<int> programs;
+        for (int i = 3; i < argc; ++i)
+            programs.push_back (juce::jlimit (0, 127, std::atoi (argv[i])));
+        if (programs.empty())
+            for (int p = 0; p < 80; ++p)
+                programs.push_back (p);
         const auto out = arg (2);
         out.deleteFile();
         juce::FileOutputStream stream (out);
         const auto midi = mode == "make-midi"         ? tools::DemoMidi::make()
                           : mode == "make-dense-midi" ? tools::DemoMidi::makeDense()
-                                                      : tools::DemoMidi::makePrograms (80);
+                                                      : tools::DemoMidi::makePrograms (programs);
         return stream.openedOk() && midi.writeTo (stream) ? 0 : 1;
     }
     if (mode == "make-velocity-midi" && argc >= 4)
@@ -237,17 +243,9 @@ int main (int argc, char** argv)
             std::fprintf (stderr, "Could not load: %s\n", arg (2).getFullPathName().toRawUTF8());
             return 1;
         }
-        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {},
-                                               [&rules] (int bank, int program, int key, int velocity, double held, double from, double length) {
-                                                   return rules->difference (bank, program, key, velocity, held, from, length);
-                                               },
-                                               [&rules] (int bank, int program, int key, int velocity, double held, double length) {
-                                                   return rules->aloneInPeerBalance (bank, program, key, velocity, held, length);
-                                               })
-                   ? 0
-                   : 2;
+        return tools::NoteComparison::compare (midi, ours, peer, oursRate, {}, *rules) ? 0 : 2;
     }
-    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | make-dense-midi OUT.mid | make-programs-midi OUT.mid | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav"
+    std::fprintf (stderr, "usage: gk_sf2_tool make-midi OUT.mid | make-dense-midi OUT.mid | make-programs-midi OUT.mid [PROGRAM...] | render FONT MID OUT.wav [RATE] | load FONT | compare FONT MID OURS.wav PEER.wav"
                           " | regions FONT BANK PROGRAM KEY VEL | make-velocity-midi OUT.mid PROGRAM... | velocity-sweep MID OURS.wav PEER.wav [FONT]\n");
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "editor/keys/HostKeyForwarder.h"
 #include "editor/midi/GamepadLink.h"
 #include "editor/overlays/PillCallout.h"
+#include "editor/playhead/RollTransportToggle.h"
 #include "editor/report/WindowReport.h"
 #include "editor/services/OnlineServices.h"
 #include "editor/services/ServiceSettings.h"
@@ -154,7 +155,7 @@ void EditorLifetime::wireViews()
     auto& roll = v.roll;
     roll.onStatusArea = [c] (juce::Rectangle<int> anchor) { c->parts.panels.placeStatusBar (anchor); };
     roll.onLayoutRequest = [c] { c->relayout(); };
-    roll.onPlayStop = [&p] (double beat) { p.toggleLocalPlayback (beat); };
+    roll.onPlayStop = [c] (double beat) { toggleRollTransport (*c, beat); };
     roll.onStretchApply = [c] (double from, double to, bool setTempo) { TempoStretchAction::apply (*c, from, to, setTempo); };
     // The export to a file writes what a drag-out of the roll would: the roll's settings, in the format asked for.
     roll.onExportMidi = [c, &roll] (int format) {

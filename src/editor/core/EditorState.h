@@ -7,7 +7,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace glimmerkey::editor
 {
@@ -104,6 +106,11 @@ struct PlayHeadState
     bool vblankAttached = false;
     double hostCursor = 0.0;
     bool hostCursorKnown = false, hostCursorMoved = false;
+    /** In playlist mode, the beat of the shown pattern under the playlist's play head (none while
+        that pattern is silent); outside playlist mode, the position. */
+    std::optional<double> rollBeat;
+    /** Where the eight cue slots' play heads were drawn in DAW-marker mode (none: not drawn). */
+    std::array<std::optional<int>, 8> markerX {};
 };
 
 /** What the timer's change detectors saw last, per window. */

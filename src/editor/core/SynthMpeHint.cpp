@@ -10,9 +10,14 @@ namespace glimmerkey::editor::synth_mpe_hint
 {
 juce::String hintFor (const juce::String& name, const hosting::PluginEntryList& catalogue, const juce::String& guide)
 {
+    // The first entry of that name speaks for it; an entry with nothing to say lets the search go on.
     for (const auto& e : catalogue)
         if (e.name.equalsIgnoreCase (name))
-            return e.note;
+        {
+            if (e.note.isNotEmpty())
+                return e.note;
+            break;
+        }
     const hosting::PluginEntry* best = nullptr;
     for (const auto& e : catalogue)
         if (e.name.isNotEmpty() && e.note.isNotEmpty() && name.containsIgnoreCase (e.name)

@@ -6,6 +6,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/stretch/TempoStretchAction.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/panels/StretchBpmModal.h"
 #include "pianoroll/transform/FreeTransformSession.h"
 #include "prefs/Preferences.h"
@@ -34,6 +35,8 @@ void history (EditorContext& ctx, bool redo)
     // An open edit dialog's preview steps aside for the undo, so the history never records it.
     ctx.views.roll.runBesideEditSessions (sequence, [&sequence, redo] { redo ? (void) sequence.redo() : (void) sequence.undo(); });
     ctx.views.roll.clearNoteFlashes();
+    // The groove is kept with the notes it shaped: the roll's grid follows the step back.
+    pianoroll::grooveLink::pullFromSequence (ctx.views.roll.context());
     ctx.views.roll.repaint();
 }
 } // namespace
@@ -90,7 +93,8 @@ void HeaderActions::toggleRecordArm (EditorContext& ctx, bool fromButton)
 
 void HeaderActions::toggleVoiceInput (EditorContext& ctx)
 {
-    ctx.parts.voiceSwitch.switchVoiceInput (! ctx.views.voicePanel.voiceInputSwitch, true);
+    // The opposite of what the button shows: a dark button starts the voice, a lit one stops it.
+    ctx.parts.voiceSwitch.switchVoiceInput (! ctx.views.micButton.active, true);
 }
 
 void HeaderActions::toggleSound (EditorContext& ctx)

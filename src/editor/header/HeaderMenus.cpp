@@ -14,6 +14,7 @@
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
 #include "platform/FileChooserPresenter.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/overlay/ImageOverlayPanel.h"
 #include "processor/ProcessorSettings.h"
@@ -145,7 +146,13 @@ juce::PopupMenu HeaderMenus::recordMenu (const std::vector<model::CCAutomationLa
         m.addSeparator();
         m.addSectionHeader ("CC Automation");
         for (size_t i = 0; i < lanes.size(); ++i)
-            m.addItem (100 + (int) i, (lanesArmed.count (lanes[i].laneId) != 0 ? tick : juce::String()) + laneText (lanes[i]));
+        {
+            // The roll's own arms: its lane buttons and the record-arm panel show the same ticks.
+            const auto& armed = ctx.views.roll.registries().folderStates.get<pianoroll::LanesState>().ccLaneRecArm;
+            const auto found = armed.find (lanes[i].laneId);
+            const bool on = found != armed.end() && found->second;
+            m.addItem (100 + (int) i, (on ? tick : juce::String()) + laneText (lanes[i]));
+        }
     }
     return m;
 }
@@ -352,9 +359,9 @@ void HeaderMenus::handleRecordMenuResult (int id, const std::vector<model::CCAut
         openRollModal ("recording");
     else if (id >= 100 && (size_t) (id - 100) < lanes.size())
     {
-        const int laneId = lanes[(size_t) (id - 100)].laneId;
-        if (! lanesArmed.erase (laneId))
-            lanesArmed.insert (laneId);
+        auto& armed = roll.registries().folderStates.get<pianoroll::LanesState>().ccLaneRecArm;
+        auto& on = armed[lanes[(size_t) (id - 100)].laneId]; // a missing entry counts as off
+        on = ! on;
     }
     roll.repaint();
 }
@@ -447,6 +454,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     roll.loopMarkerGhosted = true;
     roll.loopWrapStart = roll.loopStartBeat = 0.0;
     roll.loopCount = 0.0;
+    roll.storedPlaybackEnd = 0.0;
     processor::sketchFacet (p).forgetLoopEndAndSketchFile();
     // The processor's own copies: a state saved before the window closes again must not bring
     // back the old sketch's live loop marker or its count of passes.

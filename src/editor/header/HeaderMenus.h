@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 class MpeGuideDialog;
@@ -74,9 +73,6 @@ public:
 
     /** The confirmation shown now (null: none). */
     uikit::ConfirmDialog* confirmation() const noexcept { return confirm.get(); }
-    /** The CC lanes (by id) armed for recording. */
-    const std::set<int>& armedLanes() const noexcept { return lanesArmed; }
-
     /** The text of a CC lane in the record menu: its name, or what its controller is. */
     static juce::String laneText (const model::CCAutomationLane& lane);
 
@@ -92,7 +88,6 @@ private:
     EditorContext& ctx;
     std::unique_ptr<uikit::ConfirmDialog> confirm;
     std::unique_ptr<MpeGuideDialog> guide;
-    std::set<int> lanesArmed;
     std::shared_ptr<HeaderMenus*> alive;
 };
 } // namespace glimmerkey::editor

@@ -16,9 +16,11 @@
 #include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
+#include "model/Arrangement.h"
 #include "model/TimeSignature.h"
 
 #include <cmath>
+#include <optional>
 
 namespace glimmerkey::editor
 {
@@ -53,6 +55,9 @@ TransportSnapshot PlayHeadFollower::snapshot() const
     t.loopEndEffective = roll.loopMarkerGhosted ? 0.0 : roll.loopEndEffective();
     t.loopWrapStart = roll.loopWrapStart;
     t.loopCount = settings.loopCount.load();
+    // Cues started from the MIDI input play the playlist's patterns on their own.
+    for (int slot = 0; slot < markerSlots && ! t.anyMarkerActive; ++slot)
+        t.anyMarkerActive = transport.playedCue (slot).active;
     return t;
 }
 
@@ -69,6 +74,8 @@ void PlayHeadFollower::follow (TickContext& tick)
     else if (state.wasPlaying)
     {
         now.position = 0.0;
+        // A take's held playback end goes with the playback that held it, however that ended.
+        roll.storedPlaybackEnd = 0.0;
         if (roll.followMode != 0)
             roll.repaint();
     }
@@ -82,11 +89,20 @@ void PlayHeadFollower::follow (TickContext& tick)
 
     if (ctx.state.playlist.playlistMode)
     {
+        // The roll shows its pattern where the playlist's play head crosses it, or nothing.
+        const auto& playlist = ctx.state.playlist;
+        state.rollBeat = model::patternLocalBeat (playlist.active, playlist.beat, playlist.shownPatternId,
+                                                  processor::sketchFacet (ctx.processor()).arrangement());
         state.prediction.storedBeatsPerSecond = 0.0;
-        roll.setPlaying (false);
+        if (state.rollBeat.has_value())
+            roll.playheadBeat.store (*state.rollBeat);
+        roll.setPlaying (state.rollBeat.has_value());
     }
     else
+    {
+        state.rollBeat = now.position;
         placeRollPlayHead (now.position, tick.nowSeconds);
+    }
 
     // The vertical blank extrapolates the play head between ticks while the roll plays.
     const bool wantVBlank = now.playing && ! t.playlistPlayback && ctx.state.tab == Tab::roll && ! ctx.state.playlist.playlistMode;
@@ -162,6 +178,36 @@ void PlayHeadFollower::followPlaylist()
         ctx.views.playlist.setPlayheadBeat (lastPosition);
 }
 
+void PlayHeadFollower::repaintCueStripes (int margin)
+{
+    auto& markers = ctx.state.playHead.markerX;
+    auto& roll = ctx.views.roll;
+    const auto& settings = processor::settingsFacet (ctx.processor()).processorSettings();
+    if (settings.triggerPolyMode.load() != 1)
+        return;
+    const auto& transport = processor::transportFacet (ctx.processor());
+    const int h = roll.getHeight(), w = roll.getWidth();
+    for (int slot = 0; slot < markerSlots; ++slot)
+    {
+        // Each cue sounding from the MIDI input has a play head of its own, inside its loop.
+        const auto cue = transport.playedCue (slot);
+        std::optional<int> x;
+        if (cue.active && cue.hitBeat <= lastPosition)
+        {
+            const double beat = processor::TransportState::loopBeat (lastPosition - cue.hitBeat, cue.cueBeat, cue.loopLength, cue.loopBackOffset);
+            const float at = std::isfinite (beat) ? roll.beatToX (beat) : NAN;
+            if (std::isfinite (at))
+                x = (int) juce::jlimit (-10000.0f, (float) w + 10000.0f, std::round (at));
+        }
+        auto& old = markers[(std::size_t) slot];
+        if (old.has_value() && old != x)
+            roll.repaint (*old - margin, 0, 2 * margin, h);
+        if (x.has_value())
+            roll.repaint (*x - margin, 0, 2 * margin, h);
+        old = x;
+    }
+}
+
 void PlayHeadFollower::repaintStripes (TickContext&)
 {
     auto& state = ctx.state.playHead;
@@ -180,21 +226,33 @@ void PlayHeadFollower::repaintStripes (TickContext&)
             roll.repaint();
             state.cachedPlayheadX = -1;
             state.cachedNavMarker = {};
+            state.markerX.fill (std::nullopt);
         }
         else
         {
             const int m = roll.playheadMargin();
-            const int x = (int) std::lround (roll.beatToX (roll.playheadBeat.load()));
-            if (state.cachedPlayheadX < 0)
-                roll.repaint();
-            else if (x != state.cachedPlayheadX)
-                for (const auto& strip : pianoroll::playheadStrips (state.cachedPlayheadX, x, m, roll.getHeight()))
-                    roll.repaint (strip);
-            state.cachedPlayheadX = x;
+            if (! state.rollBeat.has_value())
+            {
+                // The playlist's play head is outside the shown pattern: its stripe goes.
+                if (state.cachedPlayheadX >= 0)
+                    roll.repaint (state.cachedPlayheadX - m, 0, 2 * m, roll.getHeight());
+                state.cachedPlayheadX = -1;
+            }
+            else
+            {
+                const int x = (int) std::lround (roll.beatToX (roll.playheadBeat.load()));
+                if (state.cachedPlayheadX < 0)
+                    roll.repaint();
+                else if (x != state.cachedPlayheadX)
+                    for (const auto& strip : pianoroll::playheadStrips (state.cachedPlayheadX, x, m, roll.getHeight()))
+                        roll.repaint (strip);
+                state.cachedPlayheadX = x;
+            }
             if (! roll.playheadRepaintArea.isEmpty())
                 roll.repaint (roll.playheadRepaintArea.getSmallestIntegerContainer());
             roll.repaint (roll.navCornerBounds()); // the icon turns with the playhead
-            const auto marker = roll.navBarMarkerBounds (lastPosition);
+            repaintCueStripes (m);
+            const auto marker = state.rollBeat.has_value() ? roll.navBarMarkerBounds (*state.rollBeat) : juce::Rectangle<int>();
             if (marker != state.cachedNavMarker)
             {
                 if (! state.cachedNavMarker.isEmpty())
@@ -209,6 +267,7 @@ void PlayHeadFollower::repaintStripes (TickContext&)
     {
         state.cachedPlayheadX = -1;
         state.cachedNavMarker = {};
+        state.markerX.fill (std::nullopt);
         roll.repaint();
     }
 

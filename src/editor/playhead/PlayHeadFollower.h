@@ -36,6 +36,11 @@ private:
     void onVBlank();
     void placeRollPlayHead (double position, double nowSeconds);
     void followPlaylist();
+    /** DAW-marker mode: the stripes of the cue slots' own play heads, `margin` px each side. */
+    void repaintCueStripes (int margin);
+
+    /** The cue slots that play from the MIDI input, each with its own play head. */
+    static constexpr int markerSlots = 8;
 
     EditorContext& ctx;
     std::unique_ptr<juce::VBlankAttachment> vblank;

@@ -48,6 +48,8 @@ void CCTakeRecorder::tick (const Tick& t, const Outputs& out)
             if (lane == laneByController.end())
                 continue; // no lane records this controller
             const int id = lane->second;
+            if (! t.armed || ! t.armed (id))
+                continue; // the lane is not armed for recording
             const double beat = event.beat, value = event.value;
 
             if (const auto last = lastPoint.find (id); last != lastPoint.end())

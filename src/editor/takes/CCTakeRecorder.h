@@ -19,8 +19,8 @@ struct CapturedControllerEvent;
 
 namespace glimmerkey::editor
 {
-/** Turns the controller values the recorder captured for the CC lanes into lane points of the
-    main sequence, tick by tick, as one undoable take: repeated values and values closer than a
+/** Turns the controller values the recorder captured for the CC lanes armed for recording into
+    lane points of the main sequence, tick by tick, as one undoable take: repeated values and values closer than a
     millisecond to the last accepted one are dropped, the points appear in the lanes while the take
     runs, and the take is thinned (CCTakeFinisher) once recording stops or, for controllers moved
     while the transport stands, after 150 quiet ticks. Message thread. */
@@ -34,6 +34,9 @@ public:
         double tempo = 120.0;       ///< the processor's tempo
         bool recording = false;     ///< the processor records and the transport plays
         double hostPosition = 0.0;
+        /** Whether the user armed a lane (by id) for recording; empty: none is armed. Values for
+            an unarmed lane are dropped. */
+        std::function<bool (int laneId)> armed;
     };
 
     struct Outputs

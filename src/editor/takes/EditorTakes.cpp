@@ -6,6 +6,7 @@
 #include "editor/timer/TickStep.h"
 #include "files/log/RecordDrainBreadcrumbs.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "prefs/Preferences.h"
 #include "processor/LocalPlayback.h"
 #include "processor/ProcessorRings.h"
@@ -242,6 +243,12 @@ void EditorTakes::recorded (TickContext& t)
     const bool playing = processor::transportFacet (p).localPlaying() || processor::transportFacet (p).hostPlaying();
     tick.recording = midi.midiRecording() && playing;
     tick.hostPosition = processor::transportFacet (p).hostPpq();
+    // The roll's arms: its lane REC buttons, its record-arm panel and the header's record menu.
+    const auto& armed = roll.registries().folderStates.get<pianoroll::LanesState>().ccLaneRecArm;
+    tick.armed = [&armed] (int laneId) {
+        const auto found = armed.find (laneId);
+        return found != armed.end() && found->second;
+    };
     CCTakeRecorder::Outputs out;
     out.toast = toast;
     out.repaint = [&roll] { roll.repaint(); };

@@ -5,6 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "model/Arrangement.h"
+#include "pianoroll/core/RollState.h"
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -61,6 +62,10 @@ void ViewStateSync::copyIn()
     const auto& prefs = ctx.services.preferences;
     ctx.state.playlist.timeSnapping = prefs.timeSnapping;
     ctx.state.playlist.pitchSnapping = prefs.pitchSnapping;
+    // The two snap switches are the user's across sketches and windows: the preferences hold them.
+    auto& grid = ctx.views.roll.state.grid;
+    grid.timeSnap = prefs.timeSnapping;
+    grid.pitchSnap = prefs.pitchSnapping;
     ctx.state.spaceToHost = sketch.viewValue (keys::spaceBarDAW);
     copyLoopIn();
     // A copy: the roll's folders refresh their parts while they take the values, with no lock held.
@@ -86,6 +91,7 @@ void ViewStateSync::applyRestoredState()
     ctx.parts.panels.openPatternInRoll (shown, ctx.parts.panels.patternOrigin (shown));
     arrangement.releaseRetiredPatterns();
     ctx.parts.video.reapplyVideoLink();
+    mirrorSnapSwitches(); // a switch flipped since the last tick is not undone by the copy
     copyIn();
     ctx.views.roll.repaint();
 }
@@ -96,6 +102,7 @@ void ViewStateSync::mirrorOut()
     auto& roll = ctx.views.roll;
     processor::sketchFacet (p).editViewValues ([&roll] (processor::state::ViewStateValues& values) { roll.storeViewState (values); });
     copyLoopOut();
+    mirrorSnapSwitches();
 
     auto& transport = processor::transportFacet (p);
     transport.setPlaybackRange (roll.loopWrapStart, roll.playbackEndBeat());
@@ -109,6 +116,17 @@ void ViewStateSync::mirrorOut()
         if (on != stored.cycleOn || start != stored.cycleStart || end != stored.cycleEnd)
             transport.setCycleRegion (on, start, end);
     }
+}
+
+void ViewStateSync::mirrorSnapSwitches()
+{
+    const auto& grid = ctx.views.roll.state.grid;
+    auto& prefs = ctx.services.preferences;
+    if (grid.timeSnap == prefs.timeSnapping && grid.pitchSnap == prefs.pitchSnapping)
+        return;
+    prefs.timeSnapping = ctx.state.playlist.timeSnapping = grid.timeSnap;
+    prefs.pitchSnapping = ctx.state.playlist.pitchSnapping = grid.pitchSnap;
+    prefs.save();
 }
 
 void ViewStateSync::copyBack()

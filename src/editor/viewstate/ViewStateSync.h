@@ -27,6 +27,8 @@ public:
 private:
     void copyLoopIn();
     void copyLoopOut();
+    /** The roll's time and pitch snap switches into the preferences, saved when they changed. */
+    void mirrorSnapSwitches();
 
     EditorContext& ctx;
 };

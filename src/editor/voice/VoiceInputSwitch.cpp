@@ -145,6 +145,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.applyVoiceProfile = [service] { service->applyVoiceProfile(); };
     pc.saveCurrentVoiceProfile = [service] { service->saveCurrentVoiceProfile(); };
     profiles->loadCurrentVoiceProfile();
+    restoreTuneChoice();
     presets = std::make_unique<VoicePresetCommands> (ctx, *this);
     presets->loadDefaultPresetForFirstWindow();
 }
@@ -234,6 +235,24 @@ VoiceInputSwitch::~VoiceInputSwitch()
 {
     window.reset();
     presets.reset();
+    keepTuneChoice();
+}
+
+void VoiceInputSwitch::restoreTuneChoice()
+{
+    const auto& kept = processor::voiceFacet (ctx.processor()).keptVoiceTuneChoice();
+    auto& state = ctx.views.voicePanel;
+    state.keyChoice = kept.keyChoice;
+    state.scale = kept.scale;
+    state.scaleSel = kept.scaleSel;
+    state.scaleRoot = kept.scaleRoot;
+}
+
+void VoiceInputSwitch::keepTuneChoice()
+{
+    auto& kept = processor::voiceFacet (ctx.processor()).keptVoiceTuneChoice();
+    const auto& state = ctx.views.voicePanel;
+    kept = { state.keyChoice, state.scale, state.scaleSel, state.scaleRoot };
 }
 
 views::VoiceSettingsComponent* VoiceInputSwitch::panel() const
@@ -244,8 +263,9 @@ views::VoiceSettingsComponent* VoiceInputSwitch::panel() const
 void VoiceInputSwitch::syncMicButton()
 {
     auto& button = ctx.views.micButton;
-    // Lit while voice mode is on, even before the device runs and the analysis can start.
-    button.active = ctx.views.voicePanel.voiceInputSwitch || ctx.views.voicePanel.voiceInputEnabled;
+    // Lit while the live analysis runs: voice mode that could not start (no device yet), or was
+    // stopped by the panel, shows dark, and a click starts it again.
+    button.active = ctx.views.voicePanel.voiceInputEnabled;
     // Red while RECORD is armed, so a take about to start shows in the header too.
     button.recording = ctx.views.voicePanel.recordOnPlay;
     button.repaint();
@@ -399,7 +419,7 @@ void VoiceInputSwitch::showVoiceSettingsDialog()
     // Without a display there is nowhere to put the window (a headless run).
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         return;
-    window = std::make_unique<Window> (*this, ctx.views.roll);
+    window = std::make_unique<Window> (*this, ctx.window);
 }
 
 void VoiceInputSwitch::closeVoiceSettingsDialog()

@@ -67,6 +67,10 @@ public:
 private:
     class Window;
     void syncMicButton();
+    /** The Tune tab's key and scale come from the window before and go to the next one: the
+        engine's targets outlive the window, and a fresh "Roll" would overwrite a chosen key. */
+    void restoreTuneChoice();
+    void keepTuneChoice();
 
     EditorContext& ctx;
     std::unique_ptr<views::VoicePanelContext> panelCtx;

@@ -164,7 +164,11 @@ double SoundFontEngine::channelShift (const Channel& c) noexcept
 void SoundFontEngine::calcPitchRatio (Voice& v, double shift) const noexcept
 {
     const Region& r = *v.region;
-    double note = (r.transpose + v.key + r.tune / 100.0 - r.pitchKeycenter) * r.pitchKeytrack / 100.0 + r.pitchKeycenter;
+    // Key tracking spreads the keys around the root (with the sample's own correction, which says
+    // where the recording sits against that root); the zone's coarse and fine tune then move the
+    // note whole. A drum or effect zone with no key tracking still sounds at its tuned pitch.
+    const double tracked = (v.key - r.pitchKeycenter + r.pitchCorrection / 100.0) * r.pitchKeytrack / 100.0;
+    double note = r.pitchKeycenter + tracked + r.transpose + r.tune / 100.0;
     if (shift != 0.0)
         note += shift;
     const double root = r.pitchKeycenter;

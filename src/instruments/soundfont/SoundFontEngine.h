@@ -57,7 +57,11 @@ public:
         uint8_t loKey = 0, hiKey = 127, loVel = 0, hiVel = 127;
         uint32_t group = 0;
         uint32_t offset = 0, end = 0, loopStart = 0, loopEnd = 0; ///< positions in the sample pool
+        /** Coarse tune (semitones), fine tune (cents), root key, key tracking (cents per key). */
         int32_t transpose = 0, tune = 0, pitchKeycenter = -1, pitchKeytrack = 100;
+        /** The sample header's correction in cents: where the recording sits against its root key,
+            so key tracking scales it with the key's distance from the root. */
+        int32_t pitchCorrection = 0;
         float attenuation = 0.0f, pan = 0.0f;
         EnvelopeParams ampEnv, modEnv;
         int32_t initialFilterQ = 0, initialFilterFc = 13500;
@@ -76,8 +80,9 @@ public:
             lower cutoffs, which the old default closed a second time. */
         float velocityToAttenuation = 960.0f, velocityToFilterFc = 0.0f, modWheelToVibrato = 50.0f;
 
-        /** The key at which the sample sounds at its recorded speed. */
-        double rootPitch() const noexcept { return pitchKeycenter - transpose - tune / 100.0; }
+        /** The key at which the sample sounds at its recorded speed (under key tracking of 100,
+            the only one sample switching plays). */
+        double rootPitch() const noexcept { return pitchKeycenter - transpose - (tune + pitchCorrection) / 100.0; }
         bool loops() const noexcept { return loopMode != 0 && loopStart < loopEnd; }
     };
 

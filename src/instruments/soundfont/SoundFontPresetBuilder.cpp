@@ -384,7 +384,7 @@ void SoundFontPresetBuilder::addRegion (std::vector<Region>& out, const Region& 
     if (r.pitchKeycenter < 0)
         // 255 marks an unpitched sample; the format plays those (and any other value past 127) at 60.
         r.pitchKeycenter = sample.originalPitch <= 127 ? sample.originalPitch : 60;
-    r.tune += sample.pitchCorrection;
+    r.pitchCorrection = sample.pitchCorrection;
     r.sampleRate = sample.sampleRate;
     out.push_back (r);
 }

@@ -6,6 +6,8 @@
 #include "pianoroll/brush/BrushState.h"
 #include "pianoroll/brush/BrushStrokeGesture.h"
 #include "pianoroll/brush/RazorGesture.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -60,6 +62,11 @@ void registerBrush (RollRegistries& r)
     r.gestureKinds.add (brushStrokeKind);
     r.gestureKinds.add (razorLineKind);
     r.presses.bind ("brushPanel", brushpresses::pressPanel);
+    // The panel floats over the grid: a press on it is the panel's.
+    r.presses.addCover ([&brush] (const RollContext& context, juce::Point<float> at) {
+        const auto* preferences = context.services.preferences;
+        return preferences != nullptr && brushpanel::layOut (context.state, context.surface.geometry(), brush, *preferences).panel.contains (at);
+    });
     r.hover.bindMove ("brushPanel", brushpanel::hover);
     r.presses.bind ("brushAndCut", brushpresses::pressBrushOrCut);
     r.drags.bind ("brushPanelDrags", dragBrushPanel);

@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/commands/NoteEraser.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
@@ -32,7 +33,6 @@ namespace
 {
 constexpr float probeSpacingPx = 3.0f;
 constexpr int maxProbes = 400;
-constexpr float narrowNotePx = 8.0f, narrowReachPx = 4.0f;
 constexpr float eraseStartPx = 4.0f;
 
 /** What the right button armed that the erase drag reads: an eraser from empty grid. */
@@ -66,16 +66,6 @@ void alongPath (bool hasLast, juce::Point<float> last, juce::Point<float> now, V
     const int n = juce::jlimit (1, maxProbes, (int) std::ceil (distance / probeSpacingPx));
     for (int i = 1; i <= n; ++i)
         visit (last + (now - last) * ((float) i / (float) n));
-}
-
-void forgetNote (const RollContext& context, int id)
-{
-    auto& selection = context.state.selection;
-    selection.notes.erase (id);
-    if (selection.primaryId == id)
-        selection.primaryId = -1;
-    selection.clearPoints();
-    selection.segments.clear();
 }
 
 //==============================================================================
@@ -155,31 +145,30 @@ public:
     ErasePaintGesture (const RollContext& context, int firstNote) : EditingGesture (context)
     {
         if (firstNote >= 0)
-            erase (context, firstNote);
+            noteeraser::erase (context, firstNote, removeFor (context));
         if (sequence() != nullptr)
             publishNow (context);
     }
 
     const RollGestureKind& kind() const noexcept override { return erasePaintKind; }
 
-    /** The notes on the path from the last point to (x, y). */
+    /** The notes on the path from the last point to `to`. */
     bool eraseAlong (const RollContext& context, juce::Point<float> to)
     {
-        bool erased = false;
-        alongPath (hasLast, last, to, [&] (juce::Point<float> p) {
-            const int id = noteToErase (context, p);
-            if (id >= 0)
-                erased = erase (context, id) || erased;
-        });
-        hasLast = true;
-        last = to;
-        return erased;
+        return noteeraser::eraseAlong (context, stroke, to, removeFor (context));
+    }
+
+    /** The stroke goes on from here (the press point), without erasing anything there. */
+    void startAt (juce::Point<float> from)
+    {
+        stroke.last = from;
+        stroke.started = true;
     }
 
 private:
     bool step (const RollContext& context, const RollPress& press) override
     {
-        showCursor (context, rollcursors::of (context).erase());
+        noteeraser::showCursor (context);
         return eraseAlong (context, press.point());
     }
 
@@ -189,44 +178,23 @@ private:
         return false;
     }
 
-    /** The note under a probe, ghosts left alone; a note too short to aim at is hit within 4 px
-        on its row. */
-    static int noteToErase (const RollContext& context, juce::Point<float> p)
+    void rolledBack (const RollContext& context) override { rollcursors::showToolCursor (context, stroke.last.y); }
+
+    /** Deletes in this gesture's one step; later probes of the same event see the notes as they
+        are now. */
+    noteeraser::Remove removeFor (const RollContext& context)
     {
-        const int id = hits::noteIdAt (context, p.x, p.y);
-        if (id >= 0)
-            return id;
-        const auto g = context.surface.geometry();
-        for (const auto& n : context.model.notes())
-        {
-            if (n.ghosted)
-                continue;
-            const auto screen = hits::noteScreen (g, n);
-            if (screen.width >= narrowNotePx)
-                continue;
-            const float top = g.pitchToY (n.effectivePitch());
-            if (p.x >= screen.x - narrowReachPx && p.x <= screen.x + screen.width + narrowReachPx && p.y >= top
-                && p.y <= top + g.rowHeight())
-                return n.id;
-        }
-        return -1;
+        return [this, &context] (int id) {
+            auto* s = sequence();
+            if (s == nullptr)
+                return false;
+            s->removeNote (id);
+            publishNow (context);
+            return true;
+        };
     }
 
-    bool erase (const RollContext& context, int id)
-    {
-        auto* s = sequence();
-        if (s == nullptr || context.model.notes().findById (id) == nullptr)
-            return false;
-        context.hooks.flashNotes ({ id });
-        s->removeNote (id);
-        forgetNote (context, id);
-        // Later probes of the same event look at the notes as they are now.
-        publishNow (context);
-        return true;
-    }
-
-    juce::Point<float> last;
-    bool hasLast = false;
+    noteeraser::EraseStroke stroke;
 };
 
 DragOutcome dragErase (const RollContext& context, const RollPress& drag)
@@ -241,7 +209,7 @@ DragOutcome dragErase (const RollContext& context, const RollPress& drag)
         auto gesture = std::make_unique<ErasePaintGesture> (context, -1);
         gesture->eraseAlong (context, drag.point());
         context.gestures.begin (context, std::move (gesture));
-        showCursor (context, rollcursors::of (context).erase());
+        noteeraser::showCursor (context);
         return DragOutcome::taken;
     }
     // A right press on a note waits for its menu (or, in quick-delete mode, for the tap); moved
@@ -265,7 +233,7 @@ DragOutcome dragErase (const RollContext& context, const RollPress& drag)
     auto gesture = std::make_unique<ErasePaintGesture> (context, noteId);
     gesture->eraseAlong (context, drag.point());
     context.gestures.begin (context, std::move (gesture));
-    showCursor (context, rollcursors::of (context).erase());
+    noteeraser::showCursor (context);
     return DragOutcome::taken;
 }
 } // namespace
@@ -293,7 +261,17 @@ bool pressGhostPaint (const RollContext& context, const RollPress& press)
 void armEraser (const RollContext& context)
 {
     strokesOf (context).eraserArmed = true;
-    showCursor (context, rollcursors::of (context).erase());
+    noteeraser::showCursor (context);
+}
+
+void beginEraseDrag (const RollContext& context, int firstNote, juce::Point<float> from)
+{
+    strokesOf (context).eraserArmed = false;
+    auto gesture = std::make_unique<ErasePaintGesture> (context, firstNote);
+    gesture->startAt (from);
+    context.gestures.begin (context, std::move (gesture));
+    noteeraser::showCursor (context);
+    context.host.repaintRoll();
 }
 
 TickResult openHeldQuickDeleteMenu (const RollContext& context)

@@ -2,6 +2,8 @@
 
 #include "pianoroll/core/RollGestureKind.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace glimmerkey::pianoroll
 {
 struct RollContext;
@@ -25,6 +27,11 @@ bool pressGhostPaint (const RollContext& context, const RollPress& press);
 /** Lets a right drag that starts on empty grid erase (the right press that cleared the selection
     calls it). */
 void armEraser (const RollContext& context);
+
+/** Starts the erase drag at a press: `firstNote` (-1 none) is erased at once, the notes the
+    pointer then crosses while the button is held go too, all in one undo step that Escape takes
+    back; the eraser cursor shows. */
+void beginEraseDrag (const RollContext& context, int firstNote, juce::Point<float> from);
 
 /** Binds the "ghostPaint" press candidate, the "erasePaint" drag step, the "quickDeleteHold" timer
     step (a quick-delete press held 250 ms opens the note's menu at once) and the gesture kinds. */

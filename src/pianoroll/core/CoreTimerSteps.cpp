@@ -10,6 +10,7 @@
 #include "pianoroll/core/PerformStep.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollInteraction.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -149,8 +150,8 @@ TickResult spectrogramMarkers (Ctx c)
 
 TickResult dragFlag (Ctx c)
 {
-    if (! c.state.gesture.isDragging())
-        c.state.timer.processorDragFlag = false;
+    if (! c.state.gesture.isDragging() && c.state.timer.processorDragFlag)
+        publishNoteTimingEdit (c, false);
     return {};
 }
 

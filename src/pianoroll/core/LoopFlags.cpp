@@ -51,7 +51,11 @@ double markerEnd (const RollTimeState& time, const RollNotes& notes)
 
 double playbackEnd (const RollTimeState& time, const RollNotes& notes)
 {
-    return off (time) || time.endlessPlayback ? noLoopEnd : markerEnd (time, notes);
+    if (off (time))
+        return noLoopEnd;
+    if (markersSet (time) && time.loopEnd > 0.0)
+        return time.loopEnd;
+    return time.storedPlaybackEnd > 0.0 ? time.storedPlaybackEnd : lastBarEnd (time, notes);
 }
 
 bool rulerRangeCanLoop (const RollState& state) noexcept

@@ -28,7 +28,8 @@ constexpr float makeLoopFlagOffset = 16.0f;
 double lastBarEnd (const RollTimeState& time, const RollNotes& notes, double origin = 0.0);
 /** The loop end while the markers are set, else the last bar's end: where the end flag stands. */
 double markerEnd (const RollTimeState& time, const RollNotes& notes);
-/** Where playback ends or wraps: nowhere (noLoopEnd) while looping is off, else the loop's end. */
+/** Where playback ends or wraps: nowhere (noLoopEnd) while looping is off; else the loop's end
+    while the markers are set, the end held for a recording take, or the last bar's end. */
 double playbackEnd (const RollTimeState& time, const RollNotes& notes);
 /** A ruler range longer than 1e-6 beat that differs (by 1e-6 or more) from the loop, or any such
     range while looping is off: the Loop button offers to loop it and the ruler draws it amber. */

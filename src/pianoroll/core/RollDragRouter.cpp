@@ -14,7 +14,7 @@ namespace
 // everything a panel or modal that is open must swallow first.
 constexpr const char* dragOrder[] = {
     "scrub",         "notePanelDrag",  "playheadSection",    "longPress",
-    "freeTransform", "repeatSpan",     "rightButtonErase",   "quickDetune",        "panelScrolls",
+    "freeTransform", "repeatSpan",     "quickDetune",        "panelScrolls",
     "smartCopy",     "linkMergeAndExport", "blockingModals", "overlaySlider",      "panelSliders",
     "brushPanelDrags", "cameraModalSliders", "performPanelSlider", "activeGesture", "erasePaint",
 };

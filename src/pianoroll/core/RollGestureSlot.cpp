@@ -1,7 +1,10 @@
 #include "pianoroll/core/RollGestureSlot.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingTransport.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -18,11 +21,19 @@ void RollGestureSlot::retire (std::unique_ptr<RollGesture> old)
         retired.push_back (std::move (old));
 }
 
-void RollGestureSlot::mirror (const RollContext& context) const
+void publishNoteTimingEdit (const RollContext& context, bool editing)
+{
+    context.state.timer.processorDragFlag = editing;
+    if (auto* transport = processor::transportFacet (context.services.processor))
+        transport->setNoteTimingEdit (editing);
+}
+
+void RollGestureSlot::mirror (const RollContext& context, bool tellTheProcessor) const
 {
     auto& gesture = context.state.gesture;
     gesture.activeKind = activeKind();
-    context.state.timer.processorDragFlag = gesture.editsNoteTiming();
+    if (tellTheProcessor)
+        publishNoteTimingEdit (context, gesture.editsNoteTiming());
 }
 
 void RollGestureSlot::replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver)
@@ -63,7 +74,8 @@ void RollGestureSlot::end (const RollContext& context, const RollPress& press)
     // Taken out first: the gesture may start another one as it ends.
     if (auto finished = std::move (active))
     {
-        mirror (context);
+        // The processor keeps holding the moved notes until the release's own last edit is in.
+        mirror (context, false);
         const CallScope scope (*this);
         finished->end (context, press);
         retire (std::move (finished));
@@ -75,7 +87,7 @@ void RollGestureSlot::cancel (const RollContext& context)
 {
     if (auto cancelled = std::move (active))
     {
-        mirror (context);
+        mirror (context, false);
         const CallScope scope (*this);
         cancelled->cancel (context);
         retire (std::move (cancelled));

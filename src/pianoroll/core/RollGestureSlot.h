@@ -7,6 +7,10 @@
 
 namespace glimmerkey::pianoroll
 {
+/** Tells the audio side whether notes are being moved or resized in time, so the notes the drag
+    changes keep sounding during playback (and the roll's own record of it). */
+void publishNoteTimingEdit (const RollContext& context, bool editing);
+
 /** Holds the roll's gesture in progress (at most one) and mirrors its kind into the state
     (RollGestureState::activeKind). A new gesture cancels the one before; a gesture started from
     inside a call of the one in progress (its drag, its release) takes over without destroying it
@@ -38,7 +42,9 @@ private:
     };
     void replace (const RollContext& context, std::unique_ptr<RollGesture> gesture, bool handingOver);
     void retire (std::unique_ptr<RollGesture> old);
-    void mirror (const RollContext& context) const;
+    /** The kind into the state and, unless told not to, whether it moves notes in time into the
+        processor. */
+    void mirror (const RollContext& context, bool tellTheProcessor = true) const;
 
     std::unique_ptr<RollGesture> active;
     std::vector<std::unique_ptr<RollGesture>> retired;

@@ -22,8 +22,6 @@ struct RollGestureState
     /** The view when a box selection began, put back when it ends. */
     float dragSavedScrollX = 0.0f, dragSavedScrollY = 0.0f;
     bool dragSavedFollowOff = false;
-    bool noteDragActive = false;    ///< a note is being dragged (the timeline only grows)
-    bool noteEndDragActive = false; ///< a note's end is being dragged
     int contextMenuTargetId = -1;
 
     PendingHold hold;
@@ -45,7 +43,8 @@ struct RollGestureState
     PerformTake perform;
 
     bool isDragging() const noexcept { return activeKind != nullptr; }
-    /** A drag moves or resizes notes in time: the audio side holds their timing steady. */
+    /** A drag moves or resizes notes in time: the audio side keeps the notes it changes sounding,
+        and the timeline only grows while it runs. */
     bool editsNoteTiming() const noexcept { return activeKind != nullptr && activeKind->editsNoteTiming; }
     /** Whether the gesture in progress is of this kind. */
     bool isKind (const RollGestureKind& kind) const noexcept { return activeKind == &kind; }
@@ -53,7 +52,7 @@ struct RollGestureState
     /** Drops what a drag or a held press left armed (a pattern switch, an undo from outside). */
     void clearTransient() noexcept
     {
-        noteDragActive = noteEndDragActive = pointDragArmed = false;
+        pointDragArmed = false;
         hold.cancel();
         holdMenu = {};
         holdSelect = {};

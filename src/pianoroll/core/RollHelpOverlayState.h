@@ -19,9 +19,6 @@ struct RollHelpOverlayState
     /** A key another command holds, pressed once while capturing: the same key again moves it
         here (0 while none is waiting for that answer). */
     int pendingTakenKey = 0;
-    /** The editor was opened from the shortcut list (Esc goes back to it), not straight from a
-        menu or the preferences (Esc and Done go back to the roll). */
-    bool editorFromList = false;
     juce::String statusMessage;
     bool thumbDragged = false;
     bool thumbHovered = false;

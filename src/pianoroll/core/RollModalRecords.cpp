@@ -23,9 +23,11 @@ struct ModalPlace
 
 // The order the press tries them in. The Scan Audio modal has its own early candidate; the export
 // modal and the Design panel come after the note bookkeeping; the link confirmation and the link
-// panel take presses while open but leave the tools' keys and wheel alone.
+// panel take presses while open but leave the tools' keys and wheel alone. "Save as Pattern" dims
+// the whole roll and takes every press, so it is one of the overlays.
 constexpr ModalPlace modalOrder[] = {
     { "scanAudio", "scanAudioModal", false },
+    { "saveStampDialog", "inRollModals", true },
     { "setPitch", "inRollModals", true },
     { "stretchBpm", "inRollModals", true },
     { "playbackSettings", "inRollModals", true },
@@ -207,6 +209,20 @@ bool RollModalRecords::press (const char* candidate, const RollContext& context,
             if (! e.record.press || e.record.press (context, p))
                 return true;
     return false;
+}
+
+const char* RollModalRecords::pressOverRoll (const RollContext& context, const RollPress& p) const
+{
+    const auto open = openByStamp (context.state);
+    for (auto e = open.rbegin(); e != open.rend(); ++e)
+    {
+        // Under an overlay nothing is offered here: the overlays take their presses in order.
+        if ((*e)->blocksRoll)
+            return nullptr;
+        if (! (*e)->record.press || (*e)->record.press (context, p))
+            return (*e)->candidate;
+    }
+    return nullptr;
 }
 
 bool RollModalRecords::key (const RollContext& context, const juce::KeyPress& k) const

@@ -73,6 +73,11 @@ public:
     /** The open records of the press candidate `candidate` get the press in order, except one
         under an overlay opened after it; true when one took it. */
     bool press (const char* candidate, const RollContext& context, const RollPress& press) const;
+    /** The open records that leave the roll usable around them (the Scan Audio card, the link
+        panel and its confirmation) are drawn over everything the roll's own candidates press, so
+        they are offered the press first, the last opened first, down to the topmost overlay: the
+        press candidate of the one that took it, or nullptr. */
+    const char* pressOverRoll (const RollContext& context, const RollPress& press) const;
     /** The open overlays are offered the key, the last opened first; true when one's handler took it. */
     bool key (const RollContext& context, const juce::KeyPress& key) const;
     /** The last opened overlay takes the wheel event; true when taken. */

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModalRecords.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 
 #include <cstring>
@@ -15,13 +16,24 @@ constexpr const char* hoverOrder[] = {
     "start",           "freeTransform",      "quickDetune",       "cameraPath",        "holdErase",        "tipDismissal",
     "cursorHold",      "shortcutsScrollbar", "helpCard", "scanAudioModal",    "mpeRecordModal",   "recordArmPanel",
     "contextHintReset", "setPitchPanel",     "scanPanel",         "navigator",        "expressionToggle",
-    "keyboardGrip",    "playbackModeBox",    "lfoControls",        "selectionButtons",        "tuningSnapModal",   "mpeDefaultsAndStretch", "designPanel",
+    "keyboardGrip",    "playbackModeBox",    "lfoControls",        "selectionButtons",        "tuningSnapModal",   "saveStampDialog",   "mpeDefaultsAndStretch", "designPanel",
     "quickBar",        "exportPopup",        "playbackSettingsModal", "synthSwapCard", "header",
     "headerControls",  "preferencesModal",  "colourPicker",     "cameraModal",
     "linkPanelRows",   "stampChordPreview",  "loopFlag",          "repeatSpan",       "warpHint",         "rulerSound",       "rulerBand",
-    "selectionBoxes",  "snapGuide",          "saveStampDialog",   "brushPanel",       "performTool",
+    "selectionBoxes",  "snapGuide",          "brushPanel",       "performTool",
     "toolHover",       "toolCursor",
 };
+
+// What is drawn under the floating panels: over a panel these leave the pointer to it.
+constexpr const char* hoverUnderPanels[] = { "lfoControls", "selectionButtons", "quickBar", "repeatSpan", "warpHint", "selectionBoxes", "snapGuide" };
+
+bool underPanel (const char* name) noexcept
+{
+    for (const auto* listed : hoverUnderPanels)
+        if (std::strcmp (listed, name) == 0)
+            return true;
+    return false;
+}
 
 // What leaving the roll forgets, in order.
 constexpr const char* exitOrder[] = { "erasePath", "repeatSpan", "hoverTip", "performRow", "snapGuide",
@@ -57,6 +69,7 @@ const char* RollHoverRouter::move (const RollContext& context, const RollPress& 
     // lies beneath (tools, panels, the keys) must not answer. The MPE record modal and the Set
     // Pitch panel keep the steps before them.
     bool underModal = false;
+    const bool onPanel = context.registries.presses.onPanel (context, pointer.point());
     for (const auto& e : moves.all())
     {
         if (underModal)
@@ -65,6 +78,8 @@ const char* RollHoverRouter::move (const RollContext& context, const RollPress& 
                 continue;
             underModal = false;
         }
+        if (onPanel && underPanel (e.name))
+            continue;
         if (e.fn && e.fn (context, pointer))
             return e.name;
         if (std::strcmp (e.name, "start") == 0)

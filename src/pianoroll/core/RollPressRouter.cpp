@@ -25,7 +25,7 @@ constexpr const char* pressOrder[] = {
     "paintProbe",     "scrub",           "focus",            "freeTransform",        "quickDetune",
     "holdErase",      "warpHint",        "selectionButtons", "repeatSpan",       "scanAudioModal",       "hover",
     "recordArm",      "gridGestures",    "lfoInPlace",       "transientReset",       "quickBar",
-    "saveAsPattern",  "navigationBar",   "customChordMenu",  "helpOverlay",          "inRollModals",
+    "navigationBar",   "customChordMenu",  "helpOverlay",          "inRollModals",
     "pressedNote",    "exportAndDesign", "keyboardMidiChip", "scanCancel",           "scanPanel",
     "imageOverlay",   "noteDesign",      "shortcutsPanel",   "sideButtons",          "playbackModeBox",      "stripUnderGrid",
     "modePills",      "expressionLaneRanges", "expressionLanes", "middleButtonCurves", "middleButton",
@@ -41,6 +41,22 @@ constexpr const char* gridOrder[] = {
     "brushAndCut",     "lfoSpanPoint", "pointTool",           "pencilLfo",       "pencilCurve",
     "pencilNote",      "pencilEmptyGrid",
 };
+
+// What is drawn under the floating panels: a press on a panel skips these candidates (the grid's
+// own slots too, but for those that hold a panel of their tool).
+constexpr const char* pressUnderPanels[] = { "quickDetune", "holdErase",  "warpHint",    "selectionButtons",
+                                        "repeatSpan",  "gridGestures", "lfoInPlace", "quickBar",
+                                        "pressedNote", "middleButtonCurves", "middleButton", "ghostPaint" };
+constexpr const char* panelGridSlots[] = { "brushPanel", "stamp", "perform" };
+
+template <size_t n>
+bool listed (const char* const (&names)[n], const char* name) noexcept
+{
+    for (const auto* listedName : names)
+        if (std::strcmp (listedName, name) == 0)
+            return true;
+    return false;
+}
 
 constexpr const char* routerSteps[] = { "focus", "hover", "scanAudioModal", "inRollModals", "exportAndDesign", "noteGrid" };
 
@@ -127,6 +143,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
     const char* resumeAt = nullptr;
     bool onShortcutsPanel = false;
     bool onHelpCard = false;
+    bool onPanel = false;
 
     for (const auto& e : entries.all())
     {
@@ -139,22 +156,24 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
 
         if (sameName (e.name, "focus"))
         {
+            // What is drawn over the roll takes the press before anything under it: an open card
+            // or panel above the overlays (the Scan Audio card takes every press), then the
+            // overlays in their order below.
+            if (const char* candidate = modals.pressOverRoll (context, press))
+            {
+                focusRoll (context);
+                state.hover.hoveredNoteId = -1;
+                return candidate;
+            }
             const bool overlay = modals.anyOverlayOpen (state);
             onShortcutsPanel = insideShortcutsPanel (context, press);
             const bool onCard = ! overlay && ! onShortcutsPanel && helpCardTest && helpCardTest (context, press.point());
-            // What is drawn over the help card takes the press first: an open modal (the Scan Audio
-            // card), then a docked panel (states, audition, link) lying over it.
-            if (onCard && ! modals.openNames (state).empty())
-            {
-                focusRoll (context);
-                for (const char* candidate : { "scanAudioModal", "inRollModals", "exportAndDesign" })
-                    if (modals.press (candidate, context, press))
-                        return candidate;
-            }
+            // A docked panel (states, audition) lying over the help card keeps its presses.
             const auto& layout = context.surface.layout();
             const auto at = press.point().toInt();
             const bool underDocked = layout.statesPanel.contains (at) || layout.auditionPanel.contains (at) || layout.linkPanel.contains (at);
             onHelpCard = onCard && ! underDocked;
+            onPanel = ! overlay && this->onPanel (context, press.point());
             if (overlay || onShortcutsPanel || onHelpCard)
             {
                 focusRoll (context);
@@ -166,12 +185,14 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         if (sameName (e.name, "hover"))
         {
             const auto g = context.surface.geometry();
-            state.hover.hoveredNoteId = press.y >= g.noteGridArea().getY()
+            state.hover.hoveredNoteId = press.y >= g.noteGridArea().getY() && ! onPanel
                                             ? hits::noteIdAt (context, press.x, press.y)
                                             : -1;
             focusRoll (context);
             continue;
         }
+        if (onPanel && listed (pressUnderPanels, e.name))
+            continue;
         if (sameName (e.name, "helpOverlay") && ! onHelpCard)
             continue; // the help card takes only presses on itself
         if ((sameName (e.name, "shortcutsPanel") && onShortcutsPanel) || sameName (e.name, "helpOverlay"))
@@ -189,7 +210,7 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
         }
         if (sameName (e.name, "noteGrid"))
         {
-            if (pressNoteGrid (context, press))
+            if (pressNoteGrid (context, press, onPanel))
                 return e.name;
             continue;
         }
@@ -201,7 +222,15 @@ const char* RollPressRouter::dispatch (const RollContext& context, const RollPre
     return nullptr;
 }
 
-bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress& press) const
+bool RollPressRouter::onPanel (const RollContext& context, juce::Point<float> at) const
+{
+    for (const auto& cover : covers)
+        if (cover (context, at))
+            return true;
+    return false;
+}
+
+bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress& press, bool onPanel) const
 {
     const auto grid = context.surface.geometry().noteGridArea();
     if (press.x < grid.getX() || press.y < grid.getY())
@@ -233,6 +262,15 @@ bool RollPressRouter::pressNoteGrid (const RollContext& context, const RollPress
     // A double click is the double-click handler's.
     if (press.clicks >= 2)
         return true;
+
+    // On a panel over the grid only the slots that hold a tool's panel look at the press.
+    if (onPanel)
+    {
+        for (size_t i = 1; i < slots.size(); ++i)
+            if (listed (panelGridSlots, slots[i].name) && tryOne (slots[i]))
+                return true;
+        return true;
+    }
 
     const bool pencil = context.state.tool.tool == toolPencil;
     const bool otherButton = press.mods.isPopupMenu() || press.mods.isMiddleButtonDown();

@@ -49,6 +49,14 @@ public:
     using PointTest = std::function<bool (const RollContext&, juce::Point<float>)>;
     void setHelpCardTest (PointTest test) { helpCardTest = std::move (test); }
 
+    /** A panel drawn over the note grid (the stamp panel, the scan panel, the states panel...):
+        whether it is shown and holds the point. A press on one never reaches what is drawn under
+        the panels (the selection's controls, the grid gestures, the notes, the tools' grid
+        presses): only the panels' own steps see it. */
+    void addCover (PointTest test) { covers.push_back (std::move (test)); }
+    /** Whether a panel over the grid lies under the point (the pointer's hover asks too). */
+    bool onPanel (const RollContext& context, juce::Point<float> at) const;
+
     /** What a folder does first on every press, before any candidate sees it (e.g. a capture the
         press ends); steps run in the order they were added. */
     using PressStep = std::function<void (const RollContext&, const RollPress&)>;
@@ -76,7 +84,7 @@ public:
     std::vector<const char*> gridSlotNames() const;
 
 private:
-    bool pressNoteGrid (const RollContext& context, const RollPress& press) const;
+    bool pressNoteGrid (const RollContext& context, const RollPress& press, bool onPanel) const;
 
     NamedSteps<Handler> entries;
     NamedSteps<Handler> gridSlots;
@@ -85,6 +93,7 @@ private:
     PointTest helpCardTest;
     GridPressHook gridPressStarts, gridPressEnds;
     std::vector<PressStep> prologueSteps;
+    std::vector<PointTest> covers;
     mutable const char* gridTaker = nullptr;
 };
 

@@ -19,8 +19,9 @@ struct RollTimeState
     bool draggingLoopStart = false, draggingLoopEnd = false;
     /** The pointer is over the loop flags (the hover step rewrites it on every move it sees). */
     bool loopFlagsHovered = false;
-    /** Playback runs on without an end (the loop has none for the exporters). */
-    bool endlessPlayback = false;
+    /** Where playback wraps while a take records (0: none): the end as it stood when the
+        transport started with recording armed, so notes the take adds past it do not move it. */
+    double storedPlaybackEnd = 0.0;
 
     double beatsPerBar() const noexcept { return numerator * 4.0 / denominator; }
     /** The ruler's loop plays: its markers are lit. */

@@ -10,6 +10,9 @@
 #include "processor/WindowFacingTransport.h"
 #include "prefs/Preferences.h"
 #include "pianoroll/core/TimeSignatures.h"
+#include "spectral/ScanLayerControls.h"
+#include "spectral/SpectralAnalysisSnapshot.h"
+#include "spectral/SpectralAnalyzer.h"
 
 #include <cmath>
 
@@ -73,11 +76,26 @@ int songEndBeat (RollViewState& view, double end, double beatsPerBar, bool autoE
     return result;
 }
 
+double scanLayersEnd (const spectral::ScanLayerControls* layers)
+{
+    double end = -1.0;
+    if (layers == nullptr)
+        return end;
+    for (const auto& layer : layers->layers())
+        if (layer != nullptr && layer->analyzer != nullptr)
+            if (const auto analysis = layer->analyzer->analysisSnapshot()) // taken under the layer's lock
+                if (analysis->frameCount > 0 && std::isfinite (analysis->spanEndBeat))
+                    end = juce::jmax (end, analysis->spanEndBeat);
+    return end;
+}
+
 int songEndBeat (const RollContext& context)
 {
     auto& state = context.state;
     double a = contentEnd (context.model.notes());
     const double bpb = state.time.beatsPerBar();
+    // An audio layer scanned past the last note can be scrolled to its end.
+    a = juce::jmax (a, held (scanLayersEnd (context.services.scanLayers)));
 
     if (auto* p = processor::transportFacet (context.services.processor); p != nullptr && state.tool.playbackMode != 1)
     {
@@ -102,7 +120,7 @@ void updateForPaint (const RollContext& context)
     auto& view = context.state.view;
     const int e = songEndBeat (context);
     const int t = view.contentBeats;
-    const bool dragging = context.state.gesture.noteDragActive || context.state.gesture.noteEndDragActive;
+    const bool dragging = context.state.gesture.editsNoteTiming();
     if (dragging)
     {
         // While a note is dragged the timeline only grows, keeping the visible beats.

@@ -5,6 +5,11 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace glimmerkey::spectral
+{
+class ScanLayerControls;
+}
+
 namespace glimmerkey::pianoroll
 {
 class RollNotes;
@@ -23,6 +28,9 @@ double lastAudibleEndPlusFour (const RollNotes& notes) noexcept;
     remembered length (which it raises). `end` is the latest beat anything reaches (notes, scan
     layers, the playhead; -1 none). Computed in doubles and held to 2^20 beats. */
 int songEndBeat (RollViewState& view, double end, double beatsPerBar, bool autoExpand) noexcept;
+
+/** The latest beat any analysed scan layer reaches (-1 with none). */
+double scanLayersEnd (const spectral::ScanLayerControls* layers);
 
 /** songEndBeat for the roll: its notes, scan layers and, in AUTO playback, the playhead or the
     host's position. */

@@ -288,14 +288,16 @@ bool pressPointTool (const RollContext& context, const RollPress& press)
     if (! expressionEdit && pressPointMenu (context, press))
         return true;
 
-    // A handle wins over everything, clear of a point or with Alt; over a point the camera path is
-    // asked first. A plain drag of a linked pair moves both handles, as with the Pencil; Alt lets
-    // the pair go (a plain grab used to break it, so a drag meant to reshape a smooth point left a
+    // A handle wins over everything, clear of a point or when the pair is being broken; over a
+    // point the camera path is asked first. A plain drag of a linked pair moves both handles, as
+    // with the Pencil; Alt or the Add Pitch Points modifier (rebindable) lets the pair go, with
+    // either tool (a plain grab used to break it, so a drag meant to reshape a smooth point left a
     // kink and the other handle where it was).
     const auto handle = curveGeometry::handleAt (context, press.x, press.y);
+    const bool breaks = (m.isAltDown() || addsPitchPoints (context, m)) && ! m.isMiddleButtonDown();
     const bool handleOverPoint = handle.found() && curveGeometry::pointAt (context, press.x, press.y).isValid();
-    if (handle.found() && (! handleOverPoint || m.isAltDown()))
-        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, m.isAltDown(), false);
+    if (handle.found() && (! handleOverPoint || breaks))
+        return beginHandleDrag (context, press, handle.noteId, handle.hit.index, handle.hit.inHandle, breaks, false);
     if (camerahandles::pressWithPointTool (context, press))
         return true;
     if (handle.found())

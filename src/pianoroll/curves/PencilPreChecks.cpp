@@ -69,10 +69,10 @@ bool nothingOfACurveUnder (const RollContext& context, const RollPress& press)
            && ! curveGeometry::segmentAt (context, press.x, press.y).isValid()
            && ! curveGeometry::handleAt (context, press.x, press.y).found() && ! onAnLfo (context, press);
 }
-/** The end edges and grips of selected notes, and the tail of a selected note past its curve's
-    last point, keep the Pencil's own note presses (resizes and the end grip) in a group
+/** The end edges and grips of selected notes, and the tail of the pressed bent note past its
+    curve's last point, keep the Pencil's own note presses (resizes and the end grip) in a group
     selection. */
-bool onASelectedNotesEdge (const RollContext& context, const RollPress& press)
+bool onASelectedNotesEdge (const RollContext& context, const RollPress& press, int pressedId)
 {
     const auto g = context.surface.geometry();
     const auto& notes = context.model.notes();
@@ -92,11 +92,14 @@ bool onASelectedNotesEdge (const RollContext& context, const RollPress& press)
                 return true;
             continue;
         }
+        // A bent note's tail is a press on that note right of its curve's last point: the Pencil's
+        // own note press resizes it there. Measured on any other note, the rule would turn every
+        // press right of an early-ending curve into a move of one note.
+        if (note.id != pressedId)
+            continue;
         double latest = 0.0;
         for (const auto& p : note.pitchPoints)
             latest = juce::jmax (latest, p.time);
-        // Right of the last point's time of any selected bent note, by x alone: that note's tail,
-        // left to the Pencil's own note press (which resizes a pressed tail).
         const double u = screen.width > 0.0f ? (press.x - screen.x) / screen.width : 0.0;
         if (u > latest + 0.02 && latest < 0.95)
             return true;
@@ -114,7 +117,7 @@ bool pressGroupMove (const RollContext& context, const RollPress& press)
         selection.groupSelection = false;
         return false;
     }
-    if (onASelectedNotesEdge (context, press))
+    if (onASelectedNotesEdge (context, press, id))
         return false;
     const auto* note = context.model.notes().findById (id);
     if (note == nullptr)

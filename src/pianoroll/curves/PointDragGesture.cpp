@@ -140,9 +140,26 @@ bool PointDragGesture::step (const RollContext& context, const RollPress& press)
             context.state.curveEdit.pointDrag.index = moved;
         }
     }
-    tail (context, note, value, rebase, ctrl);
+    tail (context, note, snapToTuning (context, value), rebase, ctrl);
     followEdgeScroll (context, press);
     return true;
+}
+
+double PointDragGesture::snapToTuning (const RollContext& context, double value) const
+{
+    // At every step, so the curve drawn and the pitch heard while dragging are the tuning's.
+    auto* seq = sequence();
+    if (seq == nullptr || tuningactions::tuneSnapEditedPoints (context, *seq, editedPoints()) == 0)
+        return value;
+    const auto now = seq->findNote (pressed.noteId);
+    if (! now || pressed.index < 0 || pressed.index >= (int) now->pitchPoints.size())
+        return value;
+    return now->pitchPoints[(size_t) pressed.index].pitch;
+}
+
+tuningactions::EditedPoints PointDragGesture::editedPoints() const
+{
+    return { pressed.noteId, pressed.index, pressed.selectedPointsDrag || pressed.endKind != 0, false };
 }
 
 void PointDragGesture::followEdgeScroll (const RollContext& context, const RollPress& press)
@@ -266,7 +283,7 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     pointEnds::step (context, *seq, group, endKind, stretch, dt, dv, ctrl);
     if (! stretch)
         group.move (context, *seq, dt, dv, ctrl);
-    noteAudition::bend (context, noteAudition::bendFor (context, value));
+    noteAudition::bend (context, noteAudition::bendFor (context, snapToTuning (context, value)));
     for (const auto& entry : group.notes())
         reanchor (context, entry.first);
     followEdgeScroll (context, press);
@@ -306,10 +323,7 @@ void PointDragGesture::tail (const RollContext& context, const model::NoteData& 
 bool PointDragGesture::finish (const RollContext& context, const RollPress&)
 {
     // The tuning snap lands inside this drag's transaction, so the drag and its snap undo together.
-    const bool snapped = moved && sequence() != nullptr
-                         && tuningactions::tuneSnapEditedPoints (
-                                context, *sequence(), { pressed.noteId, pressed.index, pressed.selectedPointsDrag || pressed.endKind != 0, false })
-                                > 0;
+    const bool snapped = moved && sequence() != nullptr && tuningactions::tuneSnapEditedPoints (context, *sequence(), editedPoints()) > 0;
     noteAudition::stop (context);
     context.state.curveEdit.pointDrag = {};
     context.state.curveEdit.dragEditedIds.clear();

@@ -8,8 +8,13 @@
 
 namespace glimmerkey::pianoroll
 {
+namespace tuningactions
+{
+struct EditedPoints;
+}
+
 /** Dragging pitch points: one point, or the selected points together. */
-inline constexpr RollGestureKind pitchPointDragKind { "pitchPointDrag", true, true, true, true };
+inline constexpr RollGestureKind pitchPointDragKind { "pitchPointDrag", false, true, true, true };
 
 /** A press on a pitch point drags it in time and pitch. Every step places the point from where it
     was at the press plus the pointer's travel. The first or last point dragged past the note's
@@ -51,6 +56,10 @@ private:
     void moveFirstPoint (const model::NoteData& note, double t, double value);
     void tail (const RollContext& context, const model::NoteData& note, double value, bool rebase, bool ctrl);
     void followEdgeScroll (const RollContext& context, const RollPress& press);
+    /** Snaps what the drag moved to the snap tuning (when it is on); the pressed point's value
+        after it. */
+    double snapToTuning (const RollContext& context, double value) const;
+    tuningactions::EditedPoints editedPoints() const;
 
     Press pressed;
     float downX, anchorY;

@@ -8,6 +8,7 @@
 #include "prefs/PreferenceAccessors.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "pianoroll/core/RollHelpers.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ void DesignSliderDrag::apply (const RollContext& context, float x) const
     switch (slider)
     {
         case designpanel::gridOpacitySlider: context.state.grid.gridOpacity = p; break;
-        case designpanel::noteThicknessSlider: look.noteWidthFactor = 0.02f + 1.98f * p * p; break;
+        case designpanel::noteThicknessSlider: look.noteWidthFactor = (float) dragGainCurve (p); break;
         case designpanel::pointSizeSlider: look.pitchPointSize = 24.0f * p; break;
         case designpanel::playheadOpacitySlider: look.playheadOpacity = p; break;
         case designpanel::playheadSizeSlider: look.playheadThickness = 1.0f + 4.0f * p; break;

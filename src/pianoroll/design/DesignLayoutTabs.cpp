@@ -3,6 +3,7 @@
 #include "pianoroll/design/DesignWalk.h"
 
 #include "prefs/Theme.h"
+#include "pianoroll/core/RollHelpers.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ juce::String gridToneText (float tone)
 
 float noteThicknessPosition (float value)
 {
-    return std::sqrt (juce::jlimit (0.0f, 1.0f, (value - 0.02f) / 1.98f));
+    return (float) noteThicknessToSlider (value);
 }
 
 float walkLayoutTab (Walk& w)

@@ -1,10 +1,10 @@
 #include "pianoroll/keys/HoldErase.h"
 
+#include "pianoroll/commands/NoteEraser.h"
 #include "pianoroll/cursors/RollCursors.h"
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
-#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -13,14 +13,12 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTicker.h"
-#include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollGesture.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
-#include "pianoroll/stamps/StampState.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
 
@@ -30,10 +28,6 @@ namespace glimmerkey::pianoroll::holderase
 {
 namespace
 {
-constexpr float pathStepPx = 3.0f;
-constexpr int maxPathSteps = 400;
-constexpr float narrowNotePx = 8.0f, narrowReachPx = 4.0f;
-
 RollKeysState& keysState (const RollContext& context)
 {
     return context.registries.folderStates.get<RollKeysState>();
@@ -85,7 +79,7 @@ bool press (const RollContext& context, const RollPress& p)
     eraseAlongPath (context, p.x, p.y);
     keysState (context).holdEraseDragging = true;
     context.gestures.begin (context, std::make_unique<HoldEraseDrag>());
-    context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+    noteeraser::showCursor (context);
     context.host.repaintRoll();
     return true;
 }
@@ -96,10 +90,10 @@ bool hover (const RollContext& context, const RollPress& p)
         return false;
     if (! canEraseAt (context, p.x, p.y))
     {
-        keysState (context).eraseStrokeStarted = false;
+        keysState (context).eraseStroke.started = false;
         return false;
     }
-    context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+    noteeraser::showCursor (context);
     if (hoverErases (context))
         eraseAlongPath (context, p.x, p.y);
     return true;
@@ -130,7 +124,7 @@ bool keyRow (const RollContext& context, const juce::KeyPress& key)
         return true;
     auto& keys = keysState (context);
     keys.holdEraseKey = key.getKeyCode();
-    keys.eraseStrokeStarted = false;
+    keys.eraseStroke.started = false;
     keys.holdUndoTaken = false;
     state.tool.holdErase = true;
     context.host.startRollTimer (idleTickMs); // it asks for the key's release too
@@ -160,7 +154,7 @@ void end (const RollContext& context)
     auto& keys = keysState (context);
     const bool wasOn = context.state.tool.holdErase;
     context.state.tool.holdErase = false;
-    keys.eraseStrokeStarted = false;
+    keys.eraseStroke.started = false;
     keys.holdUndoTaken = false;
     if (! wasOn)
         return;
@@ -173,80 +167,39 @@ bool canEraseAt (const RollContext& context, float x, float y)
 {
     if (! context.surface.geometry().noteGridArea().contains (x, y))
         return false;
-    // The Stamp panel floats over the grid: a pointer over it is at the panel, not at the notes.
-    const auto& stampPanel = stampStateOf (context).panelBounds;
-    return ! (context.state.tool.tool == toolStamp && stampPanel.getWidth() > 0.0f && stampPanel.getHeight() > 0.0f
-              && stampPanel.contains (x, y));
+    return ! noteeraser::onStampPanel (context, { x, y });
 }
+
+namespace
+{
+noteeraser::Remove removeInTheHoldsStep (const RollContext& context)
+{
+    return [&context] (int id) {
+        auto* sequence = keyedits::sequenceOf (context);
+        if (sequence == nullptr)
+            return false;
+        // One hold is one undo step, however many notes it takes and whichever way (hover or drag).
+        auto& keys = keysState (context);
+        if (! keys.holdUndoTaken)
+        {
+            sequence->pushUndoState();
+            keys.holdUndoTaken = true;
+        }
+        sequence->removeNote (id);
+        context.model.syncNotes();
+        return true;
+    };
+}
+} // namespace
 
 bool eraseNoteAt (const RollContext& context, float x, float y)
 {
-    auto* sequence = keyedits::sequenceOf (context);
-    if (sequence == nullptr)
-        return false;
-    int id = hits::noteIdAt (context, x, y, false, false);
-    if (id < 0)
-    {
-        // Notes too short to aim at are hit within a few pixels on their row.
-        const auto g = context.surface.geometry();
-        for (const auto& n : context.model.notes())
-        {
-            if (n.ghosted)
-                continue;
-            const auto screen = hits::noteScreen (g, n);
-            if (screen.width >= narrowNotePx)
-                continue;
-            const float top = g.pitchToY (n.noteNumber);
-            if (x >= screen.x - narrowReachPx && x <= screen.x + screen.width + narrowReachPx && y >= top
-                && y < top + g.rowHeight())
-            {
-                id = n.id;
-                break;
-            }
-        }
-    }
-    if (id < 0)
-        return false;
-    auto& keys = keysState (context);
-    // One hold is one undo step, however many notes it takes and whichever way (hover or drag).
-    if (! keys.holdUndoTaken)
-    {
-        sequence->pushUndoState();
-        keys.holdUndoTaken = true;
-    }
-    sequence->removeNote (id);
-    auto& selection = context.state.selection;
-    if (selection.primaryId == id)
-        selection.primaryId = -1;
-    selection.notes.erase (id);
-    selection.clearPoints();
-    selection.segments.clear();
-    context.model.syncNotes();
-    context.host.repaintRoll();
-    return true;
+    return noteeraser::erase (context, noteeraser::noteAt (context, { x, y }), removeInTheHoldsStep (context));
 }
 
 bool eraseAlongPath (const RollContext& context, float x, float y)
 {
-    auto& keys = keysState (context);
-    bool erased = false;
-    if (keys.eraseStrokeStarted)
-    {
-        const float dx = x - keys.eraseLastX, dy = y - keys.eraseLastY;
-        const float distance = std::sqrt (dx * dx + dy * dy);
-        const int steps = juce::jlimit (1, maxPathSteps, (int) std::ceil (distance / pathStepPx));
-        for (int i = 1; i <= steps; ++i)
-        {
-            const float t = (float) i / (float) steps;
-            erased = eraseNoteAt (context, keys.eraseLastX + dx * t, keys.eraseLastY + dy * t) || erased;
-        }
-    }
-    else
-        erased = eraseNoteAt (context, x, y);
-    keys.eraseStrokeStarted = true;
-    keys.eraseLastX = x;
-    keys.eraseLastY = y;
-    return erased;
+    return noteeraser::eraseAlong (context, keysState (context).eraseStroke, { x, y }, removeInTheHoldsStep (context));
 }
 
 void registerHoldErase (RollRegistries& r)
@@ -255,7 +208,7 @@ void registerHoldErase (RollRegistries& r)
     r.commands.addKeyStateStep (keyUp);
     r.presses.bind ("holdErase", press);
     r.hover.bindMove ("holdErase", hover);
-    r.hover.bindExit ("erasePath", [] (const RollContext& c) { keysState (c).eraseStrokeStarted = false; });
+    r.hover.bindExit ("erasePath", [] (const RollContext& c) { keysState (c).eraseStroke.started = false; });
     r.gestureKinds.add (holdEraseKind);
 }
 } // namespace glimmerkey::pianoroll::holderase

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "pianoroll/commands/NoteEraser.h"
 
 #include <cstdint>
 #include <set>
@@ -23,8 +24,7 @@ struct RollKeysState
     /** Hold-to-erase: the key that started it, where the eraser's stroke was last, and whether
         this hold already took its one undo step. */
     int holdEraseKey = 0;
-    bool eraseStrokeStarted = false;
-    float eraseLastX = 0.0f, eraseLastY = 0.0f;
+    noteeraser::EraseStroke eraseStroke;
     bool holdUndoTaken = false;
     bool holdEraseDragging = false;
 

@@ -170,9 +170,10 @@ bool pointerOnLane (const RollContext& context, const LanesState& lanes, int tab
         {
             if (onSelectedHandle (context, lanes.ccSelection, lane->laneId, -1, p))
                 return say (context, handleText);
-            for (const auto& point : lane->points)
-                if (juce::Point<float> (geo.beatToX (point.time), expressionValueToY (point.value, E)).getDistanceFrom (p) < 12.0f)
-                    return say (context, "Drag to move  |  Alt+Click: bezier handles  |  RClick: menu");
+            for (size_t i = 0; i < lane->points.size(); ++i)
+                if (juce::Point<float> (geo.beatToX (lane->points[i].time), expressionValueToY (lane->points[i].value, E)).getDistanceFrom (p)
+                    < 12.0f)
+                    return say (context, ccPointHoverText (context, lane->laneId, (int) i));
             const double beat = geo.xToBeat (p.x);
             if (lane->points.size() >= 2 && beat >= lane->points.front().time && beat <= lane->points.back().time
                 && std::abs (p.y - expressionValueToY (lane->valueAt (beat), E)) <= 12.0f)

@@ -12,6 +12,7 @@
 #include "pianoroll/lanes/LaneGestures.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/lanes/HandlePick.h"
 #include "pianoroll/core/RollPress.h"
 
 #include <cmath>
@@ -78,38 +79,21 @@ std::optional<std::pair<int, bool>> laneHandleAt (const RollContext& context, in
     for (const auto& p : points)
         if (lanePointPlace (context, owner, curveKind, p).point.getDistanceFrom (at) <= 7.0f)
             return std::nullopt;
-    std::optional<std::pair<int, bool>> best;
-    float bestScore = -1.0e9f;
+    std::vector<handlePick::Candidate> candidates;
     for (const int i : selection.indexes)
     {
         if (i < 0 || i >= (int) points.size())
             continue;
         const auto place = lanePointPlace (context, owner, curveKind, points[(size_t) i]);
-        const std::pair<juce::Point<float>, bool> handles[2] = { { place.in, place.hasIn }, { place.out, place.hasOut } };
-        for (int side = 0; side < 2; ++side)
-        {
-            if (! handles[side].second)
-                continue;
-            const auto h = handles[side].first;
-            const float d = h.getDistanceFrom (at);
-            if (d >= 10.0f)
-                continue;
-            const float l = h.getDistanceFrom (place.point);
-            float c = 0.0f;
-            if (d > 0.5f && l > 0.5f)
-            {
-                const auto toPoint = place.point - h, toPress = at - h;
-                c = (toPoint.x * toPress.x + toPoint.y * toPress.y) / (l * d);
-            }
-            const float score = 3.0f * c - d;
-            if (score > bestScore)
-            {
-                bestScore = score;
-                best = std::make_pair (i, side == 0);
-            }
-        }
+        if (place.hasIn)
+            candidates.push_back ({ i, false, place.point, place.in });
+        if (place.hasOut)
+            candidates.push_back ({ i, true, place.point, place.out });
     }
-    return best;
+    const auto choice = handlePick::pick (candidates, at);
+    if (! choice.found())
+        return std::nullopt;
+    return std::make_pair (choice.pointIndex, ! choice.outHandle);
 }
 
 void writeLanePoints (const RollContext& context, model::NoteSequence& sequence, int owner, int curveKind,

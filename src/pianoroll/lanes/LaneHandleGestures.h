@@ -28,9 +28,9 @@ std::vector<model::AutomationPoint> lanePointsOf (const RollContext& context, in
 /** The screen place of point `index` of those points. */
 LanePointPlace lanePointPlace (const RollContext& context, int owner, int curveKind, const model::AutomationPoint& point);
 
-/** The best handle of the selected points of the owner within 10 px of the press: the handle
-    scoring highest on 3 x cosine (of the angle handle->point against handle->press) - distance.
-    None when a point of the owner lies within 7 px. First: point index, second: true for the in
+/** The handle of the owner's selected points that a press grabs (handlePick: within 10 px, the
+    one whose point lies beyond it from the press, then the nearer). None when a point of the owner
+    lies within 7 px: that press is the point's. First: point index, second: true for the in
     handle. */
 std::optional<std::pair<int, bool>> laneHandleAt (const RollContext& context, int owner, int curveKind, juce::Point<float> at);
 

@@ -78,7 +78,9 @@ juce::String laneHint (const RollContext& context, const LanesState& lanes, int 
         return hint + "  |  Select a note to edit expression";
     const int points = (int) lanes.exprSelection.indexes.size();
     if (points >= 2)
-        return hint + "  |  " + juce::String (points) + " pts selected  |  RClick: Add LFO  |  Del: Delete  |  Ctrl+C: Copy  |  Drag: Move";
+        // Ctrl+C copies a range marked on the lane's ruler, else the selected notes: the points
+        // themselves are not what it copies, so their hint does not offer it.
+        return hint + "  |  " + juce::String (points) + " pts selected  |  RClick: Add LFO  |  Del: Delete  |  Drag: Move";
     if (selectedNotes >= 2)
         return hint + "  |  " + juce::String (selectedNotes)
                + " notes selected  |  Click + drag: paint the point onto ALL of them (one Undo)  |  Select one note to edit it alone";
@@ -108,7 +110,7 @@ juce::String expressionPanelHint (const RollContext& context, juce::Point<float>
     return laneHint (context, lanes, tab);
 }
 
-int noteLaneHoverAt (const RollContext& context, const model::NoteData& note, int kind, juce::Point<float> pointer)
+int noteLaneHoverAt (const RollContext& context, const model::NoteData& note, int kind, juce::Point<float> pointer, int* pointIndex)
 {
     const auto geo = context.surface.geometry();
     const auto lane = geo.expressionLaneArea().toFloat();
@@ -116,9 +118,14 @@ int noteLaneHoverAt (const RollContext& context, const model::NoteData& note, in
     if (x1 - x0 <= 1.0f)
         return 0;
     const auto& points = note.expressionCurve (kind);
-    for (const auto& p : points)
-        if (juce::Point<float> (x0 + (float) p.time * (x1 - x0), expressionValueToY (p.value, lane)).getDistanceFrom (pointer) < 10.0f)
+    for (size_t i = 0; i < points.size(); ++i)
+        if (juce::Point<float> (x0 + (float) points[i].time * (x1 - x0), expressionValueToY (points[i].value, lane)).getDistanceFrom (pointer)
+            < 10.0f)
+        {
+            if (pointIndex != nullptr)
+                *pointIndex = (int) i;
             return 1;
+        }
     if (points.size() >= 2 && pointer.x >= x0 && pointer.x <= x1)
     {
         const double u = juce::jlimit (0.0, 1.0, (double) (pointer.x - x0) / (double) (x1 - x0));
@@ -128,7 +135,7 @@ int noteLaneHoverAt (const RollContext& context, const model::NoteData& note, in
     return 0;
 }
 
-int noteLaneHoverOverNotes (const RollContext& context, int kind, juce::Point<float> pointer, int* noteId)
+int noteLaneHoverOverNotes (const RollContext& context, int kind, juce::Point<float> pointer, int* noteId, int* pointIndex)
 {
     const auto hit = [noteId] (const model::NoteData& note, int what) {
         if (noteId != nullptr)
@@ -138,7 +145,7 @@ int noteLaneHoverOverNotes (const RollContext& context, int kind, juce::Point<fl
     const auto& notes = context.model.notes();
     const int primary = context.state.selection.primaryId;
     if (const auto* note = primary >= 0 ? notes.findById (primary) : nullptr)
-        if (const int what = noteLaneHoverAt (context, *note, kind, pointer); what != 0)
+        if (const int what = noteLaneHoverAt (context, *note, kind, pointer, pointIndex); what != 0)
             return hit (*note, what);
     // Only the notes whose span comes within a point's reach of the pointer can be hit.
     const auto geo = context.surface.geometry();
@@ -148,17 +155,37 @@ int noteLaneHoverOverNotes (const RollContext& context, int kind, juce::Point<fl
     index.query (notes, geo.xToBeat (pointer.x - 10.0f), geo.xToBeat (pointer.x + 10.0f), near);
     for (const auto* note : near)
         if (note->id != primary)
-            if (const int what = noteLaneHoverAt (context, *note, kind, pointer); what != 0)
+            if (const int what = noteLaneHoverAt (context, *note, kind, pointer, pointIndex); what != 0)
                 return hit (*note, what);
     return 0;
 }
 
-juce::String noteLaneHoverText (int what)
+namespace
+{
+juce::String pointText (PointRightPress right)
+{
+    const juce::String text ("Drag to move  |  Alt+Click: bezier handles");
+    switch (right)
+    {
+        case PointRightPress::remove: return text + "  |  RClick: delete";
+        case PointRightPress::menu: return text + "  |  RClick: menu";
+        case PointRightPress::nothing: break;
+    }
+    return text;
+}
+} // namespace
+
+juce::String noteLaneHoverText (const RollContext& context, int what, int noteId, int kind, int index)
 {
     if (what == 1)
-        return "Drag to move  |  Alt+Click: bezier handles  |  RClick: menu";
+        return pointText (notePointRightPress (context, noteId, kind, index));
     if (what == 2)
         return "Segment  |  Alt+Drag: Bend curve  |  Alt+Click: clear its handles  |  Click: Add point";
     return {};
+}
+
+juce::String ccPointHoverText (const RollContext& context, int laneId, int index)
+{
+    return pointText (ccPointRightPress (context, laneId, index));
 }
 } // namespace glimmerkey::pianoroll

@@ -241,8 +241,8 @@ bool pressNoteLane (const RollContext& context, const RollPress& press, int tab)
     {
         // Right press or double click on a point after the first deletes it while 3 or more remain;
         // a right press on a point of a selection of several opens the point menu instead.
-        const bool multiRight = right && lanes.exprSelection.holds (noteId, index) && lanes.exprSelection.indexes.size() >= 2;
-        if (((right && ! multiRight) || press.clicks >= 2) && index >= 1 && seq != nullptr)
+        const bool rightRemoves = right && notePointRightPress (context, noteId, kind, index) == PointRightPress::remove;
+        if ((rightRemoves || press.clicks >= 2) && index >= 1 && seq != nullptr)
         {
             const auto note = seq->findNote (noteId);
             if (note && note->expressionCurve (kind).size() >= 3)
@@ -384,8 +384,7 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
         context.host.repaintRoll();
         return true;
     }
-    if (index >= 0 && seq != nullptr && ((right && ! (lanes.ccSelection.holds (laneId, index) && lanes.ccSelection.indexes.size() >= 2))
-                                         || press.clicks >= 2))
+    if (index >= 0 && seq != nullptr && ((right && ccPointRightPress (context, laneId, index) != PointRightPress::menu) || press.clicks >= 2))
     {
         if (points.size() >= 2)
         {
@@ -461,6 +460,28 @@ bool pressCcLane (const RollContext& context, const RollPress& press)
     return true;
 }
 } // namespace
+
+PointRightPress notePointRightPress (const RollContext& context, int noteId, int kind, int index)
+{
+    const auto& selection = laneStateOf (context).exprSelection;
+    const auto* note = context.model.notes().findById (noteId);
+    if (note == nullptr || index < 1 || note->expressionCurve (kind).size() < 3)
+        return PointRightPress::menu;
+    // A press on a note that is not selected selects it alone first, with none of its points.
+    const bool ofSeveral = context.state.selection.isSelected (noteId) && selection.holds (noteId, index) && selection.indexes.size() >= 2;
+    return ofSeveral ? PointRightPress::menu : PointRightPress::remove;
+}
+
+PointRightPress ccPointRightPress (const RollContext& context, int laneId, int index)
+{
+    const auto& selection = laneStateOf (context).ccSelection;
+    if (selection.holds (laneId, index) && selection.indexes.size() >= 2)
+        return PointRightPress::menu;
+    for (const auto& lane : context.model.lanes())
+        if (lane.laneId == laneId)
+            return lane.points.size() >= 2 ? PointRightPress::remove : PointRightPress::nothing;
+    return PointRightPress::nothing;
+}
 
 namespace
 {
@@ -680,9 +701,9 @@ bool hoverExpressionPanel (const RollContext& context, const RollPress& move)
     // Over a note curve's point or segment the lane says how to edit it: the primary note first,
     // so its points win over another note's, then every other note.
     if (over && shownTab (context) >= 1 && shownTab (context) <= 3 && geo.expressionLaneArea().toFloat().contains (move.point()))
-        if (const int what = noteLaneHoverOverNotes (context, shownTab (context) - 1, move.point()); what != 0)
+        if (int noteId = -1, index = -1; const int what = noteLaneHoverOverNotes (context, shownTab (context) - 1, move.point(), &noteId, &index))
         {
-            context.state.hover.hoverHelp = noteLaneHoverText (what);
+            context.state.hover.hoverHelp = noteLaneHoverText (context, what, noteId, shownTab (context) - 1, index);
             context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
         }
     if (stem != lanes.hoveredVelocityStem || exprNote != lanes.hoveredExprNote || exprIndex != lanes.hoveredExprIndex

@@ -123,7 +123,7 @@ juce::PopupMenu build (const RollContext& context)
     const auto& grooveSettings = state.groove.current;
     juce::String grooveText ("Groove");
     if (grooveSettings.isActive())
-        grooveText << "  (" << juce::roundToInt (grooveSettings.amount * 100.0f) << "%)";
+        grooveText << "  (" << juce::roundToInt (grooveSettings.swing * 100.0f) << "%)";
     menu.addItem (groove, grooveText + "        Shift+G");
     const int density = context.services.preferences != nullptr ? context.services.preferences->autoGridDensity : 1;
     menu.addSubMenu ("Grid Division", gridDivisionMenu::build (state.grid, density));

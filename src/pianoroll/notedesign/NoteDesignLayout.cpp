@@ -3,6 +3,7 @@
 #include "model/NoteData.h"
 #include "pianoroll/panels/NoteExpressionColours.h"
 #include "uikit/UiFonts.h"
+#include "pianoroll/core/RollHelpers.h"
 
 #include <cmath>
 
@@ -302,15 +303,12 @@ NoteDesignBoxes layOut (const NoteDesignInputs& in)
 
 float widthFraction (float width) noexcept
 {
-    return std::sqrt (juce::jlimit (0.0f, 1.0f, (width - 0.02f) / 1.98f));
+    return (float) noteThicknessToSlider (width);
 }
 
 float widthForFraction (float p) noexcept
 {
-    if (! (p > 0.0f))
-        return 0.02f;
-    p = juce::jmin (1.0f, p);
-    return 0.02f + 1.98f * p * p;
+    return (float) dragGainCurve (p);
 }
 
 juce::String widthText (float width)

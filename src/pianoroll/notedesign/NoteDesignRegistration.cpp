@@ -1,6 +1,7 @@
 #include "pianoroll/notedesign/NoteDesignPresses.h"
 
 #include "pianoroll/brush/BrushState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -51,6 +52,9 @@ void registerNoteDesign (RollRegistries& r)
         "drawColorPicker", [&picker, &panel] (const RollPaintContext& c) { return paint (c, picker, panel); },
         [&picker] (const RollPaintContext&) { return picker.open; });
     r.presses.bind ("noteDesign", press);
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        return context.surface.layout().boundsOf ("noteDesignCard").contains (at);
+    });
     // The card lies over the quick bar and the grid's other targets: presses on it find the card.
     r.layoutSteps.add (
         "noteDesignCard",

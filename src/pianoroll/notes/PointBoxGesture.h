@@ -7,7 +7,7 @@
 namespace glimmerkey::pianoroll
 {
 /** Scaling or moving the selected pitch points by the box round them. */
-inline constexpr RollGestureKind pointBoxKind { "pointBox", true, true, false, true };
+inline constexpr RollGestureKind pointBoxKind { "pointBox", false, true, false, true };
 
 /** A handle of the point box (0 top-left, clockwise to 7 left) or its body (8) dragged. A handle
     maps every selected point proportionally from the box at the press to the box its moved

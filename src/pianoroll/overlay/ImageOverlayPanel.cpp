@@ -321,6 +321,7 @@ void registerOverlay (RollRegistries& r)
             digest.add (pictureShown (c.state));
         });
     r.presses.bind ("imageOverlay", pressCandidate);
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) { return boxesOf (context).bounds.contains (at); });
     r.timerSteps.bind ("imageOverlayAnimation", stepAnimation);
     r.drags.bind ("overlaySlider", dragSlider);
     r.releases.bind ("overlaySlider", releaseSlider);

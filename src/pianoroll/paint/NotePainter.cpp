@@ -40,6 +40,11 @@ float NotePainter::opacityOf (const model::NoteData& note) const
     return a;
 }
 
+bool NotePainter::hiddenWhilePlaying (const model::NoteData& note) const noexcept
+{
+    return note.ghosted && m.frame.hideGhostsWhilePlaying && m.frame.playing;
+}
+
 void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool selected) const
 {
     const auto& geo = c.geometry;
@@ -47,6 +52,9 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
     const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
     const auto grid = c.layout.grid;
     if (! std::isfinite (x0) || ! std::isfinite (w) || grid.getX() > x0 + w || x0 > grid.getRight())
+        return;
+    // Hidden while the sketch plays: its slices, label and pitch handles go with it.
+    if (hiddenWhilePlaying (note))
         return;
 
     if (note.chopOn)
@@ -68,8 +76,6 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     const float x0 = geo.beatToX (note.startBeat);
     const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
     if (c.layout.grid.getX() > x0 + w || x0 > c.layout.grid.getRight())
-        return;
-    if (note.ghosted && frame.hideGhostsWhilePlaying && frame.playing)
         return;
 
     const NoteFill fill { note, frame, opacityOf (note) };

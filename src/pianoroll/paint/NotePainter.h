@@ -33,6 +33,8 @@ public:
     float opacityOf (const model::NoteData& note) const;
 
 private:
+    /** A ghosted note while the sketch plays with "hide ghosts during playback" on: not drawn at all. */
+    bool hiddenWhilePlaying (const model::NoteData& note) const noexcept;
     void drawOne (juce::Graphics& g, const model::NoteData& note, bool selected) const;
     void drawLabel (juce::Graphics& g, const model::NoteData& note, float x0, float w, float rowTop, float rowH) const;
     void drawLfoBaseLines (juce::Graphics& g, const model::NoteData& note, float x0, float w, float centreY) const;

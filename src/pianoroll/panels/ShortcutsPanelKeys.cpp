@@ -124,13 +124,10 @@ bool key (const RollContext& context, const juce::KeyPress& key)
         captureKey (context, key);
     else if (isPlainEscape (key))
     {
-        // Back where the editor was opened from: the list, or the roll.
-        const bool toList = help.editorFromList;
+        // Out of the editor, back to the list (a second Escape closes it).
         help.editorMode = false;
         help.listening = false;
         help.statusMessage.clear();
-        if (! toList)
-            close (state);
     }
     state.layoutStale = true;
     context.host.repaintRoll();

@@ -83,7 +83,6 @@ void pressReference (const RollContext& context, const RollPress& press, const H
     if (b.customize.contains (p))
     {
         help.editorMode = true;
-        help.editorFromList = true;
         help.listening = false;
         help.pendingTakenKey = 0;
         help.statusMessage.clear();
@@ -227,12 +226,12 @@ void pressEditor (const RollContext& context, const RollPress& press, const Help
             help.editorTab = 1;
             return;
         }
-        // Done is done: back to the roll, which has the keys again (the list's search box would
-        // take the next keys for a search).
+        // Back to the list, which now shows the new bindings; Escape or CLOSE gives the roll
+        // its keys again.
+        help.editorMode = false;
         help.listening = false;
         help.statusMessage.clear();
         saveBindings (context);
-        leaveAndClose (context.state);
         return;
     }
     if (b.reset.contains (p))
@@ -289,7 +288,6 @@ void openReference (RollState& state)
     help.scroll = 0.0f;
     // The plain list, whatever view it was left in, with nothing being captured.
     help.editorMode = false;
-    help.editorFromList = false;
     help.listening = false;
     help.pendingTakenKey = 0;
     help.statusMessage.clear();

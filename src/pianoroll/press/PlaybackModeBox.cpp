@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/core/RollPress.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -11,6 +12,8 @@
 #include "pianoroll/press/HeaderControlPresses.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
+
+#include <cstring>
 
 namespace glimmerkey::pianoroll::playbackModeBox
 {
@@ -42,17 +45,26 @@ juce::Rectangle<int> modeButton (juce::Rectangle<int> box, int mode) noexcept
     return { box.getX() + (mode == 0 ? 95 : 164), box.getY() + 42, 65, 20 };
 }
 
-bool shown (const RollState& state, const PlaybackModeBoxState& box) noexcept
+bool shown (const RollState& state, const RollLayout& layout, juce::Rectangle<int> area) noexcept
 {
-    return box.expanded || state.tool.playbackMode == 1;
+    const auto& panel = state.panels.expression;
+    if (panel.open || panel.progress > 0.001f)
+        return false;
+    const auto box = area.toFloat();
+    if (box.intersects (panel.expressionTab))
+        return false;
+    for (const auto& target : layout.targets)
+        if (std::strcmp (target.id, "modePill") == 0 && box.intersects (target.bounds))
+            return false;
+    return true;
 }
 
 bool press (const RollContext& context, const RollPress& p)
 {
     auto& box = boxOf (context);
-    if (! shown (context.state, box))
-        return false;
     const auto area = boundsIn (context);
+    if (! shown (context.state, context.surface.layout(), area))
+        return false;
     const auto at = p.point().roundToInt();
     if (! area.contains (at))
         return false;
@@ -69,9 +81,9 @@ bool press (const RollContext& context, const RollPress& p)
 bool hover (const RollContext& context, const RollPress& pointer)
 {
     const auto& box = boxOf (context);
-    if (! shown (context.state, box))
-        return false;
     const auto area = boundsIn (context);
+    if (! shown (context.state, context.surface.layout(), area))
+        return false;
     const auto at = pointer.point().roundToInt();
     if (! area.contains (at))
         return false;
@@ -88,10 +100,10 @@ bool hover (const RollContext& context, const RollPress& pointer)
 
 juce::Rectangle<int> paint (const RollPaintContext& c, const PlaybackModeBoxState& box)
 {
-    if (! shown (c.state, box))
+    const auto area = bounds (c.geometry.width(), c.geometry.height(), box.expanded);
+    if (! shown (c.state, c.layout, area))
         return {};
     auto& g = c.g;
-    const auto area = bounds (c.geometry.width(), c.geometry.height(), box.expanded);
     const auto r = area.toFloat();
     const auto accent = c.themes.accent();
     const int mode = c.state.tool.playbackMode;
@@ -144,6 +156,10 @@ void registerPlaybackModeBox (RollRegistries& r)
 {
     const auto& box = r.folderStates.get<PlaybackModeBoxState>();
     r.presses.bind ("playbackModeBox", press);
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        const auto area = boundsIn (context);
+        return area.toFloat().contains (at) && shown (context.state, context.surface.layout(), area);
+    });
     r.hover.bindMove ("playbackModeBox", hover);
     r.paintPasses.bind ("drawPlaybackModeBox", [&box] (const RollPaintContext& c) { return paint (c, box); });
 }

@@ -9,10 +9,13 @@ struct RollPaintContext;
 struct RollPress;
 struct RollRegistries;
 struct RollState;
+class RollLayout;
 
 /** The playback mode box at the foot of the roll, centred: a strip that a click near its top
-    opens into a card offering AUTO and TRIGGER (and closes again). It shows while the roll plays
-    in TRIGGER mode, where the way back to AUTO is wanted at hand, and while it is open. */
+    opens into a card offering AUTO and TRIGGER (and closes again). It stands over the grid's foot
+    in either mode; while the expression panel is open the lane lies there, and the box gives the
+    lane its room (it shows again once the panel closes), as it does to the mode pills and the
+    Expression toggle of a roll too narrow for both. */
 struct PlaybackModeBoxState
 {
     bool expanded = false; ///< `playbackModeBoxExpanded`
@@ -25,8 +28,9 @@ namespace playbackModeBox
 juce::Rectangle<int> bounds (int rollWidth, int rollHeight, bool expanded) noexcept;
 /** Its AUTO (0) and TRIGGER (1) buttons while expanded. */
 juce::Rectangle<int> modeButton (juce::Rectangle<int> box, int mode) noexcept;
-/** Whether the box is on screen (TRIGGER mode, or opened). */
-bool shown (const RollState& state, const PlaybackModeBoxState& box) noexcept;
+/** Whether the box is on screen at `area` (its bounds now): not while the expression panel is
+    open or opening, nor where it would lie over the mode pills or the Expression toggle. */
+bool shown (const RollState& state, const RollLayout& layout, juce::Rectangle<int> area) noexcept;
 
 /** A press on the box: near its top it opens or closes; on a mode button, that mode; anywhere
     else on it, nothing (the press ends there). */

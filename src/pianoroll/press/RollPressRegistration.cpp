@@ -1,6 +1,10 @@
 #include "pianoroll/press/RollPressRegistration.h"
 
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/press/GridEntryChecks.h"
 #include "pianoroll/press/HeaderControlPresses.h"
 #include "pianoroll/press/ModePillPresses.h"
@@ -14,6 +18,8 @@
 #include "pianoroll/press/StaleGestureReset.h"
 #include "pianoroll/press/ToolPillPress.h"
 
+#include <cstring>
+
 namespace glimmerkey::pianoroll
 {
 void registerPress (RollRegistries& r)
@@ -22,6 +28,15 @@ void registerPress (RollRegistries& r)
     presses.bind ("paintProbe", pressPaintProbe);
     presses.bind ("sideButtons", pressHeaderControls);
     presses.bind ("modePills", pressModePills);
+    // The mode pills and the Expression toggle stand over the grid's foot.
+    presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        const auto& layout = context.surface.layout();
+        for (const auto& target : layout.targets)
+            if (std::strcmp (target.id, "modePill") == 0 && target.bounds.contains (at))
+                return true;
+        const auto& panel = context.state.panels.expression;
+        return ! panel.open && panel.expressionTab.contains (at);
+    });
     presses.bind ("toolPills", pressToolPill);
     presses.adjustAfter ("toolPills", redirectFlagPressToRuler);
     presses.bind ("rulerAndKeys", pressRulerAndKeys);

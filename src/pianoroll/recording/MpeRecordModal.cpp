@@ -271,7 +271,7 @@ Layout build (const Inputs& in, juce::Graphics* g)
         // Left column.
         float L = K;
         w.heading ("RECORD EXPRESSION", lx, C, L);
-        const bool exprOn[4] = { true, in.recordPressure, in.recordSlide, in.recordPan };
+        const bool exprOn[4] = { in.recordPitch, in.recordPressure, in.recordSlide, in.recordPan };
         w.segments ({ "Pitch", "Pressure", "Slide", "Pan" }, [&] (int i) { return exprOn[i]; }, out.expressionSegments, lx, C, L, false,
                     juce::Colour (0xff64748b));
         w.heading ("PITCH BEND RANGE", lx, C, L);

@@ -28,7 +28,7 @@ struct Inputs
     bool haveProcessor = false, standalone = true, hostMidiIgnored = false, receiving = false, armed = false;
     juce::StringArray inputNames;
     int bendOverride = 0, bendRange = 48;
-    bool recordPressure = true, recordSlide = true, recordPan = false;
+    bool recordPitch = true, recordPressure = true, recordSlide = true, recordPan = false;
     bool highSample = false, captureLfos = true, fineTuning = false, countIn = true, rawAndSimplified = false;
     int simplifyMode = 0, offsetMs = 0;
     float strength = 1.0f, strengthExpr = 0.75f;

@@ -66,6 +66,7 @@ Inputs inputsFrom (const RollState& state, const RollGeometry& geo, processor::W
     in.scale = geo.uiScale();
     in.offset = recording.modal.offset;
     in.mouse = state.hover.mouse;
+    in.recordPitch = recording.flags.pitchBend;
     in.recordPressure = recording.flags.pressure;
     in.recordSlide = recording.flags.slide;
     in.recordPan = recording.flags.pan;
@@ -204,15 +205,12 @@ bool press (const RollContext& context, const RollPress& press)
         }
     if (const int i = hitIn (l.expressionSegments); i >= 0)
     {
-        // Pitch is always recorded.
+        // The same flags the record-arm panel's rows show: pitch bend, pressure, slide, pan.
         auto& f = recording.flags;
-        bool* flag = i == 1 ? &f.pressure : i == 2 ? &f.slide : i == 3 ? &f.pan : nullptr;
-        if (flag != nullptr)
-        {
-            *flag = ! *flag;
-            recarmpanel::storeFlags (context);
-            repaint();
-        }
+        bool* flag = i == 0 ? &f.pitchBend : i == 1 ? &f.pressure : i == 2 ? &f.slide : &f.pan;
+        *flag = ! *flag;
+        recarmpanel::storeFlags (context);
+        repaint();
         return true;
     }
     if (const int i = hitIn (l.captureOptions); i >= 0)

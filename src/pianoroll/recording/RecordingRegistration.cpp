@@ -18,6 +18,11 @@ void registerRecording (RollRegistries& r)
     auto* recording = &r.folderStates.get<RecordingState>();
     auto* lanes = &r.folderStates.get<LanesState>();
     r.presses.bind ("recordArm", recarmpanel::press);
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        const auto in = recarmpanel::inputsOf (context);
+        const auto layout = recarmpanel::layOut (in);
+        return in.pill.contains (at) || (layout.shown && layout.panel.contains (at));
+    });
     r.paintPasses.bind ("drawRecArmPanel", [recording, lanes] (const RollPaintContext& c) {
         return recarmpanel::paint (c, *recording, lanes->ccLaneRecArm);
     });

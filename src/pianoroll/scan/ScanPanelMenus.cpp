@@ -10,13 +10,12 @@
 #include "pianoroll/scan/ScanPanel.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "spectral/ScanLayerControls.h"
+#include "pianoroll/core/RollHelpers.h"
 
 namespace glimmerkey::pianoroll::scanPanelMenus
 {
 namespace
 {
-const char* const mapNames[] = { "Inferno", "Ice", "Viridis", "Mono", "Green" };
-
 std::vector<int> idsOf (const juce::PopupMenu& menu)
 {
     std::vector<int> ids;
@@ -78,7 +77,7 @@ juce::PopupMenu colourMenu (const spectral::ScanLayer& layer)
     const bool custom = a.isCustomGradient();
     juce::PopupMenu m;
     for (int i = 0; i < 5; ++i)
-        m.addItem (i + 1, mapNames[i], true, ! custom && layer.swatchPreset == i);
+        m.addItem (i + 1, spectrogramColourMapName (i), true, ! custom && layer.swatchPreset == i);
     m.addSeparator();
     m.addItem (104, "Use custom gradient", true, custom);
     m.addItem (101, "Custom gradient: low colour...");

@@ -51,6 +51,13 @@ void registerScan (RollRegistries& r)
     r.gestureKinds.add (scanPanelMoveKind);
     r.gestureKinds.add (scanPanelSliderKind);
     r.presses.bind ("scanPanel", scanPanel::press);
+    // The panel lies over the grid and takes the presses on it, unless it is locked to let them
+    // through to the notes.
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        const auto* set = context.services.scanLayers;
+        return set != nullptr && set->activeLayer() != nullptr && ! scanPanel::stateOf (context).scroll.locked
+               && scanPanel::layoutOf (context).panel.contains (at);
+    });
     // The active layer's time grip moves the layer along the timeline.
     // The "X" beside "Analyzing..." stops the active layer's analysis; what it published stays.
     r.presses.bind ("scanCancel", [] (const RollContext& context, const RollPress& press) {

@@ -61,30 +61,6 @@ void answerAddTag (const RollContext& context, int result, const juce::String& t
     context.host.repaintRoll();
 }
 
-void openAddTagByNamePrompt (const RollContext& context)
-{
-    auto* window = new juce::AlertWindow ("Add Tag", "Enter tag name:", juce::MessageBoxIconType::NoIcon);
-    window->addTextEditor ("tag", {}, {});
-    window->addButton ("OK", 1);
-    window->addButton ("Cancel", 0);
-    juce::Component::SafePointer<juce::AlertWindow> prompt (window);
-    // The modal manager frees the window once it is dismissed; the answer is read before that.
-    window->enterModalState (true, later::modalCallback (later::RollRef (context), [prompt] (int result, const RollContext& c) {
-                                 if (prompt != nullptr)
-                                     answerAddTagLowerCase (c, result, prompt->getTextEditorContents ("tag"));
-                             }),
-                             true);
-}
-
-void answerAddTagLowerCase (const RollContext& context, int result, const juce::String& text)
-{
-    const auto tag = text.trim().toLowerCase();
-    if (result != 1 || tag.isEmpty())
-        return;
-    dialogOf (context).pendingTags.add (tag);
-    context.host.repaintRoll();
-}
-
 juce::Rectangle<float> saveStampPanel (float rollWidth, float rollHeight) noexcept
 {
     return { rollWidth / 2.0f - 160.0f, rollHeight / 2.0f - 185.0f, 320.0f, 370.0f };
@@ -255,11 +231,8 @@ bool saveStampDialogPress (const RollContext& context, const RollPress& press)
     for (const auto& chip : saveStampChips (dialog, panel))
         if (chip.bounds.contains (p))
         {
-            // "+ Add": the tag as typed; with the right button, the tag by name in lower case,
-            // as the library's tag index keeps it.
-            if (chip.value < 0 && press.mods.isPopupMenu())
-                openAddTagByNamePrompt (context);
-            else if (chip.value < 0)
+            // "+ Add", with any button: the tag as typed.
+            if (chip.value < 0)
                 askForTag (context);
             else
             {

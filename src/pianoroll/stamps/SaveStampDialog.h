@@ -53,12 +53,5 @@ bool saveStampDialogHover (const RollContext& context, const RollPress& move);
 /** The "Add Tag" prompt's answer: on OK (1) the text, trimmed, joins the pattern's tags as typed
     unless it is blank. */
 void answerAddTag (const RollContext& context, int result, const juce::String& text);
-/** The other "Add Tag" prompt ("Enter tag name:", an unlabelled field "tag"), freed by the modal
-    manager when it closes; its answer goes to answerAddTagLowerCase. A right press on the "+ Add"
-    chip opens it (a left press the prompt above). */
-void openAddTagByNamePrompt (const RollContext& context);
-/** That prompt's answer: on OK (1) the text, trimmed and lower-cased, joins the pattern's tags
-    unless it is blank; anything else changes nothing. */
-void answerAddTagLowerCase (const RollContext& context, int result, const juce::String& text);
 void paintSaveStampDialog (const RollPaintContext& paint, SaveStampDialogState& dialog);
 } // namespace glimmerkey::pianoroll

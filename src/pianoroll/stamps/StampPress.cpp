@@ -1,6 +1,6 @@
 #include "pianoroll/stamps/StampPress.h"
 
-#include "model/NoteSequence.h"
+#include "pianoroll/commands/PaintStrokes.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -13,7 +13,6 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurveGeometry.h"
-#include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PlayKeys.h"
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
@@ -191,34 +190,24 @@ bool rightPressStamp (const RollContext& context, const RollPress& press)
     auto& stamp = stampStateOf (context);
     if (state.tool.tool != toolStamp || ! press.mods.isPopupMenu() || press.mods.isLeftButtonDown())
         return false;
-    if (insidePanel (stamp, press))
-        return true;
-    auto& selection = state.selection;
-    const int id = hits::noteIdAt (context, press.x, press.y);
-    if (id < 0 && stamp.rootNoteId >= 0)
+    // On the panel (its Chords tab: the Patterns tab's cards have their menus) there is no note
+    // under the pointer, only the panel; the erase drag starts there all the same.
+    const bool inPanel = insidePanel (stamp, press);
+    const int id = inPanel ? -1 : hits::noteIdAt (context, press.x, press.y);
+    if (! inPanel && id < 0 && stamp.rootNoteId >= 0)
     {
         stamp.rootNoteId = -1;
         stopChordAudition (context);
-        selection.clear();
+        state.selection.clear();
         context.host.repaintRoll();
         return true;
     }
-    if (id >= 0)
-    {
-        keyedits::asOneStep (context, [id] (model::NoteSequence& sequence) {
-            sequence.removeNote (id);
-            return true;
-        });
-        selection.notes.erase (id);
-        if (selection.primaryId == id)
-            selection.primaryId = -1;
-        if (stamp.rootNoteId == id)
-            stamp.rootNoteId = -1;
-    }
-    context.registries.folderStates.get<StampStrokeState>().erasing = true;
+    if (id >= 0 && stamp.rootNoteId == id)
+        stamp.rootNoteId = -1;
+    // The roll's erase drag: the note under the press goes at once, what the drag crosses after
+    // it, all one undo step that Escape takes back.
+    paintstrokes::beginEraseDrag (context, id, press.point());
     stamp.gestureActive = true;
-    context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
-    context.host.repaintRoll();
     return true;
 }
 } // namespace glimmerkey::pianoroll

@@ -17,8 +17,6 @@ struct StampState;
 struct StampStrokeState
 {
     bool active = false;
-    /** A right press with the Stamp tool erases the notes the pointer crosses until the release. */
-    bool erasing = false;
     double startBeat = 0.0;
     int rootNote = 60;
     /** Used for a stroke too short to say its own length. */

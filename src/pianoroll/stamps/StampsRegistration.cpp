@@ -1,17 +1,16 @@
 #include "pianoroll/stamps/StampsRegistration.h"
 
-#include "model/NoteSequence.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/core/RollPress.h"
 #include "pianoroll/stamps/ChordBuildOverlay.h"
@@ -154,32 +153,11 @@ DragOutcome dragStamp (const RollContext& context, const RollPress& drag)
     return DragOutcome::goOn;
 }
 
-DragOutcome eraseWithStamp (const RollContext& context, const RollPress& drag)
-{
-    auto& stroke = context.registries.folderStates.get<StampStrokeState>();
-    if (! stroke.erasing || context.state.tool.tool != toolStamp)
-        return DragOutcome::goOn;
-    const int id = hits::noteIdAt (context, drag.x, drag.y);
-    if (id >= 0)
-    {
-        keyedits::asOneStep (context, [id] (model::NoteSequence& sequence) {
-            sequence.removeNote (id);
-            return true;
-        });
-        auto& selection = context.state.selection;
-        selection.notes.erase (id);
-        if (selection.primaryId == id)
-            selection.primaryId = -1;
-    }
-    return DragOutcome::taken;
-}
-
 ReleaseOutcome releaseStampDrags (const RollContext& context, const RollPress&)
 {
     auto& panelDrag = context.registries.folderStates.get<StampPanelDrag>();
     panelDrag.panel = panelDrag.gate = false;
     context.registries.folderStates.get<CustomChordEditorState>().dragging = false;
-    context.registries.folderStates.get<StampStrokeState>().erasing = false;
     stampStateOf (context).gestureActive = false;
     return ReleaseOutcome::goOn;
 }
@@ -204,13 +182,23 @@ void registerStamps (RollRegistries& r)
     r.presses.bind ("stamp", [] (const RollContext& context, const RollPress& press) {
         return pressStamp (context, press) || rightPressStamp (context, press);
     });
-    r.presses.bind ("saveAsPattern", saveStampDialogPress);
+    // "Save as Pattern" dims the roll and takes every press, key by key the name field's: one of
+    // the overlays, so nothing under it (the selection's buttons, the tools) sees a press on it.
+    RollModalRecord saveDialog;
+    saveDialog.isOpen = [&dialog] (const RollState&) { return dialog.open; };
+    saveDialog.press = saveStampDialogPress;
+    saveDialog.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    saveDialog.close = closeSaveStampDialog;
+    r.addModal ("saveStampDialog", std::move (saveDialog));
     r.hover.bindMove ("saveStampDialog", saveStampDialogHover);
     r.presses.bind ("customChordMenu", pressCustomChordMenu);
+    // The stamp panel floats over the grid: a press on it is the panel's.
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        return context.state.tool.tool == toolStamp && currentStampPanel (context).bounds.contains (at);
+    });
     r.releases.bind ("stampPanelDrags", releaseStampDrags);
     r.releases.bind ("stampStroke", releaseStampStroke);
     r.drags.bind ("panelSliders", dragStamp);
-    r.drags.bind ("rightButtonErase", eraseWithStamp);
     r.hover.bindMove ("stampChordPreview", hoverStamp);
     r.commands.add ("saveAsPattern", "Save as Pattern...", CommandKeys::exactly ({}),
                     [] (const RollContext& context, const juce::KeyPress&) { return showSaveStampDialog (context); });

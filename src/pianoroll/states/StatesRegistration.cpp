@@ -1,5 +1,6 @@
 #include "pianoroll/states/StatesRegistration.h"
 
+#include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -26,6 +27,11 @@ void registerStates (RollRegistries& r)
     auto* panel = &r.folderStates.get<StatesPanelState>();
     r.folderStates.get<HeaderControlsState>().statesPanelPress = statesPanel::statesPanelMouseDown;
 
+    // The docked states and audition panels lie over the grid's right side.
+    r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {
+        const auto& layout = context.surface.layout();
+        return layout.statesPanel.toFloat().contains (at) || layout.auditionPanel.toFloat().contains (at);
+    });
     r.paintPasses.bind (
         "drawStatesPanel", [panel] (const RollPaintContext& c) { return drawStatesPanel (c, *panel); },
         [] (const RollPaintContext& c) { return statesPanelShown (c.state); });

@@ -64,8 +64,7 @@ void registerTuning (RollRegistries& r)
         return true;
     });
 
-    // The snap choice is saved with the sketch's view; a negative root source means "as the
-    // preference says".
+    // The snap choice is saved with the sketch's view.
     namespace keys = processor::state::viewkeys;
     r.viewKeys.add (
         "tuning",
@@ -76,8 +75,12 @@ void registerTuning (RollRegistries& r)
             tuningactions::stateOf (context).tuningIndex = m.get (keys::tuneSnapIdx);
             const double hz = m.get (keys::tuneSnapHz);
             grid.tuningReferenceHz = std::isfinite (hz) ? juce::jlimit (380.0, 480.0, hz) : 440.0;
-            // The sketch's own choice applies to this sketch only: the user's default stays.
-            grid.tuningRootMode = juce::jmax (-1, m.get (keys::tuneRootSrc));
+            // The sketch's own choice applies to this sketch only: the user's default stays. A
+            // sketch saved without one takes the default as it stands now and keeps it from then
+            // on (the next save holds it), so a later change of the default leaves it alone.
+            const int savedRoot = m.get (keys::tuneRootSrc);
+            const int defaultRoot = context.services.preferences != nullptr ? context.services.preferences->jiRootSource : 0;
+            grid.tuningRootMode = savedRoot >= 0 ? savedRoot : (defaultRoot == 1 ? 1 : 0);
             tuningactions::refreshSnapTuning (context);
         },
         [] (const RollContext& context, processor::state::ViewStateValues& m) {

@@ -15,6 +15,8 @@
 #include "pianoroll/engines/SoundingNotes.h"
 #include "pianoroll/stamps/StampChordOffer.h"
 #include "prefs/ShortcutRegistry.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingFeeds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,11 +98,26 @@ std::vector<double> RollVisualizers::chordPitches() const
     return playheadPitches();
 }
 
+HeldInput RollVisualizers::heldInput() const
+{
+    HeldInput held;
+    if (auto* feeds = processor::feedsFacet (ctx.services.processor))
+    {
+        // One pitch per channel of what the MIDI input holds, its bend included.
+        const auto input = feeds->soundingPitches();
+        held.present = true;
+        held.channelMask = input.channels;
+        for (std::size_t channel = 0; channel < held.pitch.size(); ++channel)
+            held.pitch[channel] = input.pitch[channel];
+    }
+    return held;
+}
+
 std::vector<double> RollVisualizers::playheadPitches() const
 {
     std::vector<double> pitches;
     for (const auto& s : sounding.atPlayhead (ctx.model.notes(), ctx.model.copiedVersion(), byTime, ctx.state.transport.playing.load(),
-                                              playheadBeat(), {}, ctx.state.selection.notes, ctx.state.selection.primaryId))
+                                              playheadBeat(), heldInput(), ctx.state.selection.notes, ctx.state.selection.primaryId))
         pitches.push_back (s.pitch);
     return pitches;
 }

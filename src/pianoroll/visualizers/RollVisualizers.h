@@ -54,7 +54,8 @@ public:
     float noteFrequency (int noteId) const;
     std::pair<int, int> focusedNote() const;
     std::vector<double> chordPitches() const;
-    /** Pitches sounding under the play head (bends included), whatever the tool. */
+    /** Pitches sounding under the play head (bends included) and held on the MIDI input,
+        whatever the tool. */
     std::vector<double> playheadPitches() const;
     std::vector<windows::GrooveHit> grooveHits (double from, double to) const;
 
@@ -64,6 +65,8 @@ public:
 
 private:
     void installSources (windows::Oscilloscope& panel);
+    /** What the processor's MIDI input holds now (nothing without a processor). */
+    HeldInput heldInput() const;
 
     const RollContext& ctx;
     juce::Component& rollComponent;

@@ -152,9 +152,18 @@ void PlaybackEngine::releaseLaneVoices (juce::MidiBuffer& midi, int sample, int 
     activeVoices.store (std::max (0, activeVoices.load() - released));
 }
 
+bool PlaybackEngine::holdsForDrag() noexcept
+{
+    const bool dragging = holdDuringDrag.load (std::memory_order_relaxed);
+    const bool hold = dragging || heldForDragLastBlock;
+    heldForDragLastBlock = dragging;
+    return hold;
+}
+
 void PlaybackEngine::prepare()
 {
     resetVoices();
+    heldForDragLastBlock = false;
     rangesSent = false;
     lastBlockEndBeat = -1.0;
 }
@@ -490,7 +499,7 @@ void PlaybackEngine::chaseMpeVoices (juce::MidiBuffer& midi, const PlaybackNoteS
 void PlaybackEngine::mpeNoteOffPass (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat, double endBeat,
                                      int numSamples) noexcept
 {
-    const bool hold = holdDuringDrag.load (std::memory_order_relaxed);
+    const bool hold = holdsForDrag();
     for (int v = 0; v < numVoices; ++v)
     {
         auto& voice = voices[(std::size_t) v];

@@ -113,6 +113,8 @@ public:
     std::int64_t noteIdOnChannel (int channel) const noexcept;
     const Voice& voice (int index) const noexcept { return voices[(std::size_t) index]; }
     const HeldNote& heldNote (int index) const noexcept { return heldNotes[(std::size_t) index]; }
+    /** Whether the pitch-wheel path holds this key on channel 1 now (audio thread). */
+    bool holdsKeyOnChannelOne (int noteNumber) const noexcept;
 
 private:
     // MPE path
@@ -141,6 +143,9 @@ private:
 
     // Shared
     bool isPlayable (const PlaybackNote&) const noexcept;
+    /** Whether this block holds the notes a drag moves: while the roll drags, and for one block
+        more, so the drag's last move (which can land together with its release) is held too. */
+    bool holdsForDrag() noexcept;
     int velocityFor (const PlaybackNote&) const noexcept;
     const ModulationBlock& laneBlockFor (std::int64_t playbackId) const noexcept;
     void tracePath (const char* line) noexcept;
@@ -156,6 +161,7 @@ private:
     const ModulationBlock neutralMod {};
     bool lanesEnabled = false;
     std::atomic<bool> holdDuringDrag { false };
+    bool heldForDragLastBlock = false; // audio thread
     std::atomic<bool> keepVoicesOnResync { false };
     std::array<Voice, numVoices> voices {};
     int nextVoice = 0;

@@ -168,6 +168,14 @@ void PlaybackEngine::resyncHeldNotes (juce::MidiBuffer& midi, const PlaybackNote
     activeVoices.store (countHeldNotes());
 }
 
+bool PlaybackEngine::holdsKeyOnChannelOne (int noteNumber) const noexcept
+{
+    for (const auto& held : heldNotes)
+        if (held.active && held.noteNumber == noteNumber)
+            return true;
+    return false;
+}
+
 void PlaybackEngine::renderMonoBend (juce::MidiBuffer& midi, const PlaybackNoteSet& notes, double startBeat,
                                      double endBeat, int numSamples) noexcept
 {
@@ -201,6 +209,7 @@ void PlaybackEngine::renderMonoBend (juce::MidiBuffer& midi, const PlaybackNoteS
     // this block would otherwise sound twice).
     std::array<std::int64_t, numHeldNotes> endedHere;
     endedHere.fill (PlaybackId::none);
+    const bool hold = holdsForDrag();
     for (auto& held : heldNotes)
     {
         if (! held.active)
@@ -214,11 +223,13 @@ void PlaybackEngine::renderMonoBend (juce::MidiBuffer& midi, const PlaybackNoteS
             velocity = n.note->releaseVelocity;
             if (n.start == held.startBeat && n.end() == held.endBeat)
                 end = n.end();
-            else if (n.start <= startBeat && startBeat < n.end())
+            else if ((n.start <= startBeat && startBeat < n.end()) || hold)
             {
+                // A note the roll is dragging keeps sounding as it moves away from the play head,
+                // as on the MPE path: not ended in this block even when its new end has passed.
                 held.startBeat = n.start;
                 held.endBeat = n.end();
-                end = n.end();
+                end = hold ? std::max (n.end(), endBeat) : n.end();
             }
         }
         if (end < endBeat)

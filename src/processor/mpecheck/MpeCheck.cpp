@@ -4,9 +4,72 @@
 #include "platform/FaultGuard.h"
 #include "processor/mpecheck/MpeProbe.h"
 
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace glimmerkey::processor
 {
 using platform::FaultGuard;
+
+namespace
+{
+/** The probes running in the process, which JUCE's shutdown in this library waits for. */
+struct ProbeThreads
+{
+    std::mutex lock;
+    std::condition_variable idle;
+    int running = 0;
+    juce::DeletedAtShutdown* shutdownWait = nullptr;
+};
+
+ProbeThreads& probeThreads()
+{
+    // Never destroyed: a probe may still leave it while statics are torn down.
+    static auto* threads = new ProbeThreads();
+    return *threads;
+}
+
+/** Deleted by JUCE's shutdown (the host released the last instance, the app quits): the code of
+    a probe still running must not be unloaded under it. A probe stopped by then ends at its next
+    block, unless the synth's block itself hangs: the wait gives up after a few seconds. */
+struct ProbeShutdownWait : juce::DeletedAtShutdown
+{
+    ~ProbeShutdownWait() override
+    {
+        auto& threads = probeThreads();
+        std::unique_lock<std::mutex> held (threads.lock);
+        if (threads.shutdownWait == this)
+            threads.shutdownWait = nullptr;
+        threads.idle.wait_for (held, std::chrono::seconds (5), [&threads] { return threads.running == 0; });
+    }
+};
+
+/** Counts one probe thread for as long as it lives. */
+struct ProbeThreadCount
+{
+    ProbeThreadCount()
+    {
+        auto& threads = probeThreads();
+        const std::lock_guard<std::mutex> held (threads.lock);
+        ++threads.running;
+        if (threads.shutdownWait == nullptr)
+            threads.shutdownWait = new ProbeShutdownWait();
+    }
+    ~ProbeThreadCount()
+    {
+        auto& threads = probeThreads();
+        {
+            const std::lock_guard<std::mutex> held (threads.lock);
+            --threads.running;
+        }
+        threads.idle.notify_all();
+    }
+};
+} // namespace
 
 /** What travels with one check between the message thread and the probe's thread. */
 struct MpeCheck::Job
@@ -28,15 +91,20 @@ MpeCheck::~MpeCheck()
 
 void MpeCheck::stop()
 {
+    // The copy stays with whoever holds the job: a probe that is running hands it back to the
+    // message thread when it ends, a result already posted brings it along, and an instance
+    // still being created is dropped when it arrives.
     if (current != nullptr)
         current->cancelled = true;
-    joinWorker();
-    // A posted result may still be queued (it finds the job is no longer current); the copy goes
-    // now, on this (the message) thread.
-    if (current != nullptr)
-        releaseCopy (*current);
     current.reset();
     running = false;
+}
+
+int MpeCheck::probesRunning()
+{
+    auto& threads = probeThreads();
+    const std::lock_guard<std::mutex> held (threads.lock);
+    return threads.running;
 }
 
 juce::String MpeCheck::loadFailureText()
@@ -49,7 +117,6 @@ bool MpeCheck::start (juce::AudioPluginFormatManager& formats, Request request, 
     JUCE_ASSERT_MESSAGE_THREAD
     if (running)
         return false;
-    joinWorker(); // the previous probe posted its result and is ending
     running = true;
     auto job = std::make_shared<Job>();
     job->request = std::move (request);
@@ -99,21 +166,44 @@ void MpeCheck::created (const std::shared_ptr<Job>& job, std::unique_ptr<juce::A
         return;
     }
     job->copy = std::shared_ptr<juce::AudioPluginInstance> (std::move (instance));
+    std::thread (&MpeCheck::probe, juce::WeakReference<MpeCheck> (this), job).detach();
+}
 
-    juce::WeakReference<MpeCheck> self (this);
-    worker = std::thread ([self, job] {
-        juce::Thread::setCurrentThreadName ("MPE check");
+namespace
+{
+/** A job on its way back from the probe's thread. Should the message never be delivered (the
+    message loop is gone), it is destroyed off the message thread: the copy is then kept alive on
+    purpose rather than destroyed where the plug-in does not expect it. */
+template <typename Job>
+struct HandedBack
+{
+    std::shared_ptr<Job> job;
+    ~HandedBack()
+    {
+        if (job != nullptr && job->copy != nullptr && ! juce::MessageManager::existsAndIsCurrentThread())
+            new std::shared_ptr<juce::AudioPluginInstance> (std::move (job->copy));
+    }
+};
+} // namespace
+
+void MpeCheck::probe (juce::WeakReference<MpeCheck> self, std::shared_ptr<Job> job)
+{
+    const ProbeThreadCount counted;
+    juce::Thread::setCurrentThreadName ("MPE check");
+    {
         MpeProbe probe (*job->copy, job->request.sampleRate, job->request.sentRange, job->cancelled);
         job->result = probe.run();
         job->copyFaulted = probe.copyFaulted();
-        if (job->cancelled)
-            return; // the owner is joining: it releases the copy itself
-        juce::MessageManager::callAsync ([self, job] {
-            if (self != nullptr)
-                self->finished (job);
-            else
-                releaseCopy (*job);
-        });
+    }
+    // This thread lets go of the job here: the message thread releases and frees the copy.
+    auto back = std::make_shared<HandedBack<Job>>();
+    back->job = std::move (job);
+    juce::MessageManager::callAsync ([self = std::move (self), back = std::move (back)] {
+        auto& handed = *back->job;
+        if (self != nullptr && ! handed.cancelled)
+            self->finished (back->job);
+        else
+            releaseCopy (handed);
     });
 }
 
@@ -139,15 +229,8 @@ void MpeCheck::finished (const std::shared_ptr<Job>& job)
     if (job != current)
         return;
     running = false;
-    joinWorker();
     current.reset();
     if (job->done)
         job->done (job->result);
-}
-
-void MpeCheck::joinWorker()
-{
-    if (worker.joinable())
-        worker.join();
 }
 } // namespace glimmerkey::processor

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace glimmerkey::processor
 {
@@ -16,9 +15,11 @@ namespace glimmerkey::processor
     copy is never connected to any audio; it is created, prepared, released and freed on the
     message thread, and only the probe's thread calls its processing.
 
-    The owner (the processor) ends it before the hosting parts: the destructor stops the probe at
-    its next block and joins the thread, so no probe outlives the plug-in's library. Message thread
-    only. */
+    Nothing here waits for the probe: a synth whose processing waits for the message thread would
+    otherwise hang the window. Stopping (the destructor too) tells the probe to end at its next
+    block; the probe then hands the copy back to the message thread, which releases and frees it.
+    The probes still running when JUCE shuts down in this library are waited for there (a few
+    seconds at most), so none runs on into an unloaded library. Message thread only. */
 class MpeCheck
 {
 public:
@@ -41,9 +42,12 @@ public:
 
     bool isRunning() const noexcept { return running; }
 
-    /** Ends a running check without a result: the probe stops at its next block, its thread is
-        joined and the copy released and freed. What the destructor does. */
+    /** Ends a running check without a result, at once: the probe stops at its next block and its
+        copy is released and freed on the message thread after that. What the destructor does. */
     void stop();
+
+    /** Probes still running in the process (a stopped one runs on to its next block). */
+    static int probesRunning();
 
     /** The text shown when the copy could not be created and the format said nothing. */
     static juce::String loadFailureText();
@@ -55,11 +59,11 @@ private:
                   const juce::String& error);
     void finished (const std::shared_ptr<Job>& job);
     static void releaseCopy (Job& job);
-    void joinWorker();
+    /** The probe's thread, detached: it holds the job until it hands it back. */
+    static void probe (juce::WeakReference<MpeCheck> self, std::shared_ptr<Job> job);
 
     bool running = false;
     std::shared_ptr<Job> current;
-    std::thread worker;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MpeCheck)
     JUCE_DECLARE_NON_COPYABLE (MpeCheck)

@@ -1,5 +1,6 @@
 #include "views/strip/ParamMappingStrip.h"
 
+#include "hosting/MacroLearn.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -48,8 +49,9 @@ ParamMappingStrip::ParamMappingStrip (glimmerkey::prefs::Preferences& preference
     };
     guideButton.setLookAndFeel (&slateLook);
     guideButton.onClick = [this] {
+        // A synth without a guide of its own gets the general steps rather than an empty page.
         if (onShowMpeGuide)
-            onShowMpeGuide (name, guide);
+            onShowMpeGuide (name, glimmerkey::hosting::MacroLearn::guideText (guide));
     };
     checkMpeButton.setLookAndFeel (&greyLook);
     checkMpeButton.setTooltip ("Tests a hidden copy of this synth: is MPE on, does its bend range match Glimmerkey's, does it react to pressure and slide?");

@@ -83,6 +83,7 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
             view.dividerDrag = d;
             dragStartX = (float) p.x;
             dragStartWeights = ctx.state.cardWeights;
+            repaint (layout.cards); // the taken divider lights at once
             return;
         }
     if (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p))
@@ -189,19 +190,11 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
     {
         const double hz = spectrumfilter::hzAtX (VoiceDisplayCards::audioBody (layout), (float) p.x);
         auto& chain = ctx.recorder.inputChain();
-        // The spectrum's handle reaches further than the knob: up to 800 Hz for a low cut, which
-        // the knob then shows at its end.
-        if (cardDrag == 5)
-        {
-            const double cut = juce::jlimit (30.0, 800.0, hz);
-            chain.hpfHz.exchange ((float) cut);
-            input.lowCut.setValue (cut, juce::dontSendNotification);
-        }
-        else
-        {
-            input.highCut.setValue (juce::jlimit (1000.0, 16000.0, hz), juce::dontSendNotification);
-            chain.lpfHz.exchange ((float) input.highCut.getValue());
-        }
+        // The handle sets the cut where it is dropped, past the knob's range and off its steps
+        // (up to 800 Hz for a low cut); the knob only shows it, at its nearest step or end.
+        const double cut = cardDrag == 5 ? juce::jlimit (30.0, 800.0, hz) : juce::jlimit (1000.0, 16000.0, hz);
+        (cardDrag == 5 ? chain.hpfHz : chain.lpfHz).exchange ((float) cut);
+        (cardDrag == 5 ? input.lowCut : input.highCut).setValue (cut, juce::dontSendNotification);
         repaint (layout.cardRects[0]);
         return;
     }
@@ -245,7 +238,9 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
         return;
     // A divider moves weight between its two neighbours; no card gets narrower than 0.35.
     const float total = dragStartWeights[0] + dragStartWeights[1] + dragStartWeights[2];
-    const float delta = ((float) p.x - dragStartX) / std::max ((float) layout.cards.getWidth(), 1.0f) * total;
+    // The cards share the strip less its two divider gaps: a divider follows the pointer.
+    const int shared = layout.cards.getWidth() - layout.cardDividers[0].getWidth() - layout.cardDividers[1].getWidth();
+    const float delta = ((float) p.x - dragStartX) / (float) std::max (shared, 1) * total;
     auto w = dragStartWeights;
     const size_t a = (size_t) cardDrag, b = a + 1;
     const float pair = w[a] + w[b];
@@ -258,6 +253,15 @@ void VoiceSettingsComponent::mouseDrag (const juce::MouseEvent& e)
 
 void VoiceSettingsComponent::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    // A double click on the file's overview shows the whole file again.
+    if (view.fileMode && layout.dropZone.contains (e.getPosition()))
+    {
+        view.fileViewStart = 0.0;
+        view.fileViewEnd = 1.0;
+        refreshFilePeaks();
+        repaint (layout.dropZone.expanded (2));
+        return;
+    }
     // A double click on a card divider gives the cards their first widths back.
     const int grow = VoicePanelLayout::s (view.layoutScale, 3);
     if (layout.cardDividers[0].expanded (grow, 0).contains (e.getPosition()) || layout.cardDividers[1].expanded (grow, 0).contains (e.getPosition()))
@@ -283,8 +287,8 @@ void VoiceSettingsComponent::mouseDoubleClick (const juce::MouseEvent& e)
 
 void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
 {
-    // A right click without a drag removes the loop.
-    if (fileGesture == 2 && e.getPosition().getDistanceFrom (pressAt) < 4)
+    // A right click without a drag across the file removes the loop.
+    if (fileGesture == 2 && std::abs (e.getPosition().x - pressAt.x) < 4)
     {
         ctx.recorder.setFileLoop (false, 0, 0);
         view.fileLoop = {};

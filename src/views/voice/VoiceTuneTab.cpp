@@ -57,6 +57,27 @@ void VoiceTuneTab::applyKeyAndScale()
     ctx->engine.liveSettings().tuneScaleMask.exchange (scaleMask (st.scale, st.scaleRoot));
 }
 
+void VoiceTuneTab::showStoredKey (VoiceEditorState& st, int mask)
+{
+    if (st.scaleSel == 1)
+    {
+        st.keyChoice = 100;
+        return;
+    }
+    // "Chromatic" is stored as 0.
+    st.scale = st.scaleSel <= 0 ? 1 : juce::jlimit (2, 8, st.scaleSel);
+    int root = juce::jlimit (0, 11, st.scaleRoot);
+    if (scaleMask (st.scale, root) != (mask & 0xfff))
+        for (int r = 0; r < 12; ++r)
+            if (scaleMask (st.scale, r) == (mask & 0xfff))
+            {
+                root = r;
+                break;
+            }
+    st.scaleRoot = root;
+    st.keyChoice = root + 1;
+}
+
 void VoiceTuneTab::applyPreset (int id)
 {
     const auto& p = tunePresets[juce::jlimit (1, 6, id) - 1];

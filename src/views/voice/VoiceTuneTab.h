@@ -23,6 +23,10 @@ public:
     static int scaleMask (int scaleId, int root);
     /** Writes the key and scale choice into the window state and the engine's scale mask. */
     void applyKeyAndScale();
+    /** The key and scale boxes for a stored choice (`scaleSel`, as a voice preset keeps it) and
+        the engine's targets it set: "Roll" for 1; otherwise the scale it names and the key whose
+        scale gives those targets (the key shown before, when it does or no key does). */
+    static void showStoredKey (VoiceEditorState& state, int scaleMask);
     void applyPreset (int id);
     /** Keeps LOW and HIGH at least 3 semitones apart, moving the other one. */
     void setRange (bool low, double note);

@@ -33,18 +33,29 @@ TriggerDetector::TriggerDetector (const VoiceEngineSettings& s, const VoiceMidiS
 
 void TriggerDetector::loadSlots (const std::array<TriggerSlot, maxSlots>& slots, int count)
 {
-    const int idle = activeBank.load() ^ 1;
+    // Built whole before it is published: the engine takes tables, never single pads.
+    SlotTable table;
     for (int i = 0; i < maxSlots; ++i)
-        banks[(size_t) idle][(size_t) i] = slots[(size_t) i].sanitised();
-    bankCounts[(size_t) idle] = std::clamp (count, 0, maxSlots);
-    activeBank.store (idle, std::memory_order_release);
+        table.slots[(size_t) i] = slots[(size_t) i].sanitised();
+    table.count = std::clamp (count, 0, maxSlots);
+    publishedSlots.publish (table);
 }
 
-const TriggerSlot* TriggerDetector::activeSlots (int& count) const noexcept
+void TriggerDetector::takePublishedSlots() noexcept
 {
-    const int bank = activeBank.load (std::memory_order_acquire);
-    count = bankCounts[(size_t) bank];
-    return banks[(size_t) bank].data();
+    // Never waits for the message thread: a table still being written is taken next frame.
+    const int spare = slotsInUse ^ 1;
+    if (publishedSlots.readIfNewer (slotCopies[(size_t) spare], slotsVersion))
+        slotsInUse = spare;
+}
+
+const TriggerSlot* TriggerDetector::activeSlots (int& count) noexcept
+{
+    if (! detecting)
+        takePublishedSlots();
+    const auto& table = slotCopies[(size_t) slotsInUse];
+    count = table.count;
+    return table.slots.data();
 }
 
 void TriggerDetector::armGuardMeasurement() noexcept
@@ -99,6 +110,13 @@ void TriggerDetector::detect (const TrackerFrame& frame) noexcept
     const float b = frame.fastTimbreValid ? frame.envelopeCentroid : frame.brightness;
     int count = 0;
     const auto* slots = activeSlots (count);
+    // From here to the end of the frame the table stays the one just taken, fire included.
+    detecting = true;
+    const struct EndOfDetection
+    {
+        bool& flag;
+        ~EndOfDetection() { flag = false; }
+    } endOfDetection { detecting };
 
     if (guardArmed.load (std::memory_order_relaxed) && guardCounter.load (std::memory_order_relaxed) >= 0)
     {
@@ -343,10 +361,7 @@ void TriggerDetector::fireTrigger (int slotIndex) noexcept
     hitLogCount.store (logIndex + 1, std::memory_order_release);
     if (! muted)
     {
-        lastHitSlot.store (slotIndex);
-        lastHitVelocity.store (velocity);
-        lastHitCutSelf.store (slot.cutSelf);
-        firedCount.fetch_add (1);
+        lastHit.publish (slotIndex, velocity, slot.cutSelf);
         soundingNote = slot.note;
     }
     noteCountdown = 7;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "voice/analysis/TrackerFrame.h"
+#include "voice/engine/PercussiveTriggerEvent.h"
 #include "voice/common/PublishedRecord.h"
 #include "voice/engine/TriggerSlot.h"
 #include "voice/engine/VoiceEngineSettings.h"
@@ -54,7 +55,9 @@ public:
 
     TriggerDetector (const VoiceEngineSettings& settings, const VoiceMidiSender& midi, const double& hopMs);
 
-    /** Message thread: replaces the slots (double-buffered; out-of-range values are clamped). */
+    /** Message thread: replaces the slots (out-of-range values are clamped). The table is
+        published under a sequence counter; the detector takes a whole new table at the start of
+        a frame, so a detection never sees parts of two tables however often they change. */
     void loadSlots (const std::array<TriggerSlot, maxSlots>& slots, int count);
     /** Message thread: arms the guard-interval measurement. */
     void armGuardMeasurement() noexcept;
@@ -82,8 +85,8 @@ public:
     PublishedRecord<Capture> capture;
     std::atomic<float> lastBestSimilarity { 0.0f };
     std::atomic<int> hitCounter { 0 }, lastFiredSlot { -1 };
-    std::atomic<int> lastHitSlot { -1 }, lastHitVelocity { 100 }, firedCount { 0 };
-    std::atomic<bool> lastHitCutSelf { false };
+    /** The last unmuted hit, which plays its pad's sample. */
+    PercussiveTriggerEvent lastHit;
     std::atomic<int> hitLogCount { 0 };
     std::array<PublishedRecord<Hit>, 256> hitLog;
     std::atomic<bool> guardArmed { false };
@@ -91,7 +94,16 @@ public:
     std::atomic<float> guardResultMs { -1.0f };
 
 private:
-    const TriggerSlot* activeSlots (int& count) const noexcept;
+    struct SlotTable
+    {
+        std::array<TriggerSlot, maxSlots> slots {};
+        int count = 0;
+    };
+
+    /** The table the detector decides with: taken anew when one was published since, except in
+        the middle of a detection. */
+    const TriggerSlot* activeSlots (int& count) noexcept;
+    void takePublishedSlots() noexcept;
     float threshold (const TriggerSlot* slots, int count) const noexcept;
     void decide (const TrackerFrame& frame, const std::array<float, 16>& v, const TriggerSlot* slots, int count, bool died) noexcept;
 
@@ -99,9 +111,12 @@ private:
     const VoiceMidiSender& midi;
     const double& hopMs;
 
-    std::array<std::array<TriggerSlot, maxSlots>, 2> banks {};
-    std::array<int, 2> bankCounts {};
-    std::atomic<int> activeBank { 0 };
+    PublishedRecord<SlotTable> publishedSlots;
+    /** The analysis thread's own copies: the one in use and a spare that a torn read may spoil. */
+    std::array<SlotTable, 2> slotCopies {};
+    int slotsInUse = 0;
+    uint32_t slotsVersion = publishedSlots.version();
+    bool detecting = false;
 
     bool windowOpen = false;
     int phase = -1;

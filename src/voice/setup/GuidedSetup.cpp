@@ -188,7 +188,9 @@ void GuidedSetup::clickHold (int hold)
     if (openStage != vowels)
         return;
     selectedHold = std::clamp (hold, 0, vowelHoldCount - 1);
-    slot (vowels, 0).resultText = holds[(size_t) selectedHold].captured ? vowelHoldText (holds, selectedHold) : juce::String();
+    // The vowel step's result line is the chosen hold's evaluation (empty for a hold not taken).
+    holdTextLine = holds[(size_t) selectedHold].captured ? vowelHoldText (holds, selectedHold) : juce::String();
+    slot (vowels, 0).resultText = holdTextLine;
     if (! holdCaptureArmed)
         toggleSetupCapture (0);
 }

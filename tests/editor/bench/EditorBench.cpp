@@ -36,6 +36,8 @@ EditorBench::EditorBench (Options o) : options (std::move (o)), previousWrapper 
     applyProcessSettings();
     if (options.settingsFile.has_value())
         prefs::Preferences::settingsFile().replaceWithText (*options.settingsFile);
+    if (options.prepareFolders)
+        options.prepareFolders();
     prefs::Preferences::resetForTesting();
     editor::registerWindowParts();
 

@@ -15,6 +15,7 @@
 #include "support/TempFolder.h"
 
 #include <memory>
+#include <functional>
 #include <optional>
 
 namespace glimmerkey::test
@@ -90,6 +91,9 @@ public:
         bool helpCardAtStart = false;
         /** The settings.json the process starts from; a fresh install's when not given. */
         std::optional<juce::String> settingsFile;
+        /** Puts files in the bench's folders before the processor and its first window start
+            (a Default.gvp in Voice Presets, say); the folders are in force when it runs. */
+        std::function<void()> prepareFolders;
         /** Where the window's jobs run; null: each at once on the calling thread, its completion
             right after it. */
         platform::JobRegistry* jobs = nullptr;

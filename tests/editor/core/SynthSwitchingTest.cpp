@@ -11,6 +11,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "prefs/Preferences.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/MpeGuideDialog.h"
 #include "views/mixer/FxEditorFrame.h"
@@ -35,6 +36,13 @@ TEST (SynthMpeHint, TheCataloguesNoteThenTheLongestContainedNameThenTheFallback)
     EXPECT_EQ (hint::hintFor ("Gamma", catalogue, "the guide"), "the guide");
     const auto fallback = hint::hintFor ("Gamma", catalogue, "  ");
     EXPECT_EQ (fallback, "Gamma may or may not be MPE compatible.\nPlease refer to Gamma's documentation for MPE setup instructions.");
+    // A catalogue entry of the synth's own name with no note says nothing: the search goes on.
+    catalogue.add ({ "Delta Keys", "/d", 3, "", false });
+    catalogue.add ({ "Omega", "/o", 3, "", false });
+    EXPECT_EQ (hint::hintFor ("Delta Keys", catalogue, {}), "keys note");
+    EXPECT_EQ (hint::hintFor ("Omega", catalogue, "omega guide"), "omega guide");
+    EXPECT_EQ (hint::hintFor ("Omega", catalogue, {}),
+               "Omega may or may not be MPE compatible.\nPlease refer to Omega's documentation for MPE setup instructions.");
 
     struct Case { const char* text; int kind; };
     for (const auto c : { Case { "Basic MIDI only, but READY", 2 }, Case { "MPE presets inside", 0 }, Case { "Ready out of the box", 0 },
@@ -156,6 +164,15 @@ TEST_F (WindowWithSynth, TheStripsGuidesAndDetachReachTheSynthView)
     EXPECT_EQ (menus.guideDialog(), nullptr);
     EXPECT_FALSE (v.synthView.isPluginViewHidden());
     menus.closeGuide(); // nothing shown: only the plug-in's view comes back
+
+    // A synth line without a guide of its own: the strip's "?" opens the general tips.
+    strip.setSynthInfo ("GkEditor", {}, 1);
+    strip.getGuideButton().onClick();
+    ASSERT_NE (menus.guideDialog(), nullptr);
+    EXPECT_EQ (menus.guideDialog()->getTitle(), "GkEditor");
+    EXPECT_TRUE (menus.guideDialog()->getSteps().joinIntoString (",").startsWith ("No specific MPE guide available for this synth."));
+    test::writeReviewPicture (bench.render(), "strip-guide-general-tips.png");
+    menus.closeGuide();
 
     ASSERT_NE (v.synthView.getPluginEditor(), nullptr);
     strip.onDetachToggle();

@@ -103,6 +103,19 @@ void DesktopUser::rightClick (juce::Point<int> p)
     waitForApp (std::chrono::milliseconds (400));
 }
 
+void DesktopUser::rightPressWhile (juce::Point<int> p, const std::function<void()>& whileHeld)
+{
+    moveTo (p);
+    presses.beforePress (3, p.x, p.y);
+    XTestFakeButtonEvent (display, 3, True, CurrentTime);
+    XFlush (display);
+    waitForApp (std::chrono::milliseconds (60));
+    whileHeld();
+    XTestFakeButtonEvent (display, 3, False, CurrentTime);
+    XFlush (display);
+    waitForApp (std::chrono::milliseconds (400));
+}
+
 void DesktopUser::drag (juce::Point<int> from, juce::Point<int> to, int steps)
 {
     moveTo (from);

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ protected:
     void typeFileName (Window chooser, const std::string& name);
     /** Right button, as a press and release where the pointer is moved first. */
     void rightClick (juce::Point<int> p);
+    /** The right button pressed at `p`, `whileHeld` run once the app has taken the press (a
+        picture of what the press shows at once), then released. */
+    void rightPressWhile (juce::Point<int> p, const std::function<void()>& whileHeld);
     /** A drag in small steps. */
     void drag (juce::Point<int> from, juce::Point<int> to, int steps);
     /** A click, or a drag, with a modifier key (say XK_Alt_L) held from before the press to

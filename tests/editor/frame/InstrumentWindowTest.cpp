@@ -8,7 +8,9 @@
 // the SoundFont player, a General MIDI font dropped on it and a program picked; the sketch's notes
 // exported to audio sound at their pitches (the project's own pitch tracker listens). The states
 // the app saves when its window closes hold what was chosen. The same two journeys run again with
-// the plug-in's window inside the VST3 test host (tests/host), whose closing saves the state.
+// the plug-in's window inside the VST3 test host (tests/host), whose closing saves the state; there
+// also, a wheel over the hosted synth's knob and arrow keys once it is clicked reach it, docked and
+// floating, and a click on the plug-in's own controls takes the keys back.
 // Where things lie in the window comes from the same window opened headlessly at its size and
 // scale. Skipped without a display or XTEST. With GK_SCREENSHOTS set to a folder, the window's
 // pictures along the way are written there (the host's with "host-" before their names).
@@ -22,6 +24,7 @@
 #include "prefs/Preferences.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/panels/ExportPopup.h"
+#include "processor/Vst3HostState.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/soundfont/SoundFontPanelLayout.h"
@@ -154,9 +157,12 @@ protected:
     /** Where the journey's controls lie in the window, read from the twin. */
     struct Spots
     {
-        Point synthTab, mixerButton, deepScan, scanConfirm, unknownRow, detach, effectStrip, learn, mixKnob, selector;
+        Point synthTab, mixerButton, deepScan, scanConfirm, unknownRow, detach, effectStrip, learn, mixKnob, selector, stripName;
         Area synthArea, unknownList, mixerArea, learnButton;
     };
+
+    /** Opens the window, deep-scans and loads the fixture synth, which ends docked in the synth view. */
+    void loadFixtureSynthDocked (const Spots& spots);
 
     Point centreOf (juce::Component& c) { return twin->bench.editor().getLocalArea (&c, c.getLocalBounds()).getCentre(); }
     Area areaOf (juce::Component& c) { return twin->bench.editor().getLocalArea (&c, c.getLocalBounds()); }
@@ -188,6 +194,7 @@ protected:
         strip.setSynthInfo ("GkEditor", {}, 3);
         strip.resized();
         s.detach = centreOf (strip.getDetachButton());
+        s.stripName = areaOf (strip).getTopLeft() + Point (14, strip.getHeight() / 2); // where it names the synth
         // The mixer at its first place; the learn controls go to its automation row.
         panels.showEffectMixer();
         twin->settle();
@@ -303,12 +310,8 @@ protected:
 };
 
 template <class User>
-void InstrumentJourneys<User>::hostedSynthJourney()
+void InstrumentJourneys<User>::loadFixtureSynthDocked (const Spots& spots)
 {
-    installPlugins ({ "GkEditor", "GkFxGain" });
-    const auto spots = readSpots();
-    twin.reset();
-
     std::string why;
     ASSERT_TRUE (start (why)) << why;
     const auto body = spots.synthArea;
@@ -343,6 +346,21 @@ void InstrumentJourneys<User>::hostedSynthJourney()
     ASSERT_TRUE (appwindow::eventually ([&] { return greenIn (body).getWidth() >= 300; }, std::chrono::seconds (20)))
         << "the synth's editor did not show docked";
     picture (window(), "instrument-docked");
+}
+
+template <class User>
+void InstrumentJourneys<User>::hostedSynthJourney()
+{
+    installPlugins ({ "GkEditor", "GkFxGain" });
+    const auto spots = readSpots();
+    twin.reset();
+    loadFixtureSynthDocked (spots);
+    if (this->HasFatalFailure())
+        return;
+    const auto body = spots.synthArea;
+    auto before = pixels (body);
+    std::set<Window> windowsBefore;
+    Window floating = 0;
 
     // Detach floats it in a window of its own again; closing that window docks it back.
     windowsBefore = topLevelWindows();
@@ -901,7 +919,122 @@ protected:
     }
     bool stillRunning() override { return host != nullptr && host->running(); }
     std::string picturePrefix() const override { return "host-"; }
+
+    /** The fixture synth's "Level" as the plug-in's state holds it, through a save of the host's. */
+    std::optional<double> hostedLevel()
+    {
+        std::string why;
+        const auto saved = saveState ("level-" + std::to_string (++saves) + ".bin");
+        const auto xml = appwindow::pluginStateXmlIn (saved, why);
+        const auto* hosted = xml != nullptr ? xml->getChildByName ("HostedPlugin") : nullptr;
+        const auto* state = hosted != nullptr ? hosted->getChildByName ("PluginState") : nullptr;
+        juce::MemoryBlock bytes;
+        if (state == nullptr || ! bytes.fromBase64Encoding (state->getAllSubText().trim()))
+            return {};
+        // What the plug-in keeps of its synth is what the framework's VST3 hosting gives: the
+        // synth's own state inside that document.
+        const auto synthState = glimmerkey::test::pluginStateInVst3HostState (bytes);
+        const auto fixture = juce::AudioProcessor::getXmlFromBinary (synthState.getData(), (int) synthState.getSize());
+        if (fixture == nullptr || ! fixture->hasAttribute ("level"))
+            return {};
+        return fixture->getDoubleAttribute ("level");
+    }
+
+    /** Waits for the level to move away from `from`; the level it moved to, or nothing. */
+    std::optional<double> levelMovedFrom (double from, std::chrono::milliseconds limit = std::chrono::seconds (8))
+    {
+        std::optional<double> now;
+        appwindow::eventually ([&] {
+            now = hostedLevel();
+            return now.has_value() && std::abs (*now - from) > 1.0e-4;
+        }, limit);
+        return now.has_value() && std::abs (*now - from) > 1.0e-4 ? now : std::nullopt;
+    }
+
+    void hostedEditorInputJourney();
+    int saves = 0;
 };
+
+// The hosted synth's editor is a window of its own inside the plug-in's: a wheel turned over its
+// knob reaches the knob, and once the knob was clicked it takes the arrow keys, docked and
+// floating; a key typed with the plug-in's own window holding the keyboard stays there.
+void HostJourneys::hostedEditorInputJourney()
+{
+    installPlugins ({ "GkEditor" });
+    const auto spots = readSpots();
+    twin.reset();
+    loadFixtureSynthDocked (spots);
+    if (HasFatalFailure())
+        return;
+    Area page;
+    ASSERT_TRUE (appwindow::eventually ([&] {
+        page = greenIn (spots.synthArea);
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        return page.getWidth() >= 300 && greenIn (spots.synthArea) == page;
+    }, std::chrono::seconds (20)))
+        << "the docked editor did not settle";
+    const Point knob = page.getTopLeft() + Point (100, 22); // the fixture's slider, in its middle
+    const auto start = hostedLevel();
+    ASSERT_TRUE (start.has_value()) << "no level in the plug-in's state";
+
+    // The wheel over the knob, with the keyboard still on the plug-in's window.
+    wheel (knob, 3);
+    const auto wheeled = levelMovedFrom (*start);
+    picture (window(), "hosted-editor-wheeled");
+    ASSERT_TRUE (wheeled.has_value()) << "the wheel over the hosted editor's knob did not turn it";
+    EXPECT_LT (*wheeled, *start) << "the wheel turned down lowered nothing";
+
+    // A click on the knob gives it the keyboard; the arrow keys then step it.
+    click (knob);
+    const auto clicked = hostedLevel();
+    ASSERT_TRUE (clicked.has_value());
+    for (int i = 0; i < 3; ++i)
+        tap (XK_Right);
+    const auto stepped = levelMovedFrom (*clicked);
+    picture (window(), "hosted-editor-keys");
+    ASSERT_TRUE (stepped.has_value()) << "the arrow keys did not reach the hosted editor's knob";
+    EXPECT_GT (*stepped, *clicked);
+
+    // Back in the plug-in's own window (its strip), the keys are the plug-in's: the knob stays.
+    click (spots.stripName);
+    const auto before = hostedLevel();
+    tap (XK_Right);
+    EXPECT_FALSE (levelMovedFrom (*before, std::chrono::seconds (2)).has_value()) << "a key for the plug-in's window reached the synth";
+
+    // Floating: the same knob in its own window takes a click and the keys.
+    auto windowsBefore = topLevelWindows();
+    click (spots.detach);
+    Window floating = 0;
+    ASSERT_TRUE (waitForNewWindow (windowsBefore, floating)) << "Detach opened no window";
+    Area floatingPage; // in the floating window's own coordinates
+    ASSERT_TRUE (appwindow::eventually ([&] {
+        XWindowAttributes a {};
+        if (XGetWindowAttributes (display, floating, &a) == 0)
+            return false;
+        const Area whole (0, 0, a.width, a.height);
+        floatingPage = greenBox (appwindow::pixelsOf (display, floating, 0, 0, a.width, a.height), whole);
+        return floatingPage.getWidth() >= 300;
+    }, std::chrono::seconds (20)))
+        << "the floating editor did not show";
+    const Point floatingKnob = floatingPage.getTopLeft() + Point (100, 22);
+    clickIn (floating, floatingKnob);
+    const auto floated = hostedLevel();
+    ASSERT_TRUE (floated.has_value());
+    for (int i = 0; i < 3; ++i)
+        tap (XK_Left);
+    const auto floatStepped = levelMovedFrom (*floated);
+    picture (DefaultRootWindow (display), "hosted-editor-floating-keys");
+    ASSERT_TRUE (floatStepped.has_value()) << "the arrow keys did not reach the floating editor's knob";
+    EXPECT_LT (*floatStepped, *floated);
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, floating, window(), floatingKnob.x, floatingKnob.y, &x, &y, &child);
+        wheel ({ x, y }, -2);
+    }
+    EXPECT_TRUE (levelMovedFrom (*floatStepped).has_value()) << "the wheel over the floating editor's knob did not turn it";
+    appwindow::sendClose (display, floating);
+}
 } // namespace instrumentwindow
 
 using InstrumentWindow = instrumentwindow::AppJourneys;
@@ -927,6 +1060,11 @@ TEST_F (InstrumentWindow, BadPluginsAndABrokenFontGiveAClearMessageAndKeepTheIns
 TEST_F (HostedInstrumentWindow, AHostedSynthIsPickedDockedDetachedAndLearnedWithAnEffectInTheMixer)
 {
     hostedSynthJourney();
+}
+
+TEST_F (HostedInstrumentWindow, WheelAndKeysReachTheHostedSynthsEditorUnderThePointerOrWithTheKeyboard)
+{
+    hostedEditorInputJourney();
 }
 
 TEST_F (HostedInstrumentWindow, TheBuiltInSynthAndTheSoundFontPlayerAreChosenFromTheSynthTabAndTheExportSoundsTheNotes)

@@ -215,7 +215,9 @@ TEST_F (StampWindow, AChordAndAPatternSavedFromItAreStampedWhereClicked)
     appwindow::screenshot (display, window(), "stamp-pattern-chosen");
     click (*patternSpot);
     appwindow::screenshot (display, window(), "stamp-pattern-placed");
-    rightClick (onCopy);
+    // The erased note flashes as it goes (a quarter of a second): the picture is taken while the
+    // button is still down.
+    rightPressWhile (onCopy, [this] { appwindow::screenshot (display, window(), "stamp-right-press-flash"); });
     appwindow::screenshot (display, window(), "stamp-right-click-erased");
     const auto saved = closeAndReadState();
     ASSERT_FALSE (saved.isEmpty());

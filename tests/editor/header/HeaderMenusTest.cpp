@@ -4,10 +4,13 @@
 #include "editor/header/MetronomeVolumePopup.h"
 #include "files/picture/HostilePictures.h"
 #include "hosting/SynthHost.h"
+#include "engines/GrooveEngine.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/GrooveLink.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/sessions/EquationSession.h"
 #include "prefs/Preferences.h"
 #include "processor/Metronome.h"
@@ -122,6 +125,28 @@ TEST (HeaderMenus, FileItemsWithNothingToActOnAreDisabled)
         EXPECT_FALSE (findSeenItem (items, id)->enabled);
     }
     EXPECT_EQ (items.size(), 24u);
+}
+
+TEST (HeaderMenus, UndoFromTheFileMenuBringsTheGrooveBackWithTheNotes)
+{
+    EditorBench bench;
+    auto& roll = bench.views().roll;
+    auto& main = bench.processor().getMainSequence();
+    const auto groove = [] (float swing) {
+        engines::GrooveSettings g;
+        g.enabled = true;
+        g.swing = swing;
+        return g;
+    };
+    pianoroll::grooveLink::setGroove (roll.context(), groove (0.3f));
+    main.pushUndoState(); // a step taken under the first groove
+    main.createNote (60, 0.0, 1.0);
+    pianoroll::grooveLink::setGroove (roll.context(), groove (0.6f));
+
+    bench.parts().menus.handleFileMenuResult (4);
+    EXPECT_EQ (main.noteCount(), 0);
+    EXPECT_FLOAT_EQ (roll.state.groove.current.swing, 0.3f);
+    EXPECT_FLOAT_EQ (main.groove().swing, 0.3f); // the grid and the playback agree
 }
 
 TEST (HeaderMenus, NewWorkspaceCancelledChangesNothingConfirmedClearsTheSketch)
@@ -324,9 +349,17 @@ TEST (HeaderMenus, TheRecordMenuListsTheLanesAsTheyWereWhenItOpened)
     EXPECT_EQ (texts(), (std::vector<juce::String> { tickedText ("Notes"), "Recording Settings...", "Aftertouch", tickedText ("Vel"), "Pitch Bend",
                                                      model::NoteSequence::midiControllerName (74) }));
 
+    // The menu arms the roll's own lane arm, which the roll's lane buttons show, and the other way
+    // round: a lane armed in the roll is ticked here.
+    auto& armed = bench.views().roll.registries().folderStates.get<glimmerkey::pianoroll::LanesState>().ccLaneRecArm;
+    EXPECT_TRUE (armed[lanes[1].laneId]);
+    armed[lanes[3].laneId] = true;
+    EXPECT_EQ (texts().back(), tickedText (model::NoteSequence::midiControllerName (74).toRawUTF8()));
+
     menus.handleRecordMenuResult (100 + (int) lanes.size(), lanes); // beyond the copied list: ignored
     menus.handleRecordMenuResult (101, lanes);
-    EXPECT_TRUE (menus.armedLanes().empty());
+    EXPECT_FALSE (armed[lanes[1].laneId]);
+    EXPECT_TRUE (armed[lanes[3].laneId]);
     menus.handleRecordMenuResult (20, lanes);
     EXPECT_TRUE (isModalOpen (bench.views().roll.state, "recording"));
 }

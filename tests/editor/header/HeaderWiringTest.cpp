@@ -68,7 +68,11 @@ TEST (HeaderWiring, EveryShownHeaderControlReachesItsAction)
         { "follow", [&] { input.click (centreOf (v.followButton)); }, [&] { return v.roll.followMode == 1 && v.followButton.followMode == 1; } },
         { "reveal", [&] { input.click (centreOf (v.revealButton)); }, [&] { return v.roll.revealOn && v.revealButton.revealOn; } },
         { "record", [&] { input.click (centreOf (v.recordButton)); }, [&] { return p.processorSettings().recordingArmed.load() && v.recordButton.armed; } },
-        { "mic", [&] { input.click (centreOf (v.micButton)); }, [&] { return v.voicePanel.voiceInputSwitch && v.micButton.active; } },
+        { "mic", [&] {
+             p.inputRecorder().start (48000.0, false); // the button lights once the analysis runs, on a running device
+             input.click (centreOf (v.micButton));
+         },
+          [&] { return v.voicePanel.voiceInputSwitch && v.micButton.active; } },
         // Recording is armed by now: with the record count-in on, play counts in before it plays.
         { "play", [&] { input.click (centreOf (v.playButton)); },
           [&] { return p.localPlayback().playing.load() || v.roll.context().state.audition.countInActive; } },

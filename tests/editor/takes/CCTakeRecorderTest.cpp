@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace glimmerkey;
 using editor::CCTakeRecorder;
 
@@ -25,7 +27,13 @@ struct CCTakeRig
         rings.postCapturedController ({ controller, channel, beat, value });
     }
 
-    void tick (bool recording, double position = 0.0) { take.tick ({ 120.0, recording, position }, out); }
+    /** The lanes the user armed for recording (the roll's lane arms). */
+    std::set<int> armed { modLane };
+
+    void tick (bool recording, double position = 0.0)
+    {
+        take.tick ({ 120.0, recording, position, [this] (int lane) { return armed.count (lane) != 0; } }, out);
+    }
 
     std::vector<model::AutomationPoint> points() { return test::lanePoints (seq, modLane); }
 };
@@ -105,4 +113,32 @@ TEST (CCTakeRecorder, TheLaneMapFollowsLaneEdits)
     rig.seq.addCCLane (74, "Slide");
     EXPECT_TRUE (rig.take.refreshLaneMap());
     EXPECT_EQ (rig.take.laneKeys(), (CCTakeRecorder::LaneKeys { { 1, 1 }, { 74, 1 } }));
+}
+
+TEST (CCTakeRecorder, OnlyLanesArmedForRecordingTakeTheirController)
+{
+    CCTakeRig rig;
+    const int slide = rig.seq.addCCLane (74, "Slide");
+    rig.armed = { slide };
+    rig.post (1, 1, 2.0, 0.5);  // Mod: not armed
+    rig.post (74, 1, 2.0, 0.4); // Slide: armed
+    rig.tick (true, 2.0);
+    EXPECT_TRUE (rig.points().empty());
+    ASSERT_EQ (test::lanePoints (rig.seq, slide).size(), 1u);
+    EXPECT_DOUBLE_EQ (test::lanePoints (rig.seq, slide)[0].value, 0.4);
+
+    // Armed midway, a lane records from then on; with no lane armed nothing opens a take.
+    rig.armed.insert (rig.modLane);
+    rig.post (1, 1, 3.0, 0.7);
+    rig.tick (true, 3.0);
+    ASSERT_EQ (rig.points().size(), 1u);
+    EXPECT_DOUBLE_EQ (rig.points()[0].value, 0.7);
+
+    CCTakeRig none;
+    none.armed.clear();
+    none.post (1, 1, 2.0, 0.5);
+    none.tick (true, 2.0);
+    EXPECT_TRUE (none.points().empty());
+    EXPECT_FALSE (none.take.isActive());
+    EXPECT_TRUE (none.toasts.isEmpty());
 }

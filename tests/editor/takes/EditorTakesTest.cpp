@@ -1,6 +1,7 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
+#include "editor/header/HeaderMenus.h"
 #include "editor/takes/CCTakeRecorder.h"
 #include "editor/takes/TakeAudioOverlay.h"
 #include "spectral/ScanLayerSet.h"
@@ -41,12 +42,21 @@ TEST (EditorTakes, TheWindowsTickWritesCapturedControllersAndLearnsALane)
     const int spare = main.addCCLane (2, "Breath");
 
     bench.tick(); // the window's first tick ends before the take steps
+    // Not armed yet: the lane records nothing.
+    p.processorRings().postCapturedController ({ 1, 1, 1.0, 0.5 });
+    bench.tick();
+    EXPECT_TRUE (lanePoints (main, mod).empty());
+
+    // Armed from the record button's menu ("Mod" is its first lane).
+    bench.parts().menus.handleRecordMenuResult (100, main.copyCCLanes());
     p.processorRings().postCapturedController ({ 1, 1, 2.0, 0.25 });
     p.processorRings().postCapturedController ({ 1, 1, 2.5, 0.75 });
+    p.processorRings().postCapturedController ({ 2, 1, 2.5, 0.75 }); // Breath: not armed
     bench.tick();
     const auto pts = lanePoints (main, mod);
     ASSERT_EQ (pts.size(), 2u);
     EXPECT_DOUBLE_EQ (pts[1].value, 0.75);
+    EXPECT_TRUE (lanePoints (main, spare).empty());
 
     bench.parts().takes.learnLane (spare);
     juce::MidiBuffer moved;
@@ -110,6 +120,7 @@ TEST (EditorTakes, AFinishedControllerTakeIsThinnedToastedAndLoggedWhileDiagnost
     prefs::Preferences::instance().recordRawAndSimplified = true;
     prefs::Preferences::instance().recordSimplifyMode = 0;
 
+    bench.parts().menus.handleRecordMenuResult (100, main.copyCCLanes()); // arm "Mod"
     bench.tick();
     // 400 values of a smooth rise, moved while the transport stands.
     for (int i = 0; i < 400; ++i)

@@ -70,6 +70,52 @@ TEST (VoiceInputSwitch, TheMicButtonShowsRedWhileRecordIsArmed)
     EXPECT_FALSE (v.micButton.active);
 }
 
+// The mic button is lit while the live analysis runs, whatever voice mode says, and a click
+// turns what it shows around: a dark button starts the voice, a lit one stops it.
+TEST (VoiceInputSwitch, TheMicShowsTheLiveAnalysisAndAClickTurnsWhatItShowsAround)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench bench;
+    auto& v = bench.views();
+    auto& voice = bench.parts().voiceSwitch;
+    auto& recorder = bench.processor().inputRecorder();
+    const auto clickMic = [&] { bench.input().click (v.micButton.getBounds().getCentre()); };
+
+    // No device has run yet: voice mode is on but nothing listens, so the button stays dark.
+    ASSERT_LE (recorder.sampleRate(), 0.0);
+    ASSERT_LE (bench.processor().getSampleRate(), 0.0);
+    clickMic();
+    EXPECT_TRUE (v.voicePanel.voiceInputSwitch);
+    EXPECT_FALSE (v.voicePanel.voiceInputEnabled);
+    EXPECT_FALSE (v.micButton.active);
+    voice.switchVoiceInput (false, false);
+
+    recorder.start (48000.0, false);
+    clickMic();
+    ASSERT_TRUE (v.voicePanel.voiceInputEnabled);
+    EXPECT_TRUE (v.micButton.active);
+
+    // The panel stops the analysis (its MONITOR pill, a tab it leaves): voice mode stays on, the
+    // button goes dark, and a click starts the analysis again rather than switching voice off.
+    v.voicePanel.recordOnPlay = false;
+    voice.panelContext().setVoiceInputEnabled (false);
+    EXPECT_TRUE (v.voicePanel.voiceInputSwitch);
+    EXPECT_FALSE (v.micButton.active);
+    clickMic();
+    EXPECT_TRUE (v.voicePanel.voiceInputSwitch);
+    EXPECT_TRUE (v.voicePanel.voiceInputEnabled);
+    EXPECT_TRUE (v.micButton.active);
+
+    // Listening started by the panel alone lights the button, and a click on it stops it all.
+    voice.switchVoiceInput (false, false);
+    voice.panelContext().setVoiceInputEnabled (true);
+    EXPECT_FALSE (v.voicePanel.voiceInputSwitch);
+    EXPECT_TRUE (v.micButton.active);
+    clickMic();
+    EXPECT_FALSE (v.voicePanel.voiceInputEnabled);
+    EXPECT_FALSE (v.micButton.active);
+}
+
 TEST (VoiceInputSwitch, TheWindowOpensOnceAndANewPanelStartsOnCal)
 {
     test::installHostXErrorHandler();
@@ -92,6 +138,24 @@ TEST (VoiceInputSwitch, TheWindowOpensOnceAndANewPanelStartsOnCal)
     EXPECT_EQ (voice.panel()->activeTab(), views::VoiceSettingsComponent::tabCal);
     voice.switchVoiceInput (false, false);
     EXPECT_FALSE (voice.isWindowOpen());
+}
+
+TEST (VoiceInputSwitch, TheWindowOpensCentredOverThePluginWindow)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench::Options options;
+    options.width = 1400;
+    options.height = 1040;
+    test::EditorBench bench (options);
+    auto& voice = bench.parts().voiceSwitch;
+    voice.showVoiceSettingsDialog();
+    if (! voice.isWindowOpen())
+        GTEST_SKIP() << "no display to open a window on";
+    auto& editor = bench.editor();
+    const auto editorCentre = editor.localPointToGlobal (editor.getLocalBounds().getCentre());
+    const auto window = voice.panel()->getTopLevelComponent()->getScreenBounds();
+    EXPECT_NEAR (window.getCentreX(), editorCentre.x, 1);
+    EXPECT_NEAR (window.getCentreY(), editorCentre.y, 1);
 }
 
 TEST (VoiceInputSwitch, ReleasingTheVoiceNoteEndsItOnChannel16OrSendsNothing)

@@ -6,6 +6,7 @@
 #include "processor/TuneKeyFollower.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "voice/engine/VoiceEngine.h"
+#include "voice/profile/VoiceProfileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,82 @@ TEST (VoiceTuneScale, RollFollowsTheRollsScaleHighlight)
     mask.exchange (1);
     bench.tick();
     EXPECT_EQ (mask.load(), 1);
+}
+
+namespace
+{
+const int cMajorMask = 0b101010110101;
+const int dMajorMask = (1 << 2) | (1 << 4) | (1 << 6) | (1 << 7) | (1 << 9) | (1 << 11) | (1 << 1);
+
+void highlightCMajor (test::EditorBench& bench)
+{
+    auto& scale = bench.views().roll.state.scale;
+    scale.highlight = true;
+    scale.root = 0;
+    scale.mode = 0;
+}
+} // namespace
+
+// A key chosen on the Tune tab is the user's: the roll's highlight must not take it over when the
+// window is closed and opened again.
+TEST (VoiceTuneScale, AChosenKeySurvivesTheWindowClosingAndOpeningAgain)
+{
+    test::EditorBench bench;
+    auto& mask = bench.processor().voiceEngine().settings.tuneScaleMask;
+    highlightCMajor (bench);
+    {
+        views::VoiceSettingsComponent panel (bench.parts().voiceSwitch.panelContext());
+        panel.selectTab (views::VoiceSettingsComponent::tabTune);
+        panel.tune.scale.setSelectedId (2, juce::sendNotificationSync); // Major
+        panel.tune.key.setSelectedId (3, juce::sendNotificationSync);   // D
+    }
+    bench.tick();
+    ASSERT_EQ (mask.load(), dMajorMask);
+
+    bench.reopenWindow();
+    highlightCMajor (bench);
+    bench.tick (3);
+    EXPECT_EQ (mask.load(), dMajorMask);
+    {
+        views::VoiceSettingsComponent panel (bench.parts().voiceSwitch.panelContext());
+        EXPECT_EQ (panel.tune.key.getText(), "D");
+        EXPECT_EQ (panel.tune.scale.getText(), "Major");
+        // Back on "Roll", the next window follows the roll again.
+        panel.tune.key.setSelectedId (100, juce::sendNotificationSync);
+    }
+    bench.reopenWindow();
+    highlightCMajor (bench);
+    bench.tick();
+    EXPECT_EQ (mask.load(), cMajorMask);
+}
+
+// The first window loads Default.gvp: a key stored in it stays the key, the roll's highlight
+// notwithstanding, and a preset that asks for "Roll" follows the roll.
+TEST (VoiceTuneScale, ADefaultPresetWithItsOwnKeyKeepsItAndOneOnRollFollows)
+{
+    const auto benchWithDefaultPreset = [] (int scaleSel) {
+        test::EditorBench::Options options;
+        options.prepareFolders = [scaleSel] {
+            const auto file = voice::VoiceProfileStore::voicePresetFolder().getChildFile ("Default.gvp");
+            file.getParentDirectory().createDirectory();
+            file.replaceWithText ("<GKVoicePreset version=\"1\"><Engine tuneScaleMask=\"" + juce::String (dMajorMask)
+                                  + "\"/><UI scale=\"2\" scaleSel=\"" + juce::String (scaleSel) + "\"/></GKVoicePreset>");
+        };
+        return std::make_unique<test::EditorBench> (options);
+    };
+    {
+        auto bench = benchWithDefaultPreset (2);
+        highlightCMajor (*bench);
+        bench->tick (3);
+        EXPECT_EQ (bench->processor().voiceEngine().settings.tuneScaleMask.load(), dMajorMask);
+        views::VoiceSettingsComponent panel (bench->parts().voiceSwitch.panelContext());
+        EXPECT_EQ (panel.tune.key.getText(), "D");
+    }
+
+    auto bench = benchWithDefaultPreset (1);
+    highlightCMajor (*bench);
+    bench->tick();
+    EXPECT_EQ (bench->processor().voiceEngine().settings.tuneScaleMask.load(), cMajorMask);
+    views::VoiceSettingsComponent panel (bench->parts().voiceSwitch.panelContext());
+    EXPECT_EQ (panel.tune.key.getText(), "Roll");
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace glimmerkey::pianoroll;
 
 TEST (RollSelection, ThePrimaryNoteCountsAsSelectedWithAnEmptySet)
@@ -13,6 +15,29 @@ TEST (RollSelection, ThePrimaryNoteCountsAsSelectedWithAnEmptySet)
     EXPECT_FALSE (s.isSelected (5));
     s.notes.insert (5);
     EXPECT_TRUE (s.isSelected (5));
+}
+
+TEST (RollSelection, NoNoteIsNeverSelected)
+{
+    struct Case
+    {
+        int primary;
+        std::vector<int> set;
+        int id;
+        bool expected;
+    };
+    const Case cases[] = {
+        { -1, {}, -1, false }, // nothing selected: "no note" is not selected
+        { -1, { 3 }, -1, false }, { 5, {}, 5, true }, { -1, { 2, 7 }, 7, true }, { 5, { 2 }, 3, false }, { 5, { 2 }, -2, false },
+    };
+    for (const auto& c : cases)
+    {
+        RollSelection s;
+        s.primaryId = c.primary;
+        for (const int id : c.set)
+            s.notes.insert (id);
+        EXPECT_EQ (s.isSelected (c.id), c.expected) << "primary " << c.primary << " id " << c.id;
+    }
 }
 
 TEST (RollSelection, TheActiveSegmentSelectsItsTwoEndPoints)

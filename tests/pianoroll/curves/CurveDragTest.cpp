@@ -195,8 +195,8 @@ TEST (CurveDrags, TheBendRangeAndTheMidiRangeHoldThePointAndTheHintSaysWhy)
 
 TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltOrTheAddPointsModifierBreaksThePair)
 {
-    // The Add Pitch Points gesture's modifier breaks the Pencil's pair too, whichever key it is bound
-    // to; with the Point tool only Alt lets the pair go. A plain drag keeps it with either tool.
+    // The Add Pitch Points gesture's modifier breaks the pair too, whichever key it is bound to and
+    // with either tool. A plain drag keeps it with either tool.
     auto& registry = glimmerkey::prefs::ShortcutRegistry::instance();
     const auto bound = registry.modifierFor (glimmerkey::prefs::ShortcutRegistry::addPitchPoints);
     registry.setModifier (glimmerkey::prefs::ShortcutRegistry::addPitchPoints, glimmerkey::prefs::ModifierKind::shift);
@@ -204,19 +204,19 @@ TEST (CurveDrags, AHandleDragOfLinkedHandlesMirrorsTheOtherAndAltOrTheAddPointsM
     {
         const char* name;
         juce::ModifierKeys mods;
-        bool breaksWithPencil, breaksWithPoint;
+        bool breaks;
     };
     const Case cases[] = {
-        { "plain", left, false, false },
-        { "Alt", altLeft, true, true },
-        { "Shift, the Add Pitch Points modifier", left.withFlags (juce::ModifierKeys::shiftModifier), true, false },
+        { "plain", left, false },
+        { "Alt", altLeft, true },
+        { "Shift, the Add Pitch Points modifier", left.withFlags (juce::ModifierKeys::shiftModifier), true },
     };
     for (const int tool : { glimmerkey::pianoroll::toolPencil, glimmerkey::pianoroll::toolPoint })
     for (const auto& k : cases)
     {
         const bool pointTool = tool == glimmerkey::pianoroll::toolPoint;
         SCOPED_TRACE (juce::String (pointTool ? "Point tool, " : "Pencil, ") + k.name);
-        const bool breaks = pointTool ? k.breaksWithPoint : k.breaksWithPencil;
+        const bool breaks = k.breaks;
         CurvedNote roll ({ point (0, 0), point (0.5, 0, -0.1, -1.0, 0.1, 1.0), point (1, 0) });
         roll.bench.state().tool.tool = tool;
         roll.bench.state().selection.points.insert (roll.id, 1);

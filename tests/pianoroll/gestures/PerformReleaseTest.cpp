@@ -106,7 +106,6 @@ TEST (PerformRelease, TooShortOrEmptyTakesMakeNothing)
         PerformRoll r;
         r.bench.state().gesture.perform.samples = c.samples;
         r.bench.state().transport.playheadBeat.store (c.playhead);
-        r.bench.state().time.endlessPlayback = false;
         r.releaseOn (60.0);
         EXPECT_EQ (r.bench.sequence().noteCount(), 0);
         EXPECT_EQ (r.bench.undoDepth(), 0);

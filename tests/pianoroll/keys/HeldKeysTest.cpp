@@ -2,10 +2,12 @@
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
+#include "support/ReviewPicture.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/RollSessions.h"
 #include "dialogs/ramp/RampDialog.h"
@@ -146,6 +148,50 @@ TEST (HoldErase, LettingTheKeyGoGivesThePointerTheToolsCursorBack)
     EXPECT_EQ (bench.roll().getMouseCursor(),
                cursors.toolCursor (glimmerkey::pianoroll::toolPencil, context.services.themes->currentNoteColour()))
         << "the eraser stays on screen until the pointer moves again";
+}
+
+TEST (HoldErase, ItIsTheRollsEraserItsCursorItsFlashAndItsReachForShortNotes)
+{
+    PhysicalKeys keys (allDown);
+    HoverPreference hover (true);
+    RollBench bench;
+    bench.showAround (0.0, 60.0);
+    const auto& context = bench.roll().context();
+    auto& cursors = glimmerkey::pianoroll::rollcursors::of (context);
+    std::vector<int> flashed;
+    auto& flash = bench.roll().context().hooks.flashNotes;
+    flash = [&flashed, drawn = flash] (const std::vector<int>& ids) {
+        flashed.insert (flashed.end(), ids.begin(), ids.end());
+        drawn (ids);
+    };
+    const int a = bench.addNote (60, 1.0, 1.0);
+    // A note too short to aim at, drawn half a row above its key (it is tuned a quarter tone up).
+    const int tiny = bench.addNote (62, 3.0, 0.05);
+    bench.sequence().setMicroPitch (tiny, 0.5);
+    bench.tick();
+
+    bench.typeKey ("X");
+    bench.moveTo (1.5, 66);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.erase()) << "hovering with the key held";
+    glimmerkey::test::writeReviewPicture (glimmerkey::pianoroll::cursorpictures::erase().image, "eraser-cursor.png");
+    bench.moveTo (1.5, 60);
+    EXPECT_FALSE (bench.note (a).has_value());
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.erase());
+
+    // Beside the short note, in the upper half of the row it is drawn on: above its key's row.
+    const auto box = bench.noteBox (tiny);
+    ASSERT_LT (box.getWidth(), 8.0f);
+    const juce::Point<int> beside { (int) box.getRight() + 3, (int) (box.getY() + box.getHeight() * 0.25f) };
+    ASSERT_LT ((float) beside.y, bench.geometry().pitchToY (62.0));
+    bench.leave();
+    bench.pressAt (beside);
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.erase()) << "pressing with the key held";
+    bench.release();
+    EXPECT_FALSE (bench.note (tiny).has_value());
+    EXPECT_EQ (flashed, (std::vector<int> { a, tiny })) << "every erased note flashes";
+    keys.set (allUp);
+    bench.roll().keyStateChanged (false);
+    EXPECT_EQ (bench.undoDepth(), 1);
 }
 
 TEST (KeyboardNotes, KeysPlayOnRotatingChannelsAndReleaseWithABend)

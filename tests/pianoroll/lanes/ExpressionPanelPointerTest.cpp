@@ -130,7 +130,7 @@ TEST_F (PanelPointer, OnACcLaneItsPointsAndSegmentsAreFoundWithinTwelvePixelsEls
     };
     // The pointer moves in whole pixels: a pixel either side of the 12 px reach.
     const Case cases[] = {
-        { g.beatToX (1.0), 11.0f, "Drag to move  |  Alt+Click: bezier handles  |  RClick: menu" },
+        { g.beatToX (1.0), 11.0f, "Drag to move  |  Alt+Click: bezier handles  |  RClick: delete" },
         { g.beatToX (2.0), 11.0f, "Segment  |  Alt+Drag: Bend curve  |  Alt+Click: clear its handles  |  RClick: Add LFO  |  Click: Add point" },
         { g.beatToX (2.0), 13.5f, nullptr },
         { g.beatToX (1.0) - 13.5f, 0.0f, nullptr }, // left of the first point, before the lane's start

@@ -568,7 +568,8 @@ TEST_F (Panel, HoverHintsFollowTheLaneAndTheSelection)
     lanes().exprSelection.owner = a;
     lanes().exprSelection.indexes = { 0, 1, 2 };
     EXPECT_EQ (pr::expressionPanelHint (bench.roll().context(), inLane),
-               "Pressure / Z (Aftertouch)  |  3 pts selected  |  RClick: Add LFO  |  Del: Delete  |  Ctrl+C: Copy  |  Drag: Move");
+               "Pressure / Z (Aftertouch)  |  3 pts selected  |  RClick: Add LFO  |  Del: Delete  |  Drag: Move")
+        << "Ctrl+C copies a ruler range or the notes, never the points: the hint does not offer it";
     showTab (2);
     lanes().exprSelection.indexes = { 0 };
     state().selection.notes.insert (a);

@@ -124,6 +124,48 @@ TEST_F (LaneHandles, APressCloseToThePointTakesThePointNotItsHandle)
     EXPECT_GT (ccPoints (id)[1].value, 0.6);
 }
 
+// Two selected points whose facing handles end on the same spot: the press takes the handle on
+// whose stem it lies (its point beyond it), not merely the first within reach.
+TEST_F (LaneHandles, OfTwoHandlesEndingTogetherThePressTakesTheOneItsStemLeadsTo)
+{
+    const int id = ccLane ({ { 0.0, 0.2 }, { 4.0, 0.5 }, { 6.0, 0.5 }, { 10.0, 0.8 } });
+    const float ppb = bench.geometry().pixelsPerBeat();
+    const float gap = (at (6.0, 0.5).x - at (4.0, 0.5).x) / 2.0f;
+    ASSERT_GT (gap, 12.0f) << "the handles must reach well past the points' own 7 px";
+    auto pts = ccPoints (id);
+    pts[1].handleOutX = gap / ppb;  // the left point's out handle ends halfway
+    pts[2].handleInX = -gap / ppb; // and so does the right point's in handle
+    pts[1].broken = pts[2].broken = true;
+    bench.sequence().setCCLanePoints (id, pts);
+    bench.roll().context().model.syncLanes();
+    const auto middle = at (5.0, 0.5);
+
+    const struct
+    {
+        const char* what;
+        float side; ///< where the press lies from the common end
+        int point;  ///< whose handle moves
+    } cases[] = { { "on the left point's stem", -4.0f, 1 }, { "on the right point's stem", 4.0f, 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        lanes().ccSelection.clear();
+        lanes().ccSelection.owner = id;
+        lanes().ccSelection.indexes = { 1, 2 };
+        const auto before = ccPoints (id);
+        const auto from = middle + juce::Point<float> (c.side, 0.0f);
+        drag (from, from + juce::Point<float> (0.0f, -30.0f));
+        const auto after = ccPoints (id);
+        const int other = c.point == 1 ? 2 : 1;
+        const auto moved = [] (const model::AutomationPoint& a, const model::AutomationPoint& b) {
+            return a.handleInY != b.handleInY || a.handleOutY != b.handleOutY;
+        };
+        EXPECT_TRUE (moved (before[(size_t) c.point], after[(size_t) c.point]));
+        EXPECT_FALSE (moved (before[(size_t) other], after[(size_t) other]));
+        bench.typeKey ("Ctrl+Z");
+    }
+}
+
 TEST_F (LaneHandles, AltOnACcSegmentAimsBothHandlesAtThePointer)
 {
     const int id = ccLane ({ { 0.0, 0.2 }, { 8.0, 0.6 } });

@@ -129,8 +129,8 @@ TEST (GridSettingsMenu, ShowsTheRollsStateInItsTexts)
     state.grid.triplet = true;
     state.grid.edo = 19;
     state.groove.current.enabled = true;
-    state.groove.current.amount = 0.456f;
-    state.groove.current.swing = 1.0f;
+    state.groove.current.amount = 0.8f;
+    state.groove.current.swing = 0.456f; // the item shows the swing, not the amount
     state.look.newNoteExpression.mode = 1;
     menu = openGridSettings (bench);
     EXPECT_TRUE (menu.items[24].enabled);

@@ -106,40 +106,93 @@ TEST (GroupMove, AnEndEdgeStillResizesAndAPressThatMissesEndsTheGroup)
     f.bench.release();
     EXPECT_DOUBLE_EQ (f.bench.note (f.offGrid)->startBeat, 5.0) << "a note move snaps the note's own start";
 }
-TEST (GroupMove, APressRightOfAnySelectedNotesCurveEndIsLeftToTheNotePress)
+/** Gives the note a curve that rises one semitone over its first `end` of the note and stays there. */
+void bend (RollBench& bench, int id, double end)
+{
+    glimmerkey::model::PitchPoint a, b;
+    b.time = end;
+    b.pitch = 1.0;
+    bench.sequence().setPitchPoints (id, { a, b });
+    bench.tick();
+}
+
+TEST (GroupMove, BentNotesMoveAsTheGroupWhereverTheirCurvesEnd)
+{
+    // Two bent notes a quarter beat off a one-beat grid, each curve ending halfway: a press on
+    // either one's body (away from its points), wherever the other's curve ends, moves both by
+    // whole steps.
+    for (const double pressed : { 4.75, 7.75 })
+    {
+        SCOPED_TRACE (pressed);
+        RollBench bench { { 1000, 600 } };
+        bench.showAround (0.0, 62.0);
+        bench.state().grid.gridSetting = 1;
+        const int first = bench.addNote (60, 4.25, 2.0), second = bench.addNote (64, 7.25, 2.0);
+        bend (bench, first, 0.5);
+        bend (bench, second, 0.5);
+        bench.typeKey ("Ctrl+A");
+        ASSERT_TRUE (bench.state().selection.groupSelection);
+        bench.pressOnNote (pressed, pressed < 6.0 ? 60 : 64);
+        bench.dragNoteBodyBy (1.0, 0.0);
+        bench.release();
+        EXPECT_DOUBLE_EQ (bench.note (first)->startBeat, 5.25) << "the notes keep their distance to the grid";
+        EXPECT_DOUBLE_EQ (bench.note (second)->startBeat, 8.25);
+        EXPECT_EQ (bench.undoDepth(), 1);
+    }
+}
+
+TEST (GroupMove, ABentNotesTailIsItsOwnAndEveryOtherPressMovesTheGroup)
 {
     // A long bent note whose curve ends at a quarter of it, and two plain notes a quarter beat off
-    // the grid on other rows. Every selected bent note's tail is measured by x alone: a
-    // press left of the curve's end is a group move (whole grid steps, the notes keep their
-    // distance to the grid); a press right of it is left to the Pencil's note press, whose move
-    // snaps the pressed note's own start.
-    RollBench bench { { 1000, 600 } };
-    bench.showAround (0.0, 62.0);
-    bench.state().grid.gridSetting = 1;
-    const int bent = bench.addNote (60, 0.0, 8.0);
-    glimmerkey::model::PitchPoint a, b;
-    b.time = 0.25;
-    bench.sequence().setPitchPoints (bent, { a, b });
-    const int early = bench.addNote (67, 1.25, 1.0);
-    const int late = bench.addNote (64, 5.25, 1.0);
-    bench.tick();
+    // the grid on other rows, right and left of where that curve ends. A press on either plain
+    // note is a group move (whole grid steps: the notes keep their distance to the grid); only a
+    // press on the bent note's own tail is left to the Pencil's note press, which resizes it.
+    struct Case
+    {
+        const char* what;
+        double pressBeat;
+        int pressPitch;
+        bool groupMove;
+    };
+    const Case cases[] = {
+        { "on a note left of the curve's end", 1.5, 67, true },
+        { "on a note right of the curve's end, on another row", 5.5, 64, true },
+        { "on the bent note's own tail", 6.0, 60, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RollBench bench { { 1000, 600 } };
+        bench.showAround (0.0, 62.0);
+        bench.state().grid.gridSetting = 1;
+        const int bent = bench.addNote (60, 0.0, 8.0);
+        glimmerkey::model::PitchPoint a, b;
+        b.time = 0.25;
+        bench.sequence().setPitchPoints (bent, { a, b });
+        const int early = bench.addNote (67, 1.25, 1.0);
+        const int late = bench.addNote (64, 5.25, 1.0);
+        bench.tick();
 
-    bench.typeKey ("Ctrl+A");
-    ASSERT_TRUE (bench.state().selection.groupSelection);
-    bench.pressOnNote (1.5, 67);
-    bench.dragNoteBodyBy (1.0, 0.0);
-    bench.release();
-    EXPECT_DOUBLE_EQ (bench.note (early)->startBeat, 2.25) << "left of the curve's end: a group move";
-    EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 6.25);
-    bench.typeKey ("Ctrl+Z");
-    ASSERT_DOUBLE_EQ (bench.note (late)->startBeat, 5.25);
-
-    bench.typeKey ("Ctrl+A");
-    ASSERT_TRUE (bench.state().selection.groupSelection);
-    bench.pressOnNote (5.5, 64);
-    bench.dragNoteBodyBy (1.0, 0.0);
-    bench.release();
-    EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 6.0) << "right of the bent note's curve end: the note press";
+        bench.typeKey ("Ctrl+A");
+        ASSERT_TRUE (bench.state().selection.groupSelection);
+        bench.pressOnNote (c.pressBeat, c.pressPitch);
+        bench.dragNoteBodyBy (1.0, 0.0);
+        bench.release();
+        if (c.groupMove)
+        {
+            EXPECT_DOUBLE_EQ (bench.note (early)->startBeat, 2.25);
+            EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 6.25);
+            EXPECT_DOUBLE_EQ (bench.note (bent)->startBeat, 1.0);
+            EXPECT_DOUBLE_EQ (bench.note (bent)->lengthBeats, 8.0);
+        }
+        else
+        {
+            EXPECT_DOUBLE_EQ (bench.note (bent)->startBeat, 0.0);
+            EXPECT_NEAR (bench.note (bent)->lengthBeats, 9.0, 1e-9) << "the tail press resizes the bent note";
+            EXPECT_DOUBLE_EQ (bench.note (late)->startBeat, 5.25);
+        }
+        EXPECT_EQ (bench.undoDepth(), 1);
+    }
 }
 } // namespace groupmovetest
 

@@ -4,6 +4,7 @@
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "support/ReviewPicture.h"
 #include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
@@ -252,4 +253,54 @@ TEST (NotePainting, AChoppedNoteIsDrawnAsItsSlicesOnly)
     EXPECT_EQ (RollPaintBench::pixel (image, juce::Point<float> (box.getX() + box.getWidth() * 0.4f, box.getCentreY())).getAlpha(), 0);
     EXPECT_GT (RollPaintBench::pixel (image, juce::Point<float> (box.getX() + box.getWidth() * 0.7f, box.getCentreY())).getAlpha(), 200);
     EXPECT_EQ (RollPaintBench::pixel (image, juce::Point<float> (box.getX() + box.getWidth() * 0.9f, box.getCentreY())).getAlpha(), 0);
+}
+
+TEST (NotePainting, AGhostHiddenDuringPlaybackTakesItsPitchHandlesAlong)
+{
+    struct Case
+    {
+        const char* name;
+        bool chopped, playing;
+    };
+    for (const auto& k : { Case { "stopped", false, false }, Case { "playing", false, true },
+                           Case { "chopped, stopped", true, false }, Case { "chopped, playing", true, true } })
+    {
+        SCOPED_TRACE (k.name);
+        RollPaintBench bench;
+        bench.hideBackdrop();
+        prefs::Preferences::instance().hideGhostsDuringPlayback = true;
+        model::NoteData n;
+        n.noteNumber = 66;
+        n.startBeat = 2.0;
+        n.lengthBeats = 8.0;
+        n.ghosted = true;
+        auto middle = RollPaintBench::pitchPoint (0.5, 0.0);
+        middle.handleOutX = 0.1;
+        middle.handleOutY = 1.5;
+        n.pitchPoints = { RollPaintBench::pitchPoint (0.0, 0.0), middle, RollPaintBench::pitchPoint (1.0, 0.0) };
+        if (k.chopped)
+        {
+            n.chopOn = true;
+            n.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+        }
+        const int id = bench.addNote (n);
+        bench.state.selection.primaryId = id;
+        bench.state.selection.notes.insert (id);
+        bench.state.selection.points.insert (id, 1);
+        bench.state.transport.playing.store (k.playing);
+
+        const auto image = bench.render();
+        glimmerkey::test::writeReviewPicture (image, juce::String ("ghost-handles-") + (k.chopped ? "chopped-" : "") + (k.playing ? "playing" : "stopped") + ".png");
+        const auto box = bench.noteBox (id);
+        const auto geo = bench.geometry();
+        const juce::Point<float> handleEnd (box.getX() + box.getWidth() * 0.6f, box.getCentreY() - 1.5f * geo.rowHeight());
+        const auto diamond = RollPaintBench::pixel (image, handleEnd);
+        if (k.playing)
+        {
+            EXPECT_EQ (diamond.getAlpha(), 0) << diamond.toDisplayString (true);
+            EXPECT_EQ (RollPaintBench::pixel (image, juce::Point<float> (box.getX() + 6.0f, box.getCentreY())).getAlpha(), 0);
+        }
+        else
+            EXPECT_TRUE (near (diamond, juce::Colour (0xfff97316), 12)) << diamond.toDisplayString (true);
+    }
 }

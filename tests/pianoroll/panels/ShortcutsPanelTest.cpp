@@ -157,20 +157,26 @@ TEST_F (ShortcutsPanel, RightClicksOnTheKeyBoxesClearAndMoveBindingsAndSaveThem)
     EXPECT_TRUE (help().listening);
     EXPECT_FALSE (help().listeningAlternate);
 
-    // Reset Defaults puts everything back and says so; Done saves and goes back to the roll,
-    // which takes the next keys again (the list's search does not).
+    // Reset Defaults puts everything back and says so; Done saves and goes back to the list.
     click (boxes().reset.getCentre());
     EXPECT_EQ (registry.binding (pencil).key, 'v');
     EXPECT_FALSE (help().listening);
     EXPECT_EQ (help().statusMessage, "Reset to defaults");
     click (boxes().done.getCentre());
     EXPECT_FALSE (help().editorMode);
-    EXPECT_FALSE (shown());
+    EXPECT_FALSE (help().listening);
+    EXPECT_TRUE (help().statusMessage.isEmpty());
+    EXPECT_TRUE (shown()) << "Done leaves the editor for the list, not the panel";
     EXPECT_FALSE (savedSettings().contains ("\"shortcuts\""));
+    // The list searches what is typed; once it is closed the roll has its keys again.
     bench->state().tool.tool = pianoroll::toolCut;
     bench->typeKey ("b");
+    EXPECT_EQ (help().search, "b");
+    EXPECT_EQ (bench->state().tool.tool, pianoroll::toolCut);
+    bench->typeKey ("Escape");
+    ASSERT_FALSE (shown());
+    bench->typeKey ("b");
     EXPECT_EQ (bench->state().tool.tool, pianoroll::toolBrush);
-    EXPECT_TRUE (help().search.isEmpty());
 }
 
 TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
@@ -230,10 +236,12 @@ TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
     bench->typeKey ("Escape");
     EXPECT_FALSE (help().listening);
     EXPECT_TRUE (help().editorMode);
-    // Escape with nothing captured goes back where the editor came from: straight from a menu,
-    // that is the roll.
+    // Escape with nothing captured leaves the editor for the list, opened from a menu too; a
+    // second Escape closes the list.
     bench->typeKey ("Escape");
     EXPECT_FALSE (help().editorMode);
+    EXPECT_TRUE (shown());
+    bench->typeKey ("Escape");
     EXPECT_FALSE (shown());
 }
 

@@ -4,6 +4,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/press/PointBoxStart.h"
+#include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
@@ -65,7 +66,7 @@ TEST (PressDispatch, CandidatesAreAskedInTheirOrderAndTheFirstThatTakesThePressE
     probe.recordAll();
     const auto& presses = probe.bench.roll().registries().presses;
     EXPECT_FALSE (probe.bench.roll().registries().presses.isBound ("focus")); // the router runs it
-    EXPECT_EQ (presses.names().size(), 41u);
+    EXPECT_EQ (presses.names().size(), 40u);
 
     // A plain Pencil press in the grid: every candidate before the grid (the help card only hears
     // of presses on itself), then every grid slot but the expression curve, in order.
@@ -171,6 +172,15 @@ TEST (PressDispatch, AnOpenModalTakesThePressBeforePanelsAndToolsButNotBeforeThe
     setModalOpen (state, "design", true);
     EXPECT_STREQ (probe.press (probe.inGrid()), "exportAndDesign");
     EXPECT_EQ (probe.asked.joinIntoString (","), "paintProbe,scrub,pressedNote");
+    setModalOpen (state, "design", false);
+
+    // "Save as Pattern" dims the whole roll: it takes the press before the selection's buttons,
+    // the warp hint and every other step.
+    auto& dialog = probe.bench.roll().registries().folderStates.get<SaveStampDialogState>();
+    dialog.open = true;
+    EXPECT_STREQ (probe.press (probe.inGrid()), "inRollModals");
+    EXPECT_EQ (probe.asked.joinIntoString (","), "paintProbe,scrub");
+    EXPECT_FALSE (dialog.open) << "a press beside its panel closes it";
 }
 
 TEST (PressDispatch, TheShortcutsPanelKeepsPressesOnItAndLetsTheRestGoInOrder)

@@ -6,11 +6,13 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/recording/MpeRecordModal.h"
+#include "pianoroll/recording/RecArmPanel.h"
 #include "pianoroll/recording/RecordingState.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/recording/MidiRecorder.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -108,17 +110,71 @@ TEST_F (RecordingModal, TheOffsetStepsByFiveAndStopsAtTheEnds)
     EXPECT_TRUE (isOpen());
 }
 
-TEST_F (RecordingModal, ExpressionSegmentsFlipTheRecordFlagsButPitchStaysOn)
+/** Whether the card draws a record-expression segment lit: its accent bar under the label. */
+bool drawnLit (const juce::Image& picture, juce::Rectangle<float> segment, juce::Colour accent)
+{
+    const auto bar = picture.getPixelAt (juce::roundToInt (segment.getCentreX()), juce::roundToInt (segment.getBottom() - 3.5f));
+    return std::abs (bar.getFloatRed() - accent.getFloatRed()) + std::abs (bar.getFloatGreen() - accent.getFloatGreen())
+               + std::abs (bar.getFloatBlue() - accent.getFloatBlue())
+           < 0.15f;
+}
+
+TEST_F (RecordingModal, EachExpressionSegmentFlipsItsRecordFlagAndShowsIt)
 {
     auto& recorder = bench.processor()->midiRecorder();
-    click (layout().expressionSegments[3]);
+    const auto accent = mrm::inputsOf (bench.roll().context()).accent;
+    const auto segment = [this] (int i) { return layout().expressionSegments[(size_t) i]; };
+    auto picture = bench.render();
+    EXPECT_TRUE (drawnLit (picture, segment (0), accent));
+    EXPECT_FALSE (drawnLit (picture, segment (3), accent)) << "pan starts off";
+
+    click (segment (3));
     EXPECT_TRUE (recording().flags.pan);
     EXPECT_TRUE (recorder.recordedCurves().pan);
-    click (layout().expressionSegments[1]);
+    click (segment (1));
     EXPECT_FALSE (recording().flags.pressure);
     EXPECT_FALSE (recorder.recordedCurves().pressure);
-    click (layout().expressionSegments[0]);
+    click (segment (0));
+    EXPECT_FALSE (recording().flags.pitchBend);
+    EXPECT_FALSE (recorder.recordedCurves().pitch);
+    picture = bench.render();
+    glimmerkey::test::writeReviewPicture (picture, "recording-modal-pitch-off.png");
+    EXPECT_FALSE (drawnLit (picture, segment (0), accent)) << "pitch recording is off and must look it";
+    EXPECT_FALSE (drawnLit (picture, segment (1), accent));
+    EXPECT_TRUE (drawnLit (picture, segment (2), accent));
+    EXPECT_TRUE (drawnLit (picture, segment (3), accent));
+
+    click (segment (0));
     EXPECT_TRUE (recorder.recordedCurves().pitch);
+    EXPECT_TRUE (drawnLit (bench.render(), segment (0), accent));
+}
+
+TEST_F (RecordingModal, PitchRecordingTurnedOffInTheArmPanelShowsOffHere)
+{
+    mrm::close (bench.roll().context());
+    bench.processor()->processorSettings().recordingArmed = true;
+    bench.paintReport();
+    namespace rap = glimmerkey::pianoroll::recarmpanel;
+    const auto pill = [this] { return rap::inputsOf (bench.roll().context()).pill; };
+    const auto arm = [this] { return rap::layOut (rap::inputsOf (bench.roll().context())); };
+    click (pill());
+    const rap::Row* pitchRow = nullptr;
+    const auto rows = arm().rows;
+    for (const auto& r : rows)
+        if (r.label == "Pitch bend")
+            pitchRow = &r;
+    ASSERT_NE (pitchRow, nullptr);
+    click (pitchRow->hit);
+    ASSERT_FALSE (bench.processor()->midiRecorder().recordedCurves().pitch);
+
+    // A right press on the pill opens the recording settings.
+    bench.pressAt (pill().getCentre().roundToInt(), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    ASSERT_TRUE (isOpen());
+    const auto picture = bench.render();
+    glimmerkey::test::writeReviewPicture (picture, "recording-modal-after-arm-panel.png");
+    EXPECT_FALSE (drawnLit (picture, layout().expressionSegments[0], mrm::inputsOf (bench.roll().context()).accent));
+    EXPECT_TRUE (drawnLit (picture, layout().expressionSegments[1], mrm::inputsOf (bench.roll().context()).accent));
 }
 
 TEST_F (RecordingModal, BendRangeAndCaptureReachTheProcessor)

@@ -93,31 +93,33 @@ TEST (SaveStampDialog, TagChipsToggleAndAddTagKeepsWhatWasTyped)
     EXPECT_EQ (r.library.tags, juce::StringArray ({ "bass", "lead" }));
 }
 
-TEST (SaveStampDialog, ARightPressOnAddOpensTheOtherPromptWhichStoresTheTagInLowerCase)
+// "+ Add" has one prompt, whichever button presses it: "Enter a new tag:", the tag kept as typed.
+TEST (SaveStampDialog, EitherButtonOnAddOpensTheOnePromptWhichKeepsTheTagAsTyped)
 {
     SaveDialogRoll r;
     ASSERT_TRUE (r.open());
     auto& tags = r.dialog().pendingTags;
-    const auto& context = r.bench.roll().context();
-    pr::answerAddTagLowerCase (context, 1, "  Lo-Fi ");
-    pr::answerAddTagLowerCase (context, 1, " ");
-    pr::answerAddTagLowerCase (context, 0, "Solo");
-    EXPECT_EQ (tags, juce::StringArray ({ "lo-fi" })) << "trimmed and lower-cased; blank and Cancel add nothing";
-
     glimmerkey::test::installHostXErrorHandler(); // the prompt is a real window under a bare X server
-    // A right press on "+ Add" opens it.
-    r.pressChip (-1, juce::ModifierKeys::rightButtonModifier);
-    juce::Component::SafePointer<juce::AlertWindow> prompt (
-        dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)));
-    ASSERT_NE (prompt, nullptr);
-    EXPECT_EQ (prompt->getName(), "Add Tag");
-    ASSERT_NE (prompt->getTextEditor ("tag"), nullptr);
-    EXPECT_TRUE (prompt->getTextEditorContents ("tag").isEmpty());
-    prompt->getTextEditor ("tag")->setText ("Warm Pad");
-    prompt->exitModalState (1);
-    glimmerkey::test::runPostedMessages();
-    EXPECT_EQ (tags, juce::StringArray ({ "lo-fi", "warm pad" }));
-    EXPECT_EQ (prompt, nullptr) << "the modal manager frees the window";
+    const struct
+    {
+        juce::ModifierKeys button;
+        const char* typed;
+    } cases[] = { { juce::ModifierKeys::leftButtonModifier, "Lo-Fi" }, { juce::ModifierKeys::rightButtonModifier, "Warm Pad" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        r.pressChip (-1, c.button);
+        juce::Component::SafePointer<juce::AlertWindow> prompt (
+            dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)));
+        ASSERT_NE (prompt, nullptr);
+        EXPECT_EQ (prompt->getName(), "Add Tag");
+        ASSERT_NE (prompt->getTextEditor ("tag"), nullptr);
+        prompt->getTextEditor ("tag")->setText (c.typed);
+        prompt->exitModalState (1);
+        glimmerkey::test::runPostedMessages();
+        EXPECT_EQ (prompt, nullptr) << "the prompt is gone once answered";
+    }
+    EXPECT_EQ (tags, juce::StringArray ({ "Lo-Fi", "Warm Pad" })) << "case kept, whichever button";
 }
 
 TEST (SaveStampDialog, AnEmptyNameCountsOnAndAnotherToolLeavesThePanelAlone)

@@ -2,6 +2,9 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
+#include "pianoroll/core/RollHooks.h"
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -11,6 +14,8 @@
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/tips/ToolHint.h"
 #include "prefs/Preferences.h"
+#include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +98,96 @@ TEST (StampPress, ARightPressErasesTheNoteUnderItInOneStep)
     r.click (4.5, 55, rightPress);
     EXPECT_EQ (pr::stampStateOf (r.bench.roll().context()).rootNoteId, -1);
     EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+}
+
+/** Counts the notes the roll asks to flash (the flash itself is drawn only on screen). */
+struct FlashWatch
+{
+    explicit FlashWatch (RollBench& bench) : hook (bench.roll().context().hooks.flashNotes)
+    {
+        hook = [this, drawn = hook] (const std::vector<int>& ids) {
+            flashed.insert (flashed.end(), ids.begin(), ids.end());
+            drawn (ids);
+        };
+    }
+    std::function<void (const std::vector<int>&)>& hook;
+    std::vector<int> flashed;
+};
+
+TEST (StampPress, ARightDragIsTheRollsEraseDragOneStepThatEscapeTakesBack)
+{
+    const auto rightDrag = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    for (const bool escape : { false, true })
+    {
+        SCOPED_TRACE (escape ? "Escape during the drag" : "released");
+        StampPressRoll r;
+        FlashWatch flashes (r.bench);
+        auto& cursors = pr::rollcursors::of (r.bench.roll().context());
+        // From the note at beat 3 along the notes' diagonal to the one at beat 7.
+        r.bench.pressOnGrid (3.5, 60, rightPress);
+        EXPECT_FALSE (r.bench.note (r.a).has_value()) << "the pressed note goes at once";
+        EXPECT_EQ (r.bench.roll().getMouseCursor(), cursors.erase());
+        r.bench.dragTo (5.5, 64, rightDrag, 8);
+        r.bench.dragTo (7.5, 67, rightDrag, 8);
+        EXPECT_FALSE (r.bench.note (r.b).has_value());
+        EXPECT_FALSE (r.bench.note (r.c).has_value());
+        EXPECT_EQ (r.bench.roll().getMouseCursor(), cursors.erase());
+        EXPECT_EQ (flashes.flashed, (std::vector<int> { r.a, r.b, r.c })) << "every erased note flashes";
+        if (escape)
+        {
+            r.bench.typeKey ("Escape");
+            r.bench.release();
+            EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+            EXPECT_EQ (r.bench.undoDepth(), 0);
+            continue;
+        }
+        r.bench.release();
+        EXPECT_EQ (r.bench.sequence().noteCount(), 0);
+        EXPECT_EQ (r.bench.undoDepth(), 1) << "one stroke, one undo step";
+        r.bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (r.bench.sequence().noteCount(), 3);
+    }
+}
+
+TEST (StampPress, TheNoteARightPressErasesFlashesWhereItWas)
+{
+    // The flash draws only for a roll on screen.
+    StampPressRoll r;
+    auto& roll = r.bench.roll();
+    glimmerkey::test::installHostXErrorHandler(); // a bare X server has no window manager
+    roll.addToDesktop (0);
+    roll.setVisible (true);
+    if (! roll.isShowing())
+        GTEST_SKIP() << "no X display";
+    const auto box = r.bench.noteBox (r.b).toNearestInt();
+    r.bench.pressOnGrid (5.5, 64, rightPress);
+    ASSERT_FALSE (r.bench.note (r.b).has_value());
+    const auto& report = r.bench.paintReport();
+    ASSERT_TRUE (report.contains ("noteFlashes"));
+    EXPECT_TRUE (report.boundsOf ("noteFlashes").intersects (box)) << "the flash is drawn where the note was";
+    const auto picture = r.bench.render();
+    glimmerkey::test::writeReviewPicture (picture, "stamp-erase-flash.png");
+    r.bench.release();
+    roll.removeFromDesktop();
+}
+
+TEST (StampPress, ARightPressOnTheChordsPanelErasesNothingUnderItButTheDragGoesOn)
+{
+    StampPressRoll r;
+    const auto panel = pr::currentStampPanel (r.bench.roll().context()).bounds;
+    ASSERT_FALSE (panel.isEmpty());
+    ASSERT_FALSE (panel.contains (r.bench.pointAt (7.5, 67).toFloat()));
+    // A note hidden under the panel, and one beside it.
+    const auto hiddenAt = panel.getCentre();
+    const auto g = r.bench.geometry();
+    const int hidden = r.bench.addNote (g.yToNoteNumber (hiddenAt.y), g.xToBeat (hiddenAt.x) - 0.5, 1.0);
+    r.bench.pressAt (hiddenAt.roundToInt(), rightPress);
+    EXPECT_TRUE (r.bench.note (hidden).has_value());
+    r.bench.dragTo (7.5, 67, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 12);
+    r.bench.release();
+    EXPECT_TRUE (r.bench.note (hidden).has_value()) << "the panel covers it";
+    EXPECT_FALSE (r.bench.note (r.c).has_value());
+    EXPECT_EQ (r.bench.undoDepth(), 1);
 }
 
 TEST (StampPress, TheHintsSayWhatARightClickDoesWithTheStampToolAndWhereAPatternIsSaved)

@@ -229,9 +229,9 @@ TEST (DragOut, TheExportFollowsTheSettingsAndTheProcessor)
     options = pianoroll::midiexport::buildMidiExportOptions (context);
     EXPECT_DOUBLE_EQ (options.rangeStart, 2.0);
     EXPECT_DOUBLE_EQ (options.rangeEnd, 10.0);
-    bench.state().time.endlessPlayback = true;
+    bench.roll().loopMarkerGhosted = true;
     EXPECT_FALSE (pianoroll::midiexport::isExportRangeAvailable (context, 1));
-    bench.state().time.endlessPlayback = false;
+    bench.roll().loopMarkerGhosted = false;
     bench.state().time.numerator = 6;
     bench.state().time.denominator = 8;
     options = pianoroll::midiexport::buildMidiExportOptions (context);

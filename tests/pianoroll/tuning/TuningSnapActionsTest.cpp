@@ -258,7 +258,7 @@ TEST_F (TuningSnapActions, SnapChoiceRoundTripsThroughTheSavedView)
 }
 
 // A sketch's own root source applies to that sketch; the user's default stays as it was, and a
-// sketch without one follows the default.
+// sketch without one takes the default it is opened with and keeps it.
 TEST_F (TuningSnapActions, ASketchsRootSourceLeavesTheUsersDefaultAlone)
 {
     auto& prefs = *bench.roll().context().services.preferences;
@@ -280,11 +280,12 @@ TEST_F (TuningSnapActions, ASketchsRootSourceLeavesTheUsersDefaultAlone)
 
     test::RollBench fresh ({ 1000, 700 });
     mirror.set (processor::state::viewkeys::tuneRootSrc, -1);
-    fresh.roll().applyViewState (mirror);
     prefs.jiRootSource = 1;
-    EXPECT_EQ (pianoroll::tuningRootSource (fresh.state(), &prefs), 1);
+    fresh.roll().applyViewState (mirror);
+    prefs.jiRootSource = 0;
+    EXPECT_EQ (pianoroll::tuningRootSource (fresh.state(), &prefs), 1) << "the sketch followed a later default";
     fresh.roll().storeViewState (stored);
-    EXPECT_EQ (stored.get (processor::state::viewkeys::tuneRootSrc), -1) << "the default was written into the sketch";
+    EXPECT_EQ (stored.get (processor::state::viewkeys::tuneRootSrc), 1) << "the default it took is not in the sketch";
 
     prefs.jiRootSource = savedDefault;
 }

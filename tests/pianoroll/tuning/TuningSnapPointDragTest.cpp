@@ -38,6 +38,7 @@ model::PitchPoint pitchPoint (double time, double pitch, double inX = 0, double 
 class TuningSnapPointDrag : public TuningSnapRoll
 {
 protected:
+    explicit TuningSnapPointDrag (RollBench::Options options = { 1000, 700 }) : TuningSnapRoll (options) {}
     int id = -1;
 
     void curve (std::vector<model::PitchPoint> points)
@@ -86,6 +87,50 @@ TEST_F (TuningSnapPointDrag, ADraggedPointLandsOnTheTuningInOneUndoStep)
 
         bench.typeKey ("Ctrl+Z");
         EXPECT_NEAR (pitchOf (1), 0.0, 1e-9);
+    }
+}
+
+// While the drag runs, not only at its release: the curve shows the tuning's step and the
+// audition sounds it (a whole key under 12-EDO: the bend is centred).
+class TuningSnapPointDragHeard : public TuningSnapPointDrag
+{
+protected:
+    TuningSnapPointDragHeard() : TuningSnapPointDrag (RollBench::Options { 1000, 700, 1.0f, true }) {}
+};
+
+TEST_F (TuningSnapPointDragHeard, ThePointIsOnTheTuningAtEveryStepOfTheDragAndSoIsWhatSounds)
+{
+    const double step31 = 12.0 / 31;
+    struct Case
+    {
+        const char* tuning;
+        int divisions;
+        double toPitch, expected;
+    };
+    for (const Case& c : { Case { "12-EDO", 12, 62.4, 2.0 }, Case { "31-EDO", 31, 62.3, 6 * step31 } })
+    {
+        SCOPED_TRACE (c.tuning);
+        bench.sequence().rewriteAllNotes ([] (model::NoteSequence::NoteList& list) { list.clear(); });
+        chooseTuning (c.tuning, c.divisions);
+        curve ({ pitchPoint (0, 0), pitchPoint (0.5, 0), pitchPoint (1, 0) });
+        bench.pressAt (pointOnScreen (1), ctrlLeft);
+        bench.postedMidi();
+        bench.dragTo (5.0, c.toPitch, ctrlLeft);
+        EXPECT_NEAR (pitchOf (1), c.expected, 1e-6) << "before the release";
+        int lastBend = -1, key = -1;
+        for (const auto& m : bench.postedMidi())
+            if (m.getChannel() == 16 && m.isPitchWheel())
+                lastBend = m.getPitchWheelValue();
+            else if (m.getChannel() == 16 && m.isNoteOn())
+                key = m.getNoteNumber();
+        ASSERT_GE (lastBend, 0);
+        if (c.divisions == 12)
+        {
+            EXPECT_EQ (key, 62);
+            EXPECT_EQ (lastBend, 8192) << "the tuning's whole key sounds, not the pointer's 62.4";
+        }
+        bench.release();
+        EXPECT_NEAR (pitchOf (1), c.expected, 1e-6);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "processor/ProcessorSettings.h"
 
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,55 @@ TEST (RollVisualizers, DataSourcesReadTheRoll)
     EXPECT_EQ (wave.lockedNoteId, a);
     EXPECT_EQ (wave.lockedNoteNumber, 69);
     EXPECT_FLOAT_EQ (wave.lockedHz, 440.0f);
+}
+
+TEST (RollVisualizers, TheChordViewHearsWhatTheMidiInputHolds)
+{
+    VisualizerBench v;
+    v.processor.prepareToPlay (48000.0, 512);
+    // A chord held on the input, one note per channel, the upper one bent up by a quarter of the
+    // bend range in use.
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (3, 64, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::pitchWheel (3, 8192 + 2048), 0);
+    v.processor.processBlock (audio, midi);
+    const double bent = 64.0 + 0.25 * v.processor.pitchBendRange();
+
+    v.bench.roll().visualizers().addVisualizer();
+    auto& panel = *v.visualizers().panel (0);
+    ASSERT_TRUE (panel.chordPitches);
+    // Stopped, nothing selected: what is played.
+    auto pitches = panel.chordPitches();
+    ASSERT_EQ (pitches.size(), 2u);
+    EXPECT_DOUBLE_EQ (pitches[0], 60.0);
+    EXPECT_NEAR (pitches[1], bent, 1e-4);
+    // The panel's chord view draws it.
+    panel.view = glimmerkey::windows::Oscilloscope::View::chord;
+    panel.onScreen = [] { return true; }; // as in a shown window
+    panel.refresh();
+    EXPECT_EQ (panel.chord.pitches.size(), 2u);
+    glimmerkey::test::writeReviewPicture (panel.createComponentSnapshot (panel.getLocalBounds()), "visualizer-chord-held-input.png");
+
+    // Playing: the notes under the play head and the held ones, in pitch order.
+    v.bench.sequence().createNote (62, 0.0, 4.0);
+    v.bench.tick();
+    v.bench.roll().setPlayheadBeat (1.0);
+    v.bench.roll().setPlaying (true);
+    pitches = panel.chordPitches();
+    ASSERT_EQ (pitches.size(), 3u);
+    EXPECT_DOUBLE_EQ (pitches[0], 60.0);
+    EXPECT_DOUBLE_EQ (pitches[1], 62.0);
+    EXPECT_NEAR (pitches[2], bent, 1e-4);
+
+    // Let go: only the note under the play head.
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOff (2, 60), 0);
+    midi.addEvent (juce::MidiMessage::noteOff (3, 64), 0);
+    v.processor.processBlock (audio, midi);
+    EXPECT_EQ (panel.chordPitches(), std::vector<double> { 62.0 });
+    v.processor.releaseResources();
 }
 
 TEST (RollVisualizers, StampChordPitchesAreSortedMergedAndCapped)

@@ -82,3 +82,32 @@ TEST (PlaybackEngineMonoBend, SeventeenthNoteReplacesTheEarliestHeldNote)
     EXPECT_EQ (offs, (Lines { "272: 80 29 00" }));
     EXPECT_EQ (rig.engine.activeVoiceCount(), 16);
 }
+
+TEST (PlaybackEngineMonoBend, ANoteDraggedAwayFromThePlayHeadKeepsSoundingOnlyWhileTheDragHoldsIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool hold;
+        double newStart, newLength;
+        Lines expected;
+    };
+    const Case cases[] = {
+        { "moved away without hold", false, 2.0, 4.0, { "0: 80 3C 40" } },
+        { "moved away while dragging", true, 2.0, 4.0, {} },
+        { "shortened before the play head while dragging", true, 0.0, 0.5, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestNotes notes ({ makeNote (1, 60, 0.0, 4.0) });
+        MonoRig rig;
+        rig.engine.setHoldDuringDrag (c.hold);
+        rig.block (notes.set, 0.0, 1.0, 256);
+        notes.notes[0].startBeat = c.newStart;
+        notes.notes[0].lengthBeats = c.newLength;
+        notes.refresh();
+        EXPECT_EQ (dumpOnly (rig.block (notes.set, 1.0, 1.5, 256), "8"), c.expected);
+        EXPECT_EQ (rig.engine.activeVoiceCount(), c.expected.empty() ? 1 : 0);
+    }
+}

@@ -236,6 +236,30 @@ TEST (PlaybackEngineMpe, EditsWhilePlaying)
     }
 }
 
+TEST (PlaybackEngineMpe, TheDragsLastMoveIsHeldWhenTheReleaseComesBeforeTheNextBlock)
+{
+    // The roll drags the note, and its release moves it once more and ends the hold between two
+    // blocks: that last move is held too; only a move made after a whole block without a drag
+    // cuts the note.
+    for (const bool anotherBlockBetween : { false, true })
+    {
+        SCOPED_TRACE (anotherBlockBetween ? "a block without the drag before the move" : "the move and the release together");
+        TestNotes notes ({ makeNote (1, 60, 0.0, 4.0) });
+        EngineRig rig;
+        rig.block (notes.set, 0.0, 1.0, 256);
+        rig.engine.setHoldDuringDrag (true);
+        rig.block (notes.set, 1.0, 1.5, 256);
+        rig.engine.setHoldDuringDrag (false);
+        if (anotherBlockBetween)
+            rig.block (notes.set, 1.5, 2.0, 256);
+        notes.notes[0].startBeat = 3.0;
+        notes.refresh();
+        const double at = anotherBlockBetween ? 2.0 : 1.5;
+        EXPECT_EQ (dump (rig.block (notes.set, at, at + 0.5, 256)), anotherBlockBetween ? Lines { "0: 81 3C 40" } : Lines {});
+        EXPECT_TRUE (dump (rig.block (notes.set, at + 0.5, at + 1.0, 256)).empty()) << "the held note plays on to its new end";
+    }
+}
+
 TEST (PlaybackEngineMpe, ChangedBendRangeIsSentAgainBeforeTheNextNotes)
 {
     TestNotes notes ({ makeNote (1, 60, 1.0, 1.0) });

@@ -5,6 +5,8 @@
 
 #include "hosting/HostingSandbox.h"
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 using namespace glimmerkey;
@@ -116,7 +118,7 @@ TEST (MpeCheck, SynthThatCannotLoadGivesAClearError)
     }
 }
 
-TEST (MpeCheck, ClosingTheProcessorMidCheckStopsAndJoinsTheProbe)
+TEST (MpeCheck, ClosingTheProcessorMidCheckStopsTheProbeAndFreesTheCopyAfterIt)
 {
     auto synth = std::make_unique<CheckedSynth> ("GkMpe48");
     // Every block of the copy (which gets the playing instance's state) takes 50 ms: a whole
@@ -137,6 +139,114 @@ TEST (MpeCheck, ClosingTheProcessorMidCheckStopsAndJoinsTheProbe)
     const auto start = juce::Time::getMillisecondCounter();
     synth.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u);
+    test::pumpUntil ([] { return MpeCheck::probesRunning() == 0; }, 3000);
     test::pumpFor (100);
+    EXPECT_EQ (MpeCheck::probesRunning(), 0);
+    EXPECT_FALSE (reported);
+}
+
+namespace
+{
+/** An in-process instrument whose every block asks the message thread for something and waits
+    for the answer (at most 3 s), as some plug-ins do; it notes where it was freed. */
+struct MessageWaitingSynth final : juce::AudioPluginInstance
+{
+    std::atomic<int>* blocks;
+    std::atomic<int>* waitingNow;
+    std::atomic<int>* timeouts;
+    std::atomic<bool>* freedOnMessageThread;
+
+    MessageWaitingSynth (std::atomic<int>& blockCount, std::atomic<int>& waiting, std::atomic<int>& timedOut, std::atomic<bool>& freed)
+        : juce::AudioPluginInstance (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo())),
+          blocks (&blockCount), waitingNow (&waiting), timeouts (&timedOut), freedOnMessageThread (&freed)
+    {
+    }
+    ~MessageWaitingSynth() override { *freedOnMessageThread = juce::MessageManager::existsAndIsCurrentThread(); }
+
+    void fillInPluginDescription (juce::PluginDescription& d) const override { d.name = "Waiter"; d.pluginFormatName = "Waiting"; d.isInstrument = true; }
+    const juce::String getName() const override { return "Waiter"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&) override
+    {
+        ++*blocks;
+        auto answered = std::make_shared<juce::WaitableEvent>();
+        ++*waitingNow;
+        juce::MessageManager::callAsync ([answered] { answered->signal(); });
+        if (! answered->wait (3000))
+            ++*timeouts;
+        --*waitingNow;
+        audio.clear();
+    }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+/** A plug-in format that makes MessageWaitingSynths. */
+struct WaitingFormat final : juce::AudioPluginFormat
+{
+    std::atomic<int> blocks { 0 }, waiting { 0 }, timeouts { 0 };
+    std::atomic<bool> freedOnMessageThread { false };
+
+    juce::String getName() const override { return "Waiting"; }
+    void findAllTypesForFile (juce::OwnedArray<juce::PluginDescription>&, const juce::String&) override {}
+    bool fileMightContainThisPluginType (const juce::String&) override { return true; }
+    juce::String getNameOfPluginFromIdentifier (const juce::String& id) override { return id; }
+    bool pluginNeedsRescanning (const juce::PluginDescription&) override { return false; }
+    bool doesPluginStillExist (const juce::PluginDescription&) override { return true; }
+    bool canScanForPlugins() const override { return false; }
+    bool isTrivialToScan() const override { return true; }
+    juce::StringArray searchPathsForPlugins (const juce::FileSearchPath&, bool, bool) override { return {}; }
+    juce::FileSearchPath getDefaultLocationsToSearch() override { return {}; }
+    bool requiresUnblockedMessageThreadDuringCreation (const juce::PluginDescription&) const override { return false; }
+
+private:
+    void createPluginInstance (const juce::PluginDescription&, double, int, PluginCreationCallback callback) override
+    {
+        callback (std::make_unique<MessageWaitingSynth> (blocks, waiting, timeouts, freedOnMessageThread), {});
+    }
+};
+} // namespace
+
+TEST (MpeCheck, StoppingNeverWaitsForASynthThatWaitsForTheMessageThread)
+{
+    juce::AudioPluginFormatManager formats;
+    auto* format = new WaitingFormat();
+    formats.addFormat (format);
+    auto check = std::make_unique<MpeCheck>();
+    MpeCheck::Request request;
+    request.description.name = "Waiter";
+    request.description.pluginFormatName = "Waiting";
+    bool reported = false;
+    ASSERT_TRUE (check->start (formats, request, [&] (const MpeCheckResult&) { reported = true; }));
+
+    // The probe runs while the message thread answers; then the message thread stops answering
+    // and the probe's block waits for it.
+    ASSERT_TRUE (test::pumpUntil ([format] { return format->blocks.load() >= 2; }, 10000));
+    const auto asked = juce::Time::getMillisecondCounter();
+    while (format->waiting.load() == 0 && juce::Time::getMillisecondCounter() - asked < 2000)
+        juce::Thread::sleep (1);
+    ASSERT_GT (format->waiting.load(), 0);
+
+    // Closing the plug-in stops the check from the message thread, at once.
+    const auto start = juce::Time::getMillisecondCounter();
+    check.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 500u);
+
+    // Answered again, the probe ends at its next block and the copy is freed on this thread.
+    ASSERT_TRUE (test::pumpUntil ([] { return MpeCheck::probesRunning() == 0; }, 10000));
+    test::pumpFor (50);
+    EXPECT_EQ (format->timeouts.load(), 0);
+    EXPECT_TRUE (format->freedOnMessageThread.load());
     EXPECT_FALSE (reported);
 }

@@ -1,3 +1,4 @@
+#include "prefs/Preferences.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/SavedRootAttributes.h"
@@ -736,6 +737,14 @@ TEST (SavedRootAttributes, EveryValueComesBackFromWhereItLivesThroughARestoreAnd
     saved.triggerModRoutes = twoRoutes();
     const auto root = writtenRoot (saved);
     const auto expected = readRootAttributes (*root);
+
+    // The width source lives in the user's preferences, which the restore changes: the tests
+    // after this one get the user's own back.
+    struct KeepWidthSource
+    {
+        ~KeepWidthSource() { prefs::Preferences::instance().setAssignWidthSource (kept); }
+        const int kept = prefs::Preferences::instance().assignWidthSource;
+    } keepWidthSource;
 
     GlimmerkeyAudioProcessor p;
     const juce::MemoryBlock block = [&root] {

@@ -10,6 +10,7 @@
 #include "StateTestSupport.h"
 
 #include "model/Sha256.h"
+#include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,9 @@ std::string goldenContent (const std::string& text, bool wholeText)
 TEST_P (StateBytesGolden, SavesAndRestoresAsTheEarlierBuildDid)
 {
     const auto& sketch = GetParam();
+    // A save writes some preferences (the width source); a test before this one may have
+    // restored a state that changed them. The golden bytes are a fresh install's.
+    prefs::Preferences::resetForTesting();
     GlimmerkeyAudioProcessor original;
     sketch.build (original);
     fixIdentity (original);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -387,4 +388,54 @@ TEST (StateReader, TheRestoresGestureReachesTheHostOnTheThreadThatRestores)
         EXPECT_TRUE (witness.insideRestore[i]);
     }
     EXPECT_NEAR (p.parameters().undoGuard().get(), 0.51f, 1e-6f);
+}
+
+namespace
+{
+std::vector<int> noteNumbersIn (const juce::MemoryBlock& state)
+{
+    GlimmerkeyAudioProcessor reader;
+    restoreState (reader, state); // on the message thread: applied at once
+    std::vector<int> numbers;
+    for (const auto& n : reader.getMainSequence().copyNotes())
+        numbers.push_back (n.noteNumber);
+    std::sort (numbers.begin(), numbers.end());
+    return numbers;
+}
+} // namespace
+
+// A host that restores from its own thread and saves straight after (a duplicated track, an undo
+// of a preset change) must get what it restored, not the sketch the restore is about to replace.
+TEST (StateReader, ASaveBeforeAHostThreadsRestoreIsAppliedGivesBackWhatWasRestored)
+{
+    GlimmerkeyAudioProcessor source;
+    source.getMainSequence().addNote (richNote (72, 0.0));
+    source.getMainSequence().addNote (richNote (74, 1.0));
+    const auto restored = saveState (source).block;
+
+    GlimmerkeyAudioProcessor p;
+    p.getMainSequence().addNote (richNote (60, 0.0));
+    juce::MemoryBlock savedMeanwhile;
+    std::thread host ([&] {
+        restoreState (p, restored);
+        p.getStateInformation (savedMeanwhile);
+    });
+    host.join();
+    EXPECT_EQ (noteNumbersIn (savedMeanwhile), (std::vector<int> { 72, 74 }));
+
+    runPostedMessages();
+    EXPECT_EQ (noteNumbersIn (saveState (p).block), (std::vector<int> { 72, 74 }));
+    // Once applied, a save is the sketch's own again: an edit shows in it.
+    p.getMainSequence().addNote (richNote (50, 2.0));
+    EXPECT_EQ (noteNumbersIn (saveState (p).block), (std::vector<int> { 50, 72, 74 }));
+
+    // A broken restore replaces nothing, so a save meanwhile is the sketch as it stands.
+    const juce::MemoryBlock broken ("not a state", 11);
+    std::thread badHost ([&] {
+        restoreState (p, broken);
+        p.getStateInformation (savedMeanwhile);
+    });
+    badHost.join();
+    EXPECT_EQ (noteNumbersIn (savedMeanwhile), (std::vector<int> { 50, 72, 74 }));
+    runPostedMessages();
 }

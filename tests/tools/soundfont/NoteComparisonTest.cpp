@@ -1,9 +1,15 @@
+#include "instruments/SoundFontPlayer.h"
+#include "soundfont/GainRules.h"
 #include "soundfont/NoteComparison.h"
+#include "soundfont/ProgramRender.h"
+#include "support/SoundFontBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using glimmerkey::tools::NoteComparison;
@@ -26,4 +32,156 @@ TEST (NoteComparison, ThePitchTrackerReadsASteadyOrDecayingToneWithinATenthOfACe
             const double measured = NoteComparison::estimatePitch (tone, 4800, 9600, rate, hz * 1.01);
             EXPECT_NEAR (1200.0 * std::log2 (measured / hz), 0.0, 0.1);
         }
+}
+
+namespace
+{
+using glimmerkey::test::SoundFontBuilder;
+namespace sf2 = glimmerkey::test::sf2;
+
+constexpr double compareRate = 44100.0;
+
+/** A looped 440 Hz sine recorded as key 69, as a font's samples sound at their keys' pitch. */
+SoundFontBuilder concertSine()
+{
+    auto b = SoundFontBuilder::simple (1, 69);
+    b.samples[0].data = SoundFontBuilder::sine (44100, 440);
+    b.samples[0].loopEnd = 44100;
+    return b;
+}
+
+/** The concert sine in a zone of the given generators. */
+SoundFontBuilder tunedSine (std::vector<SoundFontBuilder::Generator> tuning)
+{
+    auto b = concertSine();
+    tuning.push_back (SoundFontBuilder::gen (sf2::sampleModes, 1));
+    tuning.push_back (SoundFontBuilder::gen (sf2::sampleID, 0));
+    b.instruments[0].zones = { tuning };
+    return b;
+}
+
+/** "Ours" and "the peer" are both the player, each on its own font, rendering a song as the
+    tool's render command does; the comparison takes its rules from ours's font, as the tool's
+    compare command does. */
+class NoteComparisonOfRenders : public ::testing::Test
+{
+protected:
+    /** A song of (seconds, message) events on one track, 960 ticks a second. */
+    static juce::MidiFile song (std::vector<std::pair<double, juce::MidiMessage>> events)
+    {
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
+        for (auto& [seconds, message] : events)
+            track.addEvent (message, seconds * 960.0);
+        track.updateMatchedPairs();
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (480);
+        file.addTrack (track);
+        return file;
+    }
+
+    /** Adds a wheel moving from 0 to `semitones` and back over `seconds` from `start`, on channel 1. */
+    static void bend (std::vector<std::pair<double, juce::MidiMessage>>& events, double start, double seconds, double semitones)
+    {
+        for (int step = 0; step <= 64; ++step)
+        {
+            const double x = step / 32.0, amount = (x <= 1.0 ? x : 2.0 - x) * semitones / 2.0;
+            events.push_back ({ start + step * seconds / 64.0,
+                                juce::MidiMessage::pitchWheel (1, juce::jlimit (0, 16383, 8192 + (int) std::lround (amount * 8191))) });
+        }
+    }
+
+    juce::AudioBuffer<float> render (const SoundFontBuilder& font, const juce::MidiFile& midi)
+    {
+        juce::TemporaryFile file (".sf2");
+        font.write (file.getFile());
+        SoundFontPlayer player;
+        player.prepare (compareRate, 512);
+        EXPECT_TRUE (player.loadFile (file.getFile()));
+        player.setBendAuto (false);
+        player.setFixedBendRange (2.0);
+        player.setLevelDb (-6.0f);
+        return glimmerkey::tools::ProgramRender::render (player, midi, compareRate);
+    }
+
+    bool compare (const juce::MidiFile& midi, const SoundFontBuilder& oursFont, const SoundFontBuilder& peerFont,
+                  const juce::MidiFile* peerMidi = nullptr)
+    {
+        const auto ours = render (oursFont, midi), peer = render (peerFont, peerMidi != nullptr ? *peerMidi : midi);
+        juce::TemporaryFile file (".sf2");
+        oursFont.write (file.getFile());
+        auto rules = glimmerkey::tools::GainRules::load (file.getFile(), compareRate);
+        EXPECT_NE (rules, nullptr);
+        return rules != nullptr && NoteComparison::compare (midi, ours, peer, compareRate, {}, *rules);
+    }
+};
+} // namespace
+
+TEST_F (NoteComparisonOfRenders, ANoteAwayFromItsKeysPitchIsReadWhereItSounds)
+{
+    // Key 84 played by a drum-like zone (no key tracking, three semitones up: it sounds at key
+    // 72's pitch, an octave under its own), and key 81 played by a recording whose header calls
+    // it key 81 while it sounds at 440 Hz, an octave lower (the font's tunings cannot say so).
+    // The peer plays each at the same pitch, then three cents sharp.
+    const auto offRoot = [] (int peerFine) {
+        auto b = tunedSine ({ SoundFontBuilder::gen (sf2::fineTune, peerFine) });
+        b.samples[0].pitch = 81;
+        return b;
+    };
+    const auto drum = [] (int peerFine) {
+        return tunedSine ({ SoundFontBuilder::gen (sf2::scaleTuning, 0), SoundFontBuilder::gen (sf2::coarseTune, 3),
+                            SoundFontBuilder::gen (sf2::fineTune, peerFine) });
+    };
+    const struct
+    {
+        const char* name;
+        int key;
+        std::function<SoundFontBuilder (int)> font;
+    } cases[] { { "a tuned drum zone", 84, drum }, { "a recording off its root key", 81, offRoot } };
+    for (const auto& c : cases)
+        for (const int peerFine : { 0, 3 })
+        {
+            SCOPED_TRACE (std::string (c.name) + (peerFine == 0 ? ", the peer alike" : ", the peer 3 cents sharp"));
+            const auto midi = song ({ { 0.0, juce::MidiMessage::noteOn (1, c.key, (juce::uint8) 100) }, { 1.5, juce::MidiMessage::noteOff (1, c.key) } });
+            EXPECT_EQ (compare (midi, c.font (0), c.font (peerFine)), peerFine == 0);
+        }
+}
+
+TEST_F (NoteComparisonOfRenders, BentNotesAreComparedAlongTheWheelsOwnBend)
+{
+    // A song of bent notes only, bends of one and two semitones up and back (the comparison once
+    // asked every bend to span 180 cents, and compared nothing without a held note), and a peer
+    // that plays the bend or holds its note still.
+    const auto sine = concertSine();
+    const struct
+    {
+        const char* name;
+        double semitones;
+        bool peerBends, agrees;
+    } cases[] { { "two semitones", 2.0, true, true }, { "one semitone", 1.0, true, true }, { "the peer holds still", 2.0, false, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<std::pair<double, juce::MidiMessage>> held { { 0.0, juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100) },
+                                                                 { 5.0, juce::MidiMessage::noteOff (1, 57) } };
+        auto bent = held;
+        bend (bent, 0.5, 4.0, c.semitones);
+        const auto midi = song (bent), still = song (held);
+        EXPECT_EQ (compare (midi, sine, sine, c.peerBends ? nullptr : &still), c.agrees);
+    }
+}
+
+TEST_F (NoteComparisonOfRenders, ABentNoteUnderAnotherNoteIsLeftOutNotFailed)
+{
+    // A bent note with a chord note held over it cannot be read apart from it: it is named and
+    // left out (its table once came out empty and failed the song), while a note alone after it is
+    // still judged.
+    std::vector<std::pair<double, juce::MidiMessage>> events {
+        { 0.0, juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100) }, { 0.0, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100) },
+        { 5.0, juce::MidiMessage::noteOff (1, 57) },                    { 5.0, juce::MidiMessage::noteOff (1, 64) },
+        { 6.0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) },  { 7.5, juce::MidiMessage::noteOff (1, 60) },
+    };
+    bend (events, 0.5, 4.0, 2.0);
+    const auto sine = concertSine();
+    EXPECT_TRUE (compare (song (events), sine, sine));
 }

@@ -225,6 +225,12 @@ TEST_F (StripOverPlugins, TheSynthLinePlacesItsButtonsAndDetachedHidesThree)
     click (newSynth);
     EXPECT_EQ (guideFor, "Pad|MPE ready");
     EXPECT_EQ (news, 1);
+
+    // A synth line without a guide of its own opens the general tips, never an empty page.
+    strip.setSynthInfo ("Pad", {}, 1);
+    click (strip.getGuideButton());
+    EXPECT_EQ (guideFor, "Pad|No specific MPE guide available for this synth.\n\nGeneral tips:\n- Enable MPE mode in the synth's "
+                         "settings\n- Set MPE pitch bend range to 48 semitones\n- Ensure your DAW passes MPE data to the plugin");
 }
 
 // In the plug-in's default 1000 px window, at the scales a person picks, the synth line's groups

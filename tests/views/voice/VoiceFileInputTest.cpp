@@ -266,6 +266,24 @@ TEST_F (VoiceFileInput, TheDropZoneShowsTheFileItsPlayedPartAndTheZoomedView)
     p.tick();
     image = bench.render();
     EXPECT_GT (skyIn (image, zone.withHeight (1), 100), 2) << "the zoomed view's place in the file";
+
+    // A double click shows the whole file again.
+    bench.doubleClick (zone.getCentre());
+    EXPECT_DOUBLE_EQ (p.viewState().fileViewStart, 0.0);
+    EXPECT_DOUBLE_EQ (p.viewState().fileViewEnd, 1.0);
+    p.tick();
+    EXPECT_EQ (skyIn (bench.render(), zone.withHeight (1), 100), 0) << "no zoom bar over the whole file";
+
+    // A right drag across the file sets a loop; a right press that moves only up or down clears it.
+    const auto right = juce::ModifierKeys::rightButtonModifier;
+    bench.mouseDown ({ zone.getX() + 20, zone.getCentreY() }, right);
+    bench.mouseDrag ({ zone.getRight() - 20, zone.getCentreY() }, right);
+    bench.mouseUp ({ zone.getRight() - 20, zone.getCentreY() });
+    ASSERT_FALSE (p.viewState().fileLoop.isEmpty());
+    bench.mouseDown ({ zone.getCentreX(), zone.getY() + 2 }, right);
+    bench.mouseDrag ({ zone.getCentreX(), zone.getBottom() - 2 }, right);
+    bench.mouseUp ({ zone.getCentreX(), zone.getBottom() - 2 });
+    EXPECT_TRUE (p.viewState().fileLoop.isEmpty());
 }
 
 TEST_F (VoiceFileInput, AMiddleDragOnAWaveformScrubsTheFile15MsAPixel)

@@ -4,6 +4,8 @@
 #include "views/voice/VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
+#include "voice/setup/VowelHolds.h"
 
 using namespace glimmerkey;
 using views::VoiceSettingsComponent;
@@ -97,4 +99,165 @@ TEST_F (GuidedSetupTab, TheRoundTripTestSaysWhenThereIsNoInput)
     auto& p = open();
     p.cal.setup->measure.onClick();
     EXPECT_EQ (p.cal.setup->latencyLabel.getText(), "No input available - check the mic below");
+}
+
+// The note about what the setup would measure has a line of its own under the setup row: it is
+// there before the setup starts, while it runs beside the header, and gone once the bus delivers.
+TEST_F (GuidedSetupTab, TheSourceNoteShowsOnItsOwnLineWhetherTheSetupRunsOrNot)
+{
+    uint64_t writes = 0;
+    ctx.voiceBusWriteCount = [&writes] { return writes; };
+    busChosen = 2;
+    recorder.start (48000.0, false);
+    auto& p = open();
+    p.setVisible (true);
+    auto& cal = p.cal;
+    auto* view = cal.setup->view();
+    ASSERT_TRUE (view->layoutAreas().sourceNote.isEmpty());
+    for (int i = 0; i < 4; ++i)
+        p.tick();
+    ASSERT_FALSE (cal.setup->setup().isRunning());
+    const auto note = view->sourceNote();
+    EXPECT_EQ (note.first, "No audio yet - put Glimmerkey Audio Send on your mic track and set it to bus C.");
+    const auto areas = view->layoutAreas();
+    ASSERT_FALSE (areas.sourceNote.isEmpty());
+    // The tab made room for it: the line lies between the START button and the first stage.
+    EXPECT_GE (areas.sourceNote.getY(), cal.guidedSetup.getBottom() - view->getY());
+    EXPECT_LE (areas.sourceNote.getBottom(), areas.stages[0].getY());
+
+    test::ComponentBench bench (p);
+    const auto isRed = [] (juce::Colour c) { return c.getRed() > 150 && c.getGreen() < 110 && c.getBlue() < 110; };
+    const auto isAmber = [] (juce::Colour c) { return c.getRed() > 150 && c.getGreen() > 110 && c.getBlue() < 80; };
+    auto image = bench.render();
+    test::writeReviewPicture (image, "guided-setup-source-note-idle.png");
+    EXPECT_GT (test::ComponentBench::countPixels (image, p.getLocalArea (view, areas.sourceNote), isRed), 20);
+
+    // Running: the header shows the progress, and the note keeps its own line under it.
+    cal.guidedSetup.onClick();
+    p.tick();
+    const auto running = view->layoutAreas();
+    ASSERT_FALSE (running.header.isEmpty());
+    ASSERT_FALSE (running.sourceNote.isEmpty());
+    EXPECT_GE (running.sourceNote.getY(), running.header.getBottom());
+    image = bench.render();
+    test::writeReviewPicture (image, "guided-setup-source-note-running.png");
+    EXPECT_GT (test::ComponentBench::countPixels (image, p.getLocalArea (view, running.sourceNote), isRed), 20);
+    cal.guidedSetup.onClick();
+
+    // A loaded file is what would be measured: the amber note says so.
+    recorder.setFileSource (true);
+    p.tick();
+    EXPECT_EQ (view->sourceNote().first, "Measuring the loaded FILE, not your mic - the room step needs your room. Switch to MIC above.");
+    image = bench.render();
+    EXPECT_GT (test::ComponentBench::countPixels (image, p.getLocalArea (view, view->layoutAreas().sourceNote), isAmber), 20);
+    recorder.setFileSource (false);
+
+    // The bus delivers: no note, and the line is given back.
+    for (int i = 0; i < 2; ++i)
+    {
+        ++writes;
+        p.tick();
+    }
+    EXPECT_TRUE (view->sourceNote().first.isEmpty());
+    EXPECT_TRUE (view->layoutAreas().sourceNote.isEmpty());
+    EXPECT_EQ (view->layoutAreas().stages[0].getY(), areas.stages[0].getY() - juce::roundToInt (20.0f * p.viewState().layoutScale));
+}
+
+// While a vowel hold is captured the result beside the step is the live input level, as for the
+// level steps; once the capture stops it is the hold's evaluation again.
+TEST_F (GuidedSetupTab, AVowelHoldBeingCapturedShowsTheLiveLevel)
+{
+    recorder.start (48000.0, false);
+    auto& p = open();
+    p.setVisible (true);
+    auto& setup = p.cal.setup->setup();
+    setup.clickStage (2);
+    p.tick();
+    auto* view = p.cal.setup->view();
+    test::ComponentBench viewBench (*view);
+    viewBench.click (view->layoutAreas().holds[0].getCentre());
+    ASSERT_TRUE (setup.holdCaptureArmed);
+    for (int i = 0; i < 6; ++i)
+    {
+        feed (0.3f);
+        p.tick();
+    }
+    setup.holdTextLine = "F1 -   F2 -   0/6";
+    const auto [live, colour] = view->stepResult (2, 0);
+    EXPECT_TRUE (live.endsWith (" dB")) << live;
+    EXPECT_NEAR (live.upToFirstOccurrenceOf (" ", false, false).getFloatValue(), 20.0f * std::log10 (recorder.inputPeak()), 0.1f);
+    EXPECT_EQ (colour, juce::Colour (0xffef4444));
+    test::ComponentBench bench (p);
+    test::writeReviewPicture (bench.render(), "guided-setup-vowel-capture.png");
+
+    p.cal.setup->record.onClick(); // stop
+    ASSERT_FALSE (setup.holdCaptureArmed);
+    EXPECT_EQ (view->stepResult (2, 0).first, setup.holdTextLine);
+    EXPECT_EQ (view->stepResult (2, 0).second, juce::Colour (0xff22c55e));
+}
+
+// Each stage row's title band lies 8 below the row's top and is 20 high: a complete stage's green
+// dot is centred 18 below the top of its row, whether the row is open or not.
+TEST_F (GuidedSetupTab, AStagesTitleBandSitsEightBelowTheTopOfItsRow)
+{
+    auto& p = open();
+    p.setVisible (true);
+    auto& setup = p.cal.setup->setup();
+    for (int i = 0; i < 3; ++i)
+        setup.slot (0, i).done = true;
+    ASSERT_GE (setup.setupStepProgress (0), 1.0f);
+    auto* view = p.cal.setup->view();
+    const float s = p.viewState().layoutScale;
+    const auto dotCentreY = [&] (juce::Rectangle<int> row) {
+        test::ComponentBench viewBench (*view);
+        const auto image = viewBench.render();
+        const int x = row.getX() + juce::roundToInt (10.0f * s) + juce::roundToInt (5.0f * s);
+        int top = -1, bottom = -1;
+        for (int y = row.getY(); y < row.getBottom(); ++y)
+        {
+            const auto c = test::ComponentBench::pixel (image, { x, y });
+            if (c.getGreen() > 170 && c.getRed() < 80 && c.getBlue() < 130)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        return top < 0 ? -1.0f : (float) (top + bottom + 1) / 2.0f - (float) row.getY();
+    };
+    if (setup.openStage != 0)
+        setup.clickStage (0);
+    p.tick();
+    ASSERT_EQ (setup.openStage, 0);
+    EXPECT_NEAR (dotCentreY (view->layoutAreas().openBox), 18.0f * s, 1.0f) << "open";
+    setup.clickStage (0);
+    p.tick();
+    ASSERT_EQ (setup.openStage, -1);
+    EXPECT_NEAR (dotCentreY (view->layoutAreas().stages[0]), 18.0f * s, 1.0f) << "closed";
+}
+
+// A click on a hold circle makes that hold's evaluation the vowel step's result, an empty one for
+// a hold not taken yet.
+TEST_F (GuidedSetupTab, AHoldClickedShowsItsOwnEvaluationOnceTheCaptureStops)
+{
+    recorder.start (48000.0, false);
+    auto& p = open();
+    auto& setup = p.cal.setup->setup();
+    setup.clickStage (2);
+    p.tick();
+    auto* view = p.cal.setup->view();
+    setup.holds[3].captured = true;
+    setup.holds[3].formantMean = { 420.0f, 1900.0f };
+    test::ComponentBench viewBench (*view);
+    viewBench.click (view->layoutAreas().holds[0].getCentre()); // arms the pass on hold 0
+    ASSERT_TRUE (setup.holdCaptureArmed);
+    setup.holdTextLine = "F1 -   F2 -   2/6"; // what hold 0's capture said last
+    viewBench.click (view->layoutAreas().holds[3].getCentre());
+    EXPECT_EQ (setup.selectedHold, 3);
+    p.cal.setup->record.onClick(); // stop
+    ASSERT_FALSE (setup.holdCaptureArmed);
+    EXPECT_EQ (view->stepResult (2, 0).first, voice::vowelHoldText (setup.holds, 3));
+
+    viewBench.click (view->layoutAreas().holds[5].getCentre()); // not taken: no evaluation
+    p.cal.setup->record.onClick();
+    EXPECT_EQ (view->stepResult (2, 0).first, "");
 }

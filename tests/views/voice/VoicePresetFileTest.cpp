@@ -205,3 +205,43 @@ TEST (VoicePresetFile, OtherDocumentsAreRefusedAndChangeNothing)
     EXPECT_EQ (t.engine.sensitivity.load(), 0.45f);
     EXPECT_EQ (t.state.routeSlots, (std::vector<int> { 4 }));
 }
+
+// The Tune tab's key box follows what the preset chose: "Roll" only when the preset says so, and
+// otherwise the scale it names on the key whose scale gives the preset's targets.
+TEST (VoicePresetFile, TheKeyBoxShowsThePresetsChoiceSoAFixedKeyIsNotFollowedAway)
+{
+    const int dMajor = (1 << 2) | (1 << 4) | (1 << 6) | (1 << 7) | (1 << 9) | (1 << 11) | (1 << 1);
+    const int cMajor = 0b101010110101;
+    struct Case
+    {
+        const char* name;
+        juce::String ui;
+        int mask, rootBefore;
+        int keyChoice, scale, scaleRoot;
+    } cases[] = {
+        { "D major", "scaleSel=\"2\" scale=\"2\"", dMajor, 0, 3, 2, 2 },
+        { "A minor, the same notes as C major", "scaleSel=\"3\" scale=\"3\"", cMajor, 0, 10, 3, 9 },
+        { "C major wanted, the key shown before kept", "scaleSel=\"2\" scale=\"2\"", cMajor, 0, 1, 2, 0 },
+        { "chromatic keeps the key shown before", "scaleSel=\"0\" scale=\"4\"", 0xfff, 5, 6, 1, 5 },
+        { "no key gives these targets", "scaleSel=\"7\" scale=\"7\"", 0b1, 4, 5, 7, 4 },
+        { "roll", "scaleSel=\"1\" scale=\"5\"", dMajor, 2, 100, 5, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PresetTargets t;
+        t.state.scaleRoot = c.rootBefore;
+        t.state.keyChoice = 100;
+        ASSERT_TRUE (t.apply (preset ("<Engine tuneScaleMask=\"" + juce::String (c.mask) + "\"/><UI " + c.ui + "/>")).ok);
+        EXPECT_EQ (t.engine.tuneScaleMask.load(), c.mask);
+        EXPECT_EQ (t.state.keyChoice, c.keyChoice);
+        EXPECT_EQ (t.state.scale, c.scale);
+        EXPECT_EQ (t.state.scaleRoot, c.scaleRoot);
+    }
+
+    // A preset that says nothing of the key leaves the box as it was.
+    PresetTargets t;
+    t.state.keyChoice = 8;
+    ASSERT_TRUE (t.apply (preset ("<UI style=\"2\"/>")).ok);
+    EXPECT_EQ (t.state.keyChoice, 8);
+}

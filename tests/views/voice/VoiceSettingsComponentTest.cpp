@@ -370,9 +370,19 @@ TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
     bench.click (p.lastLayout().recordPill.getCentre());
     EXPECT_TRUE (state.recordOnPlay);
 
-    // A card divider moves width between its neighbours, never below the floor.
-    const auto divider = p.lastLayout().cardDividers[0].getCentre();
-    bench.drag (divider, divider.translated (-400, 0));
+    // A card divider moves width between its neighbours and follows the pointer: the cards share
+    // the strip less the dividers' gaps.
+    const auto before = p.lastLayout();
+    const auto weights = state.cardWeights;
+    const auto divider = before.cardDividers[0].getCentre();
+    bench.drag (divider, divider.translated (30, 0));
+    const int shared = before.cards.getWidth() - 2 * before.cardDividers[0].getWidth();
+    EXPECT_NEAR (state.cardWeights[0], weights[0] + 30.0f * (weights[0] + weights[1] + weights[2]) / (float) shared, 1e-4);
+    EXPECT_NEAR (state.cardWeights[0] + state.cardWeights[1], weights[0] + weights[1], 1e-5);
+    EXPECT_NEAR (p.lastLayout().cardDividers[0].getCentreX(), divider.x + 30, 1);
+    // Never below the floor.
+    const auto moved = p.lastLayout().cardDividers[0].getCentre();
+    bench.drag (moved, moved.translated (-400, 0));
     EXPECT_NEAR (state.cardWeights[0], 0.35f, 1e-4); // kept by the window, so a rebuilt panel keeps it
 }
 

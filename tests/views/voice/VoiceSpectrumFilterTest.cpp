@@ -103,6 +103,33 @@ TEST_F (VoiceSpectrumCuts, AHandleDraggedOnTheSpectrumMovesItsCutAndTheKnobFollo
     EXPECT_FLOAT_EQ (recorder.chain.lpfHz.load(), 0.0f);
 }
 
+TEST_F (VoiceSpectrumCuts, TheHighCutHandleSetsTheFrequencyItIsDroppedAtNotTheKnobsStep)
+{
+    recorder.start (48000.0, false);
+    recorder.chain.hpfHz = 0.0f;
+    recorder.chain.lpfHz = 8000.0f;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    p.setVisible (true);
+    test::ComponentBench bench (p);
+    bench.click (p.lastLayout().freqButton.getCentre());
+    ASSERT_TRUE (p.viewState().audioSpectrum);
+    const auto r = VoiceDisplayCards::audioBody (p.lastLayout());
+    const int y = (int) r.getCentreY();
+
+    // Dropped between two of the knob's 50 Hz steps, the cut is where the handle is.
+    const int to = (int) spectrumfilter::xOfHz (r, 3333.0);
+    bench.drag ({ (int) spectrumfilter::xOfHz (r, 8000.0), y }, { to, y });
+    const float dropped = (float) spectrumfilter::hzAtX (r, (float) to);
+    ASSERT_GT (std::fmod (dropped, 50.0f), 1.0f) << "pick a drop point off the knob's steps";
+    EXPECT_FLOAT_EQ (recorder.chain.lpfHz.load(), dropped);
+    EXPECT_NEAR (p.input.highCut.getValue(), dropped, 25.0); // the knob shows its nearest step
+
+    // Far to the left it stops at 1 kHz.
+    bench.drag ({ to, y }, { (int) r.getX() + 1, y });
+    EXPECT_FLOAT_EQ (recorder.chain.lpfHz.load(), 1000.0f);
+}
+
 TEST_F (VoiceSpectrumCuts, APressOnAWaveformSetsTheGateOfItsHalfAtThatHeight)
 {
     const juce::Rectangle<float> box (0.0f, 10.0f, 200.0f, 104.0f); // centre 62, 50 px to full scale

@@ -8,6 +8,8 @@
 #include "support/MessagePump.h"
 #include "voice/triggers/DrumKitFile.h"
 
+#include <array>
+
 using namespace glimmerkey;
 using views::VoiceSettingsComponent;
 
@@ -271,4 +273,49 @@ TEST_F (TriggerTab, ThePadEditorsOfferTheirRangesAndTheSampleChooserItsFiles)
     EXPECT_EQ (choosers.asked.patterns, "*.wav;*.aif;*.aiff;*.mp3;*.flac");
     EXPECT_EQ (state.triggerPads.pads[0].samplePath, choosers.answer.getFullPathName());
     EXPECT_EQ (slotsSet, (std::vector<int> { 0 }));
+}
+
+// The processor plays pad n's sample from its slot n, so the slots follow the pads: after DELETE
+// the pads behind the removed one bring their samples down with them, and a kit whose pad has no
+// sample leaves that slot silent instead of playing the old kit's.
+TEST_F (TriggerTab, EverySlotHoldsItsOwnPadsSampleAfterADeleteOrAKitLoad)
+{
+    struct Choosers : platform::FileChooserPresenter
+    {
+        juce::File answer;
+        void chooseFile (const Request&, Answer done) override { done (answer); }
+    } choosers;
+    ctx.fileChoosers = &choosers;
+    std::array<int, 8> slotLength;
+    slotLength.fill (-1);
+    ctx.setTriggerSample = [&slotLength] (int slot, const juce::AudioBuffer<float>& sample) {
+        slotLength[(size_t) slot] = sample.getNumSamples();
+    };
+    state.triggerPads.pads.push_back (voice::VoiceTrigger::defaultKick());
+    state.triggerPads.pads.push_back (voice::VoiceTrigger::defaultKick());
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    const double seconds[3] = { 0.1, 0.2, 0.3 };
+    for (int pad = 0; pad < 3; ++pad)
+    {
+        t.teacher().select (pad);
+        choosers.answer = writeSungLine (root / ("pad" + juce::String (pad) + ".wav"), { 60 }, seconds[pad]);
+        t.sampleButton.onClick();
+    }
+    const std::array<int, 3> loaded = { slotLength[0], slotLength[1], slotLength[2] };
+    ASSERT_LT (loaded[0], loaded[1]);
+    ASSERT_LT (loaded[1], loaded[2]);
+
+    t.teacher().select (0);
+    t.deletePad.onClick();
+    ASSERT_EQ (state.triggerPads.pads.size(), 2u);
+    EXPECT_EQ (slotLength[0], loaded[1]);
+    EXPECT_EQ (slotLength[1], loaded[2]);
+    EXPECT_EQ (slotLength[2], 0) << "the slot behind the last pad still plays a sample";
+
+    const auto kit = root / "Plain.gkkit";
+    kit.replaceWithText ("<?xml version=\"1.0\"?>\r\n<GKKit><Trig name=\"Kick\"/></GKKit>");
+    ASSERT_TRUE (t.loadKit (kit));
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_EQ (slotLength[(size_t) slot], 0) << "slot " << slot << " kept the old kit's sample";
 }

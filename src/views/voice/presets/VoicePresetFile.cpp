@@ -1,6 +1,7 @@
 #include "views/voice/presets/VoicePresetFile.h"
 
 #include "platform/CheckedNumbers.h"
+#include "views/voice/VoiceTuneTab.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/profile/VoiceFileIO.h"
 #include "voice/recorder/VoiceInputControls.h"
@@ -370,6 +371,10 @@ VoicePresetRead VoicePresetFile::applyXml (const juce::XmlElement& root, VoicePr
         read.hadUi = true;
         read.previewMonitor = st.voiceInputEnabled;
         readFields (*ui, uiFields (st, read.previewMonitor));
+        // The Tune tab's key box shows what the preset chose, so a preset with a key of its own
+        // keeps it instead of following the roll.
+        if (ui->hasAttribute ("scaleSel"))
+            VoiceTuneTab::showStoredKey (st, to.engine.tuneScaleMask.load());
     }
     for (int p = 0; p < voicePadCount; ++p)
         if (auto* pad = root.getChildByName (padNames[p]))

@@ -38,6 +38,12 @@ CalTabGeometry CalTabGeometry::compute (juce::Rectangle<int> area, float scale, 
         area.removeFromTop (S (8));
         design += 28 + 8;
     }
+    if (in.sourceNote)
+    {
+        g.sourceNote = area.removeFromTop (S (15));
+        area.removeFromTop (S (5));
+        design += 15 + 5;
+    }
     if (in.statusLine)
     {
         g.statusLine = area.removeFromTop (S (15));

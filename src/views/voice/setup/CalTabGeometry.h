@@ -7,7 +7,7 @@
 namespace glimmerkey::views
 {
 /** Where everything of the CAL tab stands: the guided setup's button row (or its status while it
-    runs), the profile's status line, the three stages stacked with the open one grown to its takes,
+    runs), the note about what it measures, the profile's status line, the three stages stacked with the open one grown to its takes,
     and the profile row centred under them. One step used by the panel, which places the buttons,
     and by the setup's view, which paints the stages, so the two never disagree. Lengths are design
     pixels times the scale, rounded. */
@@ -16,6 +16,9 @@ struct CalTabGeometry
     struct Inputs
     {
         bool running = false, allStagesComplete = false, statusLine = false;
+        /** A note says the setup would not measure the user's mic (a file plays, or nothing
+            arrives on the voice bus): it gets a line of its own. */
+        bool sourceNote = false;
         /** The open stage (-1 none), how many takes it has and which is selected. */
         int openStage = -1, takeCount = 0, selectedTake = 0;
         /** VOWELS: the profile's vowels are all calibrated (a line says so). */
@@ -31,6 +34,8 @@ struct CalTabGeometry
     juce::Rectangle<int> setupButton;
     /** While the setup runs: the painted status beside EXIT. */
     juce::Rectangle<int> setupStatus;
+    /** Under the setup row: the note about what is measured, when there is one. */
+    juce::Rectangle<int> sourceNote;
     juce::Rectangle<int> statusLine;
     /** Each stage's box; the open one holds its rows. */
     std::array<juce::Rectangle<int>, 3> stages {};

@@ -129,6 +129,7 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
         panel.resized();
         panel.repaint();
     };
+    sourceNoteLaidOut = setupView->hasSourceNote();
     panel.addAndMakeVisible (*setupView);
     setupView->toBack(); // it spans the tab; the tab's buttons stand over it
 
@@ -215,6 +216,13 @@ void GuidedSetupPanel::tick()
         const auto writes = ctx.voiceBusWriteCount();
         quietBusTicks = writes == lastBusWrites ? quietBusTicks + 1 : 0;
         lastBusWrites = writes;
+    }
+    // The note has a line of its own: the tab is laid out again when it comes or goes.
+    if (const bool note = setupView->hasSourceNote(); note != sourceNoteLaidOut)
+    {
+        sourceNoteLaidOut = note;
+        panel.resized();
+        panel.repaint();
     }
     guided->tick();
     if (latencyTest->state() != voice::LatencyTest::idle)

@@ -55,5 +55,7 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
     uint64_t lastBusWrites = 0;
     int quietBusTicks = 0;
+    /** Whether the last layout gave the source note its line. */
+    bool sourceNoteLaidOut = false;
 };
 } // namespace glimmerkey::views

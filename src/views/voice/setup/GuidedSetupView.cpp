@@ -24,6 +24,7 @@ CalTabGeometry::Inputs GuidedSetupView::setupInputs() const
     in.allStagesComplete = true;
     for (int s = 0; s < 3; ++s)
         in.allStagesComplete = in.allStagesComplete && setup.setupStepProgress (s) >= 1.0f;
+    in.sourceNote = hasSourceNote();
     in.openStage = setup.openStage;
     if (in.openStage >= 0)
     {
@@ -40,6 +41,7 @@ GuidedSetupView::Areas GuidedSetupView::layoutAreas() const
     Areas a;
     const auto g = CalTabGeometry::compute (getLocalBounds(), scale, geometryInputs ? geometryInputs() : setupInputs());
     a.header = g.setupStatus;
+    a.sourceNote = g.sourceNote;
     const int open = setup.openStage;
     for (int s = 0; s < 3; ++s)
         a.stages[(size_t) s] = s == open ? g.stages[(size_t) s].withHeight (px (7) + px (18)) : g.stages[(size_t) s];
@@ -73,24 +75,22 @@ void GuidedSetupView::paint (juce::Graphics& g)
         auto header = a.header;
         g.setFont (uikit::uiFontSemiBold (11.0f));
         g.setColour (accent);
-        const juce::String progress = "GUIDED SETUP   (" + juce::String (done) + "/3 done)";
-        g.drawText (progress, header.removeFromLeft (std::min (header.getWidth(), g.getCurrentFont().getStringWidth (progress) + px (12))),
-                    juce::Justification::centredLeft);
-        // What the measurement hears, when it is not the user's room: beside the progress.
+        g.drawText ("GUIDED SETUP   (" + juce::String (done) + "/3 done)", header, juce::Justification::centredLeft);
+    }
+    // What the setup would measure, when it is not the user's room: said before it starts too.
+    if (! a.sourceNote.isEmpty())
         if (const auto note = sourceNote ? sourceNote() : std::pair<juce::String, juce::Colour> {}; note.first.isNotEmpty())
         {
             g.setFont (uikit::uiFont (10.5f));
             g.setColour (note.second);
-            g.drawFittedText (note.first, header, juce::Justification::centredLeft, 2, 0.8f);
+            g.drawFittedText (note.first, a.sourceNote, juce::Justification::centredLeft, 1, 0.7f);
         }
-    }
     const int open = setup.openStage;
     for (int s = 0; s < 3; ++s)
     {
-        if (s == open)
-            paintStage (g, s, a.openBox, a.title.reduced (px (10), 0));
-        else
-            paintStage (g, s, a.stages[(size_t) s], a.stages[(size_t) s].withSizeKeepingCentre (a.stages[(size_t) s].getWidth(), px (20)).reduced (px (10), 0));
+        // The title band: 8 below the row's top, 20 high, 10 in from either side.
+        const auto row = s == open ? a.openBox : a.stages[(size_t) s];
+        paintStage (g, s, row, row.withTrimmedTop (px (8)).withHeight (px (20)).reduced (px (10), 0));
     }
     if (open < 0)
         return;
@@ -211,41 +211,38 @@ void GuidedSetupView::paintCurrentStep (juce::Graphics& g, int stage, int step, 
 
     paintMeter (g, stage, step, a.meter);
 
-    const bool capturing = setup.captureStage == stage && setup.captureStep == step;
-    juce::String result;
-    juce::Colour colour = setupGreen;
-    if (! capturing)
-    {
-        const auto& slot = setup.slot (stage, step);
-        if (stage == 2)
-            result = setup.holdTextLine;
-        else if (slot.done || slot.resultText.isNotEmpty())
-            result = setup.stepResultText (stage, step);
-    }
-    else if (stage == 1)
-    {
-        colour = setupRed;
-        const int seconds = (int) std::ceil (setup.countdown / 30.0);
-        result = juce::String (seconds) + "s   "
-                 + (setup.liveMarker > 0.0f ? juce::String (voice::GuidedSetup::noteHz (std::nearbyint (setup.liveMarker))) + " Hz" : juce::String ("--"));
-    }
-    else if (stage == 2)
-    {
-        colour = setupRed;
-        result = setup.holdTextLine;
-    }
-    else
-    {
-        colour = setupRed;
-        const float level = inputLevel ? inputLevel() : 0.0f;
-        result = juce::String (std::max (20.0f * std::log10 (std::max (level, 1e-9f)), -90.0f), 1) + " dB";
-    }
+    const auto [result, colour] = stepResult (stage, step);
     if (result.isNotEmpty())
     {
         g.setFont (uikit::uiFont (11.0f));
         g.setColour (colour);
         g.drawFittedText (result, a.result, juce::Justification::centredRight, 2);
     }
+}
+
+std::pair<juce::String, juce::Colour> GuidedSetupView::stepResult (int stage, int step) const
+{
+    if (setup.captureStage != stage || setup.captureStep != step)
+    {
+        const auto& slot = setup.slot (stage, step);
+        // The vowel step's result is the evaluation of the hold last chosen or taken.
+        if (stage == 2)
+            return { setup.holdTextLine, setupGreen };
+        if (slot.done || slot.resultText.isNotEmpty())
+            return { setup.stepResultText (stage, step), setupGreen };
+        return {};
+    }
+    if (stage == 1)
+    {
+        const int seconds = (int) std::ceil (setup.countdown / 30.0);
+        return { juce::String (seconds) + "s   "
+                     + (setup.liveMarker > 0.0f ? juce::String (voice::GuidedSetup::noteHz (std::nearbyint (setup.liveMarker))) + " Hz"
+                                                : juce::String ("--")),
+                 setupRed };
+    }
+    // A level step or a vowel hold: how loud the input is right now.
+    const float level = inputLevel ? inputLevel() : 0.0f;
+    return { juce::String (std::max (20.0f * std::log10 (std::max (level, 1e-9f)), -90.0f), 1) + " dB", setupRed };
 }
 
 void GuidedSetupView::paintMeter (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r)

@@ -29,8 +29,10 @@ public:
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent&) override;
 
-    /** The source note's text and colour (empty text: none). */
+    /** The source note's text and colour (empty text: none). It shows whether the setup runs or
+        not: what the setup would measure matters before it starts too. */
     std::function<std::pair<juce::String, juce::Colour>()> sourceNote;
+    bool hasSourceNote() const { return sourceNote && sourceNote().first.isNotEmpty(); }
     /** The live input level (linear) shown while a level step captures. */
     std::function<float()> inputLevel;
     /** Called after a click changed what the panel lays out. */
@@ -46,7 +48,7 @@ public:
     /** The rectangles of the last paint (tests and clicks use them). */
     struct Areas
     {
-        juce::Rectangle<int> header;
+        juce::Rectangle<int> header, sourceNote;
         /** Each stage's header, which a click opens (the open stage's is its title band). */
         std::array<juce::Rectangle<int>, 3> stages {};
         /** The open stage's whole box, its title row and the "vowels complete" row. */
@@ -62,6 +64,10 @@ public:
     /** The stage whose collapsed header is under the pointer (the open stage's never counts), -1
         none: its header lights and its hover help says what the stage measures. */
     int hoveredStage() const noexcept { return hoverSetupStage; }
+    /** The result shown beside the current step and its colour: while the step captures, the
+        seconds left and the pitch heard (PITCH) or the live input level in dB; otherwise the
+        step's result (the chosen hold's evaluation on VOWELS). */
+    std::pair<juce::String, juce::Colour> stepResult (int stage, int step) const;
     /** What stage 0..2 measures, as its header's hover help (empty for any other number). */
     static juce::String stageHelp (int stage);
 

@@ -173,7 +173,10 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     b.button (deletePad, "DELETE", "Remove this trigger and its takes.");
     deletePad.onClick = [this] {
         if (teaching->deleteSelected())
+        {
+            reloadPadSamples(); // the pads after it moved down one place
             updateSampleSlot();
+        }
     };
     b.button (clearPad, "CLEAR", "Throw away this trigger's takes and start again.");
     clearPad.onClick = [this] {
@@ -455,11 +458,21 @@ bool VoiceTrigTab::loadKit (const juce::File& file)
     updateKitNameLabel();
     updateSampleSlot();
     computeTriggerFeatures();
-    for (int i = 0; i < (int) padState().pads.size(); ++i)
-        if (padState().pads[(size_t) i].samplePath.isNotEmpty())
-            loadTriggerSample (i, padState().pads[(size_t) i].samplePath);
+    reloadPadSamples();
     updateSampleSlot();
     return true;
+}
+
+void VoiceTrigTab::reloadPadSamples()
+{
+    const auto& pads = padState().pads;
+    for (int i = 0; i < 8; ++i)
+    {
+        const bool loaded = i < (int) pads.size() && pads[(size_t) i].samplePath.isNotEmpty()
+                            && loadTriggerSample (i, pads[(size_t) i].samplePath);
+        if (! loaded && ctx->setTriggerSample)
+            ctx->setTriggerSample (i, {});
+    }
 }
 
 bool VoiceTrigTab::writeKitFile (const juce::File& chosen, bool replaceExtension)

@@ -50,6 +50,9 @@ public:
     bool dropSample (juce::Component& panel, juce::Point<int> panelPoint, const juce::String& path);
     /** Loads pad `index`'s one-shot sample into the processor (silently nothing on a bad file). */
     bool loadTriggerSample (int index, const juce::String& path);
+    /** After the pads were replaced or one was removed: every one-shot slot plays its own pad's
+        sample again, and a slot whose pad has none (or no pad) plays nothing. */
+    void reloadPadSamples();
 
     voice::TriggerTeacher& teacher() { return *teaching; }
     TriggerPadState& padState() { return ctx->state.triggerPads; }

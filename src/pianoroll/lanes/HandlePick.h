@@ -6,8 +6,9 @@
 
 namespace glimmerkey::pianoroll
 {
-/** Which Bezier handle of the selected expression points a press grabs. Near a point both of its
-    handles sit under the pointer; the one that points towards the pointer is the one meant. */
+/** Which Bezier handle of the selected expression points a press grabs. Handles of neighbouring
+    points can end close together; the one meant is the one whose point lies beyond it, seen from
+    the pointer (the pointer sits on the handle's stem), and then the nearer. */
 namespace handlePick
 {
 inline constexpr float pickRadius = 10.0f;
@@ -27,9 +28,9 @@ struct Choice
     bool found() const noexcept { return pointIndex >= 0; }
 };
 
-/** Scores each candidate within `radius` of its point by 3 x cos(angle between handle and
-    pointer, seen from the point) - distance, and returns the best; an equal score keeps the
-    earlier candidate. */
+/** Scores each candidate whose handle end lies strictly within `radius` of the pointer by
+    3 x cos(angle at the handle end between its point and the pointer) - distance, and returns the
+    best; an equal score keeps the earlier candidate. */
 Choice pick (const std::vector<Candidate>& candidates, juce::Point<float> pointer, float radius = pickRadius);
 } // namespace handlePick
 } // namespace glimmerkey::pianoroll

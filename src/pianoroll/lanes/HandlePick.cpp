@@ -1,4 +1,4 @@
-#include "pianoroll/notes/HandlePick.h"
+#include "pianoroll/lanes/HandlePick.h"
 
 #include <cmath>
 
@@ -10,14 +10,14 @@ Choice pick (const std::vector<Candidate>& candidates, juce::Point<float> pointe
     double best = -1.0e9;
     for (const auto& c : candidates)
     {
-        const double mx = (double) pointer.x - c.point.x, my = (double) pointer.y - c.point.y;
-        const double hx = (double) c.handle.x - c.point.x, hy = (double) c.handle.y - c.point.y;
+        const double mx = (double) pointer.x - c.handle.x, my = (double) pointer.y - c.handle.y;
+        const double px = (double) c.point.x - c.handle.x, py = (double) c.point.y - c.handle.y;
         const double d = std::hypot (mx, my);
         if (! (d < radius))
             continue;
-        const double l = std::hypot (hx, hy);
-        // Too close to the point (or a handle folded onto it) to tell a direction: distance alone.
-        const double cosine = d > 0.5 && l > 0.5 ? (hx * mx + hy * my) / (l * d) : 0.0;
+        const double l = std::hypot (px, py);
+        // On the handle's end (or a handle folded onto its point) there is no direction: distance alone.
+        const double cosine = d > 0.5 && l > 0.5 ? (px * mx + py * my) / (l * d) : 0.0;
         const double score = 3.0 * cosine - d;
         if (score > best)
         {
