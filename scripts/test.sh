@@ -55,6 +55,13 @@ release_log=build-release/test-build.log
     > "$release_log" 2>&1 &
 release_build=$!
 
+# Every run ends with its results and where its time went, a failed build's too.
+summarise() {
+    printf '%s\t%s\t%s\t\t\t\n' "whole run" "$run_started" "$(date +%s.%N)" >> "$phases"
+    mv "$phases" build-asan/test-phases.tsv
+    python3 scripts/test-summary.py build-asan/test-results --times build-asan build-release
+}
+
 # The window tests (CTest label "window") drive the stand-alone app and spend most of their time
 # waiting on it, each shard on a virtual display of its own. They start as soon as their program
 # and the app are built and run while the rest is built and tested, which runs at a lower priority
@@ -70,6 +77,7 @@ if [ "$status" -ne 0 ]; then
     }
     stop_tree "$release_build"
     wait "$release_build" 2>/dev/null || true
+    summarise || true
     exit "$status"
 fi
 window_log=build-asan/window-tests.log
@@ -105,7 +113,5 @@ wait "$window_run" || window_status=$?
 echo "Window tests (${window_shards} shards, each on a display of its own):"
 cat "$window_log"
 [ "$window_status" -eq 0 ] || status=$window_status
-printf '%s\t%s\t%s\t\t\t\n' "whole run" "$run_started" "$(date +%s.%N)" >> "$phases"
-mv "$phases" build-asan/test-phases.tsv
-python3 scripts/test-summary.py build-asan/test-results --times build-asan build-release
+summarise
 exit "$status"
