@@ -244,9 +244,15 @@ TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceRefusesAKeyQuantize
     ASSERT_TRUE (clickMenuItem (before, menus.settingsMenu(), customize.top)) << "the menu stayed open";
     ASSERT_TRUE (waitForChange (panelArea, closed)) << "Customize Shortcuts did not open";
     screenshot (display, window(), "shortcuts-editor");
+    // Escape leaves the editor for the shortcut list; a second Escape closes the list.
+    const auto editorTitle = pixels (titleBand);
+    tap (XK_Escape);
+    ASSERT_TRUE (waitForChange (titleBand, editorTitle)) << "Escape did not leave the shortcut editor";
+    ASSERT_NE (pixels (panelArea), closed) << "Escape in the editor closed the whole panel, not only the editor";
+    screenshot (display, window(), "shortcuts-list-after-escape");
     tap (XK_Escape);
     ASSERT_TRUE (eventually ([&] { return pixels (titleBand) == closedTitle; }, std::chrono::seconds (10)))
-        << "Escape did not take the shortcut editor back to the roll";
+        << "Escape in the list did not take it back to the roll";
 
     // Q for the Pencil: refused and said so; the capture waits. B is Brush's: the first B asks
     // and names Brush, the second moves it to the Pencil, and Done goes back to the roll.
@@ -270,9 +276,15 @@ TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceRefusesAKeyQuantize
     typeText ("b");
     ASSERT_TRUE (waitForChange (footer, asking)) << "the second B did not move the key";
     screenshot (display, window(), "shortcuts-b-moved");
+    // Done goes back to the list, which shows the new bindings; Escape then gives the roll its keys.
+    const auto editing = pixels (titleBand);
     click (twin->inWindow (boxes.done.getCentre()));
+    ASSERT_TRUE (waitForChange (titleBand, editing)) << "Done did not leave the shortcut editor";
+    ASSERT_NE (pixels (panelArea), closed) << "Done closed the whole panel, not only the editor";
+    screenshot (display, window(), "shortcuts-list-after-done");
+    tap (XK_Escape);
     ASSERT_TRUE (eventually ([&] { return pixels (titleBand) == closedTitle; }, std::chrono::seconds (10)))
-        << "Done did not go back to the roll";
+        << "Escape in the list after Done did not go back to the roll";
     // The roll has the keys again: E picks the Select tool (the list's search would have taken it).
     const auto selectPill = twin->toolPill (glimmerkey::pianoroll::toolSelect);
     const juce::Rectangle<int> pill (selectPill.x - 8, selectPill.y - 8, 16, 16);
