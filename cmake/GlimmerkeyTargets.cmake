@@ -290,11 +290,15 @@ function(_gk_set_on_sources_matching target property regex)
 endfunction()
 
 # Unity batches: where ccache cannot help (a cold folder, or the test script, which asks for them),
-# the project's sources are compiled eight to a translation unit. Each unit then parses the shared
-# headers and emits the templates they use once instead of once per file: 2-5x less CPU per file,
-# measured on the model and platform layers. A warm folder keeps one file per unit, so ccache hits
-# file by file. The files of one batch share a scope: a name at file scope, in an anonymous
-# namespace or static, must be unique within its layer, test program or benchmark program.
+# the project's sources are compiled sixteen to a translation unit. Each unit then parses the
+# shared headers and emits the templates they use once instead of once per file: 2-5x less CPU per
+# file than one file a unit, measured on the model and platform layers, and sixteen cost a fifth
+# less than eight (the roll's 283 test files, with their own precompiled header: 124 processor-
+# seconds against 156; its layer in the Release build: 271 against 336). A warm folder keeps one
+# file per unit, so ccache hits file by file. The files of one batch share a scope: a name at file
+# scope, in an anonymous namespace or static, must be unique within its layer, test program or
+# benchmark program.
+set(GK_UNITY_BATCH 16)
 set(GK_UNITY AUTO CACHE STRING "Compile the project's sources in unity batches: ON, OFF or AUTO (ON when ccache cannot help)")
 set_property(CACHE GK_UNITY PROPERTY STRINGS AUTO ON OFF)
 if(GK_UNITY STREQUAL "AUTO")
@@ -310,13 +314,79 @@ function(gk_unity target)
     if(NOT GK_USE_UNITY)
         return()
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GK_UNITY_BATCH})
     _gk_set_on_sources_matching(${target} SKIP_UNITY_BUILD_INCLUSION "${GK_SOURCES_KEPT_OUT_OF_BATCHES}")
+endfunction()
+
+# _gk_common_project_includes(<out_var> <target> <least share in percent>)
+# The project's headers ("folder/name.h", found under src/ or tests/) that at least the given share
+# of the target's .cpp sources include directly, as quoted names. Left out: a header that brings
+# the X11 headers (their macros must reach only the files that ask for them), and a name that one
+# of those sources finds beside itself (a precompiled header would find another file or none).
+function(_gk_common_project_includes out_var target share)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(count 0)
+    set(names "")
+    set(near "")
+    foreach(src IN LISTS sources)
+        if(NOT src MATCHES "\\.cpp$")
+            continue()
+        endif()
+        if(NOT IS_ABSOLUTE "${src}")
+            set(src "${source_dir}/${src}")
+        endif()
+        get_source_file_property(skip "${src}" TARGET_DIRECTORY ${target} SKIP_PRECOMPILE_HEADERS)
+        if(skip OR NOT EXISTS "${src}")
+            continue()
+        endif()
+        math(EXPR count "${count} + 1")
+        get_filename_component(folder "${src}" DIRECTORY)
+        file(STRINGS "${src}" lines REGEX "^#include \"[^\"./][^\"]*/[^\"]+\"")
+        set(seen "")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" name "${line}")
+            if(name IN_LIST seen)
+                continue()
+            endif()
+            list(APPEND seen "${name}")
+            if(EXISTS "${folder}/${name}")
+                list(APPEND near "${name}")
+            endif()
+            string(MAKE_C_IDENTIFIER "${name}" key)
+            if(NOT DEFINED uses_${key})
+                set(uses_${key} 0)
+                list(APPEND names "${name}")
+            endif()
+            math(EXPR uses_${key} "${uses_${key}} + 1")
+        endforeach()
+    endforeach()
+    math(EXPR need "${share} * ${count}")
+    set(common "")
+    foreach(name IN LISTS names)
+        string(MAKE_C_IDENTIFIER "${name}" key)
+        math(EXPR have "${uses_${key}} * 100")
+        if(have LESS need OR name IN_LIST near OR "#include \"${name}\"" MATCHES "${GK_SOURCES_INCLUDING_X11}")
+            continue()
+        endif()
+        if(EXISTS "${PROJECT_SOURCE_DIR}/src/${name}" OR EXISTS "${PROJECT_SOURCE_DIR}/tests/${name}")
+            list(APPEND common "\"${name}\"")
+        endif()
+    endforeach()
+    set(${out_var} "${common}" PARENT_SCOPE)
 endfunction()
 
 # gk_precompile(<target> <tier> [TESTS])
 # Compiles <target> against its tier's precompiled header (with GoogleTest's for TESTS), making the
-# holder of that header at its first use.
+# holder of that header at its first use. With Clang (the sanitizer build), a target of more than
+# three unity batches' worth of sources gets a header of its own instead: its tier's headers and
+# the project's headers that a tenth or more of its sources include (the roll's, the editor's and
+# the processor's parts, their tests' benches), which every batch would otherwise parse again.
+# Parsed once, they cut the roll's test program from 210 to 156 processor-seconds and its layer
+# from 196 to 145; below four batches the header's own compile costs about what it saves. GCC's
+# optimised Release build parses little of its time and takes half a minute to make such a header:
+# there the roll's layer saved 15 of its 271 processor-seconds with one and the five other layers
+# that would have one lost 36 between them, so every target shares its tier's header.
 function(gk_precompile target tier)
     if(NOT GK_USE_PCH)
         return()
@@ -349,10 +419,19 @@ function(gk_precompile target tier)
         endif()
         target_precompile_headers(${holder} PRIVATE ${headers})
     endif()
-    target_precompile_headers(${target} REUSE_FROM ${holder})
     # A source that sets a JUCE include switch before including JUCE (the X11 headers, say) must see
     # JUCE without the precompiled header, which was built without that switch.
     _gk_set_on_sources_matching(${target} SKIP_PRECOMPILE_HEADERS "${GK_SOURCES_SETTING_JUCE_SWITCHES}")
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    math(EXPR enough "3 * ${GK_UNITY_BATCH}")
+    if(count GREATER enough AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        _gk_common_project_includes(own ${target} 10)
+        target_precompile_headers(${target} PRIVATE ${headers} ${own})
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${holder})
+    endif()
 endfunction()
 
 # gk_layers_below(<out_below> <out_tier> <layer>...)

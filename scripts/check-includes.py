@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that source files and headers compile on their own.
 
-A build with unity batches compiles eight files as one, so a file that leans on an include an
+A build with unity batches compiles sixteen files as one, so a file that leans on an include an
 earlier file of its batch made still compiles there, and breaks the first build that compiles it
 alone (a warm compiler cache turns the batches off). This compiles each chosen file by itself with
 -fsyntax-only, using the flags its own target is compiled with in the given build folder, and

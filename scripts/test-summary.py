@@ -7,19 +7,31 @@ A window shard's second run of the journeys that failed in it (<shard>.rerun.xml
 journeys: one that passed there counts as passed and is named with what failed the first time,
 unless it needed a second run the last time it ran too (<shard>.repeated.txt, written by
 tests/support/window-shard.py): then it counts as failed, with its first failure.
-Usage: test-summary.py <folder of XML results>
+With --times, the tables of scripts/run-times.py follow: where the run's time went, by phase, build
+step and test program, so that growth shows from one run to the next.
+Usage: test-summary.py <folder of XML results> [--times <build folder>...]
 """
 import glob
 import os
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 
 def main() -> int:
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    times = []
+    if "--times" in arguments:
+        at = arguments.index("--times")
+        arguments, times = arguments[:at], arguments[at + 1:]
+    if len(arguments) != 1:
         print(__doc__, file=sys.stderr)
         return 2
-    files = sorted(path for path in glob.glob(os.path.join(sys.argv[1], "*.xml")) if not path.endswith(".rerun.xml"))
+    if times:
+        print()
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "run-times.py"), *times])
+        print()
+    files = sorted(path for path in glob.glob(os.path.join(arguments[0], "*.xml")) if not path.endswith(".rerun.xml"))
     total = failed = skipped = 0
     failures = []
     passed_again = []

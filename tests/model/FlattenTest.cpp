@@ -9,7 +9,7 @@ using namespace glimmerkey::model;
 
 namespace
 {
-NoteData noteAt (double start, double length)
+NoteData noteSpanning (double start, double length)
 {
     NoteData n;
     n.startBeat = start;
@@ -24,7 +24,7 @@ NoteSequence::NoteList variedNotes (int count, int seed)
     NoteSequence::NoteList notes;
     for (int i = 0; i < count; ++i)
     {
-        NoteData n = noteAt ((i % 16) * 0.25, 0.25 + 0.125 * ((i + seed) % 5));
+        NoteData n = noteSpanning ((i % 16) * 0.25, 0.25 + 0.125 * ((i + seed) % 5));
         n.noteNumber = 40 + (i * 7 + seed) % 48;
         n.velocity = 1 + (i * 13 + seed) % 127;
         for (int p = 0; p < (i + seed) % 7; ++p)
@@ -84,7 +84,7 @@ struct FlattenFixture : ::testing::Test
 
 TEST_F (FlattenFixture, LoopCountsDecideThePasses)
 {
-    pattern->sequence()->addNote (noteAt (0.0, 1.0));
+    pattern->sequence()->addNote (noteSpanning (0.0, 1.0));
     const std::pair<int, std::vector<double>> cases[] = { { 0, { 0.0, 4.0, 8.0 } }, { 2, { 0.0, 4.0 } }, { 1, { 0.0 } } };
     for (const auto& [loop, starts] : cases)
     {
@@ -101,9 +101,9 @@ TEST_F (FlattenFixture, LoopCountsDecideThePasses)
 TEST_F (FlattenFixture, NotesAreCutAtTheOffsetAndAtThePassEnd)
 {
     auto& model = *pattern->sequence();
-    model.addNote (noteAt (0.0, 0.5)); // entirely before the offset: dropped
-    model.addNote (noteAt (0.5, 1.0)); // starts before the offset: clipped, curve origin kept
-    model.addNote (noteAt (3.5, 2.0)); // crosses the pass end: cut there
+    model.addNote (noteSpanning (0.0, 0.5)); // entirely before the offset: dropped
+    model.addNote (noteSpanning (0.5, 1.0)); // starts before the offset: clipped, curve origin kept
+    model.addNote (noteSpanning (3.5, 2.0)); // crosses the pass end: cut there
     clip (8.0, 3.0, 1, 1.0);           // pass 1..4 of the pattern, played from beat 8
 
     const auto notes = flatten();
@@ -117,8 +117,8 @@ TEST_F (FlattenFixture, NotesAreCutAtTheOffsetAndAtThePassEnd)
 
 TEST_F (FlattenFixture, IdsStayStableAndAreNotReused)
 {
-    pattern->sequence()->addNote (noteAt (0.0, 1.0));
-    pattern->sequence()->addNote (noteAt (1.0, 1.0));
+    pattern->sequence()->addNote (noteSpanning (0.0, 1.0));
+    pattern->sequence()->addNote (noteSpanning (1.0, 1.0));
     clip (0.0, 8.0, 0);
     const auto first = flatten();
     const auto again = flatten();
@@ -140,13 +140,13 @@ TEST_F (FlattenFixture, IdsStayStableAndAreNotReused)
 
 TEST_F (FlattenFixture, MutesKindsAndLanes)
 {
-    pattern->sequence()->addNote (noteAt (0.0, 1.0));
+    pattern->sequence()->addNote (noteSpanning (0.0, 1.0));
     pattern->sequence()->addCCLane (1, "Mod");
     clip (0.0, 4.0, 1).muted = true;
 
     auto& other = arr.addPattern ("Triggers", 4.0);
     other.triggerPattern = true;
-    other.sequence()->addNote (noteAt (2.0, 1.0));
+    other.sequence()->addNote (noteSpanning (2.0, 1.0));
     auto& second = arr.addTrack ("T");
     arr.addClip (second, other.id, 4.0, 4.0);
     auto& muted = arr.addTrack ("M");
@@ -165,7 +165,7 @@ TEST_F (FlattenFixture, RunawayArrangementsAreCapped)
 {
     NoteSequence::NoteList many;
     for (int i = 0; i < 400; ++i)
-        many.push_back (noteAt (i * 0.01, 0.01));
+        many.push_back (noteSpanning (i * 0.01, 0.01));
     pattern->sequence()->setNotesWithNewIds (many);
     clip (0.0, 2048.0, 0); // 512 passes of 400 notes
     EXPECT_EQ (flattenArrangement (ids, arr, target, false, 1000), 1000);
@@ -238,9 +238,9 @@ TEST_F (FlattenFixture, ReflattenOverOlderNotesGivesWhatAFreshFlattenGives)
 
 TEST_F (FlattenFixture, TargetThatIsOneOfThePatternsPlaysItsNotesAsTheyWere)
 {
-    pattern->sequence()->addNote (noteAt (0.0, 1.0));
+    pattern->sequence()->addNote (noteSpanning (0.0, 1.0));
     auto& other = arr.addPattern ("Other", 4.0);
-    other.sequence()->addNote (noteAt (1.0, 1.0));
+    other.sequence()->addNote (noteSpanning (1.0, 1.0));
     clip (0.0, 8.0, 0);
     arr.addClip (arr.tracks()[0], other.id, 8.0, 4.0);
 

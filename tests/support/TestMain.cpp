@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,11 +51,32 @@ void endChildrenStuckBeforeExec()
         waitpid (pid, nullptr, 0);
     }
 }
+/** Writes the processor time the program used (its own threads, and the children it waited for:
+    the apps and tools its tests start) into its results file, beside the wall time GoogleTest
+    writes; scripts/test-summary.py tables both for every run. A program that spins while it
+    waits shows here as processor time that grows when fewer cores share the work. */
+class ProcessorTimeRecord : public testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        const auto seconds = [] (int who) {
+            rusage usage {};
+            getrusage (who, &usage);
+            const auto of = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec / 1e6; };
+            return of (usage.ru_utime) + of (usage.ru_stime);
+        };
+        char text[32];
+        std::snprintf (text, sizeof (text), "%.2f", seconds (RUSAGE_SELF) + seconds (RUSAGE_CHILDREN));
+        testing::Test::RecordProperty ("processor_seconds", text);
+    }
+};
 } // namespace
 
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    testing::AddGlobalTestEnvironment (new ProcessorTimeRecord());
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;

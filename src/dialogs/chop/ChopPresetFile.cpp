@@ -10,7 +10,7 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-bool readCurve (const juce::var& object, const char* key, const char* what, std::vector<model::PitchPoint>& out, juce::String& error)
+bool readChopCurve (const juce::var& object, const char* key, const char* what, std::vector<model::PitchPoint>& out, juce::String& error)
 {
     const auto json = object.getProperty (key, {});
     error = checkCurveSize (json, what);
@@ -73,8 +73,8 @@ ChopPresetRead parseChopPreset (const juce::String& text)
     p.followCurve = (bool) o.getProperty ("followCurve", true);
     if (o.hasProperty ("rhythm"))
         p.rhythm = o.getProperty ("rhythm", {}).toString().substring (0, 256);
-    if (! readCurve (o, "speedEnv", "speed curve", p.speed, read.error) || ! readCurve (o, "gapEnv", "gap curve", p.gapCurve, read.error)
-        || ! readCurve (o, "velocityEnv", "velocity curve", p.velocity, read.error))
+    if (! readChopCurve (o, "speedEnv", "speed curve", p.speed, read.error) || ! readChopCurve (o, "gapEnv", "gap curve", p.gapCurve, read.error)
+        || ! readChopCurve (o, "velocityEnv", "velocity curve", p.velocity, read.error))
         return read;
     read.preset = std::move (p);
     return read;

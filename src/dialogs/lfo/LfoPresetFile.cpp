@@ -11,7 +11,7 @@ namespace glimmerkey::dialogs
 {
 namespace
 {
-bool readCurve (const juce::var& object, const char* key, const char* what, std::vector<model::PitchPoint>& out, juce::String& error)
+bool readLfoCurve (const juce::var& object, const char* key, const char* what, std::vector<model::PitchPoint>& out, juce::String& error)
 {
     const auto json = object.getProperty (key, {});
     error = checkCurveSize (json, what);
@@ -46,8 +46,8 @@ LfoPresetRead parseLfoPreset (const juce::String& text)
     p.speedAnchor = (int) juce::jlimit (0.0, 2.0, *anchor);
     p.tiedEndpoints = (bool) o.getProperty ("tiedEndpoints", true);
     p.perpMode = (bool) o.getProperty ("perpMode", false);
-    if (! readCurve (o, "shape", "shape", p.shape, read.error) || ! readCurve (o, "depthEnv", "depth envelope", p.depthEnv, read.error)
-        || ! readCurve (o, "speedEnv", "speed envelope", p.speedEnv, read.error))
+    if (! readLfoCurve (o, "shape", "shape", p.shape, read.error) || ! readLfoCurve (o, "depthEnv", "depth envelope", p.depthEnv, read.error)
+        || ! readLfoCurve (o, "speedEnv", "speed envelope", p.speedEnv, read.error))
         return read;
     read.preset = std::move (p);
     return read;

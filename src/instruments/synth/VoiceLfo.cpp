@@ -1,5 +1,7 @@
 #include "instruments/synth/VoiceLfo.h"
 
+#include "instruments/synth/HarmonicShapes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace glimmerkey::instruments
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+using harmonics::pi;
 
 double frac (double x) noexcept { return x - std::floor (x); }
 

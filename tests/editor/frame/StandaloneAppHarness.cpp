@@ -22,11 +22,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -629,6 +631,84 @@ void screenshot (Display* display, Window window, const char* name)
         std::fprintf (stderr, "cannot write %s\n", out.getFile().getFullPathName().toRawUTF8());
 }
 
+namespace
+{
+/** Calls `eachRow (pixels, width)` for every row of an area of a shown window, its pixels as 0xRRGGBB,
+    and says whether there was a picture to read: none when the window is not shown or the area lies
+    outside it. The polls of the window journeys read areas like this many times a second while
+    they wait on the app; reading straight from the image, a row at a time into one buffer, with
+    no list of the whole picture made for each look, keeps what they cost a loaded machine small. */
+template <typename EachRow>
+bool readRows (Display* display, Window window, int x, int y, int width, int height, EachRow&& eachRow)
+{
+    XWindowAttributes a {};
+    if (window == 0 || XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
+        return false;
+    x = std::max (0, x);
+    y = std::max (0, y);
+    width = std::min (width, a.width - x);
+    height = std::min (height, a.height - y);
+    if (width < 1 || height < 1)
+        return false;
+    XImage* area = XGetImage (display, window, x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
+    if (area == nullptr)
+        return false;
+    std::vector<std::uint32_t> row ((size_t) width);
+    // The display's usual layout (32 bits a pixel, low byte first) is read straight from the
+    // image's rows, others a pixel at a time.
+    const bool direct = area->bits_per_pixel == 32 && area->byte_order == LSBFirst && area->data != nullptr;
+    for (int line = 0; line < height; ++line)
+    {
+        if (direct)
+        {
+            const auto* bytes = reinterpret_cast<const unsigned char*> (area->data + (std::ptrdiff_t) line * area->bytes_per_line);
+            for (int column = 0; column < width; ++column, bytes += 4)
+                row[(size_t) column] = (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16);
+        }
+        else
+        {
+            for (int column = 0; column < width; ++column)
+                row[(size_t) column] = (std::uint32_t) (XGetPixel (area, column, line) & 0xffffff);
+        }
+        eachRow (row.data(), width);
+    }
+    XDestroyImage (area);
+    return true;
+}
+
+/** The brightest channel of any pixel in a row. */
+int brightestOf (const std::uint32_t* pixels, int width)
+{
+    std::uint32_t brightest = 0;
+    for (int i = 0; i < width; ++i)
+    {
+        const auto p = pixels[i];
+        const auto red = (p >> 16) & 0xff, green = (p >> 8) & 0xff, blue = p & 0xff;
+        brightest = std::max (brightest, std::max (red, std::max (green, blue)));
+    }
+    return (int) brightest;
+}
+
+/** A digest of the pixels of an area of a shown window (FNV-1a over them and the area's size),
+    which differs from one picture to the next as the pictures do; 0 when there is no picture. */
+std::uint64_t pictureDigest (Display* display, Window window, int x, int y, int width, int height)
+{
+    std::uint64_t digest = 14695981039346656037ull, count = 0;
+    const auto mix = [&digest] (std::uint64_t value) {
+        digest ^= value;
+        digest *= 1099511628211ull;
+    };
+    if (! readRows (display, window, x, y, width, height, [&] (const std::uint32_t* pixels, int n) {
+            for (int i = 0; i < n; ++i)
+                mix (pixels[i]);
+            count += (std::uint64_t) n;
+        }))
+        return 0;
+    mix (count);
+    return digest == 0 ? 1 : digest;
+}
+} // namespace
+
 int brightestIn (Display* display, Window window, int top, int bottom)
 {
     if (window == 0)
@@ -640,13 +720,11 @@ int brightestIn (Display* display, Window window, int top, int bottom)
     bottom = std::min (bottom, a.height);
     if (a.width < 1 || bottom <= top)
         return -1;
-    const auto band = pixelsOf (display, window, 0, top, a.width, bottom - top);
-    if (band.empty())
-        return -1;
     int brightest = 0;
-    for (const auto p : band)
-        brightest = std::max ({ brightest, (int) ((p >> 16) & 0xff), (int) ((p >> 8) & 0xff), (int) (p & 0xff) });
-    return brightest;
+    const bool read = readRows (display, window, 0, top, a.width, bottom - top, [&brightest] (const std::uint32_t* pixels, int n) {
+        brightest = std::max (brightest, brightestOf (pixels, n));
+    });
+    return read ? brightest : -1;
 }
 
 namespace
@@ -741,39 +819,7 @@ int appScalePercent (Display* display)
 std::vector<unsigned long> pixelsOf (Display* display, Window window, int x, int y, int width, int height)
 {
     std::vector<unsigned long> pixels;
-    XWindowAttributes a {};
-    if (window == 0 || XGetWindowAttributes (display, window, &a) == 0 || a.map_state != IsViewable)
-        return pixels;
-    x = std::max (0, x);
-    y = std::max (0, y);
-    width = std::min (width, a.width - x);
-    height = std::min (height, a.height - y);
-    if (width < 1 || height < 1)
-        return pixels;
-    XImage* area = XGetImage (display, window, x, y, (unsigned) width, (unsigned) height, AllPlanes, ZPixmap);
-    if (area == nullptr)
-        return pixels;
-    pixels.resize ((size_t) (width * height));
-    auto out = pixels.begin();
-    // The display's usual layout (32 bits a pixel, low byte first) is read straight from the image's
-    // rows: a window test polls areas like this many times a second, and a call per pixel was a
-    // good part of what the test program cost a loaded machine.
-    if (area->bits_per_pixel == 32 && area->byte_order == LSBFirst && area->data != nullptr)
-    {
-        for (int row = 0; row < height; ++row)
-        {
-            const auto* bytes = reinterpret_cast<const unsigned char*> (area->data + (std::ptrdiff_t) row * area->bytes_per_line);
-            for (int column = 0; column < width; ++column, bytes += 4)
-                *out++ = (unsigned long) bytes[0] | ((unsigned long) bytes[1] << 8) | ((unsigned long) bytes[2] << 16);
-        }
-    }
-    else
-    {
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column)
-                *out++ = XGetPixel (area, column, row) & 0xffffff;
-    }
-    XDestroyImage (area);
+    readRows (display, window, x, y, width, height, [&pixels] (const std::uint32_t* row, int n) { pixels.insert (pixels.end(), row, row + n); });
     return pixels;
 }
 
@@ -798,14 +844,14 @@ bool answerFirstRun (Display* display, const std::function<Window()>& findWindow
     // holds still: a busy machine's app is still laying out and painting its start for a while
     // after the window shows, and a click then lands where the dialog is not yet.
     const auto still = std::chrono::milliseconds (400);
-    std::vector<unsigned long> lastPicture;
+    std::uint64_t lastPicture = 0;
     auto stillSince = std::chrono::steady_clock::now();
     const auto veiledAndStill = [&] {
         const auto now = std::chrono::steady_clock::now();
-        auto picture = pixelsOf (display, findWindow(), 0, 0, windowWidth, windowHeight);
-        if (picture.empty() || picture != lastPicture || ! veiled())
+        const auto picture = pictureDigest (display, findWindow(), 0, 0, windowWidth, windowHeight);
+        if (picture == 0 || picture != lastPicture || ! veiled())
         {
-            lastPicture = std::move (picture);
+            lastPicture = picture;
             stillSince = now;
             return false;
         }
@@ -863,10 +909,12 @@ bool closeStartupHelpCard (Display* display, const std::function<Window()>& find
     }
     const auto previousHandler = XSetErrorHandler (quietXErrors);
     const auto titleShows = [&] {
-        for (auto pixel : pixelsOf (display, findWindow(), title.getX(), title.getY(), title.getWidth(), title.getHeight()))
-            if (((pixel >> 16) & 0xff) > 230 && ((pixel >> 8) & 0xff) > 230 && (pixel & 0xff) > 230)
-                return true;
-        return false;
+        bool white = false;
+        readRows (display, findWindow(), title.getX(), title.getY(), title.getWidth(), title.getHeight(), [&white] (const std::uint32_t* row, int n) {
+            for (int i = 0; i < n && ! white; ++i)
+                white = ((row[i] >> 16) & 0xff) > 230 && ((row[i] >> 8) & 0xff) > 230 && (row[i] & 0xff) > 230;
+        });
+        return white;
     };
     bool closed = false;
     if (! eventually (titleShows, std::chrono::seconds (30)))

@@ -137,7 +137,7 @@ TEST (MidoCrossCheck, RenderedCurvesSurviveAnIndependentReader)
             expected = note.slideAt (beat) * 127.0;
         else
             expected = note.panAt (beat) * 127.0;
-        SCOPED_TRACE (testing::Message() << r.kind << " ch " << r.channel << " at tick " << r.tick);
+        SCOPED_TRACE (::testing::Message() << r.kind << " ch " << r.channel << " at tick " << r.tick);
         EXPECT_NEAR (r.value, expected, 1.0);
         ++checked;
     }

@@ -2,6 +2,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/SavedRootAttributes.h"
+#include "processor/state/SavedRootWith.h"
 
 #include <gtest/gtest.h>
 
@@ -296,14 +297,7 @@ std::unique_ptr<juce::XmlElement> writtenRoot (const SavedRootAttributes& a)
 
 using Check = std::function<void (const SavedRootAttributes&)>;
 
-/** A root holding only the given attributes. */
-juce::XmlElement rootWith (std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement root ("Glimmerkey");
-    for (const auto& [name, value] : attributes)
-        root.setAttribute (name, value);
-    return root;
-}
+using glimmerkey::test::savedRootWith;
 
 void expectCurve (const std::vector<model::AutomationPoint>& actual, const std::vector<model::AutomationPoint>& expected)
 {
@@ -443,98 +437,98 @@ TEST (SavedRootAttributes, ReaderClampsAndDerivedValues)
         Check check;
     };
     const Case cases[] = {
-        { "7/8 stays", rootWith ({ { "timeSigNum", "7" }, { "timeSigDen", "8" } }),
+        { "7/8 stays", savedRootWith ({ { "timeSigNum", "7" }, { "timeSigDen", "8" } }),
           [] (auto& a) { EXPECT_EQ (a.timeSigNum, 7); EXPECT_EQ (a.timeSigDen, 8); } },
-        { "7/6 becomes 4/4", rootWith ({ { "timeSigNum", "7" }, { "timeSigDen", "6" } }),
+        { "7/6 becomes 4/4", savedRootWith ({ { "timeSigNum", "7" }, { "timeSigDen", "6" } }),
           [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); EXPECT_EQ (a.timeSigDen, 4); } },
-        { "33/4 becomes 4/4", rootWith ({ { "timeSigNum", "33" }, { "timeSigDen", "4" } }),
+        { "33/4 becomes 4/4", savedRootWith ({ { "timeSigNum", "33" }, { "timeSigDen", "4" } }),
           [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); EXPECT_EQ (a.timeSigDen, 4); } },
-        { "0/4 becomes 4/4", rootWith ({ { "timeSigNum", "0" }, { "timeSigDen", "4" } }),
+        { "0/4 becomes 4/4", savedRootWith ({ { "timeSigNum", "0" }, { "timeSigDen", "4" } }),
           [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); } },
-        { "channels 9 to 3 read as 9 to 9", rootWith ({ { "multiChLo", "9" }, { "multiChHi", "3" } }),
+        { "channels 9 to 3 read as 9 to 9", savedRootWith ({ { "multiChLo", "9" }, { "multiChHi", "3" } }),
           [] (auto& a) { EXPECT_EQ (a.multiChLo, 9); EXPECT_EQ (a.multiChHi, 9); } },
-        { "channel 0 reads as 1, 16 as 15", rootWith ({ { "multiChLo", "0" }, { "multiChHi", "16" } }),
+        { "channel 0 reads as 1, 16 as 15", savedRootWith ({ { "multiChLo", "0" }, { "multiChHi", "16" } }),
           [] (auto& a) { EXPECT_EQ (a.multiChLo, 1); EXPECT_EQ (a.multiChHi, 15); } },
-        { "manager bend 0 reads as 1, member bend 200 kept", rootWith ({ { "mpeManagerBendRange", "0" }, { "mpePitchBendRange", "200" } }),
+        { "manager bend 0 reads as 1, member bend 200 kept", savedRootWith ({ { "mpeManagerBendRange", "0" }, { "mpePitchBendRange", "200" } }),
           [] (auto& a) { EXPECT_EQ (a.mpeManagerBendRange, 1); EXPECT_EQ (a.mpePitchBendRange, 200); } },
-        { "manager bend 200 reads as 96", rootWith ({ { "mpeManagerBendRange", "200" } }),
+        { "manager bend 200 reads as 96", savedRootWith ({ { "mpeManagerBendRange", "200" } }),
           [] (auto& a) { EXPECT_EQ (a.mpeManagerBendRange, 96); } },
         { "MIDI output forced on, internal audio off, follow-host and ignore-host off",
-          rootWith ({ { "midiOutputEnabled", "0" }, { "internalAudioEnabled", "1" }, { "midiInIgnoreHost", "1" } }),
+          savedRootWith ({ { "midiOutputEnabled", "0" }, { "internalAudioEnabled", "1" }, { "midiInIgnoreHost", "1" } }),
           [] (auto& a) { EXPECT_TRUE (a.midiOutputEnabled); EXPECT_FALSE (a.internalAudioEnabled); EXPECT_FALSE (a.midiInIgnoreHost); } },
-        { "automatic state timing 5 reads as 2", rootWith ({ { "stateAutoTiming", "5" } }),
+        { "automatic state timing 5 reads as 2", savedRootWith ({ { "stateAutoTiming", "5" } }),
           [] (auto& a) { EXPECT_EQ (a.stateAutoTiming, 2); } },
-        { "automatic state timing -1 reads as 0", rootWith ({ { "stateAutoTiming", "-1" } }),
+        { "automatic state timing -1 reads as 0", savedRootWith ({ { "stateAutoTiming", "-1" } }),
           [] (auto& a) { EXPECT_EQ (a.stateAutoTiming, 0); } },
-        { "SoundFont pitch 2 reads as off, bends 3 as 2", rootWith ({ { "bisSfPreset", "0" }, { "bisSfPitch", "2" }, { "bisSfBends", "3" } }),
+        { "SoundFont pitch 2 reads as off, bends 3 as 2", savedRootWith ({ { "bisSfPreset", "0" }, { "bisSfPitch", "2" }, { "bisSfBends", "3" } }),
           [] (auto& a) { EXPECT_EQ (a.bisSfPitch, 0); EXPECT_EQ (a.bisSfBends, 2); } },
-        { "SoundFont pitch 1 reads as on", rootWith ({ { "bisSfPreset", "0" }, { "bisSfPitch", "1" } }),
+        { "SoundFont pitch 1 reads as on", savedRootWith ({ { "bisSfPreset", "0" }, { "bisSfPitch", "1" } }),
           [] (auto& a) { EXPECT_EQ (a.bisSfPitch, 1); } },
-        { "click channel and note clamped", rootWith ({ { "midiClickCh", "0" }, { "midiClickNote", "121" } }),
+        { "click channel and note clamped", savedRootWith ({ { "midiClickCh", "0" }, { "midiClickNote", "121" } }),
           [] (auto& a) { EXPECT_EQ (a.midiClickCh, 1); EXPECT_EQ (a.midiClickNote, 120); } },
-        { "click channel 17 and note -3", rootWith ({ { "midiClickCh", "17" }, { "midiClickNote", "-3" } }),
+        { "click channel 17 and note -3", savedRootWith ({ { "midiClickCh", "17" }, { "midiClickNote", "-3" } }),
           [] (auto& a) { EXPECT_EQ (a.midiClickCh, 16); EXPECT_EQ (a.midiClickNote, 0); } },
-        { "roll EDO and tab clamped", rootWith ({ { "uiEDO", "0" }, { "uiTab", "2" } }),
+        { "roll EDO and tab clamped", savedRootWith ({ { "uiEDO", "0" }, { "uiTab", "2" } }),
           [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::uiEDO), 1); EXPECT_EQ (a.view.get (viewkeys::uiTab), 1); } },
-        { "roll EDO 500 and tab -1", rootWith ({ { "uiEDO", "500" }, { "uiTab", "-1" } }),
+        { "roll EDO 500 and tab -1", savedRootWith ({ { "uiEDO", "500" }, { "uiTab", "-1" } }),
           [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::uiEDO), 128); EXPECT_EQ (a.view.get (viewkeys::uiTab), 0); } },
-        { "no flats attribute: Db major prefers flats", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "0" } }),
+        { "no flats attribute: Db major prefers flats", savedRootWith ({ { "scaleRoot", "1" }, { "scaleMode", "0" } }),
           [] (auto& a) { EXPECT_TRUE (a.scaleFlats); } },
-        { "no flats attribute: C# minor keeps sharps", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "1" } }),
+        { "no flats attribute: C# minor keeps sharps", savedRootWith ({ { "scaleRoot", "1" }, { "scaleMode", "1" } }),
           [] (auto& a) { EXPECT_FALSE (a.scaleFlats); } },
-        { "stored flats attribute wins", rootWith ({ { "scaleRoot", "1" }, { "scaleMode", "0" }, { "scaleFlats", "0" } }),
+        { "stored flats attribute wins", savedRootWith ({ { "scaleRoot", "1" }, { "scaleMode", "0" }, { "scaleFlats", "0" } }),
           [] (auto& a) { EXPECT_FALSE (a.scaleFlats); } },
-        { "no key chosen for root 0, mode 0, no highlight", rootWith ({ { "scaleRoot", "0" } }),
+        { "no key chosen for root 0, mode 0, no highlight", savedRootWith ({ { "scaleRoot", "0" } }),
           [] (auto& a) { EXPECT_FALSE (a.scaleKeyChosen); } },
-        { "root 7 alone reads as a key chosen", rootWith ({ { "scaleRoot", "7" } }),
+        { "root 7 alone reads as a key chosen", savedRootWith ({ { "scaleRoot", "7" } }),
           [] (auto& a) { EXPECT_TRUE (a.scaleKeyChosen); } },
-        { "a scale mode alone reads as a key chosen", rootWith ({ { "scaleMode", "3" } }),
+        { "a scale mode alone reads as a key chosen", savedRootWith ({ { "scaleMode", "3" } }),
           [] (auto& a) { EXPECT_TRUE (a.scaleKeyChosen); } },
-        { "highlight alone reads as a key chosen", rootWith ({ { "scaleHighlight", "1" } }),
+        { "highlight alone reads as a key chosen", savedRootWith ({ { "scaleHighlight", "1" } }),
           [] (auto& a) { EXPECT_TRUE (a.scaleKeyChosen); } },
-        { "stored key-chosen flag wins", rootWith ({ { "scaleRoot", "7" }, { "scaleKeyChosen", "0" } }),
+        { "stored key-chosen flag wins", savedRootWith ({ { "scaleRoot", "7" }, { "scaleKeyChosen", "0" } }),
           [] (auto& a) { EXPECT_FALSE (a.scaleKeyChosen); } },
         { "playback end defaults to the manual loop end",
-          rootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "12" } }),
+          savedRootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "12" } }),
           [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 12.0); } },
-        { "playback end defaults to 16 without a manual end", rootWith ({ { "loopEndBeat", "12" } }),
+        { "playback end defaults to 16 without a manual end", savedRootWith ({ { "loopEndBeat", "12" } }),
           [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 16.0); } },
         { "playback end defaults to 16 when the manual end is unset",
-          rootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "-1" } }),
+          savedRootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "-1" } }),
           [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 16.0); } },
-        { "stored playback end wins", rootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "12" }, { "loopEndEffective", "9" } }),
+        { "stored playback end wins", savedRootWith ({ { "loopEndManual", "1" }, { "loopEndBeat", "12" }, { "loopEndEffective", "9" } }),
           [] (auto& a) { EXPECT_DOUBLE_EQ (a.loopEndEffective, 9.0); } },
-        { "tempo used when above 0, clamped to 20..999", rootWith ({ { "tempoBpm", "1500" } }),
+        { "tempo used when above 0, clamped to 20..999", savedRootWith ({ { "tempoBpm", "1500" } }),
           [] (auto& a) { EXPECT_TRUE (a.hasTempoBpm); EXPECT_DOUBLE_EQ (a.tempoBpm, 999.0); } },
-        { "tempo 0 is no tempo", rootWith ({ { "tempoBpm", "0" } }),
+        { "tempo 0 is no tempo", savedRootWith ({ { "tempoBpm", "0" } }),
           [] (auto& a) { EXPECT_FALSE (a.hasTempoBpm); EXPECT_DOUBLE_EQ (a.tempoBpm, 120.0); } },
         { "no sketch id: revision fields come back empty",
-          rootWith ({ { "sketchId", "" }, { "revisionId", "r" }, { "parentRevisionId", "p" }, { "revisionKind", "save" }, { "createdAt", "t" } }),
+          savedRootWith ({ { "sketchId", "" }, { "revisionId", "r" }, { "parentRevisionId", "p" }, { "revisionKind", "save" }, { "createdAt", "t" } }),
           [] (auto& a) {
               EXPECT_FALSE (a.hasSketchId);
               EXPECT_TRUE (a.revisionId.isEmpty() && a.parentRevisionId.isEmpty() && a.revisionKind.isEmpty() && a.createdAt.isEmpty());
           } },
-        { "a sketch id keeps empty revision fields as they are", rootWith ({ { "sketchId", "id" } }),
+        { "a sketch id keeps empty revision fields as they are", savedRootWith ({ { "sketchId", "id" } }),
           [] (auto& a) { EXPECT_TRUE (a.hasSketchId); EXPECT_EQ (a.sketchId, "id"); EXPECT_TRUE (a.revisionId.isEmpty()); } },
-        { "SoundFont group ignored without a preset", rootWith ({ { "bisSfFile", "/x.sf2" }, { "bisSfLevel", "-3" } }),
+        { "SoundFont group ignored without a preset", savedRootWith ({ { "bisSfFile", "/x.sf2" }, { "bisSfLevel", "-3" } }),
           [] (auto& a) { EXPECT_FALSE (a.hasSoundFontGroup); EXPECT_TRUE (a.bisSfFile.isEmpty()); EXPECT_FLOAT_EQ (a.bisSfLevel, 0.0f); } },
         { "sampler file values ignored without a file",
-          rootWith ({ { "bisSmpFile", "" }, { "bisSmpRoot", "40" }, { "bisSmpXfade", "9" }, { "bisSmpOct", "2" } }),
+          savedRootWith ({ { "bisSmpFile", "" }, { "bisSmpRoot", "40" }, { "bisSmpXfade", "9" }, { "bisSmpOct", "2" } }),
           [] (auto& a) {
               EXPECT_FALSE (a.hasSamplerFileGroup);
               EXPECT_EQ (a.bisSmpRoot, 60);
               EXPECT_EQ (a.bisSmpXfade, -1);
               EXPECT_EQ (a.bisSmpOct, 0); // no level either
           } },
-        { "sampler sound values read with a level and no file", rootWith ({ { "bisSmpLevel", "-2" }, { "bisSmpOct", "2" }, { "bisSmpRoot", "40" }, { "bisSmpXfade", "9" } }),
+        { "sampler sound values read with a level and no file", savedRootWith ({ { "bisSmpLevel", "-2" }, { "bisSmpOct", "2" }, { "bisSmpRoot", "40" }, { "bisSmpXfade", "9" } }),
           [] (auto& a) {
               EXPECT_TRUE (a.hasSamplerSoundGroup);
               EXPECT_EQ (a.bisSmpOct, 2);
               EXPECT_EQ (a.bisSmpRoot, 60);
               EXPECT_EQ (a.bisSmpXfade, -1);
           } },
-        { "keep-arrangement flag", rootWith ({ { "keepArrangement", "1" } }), [] (auto& a) { EXPECT_TRUE (a.keepArrangement); } },
-        { "instance name present but empty", rootWith ({ { "instanceName", "" } }),
+        { "keep-arrangement flag", savedRootWith ({ { "keepArrangement", "1" } }), [] (auto& a) { EXPECT_TRUE (a.keepArrangement); } },
+        { "instance name present but empty", savedRootWith ({ { "instanceName", "" } }),
           [] (auto& a) { EXPECT_TRUE (a.hasInstanceName); EXPECT_TRUE (a.instanceName.isEmpty()); } },
     };
     for (const auto& c : cases)
@@ -594,7 +588,7 @@ TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
     };
     const Case cases[] = {
         { "non-finite and unreadable doubles",
-          rootWith ({ { "loopStartBar", "nan" }, { "loopEndBeat", "-inf" }, { "joinLen", "1e999" }, { "tuneSnapHz", "abc" },
+          savedRootWith ({ { "loopStartBar", "nan" }, { "loopEndBeat", "-inf" }, { "joinLen", "1e999" }, { "tuneSnapHz", "abc" },
                       { "uiMarker", "." }, { "exprPitchMax", "  12.5" } }),
           [] (auto& a) {
               EXPECT_DOUBLE_EQ (a.loopStartBar, 1.0);
@@ -605,7 +599,7 @@ TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
               EXPECT_DOUBLE_EQ (a.view.get (viewkeys::exprPitchMax), 12.5);
           } },
         { "floats that are not finite or do not fit",
-          rootWith ({ { "viewScrollY", "1e300" }, { "viewZoomY", "NaN" }, { "metroVol", "garbage" }, { "grooveAmount", "-.5" } }),
+          savedRootWith ({ { "viewScrollY", "1e300" }, { "viewZoomY", "NaN" }, { "metroVol", "garbage" }, { "grooveAmount", "-.5" } }),
           [] (auto& a) {
               EXPECT_FLOAT_EQ (a.view.get (viewkeys::viewScrollY), 55.0f);
               EXPECT_FLOAT_EQ (a.view.get (viewkeys::viewZoomY), 5.12f);
@@ -613,7 +607,7 @@ TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
               EXPECT_FLOAT_EQ (a.grooveAmount, -0.5f);
           } },
         { "integers that are not numbers keep the default, huge ones saturate",
-          rootWith ({ { "editorW", "wide" }, { "uiExprH", "-" }, { "triggerNote", "99999999999999999999" },
+          savedRootWith ({ { "editorW", "wide" }, { "uiExprH", "-" }, { "triggerNote", "99999999999999999999" },
                       { "uiKbOctave", "-99999999999" }, { "grooveDiv", " 16th" }, { "multiChLo", "99999999999" } }),
           [] (auto& a) {
               EXPECT_EQ (a.view.get (viewkeys::editorW), 1000);
@@ -625,15 +619,15 @@ TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
               EXPECT_EQ (a.multiChHi, 15);
           } },
         { "colours: signed and unsigned forms, garbage and out of range",
-          rootWith ({ { "playheadColor", "4280468830" } }),
+          savedRootWith ({ { "playheadColor", "4280468830" } }),
           [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xff22c55eu); } },
-        { "colour -1", rootWith ({ { "playheadColor", "-1" } }), [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xffffffffu); } },
-        { "colour garbage", rootWith ({ { "playheadColor", "red" } }), [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xfffbbf24u); } },
-        { "colour beyond 32 bits", rootWith ({ { "playheadColor", "4294967296" } }),
+        { "colour -1", savedRootWith ({ { "playheadColor", "-1" } }), [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xffffffffu); } },
+        { "colour garbage", savedRootWith ({ { "playheadColor", "red" } }), [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xfffbbf24u); } },
+        { "colour beyond 32 bits", savedRootWith ({ { "playheadColor", "4294967296" } }),
           [] (auto& a) { EXPECT_EQ (a.view.get (viewkeys::playheadColor), 0xfffbbf24u); } },
-        { "route count that is negative or huge", rootWith ({ { "triggerModRouteCount", "-5" } }),
+        { "route count that is negative or huge", savedRootWith ({ { "triggerModRouteCount", "-5" } }),
           [] (auto& a) { EXPECT_TRUE (a.triggerModRoutes.empty()); } },
-        { "route count beyond any limit", rootWith ({ { "triggerModRouteCount", "2147483647" }, { "triggerModRoute3Anchor", "nan" },
+        { "route count beyond any limit", savedRootWith ({ { "triggerModRouteCount", "2147483647" }, { "triggerModRoute3Anchor", "nan" },
                                                      { "triggerModRoute3OutMax", "inf" }, { "triggerModRoute3Src", "x" } }),
           [] (auto& a) {
               ASSERT_EQ (a.triggerModRoutes.size(), 16u);
@@ -641,9 +635,9 @@ TEST (SavedRootAttributes, HostileValuesKeepTheDefault)
               EXPECT_DOUBLE_EQ (a.triggerModRoutes[3].outMax, 12.0);
               EXPECT_EQ (a.triggerModRoutes[3].source, 0);
           } },
-        { "time signature that is not a number", rootWith ({ { "timeSigNum", "seven" }, { "timeSigDen", "8" } }),
+        { "time signature that is not a number", savedRootWith ({ { "timeSigNum", "seven" }, { "timeSigDen", "8" } }),
           [] (auto& a) { EXPECT_EQ (a.timeSigNum, 4); EXPECT_EQ (a.timeSigDen, 8); } },
-        { "tempo that is not a number", rootWith ({ { "tempoBpm", "nan" } }), [] (auto& a) { EXPECT_FALSE (a.hasTempoBpm); } },
+        { "tempo that is not a number", savedRootWith ({ { "tempoBpm", "nan" } }), [] (auto& a) { EXPECT_FALSE (a.hasTempoBpm); } },
     };
     for (const auto& c : cases)
     {

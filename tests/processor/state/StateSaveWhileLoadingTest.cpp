@@ -18,7 +18,7 @@ using namespace glimmerkey::processor::state;
 
 namespace
 {
-juce::File writeSilence (const juce::File& file, int samples)
+juce::File writeSilentWave (const juce::File& file, int samples)
 {
     juce::AudioBuffer<float> buffer (1, samples);
     buffer.clear();
@@ -35,8 +35,8 @@ TEST (StateSaveWhileLoading, HostThreadSavesSeeWholeInstrumentStates)
     const auto fontA = test::SoundFontBuilder::simple (2).write (folder / "a.sf2").getFullPathName();
     const auto fontB = test::SoundFontBuilder::simple (3).write (folder / "b.sf2").getFullPathName();
     const auto missingFont = (folder / "gone.sf2").getFullPathName();
-    const auto shortSample = writeSilence (folder / "short.wav", 1000).getFullPathName();
-    const auto longSample = writeSilence (folder / "long.wav", 3000).getFullPathName();
+    const auto shortSample = writeSilentWave (folder / "short.wav", 1000).getFullPathName();
+    const auto longSample = writeSilentWave (folder / "long.wav", 3000).getFullPathName();
 
     GlimmerkeyAudioProcessor p;
     ASSERT_TRUE (p.soundFontPlayer().loadFile (juce::File (fontA)));

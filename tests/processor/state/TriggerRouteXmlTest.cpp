@@ -1,5 +1,6 @@
 #include "processor/state/SavedRootAttributes.h"
 #include "processor/state/TriggerRouteXml.h"
+#include "processor/state/SavedRootWith.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,13 @@ using namespace glimmerkey;
 using processor::TriggerModRoute;
 using processor::state::writeTriggerRouteAttributes;
 
+using glimmerkey::test::savedRootWith;
+
 namespace
 {
 std::vector<TriggerModRoute> readRoutes (const juce::XmlElement& root)
 {
     return processor::state::readTriggerRoutes (root, processor::state::maxSavedTriggerRoutes);
-}
-
-juce::XmlElement rootWith (std::initializer_list<std::pair<const char*, const char*>> attributes)
-{
-    juce::XmlElement root ("Glimmerkey");
-    for (const auto& [name, value] : attributes)
-        root.setAttribute (name, value);
-    return root;
 }
 
 void expectStraight (const std::vector<model::AutomationPoint>& curve)
@@ -65,19 +60,19 @@ TEST (TriggerRouteXml, TriggerRouteForms)
     };
     const Case cases[] = {
         { "four-route form keeps only enabled routes, source n + 1",
-          rootWith ({ { "triggerModRoute0En", "0" }, { "triggerModRoute1En", "1" }, { "triggerModRoute1Tgt", "3" },
+          savedRootWith ({ { "triggerModRoute0En", "0" }, { "triggerModRoute1En", "1" }, { "triggerModRoute1Tgt", "3" },
                       { "triggerModRoute1Ovr", "1" }, { "triggerModRoute3Src", "9" } }),
           { { 2, 3 } }, { true } },
-        { "four-route form with routes 0 and 3", rootWith ({ { "triggerModRoute0En", "1" }, { "triggerModRoute3En", "1" } }),
+        { "four-route form with routes 0 and 3", savedRootWith ({ { "triggerModRoute0En", "1" }, { "triggerModRoute3En", "1" } }),
           { { 1, 0 }, { 4, 0 } }, { false, false } },
-        { "switch form", rootWith ({ { "triggerModPitch", "1" }, { "triggerModPressure", "0" }, { "triggerModPressureOvr", "1" },
+        { "switch form", savedRootWith ({ { "triggerModPitch", "1" }, { "triggerModPressure", "0" }, { "triggerModPressureOvr", "1" },
                                      { "triggerModSlide", "1" }, { "triggerModSlideOvr", "1" } }),
           { { 1, 1 }, { 3, 3 } }, { false, true } },
-        { "switch form with pressure only", rootWith ({ { "triggerModPitch", "0" }, { "triggerModPressure", "1" }, { "triggerModPressureOvr", "1" } }),
+        { "switch form with pressure only", savedRootWith ({ { "triggerModPitch", "0" }, { "triggerModPressure", "1" }, { "triggerModPressureOvr", "1" } }),
           { { 2, 2 } }, { true } },
-        { "switches without triggerModPitch are not read", rootWith ({ { "triggerModSlide", "1" } }), {}, {} },
+        { "switches without triggerModPitch are not read", savedRootWith ({ { "triggerModSlide", "1" } }), {}, {} },
         { "current form wins over the legacy ones",
-          rootWith ({ { "triggerModRouteCount", "1" }, { "triggerModRoute0En", "0" }, { "triggerModPitch", "1" } }),
+          savedRootWith ({ { "triggerModRouteCount", "1" }, { "triggerModRoute0En", "0" }, { "triggerModPitch", "1" } }),
           { { 0, 0 } }, { false } },
     };
     for (const auto& c : cases)
@@ -99,7 +94,7 @@ TEST (TriggerRouteXml, TriggerRouteForms)
 
 TEST (TriggerRouteXml, LegacyRouteTakesTheCurveOfItsOwnNumber)
 {
-    auto root = rootWith ({ { "triggerModRoute0En", "0" }, { "triggerModRoute1En", "1" } });
+    auto root = savedRootWith ({ { "triggerModRoute0En", "0" }, { "triggerModRoute1En", "1" } });
     auto* curve = root.createNewChildElement ("triggerModRoute1Curve");
     for (double t : { 0.0, 0.5, 1.0 })
     {
@@ -115,7 +110,7 @@ TEST (TriggerRouteXml, LegacyRouteTakesTheCurveOfItsOwnNumber)
 
 TEST (TriggerRouteXml, CurveElementsFromHostileFiles)
 {
-    auto root = rootWith ({ { "triggerModRouteCount", "2" } });
+    auto root = savedRootWith ({ { "triggerModRouteCount", "2" } });
     // The element name is matched with case ignored; only points named exactly "Pt" count.
     auto* curve = root.createNewChildElement ("TRIGGERMODROUTE0CURVE");
     auto addPoint = [curve] (const char* tag, const char* t, const char* p, const char* hix = "0")
@@ -183,7 +178,7 @@ TEST (TriggerRouteXml, CurveElementsAreWrittenForCurvesOfTwoPointsOrMore)
 // thread can act on.
 TEST (TriggerRouteXml, OutOfRangeFieldsAreKeptInRange)
 {
-    const auto root = rootWith ({ { "triggerModRouteCount", "2" }, { "triggerModRoute0Src", "9" }, { "triggerModRoute0Tgt", "-4" },
+    const auto root = savedRootWith ({ { "triggerModRouteCount", "2" }, { "triggerModRoute0Src", "9" }, { "triggerModRoute0Tgt", "-4" },
                                   { "triggerModRoute0CC", "300" }, { "triggerModRoute0TgtCC", "-1" }, { "triggerModRoute0Anchor", "7" },
                                   { "triggerModRoute0Bind", "0" }, { "triggerModRoute0BndCue", "4" }, { "triggerModRoute1Src", "5" },
                                   { "triggerModRoute1Bind", "1" }, { "triggerModRoute1BndCue", "40" } });
@@ -202,7 +197,7 @@ TEST (TriggerRouteXml, OutOfRangeFieldsAreKeptInRange)
 
 TEST (TriggerRouteXml, SwitchFormRoutesGetTheStraightCurve)
 {
-    auto root = rootWith ({ { "triggerModPitch", "1" } });
+    auto root = savedRootWith ({ { "triggerModPitch", "1" } });
     auto* curve = root.createNewChildElement ("triggerModRoute0Curve");
     for (double t : { 0.0, 0.5, 1.0 })
         curve->createNewChildElement ("Pt")->setAttribute ("t", t);

@@ -44,7 +44,7 @@ struct GridFixture
 };
 
 /** Note 60 over frames 10..79, then note 64 over frames 100..179. */
-std::vector<double> twoNotes (int f)
+std::vector<double> twoTracedNotes (int f)
 {
     if (f >= 10 && f < 80)
         return { 60.0 };
@@ -53,13 +53,13 @@ std::vector<double> twoNotes (int f)
     return {};
 }
 
-const std::atomic<bool> running { false };
+const std::atomic<bool> traceRunning { false };
 } // namespace
 
 TEST (ScanTrace, monoLineBecomesNotesAtTheirPitches)
 {
-    GridFixture g (200, twoNotes);
-    const auto notes = traceNotesFromScan (g.grid, {}, running);
+    GridFixture g (200, twoTracedNotes);
+    const auto notes = traceNotesFromScan (g.grid, {}, traceRunning);
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0].note, 60);
     EXPECT_EQ (notes[1].note, 64);
@@ -78,7 +78,7 @@ TEST (ScanTrace, monoLineBecomesNotesAtTheirPitches)
 
     const std::atomic<bool> cancelled { true };
     EXPECT_TRUE (traceNotesFromScan (g.grid, {}, cancelled).empty());
-    EXPECT_TRUE (traceNotesFromScan (ScanGrid {}, {}, running).empty());
+    EXPECT_TRUE (traceNotesFromScan (ScanGrid {}, {}, traceRunning).empty());
 }
 
 TEST (ScanTrace, aHighNoteWhoseThirdHarmonicIsLoudestKeepsItsFundamental)
@@ -101,7 +101,7 @@ TEST (ScanTrace, aHighNoteWhoseThirdHarmonicIsLoudestKeepsItsFundamental)
     grid.frameCount = frames;
     grid.spanStartBeat = 0.0;
     grid.spanEndBeat = frames * 256.0 / 48000.0 * 2.0;
-    const auto notes = traceNotesFromScan (grid, {}, running);
+    const auto notes = traceNotesFromScan (grid, {}, traceRunning);
     ASSERT_EQ (notes.size(), 1u);
     EXPECT_EQ (notes[0].note, 79);
 }
@@ -116,7 +116,7 @@ TEST (ScanTrace, aRepeatedNoteSplitsWhereTheReleaseBetweenFallsQuiet)
     for (int f = 10; f < 180; ++f)
         levels[(size_t) f] = f >= 80 && f < 100 ? (90.0f - 65.0f) / 90.0f : (90.0f - 10.0f) / 90.0f;
     g.grid.frameLevels = levels.data();
-    const auto notes = traceNotesFromScan (g.grid, {}, running);
+    const auto notes = traceNotesFromScan (g.grid, {}, traceRunning);
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0].note, 60);
     EXPECT_EQ (notes[1].note, 60);
@@ -150,7 +150,7 @@ TEST (ScanTrace, aRepeatedNoteSplitsAtItsReattackWhenTheReleaseStaysAudible)
         for (int f = 10; f < 190; ++f)
             levels[(size_t) f] = (90.0f - 10.0f - (f >= c.dipFrom && f < c.dipTo ? c.dipDb : 0.0f)) / 90.0f;
         g.grid.frameLevels = levels.data();
-        const auto notes = traceNotesFromScan (g.grid, {}, running);
+        const auto notes = traceNotesFromScan (g.grid, {}, traceRunning);
         ASSERT_EQ (notes.size(), c.notes);
         for (const auto& n : notes)
             EXPECT_EQ (n.note, 67);
@@ -180,7 +180,7 @@ TEST (ScanTrace, aReattackIsCutWhereTheAttackRisesNotAtARippleInTheReleaseBefore
         levels[(size_t) f] = (90.0f + db) / 90.0f;
     }
     g.grid.frameLevels = levels.data();
-    const auto notes = traceNotesFromScan (g.grid, {}, running);
+    const auto notes = traceNotesFromScan (g.grid, {}, traceRunning);
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_GE (notes[1].startBeat, g.grid.frameCentreBeat (108) - 1e-9);
     EXPECT_LE (notes[1].startBeat, g.grid.frameCentreBeat (112) + 1e-9);
@@ -216,7 +216,7 @@ TEST (ScanTrace, theReleaseOfABentNoteIsNoNoteOfItsOwn)
         for (int f = 10; f < 120; ++f)
             levels[(size_t) f] = (90.0f + (f < 100 ? -10.0f : c.fromDb + (c.toDb - c.fromDb) * (float) (f - 100) / 19.0f)) / 90.0f;
         g.grid.frameLevels = levels.data();
-        const auto notes = traceNotesFromScan (g.grid, {}, running);
+        const auto notes = traceNotesFromScan (g.grid, {}, traceRunning);
         ASSERT_EQ (notes.size(), c.notes);
         EXPECT_EQ (notes[0].note, 60);
         // The note ends where its pitch is left (the median filter places that a few frames late).
@@ -235,7 +235,7 @@ TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
             return { f < 100 ? 62.0 : 65.0 };
         return {};
     });
-    const auto split = traceNotesFromScan (jump.grid, {}, running);
+    const auto split = traceNotesFromScan (jump.grid, {}, traceRunning);
     ASSERT_EQ (split.size(), 2u);
     EXPECT_EQ (split[0].note, 62);
     EXPECT_EQ (split[1].note, 65);
@@ -247,7 +247,7 @@ TEST (ScanTrace, aJumpSplitsATrackAndPolyModeFollowsTwoLines)
     });
     TraceSettings poly;
     poly.mono = false;
-    const auto notes = traceNotesFromScan (chord.grid, poly, running);
+    const auto notes = traceNotesFromScan (chord.grid, poly, traceRunning);
     ASSERT_EQ (notes.size(), 2u);
     std::vector<int> pitches { notes[0].note, notes[1].note };
     std::sort (pitches.begin(), pitches.end());
@@ -276,7 +276,7 @@ TEST (ScanTrace, aPitchChangeStartsTheNewNoteWhereThePitchLeavesTheOldOne)
                 return { 65.0 };
             return {};
         });
-        const auto notes = traceNotesFromScan (g.grid, {}, running);
+        const auto notes = traceNotesFromScan (g.grid, {}, traceRunning);
         ASSERT_EQ (notes.size(), 2u);
         EXPECT_EQ (notes[0].note, 60);
         EXPECT_EQ (notes[1].note, 65);
@@ -301,7 +301,7 @@ TEST (ScanTrace, aNoteThatScoopsIntoItsPitchStartsWhereItLeavesTheOldOne)
     });
     TraceSettings settings;
     settings.splitCents = 70.0;
-    const auto notes = traceNotesFromScan (g.grid, settings, running);
+    const auto notes = traceNotesFromScan (g.grid, settings, traceRunning);
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0].note, 60);
     EXPECT_EQ (notes[1].note, 62);
@@ -371,7 +371,7 @@ TEST (ScanTrace, guidedPathOverARepeatedNoteIsCutAtItsReattack)
 TEST (TraceJob, tracesOnItsWorkerAndARestartCancelsTheRunBefore)
 {
     GridFixture big (8192, [] (int f) -> std::vector<double> { return { 60.0 + (f / 400) % 5 }; });
-    GridFixture small (200, twoNotes);
+    GridFixture small (200, twoTracedNotes);
     std::mutex lock;
     std::vector<std::vector<glimmerkey::model::NoteData>> results;
     const auto collect = [&] (std::vector<glimmerkey::model::NoteData> notes) {

@@ -279,7 +279,7 @@ TEST (ExpressionRoutes, SenderRulesForPressureScopesAnd14BitControllers)
     for (const auto& c : { ScopeCase { 2, 11, { 0xB0 } }, ScopeCase { 3, 11, { 0xBF } }, ScopeCase { 0, 11, { 0xB0, 0xBF } },
                            ScopeCase { 2, 74, { 0xBF } } })
     {
-        SCOPED_TRACE (testing::Message() << "scope " << c.scope << " CC" << c.target);
+        SCOPED_TRACE (::testing::Message() << "scope " << c.scope << " CC" << c.target);
         settings.routeCcScope[routePitch].store (c.scope);
         out.clear();
         last = -1;
