@@ -15,7 +15,7 @@ using namespace glimmerkey;
 
 namespace
 {
-juce::File benchFile (const char* extension)
+juce::File namesBenchFile (const char* extension)
 {
     return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("gk-bench-names-" + juce::Uuid().toString() + extension);
 }
@@ -63,7 +63,7 @@ BENCHMARK (OutsideNamesKitPadAttributes)->RangeMultiplier (2)->Range (1024, 3276
 // An MPE notes file (Import MIDI / MPE File) whose root object holds this many keys beside its notes.
 void OutsideNamesMpeRootKeys (benchmark::State& state)
 {
-    const auto file = test::outside::written (benchFile (".mpe"), test::outside::jsonObjectWithKeys ((int) state.range (0), "\"notes\":[{}]"));
+    const auto file = test::outside::written (namesBenchFile (".mpe"), test::outside::jsonObjectWithKeys ((int) state.range (0), "\"notes\":[{}]"));
     bool read = false;
     for (auto _ : state)
     {
@@ -79,7 +79,7 @@ BENCHMARK (OutsideNamesMpeRootKeys)->RangeMultiplier (4)->Range (1024, 262144)->
 // A pattern file whose object holds this many keys.
 void OutsideNamesPatternFileKeys (benchmark::State& state)
 {
-    const auto file = test::outside::written (benchFile (pianoroll::StampFile::extension),
+    const auto file = test::outside::written (namesBenchFile (pianoroll::StampFile::extension),
                                               test::outside::jsonObjectWithKeys ((int) state.range (0), "\"name\":\"many\""));
     bool read = false;
     for (auto _ : state)

@@ -77,10 +77,6 @@ void sortIdIndex (std::vector<IdIndexEntry>& entries, std::vector<IdIndexEntry>&
 
 namespace
 {
-constexpr auto startBefore = [] (const StartKey& a, const StartKey& b) noexcept {
-    return a.start < b.start || (a.start == b.start && a.index < b.index);
-};
-
 /** Sorts starts spread over a span (the parts of chopped notes, a sketch's notes) by beat
     buckets: each entry goes to the bucket of its beat, in list order, and each small bucket is
     sorted on its own. Two passes and a few comparisons an entry, against the radix's six passes.
@@ -136,7 +132,7 @@ bool sortStartsByBuckets (std::vector<StartKey>& entries, std::vector<StartKey>&
         {
             const StartKey moving = *i;
             StartKey* j = i;
-            for (; j > first && startBefore (moving, *(j - 1)); --j)
+            for (; j > first && startKeyBefore (moving, *(j - 1)); --j)
                 *j = *(j - 1);
             *j = moving;
         }

@@ -18,6 +18,16 @@ namespace glimmerkey::model
     by beat buckets instead, at about a quarter of the radix passes' cost; clustered ones (a few
     far outliers) still go by radix. Short lists use std::sort. `scratch` is room the sort may
     reuse. */
+/** The start order's comparison: by start, then by list index (an object, so sorts inline it). */
+struct StartKeyBefore
+{
+    bool operator() (const PublishedNoteList::StartKey& a, const PublishedNoteList::StartKey& b) const noexcept
+    {
+        return a.start < b.start || (a.start == b.start && a.index < b.index);
+    }
+};
+inline constexpr StartKeyBefore startKeyBefore {};
+
 void sortIdIndex (std::vector<PublishedNoteList::IdIndexEntry>& entries,
                   std::vector<PublishedNoteList::IdIndexEntry>& scratch);
 void sortStartOrder (std::vector<PublishedNoteList::StartKey>& entries,

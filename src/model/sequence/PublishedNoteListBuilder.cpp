@@ -26,10 +26,6 @@ constexpr auto idBefore = [] (const IdIndexEntry& a, const IdIndexEntry& b) noex
     return a.id != b.id ? a.id < b.id : a.index < b.index;
 };
 
-constexpr auto startBefore = [] (const StartKey& a, const StartKey& b) noexcept {
-    return a.start < b.start || (a.start == b.start && a.index < b.index);
-};
-
 /** `out` becomes the keys of `old` whose notes are still listed (at their new index), merged with
     `added` (sorted). Matched notes keep their relative order, so the mapped keys stay sorted. */
 template <typename Key, typename Before>
@@ -430,8 +426,8 @@ void PublishedNoteListBuilder::buildLookups (PublishedNoteList& list)
     // Lists usually keep their ids in order (flattened notes always do): skip the sort then.
     if (! std::is_sorted (list.byId.begin(), list.byId.end(), idBefore))
         std::sort (list.byId.begin(), list.byId.end(), idBefore);
-    if (! std::is_sorted (list.byStart.begin(), list.byStart.end(), startBefore))
-        std::sort (list.byStart.begin(), list.byStart.end(), startBefore);
+    if (! std::is_sorted (list.byStart.begin(), list.byStart.end(), startKeyBefore))
+        std::sort (list.byStart.begin(), list.byStart.end(), startKeyBefore);
 }
 
 void PublishedNoteListBuilder::buildLookupsFromKeys (PublishedNoteList& list)
@@ -446,7 +442,7 @@ void PublishedNoteListBuilder::buildLookupsFromKeys (PublishedNoteList& list)
     }
     if (! std::is_sorted (list.byId.begin(), list.byId.end(), idBefore))
         sortIdIndex (list.byId, idScratch);
-    if (! std::is_sorted (list.byStart.begin(), list.byStart.end(), startBefore))
+    if (! std::is_sorted (list.byStart.begin(), list.byStart.end(), startKeyBefore))
         sortStartOrder (list.byStart, startScratch);
 }
 
@@ -557,8 +553,8 @@ void PublishedNoteListBuilder::refreshLookups (PublishedNoteList& out, const Pub
     }
     else
     {
-        std::sort (addedStarts.begin(), addedStarts.end(), startBefore);
-        mergeMapped (previous->byStart, newIndexOfOld, addedStarts, out.refs.size(), out.byStart, startBefore);
+        std::sort (addedStarts.begin(), addedStarts.end(), startKeyBefore);
+        mergeMapped (previous->byStart, newIndexOfOld, addedStarts, out.refs.size(), out.byStart, startKeyBefore);
     }
 }
 

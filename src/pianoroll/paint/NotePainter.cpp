@@ -21,14 +21,6 @@
 
 namespace glimmerkey::pianoroll
 {
-namespace
-{
-const theory::KeySpelling& spellingOf (const RollPaintContext& c)
-{
-    static const theory::KeySpelling plain;
-    return c.spelling != nullptr ? *c.spelling : plain;
-}
-} // namespace
 
 float NotePainter::opacityOf (const model::NoteData& note) const
 {

@@ -1,9 +1,17 @@
 #include "pianoroll/paint/PaintHelpers.h"
 
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/PaintColours.h"
+#include "theory/KeySpelling.h"
 
 namespace glimmerkey::pianoroll
 {
+const theory::KeySpelling& spellingOf (const RollPaintContext& c)
+{
+    static const theory::KeySpelling plain;
+    return c.spelling != nullptr ? *c.spelling : plain;
+}
+
 void drawNoteBody (juce::Graphics& g, const juce::Path& path, juce::Colour c)
 {
     const auto bounds = path.getBounds();

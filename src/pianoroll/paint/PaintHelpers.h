@@ -2,9 +2,19 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace glimmerkey::theory
+{
+struct KeySpelling;
+}
+
 namespace glimmerkey::pianoroll
 {
+struct RollPaintContext;
+
 // Drawing helpers several passes share.
+
+/** The spelling the passes name keys in: the frame's, or the plain one (sharps) when it has none. */
+const theory::KeySpelling& spellingOf (const RollPaintContext& c);
 
 /** A note-shaped button body: a vertical gradient from the colour lightened by 0.952381 to it
     darkened by 0.7692308, a faint inner outline and top highlight, and a dark rim. */

@@ -25,12 +25,6 @@ namespace glimmerkey::pianoroll
 {
 namespace
 {
-const theory::KeySpelling& spellingOf (const RollPaintContext& c)
-{
-    static const theory::KeySpelling plain;
-    return c.spelling != nullptr ? *c.spelling : plain;
-}
-
 int keyOf (double pitch) noexcept
 {
     if (! std::isfinite (pitch) || std::abs (pitch) > 1.0e6)
