@@ -3,6 +3,7 @@
 #include "processor/VoiceTuneChoice.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
 

@@ -12,7 +12,9 @@
 // compare the same, and the speed work on both paths must not move a single byte. The digests
 // were taken from the straightforward implementation these paths replaced, and again when events
 // that land on one tick began to keep the order the formats write them in (before, a hair of
-// floating-point difference could put a note's start ahead of the end of the note before it).
+// floating-point difference could put a note's start ahead of the end of the note before it),
+// and when the bend formats began to write the bend on every drawn pitch point as well, so a
+// bend reaches the value it was drawn to.
 namespace glimmerkey::test
 {
 namespace
@@ -156,18 +158,18 @@ TEST (MidiFileDigests, EveryExportFormatWritesTheSameBytes)
         0xbcde9d6756418c6eull,
         0x5198b81d435b4920ull,
         0x589848e0afd69481ull,
-        0x1cc76548ddd51c89ull,
-        0xac15aefdf725900bull,
-        0xabe4dee9e976cbeaull,
-        0x695184457a9e1596ull,
-        0x9b8fed00ac948ee9ull,
-        0xc4ad3b3589a293c0ull,
-        0xbf42f7247fd36bb5ull,
-        0x8c971f91d86a9495ull,
-        0xe76373323bba5a0dull,
-        0x70e4d731ed0eabf1ull,
-        0x1478e479f5f0d4d3ull,
-        0x6bb4450855696920ull,
+        0xec759ce6bd95ba96ull,
+        0x0ec04757c15a16d1ull,
+        0x10a748f2f53e1b27ull,
+        0x830352ba1658e794ull,
+        0xa7519f845ff41905ull,
+        0x4c668aa2c044924bull,
+        0xea23751acc95397aull,
+        0xd3c38a92243ff426ull,
+        0x8760b6d8a114145bull,
+        0x5e359393b4664cb5ull,
+        0x433f7d1f9177ead5ull,
+        0xfeeb2ff3631c756full,
     };
     const auto digests = exportDigests();
     ASSERT_EQ (digests.size(), std::size (expected));
@@ -188,8 +190,8 @@ TEST (MidiFileDigests, ImportReadsTheSameNotesFromEachFormat)
         std::uint64_t digest;
     };
     const Case cases[] = {
-        { 0, false, 0x705471b948d11a7dull }, { 1, false, 0xa4ce8e4333f12e1aull }, { 2, false, 0xe0728bc7ae957b46ull },
-        { 3, false, 0x388e591fdd074c13ull }, { 3, true, 0xffa734231a75934bull },  { 4, false, 0x7f89d6a7c30d7e95ull },
+        { 0, false, 0x705471b948d11a7dull }, { 1, false, 0xa4ce8e4333f12e1aull }, { 2, false, 0xa5f29dd4cb2e89ecull },
+        { 3, false, 0x080950b253e8115cull }, { 3, true, 0xcf129a62ed567dd0ull },  { 4, false, 0xf579066c62533394ull },
     };
     const auto notes = sketch();
     const auto cc = lanes();
