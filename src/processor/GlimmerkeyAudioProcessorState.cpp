@@ -9,6 +9,8 @@
 #include "processor/state/SketchApply.h"
 #include "processor/state/StateReader.h"
 #include "processor/state/StateWriter.h"
+#include "processor/state/TriggerCuesXml.h"
+#include "processor/state/TriggerRouteXml.h"
 
 using namespace glimmerkey;
 using processor::state::StateReader;
@@ -173,6 +175,20 @@ processor::state::SavedStateWatcher::Summary GlimmerkeyAudioProcessor::summarise
     }
     if (const auto mappings = processor::state::writeParamMappings (instruments.parameters()))
         appendValues (*mappings, summary.values);
+    // Saved children no count above sees: the trigger cues and the routes' curves (the routes'
+    // other values are root values), the voice routes and the synth's modulation routes. Small
+    // lists: their text is the cheapest true comparison.
+    {
+        juce::XmlElement children ("SavedChildren");
+        processor::state::writeTriggerRouteCurves (sketch.triggers().copyRoutes(), children);
+        if (const auto cues = sketch.triggers().copyCues(); ! cues.empty())
+            children.addChildElement (processor::state::writeTriggerCues (cues).release());
+        if (auto routes = feeds.voiceRoutes().writeVoiceRoutes())
+            children.addChildElement (routes.release());
+        if (auto modRoutes = instruments.builtInSynth().saveModRoutes())
+            children.addChildElement (modRoutes.release());
+        appendValues (children, summary.values);
+    }
     summary.parts = summariseHostedParts();
     sketch.store().viewState.read ([&summary] (const processor::state::ViewStateValues& values) {
         summary.view = processor::state::viewValuesText (values);

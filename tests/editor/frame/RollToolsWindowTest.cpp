@@ -14,9 +14,11 @@
 using JuceKeyPress = juce::KeyPress;
 
 #include "editor/frame/StandaloneAppHarness.h"
+#include "model/CurvePoints.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/camera/CameraPath.h"
+#include "pianoroll/camera/CameraPathText.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -28,6 +30,7 @@ using JuceKeyPress = juce::KeyPress;
 #include "pianoroll/transform/TransformStates.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/state/BuiltInViewKeys.h"
+#include "processor/state/ViewStateSchema.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -397,23 +400,33 @@ TEST_F (RollToolsWindow, ACutLineAcrossANoteIsSavedAsTheNoteInTwo)
 TEST_F (RollToolsWindow, AClickWithTheCameraToolPlacesACameraPathPointWhereItWasClicked)
 {
     namespace pr = glimmerkey::pianoroll;
-    // The Camera tool has no pill and no key: the app starts on it from a session saved with it.
+    // The Camera tool has no pill and no key: the app starts on it from a session saved while a
+    // path was being drawn with it (its one point lies well past the spot clicked below).
     juce::MemoryBlock saved;
     {
         glimmerkey::test::EditorBench bench (HeadlessEditor::options (scale));
         bench.closeWindow();
-        bench.processor().viewState().set (glimmerkey::processor::state::viewkeys::uiTool, (int) pr::toolCamera);
+        auto& view = bench.processor().viewState();
+        view.set (glimmerkey::processor::state::viewkeys::uiTool, (int) pr::toolCamera);
+        glimmerkey::model::AutomationPoint drawn;
+        drawn.time = 24.0;
+        drawn.value = 0.5;
+        view.set (glimmerkey::processor::state::ViewStateSchema::instance().declare<juce::String> ("cameraPath", {}),
+                  pr::camerapath::toText ({ drawn }));
         bench.processor().getStateInformation (saved);
     }
     headless = std::make_unique<HeadlessEditor> (scale, saved);
     auto& h = *headless;
     ASSERT_EQ (h.roll().context().state.tool.tool, pr::toolCamera);
+    const auto& path = h.roll().context().registries.folderStates.get<pr::CameraPathState>();
+    ASSERT_EQ (path.points.size(), 1u) << "the saved path came back with the tool";
     const Point spot = h.at (h.beat + 1.0, h.pitch + 3);
     h.bench.input().click (spot);
     h.bench.tick();
-    const auto& path = h.roll().context().registries.folderStates.get<pr::CameraPathState>();
-    ASSERT_EQ (path.points.size(), 1u) << "the click placed a point headlessly";
-    const Point marker = h.inWindow (pr::camerapath::pointOnScreen (h.geometry(), path.points.front()));
+    ASSERT_EQ (path.points.size(), 2u) << "the click placed a point headlessly";
+    const auto placed = std::min_element (path.points.begin(), path.points.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+    ASSERT_LT (placed->time, 24.0) << "the new point lies before the saved one";
+    const Point marker = h.inWindow (pr::camerapath::pointOnScreen (h.geometry(), *placed));
 
     // The saved session goes where the app keeps its settings.
     ASSERT_TRUE (appwindow::writeSavedState (home.get(), saved));

@@ -50,6 +50,14 @@ TEST (KeptStateSource, EverySavedEditCountsForTheSketchAndAScrollOnlyForTheView)
         { "an effect slot's mix turned", true, false, [] (auto& q) { q.instrumentRack().fxChain().slot (2).mix.store (0.25f); } },
         { "an effect bypassed", true, false, [] (auto& q) { q.instrumentRack().fxChain().slot (0).bypass.store (true); } },
         { "the window's own list changed", true, false, [] (auto& q) { q.markStateChanged(); } },
+        { "a trigger cue added", true, false, [] (auto& q) {
+             q.triggers().cues().push_back ({});
+             q.triggers().publishTriggerState();
+         } },
+        { "the cue's key changed", true, false, [] (auto& q) {
+             q.triggers().cues().back().note = 67;
+             q.triggers().publishTriggerState();
+         } },
         { "a scroll", false, true, [] (auto& q) { q.viewState().set (viewkeys::viewScrollX, 17.0f); } },
         { "a zoom", false, true, [] (auto& q) { q.viewState().set (viewkeys::viewZoomY, 3.0f); } },
     };
