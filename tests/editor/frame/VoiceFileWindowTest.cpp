@@ -16,6 +16,7 @@
 #include "editor/header/HeaderMenus.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/ProcessorSettings.h"
 #include "views/voice/VoiceSettingsComponent.h"
@@ -52,6 +53,8 @@ struct Spots
 {
     juce::Point<int> mic, play;
     Area rollMiddle;
+    /** The roll's docked overview strip: a take printed away from the view shows there. */
+    Area overview;
     /** Rows far above the phrase over the first beat: the playhead's line crosses them once play
         has counted in. */
     Area sweep;
@@ -82,6 +85,7 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
     s.play = editor.getLocalArea (&views.playButton, views.playButton.getLocalBounds()).getCentre();
     const auto roll = editor.getLocalArea (&views.roll, views.roll.getLocalBounds());
     s.rollMiddle = roll.withSizeKeepingCentre (roll.getWidth() / 3, 60);
+    s.overview = editor.getLocalArea (&views.roll, views.roll.surface().layout().boundsOf ("navBar").toNearestInt());
     const auto g = views.roll.surface().geometry();
     const int top = g.yToNoteNumber (g.noteGridArea().getY() + 4.0f);
     s.sweep = editor.getLocalArea (&views.roll, juce::Rectangle<float>::leftTopRightBottom (g.beatToX (0.3), g.pitchToY (top - 1),
@@ -667,9 +671,13 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
             << "take " << played.size() << ": the file never ended";
     }
     const auto stopped = std::chrono::steady_clock::now();
-    const auto rollBefore = pixels (spots.rollMiddle);
+    // Stopping prints the takes. The view stays where it was (by beat 1, far above the phrase's
+    // pitches) while the playhead runs on, so they show in the overview strip, not the roll's middle.
+    const auto overviewBefore = pixels (spots.overview);
+    ASSERT_FALSE (overviewBefore.empty()) << "no overview strip";
     click (spots.play);
-    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != rollBefore; }, std::chrono::seconds (15)));
+    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.overview); return ! now.empty() && now != overviewBefore; }, std::chrono::seconds (15)))
+        << "stopping printed no take in the overview";
     std::this_thread::sleep_for (std::chrono::milliseconds (800));
     shot (window(), "voice-takes-notes");
 
