@@ -663,10 +663,12 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
         std::this_thread::sleep_for (std::chrono::seconds (pause));
         if (! played.empty())
             clickInVoiceWindow ({ spots.dropZone.getX() + 2, spots.dropZone.getCentreY() });
-        played.push_back (std::chrono::steady_clock::now());
         clickInVoiceWindow (spots.filePlay.getCentre());
         ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10)))
-            << "take " << played.size() << ": the file never played";
+            << "take " << (played.size() + 1) << ": the file never played";
+        // Heard from when its button shows it playing: the click's own way to the app, slow on a
+        // busy machine, is not the product's.
+        played.push_back (std::chrono::steady_clock::now());
         ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30)))
             << "take " << played.size() << ": the file never ended";
     }
