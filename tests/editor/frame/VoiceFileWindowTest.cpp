@@ -16,6 +16,7 @@
 #include "editor/header/HeaderMenus.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollSurface.h"
 #include "processor/ProcessorSettings.h"
 #include "views/voice/VoiceSettingsComponent.h"
@@ -52,6 +53,8 @@ struct Spots
 {
     juce::Point<int> mic, play;
     Area rollMiddle;
+    /** The roll's docked overview strip: a take printed away from the view shows there. */
+    Area overview;
     /** Rows far above the phrase over the first beat: the playhead's line crosses them once play
         has counted in. */
     Area sweep;
@@ -82,6 +85,7 @@ Spots findSpots (HeadlessTwin& twin, int panelWidth, int panelHeight)
     s.play = editor.getLocalArea (&views.playButton, views.playButton.getLocalBounds()).getCentre();
     const auto roll = editor.getLocalArea (&views.roll, views.roll.getLocalBounds());
     s.rollMiddle = roll.withSizeKeepingCentre (roll.getWidth() / 3, 60);
+    s.overview = editor.getLocalArea (&views.roll, views.roll.surface().layout().boundsOf ("navBar").toNearestInt());
     const auto g = views.roll.surface().geometry();
     const int top = g.yToNoteNumber (g.noteGridArea().getY() + 4.0f);
     s.sweep = editor.getLocalArea (&views.roll, juce::Rectangle<float>::leftTopRightBottom (g.beatToX (0.3), g.pitchToY (top - 1),
@@ -659,17 +663,23 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
         std::this_thread::sleep_for (std::chrono::seconds (pause));
         if (! played.empty())
             clickInVoiceWindow ({ spots.dropZone.getX() + 2, spots.dropZone.getCentreY() });
-        played.push_back (std::chrono::steady_clock::now());
         clickInVoiceWindow (spots.filePlay.getCentre());
         ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10)))
-            << "take " << played.size() << ": the file never played";
+            << "take " << (played.size() + 1) << ": the file never played";
+        // Heard from when its button shows it playing: the click's own way to the app, slow on a
+        // busy machine, is not the product's.
+        played.push_back (std::chrono::steady_clock::now());
         ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30)))
             << "take " << played.size() << ": the file never ended";
     }
     const auto stopped = std::chrono::steady_clock::now();
-    const auto rollBefore = pixels (spots.rollMiddle);
+    // Stopping prints the takes. The view stays where it was (by beat 1, far above the phrase's
+    // pitches) while the playhead runs on, so they show in the overview strip, not the roll's middle.
+    const auto overviewBefore = pixels (spots.overview);
+    ASSERT_FALSE (overviewBefore.empty()) << "no overview strip";
     click (spots.play);
-    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.rollMiddle); return ! now.empty() && now != rollBefore; }, std::chrono::seconds (15)));
+    ASSERT_TRUE (eventually ([&] { const auto now = pixels (spots.overview); return ! now.empty() && now != overviewBefore; }, std::chrono::seconds (15)))
+        << "stopping printed no take in the overview";
     std::this_thread::sleep_for (std::chrono::milliseconds (800));
     shot (window(), "voice-takes-notes");
 
