@@ -25,7 +25,7 @@ namespace
 constexpr const char* numericAttributes[] = { "d", "points", "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "fx", "fy",
                                               "width", "height", "viewBox", "transform", "gradientTransform", "offset", "style",
                                               "stroke-width", "stroke-miterlimit", "font-size", "opacity", "fill-opacity",
-                                              "stroke-opacity", "stop-opacity", "dx", "dy" };
+                                              "stroke-opacity", "stop-opacity", "dx", "dy", "stroke-dasharray", "stroke-dashoffset" };
 /** Of them, the ones that place or size the element's own shape. */
 constexpr const char* geometryAttributes[] = { "d", "points", "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "width", "height" };
 
@@ -181,6 +181,11 @@ double styleSheetStrokeWidth (const pugi::xml_node& root)
                      && model::xml::XmlInput::hasTagNameIgnoringCase (svgstyle::withoutNamespace (node.name()), "style"))
             {
                 const std::string sheet (child.value());
+                // A number the library cannot read safely anywhere in a sheet (a dash list's, say)
+                // leaves no width to bound.
+                for (const double v : numbersIn (sheet.c_str()))
+                    if (! std::isfinite (v))
+                        return std::numeric_limits<double>::infinity();
                 size_t begin = 0, end = 0;
                 for (size_t from = 0; svgstyle::nextDeclaration (sheet, "stroke-width", from, begin, end); from = end)
                     widest = std::max (widest, strokeWidthBound (sheet.substr (begin, end - begin)));
@@ -232,6 +237,8 @@ bool svgCoordinatesFit (const pugi::xml_node& root)
         double strokeWidth; ///< the widest stroke the element may have, inherited or its own
     };
     const double sheetStrokeWidth = styleSheetStrokeWidth (root);
+    if (! std::isfinite (sheetStrokeWidth))
+        return false;
     std::vector<Visit> pending { { root, {}, 1.0 } };
     while (! pending.empty())
     {

@@ -57,6 +57,11 @@ TEST (SvgPicture, RefusesWhatJuceCannotDrawSafelyWithTheReason)
         { "an exponent of ten digits towards zero", "<svg><path d=\"M0 0 L5 5e-2555555555\"/></svg>", "too large" },
         { "an exponent of ten digits after a '#'", "<svg><path d=\"M0 0 L5 #5e-2555555555\"/></svg>", "too large" },
         { "an exponent of ten digits in a size", "<svg><rect width=\"5\" height=\"5e-2555555555\"/></svg>", "too large" },
+        { "an exponent of ten digits in a dash list", "<svg><line x2=\"9\" stroke=\"red\" stroke-dasharray=\"2,8e8888888888\"/></svg>", "too large" },
+        { "an exponent of ten digits in a style's dash list",
+          "<svg><line x2=\"9\" style=\"stroke:red;stroke-dasharray:2 8e-8888888888\"/></svg>", "too large" },
+        { "an exponent of ten digits in a style sheet",
+          "<svg><style>.d{stroke-dasharray:2 8e8888888888}</style><line class=\"d\" x2=\"9\" stroke=\"red\"/></svg>", "too large" },
     };
     // Relative steps each inside the bound that add up past the int range.
     const auto steps = "<svg><path d=\"M0 0" + juce::String::repeatedString (" l900000 900000", 3000) + "\"/></svg>";
