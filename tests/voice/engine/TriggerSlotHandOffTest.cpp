@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -107,13 +108,17 @@ TEST (TriggerSlotHandOff, PadsReplacedWhileHitsAreDecidedNeverFireAMixOfTwoTable
         {
             detector.loadSlots (other, 1);
             detector.loadSlots (n % 2 == 0 ? other : matching, 1);
-            std::this_thread::yield();
+            // The breath: a writer that never pauses keeps every read of the detector's
+            // (three tries a frame) inside a write, on two cores running side by side.
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     });
 
-    int decisions = 0, belowFloor = 0;
+    int decisions = 0, belowFloor = 0, cycles = 0;
     uint32_t seen = detector.decision.version();
-    for (int cycle = 0; cycle < 3000; ++cycle)
+    // At least 3000 hits, and on until both tables have decided one: on a busy machine the edits'
+    // thread may not run at all for a while.
+    for (; cycles < 3000 || ((fired.empty() || belowFloor == 0) && cycles < 400000); ++cycles)
     {
         for (int f = 0; f < 4; ++f)
         {
@@ -139,7 +144,7 @@ TEST (TriggerSlotHandOff, PadsReplacedWhileHitsAreDecidedNeverFireAMixOfTwoTable
     for (int note : fired)
         (note == 40 ? matched : mixed) += 1;
     EXPECT_EQ (mixed, 0) << "a hit fired the note of a pad it did not match";
-    EXPECT_EQ (decisions, 3000);
+    EXPECT_EQ (decisions, cycles);
     // Both tables were in use while the hits came (the tables did change under the detector).
     EXPECT_GT (matched, 0);
     EXPECT_GT (belowFloor, 0);
