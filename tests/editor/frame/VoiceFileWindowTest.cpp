@@ -687,8 +687,9 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
     // panel. On again: the window comes back where the user left it.
     click (spots.mic);
     ASSERT_TRUE (eventually ([&] { return voiceWindow() == 0; }, std::chrono::seconds (10))) << "voice input off kept its window";
-    waitForApp (std::chrono::milliseconds (500));
-    EXPECT_EQ (redPixels (pixels (mic)), 0) << "the mic stays red with voice input off";
+    // The header repaints on its own timer, which a plug-in's window in a busy host may run late.
+    EXPECT_TRUE (eventually ([&] { return redPixels (pixels (mic)) == 0; }, std::chrono::seconds (10)))
+        << "the mic stays red with voice input off";
     shot (window(), "voice-takes-mic-off");
     click (spots.mic);
     ASSERT_TRUE (eventually ([&] { return voiceWindow() != 0 && voiceWindowPosition().x >= 0; }, std::chrono::seconds (20))) << "no window";
