@@ -90,6 +90,15 @@ namespace
         }
         return valueOf (points.back());
     }
+/** Whether a point inside a stretch from (a, va) to (a + span, vb) keeps it straight: no handles,
+    and on the line within `tolerance`. */
+bool keepsStretchStraight (const PitchPoint& p, double a, double span, double va, double vb, double tolerance) noexcept
+{
+    if (p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0)
+        return false;
+    const double expected = va + (vb - va) * (p.time - a) / span;
+    return std::abs (p.pitch - expected) <= tolerance;
+}
 } // namespace
 
 double evaluateCurveSegment (double t0, double y0, double outX, double outY,
@@ -223,13 +232,9 @@ bool isPitchCurveLinear (const std::vector<PitchPoint>& points, const std::vecto
             if (p.handleInY != 0.0)
                 return false;
         }
-        else
+        else if (! keepsStretchStraight (p, a, span, va, vb, tolerance))
         {
-            if (p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0)
-                return false;
-            const double expected = va + (vb - va) * (p.time - a) / span;
-            if (! (std::abs (p.pitch - expected) <= tolerance))
-                return false;
+            return false;
         }
     }
     return true;
@@ -319,14 +324,8 @@ bool LinearStretches::isLinear (const std::vector<PitchLfo>& pitchLfos, double a
         return false;
     const double span = b > a + 1e-12 ? b - a : 1e-12;
     for (size_t i = between; i < after; ++i)
-    {
-        const auto& p = points[i];
-        if (p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0)
+        if (! keepsStretchStraight (points[i], a, span, va, vb, tolerance))
             return false;
-        const double expected = va + (vb - va) * (p.time - a) / span;
-        if (! (std::abs (p.pitch - expected) <= tolerance))
-            return false;
-    }
     return true;
 }
 
