@@ -204,6 +204,59 @@ TEST (BuiltInSampler, VoiceReadsLoopsAndPlayRegions)
     }
 }
 
+TEST (BuiltInSampler, TheLoopSeamJoinsContinuousAudio)
+{
+    // A 441-sample sine looped over 600 samples: a hard jump from the loop's end back to its start
+    // is a step of about 0.43, where the sine itself never moves more than 0.0036 per sample.
+    struct Case
+    {
+        int interpolation, crossfade;
+        double largestStep;
+    };
+    for (const auto& c : { Case { 0, 512, 0.008 }, Case { 1, 512, 0.008 }, Case { 0, 0, -0.3 } })
+    {
+        SCOPED_TRACE ("interpolation " + juce::String (c.interpolation) + ", crossfade " + juce::String (c.crossfade));
+        Fixture f;
+        ASSERT_TRUE (f.sampler.loadSample (f.wave ("seam.wav", 4000)));
+        f.sampler.setRootNote (60);
+        f.sampler.setInterpolation (c.interpolation);
+        f.sampler.setAttack (0.0);
+        f.sampler.setLoopMode (1);
+        f.sampler.setLoopRange (1000, 1600);
+        f.sampler.setLoopCrossfade (c.crossfade);
+        const auto out = instruments::renderOffline (f.sampler, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) } }), 4000);
+        double largest = 0.0;
+        for (int i = 4; i < 4000; ++i)
+            largest = std::max (largest, (double) std::abs (out.getSample (0, i) - out.getSample (0, i - 1)));
+        if (c.largestStep > 0.0)
+            EXPECT_LT (largest, c.largestStep); // three passes through the seam, none of them a click
+        else
+            EXPECT_GT (largest, -c.largestStep); // without a crossfade the jump is heard
+    }
+}
+
+TEST (BuiltInSampler, ControllerTenPansTheNote)
+{
+    struct Case
+    {
+        int cc10;
+        double leftGain, rightGain;
+    };
+    for (const auto& c : { Case { 0, 1.0, 0.0 }, Case { 127, 0.0, 1.0 }, Case { 32, 1.0, 1.0 - (0.5 - 32.0 / 127.0) * 2.0 } })
+    {
+        SCOPED_TRACE (c.cc10);
+        Fixture f;
+        ASSERT_TRUE (f.sampler.loadSample (f.wave ("pan.wav", 44100)));
+        f.sampler.setRootNote (60);
+        const auto out = instruments::renderOffline (
+            f.sampler, test::midiEvents ({ { 0, juce::MidiMessage::noteOn (2, 60, 1.0f) }, { 0, juce::MidiMessage::controllerEvent (2, 10, c.cc10) } }), 8192);
+        // The file's sine is 0.25 at its peak: its RMS is 0.25 / sqrt 2 at full gain.
+        const double full = 0.25 / std::sqrt (2.0);
+        EXPECT_NEAR (test::rms (out.getReadPointer (0) + 4096, 4096) / full, c.leftGain, 0.01);
+        EXPECT_NEAR (test::rms (out.getReadPointer (1) + 4096, 4096) / full, c.rightGain, 0.01);
+    }
+}
+
 TEST (BuiltInSampler, EnvelopeStagesAndQuickRelease)
 {
     Fixture f;

@@ -258,6 +258,45 @@ TEST (BuiltInSynth, PressureAndSlideChangeLevelAndTimbreAsRouted)
     }
 }
 
+TEST (BuiltInSynth, PanExpressionAndPanSettingPlaceTheNote)
+{
+    // CC 10 sent before the note-on pans it; a route that reads the pan expression into a pan
+    // target takes the place of that automatic pan.
+    struct Case
+    {
+        const char* name;
+        int cc10;
+        double pan;
+        bool panRouted;
+        double leftGain, rightGain; // of the note's full level
+    };
+    const Case cases[] = {
+        { "hard left", 0, 0.0, false, 1.0, 0.0 },
+        { "hard right", 127, 0.0, false, 0.0, 1.0 },
+        { "centre", 64, 0.0, false, 1.0 - 1.0 / 127.0, 1.0 },
+        { "setting left", 64, -1.0, false, 1.0, 1.0 / 127.0 },
+        { "routed", 0, 0.0, true, 1.0, 1.0 },
+    };
+    const auto render = [] (int cc10, double pan, bool panRouted) {
+        BuiltInSynth synth;
+        test::plainSynth (synth, synthRate);
+        synth.setPan (pan);
+        if (panRouted)
+            synth.setModRoute (13, 17, 0.0, false);
+        return synth.renderOffline (test::midiOf ({ { juce::MidiMessage::controllerEvent (2, 10, cc10), 0 }, { on (2, 69), 0 } }), 8192);
+    };
+    // Hard left keeps the left channel at the note's full level (min (1, 1 - p) is 1 for any p <= 0).
+    const double reference = test::rms (render (0, 0.0, false), 0, 4096, 4096);
+    ASSERT_GT (reference, 0.05);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto audio = render (c.cc10, c.pan, c.panRouted);
+        EXPECT_NEAR (test::rms (audio, 0, 4096, 4096) / reference, c.leftGain, 0.002);
+        EXPECT_NEAR (test::rms (audio, 1, 4096, 4096) / reference, c.rightGain, 0.002);
+    }
+}
+
 TEST (BuiltInSynth, OutputLevelAndSoftClip)
 {
     const auto steadyRms = [] (double levelDb) {
