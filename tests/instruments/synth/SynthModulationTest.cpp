@@ -280,3 +280,35 @@ TEST (SynthModulation, ExpressionCurvesShapePressure)
                  }),
                  20.0 * std::log10 (std::pow (2.0, half * half)), 0.01);
 }
+
+TEST (SynthModulation, LfoSmoothingGlidesTowardTheShape)
+{
+    // A retriggered square at 6.25 Hz moves 1/16 of a cycle per 10 ms span: it reads 1 for eight
+    // spans, then 0. Smoothing s glides the output with a time constant of s x 0.15 / rate seconds,
+    // once per span; the first span after a note-on takes the shape's value as it is.
+    struct Case
+    {
+        double smoothing;
+        double afterElevenSpans; // the output after span 10, three spans into the square's low half
+    };
+    const auto perSpan = [] (double smoothing) { return std::exp (-block / (smoothing * 0.15 / 6.25 * modulationRate)); };
+    for (const auto& c : { Case { 0.0, 0.0 }, Case { 1.0, std::pow (perSpan (1.0), 3.0) }, Case { 0.5, std::pow (perSpan (0.5), 3.0) } })
+    {
+        SCOPED_TRACE (c.smoothing);
+        BuiltInSynth synth;
+        levelSynth (synth);
+        synth.setLfoShape (4, 0);
+        synth.setLfoSync (false, 0);
+        synth.setLfoRate (6.25, 0);
+        synth.setLfoSmoothing (c.smoothing, 0);
+        juce::AudioBuffer<float> audio (2, block);
+        synth.renderBlock (audio, test::midiOf ({ { on (2, 69), 0 } }));
+        EXPECT_EQ (synth.voice (0).lfoOutput (0), 1.0);
+        for (int span = 1; span < 8; ++span)
+            synth.renderBlock (audio, {});
+        EXPECT_NEAR (synth.voice (0).lfoOutput (0), 1.0, 1e-12); // a held value stays where it is
+        for (int span = 8; span <= 10; ++span)
+            synth.renderBlock (audio, {});
+        EXPECT_NEAR (synth.voice (0).lfoOutput (0), c.afterElevenSpans, 1e-9);
+    }
+}
