@@ -297,6 +297,50 @@ TEST (BuiltInSynth, PanExpressionAndPanSettingPlaceTheNote)
     }
 }
 
+TEST (BuiltInSynth, SubOscillatorShapesOctaveAndPan)
+{
+    // The sub alone (layer A off) under A4: shape 0 Sine, 1 Triangle, 2 Saw, 3 Square, an octave
+    // down by default, following the note but not layer A's own pitch settings.
+    struct Case
+    {
+        int shape;
+        double secondDb, thirdDb; // the harmonics against the fundamental; below -60 means absent
+    };
+    const int size = 16384;
+    for (const auto& c : { Case { 0, -100.0, -100.0 }, Case { 1, -100.0, -19.085 }, Case { 2, -6.021, -9.542 }, Case { 3, -100.0, -9.542 } })
+    {
+        SCOPED_TRACE (c.shape);
+        BuiltInSynth synth;
+        test::plainSynth (synth, synthRate);
+        synth.setLayerOn (0, false);
+        synth.setLayerPitch (0, 2, 5, 30.0);
+        synth.setSubOscillator (true, c.shape, -1, 1.0);
+        const auto audio = synth.renderOffline (test::midiOf ({ { on (2, 69), 0 } }), size + 4096);
+        const auto shape = test::spectrum (audio.getReadPointer (0) + 4096, size, test::Window::blackmanHarris);
+        EXPECT_NEAR (test::peakFrequency (shape, 150.0, 300.0, synthRate, size), 220.0, 0.05);
+        const auto levels = test::spectrum (audio.getReadPointer (0) + 4096, size);
+        const double fundamental = test::levelAt (levels, 220.0, synthRate, size);
+        const auto relative = [&] (int harmonic) { return test::decibels (test::levelAt (levels, 220.0 * harmonic, synthRate, size) / fundamental); };
+        for (const auto& [harmonic, expected] : { std::pair { 2, c.secondDb }, std::pair { 3, c.thirdDb } })
+            if (expected < -60.0)
+                EXPECT_LT (relative (harmonic), -60.0) << harmonic;
+            else
+                EXPECT_NEAR (relative (harmonic), expected, 0.1) << harmonic;
+        if (c.shape == 0) // the sine's peak: 0.7071 of the sub level, times the default -8 dB output
+            EXPECT_NEAR (fundamental, 0.7071 * std::pow (10.0, -8.0 / 20.0), 0.002);
+    }
+
+    // The sub pan places it alone.
+    BuiltInSynth panned;
+    test::plainSynth (panned, synthRate);
+    panned.setLayerOn (0, false);
+    panned.setSubOscillator (true, 0, -1, 1.0);
+    panned.setSubPan (-1.0);
+    const auto audio = panned.renderOffline (test::midiOf ({ { on (2, 69), 0 } }), 8192);
+    EXPECT_GT (test::rms (audio, 0, 4096, 4096), 0.15);
+    EXPECT_LT (test::rms (audio, 1, 4096, 4096), 1e-6);
+}
+
 TEST (BuiltInSynth, OutputLevelAndSoftClip)
 {
     const auto steadyRms = [] (double levelDb) {
