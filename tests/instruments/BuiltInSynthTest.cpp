@@ -341,6 +341,51 @@ TEST (BuiltInSynth, SubOscillatorShapesOctaveAndPan)
     EXPECT_LT (test::rms (audio, 1, 4096, 4096), 1e-6);
 }
 
+TEST (BuiltInSynth, NoiseColoursTiltTheSpectrum)
+{
+    // Noise alone (layer A off). Its power density five octaves apart (300 Hz against 9600 Hz):
+    // white is flat, pink falls 3 dB an octave, brown as its one-pole filter (pole 0.985) does,
+    // blue rises as a first difference does (2 sin (pi f / fs)).
+    struct Case
+    {
+        int colour;
+        double highAgainstLowDb;
+    };
+    const double blue = test::decibels (std::sin (juce::MathConstants<double>::pi * 9600.0 / synthRate)
+                                        / std::sin (juce::MathConstants<double>::pi * 300.0 / synthRate));
+    const auto onePole = [] (double hz) {
+        const double w = 2.0 * juce::MathConstants<double>::pi * hz / synthRate;
+        return 1.0 / (1.0 - 2.0 * 0.985 * std::cos (w) + 0.985 * 0.985);
+    };
+    const double brown = 10.0 * std::log10 (onePole (9600.0) / onePole (300.0));
+    for (const auto& c : { Case { 0, 0.0 }, Case { 1, -15.0 }, Case { 2, brown }, Case { 3, blue } })
+    {
+        SCOPED_TRACE (c.colour);
+        BuiltInSynth synth;
+        test::plainSynth (synth, synthRate);
+        synth.setLayerOn (0, false);
+        synth.setNoise (true, c.colour, 1.0);
+        const int frame = 4096, frames = 48;
+        const auto audio = synth.renderOffline (test::midiOf ({ { on (2, 69), 0 } }), frame * (frames + 1));
+        std::vector<double> power ((size_t) frame / 2 + 1, 0.0);
+        for (int f = 1; f <= frames; ++f)
+        {
+            const auto mags = test::spectrum (audio.getReadPointer (0) + f * frame, frame, test::Window::blackmanHarris);
+            for (size_t k = 0; k < power.size(); ++k)
+                power[k] += mags[k] * mags[k];
+        }
+        // Mean density over a third of an octave around each frequency.
+        const auto density = [&] (double hz) {
+            const int lo = (int) (hz * std::pow (2.0, -1.0 / 6.0) * frame / synthRate), hi = (int) (hz * std::pow (2.0, 1.0 / 6.0) * frame / synthRate);
+            double sum = 0.0;
+            for (int k = lo; k <= hi; ++k)
+                sum += power[(size_t) k];
+            return sum / (hi - lo + 1);
+        };
+        EXPECT_NEAR (10.0 * std::log10 (density (9600.0) / density (300.0)), c.highAgainstLowDb, 1.0);
+    }
+}
+
 TEST (BuiltInSynth, OutputLevelAndSoftClip)
 {
     const auto steadyRms = [] (double levelDb) {
