@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace glimmerkey;
 
 namespace
@@ -384,6 +386,67 @@ TEST (BuiltInSynth, NoiseColoursTiltTheSpectrum)
         };
         EXPECT_NEAR (10.0 * std::log10 (density (9600.0) / density (300.0)), c.highAgainstLowDb, 1.0);
     }
+}
+
+TEST (BuiltInSynth, FilterCutoffFollowsTheNote)
+{
+    // A 1 kHz base cutoff moved by key tracking, velocity, pressure, slide, a route and the filter
+    // envelope; the first span after a fresh note takes its cutoff without the 15 ms glide.
+    struct Case
+    {
+        const char* name;
+        std::function<void (BuiltInSynth&)> configure;
+        int note, velocity, pressure, slide;
+        double octaves; // above the base cutoff
+    };
+    const Case cases[] = {
+        { "plain", [] (BuiltInSynth&) {}, 60, 100, -1, -1, 0.0 },
+        { "key tracking", [] (BuiltInSynth& s) { s.setFilterKeyTracking (1.0); }, 72, 100, -1, -1, 1.0 },
+        { "half key tracking", [] (BuiltInSynth& s) { s.setFilterKeyTracking (0.5); }, 36, 100, -1, -1, -1.0 },
+        { "velocity", [] (BuiltInSynth& s) { s.setVelocityToCutoff (2.0); }, 60, 127, -1, -1, 2.0 },
+        { "soft velocity", [] (BuiltInSynth& s) { s.setVelocityToCutoff (2.0); s.setVelocityCurve (2.0); }, 60, 64, -1, -1,
+          2.0 * std::pow (64.0 / 127.0, 2.0) },
+        { "velocity ignored", [] (BuiltInSynth& s) { s.setVelocityToCutoff (2.0); s.setVelocityAmount (0.0); }, 60, 1, -1, -1, 2.0 },
+        { "pressure", [] (BuiltInSynth& s) { s.setPressureToCutoff (0.5); }, 60, 100, 127, -1, 1.0 },
+        { "slide", [] (BuiltInSynth& s) { s.setSlideToCutoff (1.0); }, 60, 100, -1, 127, 2.5 },
+        { "route", [] (BuiltInSynth& s) { s.setMacroValue (0, 1.0); s.setModRoute (0, 0, 0.1, false); }, 60, 100, -1, -1, 1.0 },
+        { "ceiling", [] (BuiltInSynth& s) { s.setFilterKeyTracking (1.0); }, 127, 100, -1, -1, std::log2 (20.0) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BuiltInSynth synth;
+        test::plainSynth (synth, synthRate);
+        synth.setFilterEnabled (true);
+        synth.setFilterCutoff (1000.0);
+        c.configure (synth);
+        juce::MidiBuffer midi;
+        if (c.pressure >= 0)
+            midi.addEvent (juce::MidiMessage::channelPressureChange (2, c.pressure), 0);
+        if (c.slide >= 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (2, 74, c.slide), 0);
+        midi.addEvent (on (2, c.note, c.velocity), 0);
+        juce::AudioBuffer<float> audio (2, 480);
+        synth.renderBlock (audio, midi);
+        EXPECT_NEAR (synth.voice (0).smoothedCutoffHz(), 1000.0 * std::pow (2.0, c.octaves), 1e-3); // velocity is kept in single precision
+    }
+
+    // The filter envelope at its sustain adds its amount in octaves, reached through the glide.
+    BuiltInSynth enveloped;
+    test::plainSynth (enveloped, synthRate);
+    enveloped.setFilterEnabled (true);
+    enveloped.setFilterCutoff (1000.0);
+    enveloped.setFilterEnvAmount (-2.0);
+    enveloped.setFilterEnvAttack (0.0);
+    enveloped.setFilterEnvDecay (0.01);
+    enveloped.setFilterEnvSustain (0.5);
+    juce::AudioBuffer<float> audio (2, 480);
+    enveloped.renderBlock (audio, test::midiOf ({ { on (2, 60), 0 } }));
+    EXPECT_NEAR (enveloped.voice (0).smoothedCutoffHz(), 1000.0, 1e-6); // the envelope starts at 0
+    for (int span = 0; span < 40; ++span)
+        enveloped.renderBlock (audio, {});
+    EXPECT_NEAR (enveloped.voice (0).filterEnvelope().level(), 0.5, 1e-9);
+    EXPECT_NEAR (enveloped.voice (0).smoothedCutoffHz(), 500.0, 0.5);
 }
 
 TEST (BuiltInSynth, OutputLevelAndSoftClip)
