@@ -12,6 +12,7 @@
 #include "pianoroll/link/LinkPanelLayout.h"
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -293,4 +294,5 @@ TEST (LinkPanel, APressBesideThePanelLeavesItOpenAndReachesTheTool)
     EXPECT_TRUE (t.bench.state().panels.linkPanelOpen);
     EXPECT_EQ (t.pitchesHere().size(), notesBefore.size() + 1);
     EXPECT_TRUE (t.bench.paintReport().contains ("drawLinkPanel"));
+    glimmerkey::test::writeReviewPicture (t.bench.render(), "link-panel-press-beside.png");
 }

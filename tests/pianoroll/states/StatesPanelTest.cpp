@@ -14,6 +14,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSettings.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,7 @@ TEST (StatesPanel, ShowingAnotherPatternDropsAnOpenRenameUnstored)
     auto& panel = panelOf (bench);
     ASSERT_NE (panel.renameField, nullptr);
     panel.renameField->setText ("Verse");
+    glimmerkey::test::writeReviewPicture (bench.render(), "states-panel-renaming.png");
 
     bench.roll().setCurrentModel (&pattern, 0.0);
     if (panel.renameField != nullptr)
