@@ -66,7 +66,7 @@ void retireLater (std::unique_ptr<juce::TextEditor> field)
 
 /** Another pattern shown in the roll drops an open rename field unstored: the id it renames is a
     state of the sketch it was opened on, and the other sketch may have a state of that id. */
-void hookModelSwitch (const RollContext& context)
+void dropStateRenameOnModelSwitch (const RollContext& context)
 {
     auto& panel = panelOf (context);
     if (panel.modelSwitchHooked)
@@ -196,7 +196,7 @@ void beginStateRename (const RollContext& context, int stateId)
     if (row.getWidth() <= 0.0f || row.getHeight() <= 0.0f || state == nullptr || roll == nullptr)
         return;
 
-    hookModelSwitch (context);
+    dropStateRenameOnModelSwitch (context);
     panel.renamingStateId = stateId;
     auto field = std::make_unique<juce::TextEditor> ("stateRename");
     field->setMultiLine (false);
