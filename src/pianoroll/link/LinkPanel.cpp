@@ -148,14 +148,10 @@ bool pressLinkPanel (const RollContext& context, const RollPress& press)
     const auto list = registry().otherInstances (selfOf (context));
     const auto l = layoutOf (context, list);
     const auto at = press.point();
+    // The panel floats beside the work: a press elsewhere leaves it open and reaches the roll,
+    // so the tools keep drawing while it shows.
     if (! l.panel.contains (at))
-    {
-        // A press beside the panel closes it (and does nothing else).
-        context.state.panels.linkPanelOpen = false;
-        context.state.layoutStale = true;
-        context.host.repaintRoll();
-        return true;
-    }
+        return false;
     auto& st = stateOf (context);
     const auto others = othersIn (list);
 

@@ -64,6 +64,23 @@ void retireLater (std::unique_ptr<juce::TextEditor> field)
     juce::MessageManager::callAsync ([raw] { delete raw; });
 }
 
+/** Another pattern shown in the roll drops an open rename field unstored: the id it renames is a
+    state of the sketch it was opened on, and the other sketch may have a state of that id. */
+void dropStateRenameOnModelSwitch (const RollContext& context)
+{
+    auto& panel = panelOf (context);
+    if (panel.modelSwitchHooked)
+        return;
+    panel.modelSwitchHooked = true;
+    const RollContext* ctx = &context;
+    auto previous = context.hooks.cancelEditSessions;
+    context.hooks.cancelEditSessions = [ctx, previous] {
+        commitStateRename (*ctx, false);
+        if (previous)
+            previous();
+    };
+}
+
 void runMenuItem (const RollContext& context, int item, int stateId)
 {
     auto* sequence = context.model.model();
@@ -179,6 +196,7 @@ void beginStateRename (const RollContext& context, int stateId)
     if (row.getWidth() <= 0.0f || row.getHeight() <= 0.0f || state == nullptr || roll == nullptr)
         return;
 
+    dropStateRenameOnModelSwitch (context);
     panel.renamingStateId = stateId;
     auto field = std::make_unique<juce::TextEditor> ("stateRename");
     field->setMultiLine (false);

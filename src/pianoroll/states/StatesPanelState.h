@@ -27,6 +27,8 @@ struct StatesPanelState
     /** The rename field over a row, and the state it renames (-1: none). */
     std::unique_ptr<juce::TextEditor> renameField;
     int renamingStateId = -1;
+    /** The roll's model-switch hook drops the field (it names a state of the sketch it opened on). */
+    bool modelSwitchHooked = false;
 
     /** The current state's picture: redrawn on a new note version or cell width. */
     juce::Image currentThumbnail;

@@ -296,9 +296,10 @@ bool headerControls (Ctx c, Move m)
         return hand (c);
     if (c.surface.layout().transport.contains (p.x, p.y))
         return hand (c);
-    if (! panels.statesPanelOpen && ! panels.auditionPanelOpen && ! panels.linkPanelOpen)
     {
-        // Round glyph buttons without a word on them: the strip names each.
+        // Round glyph buttons without a word on them: the strip names each while no side panel
+        // is open; they take a press either way, so they show the hand either way.
+        const bool sidePanelOpen = panels.statesPanelOpen || panels.auditionPanelOpen || panels.linkPanelOpen;
         const std::pair<const char*, const char*> sideButtons[] = {
             { "statesButton", "States  |  Click: the sketch's saved states - log a version of it, switch between them" },
             { "linkButton", "Link  |  Click: the other Glimmerkeys in this DAW - follow one, copy its notes" },
@@ -307,8 +308,11 @@ bool headerControls (Ctx c, Move m)
         for (const auto& [id, hint] : sideButtons)
             if (on (c, id, p))
             {
-                c.state.hover.controlHint = hint;
-                c.host.repaintRoll();
+                if (! sidePanelOpen)
+                {
+                    c.state.hover.controlHint = hint;
+                    c.host.repaintRoll();
+                }
                 return hand (c);
             }
     }

@@ -12,6 +12,7 @@
 #include "pianoroll/link/LinkPanelLayout.h"
 #include "pianoroll/link/LinkPanelState.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/instances/InstanceLinks.h"
 #include "processor/state/BuiltInViewKeys.h"
@@ -281,16 +282,17 @@ TEST (LinkPanel, TheEditButtonsTipIsDrawnOverThePanel)
     EXPECT_FALSE (t.bench.paintReport().contains ("headerTipOverLinkPanel"));
 }
 
-TEST (LinkPanel, APressBesideThePanelClosesItAndDoesNothingElse)
+TEST (LinkPanel, APressBesideThePanelLeavesItOpenAndReachesTheTool)
 {
     TwoInstances t;
     t.open();
     const auto panel = t.layout().panel;
     const auto notesBefore = t.pitchesHere();
-    // On the empty grid left of the panel, where the Pencil would draw a note.
+    // On the empty grid left of the panel: the Pencil draws its note there, the panel stays.
     t.bench.pressAt ({ (int) t.bench.geometry().noteGridArea().getX() + 60, (int) panel.getCentreY() });
     t.bench.release();
-    EXPECT_FALSE (t.bench.state().panels.linkPanelOpen);
-    EXPECT_EQ (t.pitchesHere(), notesBefore);
-    EXPECT_FALSE (t.bench.paintReport().contains ("drawLinkPanel"));
+    EXPECT_TRUE (t.bench.state().panels.linkPanelOpen);
+    EXPECT_EQ (t.pitchesHere().size(), notesBefore.size() + 1);
+    EXPECT_TRUE (t.bench.paintReport().contains ("drawLinkPanel"));
+    glimmerkey::test::writeReviewPicture (t.bench.render(), "link-panel-press-beside.png");
 }

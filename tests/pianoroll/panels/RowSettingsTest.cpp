@@ -102,3 +102,21 @@ TEST (RowSettings, AnExpressionGradientIsSampledByTheNotesWidthAndSwitchesAtShar
     EXPECT_EQ (expressionGradientColourAt (note, 0.5001).getBlue(), (juce::uint8) 255);
     EXPECT_LT (expressionGradientColourAt (note, 0.5001).getRed(), (juce::uint8) 2);
 }
+
+TEST (RowSettings, TheDialogOpensAboveTheRollsFootAndGrownKeepsItsButtonsInside)
+{
+    // A short roll: the dialog grown for its colour swatches no longer fits below the header.
+    RollBench bench ({ 1000, 320 });
+    const auto g = bench.geometry();
+    const int y = (int) g.noteGridArea().getBottom() - 50; // a key low in the column
+    bench.input().rightClick ({ 10, y });
+    auto* dialog = bench.roll().rowSettings();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getBottom(), bench.roll().getHeight() - 4) << "opened near the foot, it stays 4 px above it";
+    EXPECT_GE (dialog->getY(), g.headerHeight());
+
+    bench.input().click (dialog->getPosition() + dialog->toggleArea().getCentre().roundToInt());
+    ASSERT_TRUE (dialog->autoColour());
+    EXPECT_EQ (dialog->getHeight(), CustomNoteSettingsDialog::heightFor (true, 1.0f));
+    EXPECT_LE (dialog->getBoundsInParent().getBottom(), bench.roll().getHeight()) << "Apply stays on the roll";
+}

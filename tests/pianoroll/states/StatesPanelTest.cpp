@@ -14,6 +14,7 @@
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorSettings.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,35 @@ TEST (StatesPanel, DoubleClickRenamesAndABlankNameKeepsTheOld)
     click (bench, targetOf (bench, "statesHelp"));
     EXPECT_EQ (stateNameAt (bench, 0), "Verse");
     EXPECT_TRUE (panel.dawHelpOpen);
+    glimmerkey::test::runMessagesUntil ([] { return false; }, 5);
+}
+
+TEST (StatesPanel, ShowingAnotherPatternDropsAnOpenRenameUnstored)
+{
+    RollBench bench (statesBench());
+    twoStates (bench);
+    // Another pattern whose first state has the same id as this sketch's first state.
+    glimmerkey::model::NoteSequence pattern;
+    glimmerkey::model::NoteData n;
+    n.noteNumber = 67;
+    n.lengthBeats = 1.0;
+    pattern.addNote (n);
+    ASSERT_EQ (pattern.logCurrentAsState ({}), bench.sequence().getStates()->front().id);
+
+    click (bench, targetOf (bench, "stateRow", 0), juce::ModifierKeys::leftButtonModifier, 2);
+    auto& panel = panelOf (bench);
+    ASSERT_NE (panel.renameField, nullptr);
+    panel.renameField->setText ("Verse");
+    glimmerkey::test::writeReviewPicture (bench.render(), "states-panel-renaming.png");
+
+    bench.roll().setCurrentModel (&pattern, 0.0);
+    if (panel.renameField != nullptr)
+        panel.renameField->onReturnKey(); // what the user's Return would store
+    EXPECT_EQ (panel.renameField, nullptr);
+    EXPECT_EQ (panel.renamingStateId, -1);
+    EXPECT_EQ (pattern.getStates()->front().name, "A") << "the other pattern's state keeps its name";
+    EXPECT_EQ (stateNameAt (bench, 0), "A");
+    bench.roll().setCurrentModel (&bench.sequence(), 0.0);
     glimmerkey::test::runMessagesUntil ([] { return false; }, 5);
 }
 

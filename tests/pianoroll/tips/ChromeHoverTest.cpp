@@ -114,6 +114,20 @@ TEST (ChromeHover, TheStatesPanelExplainsItsHelpButtonAndTimingPills)
     EXPECT_EQ (statusLine (bench), "When a DAW-automated state change lands: instantly, on the next bar line, or at the next loop");
 }
 
+TEST (ChromeHover, TheStatesButtonShowsTheHandWhetherOrNotItsPanelIsOpen)
+{
+    RollBench bench (wide());
+    const auto hand = rollcursors::forStandard (bench.roll().context(), juce::MouseCursor::PointingHandCursor);
+    for (const bool open : { false, true })
+    {
+        bench.state().panels.statesPanelOpen = open;
+        bench.tick();
+        bench.moveToPoint ({ 300, 600 }); // off every control first
+        hoverTarget (bench, "statesButton");
+        EXPECT_EQ (bench.roll().getMouseCursor(), hand) << (open ? "panel open" : "panel closed");
+    }
+}
+
 TEST (ChromeHover, TheHeaderTipWaitsOnceForTheSameTextsAndStaysInsideTheRoll)
 {
     RollBench bench (wide());
