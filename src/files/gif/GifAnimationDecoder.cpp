@@ -112,7 +112,15 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
     for (;;)
     {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType (gif.get(), &record) == GIF_ERROR || record == TERMINATE_RECORD_TYPE)
+        if (DGifGetRecordType (gif.get(), &record) == GIF_ERROR)
+        {
+            // A byte that starts no block (some encoders pad between frames) is passed over, one
+            // byte a call; only the end of the data ends the walk.
+            if (gif->Error == D_GIF_ERR_WRONG_RECORD)
+                continue;
+            break;
+        }
+        if (record == TERMINATE_RECORD_TYPE)
             break;
 
         if (record == EXTENSION_RECORD_TYPE)

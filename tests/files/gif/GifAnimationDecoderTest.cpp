@@ -161,6 +161,26 @@ TEST (GifAnimationDecoder, BadInputGivesNothingOrTheFramesBeforeTheFault)
     }
 }
 
+TEST (GifAnimationDecoder, StrayBytesBetweenBlocksArePassedOver)
+{
+    GifBuilder gif (2, 2, { black, red, green });
+    gif.frames = { solid (0, 0, 2, 2, 1), solid (0, 0, 2, 2, 2), solid (0, 0, 1, 1, 0) };
+    auto bytes = gif.bytes();
+    // Padding before the second frame's control extension (8 bytes before its image descriptor)
+    // and before the trailer: every frame still decodes.
+    const auto secondImage = bytes.find (std::string ("\x2c\x00\x00\x00\x00", 5), bytes.find ('\x2c') + 1);
+    ASSERT_NE (secondImage, std::string::npos);
+    bytes.insert (secondImage - 8, std::string ("\x00\x00\x07\xff", 4));
+    bytes.insert (bytes.size() - 1, std::string ("\x00\x00", 2));
+
+    const auto frames = decode (bytes);
+    ASSERT_EQ (frames.size(), 3u);
+    EXPECT_EQ (argb (frames[0], 1, 1), 0xFFFF0000u);
+    EXPECT_EQ (argb (frames[1], 1, 1), 0xFF00FF00u);
+    EXPECT_EQ (argb (frames[2], 0, 0), 0xFF000000u);
+    EXPECT_EQ (argb (frames[2], 1, 1), 0xFF00FF00u);
+}
+
 TEST (GifAnimationDecoder, HugeFrameCountsStopAtTheLimit)
 {
     GifBuilder gif (1, 1, { black, red });
