@@ -112,6 +112,7 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
     for (;;)
     {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
+        gif->Error = 0; // only this call's own fault may pass a byte over
         if (DGifGetRecordType (gif.get(), &record) == GIF_ERROR)
         {
             // A byte that starts no block (some encoders pad between frames) is passed over, one
