@@ -181,6 +181,30 @@ TEST (GifAnimationDecoder, StrayBytesBetweenBlocksArePassedOver)
     EXPECT_EQ (argb (frames[2], 1, 1), 0xFF00FF00u);
 }
 
+TEST (GifAnimationDecoder, AFrameThatDoesNotDecodeLeavesTheFramesAfterIt)
+{
+    GifBuilder gif (2, 2, { black, red, green, blue });
+    gif.frames = { solid (0, 0, 2, 2, 1), solid (0, 0, 2, 2, 2), solid (0, 0, 2, 1, 3) };
+    auto bytes = gif.bytes();
+    // The second image's codes, inside its first data block (after the descriptor and the code
+    // size), become codes past the table: the block lengths stay as they were.
+    const auto secondImage = bytes.find (std::string ("\x2c\x00\x00\x00\x00", 5), bytes.find ('\x2c') + 1);
+    ASSERT_NE (secondImage, std::string::npos);
+    const auto block = secondImage + 11;
+    const auto length = (std::size_t) (unsigned char) bytes[block];
+    ASSERT_GT (length, 0u);
+    for (std::size_t i = 1; i <= length; ++i)
+        bytes[block + i] = (char) 0xFF;
+
+    const auto frames = decode (bytes);
+    ASSERT_EQ (frames.size(), 3u);
+    EXPECT_EQ (argb (frames[0], 1, 1), 0xFFFF0000u);
+    // The damaged frame draws nothing it could not read: the first frame shows through.
+    EXPECT_EQ (argb (frames[1], 1, 1), 0xFFFF0000u);
+    EXPECT_EQ (argb (frames[2], 0, 0), 0xFF0000FFu);
+    EXPECT_EQ (argb (frames[2], 1, 1), 0xFFFF0000u);
+}
+
 TEST (GifAnimationDecoder, HugeFrameCountsStopAtTheLimit)
 {
     GifBuilder gif (1, 1, { black, red });
