@@ -57,12 +57,19 @@ bool skipExtensionBlocks (GifFileType* gif, GifByteType* block)
             return false;
     return true;
 }
-/** Where the data of each image ends (just past its terminator, or at the end of the data), from
-    the blocks' own lengths. A frame whose codes do not decode ends giflib's reading inside its
-    data; the walk goes on from here, so one damaged frame does not take the ones after it. */
-std::vector<std::size_t> gifImageDataEnds (const GifByteType* d, std::size_t size)
+/** Where an image's data ends (just past its terminator, or at the end of the data), from the
+    blocks' own lengths, and the minimum code size its data starts with. A frame whose codes do
+    not decode ends giflib's reading inside its data; the walk goes on from its end, so one
+    damaged frame does not take the ones after it. */
+struct GifImageData
 {
-    std::vector<std::size_t> ends;
+    std::size_t end = 0;
+    int codeSize = 0;
+};
+
+std::vector<GifImageData> gifImageDataEnds (const GifByteType* d, std::size_t size)
+{
+    std::vector<GifImageData> ends;
     const auto tableBytes = [] (int packed) { return (packed & 0x80) != 0 ? (std::size_t) 3 << ((packed & 7) + 1) : 0u; };
     const auto skipSubBlocks = [d, size] (std::size_t at) {
         while (at < size)
@@ -83,9 +90,10 @@ std::vector<std::size_t> gifImageDataEnds (const GifByteType* d, std::size_t siz
         {
             if (size - at < 10)
                 break;
-            at += 10 + tableBytes (d[at + 9]) + 1; // the descriptor, its table, the code size
-            at = std::min (at, size);
-            ends.push_back (at = skipSubBlocks (at));
+            at = std::min (at + 10 + tableBytes (d[at + 9]), size); // the descriptor and its table
+            const int codeSize = at < size ? d[at] : 0;
+            at = skipSubBlocks (std::min (at + 1, size));
+            ends.push_back ({ at, codeSize });
         }
         else
             ++at; // a byte that starts no block
@@ -184,8 +192,11 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
 
         if (DGifGetImageDesc (gif.get()) == GIF_ERROR)
             break;
-        const auto imageEnd = imageIndex < imageEnds.size() ? imageEnds[imageIndex] : size;
+        const auto image = imageIndex < imageEnds.size() ? imageEnds[imageIndex] : GifImageData { size, 0 };
         ++imageIndex;
+        // giflib reads codes of 0 or 1 bit as well, which no encoder writes: the walk ends there.
+        if (image.codeSize < 2)
+            break;
         const auto& desc = gif->Image;
         const ColorMapObject* table = desc.ColorMap != nullptr ? desc.ColorMap : global;
         const int w = desc.Width, h = desc.Height;
@@ -245,7 +256,7 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
         if (! intact)
         {
             // The rest of this image's data is passed over; the next block follows it.
-            reader.position = std::max (reader.position, imageEnd);
+            reader.position = std::max (reader.position, image.end);
             continue;
         }
         // Skip what is left of the image data so the next block can be read.

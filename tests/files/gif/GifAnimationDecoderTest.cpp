@@ -125,6 +125,8 @@ TEST (GifAnimationDecoder, BadInputGivesNothingOrTheFramesBeforeTheFault)
     ASSERT_NE (secondImage, std::string::npos);
     auto badCodeSize = bytes;
     badCodeSize[secondImage + 10] = 12;
+    auto tinyCodeSize = bytes;
+    tinyCodeSize[secondImage + 10] = 1;
     auto badCodes = bytes;
     for (std::size_t i = secondImage + 12; i + 2 < badCodes.size(); ++i)
         badCodes[i] = (char) 0xFF;
@@ -143,6 +145,7 @@ TEST (GifAnimationDecoder, BadInputGivesNothingOrTheFramesBeforeTheFault)
         { "canvas too large for the frame budget", withSize (16384, 16384), 0 },
         { "global table cut short", bytes.substr (0, 14), 0 },
         { "code size 12 in the second image", badCodeSize, 1 },
+        { "code size 1 in the second image", tinyCodeSize, 1 },
         { "bad LZW codes in the second image", badCodes, 2 },
         { "cut in the middle of the second image", bytes.substr (0, secondImage + 13), 2 },
         { "intact", bytes, 2 },
