@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -56,6 +57,49 @@ bool skipExtensionBlocks (GifFileType* gif, GifByteType* block)
             return false;
     return true;
 }
+/** Where an image's data ends (just past its terminator, or at the end of the data), from the
+    blocks' own lengths, and the minimum code size its data starts with. A frame whose codes do
+    not decode ends giflib's reading inside its data; the walk goes on from its end, so one
+    damaged frame does not take the ones after it. */
+struct GifImageData
+{
+    std::size_t end = 0;
+    int codeSize = 0;
+};
+
+std::vector<GifImageData> gifImageDataEnds (const GifByteType* d, std::size_t size)
+{
+    std::vector<GifImageData> ends;
+    const auto tableBytes = [] (int packed) { return (packed & 0x80) != 0 ? (std::size_t) 3 << ((packed & 7) + 1) : 0u; };
+    const auto skipSubBlocks = [d, size] (std::size_t at) {
+        while (at < size)
+        {
+            const std::size_t n = d[at];
+            at += 1 + n;
+            if (n == 0)
+                break;
+        }
+        return std::min (at, size);
+    };
+    std::size_t at = 13 + tableBytes (d[10]);
+    while (at < size && d[at] != 0x3b)
+    {
+        if (d[at] == 0x21)
+            at = skipSubBlocks (at + 2);
+        else if (d[at] == 0x2c)
+        {
+            if (size - at < 10)
+                break;
+            at = std::min (at + 10 + tableBytes (d[at + 9]), size); // the descriptor and its table
+            const int codeSize = at < size ? d[at] : 0;
+            at = skipSubBlocks (std::min (at + 1, size));
+            ends.push_back ({ at, codeSize });
+        }
+        else
+            ++at; // a byte that starts no block
+    }
+    return ends;
+}
 } // namespace
 
 int gifDelayMs (int hundredths) noexcept
@@ -105,6 +149,8 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
     if (global != nullptr && gif->SBackGroundColor < global->ColorCount)
         canvas.clear (canvas.getBounds(), colourOf (*global, gif->SBackGroundColor));
 
+    const auto imageEnds = gifImageDataEnds (bytes, size);
+    std::size_t imageIndex = 0;
     const auto framesBefore = frames.size();
     std::size_t budget = GifLimits::maxFrameBytes - 2u * canvasBytes;
     PendingControl pending;
@@ -112,7 +158,16 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
     for (;;)
     {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType (gif.get(), &record) == GIF_ERROR || record == TERMINATE_RECORD_TYPE)
+        gif->Error = 0; // only this call's own fault may pass a byte over
+        if (DGifGetRecordType (gif.get(), &record) == GIF_ERROR)
+        {
+            // A byte that starts no block (some encoders pad between frames) is passed over, one
+            // byte a call; only the end of the data ends the walk.
+            if (gif->Error == D_GIF_ERR_WRONG_RECORD)
+                continue;
+            break;
+        }
+        if (record == TERMINATE_RECORD_TYPE)
             break;
 
         if (record == EXTENSION_RECORD_TYPE)
@@ -137,6 +192,11 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
 
         if (DGifGetImageDesc (gif.get()) == GIF_ERROR)
             break;
+        const auto image = imageIndex < imageEnds.size() ? imageEnds[imageIndex] : GifImageData { size, 0 };
+        ++imageIndex;
+        // giflib reads codes of 0 or 1 bit as well, which no encoder writes: the walk ends there.
+        if (image.codeSize < 2)
+            break;
         const auto& desc = gif->Image;
         const ColorMapObject* table = desc.ColorMap != nullptr ? desc.ColorMap : global;
         const int w = desc.Width, h = desc.Height;
@@ -149,8 +209,8 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
         if (pending.disposal == 3)
             saved = canvas.createCopy();
 
-        // Rows come in stored order; a row that does not decode ends this image (and the walk):
-        // the rows read so far are shown, the rest leave the canvas as it was. A frame's pixels are
+        // Rows come in stored order; a row that does not decode ends this image: the rows read so
+        // far are shown, the rest leave the canvas as it was. A frame's pixels are
         // either opaque or transparent, so drawing it over the canvas is a copy of its opaque
         // pixels, clipped to the canvas.
         bool intact = true;
@@ -194,7 +254,11 @@ bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFram
         gif->ImageCount = 0;
 
         if (! intact)
-            break;
+        {
+            // The rest of this image's data is passed over; the next block follows it.
+            reader.position = std::max (reader.position, image.end);
+            continue;
+        }
         // Skip what is left of the image data so the next block can be read.
         if (w == 0 || h == 0)
         {

@@ -26,8 +26,9 @@ struct GifLimits
 
 /** Decodes every frame of a GIF held in memory into full-canvas images with their display times
     (graphic-control delays, transparency, disposal modes 2 and 3, interlaced rows), through
-    giflib. Malformed data never fails loudly: a bad header gives false, and a block that does not
-    fit or data that does not decode ends the walk with the frames appended so far. Returns true
+    giflib. Malformed data never fails loudly: a bad header gives false, a block that does not fit
+    ends the walk with the frames appended so far, and an image whose codes do not decode shows the
+    rows read before the fault while the walk goes on after its data. Returns true
     when at least one frame was appended. At most `maxFrames` frames are decoded (a still picture
     takes the first). */
 bool decodeGifAnimation (const void* data, std::size_t size, std::vector<GifFrame>& frames, int maxFrames = GifLimits::maxFrames);

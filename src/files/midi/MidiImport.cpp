@@ -497,6 +497,15 @@ MidiImportResult midiFileToNotes (const MidiFileTracks& file, double bpm)
     return notesFromMessages (events, bpm);
 }
 
+double midiImportTempo (const MidiFileTracks& file)
+{
+    if (! file.tracks.empty())
+        for (const auto& m : file.tracks.front())
+            if (m.isTempoMetaEvent())
+                return 60.0 / m.getTempoSecondsPerQuarterNote();
+    return 120.0;
+}
+
 MidiFileTempo readMidiFileTempo (const juce::File& file)
 {
     MidiFileTempo tempo;

@@ -26,6 +26,12 @@ MidiImportResult midiFileToNotes (const juce::MidiFile& file, double bpm);
 /** The same from the import's own reading of a file. */
 MidiImportResult midiFileToNotes (const MidiFileTracks& file, double bpm);
 
+/** The tempo the import turns a file's seconds back into beats with: the first tempo event of its
+    first track, 120 beats per minute without one. It is taken as it stands, not held to the tempo
+    display's range: the seconds were made at this tempo, so only this tempo gives back the beats
+    the file was written in. A tempo of 0 is refused before (MidiFileLoader::hasZeroTempo). */
+double midiImportTempo (const MidiFileTracks& file);
+
 /** The tempo of a MIDI file: the first tempo event of its first track, clamped to 20..999 beats
     per minute. Only ".mid" and ".midi" files are opened. */
 struct MidiFileTempo

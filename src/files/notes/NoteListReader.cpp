@@ -131,13 +131,7 @@ bool loadMidi (const juce::File& file, MidiFileTracks& midi, double& bpm, NoteLi
         read.error = "The MIDI file sets a tempo of 0, so its timing cannot be read.";
         return false;
     }
-    bpm = 120.0;
-    for (const auto& m : midi.tracks.front())
-        if (m.isTempoMetaEvent())
-        {
-            bpm = juce::jlimit (20.0, 999.0, 60.0 / m.getTempoSecondsPerQuarterNote());
-            break;
-        }
+    bpm = midiImportTempo (midi);
     return true;
 }
 

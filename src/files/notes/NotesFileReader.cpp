@@ -193,16 +193,8 @@ NotesFileReader::Result NotesFileReader::readMidi (const juce::File& file)
     }
 
     // The first tempo event of the first track sets the beat; later ones only move the seconds.
-    double bpm = 120.0;
-    for (const auto& m : midi.tracks.front())
-        if (m.isTempoMetaEvent())
-        {
-            bpm = juce::jlimit (20.0, 999.0, 60.0 / m.getTempoSecondsPerQuarterNote());
-            break;
-        }
-
     int tooFar = 0;
-    result.notes = midiFileToNotes (midi, bpm).notes;
+    result.notes = midiFileToNotes (midi, midiImportTempo (midi)).notes;
     // Filtered in place: the notes are large, and copying ten thousand of them costs more than the rest.
     result.notes.erase (std::remove_if (result.notes.begin(), result.notes.end(),
                                         [&tooFar] (const model::NoteData& note)

@@ -1,6 +1,7 @@
 #include "editor/files/SketchOpenDialog.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,9 @@ TEST (SketchOpenDialog, HoverAndToggleShowInThePicture)
     };
     const int litBefore = countLit (f.bench.render());
     f.bench.click (f.centreOf (f.dialog.toggleBounds (0)));
-    EXPECT_GT (countLit (f.bench.render()), litBefore + 10); // the check mark and the accent fill
+    const auto checked = f.bench.render();
+    EXPECT_GT (countLit (checked), litBefore + 10); // the check mark and the accent fill
+    glimmerkey::test::writeReviewPicture (checked, "sketch-open-dialog.png");
     // Outside the panel the window shows dimmed.
     EXPECT_LT (ComponentBench::pixel (before, { 2, 2 }).getBrightness(), 0.1f);
 }

@@ -125,6 +125,8 @@ TEST (GifAnimationDecoder, BadInputGivesNothingOrTheFramesBeforeTheFault)
     ASSERT_NE (secondImage, std::string::npos);
     auto badCodeSize = bytes;
     badCodeSize[secondImage + 10] = 12;
+    auto tinyCodeSize = bytes;
+    tinyCodeSize[secondImage + 10] = 1;
     auto badCodes = bytes;
     for (std::size_t i = secondImage + 12; i + 2 < badCodes.size(); ++i)
         badCodes[i] = (char) 0xFF;
@@ -143,6 +145,7 @@ TEST (GifAnimationDecoder, BadInputGivesNothingOrTheFramesBeforeTheFault)
         { "canvas too large for the frame budget", withSize (16384, 16384), 0 },
         { "global table cut short", bytes.substr (0, 14), 0 },
         { "code size 12 in the second image", badCodeSize, 1 },
+        { "code size 1 in the second image", tinyCodeSize, 1 },
         { "bad LZW codes in the second image", badCodes, 2 },
         { "cut in the middle of the second image", bytes.substr (0, secondImage + 13), 2 },
         { "intact", bytes, 2 },
@@ -159,6 +162,50 @@ TEST (GifAnimationDecoder, BadInputGivesNothingOrTheFramesBeforeTheFault)
             EXPECT_EQ (argb (frames[0], 0, 0), 0xFFFF0000u);
         }
     }
+}
+
+TEST (GifAnimationDecoder, StrayBytesBetweenBlocksArePassedOver)
+{
+    GifBuilder gif (2, 2, { black, red, green });
+    gif.frames = { solid (0, 0, 2, 2, 1), solid (0, 0, 2, 2, 2), solid (0, 0, 1, 1, 0) };
+    auto bytes = gif.bytes();
+    // Padding before the second frame's control extension (8 bytes before its image descriptor)
+    // and before the trailer: every frame still decodes.
+    const auto secondImage = bytes.find (std::string ("\x2c\x00\x00\x00\x00", 5), bytes.find ('\x2c') + 1);
+    ASSERT_NE (secondImage, std::string::npos);
+    bytes.insert (secondImage - 8, std::string ("\x00\x00\x07\xff", 4));
+    bytes.insert (bytes.size() - 1, std::string ("\x00\x00", 2));
+
+    const auto frames = decode (bytes);
+    ASSERT_EQ (frames.size(), 3u);
+    EXPECT_EQ (argb (frames[0], 1, 1), 0xFFFF0000u);
+    EXPECT_EQ (argb (frames[1], 1, 1), 0xFF00FF00u);
+    EXPECT_EQ (argb (frames[2], 0, 0), 0xFF000000u);
+    EXPECT_EQ (argb (frames[2], 1, 1), 0xFF00FF00u);
+}
+
+TEST (GifAnimationDecoder, AFrameThatDoesNotDecodeLeavesTheFramesAfterIt)
+{
+    GifBuilder gif (2, 2, { black, red, green, blue });
+    gif.frames = { solid (0, 0, 2, 2, 1), solid (0, 0, 2, 2, 2), solid (0, 0, 2, 1, 3) };
+    auto bytes = gif.bytes();
+    // The second image's codes, inside its first data block (after the descriptor and the code
+    // size), become codes past the table: the block lengths stay as they were.
+    const auto secondImage = bytes.find (std::string ("\x2c\x00\x00\x00\x00", 5), bytes.find ('\x2c') + 1);
+    ASSERT_NE (secondImage, std::string::npos);
+    const auto block = secondImage + 11;
+    const auto length = (std::size_t) (unsigned char) bytes[block];
+    ASSERT_GT (length, 0u);
+    for (std::size_t i = 1; i <= length; ++i)
+        bytes[block + i] = (char) 0xFF;
+
+    const auto frames = decode (bytes);
+    ASSERT_EQ (frames.size(), 3u);
+    EXPECT_EQ (argb (frames[0], 1, 1), 0xFFFF0000u);
+    // The damaged frame draws nothing it could not read: the first frame shows through.
+    EXPECT_EQ (argb (frames[1], 1, 1), 0xFFFF0000u);
+    EXPECT_EQ (argb (frames[2], 0, 0), 0xFF0000FFu);
+    EXPECT_EQ (argb (frames[2], 1, 1), 0xFFFF0000u);
 }
 
 TEST (GifAnimationDecoder, HugeFrameCountsStopAtTheLimit)

@@ -3,6 +3,7 @@
 
 #include "files/midi/MidiFileLoader.h"
 #include "files/midi/MidiImport.h"
+#include "files/notes/NoteListReader.h"
 #include "files/notes/NotesFileReader.h"
 
 #include <cmath>
@@ -254,6 +255,34 @@ TEST (MidiFileImport, TempoIsReadFromTheFirstTrackOnly)
         const auto tempo = files::readMidiFileTempo (file);
         EXPECT_EQ (tempo.found, c.found);
         EXPECT_NEAR (tempo.bpm, c.bpm, 0.01);
+    }
+}
+
+TEST (MidiFileImport, NotesKeepTheirBeatsWhateverTheFilesTempo)
+{
+    // Seconds are turned back into beats at the file's own tempo, so a note sits on the beat it was
+    // written on even at a tempo no tempo display shows (some files run at 10 or 1200 bpm).
+    TempFolder folder;
+    for (const juce::uint32 microseconds : { 6000000u, 50000u, 666667u, 500000u })
+    {
+        SCOPED_TRACE (juce::String (60000000.0 / microseconds, 1) + " bpm");
+        const auto us = SmfBytes::bigEndian (microseconds, 3);
+        // A tempo, then a note from tick 480 (beat 1) lasting 240 ticks (half a beat).
+        const std::vector<juce::uint8> events { 0x00, 0xff, 0x51, 0x03, us[0], us[1], us[2], 0x83, 0x60, 0x90, 60, 100,
+                                                0x81, 0x70, 0x80, 60, 0, 0x00, 0xff, 0x2f, 0x00 };
+        const auto file = folder / "tempo.mid";
+        ASSERT_TRUE (SmfBytes().header (1).track (events).writeTo (file));
+        // The Import and Merge commands.
+        const auto result = NotesFileReader::read (file);
+        ASSERT_EQ (result.notes.size(), 1u) << result.error;
+        EXPECT_NEAR (result.notes[0].startBeat, 1.0, 1.0e-6);
+        EXPECT_NEAR (result.notes[0].lengthBeats, 0.5, 1.0e-6);
+        // The roll's drop and its drag preview (their starts count from the first note).
+        for (const auto& dropped : { files::readMidiFileForDrop (file), files::readMidiNoteList (file) })
+        {
+            ASSERT_EQ (dropped.notes.size(), 1u) << dropped.error;
+            EXPECT_NEAR (dropped.notes[0].lengthBeats, 0.5, 1.0e-6);
+        }
     }
 }
 
