@@ -5,6 +5,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "processor/ProcessorRings.h"
 #include "voice/VoiceSignals.h"
@@ -236,6 +237,7 @@ TEST (VoiceInputSwitch, WithTheFileChosenTheAppSpeaksOfTheFileNotOfAudioInputs)
 // window earlier.
 TEST (VoiceInputSwitch, TheLiveVoicesNoteEventsLandWhereTheVoiceIsOnTheScopesClock)
 {
+    test::installHostXErrorHandler();
     test::EditorBench bench;
     auto& p = bench.processor();
     auto& voice = bench.parts().voiceSwitch;
@@ -249,7 +251,7 @@ TEST (VoiceInputSwitch, TheLiveVoicesNoteEventsLandWhereTheVoiceIsOnTheScopesClo
     std::vector<float> input ((size_t) onset, 0.0f);
     const auto sung = glimmerkey::testing::toneAt (220.0, rate, sungFor, 0.4f, 4);
     input.insert (input.end(), sung.begin(), sung.end());
-    input.resize (input.size() + 24000, 0.0f);
+    input.resize (input.size() + 6000, 0.0f); // the release ends inside the scope's 0.35 s
     for (size_t at = 0; at + block <= input.size(); at += block)
     {
         const float* channels[] = { input.data() + at };
@@ -262,6 +264,13 @@ TEST (VoiceInputSwitch, TheLiveVoicesNoteEventsLandWhereTheVoiceIsOnTheScopesClo
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
     while (recorder.analysedSamples() < recorder.processedSamples() - 256 && juce::Time::getMillisecondCounter() < deadline)
         juce::Thread::sleep (1);
+    // The Audio card's scope, for a person to look at the gate marks on the waveform.
+    voice.showVoiceSettingsDialog();
+    if (auto* panel = voice.panel())
+    {
+        panel->tick();
+        test::writeReviewPicture (panel->createComponentSnapshot (panel->getLocalBounds().withHeight (200)), "voice-scope-gate-marks.png");
+    }
     voice.switchVoiceInput (false, false);
     ASSERT_EQ (recorder.droppedSamples(), 0);
 
