@@ -29,11 +29,14 @@
 #include "voice/triggers/DrumKitFile.h"
 #include "views/voice/presets/VoicePresetFile.h"
 #include "voice/engine/VoiceEngineSettings.h"
+#include "voice/bus/VoiceBus.h"
 #include "voice/profile/VoiceFileIO.h"
 #include "voice/profile/VoiceProfileStore.h"
 #include "voice/recorder/InputRecorder.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -557,6 +560,35 @@ void voiceFileSeeds()
     write ("voicepreset", "defaults.gvp", voice::VoiceFileIO::documentText (*views::VoicePresetFile::createXml (targets)));
     write ("voicepreset", "legacy.gvp", R"(<GKVoicePreset><Engine ccScope="2" routeSlots="3,3,12,-1,0" trigWait="9"/></GKVoicePreset>)");
 }
+
+/** Voice bus blocks as a send leaves them: its layout with a second of a sung tone waiting, one
+    whose writer restarted below the reader, and one of another layout. The first byte is even:
+    each has the layout's size. */
+void voiceBusSeeds()
+{
+    const auto block = [] (std::uint32_t magic, std::uint32_t written, std::uint32_t read) {
+        std::vector<std::uint8_t> bytes (voice::VoiceBus::blockBytes, 0);
+        const double rate = 48000.0;
+        const std::uint64_t counter = 7;
+        std::memcpy (bytes.data(), &magic, 4);
+        std::memcpy (bytes.data() + 4, &written, 4);
+        std::memcpy (bytes.data() + 8, &read, 4);
+        std::memcpy (bytes.data() + 16, &rate, 8);
+        std::memcpy (bytes.data() + 24, &counter, 8);
+        for (std::uint32_t n = 0; n < voice::VoiceBus::ringFrames; ++n)
+        {
+            const float x = 0.4f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * n / rate);
+            std::memcpy (bytes.data() + 120 + 4 * n, &x, 4);
+        }
+        return bytes;
+    };
+    const auto sent = block (voice::VoiceBus::magicValue, 48000, 0);
+    write ("voicebus", "sent", sent.data(), sent.size());
+    const auto restarted = block (voice::VoiceBus::magicValue, 100, 90000);
+    write ("voicebus", "restarted", restarted.data(), restarted.size());
+    const auto foreign = block (0x53564231, 4000, 0);
+    write ("voicebus", "foreign", foreign.data(), foreign.size());
+}
 } // namespace
 
 /** The test host's commands and command lines as its tests type them. */
@@ -595,6 +627,7 @@ int main (int argc, char** argv)
     pictureSeeds();
     drumKitSeeds();
     voiceFileSeeds();
+    voiceBusSeeds();
     testHostSeeds();
     return 0;
 }

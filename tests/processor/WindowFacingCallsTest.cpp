@@ -458,7 +458,7 @@ TEST (WindowFacingCalls, AStretchMovesOnlyASetLoopEndAndLeavesTheRestOfTheSavedL
         EXPECT_DOUBLE_EQ (loop.endEffective, 30.0);
     }
 }
-TEST (WindowFacingCalls, AFedFrameStampsTheEngineWithItsOwnPositionAndAReleaseEndsTheNoteBeforeIt)
+TEST (WindowFacingCalls, AFedFrameStampsTheEngineWithTheAnalysedCountAndAReleaseEndsTheNoteBeforeIt)
 {
     GlimmerkeyAudioProcessor p;
     processor::WindowFacingVoice& window = p;
@@ -467,7 +467,8 @@ TEST (WindowFacingCalls, AFedFrameStampsTheEngineWithItsOwnPositionAndAReleaseEn
     driver.prepare (48000.0, 128, 48.0, [&sent] (const juce::MidiMessage& m) { sent.push_back (m); });
     window.voiceEngineSettings().autoTuneAmount.store (0.0f);
 
-    // Frames far from the engine's own clock: each one carries the sample position it was heard at.
+    // Frames far from the engine's own clock: each comes with the recorder's count of analysed
+    // samples, the end of its window (frame positions count from the window's start instead).
     constexpr int64_t start = 5'000'000;
     voice::TrackerFrame sung;
     sung.pitch = 60.3f;
@@ -480,8 +481,8 @@ TEST (WindowFacingCalls, AFedFrameStampsTheEngineWithItsOwnPositionAndAReleaseEn
     for (int i = 0; i < 6; ++i)
     {
         position += 128;
-        sung.position = position;
-        driver.feedFrame (sung);
+        sung.position = position - 1024;
+        driver.feedFrame (sung, position);
     }
 
     const auto& engine = window.voicePanelEngine();

@@ -138,7 +138,7 @@ void EditorTakes::startVoiceTake (double position)
             const auto* transport = &processor::transportFacet (p);
             trace->reset (traceLaneController());
             recorder.setFrameCallback ([engine, readout, facet, source, rate, transport, feed = trace] (const voice::TrackerFrame& frame) {
-                engine->feedFrame (frame);
+                engine->feedFrame (frame, source->analysedSamples());
                 const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
                 facet->measureCalibrationFrame (frame, frameRate);
                 const double samplesPerBeat = frameRate * 60.0 / juce::jlimit (20.0, 400.0, transport->windowTempo());

@@ -366,7 +366,7 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
         const auto* transport = &processor::transportFacet (p);
         recorder.setFrameCallback ([eng, readout, facet, source, rate, transport, feed = ctx.parts.takes.sharedTraceFeed()] (
                                        const voice::TrackerFrame& frame) {
-            eng->feedFrame (frame);
+            eng->feedFrame (frame, source->analysedSamples());
             const double frameRate = source->sampleRate() > 0.0 ? source->sampleRate() : rate;
             facet->measureCalibrationFrame (frame, frameRate);
             // While a take records, the roll draws what is heard.

@@ -10,9 +10,9 @@ namespace glimmerkey::voice
 {
 VoiceEngine::VoiceEngine() = default;
 
-void VoiceEngine::feedFrame (const Frame& frame) noexcept
+void VoiceEngine::feedFrame (const Frame& frame, int64_t analysedSamples) noexcept
 {
-    setSampleClock (frame.position);
+    setSampleClock (analysedSamples);
     processFrame (frame);
 }
 
@@ -140,8 +140,10 @@ void VoiceEngine::processFrame (const Frame& frame) noexcept
 
 void VoiceEngine::writeTrace (const Frame& frame) noexcept
 {
+    // The second trace is what the note is bent to (the corrected, median-smoothed pitch), which
+    // the panel's rolls draw as the corrected trace beside the sung one.
     const float shift = (float) settings.shift();
-    trace.add (frame.pitch > 0.0f ? frame.pitch + shift : 0.0f, std::max (displayPitch.load (std::memory_order_relaxed), 0.0f),
+    trace.add (frame.pitch > 0.0f ? frame.pitch + shift : 0.0f, std::max (displaySmoothed.load (std::memory_order_relaxed), 0.0f),
                noteNow.load (std::memory_order_relaxed));
 }
 

@@ -79,7 +79,7 @@ public:
     void loadTriggerSlots (const std::array<TriggerSlot, TriggerDetector::maxSlots>& slots, int count) override { detector.loadSlots (slots, count); }
     void armTriggerGuard() noexcept override;
     float takeTriggerGuardResult() noexcept override;
-    void feedFrame (const Frame& frame) noexcept override;
+    void feedFrame (const Frame& frame, int64_t analysedSamples) noexcept override;
 
 
 private:

@@ -22,8 +22,10 @@ public:
     /** Message thread, with the frame callback removed: installs the MIDI-out callback and the
         frame timing and forgets any sounding note (without a note-off: release it first). */
     virtual void prepare (double sampleRate, int hopSamples, double bendRange, MidiOut midiOut) = 0;
-    /** The recorder's analysis thread: one frame, stamped with its sample position. */
-    virtual void feedFrame (const TrackerFrame& frame) noexcept = 0;
+    /** The recorder's analysis thread: one frame. `analysedSamples` is the recorder's count of
+        analysed input samples as the frame is delivered (the end of its window on the processed-
+        sample clock): the note events are placed back from it. */
+    virtual void feedFrame (const TrackerFrame& frame, int64_t analysedSamples) noexcept = 0;
     /** Message thread, with the frame callback removed: ends the sounding note, placing the
         note-off `samplesAgo` before the sample clock. */
     virtual void releaseNote (int64_t samplesAgo) noexcept = 0;

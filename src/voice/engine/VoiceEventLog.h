@@ -43,9 +43,9 @@ private:
 };
 
 /** The voice engine's pitch trace for the panel, one entry per analysis frame: the sung pitch
-    before correction and the pitch the engine plays (both in MIDI note units with the octave and
-    semitone shift, 0 while there is none) and the sounding note (-1 none); 1,024 entries at a
-    running count, written by the analysis thread. */
+    before correction and the pitch the engine plays, corrected and median-smoothed (both in MIDI
+    note units with the octave and semitone shift, 0 while there is none) and the sounding note
+    (-1 none); 1,024 entries at a running count, written by the analysis thread. */
 class VoiceTrace
 {
 public:

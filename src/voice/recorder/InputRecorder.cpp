@@ -187,6 +187,13 @@ void InputRecorder::audioDeviceIOCallbackWithContext (const float* const* inputs
         flowing = true;
     }
 
+    // A broken sample (NaN, an infinity) from the host's input bus or the send would stay in the
+    // filters' and the level follower's memories for the recorder's whole life and silence the
+    // voice until the plug-in is reloaded: it counts as silence.
+    for (int i = 0; i < n; ++i)
+        if (! std::isfinite (x[i]))
+            x[i] = 0.0f;
+
     // The take keeps what was heard, not what the chain made of it (gain, filters, dynamics).
     if (flowing)
         takeAudioFile.write (x, n);

@@ -157,7 +157,7 @@ public:
     int64_t processedSamples() const noexcept override { return processed.load(); }
     int64_t droppedSamples() const noexcept { return dropped.load(); }
     /** The end of the newest analysed window, counted in processed samples. */
-    int64_t analysedSamples() const noexcept { return deviceEndPosition.load(); }
+    int64_t analysedSamples() const noexcept override { return deviceEndPosition.load(); }
     int frameCount() const noexcept { return frames.load(); }
     float inputPeak() const noexcept override { return peakMeter.load(); }
     float latestPitch() const noexcept { return latestPitch_.load(); }

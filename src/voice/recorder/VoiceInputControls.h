@@ -99,6 +99,10 @@ public:
     // Meters, counters and the latency probe
     virtual int64_t pushedSamples() const noexcept = 0;
     virtual int64_t processedSamples() const noexcept = 0;
+    /** Analysis thread, inside the frame callback: the end of the frame being delivered, counted in
+        processed samples. The engine stamps its note events with it, on the clock the panel's
+        input scope draws (`processedSamples`). */
+    virtual int64_t analysedSamples() const noexcept = 0;
     virtual float inputPeak() const noexcept = 0;
     virtual void copyRecentInput (std::vector<float>& out, int count) const = 0;
     virtual void copyLastHalfSecond (std::vector<float>& out) const = 0;

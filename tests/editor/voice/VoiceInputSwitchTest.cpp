@@ -5,13 +5,17 @@
 #include "editor/core/EditorViews.h"
 #include "editor/voice/VoiceInputSwitch.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "processor/ProcessorRings.h"
+#include "voice/VoiceSignals.h"
 #include "voice/engine/VoiceEngine.h"
 #include "voice/recorder/InputRecorder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace glimmerkey;
 
@@ -226,4 +230,66 @@ TEST (VoiceInputSwitch, WithTheFileChosenTheAppSpeaksOfTheFileNotOfAudioInputs)
     // A loaded file is all the voice needs: nothing to warn about, whatever the device has.
     EXPECT_EQ (roll.currentWarningTitle(), "Loaded: hum.wav");
     voice.switchVoiceInput (false, false);
+}
+
+// The panel's input scope draws the voice engine's note events on the recorder's clock of
+// processed samples: a sung note is marked from where the voice starts to where it stops, not a
+// window earlier.
+TEST (VoiceInputSwitch, TheLiveVoicesNoteEventsLandWhereTheVoiceIsOnTheScopesClock)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    auto& voice = bench.parts().voiceSwitch;
+    auto& recorder = p.inputRecorder();
+    recorder.start (48000.0, false); // the audio device runs
+    voice.switchVoiceInput (true, false);
+    ASSERT_TRUE (recorder.isAnalysisThreadRunning());
+
+    constexpr double rate = 48000.0;
+    constexpr int block = 256, onset = 24000, sungFor = 24000;
+    std::vector<float> input ((size_t) onset, 0.0f);
+    const auto sung = glimmerkey::testing::toneAt (220.0, rate, sungFor, 0.4f, 4);
+    input.insert (input.end(), sung.begin(), sung.end());
+    input.resize (input.size() + 6000, 0.0f); // the release ends inside the scope's 0.35 s
+    for (size_t at = 0; at + block <= input.size(); at += block)
+    {
+        const float* channels[] = { input.data() + at };
+        recorder.pushBlock (channels, 1, block);
+        // As a device would: the analysis keeps up, so the ring drops nothing.
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+        while (recorder.analysedSamples() < (int64_t) at - 2048 && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+    }
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    while (recorder.analysedSamples() < recorder.processedSamples() - 256 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (1);
+    // The Audio card's scope, for a person to look at the gate marks on the waveform.
+    voice.showVoiceSettingsDialog();
+    if (auto* panel = voice.panel())
+    {
+        panel->tick();
+        test::writeReviewPicture (panel->createComponentSnapshot (panel->getLocalBounds().withHeight (200)), "voice-scope-gate-marks.png");
+    }
+    voice.switchVoiceInput (false, false);
+    ASSERT_EQ (recorder.droppedSamples(), 0);
+
+    const auto& log = p.voiceEngine().eventLog;
+    std::optional<int64_t> on, off;
+    for (int i = 0; i < log.total(); ++i)
+    {
+        const auto e = log.at (i);
+        if (e.kind != voice::VoiceEventLog::noteOff && ! on)
+            on = e.time;
+        if (e.kind == voice::VoiceEventLog::noteOff && on && ! off)
+            off = e.time;
+    }
+    ASSERT_TRUE (on.has_value());
+    ASSERT_TRUE (off.has_value());
+    // The note-on lies on the loudest sample of the attack's first frame, inside the voice.
+    EXPECT_GE (*on, onset - 64);
+    EXPECT_LT (*on, onset + 1024);
+    // The release places its note-off where the silence began.
+    EXPECT_GE (*off, onset + sungFor - 512);
+    EXPECT_LT (*off, onset + sungFor + 512);
 }

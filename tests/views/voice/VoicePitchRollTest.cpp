@@ -4,6 +4,7 @@
 #include "VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 #include "views/voice/cards/PitchRollPaint.h"
 #include "views/voice/cards/TuneRollBox.h"
 #include "views/voice/VoicePanelTimer.h"
@@ -190,4 +191,47 @@ TEST (VoicePitchRollColumns, EveryAnalysisFrameIsOneColumnAndOnlyTheNewestFit)
     VoicePanelTimer::copyNewFrames (view, fresh);
     EXPECT_FLOAT_EQ (view.inputPitch[(size_t) ((view.pitchWrite + 511) % 512)], 50.0f);
     EXPECT_EQ (view.traceRead, 1);
+}
+
+// The corrected trace of the rolls is the pitch the note is bent to: with correction on, a voice
+// sung 30 cents sharp is drawn sharp and its corrected trace sits on the note.
+TEST_F (VoiceTuneRoll, TheCorrectedTraceShowsWhereCorrectionPutsTheVoice)
+{
+    engine.prepare (48000.0, 128, 48.0, [] (const juce::MidiMessage&) {});
+    engine.settings.tuneGate = true;
+    engine.settings.autoTuneAmount = 1.0f;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabTune);
+
+    voice::TrackerFrame sung;
+    sung.pitch = 60.3f;
+    sung.confidence = 0.95f;
+    sung.rms = 0.3f;
+    sung.peak = 0.42f;
+    sung.peakIndex = 1000;
+    for (int i = 0; i < 80; ++i)
+    {
+        sung.position += 128;
+        engine.setSampleClock (sung.position + 1024);
+        engine.processFrame (sung);
+    }
+    ASSERT_EQ (engine.currentNote(), 60);
+    p.tick();
+    const auto& view = p.viewState();
+    const auto newest = (size_t) ((view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns);
+    EXPECT_FLOAT_EQ (view.inputPitch[newest], 60.3f) << "the sung trace";
+    EXPECT_NEAR (view.pitch[newest], 60.0f, 0.02f) << "the corrected trace";
+    test::ComponentBench bench (p.tune.rollBox);
+    test::writeReviewPicture (bench.render(), "voice-tune-roll-corrected-trace.png");
+
+    engine.settings.autoTuneAmount = 0.0f;
+    for (int i = 0; i < 20; ++i)
+    {
+        sung.position += 128;
+        engine.setSampleClock (sung.position + 1024);
+        engine.processFrame (sung);
+    }
+    p.tick();
+    const auto latest = (size_t) ((view.pitchWrite + VoicePanelView::pitchColumns - 1) % VoicePanelView::pitchColumns);
+    EXPECT_NEAR (view.pitch[latest], 60.3f, 0.02f) << "without correction it follows the voice";
 }

@@ -405,3 +405,60 @@ TEST (TriggerDetector, CloseRivalsAreAmbiguousAndMutedHitsAreLoggedButSilent)
     EXPECT_TRUE (out[0].isNoteOn());
     EXPECT_EQ (out[0].getNoteNumber(), 36);
 }
+
+// A clear lead fires on the first frame after the onset when Wait is shortest; the pad's guard
+// then answers the next hit with "still in its guard time"; and the guard measurement times two
+// hits, ignoring a second onset within three frames and giving up after 900 frames.
+TEST (TriggerDetector, AClearLeadFiresAtOnceTheGuardHoldsTheNextHitAndTheGuardIsTimed)
+{
+    VoiceEngineSettings settings;
+    settings.triggersActive.store (true);
+    settings.trigWait.store (1);
+    std::vector<juce::MidiMessage> out;
+    VoiceMidiSender midi (settings);
+    midi.setCallback ([&out] (const juce::MidiMessage& m) { out.push_back (m); });
+    double hopMs = 2.0;
+    TriggerDetector detector (settings, midi, hopMs);
+    std::array<TriggerSlot, TriggerDetector::maxSlots> slots {};
+    slots[0].enabled = true;
+    slots[0].similarityFloor = 0.5f;
+    slots[0].shape.fill (0.25f);
+    slots[0].note = 40;
+    slots[0].minFrames = 2;
+    slots[0].guardFrames = 50;
+    detector.loadSlots (slots, 1);
+    TrackerFrame hit;
+    hit.peak = 0.5f;
+    hit.timbre.fill (0.25f);
+    const TrackerFrame quiet;
+    const auto frames = [&] (const TrackerFrame& f, int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            detector.detect (f);
+            detector.tick();
+        }
+    };
+
+    detector.armGuardMeasurement();
+    frames (hit, 1); // the onset
+    EXPECT_TRUE (out.empty());
+    frames (hit, 1);
+    ASSERT_EQ (out.size(), 1u);
+    EXPECT_TRUE (out[0].isNoteOn());
+    EXPECT_EQ (detector.decision.read().code, TriggerDetector::fire);
+    frames (quiet, 3); // the window closes
+    frames (hit, 3);
+    EXPECT_EQ (detector.decision.read().code, TriggerDetector::guarded);
+    EXPECT_FLOAT_EQ (detector.guardResultMs.load(), 5 * 2.0f) << "the second onset five frames after the first";
+
+    frames (quiet, 60);
+    detector.guardResultMs.store (-1.0f);
+    detector.armGuardMeasurement();
+    frames (hit, 1);
+    frames (quiet, 2);
+    frames (hit, 1); // three frames on: too soon to count
+    EXPECT_FLOAT_EQ (detector.guardResultMs.load(), -1.0f);
+    frames (quiet, 905);
+    EXPECT_FLOAT_EQ (detector.guardResultMs.load(), -2.0f);
+    EXPECT_FALSE (detector.guardArmed.load());
+}

@@ -110,3 +110,48 @@ TEST (VoiceCalibrator, ANoisyRoomRepeatsTheFloorAndFourHoldsCompleteAVowel)
     EXPECT_GT (oo.shapes[1].f0, oo.shapes[0].f0);
     EXPECT_TRUE (calibrator.stepText().startsWith ("Step 3 of 6   Sing OH"));
 }
+
+// A singer who gives a vowel only one good hold moves on after 14 s; one who gives none stays.
+TEST (VoiceCalibrator, AfterFourteenSecondsOneAcceptedHoldCompletesAVowelAndNoneNeverDoes)
+{
+    VoiceCalibrator calibrator;
+    calibrator.start();
+    for (int i = 0; i < 451; ++i)
+        calibrator.processFrame (frame (0.001f, 0.0f, 0.0f), 48000.0);
+    ASSERT_EQ (calibrator.state.load(), VoiceCalibrator::vowelsStep);
+
+    // A hold too short to count (300 ms), then one that counts, then silence.
+    for (int i = 0; i < 112; ++i)
+        calibrator.processFrame (frame (0.1f, 0.9f, 57.0f), 48000.0);
+    for (int i = 0; i < 50; ++i)
+        calibrator.processFrame (frame (0.0f, 0.0f, 0.0f), 48000.0);
+    EXPECT_EQ (calibrator.holdsDone.load(), 0);
+    for (int i = 0; i < 200; ++i)
+        calibrator.processFrame (frame (0.1f, 0.9f, 57.0f), 48000.0);
+    for (int i = 0; i < 50; ++i)
+        calibrator.processFrame (frame (0.0f, 0.0f, 0.0f), 48000.0);
+    ASSERT_EQ (calibrator.holdsDone.load(), 1);
+
+    // The step has run about 1.2 s; it completes only once it has run longer than 14 s.
+    const auto silent = frame (0.0f, 0.0f, 0.0f);
+    int frames = 412;
+    while (calibrator.vowelIndex.load() == 0 && frames < 6000)
+    {
+        calibrator.processFrame (silent, 48000.0);
+        ++frames;
+    }
+    EXPECT_NEAR (frames, 5251, 1) << "14 s of 128-sample frames at 48 kHz";
+    const auto& oo = calibrator.profile.vowels[0];
+    EXPECT_EQ (oo.reps, 1);
+    EXPECT_EQ (oo.f1Spread, 0.0f);
+    EXPECT_EQ (oo.f2Spread, 0.0f);
+    EXPECT_EQ (oo.shapes[0].reps, 1);
+    EXPECT_EQ (oo.shapes[1].reps, 0);
+    EXPECT_NEAR (oo.shapes[0].f0, 220.0f, 0.01f);
+
+    // OH gets no accepted hold at all: it waits, however long.
+    for (int i = 0; i < 8000; ++i)
+        calibrator.processFrame (silent, 48000.0);
+    EXPECT_EQ (calibrator.vowelIndex.load(), 1);
+    EXPECT_TRUE (calibrator.isRunning());
+}

@@ -7,9 +7,11 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -449,4 +451,34 @@ TEST (InputRecorder, EachStretchOfATakeKeepsTheBeatItWasHeardAtAcrossPausesAndLo
             EXPECT_GT (stretches[i].firstFrame, stretches[i - 1].firstFrame);
     }
     EXPECT_EQ (recorder.takeFirstFrameBeat(), stretches[0].beat);
+}
+
+// A host or a send can hand over broken samples (NaN, infinities). The input filters and the level
+// follower keep their state for the recorder's whole life, so one such sample must not silence the
+// voice until the plug-in is reloaded, nor reach the scope.
+TEST (InputRecorder, BrokenSamplesInTheInputDoNotSilenceTheVoiceForGood)
+{
+    InputRecorder recorder;
+    recorder.hop.store (128);
+    ASSERT_TRUE (recorder.start (48000.0, true));
+    std::atomic<int> pitched { 0 };
+    recorder.setFrameCallback ([&] (const InputRecorder::Frame& f) {
+        if (std::abs (f.pitch - 57.0f) < 0.3f && f.confidence > 0.8f)
+            ++pitched;
+    });
+
+    std::vector<float> broken (256, 0.1f);
+    broken[10] = std::numeric_limits<float>::quiet_NaN();
+    broken[20] = std::numeric_limits<float>::infinity();
+    broken[30] = -std::numeric_limits<float>::infinity();
+    push (recorder, broken);
+    const auto sung = toneAt (220, 48000, 24000, 0.4f);
+    push (recorder, sung);
+    ASSERT_TRUE (waitFor ([&] { return pitched.load() > 20; }, 20000)) << "the live voice is heard again";
+    EXPECT_TRUE (std::isfinite (recorder.inputChain().inputLevel.load()));
+    std::vector<float> recent;
+    recorder.copyRecentInput (recent, 24000 + 256);
+    EXPECT_TRUE (std::all_of (recent.begin(), recent.end(), [] (float x) { return std::isfinite (x); })) << "the scope";
+
+    recorder.setFrameCallback ({});
 }
