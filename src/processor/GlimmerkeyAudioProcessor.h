@@ -428,6 +428,7 @@ public:
     // The instrument rack
     int instrumentMode() const noexcept override { return instruments.instrumentMode(); }
     void setInstrumentMode (int mode) noexcept override { instruments.setInstrumentMode (mode); }
+    void selectBuiltInSynth() override;
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
     SynthHost& synthHost() noexcept { return instruments.synthHost(); }
     bool hostedSynthLoaded() const noexcept override { return instruments.synthHost().isLoaded(); }
