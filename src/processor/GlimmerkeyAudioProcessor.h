@@ -488,10 +488,6 @@ public:
     void setHostedPluginsNonRealtime (bool offline) override;
     void prepareSamplerRender (double rate, int block) override { instruments.sampler().prepare (rate, block); }
     void prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode) override;
-    void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
-    {
-        renderer.renderSelectedInstrument (audio, midi);
-    }
     void collectPlaybackNotes (NoteList& out) override { sketch.playbackFeed().collectPlaybackNotes (out); }
     void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept override
     {
