@@ -51,7 +51,9 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       feeds (parts.feeds),
       processorLock (parts.processorLock),
       notePreview (sketch.previewSequence(), local, preview, hostPlayingForPreview),
-      pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(), settings.playlistPlayback),
+      // The merge hears the sequence the block would play without it.
+      pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(),
+                    sketch.playbackFeed().playsFromPlaylistModel()),
       cuePlayback (sketch.triggers(), local, blockTimeline),
       mainLanes (sketch.mainSequence()),
       playlistLanes (sketch.playlistSequence()),
