@@ -8,6 +8,7 @@
 #include "processor/ProcessorParameters.h"
 #include "hosting/HostingSandbox.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -249,6 +250,19 @@ TEST (SynthPicker, TheBuiltInSynthChosenAfterAHostedOneGivesTheMacrosItsOwnMappi
     // The effects stay with the new instrument, and so does the macro on a mix.
     EXPECT_TRUE (params.macro (40)->isMixMapping());
     EXPECT_EQ (name (40), "Verb Mix");
+    // The mapping strip's list names them so.
+    auto& selector = bench.views().paramStrip.getParamSelector();
+    EXPECT_EQ (selector.getItemText (0), "Cutoff");
+    EXPECT_EQ (selector.getItemText (20), "Param 21");
+    EXPECT_EQ (selector.getItemText (40), "Verb Mix");
+    selector.setSelectedId (1, juce::dontSendNotification);
+    auto& preferences = prefs::Preferences::instance();
+    const bool panelWasOpen = preferences.automationPanelOpen;
+    preferences.automationPanelOpen = true; // the strip's learn row shows in the side panel
+    bench.views().automationPanel.onToggled();
+    glimmerkey::test::writeReviewPicture (bench.render(), "builtin-synth-macros-after-hosted.png");
+    preferences.automationPanelOpen = panelWasOpen;
+    bench.views().automationPanel.onToggled();
 
     params.macro (0)->setValueNotifyingHost (0.5f);
     EXPECT_NEAR (p.builtInSynth().getFilterCutoff(), 632.46f, 0.05f);
