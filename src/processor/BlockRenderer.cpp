@@ -51,7 +51,9 @@ BlockRenderer::BlockRenderer (const Parts& parts)
       feeds (parts.feeds),
       processorLock (parts.processorLock),
       notePreview (sketch.previewSequence(), local, preview, hostPlayingForPreview),
-      pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(), settings.playlistPlayback),
+      // The merge hears the sequence the block would play without it.
+      pendingMerge (sketch.mergeSequence(), sketch.mainSequence(), sketch.playlistSequence(),
+                    sketch.playbackFeed().playsFromPlaylistModel()),
       cuePlayback (sketch.triggers(), local, blockTimeline),
       mainLanes (sketch.mainSequence()),
       playlistLanes (sketch.playlistSequence()),
@@ -99,19 +101,19 @@ int BlockRenderer::pitchBendRange() const noexcept
                                            settings.midiOutputMode.load(), settings.bendRangeOverride.load());
 }
 
-void BlockRenderer::renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+void BlockRenderer::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    instruments.renderInstrument (lastInstrumentMode, audio, midi);
+    processBlockOf (audio, midi, false);
 }
 
-void BlockRenderer::process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+void BlockRenderer::processBlockOf (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, bool hostBypassed)
 {
     const juce::ScopedNoDenormals noDenormals;
     const SilenceOnExit silence { audio };
     probe.setEnabled (settings.probeEnabled.load());
     probe.beginBlock();
     feeds.diagnostics().honourPeakReset();
-    runBlock (audio, midi);
+    runBlock (audio, midi, hostBypassed);
     blockReader.release();
     cuePlayback.finishBlock();
     endProbe (audio, midi); // whichever step ended the block, before the audio is cleared
@@ -130,9 +132,8 @@ void BlockRenderer::endProbe (const juce::AudioBuffer<float>& audio, const juce:
 
 void BlockRenderer::processBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
-    // JUCE's default passes MIDI through; a feeds.diagnostics().bypassed block is silent in both.
-    ++feeds.diagnostics().blockCallCount;
-    bypassBlock (audio, midi);
+    // JUCE's default passes MIDI through; a bypassed block is silent in both.
+    processBlockOf (audio, midi, true);
 }
 
 void BlockRenderer::bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
@@ -493,7 +494,7 @@ void BlockRenderer::addMidiThrough() noexcept
     }
 }
 
-void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, bool hostBypassed)
 {
     ++feeds.diagnostics().blockCallCount;
     feeds.monitors().resetMidiMonitor();
@@ -555,7 +556,7 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
     }
 
     feeds.diagnostics().lastAudioBlockMs.store (now);
-    if (host.isSuspended())
+    if (hostBypassed || host.isSuspended())
     {
         bypassBlock (audio, midi);
         return;

@@ -59,7 +59,9 @@ public:
     //==============================================================================
     /** Audio thread: one block. */
     void process (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
-    /** Audio thread: a block the host bypassed (silent in audio and MIDI). */
+    /** Audio thread: a block the host bypassed (silent in audio and MIDI). The hardware inputs'
+        queue, the MIDI generator and the recorder still take their share of it, so nothing played
+        during the bypass is held back to sound when it ends. */
     void processBypassed (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
 
     /** Message thread, under the processor lock: the engine for a new rate and block size. */
@@ -110,9 +112,6 @@ public:
     const BlockProbe& blockProbe() const noexcept { return probe; }
     BlockProbe& blockProbe() noexcept { return probe; }
 
-    /** Renders through the built-in instrument the last block chose. */
-    void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
-
     /** Audio thread, while playing: the played sequence's CC lanes for the block, sampled at most
         8 times, as controllers, bends, pressure or macro values. */
     void emitCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept;
@@ -130,7 +129,8 @@ private:
         bool fromPendingState = false;
     };
 
-    void runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    void processBlockOf (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, bool hostBypassed);
+    void runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi, bool hostBypassed);
     void endProbe (const juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi) noexcept;
     void bypassBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
     NoteSequence& chooseSequence() noexcept;

@@ -356,6 +356,14 @@ void GlimmerkeyAudioProcessor::handleStateSwitch()
     sketch.queueState (n);
 }
 
+void GlimmerkeyAudioProcessor::selectBuiltInSynth()
+{
+    const bool fromHosted = instruments.instrumentMode() == 0;
+    instruments.setInstrumentMode (1);
+    if (fromHosted)
+        instruments.parameters().refreshParameterMappings();
+}
+
 void GlimmerkeyAudioProcessor::setVoiceBusIndex (int index)
 {
     index = juce::jlimit (0, 7, index);

@@ -428,6 +428,7 @@ public:
     // The instrument rack
     int instrumentMode() const noexcept override { return instruments.instrumentMode(); }
     void setInstrumentMode (int mode) noexcept override { instruments.setInstrumentMode (mode); }
+    void selectBuiltInSynth() override;
     bool usesBuiltInInstrument() const noexcept { return instruments.usesBuiltInInstrument(); }
     SynthHost& synthHost() noexcept { return instruments.synthHost(); }
     bool hostedSynthLoaded() const noexcept override { return instruments.synthHost().isLoaded(); }
@@ -487,10 +488,6 @@ public:
     void setHostedPluginsNonRealtime (bool offline) override;
     void prepareSamplerRender (double rate, int block) override { instruments.sampler().prepare (rate, block); }
     void prepareSoundFontRender (double rate, int block, int autoBendRange, int monoBendRange, bool monoMode) override;
-    void renderSelectedInstrument (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
-    {
-        renderer.renderSelectedInstrument (audio, midi);
-    }
     void collectPlaybackNotes (NoteList& out) override { sketch.playbackFeed().collectPlaybackNotes (out); }
     void emitRenderCCLanes (double startBeat, double blockBeats, int numSamples, juce::MidiBuffer& out) noexcept override
     {

@@ -25,8 +25,8 @@ uint64_t bitsOf (double value) noexcept
 } // namespace
 
 PendingMerge::PendingMerge (model::NoteSequence& merge, model::NoteSequence& main, model::NoteSequence& playlist,
-                            const std::atomic<bool>& playlistPlaybackOn)
-    : mergeSequence (merge), mainSequence (main), playlistSequence (playlist), playlistPlayback (playlistPlaybackOn)
+                            const std::atomic<bool>& playsFromPlaylist)
+    : mergeSequence (merge), mainSequence (main), playlistSequence (playlist), playlistPlays (playsFromPlaylist)
 {
 }
 
@@ -56,7 +56,7 @@ void PendingMerge::refreshPendingMerge()
 {
     if (! active.load())
         return;
-    const bool fromPlaylist = playlistPlayback.load();
+    const bool fromPlaylist = playlistPlays.load();
     const auto& source = fromPlaylist ? playlistSequence : mainSequence;
     if (fromPlaylist != sourceWasPlaylist || source.version() != sourceVersion)
         rebuild();
@@ -72,7 +72,7 @@ void PendingMerge::clearPendingNotes()
 
 void PendingMerge::rebuild()
 {
-    const bool fromPlaylist = playlistPlayback.load();
+    const bool fromPlaylist = playlistPlays.load();
     auto& source = fromPlaylist ? playlistSequence : mainSequence;
     sourceWasPlaylist = fromPlaylist;
 

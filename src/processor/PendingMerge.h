@@ -16,8 +16,10 @@ class PendingMerge
 public:
     static constexpr int idBase = 0x10000000;
 
+    /** `playsFromPlaylist`: the block plays the playlist sequence rather than the main one (the
+        playlist with more than the main sequence in it, or a pattern of its own bound to the roll). */
     PendingMerge (model::NoteSequence& merge, model::NoteSequence& main, model::NoteSequence& playlist,
-                  const std::atomic<bool>& playlistPlaybackOn);
+                  const std::atomic<bool>& playsFromPlaylist);
 
     void setPendingNotes (const model::NoteSequence::NoteList& notes);
     /** Rebuilds when the playing source or its version changed since the last merge. */
@@ -36,7 +38,7 @@ private:
     model::NoteSequence& mergeSequence;
     model::NoteSequence& mainSequence;
     model::NoteSequence& playlistSequence;
-    const std::atomic<bool>& playlistPlayback;
+    const std::atomic<bool>& playlistPlays;
     model::NoteSequence::NoteList pending;
     std::atomic<bool> active { false };
     bool sourceWasPlaylist = false;

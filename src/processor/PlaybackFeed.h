@@ -58,6 +58,8 @@ public:
 
     /** Audio thread: play the playlist model instead of the main model. */
     bool shouldPlayFromPlaylistModel() const noexcept { return playFromPlaylistModel.load(); }
+    /** The flag itself, for what must hear the notes the block plays (the pending-notes merge). */
+    const std::atomic<bool>& playsFromPlaylistModel() const noexcept { return playFromPlaylistModel; }
     /** Audio thread: the trigger model holds notes. */
     bool hasTriggerNotes() const noexcept { return triggerNotesPresent.load(); }
 

@@ -128,8 +128,9 @@ void ProcessorParameters::announce (juce::RangedAudioParameter& parameter)
 
 void ProcessorParameters::refreshParameterMappings()
 {
+    // A macro on an effect slot's mix keeps driving it: the effects stay when the instrument changes.
     for (auto* parameter : macros)
-        if (parameter->getTarget() >= 0 || parameter->getTarget() == -2)
+        if (parameter->getTarget() >= 0)
             parameter->clear();
     for (const auto& m : builtInSynthMappings)
     {

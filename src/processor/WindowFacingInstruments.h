@@ -42,6 +42,11 @@ public:
     /** 0 the hosted instrument, 1 the built-in synthesiser, 2 the sampler, 3 the SoundFont player. */
     virtual int instrumentMode() const noexcept = 0;
     virtual void setInstrumentMode (int mode) noexcept = 0;
+    /** The user makes the built-in synthesiser the instrument. Coming from a hosted instrument (or
+        none), whose parameters the macros named, the macros take the synthesiser's fixed mappings
+        ("Cutoff" to "Vel > Cutoff"); from the sampler or the SoundFont player, whose macros
+        already drive the synthesiser, they stay as the user learned them. */
+    virtual void selectBuiltInSynth() = 0;
     /** The hosted instrument is loaded. */
     virtual bool hostedSynthLoaded() const noexcept = 0;
     /** The loaded hosted instrument's name, empty when none (read under the host's lock). */

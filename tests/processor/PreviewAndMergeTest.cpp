@@ -128,3 +128,22 @@ TEST (PendingMerge, TheBlockPlaysTheMergeWhilePendingNotesExist)
     events = h.runBlock();
     EXPECT_TRUE (testsupport::noteOns (events, 72).empty());
 }
+
+TEST (PendingMerge, PendingNotesAreHeardWithTheNotesTheBlockPlays)
+{
+    // The playlist plays, but holds only the pattern that is the sketch itself: the block plays the
+    // main sequence, and so must the merge.
+    ProcessorHarness h;
+    auto& p = h.processor;
+    p.getMainSequence().addNote (ProcessorHarness::note (60, 0.0, 1.0));
+    p.updatePlaylistPlayback();
+    ASSERT_FALSE (p.sketchDocument().playbackFeed().shouldPlayFromPlaylistModel());
+
+    p.setPendingNotes ({ ProcessorHarness::note (72, 0.0, 1.0) });
+    h.head.playing = true;
+    auto events = h.runBlock();
+    EXPECT_EQ (testsupport::noteOns (events, 60).size(), 1u) << "the sketch sounds with the pending notes";
+    EXPECT_EQ (testsupport::noteOns (events, 72).size(), 1u);
+    p.clearPendingNotes();
+}
+

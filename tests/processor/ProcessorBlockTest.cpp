@@ -198,6 +198,27 @@ TEST (ProcessorBlock, BypassClearsMidiAndEndsThePreview)
     EXPECT_TRUE (h.processor.localPlayback().stopRequested.load());
 }
 
+TEST (ProcessorBlock, KeysPlayedOnAHardwareInputDuringABypassNeverSoundAfterIt)
+{
+    ProcessorHarness h;
+    auto& input = h.processor.externalMidiInput();
+    input.setQueueOpenForTesting (true);
+    h.processor.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90));
+
+    juce::AudioBuffer<float> audio (2, 64);
+    audio.clear();
+    h.processor.processBlockBypassed (audio, h.midi);
+    EXPECT_TRUE (h.midi.isEmpty());
+    EXPECT_EQ (input.waitingCount(), 0) << "the bypassed block still takes the queue";
+    EXPECT_NE (input.getLastBlockTime(), 0u);
+
+    // The bypass ends: the key pressed during it does not start now.
+    EXPECT_TRUE (testsupport::noteOns (h.runBlock(), 64).empty());
+    h.processor.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 65, (juce::uint8) 90));
+    EXPECT_EQ (testsupport::noteOns (h.runBlock(), 65).size(), 1u);
+    input.setQueueOpenForTesting (false);
+}
+
 TEST (ProcessorBlock, PanicIsOneBlockAndReleasesEverything)
 {
     ProcessorHarness h;

@@ -83,6 +83,8 @@ void EditorLifetime::open()
                               },
                               [roll] { return roll->pitchDivisionStep(); },
                               [] (const juce::String& line) { files::RecordDrainBreadcrumbs::write (line); } });
+    // The capture resolution chosen in an earlier session thins the recorded expression from the first take.
+    p.setRecordHighResolution (ctx.services.preferences.mpeHighSampleRecording);
 
     const int bound = p.boundPatternId();
     if (bound != 0 && bound != ctx.state.playlist.shownPatternId && p.arrangement().findPattern (bound) != nullptr)

@@ -492,7 +492,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     processor::sketchFacet (p).dropKeptHostedElement();
     processor::instrumentsFacet (p).unloadAllEffects();
     processor::instrumentsFacet (p).refreshLatency();
-    processor::instrumentsFacet (p).setInstrumentMode (1);
+    processor::instrumentsFacet (p).selectBuiltInSynth();
     auto& strip = ctx.views.paramStrip;
     strip.refreshParamList();
     strip.setSynthInfo ("Glimmerkey Synth", "Fully MPE compatible out of the box", 0);

@@ -320,7 +320,10 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
         v.synthView.removePluginEditor();
         p.unloadHostedSynth();
     }
-    p.setInstrumentMode (kind == 1 ? 2 : kind == 2 ? 3 : 1);
+    if (kind == 1 || kind == 2)
+        p.setInstrumentMode (kind == 1 ? 2 : 3);
+    else
+        p.selectBuiltInSynth();
     v.paramStrip.refreshParamList();
     if (kind == 1)
         v.instrumentShell.showSamplerTab();

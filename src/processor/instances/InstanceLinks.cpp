@@ -40,7 +40,9 @@ void InstanceLinks::linkTo (InstanceRegistry::Instance source)
         return;
     }
 
-    // Copied through the source's own getter, which takes the source sequence's lock.
+    // Copied through the source's own getter, which takes the source sequence's lock. The version
+    // is read first: an edit made during the copy shows as a newer version later.
+    const auto seen = registry.versionOf (source);
     const auto copied = registry.copyNotesOf (source);
 
     std::lock_guard<std::mutex> lock (linkMutex);
@@ -52,6 +54,7 @@ void InstanceLinks::linkTo (InstanceRegistry::Instance source)
     main.cancelQueuedState();
     replaceMainNotes (copied);
     syncedVersion = main.version();
+    sourceVersionSeen = seen;
     linkSource = source;
     registry.setEditTarget (self, source);
 }
@@ -68,8 +71,10 @@ void InstanceLinks::pushLinkedEdits()
     const auto notes = main.copyNotes();
     const auto version = main.version();
     registry.replaceNotesOf (target, notes);
+    const auto targetVersion = registry.versionOf (target);
     std::lock_guard<std::mutex> lock (linkMutex);
     syncedVersion = version;
+    sourceVersionSeen = targetVersion;
 }
 
 void InstanceLinks::pullLinkedNotes()
@@ -82,10 +87,12 @@ void InstanceLinks::pullLinkedNotes()
     if (source == nullptr || ! registry.isRegistered (source))
         return;
 
+    const auto seen = registry.versionOf (source);
     const auto copied = registry.copyNotesOf (source);
     replaceMainNotes (copied);
     std::lock_guard<std::mutex> lock (linkMutex);
     syncedVersion = main.version();
+    sourceVersionSeen = seen;
 }
 
 void InstanceLinks::endLink()
@@ -117,6 +124,8 @@ void InstanceLinks::unlinkAndRestore()
     }
     if (main.version() != getSyncedVersion())
         pushLinkedEdits();
+    else if (sourceMovedOn())
+        pullLinkedNotes(); // the followed notes as they last were become the step undo goes back to
 
     std::lock_guard<std::mutex> lock (linkMutex);
     if (share == nullptr)
@@ -127,6 +136,18 @@ void InstanceLinks::unlinkAndRestore()
     syncedVersion = 0;
     registry.setEditTarget (self, nullptr);
     dropShareIfUnused();
+}
+
+bool InstanceLinks::sourceMovedOn() const
+{
+    InstanceRegistry::Instance source;
+    std::uint64_t seen;
+    {
+        std::lock_guard<std::mutex> lock (linkMutex);
+        source = linkSource;
+        seen = sourceVersionSeen;
+    }
+    return source != nullptr && registry.isRegistered (source) && registry.versionOf (source) != seen;
 }
 
 model::NoteSequence::NoteList InstanceLinks::notesForLinks() const

@@ -105,6 +105,8 @@ public:
 private:
     void replaceMainNotes (const model::NoteSequence::NoteList& notes);
     void dropShareIfUnused();
+    /** The link source is still there and its notes changed since this instance last took or gave them. */
+    bool sourceMovedOn() const;
     void applySetUp (const InstanceRegistry::SynthSetUp& setUp, const std::vector<SavedMapping>& own);
 
     model::NoteSequence& main;
@@ -117,6 +119,8 @@ private:
     InstanceRegistry::Instance synthSource = nullptr;
     InstanceRegistry::Instance linkSource = nullptr;
     std::uint64_t syncedVersion = 0;
+    /** The link source's version when its notes and this instance's last agreed (a pull or a push). */
+    std::uint64_t sourceVersionSeen = 0;
     std::atomic<bool> relinkRequested { false };
     std::atomic<bool> linkRefused { false };
 };

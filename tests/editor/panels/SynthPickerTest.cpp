@@ -8,6 +8,7 @@
 #include "processor/ProcessorParameters.h"
 #include "hosting/HostingSandbox.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "hosting/SynthHost.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
@@ -219,6 +220,64 @@ TEST (SynthPicker, ASuccessfulLoadUnbindsTheMacrosAndWarnsAboutASynthOutsideTheM
     EXPECT_TRUE (bench.views().roll.currentWarningTitle().isEmpty());
     bench.parts().panels.toggleInstrumentView();
     EXPECT_EQ (bench.views().roll.currentWarningTitle(), "GkSine is not in the MPE list");
+}
+
+TEST (SynthPicker, TheBuiltInSynthChosenAfterAHostedOneGivesTheMacrosItsOwnMappings)
+{
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& params = p.parameters();
+    auto name = [&] (int macro) { return params.macro (macro)->getName (100); };
+
+    // What a hosted instrument left: macros on its parameters, one on an effect's parameter and
+    // one on an effect slot's mix.
+    p.setInstrumentMode (0);
+    params.assignParameterMapping (3, 41, "Hosted Cutoff", -1);
+    params.assignParameterMapping (20, 7, "Hosted Reverb", -1);
+    params.assignParameterMapping (30, 5, "Delay Time", 1);
+    params.assignParameterMapping (40, -2, "Verb Mix", 2);
+
+    picker::handleResult (bench.editor().getContext(), picker::builtInSynthId);
+    EXPECT_EQ (p.instrumentMode(), 1);
+    EXPECT_EQ (name (0), "Cutoff");
+    EXPECT_EQ (name (3), "Decay");
+    EXPECT_EQ (name (13), "Vel Range");
+    EXPECT_EQ (name (14), "Vel > Cutoff");
+    EXPECT_EQ (name (20), "Param 21");
+    EXPECT_EQ (name (30), "Param 31");
+    EXPECT_FALSE (params.macro (20)->isMapped());
+    EXPECT_FALSE (params.macro (30)->isMapped());
+    // The effects stay with the new instrument, and so does the macro on a mix.
+    EXPECT_TRUE (params.macro (40)->isMixMapping());
+    EXPECT_EQ (name (40), "Verb Mix");
+    // The mapping strip's list names them so.
+    auto& selector = bench.views().paramStrip.getParamSelector();
+    EXPECT_EQ (selector.getItemText (0), "Cutoff");
+    EXPECT_EQ (selector.getItemText (20), "Param 21");
+    EXPECT_EQ (selector.getItemText (40), "Verb Mix");
+    selector.setSelectedId (1, juce::dontSendNotification);
+    auto& preferences = prefs::Preferences::instance();
+    const bool panelWasOpen = preferences.automationPanelOpen;
+    preferences.automationPanelOpen = true; // the strip's learn row shows in the side panel
+    bench.views().automationPanel.onToggled();
+    glimmerkey::test::writeReviewPicture (bench.render(), "builtin-synth-macros-after-hosted.png");
+    preferences.automationPanelOpen = panelWasOpen;
+    bench.views().automationPanel.onToggled();
+
+    params.macro (0)->setValueNotifyingHost (0.5f);
+    EXPECT_NEAR (p.builtInSynth().getFilterCutoff(), 632.46f, 0.05f);
+    params.macro (40)->setValueNotifyingHost (0.3f);
+    EXPECT_FLOAT_EQ (p.fxChain().slot (2).mix.load(), 0.3f);
+
+    // Between the built-in instruments the macros already drive the synthesiser: a macro the user
+    // learned stays through the sampler and back.
+    params.assignParameterMapping (50, 15, "Env Decay", -1);
+    picker::handleResult (bench.editor().getContext(), picker::samplerId);
+    EXPECT_EQ (p.instrumentMode(), 2);
+    picker::handleResult (bench.editor().getContext(), picker::builtInSynthId);
+    EXPECT_EQ (p.instrumentMode(), 1);
+    EXPECT_EQ (name (50), "Env Decay");
+    EXPECT_TRUE (params.macro (50)->isMapped());
 }
 
 TEST (SynthPicker, BackToTheRollRelabelsTheSynthTabByTheInstrumentThatSounds)

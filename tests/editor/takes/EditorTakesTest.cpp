@@ -33,6 +33,19 @@ using glimmerkey::test::EditorBench;
 using glimmerkey::test::lanePoints;
 
 
+TEST (EditorTakes, AnOpenedWindowRecordsExpressionAtTheCaptureResolutionLastChosen)
+{
+    for (const bool high : { true, false })
+    {
+        SCOPED_TRACE (high);
+        EditorBench::Options options;
+        options.settingsFile = high ? R"({"mpeHighSampleRecording": true})" : R"({"mpeHighSampleRecording": false})";
+        EditorBench bench (options);
+        ASSERT_EQ (prefs::Preferences::instance().mpeHighSampleRecording, high);
+        EXPECT_EQ (bench.processor().midiRecorder().recordsHighResolution(), high);
+    }
+}
+
 TEST (EditorTakes, TheWindowsTickWritesCapturedControllersAndLearnsALane)
 {
     EditorBench bench;

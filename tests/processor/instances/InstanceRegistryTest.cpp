@@ -117,6 +117,39 @@ TEST (InstanceLinks, FollowingAndLosingTheSourcePutsOwnNotesBack)
     EXPECT_EQ (follower.keys(), (std::vector<int> { 50 })); // the followed notes, one step back
 }
 
+TEST (InstanceLinks, TheFollowedNotesLeftOneStepBackAreTheSourcesLastOnes)
+{
+    // A follower whose window is closed pulls nothing while the source is edited: when the
+    // source goes, undo still brings back what it held last, in one step.
+    InstanceRegistry registry;
+    FakeInstance follower (registry);
+    auto source = std::make_unique<FakeInstance> (registry);
+    follower.setNotes ({ 60, 62 });
+    source->setNotes ({ 70, 71, 72 });
+    follower.links.linkTo (source.get());
+    source->setNotes ({ 74, 76 });
+
+    source.reset();
+    EXPECT_EQ (follower.keys(), (std::vector<int> { 60, 62 }));
+    follower.sequence.undo();
+    EXPECT_EQ (follower.keys(), (std::vector<int> { 74, 76 }));
+    follower.sequence.undo();
+    EXPECT_EQ (follower.keys(), (std::vector<int> { 70, 71, 72 }));
+
+    // Unchanged since the last pull: no second copy of the same notes in the history.
+    FakeInstance other (registry);
+    auto still = std::make_unique<FakeInstance> (registry);
+    other.setNotes ({ 40 });
+    still->setNotes ({ 50, 52 });
+    other.links.linkTo (still.get());
+    const int depth = other.sequence.undoDepth();
+    still.reset();
+    EXPECT_EQ (other.keys(), (std::vector<int> { 40 }));
+    EXPECT_EQ (other.sequence.undoDepth(), depth + 1);
+    other.sequence.undo();
+    EXPECT_EQ (other.keys(), (std::vector<int> { 50, 52 }));
+}
+
 TEST (InstanceLinks, LosingTheInstrumentSourceRestoresOwnInstrumentAndMappings)
 {
     InstanceRegistry registry;
