@@ -11,6 +11,7 @@
 #include "support/ComponentBench.h"
 #include "support/HttpTestServer.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,7 @@ TEST (SynthBrowserView, DownloadedGuidesMoveASynthToItsColumnWhileTheBrowserShow
         const auto shownFirst = [&] { return namesOf (view.column (0).getEntries()).contains ("Homebrew"); };
         EXPECT_TRUE (test::runMessagesUntil (shownFirst, 2000));
         EXPECT_TRUE (view.column (3).getEntries().isEmpty());
+        test::writeReviewPicture (view.createComponentSnapshot (view.getLocalBounds()), "synth-browser-after-guides.png");
     }
     platform::AppFolders::overrideRootForTesting ({});
 }
