@@ -136,6 +136,15 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
             "synth or an FX plugin,It binds on the first move and shows Bound: <name>,Confirm in the Param dropdown -- then automate from "
             "your DAW,Use the X button to remove a mapping,The built-in Synth / Sampler / SF Loader are early beta -- work in progress");
     };
+    // The browser's own "?": what each part of the synth browser does.
+    v.synthView.onHelp = [c] {
+        c->parts.menus.showGuide (
+            "Synth Browser",
+            "Click a synth to load it,Click the ? beside a synth for its MPE setup guide,Right-click a synth to move it to another "
+            "column -- or back to the database's rating,Quick Scan looks for the synths Glimmerkey knows in your VST3 folders,Deep Scan "
+            "searches every VST3 folder for all installed plugins -- this can take a few minutes,Browse... loads a plugin file from "
+            "anywhere,The gear button manages the VST scan paths");
+    };
     strip->onDetachToggle = [c] {
         auto& view = c->views.synthView;
         auto& shell = c->views.instrumentShell;

@@ -238,3 +238,21 @@ TEST (SynthGuide, WithNoSynthLoadedTheGuideShowsTheGeneralStepsUnderNoTitle)
     bench.parts().menus.closeGuide();
     EXPECT_EQ (bench.parts().menus.guideDialog(), nullptr);
 }
+
+TEST (SynthGuide, TheBrowsersHelpButtonExplainsTheBrowserOverTheWindow)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    auto& help = v.synthView.getHelpButton();
+    ASSERT_TRUE (help.isVisible() && v.synthView.isVisible() && ! help.getBounds().isEmpty());
+    bench.input().click (bench.editor().getLocalPoint (&help, help.getLocalBounds().getCentre()));
+    auto* guide = bench.parts().menus.guideDialog();
+    ASSERT_NE (guide, nullptr);
+    EXPECT_EQ (guide->getTitle(), "Synth Browser");
+    ASSERT_EQ (guide->getSteps().size(), 7);
+    EXPECT_EQ (guide->getSteps()[0], "Click a synth to load it");
+    EXPECT_EQ (guide->getSteps()[6], "The gear button manages the VST scan paths");
+    EXPECT_EQ (guide->getBounds(), bench.editor().getLocalBounds());
+    test::writeReviewPicture (bench.render(), "synth-browser-help.png");
+}
