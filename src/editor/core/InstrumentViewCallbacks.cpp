@@ -18,6 +18,7 @@
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingSettings.h"
 #include "views/instruments/synth/SynthKnobs.h"
+#include "views/synth/FloatContentHost.h"
 
 #include <cmath>
 #include <utility>
@@ -144,6 +145,15 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
             "column -- or back to the database's rating,Quick Scan looks for the synths Glimmerkey knows in your VST3 folders,Deep Scan "
             "searches every VST3 folder for all installed plugins -- this can take a few minutes,Browse... loads a plugin file from "
             "anywhere,The gear button manages the VST scan paths");
+    };
+    // Three controls flip the one space lock: the strip's button, the docked frame's SPACE pill and
+    // the floating window's. Each of the others shows the new state at once.
+    v.synthView.onSpaceToggled = [strip] { strip->showSpaceLock(); };
+    strip->onSpaceLockChanged = [c] (bool) {
+        auto& view = c->views.synthView;
+        if (auto* floating = view.getFloatContentHost())
+            floating->repaint();
+        view.repaint();
     };
     strip->onDetachToggle = [c] {
         auto& view = c->views.synthView;

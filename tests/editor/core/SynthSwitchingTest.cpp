@@ -14,6 +14,7 @@
 #include "support/ReviewPicture.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/MpeGuideDialog.h"
+#include "views/synth/SynthViewState.h"
 #include "views/mixer/FxEditorFrame.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,31 @@ TEST_F (WindowWithSynth, TheStripsGuidesAndDetachReachTheSynthView)
     EXPECT_FALSE (v.synthView.isDetached());
     EXPECT_FALSE (strip.detached);
     v.synthView.clearFloatingEditor();
+}
+
+TEST_F (WindowWithSynth, TheStripsSpaceButtonFollowsTheFramesSpacePill)
+{
+    auto& prefs = prefs::Preferences::instance();
+    prefs.synthSpaceLock = false;
+    loadSynth ("GkEditor");
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    v.synthView.layOutScreens();
+    auto& space = v.paramStrip.getSpaceButton();
+    ASSERT_TRUE (space.isVisible());
+    EXPECT_EQ (space.getButtonText(), "Space: Synth");
+
+    const auto pill = v.synthView.frame().items[EditorFrameState::spaceItem].getCentre().toInt();
+    ASSERT_FALSE (v.synthView.frame().items[EditorFrameState::spaceItem].isEmpty());
+    bench.input().click (bench.editor().getLocalPoint (&v.synthView, pill));
+    ASSERT_TRUE (prefs.synthSpaceLock);
+    EXPECT_TRUE (space.getToggleState());
+    EXPECT_EQ (space.getButtonText(), "Space: Roll");
+
+    // The strip's button then turns the lock off, not on a second time.
+    bench.input().click (bench.editor().getLocalPoint (&space, space.getLocalBounds().getCentre()));
+    EXPECT_FALSE (prefs.synthSpaceLock);
+    EXPECT_EQ (space.getButtonText(), "Space: Synth");
 }
 
 TEST_F (WindowWithSynth, AnEffectPickedInTheMixerDocksItsEditorOverTheSynthView)
