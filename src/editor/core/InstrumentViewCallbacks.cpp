@@ -18,6 +18,7 @@
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingSettings.h"
 #include "views/instruments/synth/SynthKnobs.h"
+#include "views/synth/FloatContentHost.h"
 
 #include <cmath>
 #include <utility>
@@ -135,6 +136,24 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
             "Pick a Param slot -- or let Learn take the first free one,Click Learn -- it glows green with a countdown,Turn ONE knob on the "
             "synth or an FX plugin,It binds on the first move and shows Bound: <name>,Confirm in the Param dropdown -- then automate from "
             "your DAW,Use the X button to remove a mapping,The built-in Synth / Sampler / SF Loader are early beta -- work in progress");
+    };
+    // The browser's own "?": what each part of the synth browser does.
+    v.synthView.onHelp = [c] {
+        c->parts.menus.showGuide (
+            "Synth Browser",
+            "Click a synth to load it,Click the ? beside a synth for its MPE setup guide,Right-click a synth to move it to another "
+            "column -- or back to the database's rating,Quick Scan looks for the synths Glimmerkey knows in your VST3 folders,Deep Scan "
+            "searches every VST3 folder for all installed plugins -- this can take a few minutes,Browse... loads a plugin file from "
+            "anywhere,The gear button manages the VST scan paths");
+    };
+    // Three controls flip the one space lock: the strip's button, the docked frame's SPACE pill and
+    // the floating window's. Each of the others shows the new state at once.
+    v.synthView.onSpaceToggled = [strip] { strip->showSpaceLock(); };
+    strip->onSpaceLockChanged = [c] (bool) {
+        auto& view = c->views.synthView;
+        if (auto* floating = view.getFloatContentHost())
+            floating->repaint();
+        view.repaint();
     };
     strip->onDetachToggle = [c] {
         auto& view = c->views.synthView;

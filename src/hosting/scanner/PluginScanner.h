@@ -58,7 +58,7 @@ public:
     PluginEntryList entries() const override;
     PluginEntryList entriesInColumn (int tier) const override;
     /** Called on the message thread after downloaded guides changed the list. */
-    void setOnChange (std::function<void()> callback);
+    void setOnChange (std::function<void()> callback) override;
 
     /** The quick scan (on the quick-scan worker). Returns at once while another scan runs. */
     void runQuickScan (bool force);

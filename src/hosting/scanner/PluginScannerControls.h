@@ -39,6 +39,10 @@ public:
     /** The guide text the synth notices show for a name (remote when not blank, else built-in). */
     virtual juce::String guideTextFor (const juce::String& synthName) const = 0;
 
+    /** Called on the message thread after downloaded guides sorted the list anew; replaces the
+        previous callback. */
+    virtual void setOnChange (std::function<void()> callback) = 0;
+
     /** Guards the list and the column choices, for reading several of them together. */
     virtual std::recursive_mutex& dataMutex() const noexcept = 0;
 };

@@ -1,5 +1,7 @@
 #include "processor/mpecheck/MpeCheckReport.h"
 
+#include "hosting/scanner/SynthCatalogue.h"
+
 namespace glimmerkey::processor
 {
 juce::String MpeCheckReport::setupHintFor (const juce::String& synthName, int listedColumn, int midiOutputMode)
@@ -51,7 +53,7 @@ MpeCheckReport MpeCheckReport::forResult (const MpeCheckResult& r, const juce::S
             {
                 add ("MPE is off: a bend on one note moves every note.", Kind::problem);
                 if (setupHint.isNotEmpty())
-                    add (setupHint.replace (juce::String::charToString ((juce::juce_wchar) 0x1f), "; "), Kind::hint);
+                    add (hosting::SynthCatalogue::guideTextForDisplay (setupHint), Kind::hint);
             }
         }
         if (r.bendTested && r.mpeOn)

@@ -77,8 +77,7 @@ ParamMappingStrip::ParamMappingStrip (glimmerkey::prefs::Preferences& preference
     spaceButton.setLookAndFeel (&mintLook);
     spaceButton.setClickingTogglesState (true);
     spaceButton.setTooltip ("Space Lock: spacebar toggles Glimmerkey playback while the synth window has focus (the synth still sees the key)");
-    spaceButton.setToggleState (preferences.synthSpaceLock, juce::dontSendNotification);
-    spaceButton.setButtonText (spaceButton.getToggleState() ? "Space: Roll" : "Space: Synth");
+    showSpaceLock();
     spaceButton.onClick = [this] {
         auto& prefs = preferences;
         const bool locked = spaceButton.getToggleState();
@@ -146,6 +145,12 @@ void ParamMappingStrip::refreshParamList()
         paramSelector.setSelectedId (selected, juce::dontSendNotification);
     }
     paramSelector.repaint();
+}
+
+void ParamMappingStrip::showSpaceLock()
+{
+    spaceButton.setToggleState (preferences.synthSpaceLock, juce::dontSendNotification);
+    spaceButton.setButtonText (spaceButton.getToggleState() ? "Space: Roll" : "Space: Synth");
 }
 
 void ParamMappingStrip::visibilityChanged()

@@ -64,6 +64,8 @@ public:
 
     /** Rebuilds the 128 macro names from their bindings. */
     void refreshParamList();
+    /** Shows the space lock as the preference holds it, after another control flipped it. */
+    void showSpaceLock();
     int paramListRefreshCount() const noexcept { return paramListRefreshes; }
 
     std::function<void (const juce::String& synthName, const juce::String& guideText)> onShowMpeGuide;

@@ -1,15 +1,10 @@
 #include "views/synth/SynthListBox.h"
 
+#include "hosting/scanner/SynthCatalogue.h"
 #include "prefs/Preferences.h"
 #include "uikit/UiFonts.h"
 
 using glimmerkey::uikit::uiFontSemiBold;
-
-namespace
-{
-/** Pieces of a catalogue note are separated by this character. */
-constexpr juce::juce_wchar notePieceSeparator = 31;
-} // namespace
 
 SynthListBox::SynthListBox (const glimmerkey::prefs::Preferences& preferencesToUse) : preferences (preferencesToUse) {}
 
@@ -73,10 +68,7 @@ juce::String SynthListBox::tooltipFor (const juce::String& note)
 {
     if (note.isEmpty())
         return {};
-    auto text = note;
-    while (text.isNotEmpty() && text.getLastCharacter() == notePieceSeparator)
-        text = text.dropLastCharacters (1);
-    return "MPE Guide: " + text.replace (juce::String::charToString (notePieceSeparator), "; ")
+    return "MPE Guide: " + glimmerkey::hosting::SynthCatalogue::guideTextForDisplay (note)
            + "\n\nRight-click: move this synth to another column";
 }
 

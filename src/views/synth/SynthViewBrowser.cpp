@@ -149,6 +149,15 @@ void HostedPluginEditor::setBrowserVisible (bool shouldShow)
 void HostedPluginEditor::setScanner (glimmerkey::hosting::PluginScannerControls* scanner)
 {
     actions.setScanner (scanner);
+    if (scanner == nullptr)
+        return;
+    // Downloaded guides can move synths to other columns after the list was shown: the columns
+    // follow at once. The scanner outlives this view, so the callback holds only a weak reference.
+    juce::Component::SafePointer<HostedPluginEditor> self (this);
+    scanner->setOnChange ([self, scanner] {
+        if (self != nullptr && self->actions.getScanner() == scanner && scanner->hasEntries())
+            self->refreshSynthList();
+    });
 }
 
 void HostedPluginEditor::startPluginScan (bool force)

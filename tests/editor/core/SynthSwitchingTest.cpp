@@ -14,6 +14,7 @@
 #include "support/ReviewPicture.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/MpeGuideDialog.h"
+#include "views/synth/SynthViewState.h"
 #include "views/mixer/FxEditorFrame.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,31 @@ TEST_F (WindowWithSynth, TheStripsGuidesAndDetachReachTheSynthView)
     v.synthView.clearFloatingEditor();
 }
 
+TEST_F (WindowWithSynth, TheStripsSpaceButtonFollowsTheFramesSpacePill)
+{
+    auto& prefs = prefs::Preferences::instance();
+    prefs.synthSpaceLock = false;
+    loadSynth ("GkEditor");
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    v.synthView.layOutScreens();
+    auto& space = v.paramStrip.getSpaceButton();
+    ASSERT_TRUE (space.isVisible());
+    EXPECT_EQ (space.getButtonText(), "Space: Synth");
+
+    const auto pill = v.synthView.frame().items[EditorFrameState::spaceItem].getCentre().toInt();
+    ASSERT_FALSE (v.synthView.frame().items[EditorFrameState::spaceItem].isEmpty());
+    bench.input().click (bench.editor().getLocalPoint (&v.synthView, pill));
+    ASSERT_TRUE (prefs.synthSpaceLock);
+    EXPECT_TRUE (space.getToggleState());
+    EXPECT_EQ (space.getButtonText(), "Space: Roll");
+
+    // The strip's button then turns the lock off, not on a second time.
+    bench.input().click (bench.editor().getLocalPoint (&space, space.getLocalBounds().getCentre()));
+    EXPECT_FALSE (prefs.synthSpaceLock);
+    EXPECT_EQ (space.getButtonText(), "Space: Synth");
+}
+
 TEST_F (WindowWithSynth, AnEffectPickedInTheMixerDocksItsEditorOverTheSynthView)
 {
     loadSynth ("GkSine");
@@ -237,4 +263,22 @@ TEST (SynthGuide, WithNoSynthLoadedTheGuideShowsTheGeneralStepsUnderNoTitle)
     EXPECT_EQ (guide->getSteps()[2], "Set its MPE pitch bend range to 48 (match the MPE pill)");
     bench.parts().menus.closeGuide();
     EXPECT_EQ (bench.parts().menus.guideDialog(), nullptr);
+}
+
+TEST (SynthGuide, TheBrowsersHelpButtonExplainsTheBrowserOverTheWindow)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    auto& help = v.synthView.getHelpButton();
+    ASSERT_TRUE (help.isVisible() && v.synthView.isVisible() && ! help.getBounds().isEmpty());
+    bench.input().click (bench.editor().getLocalPoint (&help, help.getLocalBounds().getCentre()));
+    auto* guide = bench.parts().menus.guideDialog();
+    ASSERT_NE (guide, nullptr);
+    EXPECT_EQ (guide->getTitle(), "Synth Browser");
+    ASSERT_EQ (guide->getSteps().size(), 7);
+    EXPECT_EQ (guide->getSteps()[0], "Click a synth to load it");
+    EXPECT_EQ (guide->getSteps()[6], "The gear button manages the VST scan paths");
+    EXPECT_EQ (guide->getBounds(), bench.editor().getLocalBounds());
+    test::writeReviewPicture (bench.render(), "synth-browser-help.png");
 }

@@ -81,6 +81,10 @@ TEST (MpeCheckReport, MpeOffShowsTheSynthsHintAndOffersPitchWheel)
     EXPECT_EQ (lines[lines.size() - 1], "2 Glimmerkey is sending Pitch Wheel right now, not MPE.");
     EXPECT_FALSE (lines.joinIntoString ("|").contains ("bends 2"));
     EXPECT_EQ (report.buttons, juce::StringArray ({ "Check again", "Use Pitch Wheel instead" }));
+
+    // A guide of one step ends in the separator; it shows as that step alone.
+    const auto oneStep = juce::String ("Turn MPE on") + juce::String::charToString (0x1f);
+    EXPECT_EQ (texts (MpeCheckReport::forResult (r, "Lush", oneStep, 1))[1], "2 Turn MPE on");
 }
 
 TEST (MpeCheckReport, NoPitchNoSoundAndErrorsEachGetTheirOwnLine)

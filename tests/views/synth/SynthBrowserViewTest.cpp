@@ -5,8 +5,14 @@
 #include "views/synth/HostedPluginEditor.h"
 #include "views/synth/TierPanel.h"
 
+#include "hosting/scanner/PluginScanner.h"
+#include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/HttpTestServer.h"
+#include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +134,37 @@ TEST (SynthBrowserView, ABadgeClickNearTheCircleOpensTheGuideAndFartherLoads)
     for (const auto c : { Case { "an effect plugin", 0xff38bdf8 }, Case { "Crashes on load", 0xffef4444 }, Case { "Basic MIDI only", 0xffef4444 },
                           Case { "MPE presets included", 0xff22c55e }, Case { "needs setup", 0xfff59e0b }, Case { "", 0xff64748b } })
         EXPECT_EQ (SynthListBox::badgeColour (c.note), juce::Colour (c.colour)) << c.note;
+}
+
+TEST (SynthBrowserView, DownloadedGuidesMoveASynthToItsColumnWhileTheBrowserShows)
+{
+    test::TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    prefs::Preferences::resetForTesting();
+    hosting::PluginScanner::resetSharedQuickResultForTesting();
+    test::HttpTestServer server ([] (const test::HttpTestServer::Request&) {
+        return test::HttpTestServer::Reply { 200, R"([{"name": "Homebrew", "tier": "verified", "notes": "MPE ready"}])" };
+    });
+    {
+        hosting::PluginScanner scanner (prefs::Preferences::instance(), [] { return juce::Array<juce::File>(); },
+                                        server.url ("/guides.json"));
+        HostedPluginEditor view { prefs::Preferences::instance(), prefs::ThemeStore::instance() };
+        view.setSize (1200, 900);
+        view.setScanner (&scanner);
+        PluginEntryList found;
+        found.add ({ "Homebrew", root.get().getFullPathName() + "/Homebrew.vst3", 3, "", false });
+        scanner.mergeEntries (found);
+        view.refreshSynthList();
+        ASSERT_EQ (namesOf (view.column (3).getEntries()), juce::StringArray ("Homebrew"));
+
+        // The first scan fetches the guides; nothing but their arrival touches the view.
+        scanner.ensureGuidesLoaded();
+        const auto shownFirst = [&] { return namesOf (view.column (0).getEntries()).contains ("Homebrew"); };
+        EXPECT_TRUE (test::runMessagesUntil (shownFirst, 2000));
+        EXPECT_TRUE (view.column (3).getEntries().isEmpty());
+        test::writeReviewPicture (view.createComponentSnapshot (view.getLocalBounds()), "synth-browser-after-guides.png");
+    }
+    platform::AppFolders::overrideRootForTesting ({});
 }
 
 TEST (SynthBrowserView, ArcsEndWhereAskedAndTheGearDrawsInsideItsButton)
