@@ -209,22 +209,6 @@ bool press (const RollContext& context, juce::Point<float> p)
     return taken;
 }
 
-bool dropFiles (const RollContext& context, const juce::StringArray& paths)
-{
-    for (const auto& path : paths)
-    {
-        const juce::File file (path);
-        const auto ext = file.getFileExtension().toLowerCase();
-        if (ext == ".svg" || ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif")
-        {
-            playheadpicture::storeOf (context).importPicture (file);
-            context.host.repaintRoll();
-            return true;
-        }
-    }
-    return false;
-}
-
 void registerSection (RollRegistries& r)
 {
     r.drags.bind ("playheadSection", [] (const RollContext& context, const RollPress& drag) {

@@ -1,6 +1,6 @@
 // The CUSTOM PLAYHEAD section as the Design panel's OPTIONS page shows it: drawn and laid out from
 // one walk, and its presses: a shape tile, the picture box's anchor drag, the size drag, the tint
-// switch, Remove, and files dropped on the card.
+// switch and Remove. (Files dropped on the card go through the roll's drop targets, tested there.)
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollPress.h"
@@ -139,7 +139,7 @@ TEST_F (PlayheadSection, ItsButtonsSliderAndSwitchAreTheDesignPanelsOwnRows)
     EXPECT_EQ (image.getPixelAt ((int) track.getX() + 8, (int) track.getCentreY()), juce::Colour (0xff64748b));
 }
 
-TEST_F (PlayheadSection, TintRemoveAndDroppedFiles)
+TEST_F (PlayheadSection, TintAndRemove)
 {
     playheadsection::press (context(), (walk(), st().shapes[3].getCentre()));
     walk();
@@ -151,11 +151,6 @@ TEST_F (PlayheadSection, TintRemoveAndDroppedFiles)
     EXPECT_FALSE (picture().hasPicture());
     EXPECT_FALSE (PlayheadPictureStore::folder().getChildFile ("head.svg").exists());
 
-    const auto svg = root / "drop.SVG";
-    svg.replaceWithText (PlayheadPictureStore::shapeSvg (5));
-    EXPECT_FALSE (playheadsection::dropFiles (context(), { (root / "notes.txt").getFullPathName() }));
-    EXPECT_TRUE (playheadsection::dropFiles (context(), { (root / "notes.txt").getFullPathName(), svg.getFullPathName() }));
-    EXPECT_EQ (prefs.playheadImageFile, "head.svg");
     EXPECT_FALSE (playheadsection::press (context(), { -100.0f, -100.0f }));
 }
 
