@@ -188,3 +188,19 @@ TEST_F (PlayheadSection, TheChoosersAnswerImportsAFileAndNothingElseChangesThePi
     EXPECT_FALSE (PlayheadPictureStore::folder().getChildFile ("head.svg").exists());
     context().services.fileChoosers = nullptr;
 }
+
+TEST_F (PlayheadSection, ARollBuiltLaterShowsTheStoredPictureAndAMissingOneChangesNoSetting)
+{
+    playheadsection::press (context(), (walk(), st().shapes[4].getCentre()));
+    ASSERT_EQ (prefs.playheadImageFile, "head.svg");
+
+    // The next window's roll finds the picture in the folder.
+    bench = std::make_unique<test::RollBench>();
+    EXPECT_TRUE (picture().hasPicture());
+
+    // Deleted outside the program: the triangle is drawn and the setting still names the file.
+    ASSERT_TRUE (PlayheadPictureStore::folder().getChildFile ("head.svg").deleteFile());
+    bench = std::make_unique<test::RollBench>();
+    EXPECT_FALSE (picture().hasPicture());
+    EXPECT_EQ (prefs.playheadImageFile, "head.svg");
+}
