@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ TEST (SavedThemeMenu, AppliesAndDeletesSavedThemes)
         EXPECT_NEAR (framed.getBlue(), expected.getBlue(), 1);
     }
     EXPECT_TRUE (strip.getPixelAt (0, 0).isTransparent());
+    glimmerkey::test::writeReviewPicture (strip.rescaled (17 * 8, 16 * 8, juce::Graphics::lowResamplingQuality), "saved-theme-menu-icon.png");
 
     glimmerkey::pianoroll::runSavedThemeMenu (bench.roll().context(), 2);
     EXPECT_EQ (store.currentIndex(), prefs::ThemeStore::customThemeIndex);
