@@ -88,11 +88,8 @@ public:
     /** Under a stand-alone wrapper: the editor's full-screen toggle and query. */
     std::function<void()> onToggleFullscreen;
     std::function<bool()> isFullscreen;
-    /** The roll's file and export requests (the export popup, a dropped sketch, save keys). */
-    std::function<void (int format)> onExportMidi;
-    std::function<void()> onExportAudio;
-    std::function<void (const juce::File& sketch)> onOpenSketchFile;
-    std::function<void()> onSaveAs;
+    /** Ctrl+S in the roll: the window's save (the export popup's handlers and a dropped sketch's
+        opening are bound on the roll's folder states). */
     std::function<void()> onSave;
     /** Plays notes from one beat over a length through the processor's preview; false when refused. */
     std::function<bool (const std::vector<glimmerkey::model::NoteData>& notes, double startBeat, double lengthBeats)> onStartPreview;

@@ -29,7 +29,6 @@
 #include "pianoroll/panels/RollLinks.h"
 #include "pianoroll/recording/RecordingState.h"
 #include "pianoroll/sessions/DialogStacking.h"
-#include "pianoroll/transfer/MidiExportService.h"
 #include "pianoroll/transfer/TransferState.h"
 #include "processor/LocalPlayback.h"
 #include "platform/TimeSource.h"
@@ -160,19 +159,9 @@ void EditorLifetime::wireViews()
     roll.onLayoutRequest = [c] { c->relayout(); };
     roll.onPlayStop = [c] (double beat) { toggleRollTransport (*c, beat); };
     roll.onStretchApply = [c] (double from, double to, bool setTempo) { TempoStretchAction::apply (*c, from, to, setTempo); };
-    // The export to a file writes what a drag-out of the roll would: the roll's settings, in the format asked for.
-    roll.onExportMidi = [c, &roll] (int format) {
-        auto options = pianoroll::midiexport::buildMidiExportOptions (roll.context());
-        if (format >= files::MidiExportOptions::notesOnly && format <= files::MidiExportOptions::multiChannel)
-            options.format = format;
-        c->parts.files.notes.exportMidiFile (options);
-    };
-    roll.onExportAudio = [c] { c->parts.files.audio.exportAudioFile(); };
-    roll.onOpenSketchFile = [c] (const juce::File& file) { c->parts.files.sketches.openSketchFile (file); };
     roll.registries().folderStates.get<pianoroll::TransferState>().onSketchFileDropped = [c] (const juce::File& file) {
         c->parts.files.sketches.openSketchFile (file);
     };
-    roll.onSaveAs = [c] { c->parts.files.sketches.saveSketchAs(); };
     roll.onSave = [c] { c->parts.files.sketches.saveSketch(); };
     // A count-in before the host's transport ends by handing Space to the host's window.
     roll.onForwardSpaceToHost = [c] { return ! c->isStandalone() && HostKeyForwarder::sendSpaceToHost (c->window); };

@@ -130,13 +130,6 @@ bool PlayheadPictureStore::useShape (int index)
     return true;
 }
 
-void PlayheadPictureStore::loadStored()
-{
-    picture.clear();
-    if (prefs.playheadImageFile.isNotEmpty())
-        picture.loadNamed (prefs.playheadImageFile);
-}
-
 float PlayheadPictureStore::snapAnchor (float v) noexcept
 {
     v = std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;

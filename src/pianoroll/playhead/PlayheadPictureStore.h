@@ -31,9 +31,6 @@ public:
     void removePicture();
     /** Stores and loads built-in shape i (0..7); other indexes do nothing and answer false. */
     bool useShape (int index);
-    /** Loads the stored picture when the roll is built; a missing or unreadable file leaves the
-        triangle and changes no setting. */
-    void loadStored();
 
     /** The last import or shape failed (the section's hint turns red until the next success). */
     bool lastFailed() const noexcept { return failed; }

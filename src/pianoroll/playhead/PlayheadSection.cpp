@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollDragRouter.h"
 #include "pianoroll/core/RollReleaseRouter.h"
+#include "pianoroll/design/DesignWidgets.h"
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/playhead/PlayheadPictureStore.h"
@@ -31,17 +32,6 @@ struct ShapePictures
     std::array<PlayheadPicture, PlayheadPictureStore::shapeCount> shapes;
     bool built = false;
 };
-
-void drawButton (juce::Graphics& g, R r, const juce::String& text, float s)
-{
-    g.setColour (juce::Colour (0xff1e293b));
-    g.fillRoundedRectangle (r, 4.0f * s);
-    g.setColour (juce::Colour (0xff475569));
-    g.drawRoundedRectangle (r, 4.0f * s, juce::jmax (0.8f, 0.8f * s));
-    g.setColour (juce::Colour (0xffe2e8f0));
-    g.setFont (uikit::uiFontSemiBold (10.0f));
-    g.drawText (text, r, juce::Justification::centred, true);
-}
 
 juce::Colour playheadColourOf (const RollContext& context)
 {
@@ -87,7 +77,12 @@ float paint (const RollContext& context, const PlayheadSectionArea& a)
         st.remove = {};
     }
     const R hint (bx, y + 22.0f * s + 5.0f * s, RW, 26.0f * s);
-    st.sizeSlider = has ? R (bx, hint.getY() + 30.0f * s + 14.0f * s, RW, 8.0f * s) : R();
+    // The panel's own row painters, so this section looks and answers like the other tabs' rows.
+    const DesignRow row { g, s, a.accent, x, y, W };
+    st.sizeSlider = {};
+    if (has)
+        drawDesignSliderRow (row, bx, hint.getY() + 30.0f * s, RW, "Size", (prefs.playheadImageSize - 8.0f) / 120.0f,
+                             juce::String ((int) std::lround (prefs.playheadImageSize)) + "px", st.sizeSlider);
 
     if (g != nullptr)
     {
@@ -121,9 +116,9 @@ float paint (const RollContext& context, const PlayheadSectionArea& a)
             g->setFont (uikit::uiFont (10.0f));
             g->drawFittedText ("Drop a PNG\nor SVG here", st.box.reduced (6.0f * s).toNearestInt(), juce::Justification::centred, 2);
         }
-        drawButton (*g, st.choose, has ? "Change picture..." : "Choose picture...", s);
+        drawDesignButton (*g, st.choose, has ? "Change picture..." : "Choose picture...", s);
         if (has)
-            drawButton (*g, st.remove, "Remove", s);
+            drawDesignButton (*g, st.remove, "Remove", s);
         const bool failed = playheadpicture::storeOf (context).lastFailed();
         g->setColour (juce::Colour (failed ? 0xfff87171 : 0xff64748b));
         g->setFont (uikit::uiFont (9.5f));
@@ -131,21 +126,6 @@ float paint (const RollContext& context, const PlayheadSectionArea& a)
                            : has  ? "Click the picture where the playhead line should meet it."
                                   : "PNG, JPG or SVG. It replaces the triangle at the top of the playhead.",
                            hint.toNearestInt(), juce::Justification::topLeft, 2);
-        if (has)
-        {
-            const float p = juce::jlimit (0.0f, 1.0f, (prefs.playheadImageSize - 8.0f) / 120.0f);
-            g->setColour (juce::Colour (0xffcbd5e1));
-            g->setFont (uikit::uiFont (10.0f));
-            const R label (bx, hint.getY() + 30.0f * s, RW, 12.0f * s);
-            g->drawText ("Size", label, juce::Justification::centredLeft, true);
-            g->drawText (juce::String ((int) std::lround (prefs.playheadImageSize)) + "px", label, juce::Justification::centredRight, true);
-            const auto& t = st.sizeSlider;
-            g->setColour (juce::Colour (0xff1a2030));
-            g->fillRoundedRectangle (t.withSizeKeepingCentre (t.getWidth(), 4.0f * s), 2.0f * s);
-            g->setColour (a.accent);
-            g->fillRoundedRectangle (t.withWidth (t.getWidth() * p).withSizeKeepingCentre (t.getWidth() * p, 4.0f * s), 2.0f * s);
-            g->fillEllipse (t.getX() + t.getWidth() * p - 5.0f * s, t.getCentreY() - 5.0f * s, 10.0f * s, 10.0f * s);
-        }
     }
     y += 10.0f * s + 92.0f * s;
 
@@ -179,26 +159,8 @@ float paint (const RollContext& context, const PlayheadSectionArea& a)
 
     st.tint = {};
     if (has)
-    {
-        st.tint = { x + W - 36.0f * s, y + 4.0f * s, 36.0f * s, 18.0f * s };
-        if (g != nullptr)
-        {
-            g->setColour (juce::Colour (0xffcbd5e1));
-            g->setFont (uikit::uiFont (11.0f));
-            g->drawText ("Tint", R (x, y, W - 44.0f * s, 14.0f * s), juce::Justification::centredLeft, true);
-            g->setColour (juce::Colour (0xff64748b));
-            g->setFont (uikit::uiFont (9.5f));
-            g->drawText ("Fill its shape with the playhead colour", R (x, y + 14.0f * s, W - 44.0f * s, 12.0f * s),
-                         juce::Justification::centredLeft, true);
-            const bool on = prefs.playheadImageTint;
-            g->setColour (on ? a.accent : juce::Colour (0xff334155));
-            g->fillRoundedRectangle (st.tint, 9.0f * s);
-            g->setColour (juce::Colours::white);
-            const float knob = 14.0f * s;
-            g->fillEllipse (on ? st.tint.getRight() - knob - 2.0f * s : st.tint.getX() + 2.0f * s, st.tint.getY() + 2.0f * s, knob, knob);
-        }
-        y += 30.0f * s;
-    }
+        y = drawDesignToggleRow ({ g, s, a.accent, x, y, W }, "Tint", "Fill its shape with the playhead colour", prefs.playheadImageTint,
+                                 st.tint);
     return y;
 }
 
@@ -221,7 +183,7 @@ bool press (const RollContext& context, juce::Point<float> p)
         playheadpicture::choosePicture (context);
     else if (st.remove.contains (p))
         store.removePicture();
-    else if (! st.sizeSlider.isEmpty() && st.sizeSlider.expanded (6.0f, 6.0f).contains (p))
+    else if (st.sizeSlider.contains (p))
     {
         st.sizeDragging = true;
         store.setSize (p.x, st.sizeSlider, false);
@@ -245,22 +207,6 @@ bool press (const RollContext& context, juce::Point<float> p)
     if (taken)
         context.host.repaintRoll();
     return taken;
-}
-
-bool dropFiles (const RollContext& context, const juce::StringArray& paths)
-{
-    for (const auto& path : paths)
-    {
-        const juce::File file (path);
-        const auto ext = file.getFileExtension().toLowerCase();
-        if (ext == ".svg" || ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif")
-        {
-            playheadpicture::storeOf (context).importPicture (file);
-            context.host.repaintRoll();
-            return true;
-        }
-    }
-    return false;
 }
 
 void registerSection (RollRegistries& r)

@@ -37,8 +37,6 @@ namespace playheadsection
 float paint (const RollContext& context, const PlayheadSectionArea& area);
 /** A press at p (roll coordinates) on the section as last laid out: true when it hit a control. */
 bool press (const RollContext& context, juce::Point<float> p);
-/** Files dropped on the Design card: the first PNG, JPEG, GIF or SVG is imported; false when none is. */
-bool dropFiles (const RollContext& context, const juce::StringArray& paths);
 /** Binds the anchor and size drags and their release. */
 void registerSection (RollRegistries& registries);
 } // namespace playheadsection

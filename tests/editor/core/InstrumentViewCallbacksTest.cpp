@@ -4,6 +4,8 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/link/LinkPanelState.h"
+#include "pianoroll/panels/ExportPopup.h"
+#include "pianoroll/transfer/TransferState.h"
 #include "prefs/Preferences.h"
 #include "processor/SketchDocument.h"
 #include "processor/state/ProcessorStateStore.h"
@@ -165,8 +167,10 @@ TEST (InstrumentViewCallbacks, TheRollsPreviewAndPluginEditorRequestsReachThePro
     EditorBench bench;
     auto& p = bench.processor();
     auto& roll = bench.views().roll;
-    for (bool callback : { (bool) roll.onExportMidi, (bool) roll.onExportAudio, (bool) roll.onOpenSketchFile,
-                            (bool) roll.onSaveAs, (bool) roll.onSave, (bool) roll.onStopPreview })
+    const auto& exportPopup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
+    for (bool callback : { (bool) exportPopup.exportMidi, (bool) exportPopup.exportAudio, (bool) exportPopup.saveSketchAs,
+                           (bool) roll.registries().folderStates.get<pianoroll::TransferState>().onSketchFileDropped,
+                           (bool) roll.onSave, (bool) roll.onStopPreview })
         EXPECT_TRUE (callback);
 
     model::NoteData n;

@@ -46,7 +46,7 @@ TEST (EditorTakes, AnOpenedWindowRecordsExpressionAtTheCaptureResolutionLastChos
     }
 }
 
-TEST (EditorTakes, TheWindowsTickWritesCapturedControllersAndLearnsALane)
+TEST (EditorTakes, TheWindowsTickWritesCapturedControllersIntoTheArmedLaneOnly)
 {
     EditorBench bench;
     auto& p = bench.processor();
@@ -70,19 +70,6 @@ TEST (EditorTakes, TheWindowsTickWritesCapturedControllersAndLearnsALane)
     ASSERT_EQ (pts.size(), 2u);
     EXPECT_DOUBLE_EQ (pts[1].value, 0.75);
     EXPECT_TRUE (lanePoints (main, spare).empty());
-
-    bench.parts().takes.learnLane (spare);
-    juce::MidiBuffer moved;
-    moved.addEvent (juce::MidiMessage::controllerEvent (2, 74, 90), 0);
-    p.inputLearn().publishControllers (moved);
-    bench.tick();
-    for (const auto& lane : main.copyCCLanes())
-        if (lane.laneId == spare)
-        {
-            EXPECT_EQ (lane.controller, 74);
-            EXPECT_EQ (lane.channel, 2);
-            EXPECT_EQ (lane.name, model::NoteSequence::midiControllerName (74));
-        }
 }
 
 TEST (EditorTakes, AVoiceTakeFollowsTheSwitchesAndAFrozenTransportClosesIt)

@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,29 @@ TEST (SavedThemeMenu, AppliesAndDeletesSavedThemes)
         if (it.getItem().itemID != 0)
             items.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
     EXPECT_EQ (items, juce::StringArray ({ "1 Dusk", "2 Dawn", "1001 Delete \"Dusk\"", "1002 Delete \"Dawn\"" }));
+
+    // Each theme item shows its five colours as stripes in a thin dark frame.
+    juce::PopupMenu::MenuItemIterator first (menu);
+    ASSERT_TRUE (first.next());
+    const auto* icon = dynamic_cast<const juce::DrawableImage*> (first.getItem().image.get());
+    ASSERT_NE (icon, nullptr);
+    const auto strip = icon->getImage();
+    EXPECT_EQ (strip.getBounds(), juce::Rectangle<int> (17, 16));
+    const auto& dusk = list.entries()[0].theme;
+    const juce::uint32 stripes[] = { dusk.background, dusk.headerBg, dusk.accent, dusk.noteDefault, dusk.gridLine };
+    for (int k = 0; k < 5; ++k)
+    {
+        SCOPED_TRACE (k);
+        EXPECT_EQ (strip.getPixelAt (2 + 3 * k, 8), juce::Colour (stripes[k]));
+        // The frame darkens the stripe's edge where it runs along the top and the bottom.
+        const auto framed = strip.getPixelAt (2 + 3 * k, 2);
+        const auto expected = juce::Colour (stripes[k]).overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 0x59));
+        EXPECT_NEAR (framed.getRed(), expected.getRed(), 1);
+        EXPECT_NEAR (framed.getGreen(), expected.getGreen(), 1);
+        EXPECT_NEAR (framed.getBlue(), expected.getBlue(), 1);
+    }
+    EXPECT_TRUE (strip.getPixelAt (0, 0).isTransparent());
+    glimmerkey::test::writeReviewPicture (strip.rescaled (17 * 8, 16 * 8, juce::Graphics::lowResamplingQuality), "saved-theme-menu-icon.png");
 
     glimmerkey::pianoroll::runSavedThemeMenu (bench.roll().context(), 2);
     EXPECT_EQ (store.currentIndex(), prefs::ThemeStore::customThemeIndex);

@@ -1,6 +1,6 @@
 // The CUSTOM PLAYHEAD section as the Design panel's OPTIONS page shows it: drawn and laid out from
 // one walk, and its presses: a shape tile, the picture box's anchor drag, the size drag, the tint
-// switch, Remove, and files dropped on the card.
+// switch and Remove. (Files dropped on the card go through the roll's drop targets, tested there.)
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollPress.h"
@@ -56,9 +56,10 @@ struct PlayheadSection : ::testing::Test
         context().registries.releases.dispatch (context(), up);
     }
     /** Lays the section out (and draws it into a picture), as the OPTIONS page does. */
-    float walk (bool draw = true)
+    float walk (bool draw = true, juce::Image* into = nullptr)
     {
-        juce::Image image (juce::Image::ARGB, 400, 300, true);
+        juce::Image scratch (juce::Image::ARGB, 400, 300, true);
+        juce::Image& image = into != nullptr ? *into : scratch;
         juce::Graphics g (image);
         return playheadsection::paint (context(), { draw ? &g : nullptr, 1.0f, juce::Colours::orange, 20.0f, 10.0f, 360.0f });
     }
@@ -102,7 +103,7 @@ TEST_F (PlayheadSection, TheAnchorAndSizeDragsSaveAtTheirRelease)
     EXPECT_TRUE (prefs::settingsFile().loadFileAsString().contains ("playheadImageAnchorX"));
 
     const auto slider = st().sizeSlider;
-    ASSERT_TRUE (playheadsection::press (context(), { slider.getX() - 1.0f, slider.getCentreY() }));
+    ASSERT_TRUE (playheadsection::press (context(), { slider.getX(), slider.getCentreY() }));
     EXPECT_FLOAT_EQ (prefs.playheadImageSize, 8.0f);
     dragTo ({ slider.getRight() + 40.0f, slider.getCentreY() });
     EXPECT_FLOAT_EQ (prefs.playheadImageSize, 128.0f);
@@ -110,7 +111,35 @@ TEST_F (PlayheadSection, TheAnchorAndSizeDragsSaveAtTheirRelease)
     EXPECT_FALSE (st().sizeDragging);
 }
 
-TEST_F (PlayheadSection, TintRemoveAndDroppedFiles)
+TEST_F (PlayheadSection, ItsButtonsSliderAndSwitchAreTheDesignPanelsOwnRows)
+{
+    playheadsection::press (context(), (walk(), st().shapes[2].getCentre()));
+    juce::Image image (juce::Image::ARGB, 400, 300, true);
+    walk (true, &image);
+    const auto choose = st().choose;
+    // The panel's plain button: dark fill, not a raised slate one.
+    EXPECT_EQ (image.getPixelAt ((int) choose.getX() + 4, (int) choose.getCentreY()), juce::Colour (0xff0d1117));
+
+    // The Size row starts 30 px below the hint (which sits 5 px under the 22 px buttons) and, like
+    // every slider row of the panel, answers across its label line too.
+    const float rowWidth = 360.0f - 92.0f - 12.0f;
+    ASSERT_TRUE (playheadsection::press (context(), { choose.getX() + 0.75f * rowWidth, choose.getY() + 22.0f + 5.0f + 30.0f + 2.0f }));
+    EXPECT_NEAR (prefs.playheadImageSize, 0.75f * 120.0f + 8.0f, 0.01f);
+    release();
+
+    // The Tint switch: a 32 x 16 track at the row's right end with its knob at the left when off.
+    playheadsection::press (context(), st().tint.getCentre());
+    ASSERT_FALSE (prefs.playheadImageTint);
+    image.clear (image.getBounds());
+    const float end = walk (true, &image);
+    const auto track = st().tint.reduced (10.0f, 4.0f);
+    EXPECT_FLOAT_EQ (track.getRight(), 20.0f + 360.0f);
+    EXPECT_FLOAT_EQ (track.getHeight(), 16.0f);
+    EXPECT_FLOAT_EQ (end, track.getY() + 22.0f);
+    EXPECT_EQ (image.getPixelAt ((int) track.getX() + 8, (int) track.getCentreY()), juce::Colour (0xff64748b));
+}
+
+TEST_F (PlayheadSection, TintAndRemove)
 {
     playheadsection::press (context(), (walk(), st().shapes[3].getCentre()));
     walk();
@@ -122,11 +151,6 @@ TEST_F (PlayheadSection, TintRemoveAndDroppedFiles)
     EXPECT_FALSE (picture().hasPicture());
     EXPECT_FALSE (PlayheadPictureStore::folder().getChildFile ("head.svg").exists());
 
-    const auto svg = root / "drop.SVG";
-    svg.replaceWithText (PlayheadPictureStore::shapeSvg (5));
-    EXPECT_FALSE (playheadsection::dropFiles (context(), { (root / "notes.txt").getFullPathName() }));
-    EXPECT_TRUE (playheadsection::dropFiles (context(), { (root / "notes.txt").getFullPathName(), svg.getFullPathName() }));
-    EXPECT_EQ (prefs.playheadImageFile, "head.svg");
     EXPECT_FALSE (playheadsection::press (context(), { -100.0f, -100.0f }));
 }
 
@@ -163,4 +187,20 @@ TEST_F (PlayheadSection, TheChoosersAnswerImportsAFileAndNothingElseChangesThePi
     EXPECT_EQ (prefs.playheadImageFile, "head.png");
     EXPECT_FALSE (PlayheadPictureStore::folder().getChildFile ("head.svg").exists());
     context().services.fileChoosers = nullptr;
+}
+
+TEST_F (PlayheadSection, ARollBuiltLaterShowsTheStoredPictureAndAMissingOneChangesNoSetting)
+{
+    playheadsection::press (context(), (walk(), st().shapes[4].getCentre()));
+    ASSERT_EQ (prefs.playheadImageFile, "head.svg");
+
+    // The next window's roll finds the picture in the folder.
+    bench = std::make_unique<test::RollBench>();
+    EXPECT_TRUE (picture().hasPicture());
+
+    // Deleted outside the program: the triangle is drawn and the setting still names the file.
+    ASSERT_TRUE (PlayheadPictureStore::folder().getChildFile ("head.svg").deleteFile());
+    bench = std::make_unique<test::RollBench>();
+    EXPECT_FALSE (picture().hasPicture());
+    EXPECT_EQ (prefs.playheadImageFile, "head.svg");
 }
