@@ -32,7 +32,13 @@ struct WarpRoll
         bench.state().selection.notes = { a, b };
         bench.state().selection.primaryId = a;
     }
-    ~WarpRoll() { platform::AppFolders::overrideRootForTesting ({}); }
+    ~WarpRoll()
+    {
+        // The preferences live for the whole test program: a hint dismissed here must not stay
+        // dismissed for the tests that come after.
+        prefs::Preferences::instance().warpHintDismissed = false;
+        platform::AppFolders::overrideRootForTesting ({});
+    }
     pianoroll::warpHint::Boxes boxes()
     {
         const auto box = pianoroll::selectionBoxes::selectionBox (bench.geometry(), bench.roll().context().model.notes(), bench.state().selection);
