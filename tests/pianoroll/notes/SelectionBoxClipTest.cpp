@@ -6,7 +6,6 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
-#include "prefs/Preferences.h"
 #include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,6 @@ TEST (SelectionBoxClip, TheBoxesAndTheirHandlesPaintOnlyInsideTheGrid)
     {
         SCOPED_TRACE (c.name);
         RollBench bench { { 1000, 600 } };
-        prefs::Preferences::instance().warpHintDismissed = true;
         bench.state().tool.tool = c.tool;
         bench.showAround (4.0, 60.0);
         const auto grid = bench.geometry().noteGridArea();
@@ -56,7 +54,6 @@ TEST (SelectionBoxClip, TheBoxesAndTheirHandlesPaintOnlyInsideTheGrid)
                     (grid.contains ((float) x + 0.5f, (float) y + 0.5f) ? inside : outside) += 1;
         EXPECT_GT (inside, 0) << "the box is drawn";
         EXPECT_EQ (outside, 0) << "nothing of the box outside the grid";
-        prefs::Preferences::instance().warpHintDismissed = false;
     }
 }
 } // namespace glimmerkey::test

@@ -45,6 +45,9 @@ struct CoveredSelection : test::ScanRoll
     CoveredSelection() : test::ScanRoll ({ 1000, 600 })
     {
         pr::StampLibrary::setUserFolderForTesting (stamps / "Stamps");
+        // The warp hint is one of the controls the panels must cover: shown, whatever a test
+        // before this one chose.
+        bench.roll().context().services.preferences->warpHintDismissed = false;
         bench.showAround (0.0, 62.0);
     }
     ~CoveredSelection() { pr::StampLibrary::setUserFolderForTesting ({}); }
