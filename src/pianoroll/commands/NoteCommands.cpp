@@ -20,6 +20,7 @@
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/RollKeysState.h"
+#include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
@@ -271,6 +272,46 @@ void lfoEdit (const RollContext& context, const NoteMenuContext& m, bool bake)
             sequence.removePitchLfo (m.noteId, m.lfoIndex);
         return true;
     });
+}
+
+/** The first and last pitch point of the span an LFO covers: the last point within 0.005 of each
+    end of its range, or the curve's ends where none is. */
+std::pair<int, int> lfoSpanPoints (const model::NoteData& note, const model::PitchLfo& lfo)
+{
+    const auto& points = note.pitchPoints;
+    const int count = (int) points.size();
+    int first = -1, last = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        if (std::abs (points[(size_t) i].time - lfo.startTime) <= 0.005)
+            first = i;
+        if (std::abs (points[(size_t) i].time - lfo.endTime) <= 0.005)
+            last = i;
+    }
+    return { first < 0 ? 0 : first, last < 0 ? count - 1 : last };
+}
+
+/** "LFO..." opens the generator on the stretch of curve the right press was on (a curve still to
+    come for a note without one); "Edit LFO..." on the LFO the pointer was over. */
+void openLfoGenerator (const RollContext& context, const NoteMenuContext& m, bool edit)
+{
+    const auto& open = context.registries.folderStates.get<LfoGeneratorState>().openOnSpan;
+    if (! open)
+    {
+        runRow (context, edit ? "openLFODialog" : "lfoDialog");
+        return;
+    }
+    if (! edit)
+    {
+        if (m.pointRangeFirst >= 0 && exists (context, m.noteId))
+            open (m.noteId, m.pointRangeFirst, m.pointRangeLast, -1);
+        return;
+    }
+    const auto* note = context.model.notes().findById (m.noteId);
+    if (m.lfoIndex < 0 || note == nullptr || m.lfoIndex >= (int) note->pitchLfos.size())
+        return;
+    const auto [first, last] = lfoSpanPoints (*note, note->pitchLfos[(size_t) m.lfoIndex]);
+    open (m.noteId, first, last, m.lfoIndex);
 }
 
 void chopEdit (const RollContext& context, int clicked, bool bake)
@@ -693,7 +734,8 @@ void run (const RollContext& context, const NoteMenuContext& m, int chosen)
                 }
                 break;
             // Dialogs and modes of other folders, through the rows their keys run.
-            case lfo: case editLfo: runRow (context, chosen == lfo ? "lfoDialog" : "openLFODialog"); break;
+            case lfo:              openLfoGenerator (context, m, false); break;
+            case editLfo:          openLfoGenerator (context, m, true); break;
             case joinPoints:       runRow (context, "joinPoints"); break;
             case tune:             runRow (context, "tuneDialog"); break;
             case unison:           runRow (context, "unison"); break;

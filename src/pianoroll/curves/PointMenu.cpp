@@ -168,7 +168,7 @@ void choose (const RollContext& context, const Plan& plan, int chosen)
     else if (chosen == plan.base + 5 && plan.lfoNoteId >= 0)
     {
         if (const auto& open = context.registries.folderStates.get<LfoGeneratorState>().openOnSpan)
-            open (plan.lfoNoteId, plan.lfoFirst, plan.lfoLast);
+            open (plan.lfoNoteId, plan.lfoFirst, plan.lfoLast, -1);
     }
 }
 

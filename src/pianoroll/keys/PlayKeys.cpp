@@ -1,6 +1,7 @@
 #include "pianoroll/keys/PlayKeys.h"
 
 #include "pianoroll/core/CountIn.h"
+#include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/PlayStart.h"
 #include "pianoroll/core/ProcessorTempo.h"
@@ -188,7 +189,7 @@ bool space (const RollContext& context, const juce::KeyPress& key)
 
     if (! processor::settingsFacet (processor)->processorSettings().outputEnabled.load())
     {
-        warn (context, "Output is disabled", "Click AUTO or TRIGGER to turn it back on");
+        warn (context, fixedwarnings::outputDisabled.title, fixedwarnings::outputDisabled.detail);
         return true;
     }
     if (pluginPlays (*processor))
@@ -209,7 +210,7 @@ bool space (const RollContext& context, const juce::KeyPress& key)
         return countInForHost (context);
     if (! triggerMode && hostPlays (*processor))
     {
-        warn (context, "Stopped your DAW", "Space is set to PLUGIN - press Space again to play Glimmerkey");
+        warn (context, fixedwarnings::dawStopped.title, fixedwarnings::dawStopped.detail);
         return false;
     }
     auto* p = processor;
@@ -256,7 +257,7 @@ void togglePlayback (const RollContext& context, const std::function<void (doubl
     }
     if (! processor::settingsFacet (processor)->processorSettings().outputEnabled.load())
     {
-        warn (context, "Output is disabled", "Click AUTO or TRIGGER to turn it back on");
+        warn (context, fixedwarnings::outputDisabled.title, fixedwarnings::outputDisabled.detail);
         return;
     }
     if (context.state.audition.chordAuditionActive)

@@ -87,7 +87,7 @@ std::uint64_t fingerprintOf (const model::NoteData& note) noexcept
     return fingerprintOf (note.pitchPoints, note.pitchLfos);
 }
 
-void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory)
+void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory, RefitSkip skip)
 {
     // Read from the shared cells and refit into one reused list of LFOs: a note is copied only
     // when its refit differs from what it holds, so a move that leaves every curve as it was
@@ -115,7 +115,7 @@ void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, Ref
                 known != memory->fingerprints.end() && known->second == fingerprintOf (*current))
                 continue;
         lfos = current->pitchLfos;
-        if (! refitLfos (lfos, current->pitchPoints, -1))
+        if (! refitLfos (lfos, current->pitchPoints, id == skip.noteId ? skip.lfoIndex : -1))
             continue;
         if (memory != nullptr)
             memory->fingerprints[id] = fingerprintOf (current->pitchPoints, lfos);
@@ -134,12 +134,9 @@ void reanchorNoteLfos (const RollContext& context, int noteId)
     auto* sequence = context.model.model();
     if (sequence == nullptr)
         return;
+    // The LFO open in the generator is the generator's to render.
     const auto& edit = context.state.curveEdit;
-    const int skip = edit.lfoDialogNoteId == noteId ? edit.lfoDialogIndex : -1;
-    auto note = sequence->findNote (noteId);
-    if (! note || ! refit (*note, skip))
-        return;
-    sequence->replaceNotes ({ *note });
+    refitNotes (*sequence, { noteId }, nullptr, { edit.lfoDialogNoteId, edit.lfoDialogIndex });
 }
 
 void bindHooks (const RollContext& context, RollHooks& hooks)

@@ -76,9 +76,17 @@ struct RefitMemory
 /** The fingerprint of everything an LFO refit reads and writes of a note. */
 std::uint64_t fingerprintOf (const model::NoteData& note) noexcept;
 
-/** Refits the LFOs of the notes `ids` in the sequence, in one replacement of the changed notes;
-    with `memory`, notes unchanged since their last refit are skipped. */
-void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory = nullptr);
+/** The one LFO a refit leaves alone: the one the LFO generator has open (note -1: none). */
+struct RefitSkip
+{
+    int noteId = -1, lfoIndex = -1;
+};
+
+/** Refits the LFOs of the notes `ids` in the sequence, in one replacement of the notes whose LFOs
+    came out different (none is published when all are as they were); with `memory`, notes
+    unchanged since their last refit are skipped. A drag over many notes refits them this way in
+    one publish per step. */
+void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, RefitMemory* memory = nullptr, RefitSkip skip = {});
 
 /** The roll's operation: refits one note, leaving alone the LFO the LFO dialog has open. */
 void reanchorNoteLfos (const RollContext& context, int noteId);

@@ -61,8 +61,8 @@ void registerLfoGenerator (RollSessions& sessions, RollHooks& hooks)
     context.registries.folderStates.get<LfoGeneratorState>().openOnLfo = [all] (int noteId, int lfoIndex) {
         lfoMenus::handle (*all, all->rollContext(), lfoMenus::Kind::pitch, noteId, lfoIndex, lfoMenus::editItem);
     };
-    context.registries.folderStates.get<LfoGeneratorState>().openOnSpan = [all] (int noteId, int first, int last) {
-        lfoSpanSession::open (*all, all->rollContext(), noteId, first, last);
+    context.registries.folderStates.get<LfoGeneratorState>().openOnSpan = [all] (int noteId, int first, int last, int editIndex) {
+        lfoSpanSession::open (*all, all->rollContext(), noteId, first, last, {}, editIndex);
     };
     context.registries.doubleClicks.bind ("lfoDialog", [all] (const RollContext& c, const RollPress& press) {
         return lfoDialogDoubleClick::open (*all, c, press);

@@ -21,7 +21,9 @@ struct LfoGeneratorState
     std::function<void (const std::vector<model::PitchPoint>& points, int at, int delta)> editRange;
     /** Opens the generator on a note's pitch LFO (the LFO's own button on the note). */
     std::function<void (int noteId, int lfoIndex)> openOnLfo;
-    /** Opens the generator for a new LFO over the note's points first..last (the point menu). */
-    std::function<void (int noteId, int first, int last)> openOnSpan;
+    /** Opens the generator over the note's points first..last: for a new LFO when `editIndex` is
+        -1 (the point menu, the note menu's "LFO..."), else on that LFO of the note (the note
+        menu's "Edit LFO..."). */
+    std::function<void (int noteId, int first, int last, int editIndex)> openOnSpan;
 };
 } // namespace glimmerkey::pianoroll

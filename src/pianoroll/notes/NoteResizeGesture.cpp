@@ -15,6 +15,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/gestures/EdgeAutoScroll.h"
+#include "pianoroll/lfo/LfoAnchors.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/NotesState.h"
@@ -79,9 +80,13 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
     const double delta = juce::jmax (shortestDraggedLength, length) - pressed.length;
     for (const auto& [id, from] : origins)
         seq->setNoteLength (id, juce::jmax (shortestDraggedLength, from.length + delta));
+    // The LFOs of every stretched note in one publish; a step that left a note's curve as the
+    // last one did does not render its LFOs again.
+    std::vector<int> refit;
     for (const auto& [id, from] : origins)
         if (const auto note = seq->findNote (id); note && ! note->pitchLfos.empty() && ! context.hooks.lfoDialogEditsNote (id))
-            context.hooks.reanchorNoteLfos (id);
+            refit.push_back (id);
+    lfoAnchors::refitNotes (*seq, refit, &refitMemory);
     bendEnds (context, press);
     return true;
 }

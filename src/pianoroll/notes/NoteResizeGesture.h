@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/gestures/EditingGesture.h"
+#include "pianoroll/lfo/LfoAnchors.h"
 
 #include <map>
 #include <set>
@@ -49,6 +50,8 @@ private:
     std::map<int, double> endPitchAtPress;
     /** The point that carries each note's end pitch, once one was chosen or added. */
     std::map<int, int> endPointIndex;
+    /** What each note's LFOs were last rendered from during this drag. */
+    lfoAnchors::RefitMemory refitMemory;
     int bendRange = 48;
 };
 } // namespace glimmerkey::pianoroll

@@ -91,6 +91,10 @@ juce::Rectangle<int> drawSelectionBoundingBox (const RollPaintContext& c)
     if (box.isEmpty() && box.getWidth() <= 0.0f)
         return {};
     const auto grid = c.geometry.noteGridArea();
+    // The box and its handles belong to the notes: a box reaching past the grid is cut at its
+    // edge rather than painted over the ruler or the keys.
+    juce::Graphics::ScopedSaveState save (c.g);
+    c.g.reduceClipRegion (grid.toNearestInt());
     c.g.setColour (juce::Colour (0xCC52A0FF));
     dashedBox (c.g, box, grid);
     boxHandles (c.g, box, grid, 8.0f, juce::Colour (0xFFFBBF24));
@@ -118,14 +122,12 @@ juce::Rectangle<int> drawPointSelectionBoundingBox (const RollPaintContext& c)
         return {};
     const auto grid = c.geometry.noteGridArea();
     const juce::Colour amber (0xFFFBBF24);
-    {
-        juce::Graphics::ScopedSaveState save (c.g);
-        c.g.reduceClipRegion (grid.toNearestInt());
-        c.g.setColour (juce::Colour (0x0FFBBF24));
-        c.g.fillRect (box);
-        c.g.setColour (juce::Colour (0xCCFBBF24));
-        dashedBox (c.g, box, grid);
-    }
+    juce::Graphics::ScopedSaveState save (c.g);
+    c.g.reduceClipRegion (grid.toNearestInt());
+    c.g.setColour (juce::Colour (0x0FFBBF24));
+    c.g.fillRect (box);
+    c.g.setColour (juce::Colour (0xCCFBBF24));
+    dashedBox (c.g, box, grid);
     boxHandles (c.g, box, grid, 7.0f, amber);
     const juce::Point<float> centre = box.getCentre();
     const float cx = centre.x, cy = centre.y;

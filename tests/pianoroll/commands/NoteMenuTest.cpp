@@ -230,6 +230,58 @@ TEST (NoteMenu, PointerPlaceGivesTheCurveRangeAndTheLfo)
     EXPECT_EQ (gone.lfoIndex, -1);
 }
 
+// "LFO..." opens the generator over the stretch of curve the right press was on, and "Edit
+// LFO..." on the LFO the pointer was over, whatever the selection or the last LFO pressed.
+TEST (NoteMenu, TheLfoItemsOpenTheGeneratorWhereThePressWas)
+{
+    MenuRoll roll;
+    const int id = roll.b().addNote (60, 0.0, 4.0);
+    roll.b().sequence().setPitchPoints (id, { { 0.0, 0.0 }, { 0.25, 1.0 }, { 0.5, 0.0 }, { 0.6, 1.0 }, { 1.0, 0.0 } });
+    model::PitchLfo earlier, later;
+    earlier.startTime = 0.25;
+    earlier.endTime = 0.5;
+    later.startTime = 0.603; // within 0.005 of point 3
+    later.endTime = 0.9;     // no point near its end: the curve's last point
+    roll.b().sequence().addPitchLfo (id, earlier);
+    roll.b().sequence().addPitchLfo (id, later);
+    const int plain = roll.b().addNote (72, 0.0, 2.0);
+    roll.context().model.syncNotes();
+    const auto& range = roll.b().state().curveEdit;
+    const struct
+    {
+        int note;
+        double beat;
+        const char* item;
+        int first, last, editing;
+    } cases[] = {
+        { id, 0.5, "LFO...  (Ctrl+L)", 0, 1, -1 },      // the first segment, outside both LFOs
+        { id, 2.2, "LFO...  (Ctrl+L)", 2, 3, -1 },      // between points 2 and 3
+        { id, 3.2, "Edit LFO...", 3, 4, 1 },            // inside the later LFO
+        { id, 1.5, "Edit LFO...", 1, 2, 0 },            // inside the earlier one
+        { plain, 1.0, "LFO...  (Ctrl+L)", 0, 1, -1 },   // no curve yet: the whole note
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (juce::String (k.item) + " at beat " + juce::String (k.beat));
+        roll.select ({ id, plain });
+        roll.b().state().selection.primaryId = k.note == id ? plain : id; // another note is the current one
+        const auto note = roll.b().note (k.note);
+        ASSERT_TRUE (note.has_value());
+        const auto at = roll.b().geometry();
+        roll.context().registries.folderStates.get<pr::NoteCommandsState>().pending
+            = { true, k.note, at.beatToX (k.beat), at.pitchToY (note->noteNumber) + at.rowHeight() / 2.0f };
+        ASSERT_TRUE (pr::notemenu::showPending (roll.context()));
+        ASSERT_TRUE (roll.choose (k.item));
+        ASSERT_TRUE (range.lfoRange.open);
+        EXPECT_EQ (range.lfoRange.noteId, k.note);
+        EXPECT_EQ (range.lfoRange.first, k.first);
+        EXPECT_EQ (range.lfoRange.last, k.last);
+        EXPECT_EQ (range.lfoDialogIndex, k.editing);
+        roll.b().typeKey ("Escape");
+        ASSERT_FALSE (range.lfoRange.open);
+    }
+}
+
 TEST (NoteMenu, SeveralSelectedNotesOpenTheMultiNoteMenu)
 {
     MenuRoll roll;

@@ -7,6 +7,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/join/JoinCommands.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/LfoDefaults.h"
 #include "pianoroll/core/RollLayout.h"
@@ -678,5 +679,12 @@ TEST (LfoAnchors, TheLfoOpenInTheGeneratorIsLeftOutOfTheRefit)
         EXPECT_NEAR (lfos[(size_t) k].generatedPoints.front().pitch, 1.0, 1e-6) << "on the raised curve";
     }
     EXPECT_TRUE (lfos[1].generatedPoints.empty()) << "the generator's LFO is its own";
+
+    // A refit that finds the LFOs where they are writes nothing: every drag step of a note with
+    // LFOs asks for one, and an unchanged note is not published again.
+    const auto version = bench.sequence().version();
+    bench.roll().context().hooks.reanchorNoteLfos (id);
+    EXPECT_EQ (bench.sequence().version(), version);
+    EXPECT_TRUE (bench.note (id)->pitchLfos == lfos);
 }
 } // namespace lfoinplace
