@@ -10,7 +10,8 @@
 // the edit back.
 // The history holds 100 steps, so the edits run in rounds that fit in it.
 //
-// CI runs ten seeds. GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
+// CI runs ten seeds, every other one in each of two tests (which can run side by side).
+// GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
 // failure names its seed (with the setting that runs it alone), round and edit.
 #include "dialogs/equation/EquationDialog.h"
 #include "model/NoteSequence.h"
@@ -18,6 +19,7 @@
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -239,6 +241,11 @@ public:
         for (int tries = 0; bench.roll().editSessions().openCount() > 0 && tries < 4; ++tries)
             bench.typeKey ("Escape");
         EXPECT_EQ (bench.roll().editSessions().openCount(), 0u) << "Escape leaves an edit dialog open";
+        // A menu command can open one of the roll's own panels over it (the tuning snap): the user
+        // closes it with Escape before going on (its menus are real windows this bench cannot show).
+        for (int tries = 0; glimmerkey::pianoroll::isOverlayOpen (bench.state()) && tries < 4; ++tries)
+            bench.typeKey ("Escape");
+        EXPECT_FALSE (glimmerkey::pianoroll::isOverlayOpen (bench.state())) << "Escape leaves a panel over the roll open";
         // A key can ask first ("Unlink Smart Copies"): the user answers the prompt with its Cancel,
         // or the prompt would take the next presses meant for the roll and its panels.
         for (int i = bench.roll().getNumChildComponents(); --i >= 0;)
@@ -556,18 +563,20 @@ void runSeed (unsigned seed)
                 std::vector<int> lost, gained;
                 std::set_difference (was.begin(), was.end(), now.begin(), now.end(), std::back_inserter (lost));
                 std::set_difference (now.begin(), now.end(), was.begin(), was.end(), std::back_inserter (gained));
+                // A press on the grid can land on the selection's repeat span, whose Duplicate
+                // clicked or dragged makes copies (the last of them its span's notes): a Ctrl
+                // press with the box, or a plain one with the Pencil.
+                const auto& span = bench.roll().context().state.repeatSpan.ids;
+                const bool spanCopies = (kind == RandomEditor::box || kind == RandomEditor::draw) && ! span.empty()
+                                        && std::all_of (span.begin(), span.end(), [&] (int id) {
+                                               return std::binary_search (gained.begin(), gained.end(), id);
+                                           });
                 if (kind == RandomEditor::move || kind == RandomEditor::resize || kind == RandomEditor::box)
                 {
                     EXPECT_TRUE (lost.empty());
                     // A Shift move copies the selection (new ids, none lost); a press at a note's
                     // end can take a selected bent note's end grip, and a Ctrl press may draw,
-                    // which make one note; a Ctrl press can land on the selection's repeat span,
-                    // whose Duplicate dragged makes copies (the last of them its span's notes).
-                    const auto& span = bench.roll().context().state.repeatSpan.ids;
-                    const bool spanCopies = kind == RandomEditor::box && ! span.empty()
-                                            && std::all_of (span.begin(), span.end(), [&] (int id) {
-                                                   return std::binary_search (gained.begin(), gained.end(), id);
-                                               });
+                    // which make one note.
                     if (kind != RandomEditor::move && ! spanCopies)
                     {
                         EXPECT_LE (gained.size(), 1u);
@@ -576,7 +585,10 @@ void runSeed (unsigned seed)
                 if (kind == RandomEditor::draw)
                 {
                     EXPECT_TRUE (lost.empty());
-                    EXPECT_LE (gained.size(), 1u);
+                    if (! spanCopies)
+                    {
+                        EXPECT_LE (gained.size(), 1u);
+                    }
                 }
             }
             before = std::move (after);
@@ -596,17 +608,30 @@ void runSeed (unsigned seed)
     }
 }
 
-TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExactly)
+/** The seeds of one half (every other one from `half`), so that the two halves can run side by side. */
+void runHalf (int half)
 {
-    for (const auto seed : seedsToRun())
+    const auto seeds = seedsToRun();
+    for (size_t i = (size_t) half; i < seeds.size(); i += 2)
     {
+        const auto seed = seeds[i];
         const auto which = "seed " + std::to_string (seed) + " (GK_EDIT_HISTORY_SEED=" + std::to_string (seed) + " runs it alone)";
         SCOPED_TRACE (which);
         // Said before it runs as well: a seed that crashes or hangs names itself too.
         std::cout << "[ edit history ] " << which << std::endl;
         runSeed (seed);
-        if (HasFatalFailure())
+        if (::testing::Test::HasFatalFailure())
             return;
     }
+}
+
+TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExactly)
+{
+    runHalf (0);
+}
+
+TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExactlyOtherHalf)
+{
+    runHalf (1);
 }
 } // namespace edithistory
