@@ -23,11 +23,12 @@ struct ModalPlace
 
 // The order the press tries them in. The Scan Audio modal has its own early candidate; the export
 // modal and the Design panel come after the note bookkeeping; the link confirmation and the link
-// panel take presses while open but leave the tools' keys and wheel alone. "Save as Pattern" dims
-// the whole roll and takes every press, so it is one of the overlays.
+// panel take presses while open but leave the tools' keys and wheel alone. "Save as Pattern" and
+// the custom chord editor dim the whole roll and take every press, so they are overlays.
 constexpr ModalPlace modalOrder[] = {
     { "scanAudio", "scanAudioModal", false },
     { "saveStampDialog", "inRollModals", true },
+    { "customChordEditor", "inRollModals", true },
     { "setPitch", "inRollModals", true },
     { "stretchBpm", "inRollModals", true },
     { "playbackSettings", "inRollModals", true },

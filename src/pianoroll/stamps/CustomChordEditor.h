@@ -36,7 +36,7 @@ void openCustomChordEditor (const RollContext& context, int index);
 bool cancelCustomChordEditor (const RollContext& context);
 /** Removes a custom chord, saves the list and keeps the chosen chord inside it. */
 void deleteCustomChord (const RollContext& context, int index);
-/** A press while the editor is open (every Stamp press goes here first); always taken. */
+/** A press anywhere on the roll while the editor is open (it lies over everything); always taken. */
 bool customChordEditorPress (const RollContext& context, const RollPress& press);
 /** Moves the panel while its title strip is dragged; false when it is not. */
 bool dragCustomChordEditor (const RollContext& context, const RollPress& drag);

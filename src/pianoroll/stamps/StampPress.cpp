@@ -17,7 +17,6 @@
 #include "pianoroll/notes/BoxSelectGesture.h"
 #include "pianoroll/notes/NoteMoveGesture.h"
 #include "pianoroll/core/RollPress.h"
-#include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/PatternChoice.h"
 #include "pianoroll/stamps/PatternPlacement.h"
 #include "pianoroll/stamps/StampAudition.h"
@@ -115,15 +114,12 @@ bool pressStamp (const RollContext& context, const RollPress& press)
     const auto& m = press.mods;
     const bool left = m.isLeftButtonDown() && ! m.isPopupMenu();
     const bool inPanel = insidePanel (stamp, press);
-    const bool editorOpen = context.registries.folderStates.get<CustomChordEditorState>().open;
-    if (left && ! inPanel && ! editorOpen && pitchEditingTakes (context, press))
+    if (left && ! inPanel && pitchEditingTakes (context, press))
         return false;
     // Right presses reach the panel only on the Patterns tab (a card's menu).
     if (! left && ! (m.isPopupMenu() && inPanel && stamp.panelTab == 1))
         return false;
 
-    if (editorOpen)
-        return customChordEditorPress (context, press);
     if (inPanel)
         return pressStampPanel (context, press);
 

@@ -191,6 +191,15 @@ void registerStamps (RollRegistries& r)
     saveDialog.close = closeSaveStampDialog;
     r.addModal ("saveStampDialog", std::move (saveDialog));
     r.hover.bindMove ("saveStampDialog", saveStampDialogHover);
+    // The custom chord editor dims the roll too: a press anywhere is its own (one beside it closes
+    // it), before the selection's hint, buttons and repeat span drawn under it.
+    auto& chordEditor = r.folderStates.get<CustomChordEditorState>();
+    RollModalRecord chordEditorRecord;
+    chordEditorRecord.isOpen = [&chordEditor] (const RollState&) { return chordEditor.open; };
+    chordEditorRecord.press = customChordEditorPress;
+    chordEditorRecord.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
+    chordEditorRecord.close = [] (const RollContext& context) { cancelCustomChordEditor (context); };
+    r.addModal ("customChordEditor", std::move (chordEditorRecord));
     r.presses.bind ("customChordMenu", pressCustomChordMenu);
     // The stamp panel floats over the grid: a press on it is the panel's.
     r.presses.addCover ([] (const RollContext& context, juce::Point<float> at) {

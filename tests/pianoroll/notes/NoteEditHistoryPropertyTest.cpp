@@ -1,27 +1,41 @@
 // Seeded random edits made as a user makes them, through the roll's own hands: the Pencil draws,
 // moves, resizes and box-selects; the keys delete, cut, copy, paste, duplicate, nudge, select and
 // quick-chop (K, with a chop saved before); the note menu a right click opens runs its commands;
-// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo and redo. A thousand edits per seed. Each edit that
-// changes the sketch is exactly one undo step (one that changes nothing is none), no step loses or
-// duplicates a note id, the sketch after every undo - its notes in their order and its CC lane,
-// whose points a Shift move copies with the notes - is the sketch from before the edit it undid,
-// and every redo brings the edit back.
+// the equation dialog, Free Transform (its mesh dragged), "Save as Pattern" and the custom chord
+// editor open and are left by Escape, their Cancel or a press beside them; Ctrl+Z and Ctrl+Y (or
+// Ctrl+Shift+Z) undo and redo. A thousand edits per seed. Each edit that changes the sketch is
+// exactly one undo step (one that changes nothing is none), no step loses or duplicates a note id,
+// the sketch after every undo - its notes in their order and its CC lane, whose points a Shift
+// move copies with the notes - is the sketch from before the edit it undid, and every redo brings
+// the edit back.
 // The history holds 100 steps, so the edits run in rounds that fit in it.
 //
-// CI runs ten seeds. GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
+// CI runs ten seeds, every other one in each of two tests (which can run side by side).
+// GK_EDIT_HISTORY_SEEDS=n runs n of them, GK_EDIT_HISTORY_SEED=s only s; a
 // failure names its seed (with the setting that runs it alone), round and edit.
+#include "dialogs/equation/EquationDialog.h"
 #include "model/NoteSequence.h"
 #include "model/sequence/SameBits.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/lanes/LaneMenuPresenter.h"
 #include "pianoroll/press/HeaderControlsState.h"
+#include "pianoroll/sessions/EquationSession.h"
 #include "pianoroll/sessions/RollSessions.h"
+#include "pianoroll/stamps/CustomChordEditor.h"
+#include "pianoroll/stamps/SaveStampDialog.h"
+#include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/FreeTransformInput.h"
+#include "pianoroll/transform/FreeTransformState.h"
 #include "pianoroll/transform/TransformStates.h"
+#include "uikit/ConfirmDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -146,17 +160,17 @@ public:
 
     RollBench bench { { 1200, 700 } };
 
-    enum Kind { draw, move, resize, box, key, menu, undo, redo };
+    enum Kind { draw, move, resize, box, key, menu, dialog, undo, redo };
     static const char* nameOf (Kind k)
     {
-        static const char* names[] = { "draw", "move", "resize", "box", "key", "menu", "undo", "redo" };
+        static const char* names[] = { "draw", "move", "resize", "box", "key", "menu", "dialog", "undo", "redo" };
         return names[(int) k];
     }
 
     /** One random edit; what kind it was, and (for a key or a menu) what it was. */
     Kind run (std::string& what)
     {
-        const auto kind = (Kind) pick (0, 7);
+        const auto kind = (Kind) pick (0, 8);
         what = nameOf (kind);
         switch (kind)
         {
@@ -180,9 +194,10 @@ public:
                 if (const auto* n = visibleNote(); n != nullptr && n->pitchPoints.empty())
                 {
                     const auto box = bench.noteBox (n->id);
-                    if (box.getWidth() > 14.0f)
+                    const juce::Point<int> end { (int) box.getRight() - 2, (int) box.getCentreY() };
+                    // The end itself away from the view's edges too, where the side strips lie.
+                    if (box.getWidth() > 14.0f && bench.geometry().noteGridArea().reduced (70.0f).contains (end.toFloat()))
                     {
-                        const juce::Point<int> end { (int) box.getRight() - 2, (int) box.getCentreY() };
                         bench.pressAt (end);
                         bench.dragToPoint (end + juce::Point<int> (pick (-60, 120), 0), mods());
                         bench.release();
@@ -205,6 +220,9 @@ public:
             case menu:
                 what = "menu: " + runMenuCommand().toStdString();
                 break;
+            case dialog:
+                what = "dialog: " + openAndLeaveDialog();
+                break;
             case undo:
                 bench.typeKey ("Ctrl+Z");
                 break;
@@ -223,6 +241,17 @@ public:
         for (int tries = 0; bench.roll().editSessions().openCount() > 0 && tries < 4; ++tries)
             bench.typeKey ("Escape");
         EXPECT_EQ (bench.roll().editSessions().openCount(), 0u) << "Escape leaves an edit dialog open";
+        // A menu command can open one of the roll's own panels over it (the tuning snap): the user
+        // closes it with Escape before going on (its menus are real windows this bench cannot show).
+        for (int tries = 0; glimmerkey::pianoroll::isOverlayOpen (bench.state()) && tries < 4; ++tries)
+            bench.typeKey ("Escape");
+        EXPECT_FALSE (glimmerkey::pianoroll::isOverlayOpen (bench.state())) << "Escape leaves a panel over the roll open";
+        // A key can ask first ("Unlink Smart Copies"): the user answers the prompt with its Cancel,
+        // or the prompt would take the next presses meant for the roll and its panels.
+        for (int i = bench.roll().getNumChildComponents(); --i >= 0;)
+            if (auto* prompt = dynamic_cast<glimmerkey::uikit::ConfirmDialog*> (bench.roll().getChildComponent (i));
+                prompt != nullptr && prompt->isVisible() && ! prompt->hasAnswered())
+                bench.input().click (bench.roll().getLocalPoint (prompt, prompt->cancelButtonBounds().getCentre()).roundToInt());
         // The window's timer runs between a user's actions: what an edit leaves to it (a smart-copy
         // group left with one note is dissolved) belongs to that edit.
         bench.tick();
@@ -239,6 +268,160 @@ private:
     juce::ModifierKeys shiftLeft() { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier); }
     juce::ModifierKeys ctrlLeft() { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier); }
     juce::ModifierKeys mods() { return chance (5) ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier) : left(); }
+
+    /** Selects a note when none is, with a click on it (the dialogs below work on the selection). */
+    bool haveSelection()
+    {
+        if (! bench.state().selection.notes.empty())
+            return true;
+        const auto* n = visibleNote();
+        if (n == nullptr)
+            return false;
+        bench.pressOnNote (n->startBeat + n->lengthBeats * 0.5, n->noteNumber + n->microPitch, left());
+        bench.release();
+        bench.waitPastDoubleClick();
+        return ! bench.state().selection.notes.empty();
+    }
+
+    void pressAndRelease (juce::Point<float> at)
+    {
+        bench.pressAt (at.roundToInt(), left());
+        bench.release();
+    }
+
+    /** A press where a panel drew its button, when that lies over the note grid (a button
+        scrolled under the ruler or the lanes is not the panel's to press there). */
+    bool pressIfShown (juce::Point<float> at)
+    {
+        if (! bench.geometry().noteGridArea().contains (at))
+            return false;
+        pressAndRelease (at);
+        return true;
+    }
+
+    /** Opens one of the equation dialog, Free Transform, "Save as Pattern" and the custom chord
+        editor as a user does, makes a live change where it has one, and leaves it by Escape, its
+        Cancel or a press on the grid beside it; then makes sure it is closed (a press beside may
+        leave it open, which Escape then closes). What was done, for a failure's message. */
+    std::string openAndLeaveDialog()
+    {
+        namespace pr = glimmerkey::pianoroll;
+        const auto& context = bench.roll().context();
+        auto& folders = bench.roll().registries().folderStates;
+        static const char* leaving[] = { "Escape", "Cancel", "a press beside it" };
+        const int leave = pick (0, 2);
+        std::string name;
+        std::function<bool()> isOpen;
+        std::function<bool()> pressCancel; // false when the Cancel is not on screen
+        std::function<juce::Rectangle<float>()> area; // where the dialog lies, for a press beside it
+        switch (pick (0, 3))
+        {
+            case 0:
+                name = "the equation dialog";
+                bench.typeKey ("Y");
+                isOpen = [&context] { return pr::equationSession::isEquationDialogOpen (context); };
+                pressCancel = [this, &folders] {
+                    auto& cancel = folders.get<pr::equationSession::State>().dialog->cancelButton;
+                    bench.input().click (bench.roll().getLocalArea (&cancel, cancel.getLocalBounds()).getCentre());
+                    return true;
+                };
+                area = [this, &folders] {
+                    auto* shown = folders.get<pr::equationSession::State>().dialog.get();
+                    return shown != nullptr ? bench.roll().getLocalArea (shown, shown->getLocalBounds()).toFloat() : juce::Rectangle<float>();
+                };
+                break;
+            case 1:
+                name = "Free Transform";
+                if (haveSelection())
+                    bench.typeKey ("Ctrl+T");
+                isOpen = [&context] { return pr::freeTransformOf (context).open; };
+                if (isOpen() && chance())
+                {
+                    // A mesh node dragged: the notes warp live until Apply.
+                    const auto& mesh = pr::freeTransformOf (context);
+                    const auto node = pr::meshScreenMapping (bench.geometry()).toScreen (mesh.node (pick (0, 1) * (mesh.cols() - 1), pick (0, 1) * (mesh.rows() - 1)));
+                    bench.moveToPoint (node.roundToInt());
+                    bench.pressAt (node.roundToInt(), left());
+                    bench.dragToPoint (node.roundToInt() + juce::Point<int> (pick (-40, 40), pick (-30, 30)), left(), 4);
+                    bench.release();
+                }
+                pressCancel = [this, &context] { return pressIfShown (pr::freeTransformOf (context).cancelRect.getCentre()); };
+                area = [&context] { return pr::freeTransformOf (context).barRect; };
+                break;
+            case 2:
+                name = "Save as Pattern";
+                if (haveSelection())
+                    bench.roll().registries().commands.perform (context, "saveAsPattern");
+                isOpen = [&folders] { return folders.get<pr::SaveStampDialogState>().open; };
+                pressCancel = [this] {
+                    const auto panel = pr::saveStampPanel ((float) bench.roll().getWidth(), (float) bench.roll().getHeight());
+                    return pressIfShown ({ panel.getX() + 88.0f, panel.getY() + 339.0f });
+                };
+                area = [this] { return pr::saveStampPanel ((float) bench.roll().getWidth(), (float) bench.roll().getHeight()); };
+                break;
+            default:
+            {
+                name = "the custom chord editor";
+                // The Stamp tool's panel offers it; the user goes back to the Pencil after.
+                bench.state().tool.tool = pr::toolStamp;
+                bench.moveTo (beat(), pitch());
+                const auto stampPanel = pr::currentStampPanel (context);
+                if (const auto* create = stampPanel.find (pr::StampPanelItem::Kind::create, 0))
+                    pressAndRelease (create->bounds.getCentre());
+                isOpen = [&folders] { return folders.get<pr::CustomChordEditorState>().open; };
+                if (isOpen() && chance())
+                {
+                    const auto panel = folders.get<pr::CustomChordEditorState>().bounds ((float) bench.roll().getWidth(), (float) bench.roll().getHeight(),
+                                                                                         bench.roll().surface().layout().grid.getY());
+                    const auto keys = pr::chordEditorKeys (panel);
+                    const auto& chosen = keys[(size_t) pick (0, (int) keys.size() - 1)];
+                    pressAndRelease ({ chosen.bounds.getCentreX(), chosen.bounds.getBottom() - 4.0f });
+                }
+                pressCancel = [this, &folders] {
+                    const auto panel = folders.get<pr::CustomChordEditorState>().bounds ((float) bench.roll().getWidth(), (float) bench.roll().getHeight(),
+                                                                                         bench.roll().surface().layout().grid.getY());
+                    return pressIfShown ({ panel.getX() + 170.0f, panel.getY() + 242.0f });
+                };
+                area = [this, &folders] {
+                    return folders.get<pr::CustomChordEditorState>().bounds ((float) bench.roll().getWidth(), (float) bench.roll().getHeight(),
+                                                                              bench.roll().surface().layout().grid.getY());
+                };
+                break;
+            }
+        }
+        std::string what = name + ", left by " + leaving[leave];
+        if (! isOpen())
+            what += " (it did not open)";
+        else
+        {
+            // The window repaints and its timer runs before the user's next move, as it does
+            // between any two of them; the panels lay out their buttons as they paint.
+            bench.tick();
+            bench.render();
+            if (leave == 0 || (leave == 1 && ! pressCancel()))
+            {
+                if (leave == 1)
+                    what += " (its Cancel lies off the grid: Escape)";
+                bench.typeKey ("Escape");
+            }
+            else if (leave == 2)
+            {
+                // Somewhere on the grid clear of the dialog (a press on it is one of its own).
+                auto at = bench.pointAt (beat(), pitch());
+                for (int tries = 0; area().contains (at.toFloat()) && tries < 8; ++tries)
+                    at = bench.pointAt (beat(), pitch());
+                if (! area().contains (at.toFloat()))
+                    pressAndRelease (at.toFloat());
+            }
+            if (leave != 2)
+                EXPECT_FALSE (isOpen()) << name << " stays open after " << leaving[leave];
+            for (int tries = 0; isOpen() && tries < 4; ++tries)
+                bench.typeKey ("Escape");
+            EXPECT_FALSE (isOpen()) << "Escape leaves " << name << " open";
+        }
+        bench.state().tool.tool = glimmerkey::pianoroll::toolPencil;
+        return what;
+    }
 
     /** A right click on a note and one of its menu's sketch commands, chosen as a user does; the
         command's text, or nothing when no menu came. */
@@ -380,18 +563,20 @@ void runSeed (unsigned seed)
                 std::vector<int> lost, gained;
                 std::set_difference (was.begin(), was.end(), now.begin(), now.end(), std::back_inserter (lost));
                 std::set_difference (now.begin(), now.end(), was.begin(), was.end(), std::back_inserter (gained));
+                // A press on the grid can land on the selection's repeat span, whose Duplicate
+                // clicked or dragged makes copies (the last of them its span's notes): a Ctrl
+                // press with the box, or a plain one with the Pencil.
+                const auto& span = bench.roll().context().state.repeatSpan.ids;
+                const bool spanCopies = (kind == RandomEditor::box || kind == RandomEditor::draw) && ! span.empty()
+                                        && std::all_of (span.begin(), span.end(), [&] (int id) {
+                                               return std::binary_search (gained.begin(), gained.end(), id);
+                                           });
                 if (kind == RandomEditor::move || kind == RandomEditor::resize || kind == RandomEditor::box)
                 {
                     EXPECT_TRUE (lost.empty());
                     // A Shift move copies the selection (new ids, none lost); a press at a note's
                     // end can take a selected bent note's end grip, and a Ctrl press may draw,
-                    // which make one note; a Ctrl press can land on the selection's repeat span,
-                    // whose Duplicate dragged makes copies (the last of them its span's notes).
-                    const auto& span = bench.roll().context().state.repeatSpan.ids;
-                    const bool spanCopies = kind == RandomEditor::box && ! span.empty()
-                                            && std::all_of (span.begin(), span.end(), [&] (int id) {
-                                                   return std::binary_search (gained.begin(), gained.end(), id);
-                                               });
+                    // which make one note.
                     if (kind != RandomEditor::move && ! spanCopies)
                     {
                         EXPECT_LE (gained.size(), 1u);
@@ -400,7 +585,10 @@ void runSeed (unsigned seed)
                 if (kind == RandomEditor::draw)
                 {
                     EXPECT_TRUE (lost.empty());
-                    EXPECT_LE (gained.size(), 1u);
+                    if (! spanCopies)
+                    {
+                        EXPECT_LE (gained.size(), 1u);
+                    }
                 }
             }
             before = std::move (after);
@@ -420,17 +608,30 @@ void runSeed (unsigned seed)
     }
 }
 
-TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExactly)
+/** The seeds of one half (every other one from `half`), so that the two halves can run side by side. */
+void runHalf (int half)
 {
-    for (const auto seed : seedsToRun())
+    const auto seeds = seedsToRun();
+    for (size_t i = (size_t) half; i < seeds.size(); i += 2)
     {
+        const auto seed = seeds[i];
         const auto which = "seed " + std::to_string (seed) + " (GK_EDIT_HISTORY_SEED=" + std::to_string (seed) + " runs it alone)";
         SCOPED_TRACE (which);
         // Said before it runs as well: a seed that crashes or hangs names itself too.
         std::cout << "[ edit history ] " << which << std::endl;
         runSeed (seed);
-        if (HasFatalFailure())
+        if (::testing::Test::HasFatalFailure())
             return;
     }
+}
+
+TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExactly)
+{
+    runHalf (0);
+}
+
+TEST (NoteEditHistory, AThousandRandomEditsPerSeedThroughTheRollUndoAndRedoExactlyOtherHalf)
+{
+    runHalf (1);
 }
 } // namespace edithistory

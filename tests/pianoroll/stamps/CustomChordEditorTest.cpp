@@ -1,15 +1,23 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/notes/SelectionBoxPainting.h"
+#include "pianoroll/notes/WarpHint.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/transform/TransformStates.h"
+#include "pianoroll/transform/FreeTransformState.h"
+#include "prefs/Preferences.h"
 #include "platform/AppFolders.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -151,4 +159,44 @@ TEST (CustomChordEditor, ThePanelDragsByItsTitleAndStaysInsideTheRoll)
     // Opening again starts centred.
     pr::openCustomChordEditor (r.context(), -1);
     EXPECT_EQ (r.panel(), home);
+}
+
+TEST (CustomChordEditor, ItTakesThePressesOverWhatTheRollDrawsUnderIt)
+{
+    // A selected note placed so that its "Ctrl+T to Warp" hint lies under the editor's Cancel: the
+    // editor dims the roll and lies over the hint, so the press is the Cancel's and no warp opens.
+    CustomChordRoll r;
+    const auto cancel = r.panel().getTopLeft() + juce::Point<float> (173.0f, 242.0f);
+    const auto g = r.bench.geometry();
+    const int id = r.bench.addNote (60, g.xToBeat (cancel.x - 20.0f), 4.0);
+    r.bench.state().selection.notes.insert (id);
+    r.bench.state().selection.primaryId = id;
+    const auto* preferences = r.context().services.preferences;
+    ASSERT_NE (preferences, nullptr);
+    const auto hintNow = [&] {
+        return pr::warpHint::place (g, r.bench.state(), *preferences,
+                                    pr::selectionBoxPainting::shownSelectionBox (r.bench.state(), g, r.context().model.notes()));
+    };
+    // The row whose hint (drawn above the selection) covers the Cancel.
+    for (float below = 0.0f; below < 90.0f && ! hintNow().pill.contains (cancel); below += 2.0f)
+    {
+        auto note = *r.bench.note (id);
+        note.noteNumber = (int) std::floor (g.yToPitch (cancel.y + below));
+        r.bench.sequence().replaceNote (id, note);
+        r.bench.roll().syncModelSnapshot();
+    }
+    ASSERT_TRUE (hintNow().pill.contains (cancel)) << "the hint " << hintNow().pill.toString() << " lies under the Cancel";
+
+    pr::openCustomChordEditor (r.context(), 0);
+    r.press (173.0f, 242.0f);
+    EXPECT_FALSE (r.editor().open) << "Cancel closes the editor";
+    EXPECT_FALSE (pr::freeTransformOf (r.context()).open) << "the hint under it took the press";
+
+    // A press beside the panel closes it as well, and nothing under it sees that press either.
+    pr::openCustomChordEditor (r.context(), 0);
+    const auto beside = r.panel().getBottomLeft() + juce::Point<float> (-20.0f, -20.0f);
+    r.bench.pressAt (beside.roundToInt());
+    r.bench.release();
+    EXPECT_FALSE (r.editor().open);
+    EXPECT_EQ (r.bench.sequence().noteCount(), 1) << "the press beside drew nothing";
 }
