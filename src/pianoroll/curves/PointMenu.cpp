@@ -179,7 +179,7 @@ void choose (const RollContext& context, const Plan& plan, int chosen)
     }
 }
 
-void show (const RollContext& context, int noteId, int index)
+void show (const RollContext& context, int noteId, int index, float x, float y)
 {
     const auto plan = planFor (context, noteId, index);
     auto menu = menuOf (plan, pitchClipboard (context));
@@ -190,7 +190,9 @@ void show (const RollContext& context, int noteId, int index)
         ids.push_back (plan.base + 5);
     auto callback = menuCallbacks::forMenu (later::RollRef (context), ids,
                                             [plan] (const RollContext& c, int chosen) { choose (c, plan, chosen); });
-    const auto at = juce::Desktop::getMousePosition();
+    // At the press: a menu held open for a while still belongs to the point pressed.
+    const auto* roll = context.hooks.rollComponent();
+    const auto at = roll != nullptr ? roll->localPointToGlobal (juce::Point<int> ((int) x, (int) y)) : juce::Desktop::getMousePosition();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }), std::move (callback));
 }
 
