@@ -22,6 +22,9 @@ struct ChopGeneratorState
 {
     LastChop last;
     bool hasLastChop = false;
+    /** Set while an open Chop dialog gives way to a new one: its chop stays on its notes as one
+        undo step, but it is no Save the quick chop repeats. */
+    bool handingOver = false;
     /** "Save as Chop Rhythm": the name prompt and the replace question, while one is open. */
     std::unique_ptr<uikit::ConfirmDialog> rhythmNamePrompt, rhythmReplacePrompt;
 };

@@ -203,6 +203,8 @@ NoteList chopped (const NoteList& snapshot, const std::vector<int>& sources, con
 void remember (const RollContext& context, const dialogs::ChopDialog& dialog)
 {
     auto& generator = context.registries.folderStates.get<ChopGeneratorState>();
+    if (generator.handingOver)
+        return;
     generator.last.slices = dialog.sliceCount();
     generator.last.gap = dialog.gapFraction();
     generator.last.speedCurve = dialog.speedCanvas.points;
@@ -337,6 +339,13 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     const auto& selection = context.state.selection;
     if (sequence == nullptr || selection.notes.empty())
         return nullptr;
+    // An open Chop dialog gives way without Cancel: the chop it shows stays on its notes, kept
+    // as one undo step as Save keeps it, and the new dialog opens on the notes as they are.
+    if (auto* open = openDialog (sessions); open != nullptr && open->onSave)
+    {
+        const juce::ScopedValueSetter<bool> handingOver (context.registries.folderStates.get<ChopGeneratorState>().handingOver, true);
+        open->onSave();
+    }
     context.model.syncNotes();
 
     const auto ids = selection.notes.toVector();

@@ -45,7 +45,9 @@ struct NoteCommandsState
     PendingNoteMenu pending;
     /** The last right press in the grid cleared a selection (a right double press then paints no ghosts). */
     bool rightPressClearedSelection = false;
-    /** The pitch "Copy Pitch" stored (MIDI note plus curve start); negative when none. */
+    /** The pitch "Copy Pitch" of the note menu or the point menu stored (MIDI note plus the
+        curve's start or the point's value), which both menus' "Paste Pitch" read; negative when
+        none. */
     double copiedPitch = -1.0;
 
     /** Shows a built menu and hands its answer to the callback. Empty: the menu opens at the

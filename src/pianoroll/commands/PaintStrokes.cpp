@@ -301,7 +301,8 @@ TickResult openHeldQuickDeleteMenu (const RollContext& context)
             const int id = quick.pointNoteId, index = quick.pointIndex;
             quick.pointArmed = false;
             quick.pointNoteId = quick.pointIndex = -1;
-            showPointMenu (context, id, index);
+            // At the press, wherever the pointer went while the button was held.
+            showPointMenu (context, id, index, quick.pointX, quick.pointY);
         }
     }
     if (waiting)

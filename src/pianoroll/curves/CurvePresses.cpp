@@ -209,7 +209,7 @@ bool pressPointMenu (const RollContext& context, const RollPress& press)
     }
     makePrimary (context, point.noteId);
     context.host.repaintRoll();
-    pointMenu::show (context, point.noteId, point.index);
+    pointMenu::show (context, point.noteId, point.index, press.x, press.y);
     return true;
 }
 

@@ -22,7 +22,5 @@ struct CurvesState
     /** When a double-click last added a pitch point: the click that follows cannot remove it. */
     std::uint32_t lastPointInsertMs = 0;
     bool lastPointInsertValid = false;
-    /** The absolute pitch Copy Pitch keeps for Paste Pitch (-1: nothing copied). */
-    double copiedPitch = -1.0;
 };
 } // namespace glimmerkey::pianoroll

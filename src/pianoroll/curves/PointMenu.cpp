@@ -3,6 +3,7 @@
 #include "model/CurveEvaluation.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -11,7 +12,6 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
-#include "pianoroll/curves/CurvesState.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
@@ -25,6 +25,13 @@ namespace glimmerkey::pianoroll::pointMenu
 {
 namespace
 {
+/** The pitch Copy Pitch keeps: one for the note menu and the point menu, so a pitch copied from
+    a note pastes onto points and back. */
+double& pitchClipboard (const RollContext& context)
+{
+    return context.registries.folderStates.get<NoteCommandsState>().copiedPitch;
+}
+
 bool hasHandles (const model::PitchPoint& p) noexcept
 {
     return p.handleInX != 0.0 || p.handleInY != 0.0 || p.handleOutX != 0.0 || p.handleOutY != 0.0;
@@ -71,12 +78,12 @@ void copyPitch (const RollContext& context, const Plan& plan)
         return;
     const auto [noteId, index] = *plan.captured.begin();
     if (const auto* note = context.model.notes().findById (noteId); note != nullptr && index >= 0 && index < (int) note->pitchPoints.size())
-        context.registries.folderStates.get<CurvesState>().copiedPitch = note->noteNumber + note->pitchPoints[(size_t) index].pitch;
+        pitchClipboard (context) = note->noteNumber + note->pitchPoints[(size_t) index].pitch;
 }
 
 void pastePitch (const RollContext& context, const Plan& plan)
 {
-    const double pitch = context.registries.folderStates.get<CurvesState>().copiedPitch;
+    const double pitch = pitchClipboard (context);
     auto* seq = context.model.model();
     if (pitch < 0.0 || seq == nullptr)
         return;
@@ -172,10 +179,10 @@ void choose (const RollContext& context, const Plan& plan, int chosen)
     }
 }
 
-void show (const RollContext& context, int noteId, int index)
+void show (const RollContext& context, int noteId, int index, float x, float y)
 {
     const auto plan = planFor (context, noteId, index);
-    auto menu = menuOf (plan, context.registries.folderStates.get<CurvesState>().copiedPitch);
+    auto menu = menuOf (plan, pitchClipboard (context));
     std::vector<int> ids { 1, plan.base, plan.base + 1, plan.base + 2, plan.base + 3, plan.base + 4 };
     if (plan.deleteSelectedId > 0)
         ids.push_back (plan.deleteSelectedId);
@@ -183,7 +190,9 @@ void show (const RollContext& context, int noteId, int index)
         ids.push_back (plan.base + 5);
     auto callback = menuCallbacks::forMenu (later::RollRef (context), ids,
                                             [plan] (const RollContext& c, int chosen) { choose (c, plan, chosen); });
-    const auto at = juce::Desktop::getMousePosition();
+    // At the press: a menu held open for a while still belongs to the point pressed.
+    const auto* roll = context.hooks.rollComponent();
+    const auto at = roll != nullptr ? roll->localPointToGlobal (juce::Point<int> ((int) x, (int) y)) : juce::Desktop::getMousePosition();
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }), std::move (callback));
 }
 

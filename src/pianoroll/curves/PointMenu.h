@@ -31,8 +31,9 @@ Plan planFor (const RollContext& context, int noteId, int index);
 juce::PopupMenu menuOf (const Plan& plan, double copiedPitch);
 /** Runs the item `chosen` (0: dismissed, nothing happens). */
 void choose (const RollContext& context, const Plan& plan, int chosen);
-/** Builds the menu for the point and shows it at the pointer; the choice comes later. */
-void show (const RollContext& context, int noteId, int index);
+/** Builds the menu for the point and shows it at the press `x`, `y` (the roll's coordinates);
+    the choice comes later. */
+void show (const RollContext& context, int noteId, int index, float x, float y);
 
 /** Gives the points smooth handles along the curve (or, with `remove`, takes them away), as one
     undo step; LFOs of the touched notes are fitted again. */

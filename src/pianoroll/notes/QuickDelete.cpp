@@ -36,12 +36,12 @@ void clearPointsAndSegments (RollSelection& selection)
 }
 } // namespace
 
-void showPointMenu (const RollContext& context, int noteId, int pointIndex)
+void showPointMenu (const RollContext& context, int noteId, int pointIndex, float x, float y)
 {
     const auto& show = quickDelete (context).showPointMenu;
     const auto* note = context.model.notes().findById (noteId);
     if (show && note != nullptr && pointIndex >= 0 && pointIndex < (int) note->pitchPoints.size())
-        show (context, noteId, pointIndex);
+        show (context, noteId, pointIndex, x, y);
 }
 
 void deletePitchPoints (const RollContext& context, int noteId, int pointIndex)
@@ -172,7 +172,7 @@ ReleaseOutcome releasePointMenu (const RollContext& context, const RollPress&)
     const int id = q.pointMenuNoteId, index = q.pointMenuIndex;
     q.pointMenuPending = false;
     q.pointMenuNoteId = q.pointMenuIndex = -1;
-    showPointMenu (context, id, index);
+    showPointMenu (context, id, index, q.pointMenuX, q.pointMenuY);
     return ReleaseOutcome::thenTail;
 }
 } // namespace glimmerkey::pianoroll

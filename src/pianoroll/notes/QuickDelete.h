@@ -32,12 +32,14 @@ struct QuickDeleteState
     int pointMenuNoteId = -1, pointMenuIndex = -1;
     float pointMenuX = 0.0f, pointMenuY = 0.0f;
 
-    /** Shows the menu of a pitch point; the folder that builds it sets this once (empty: no menu). */
-    std::function<void (const RollContext&, int noteId, int pointIndex)> showPointMenu;
+    /** Shows the menu of a pitch point at the press that asked for it (`x`, `y` in the roll's
+        coordinates); the folder that builds it sets this once (empty: no menu). */
+    std::function<void (const RollContext&, int noteId, int pointIndex, float x, float y)> showPointMenu;
 };
 
-/** Opens the menu of a pitch point that still exists, through `QuickDeleteState::showPointMenu`. */
-void showPointMenu (const RollContext& context, int noteId, int pointIndex);
+/** Opens the menu of a pitch point that still exists at the press `x`, `y` (the roll's
+    coordinates), through `QuickDeleteState::showPointMenu`. */
+void showPointMenu (const RollContext& context, int noteId, int pointIndex, float x, float y);
 
 /** Deletes the pressed pitch point, or every selected point when it is one of them, as one undo
     step. A note's first and last points are its start and end: they stay, and a toast says so. */

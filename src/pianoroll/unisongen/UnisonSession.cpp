@@ -62,11 +62,12 @@ dialogs::UnisonDialog* open (RollSessions& sessions, const RollContext& context)
         return already;
     }
     auto* sequence = context.model.model();
-    // The note under the pointer, else the first selected one (the primary when none is).
+    // The primary note (the one the user last picked), else the lowest selected one. A primary
+    // whose note has gone gives way to the selection.
     const auto& selection = context.state.selection;
-    int noteId = context.state.hover.hoveredNoteId;
+    int noteId = selection.primaryId;
     if (sequence == nullptr || noteId < 0 || ! sequence->findNote (noteId))
-        noteId = ! selection.notes.empty() ? *selection.notes.begin() : selection.primaryId;
+        noteId = ! selection.notes.empty() ? *selection.notes.begin() : -1;
     if (sequence == nullptr || noteId < 0 || ! sequence->findNote (noteId))
         return nullptr;
 

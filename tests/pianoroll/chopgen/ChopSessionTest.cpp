@@ -344,6 +344,34 @@ TEST_F (ChopSessionFixture, AChoppedNoteReopensWithItsSettingsAndIsKeptUntilTheF
     test::runPostedMessages();
 }
 
+TEST_F (ChopSessionFixture, OpeningAnotherChopKeepsTheOpenOnesChopAsOneStepAndRemembersNothing)
+{
+    load ({ plainNote (60, 0.0, 4.0), plainNote (64, 4.0, 4.0) });
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+    auto* first = openOn ({ 0 });
+    ASSERT_NE (first, nullptr);
+    first->slicesSlider.setValue (8, juce::sendNotificationSync);
+    ASSERT_EQ (played (ids[0]).chop.slices, 8);
+
+    // The note menu's Chop... on the other note while the dialog is still open.
+    auto* second = openOn ({ 1 });
+    ASSERT_NE (second, nullptr);
+    EXPECT_TRUE (played (ids[0]).chopOn) << "the first dialog's chop stays on its note";
+    EXPECT_EQ (played (ids[0]).chop.slices, 8);
+    EXPECT_TRUE (played (ids[1]).chopOn);
+    EXPECT_EQ (bench.undoDepth(), depth + 1) << "what the first dialog showed is kept as one step";
+    EXPECT_FALSE (generator().hasLastChop) << "giving way is no Save: the quick chop has nothing to repeat";
+
+    second->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (chop::openDialog (sessions), nullptr);
+    EXPECT_EQ (played (ids[0]).chop.slices, 8) << "cancelling the second leaves the first's chop";
+    EXPECT_FALSE (played (ids[1]).chopOn);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
 TEST_F (ChopSessionFixture, SelectedPointsAndSegmentsChooseTheRange)
 {
     auto n = plainNote (60, 0.0, 4.0);
@@ -371,8 +399,14 @@ TEST_F (ChopSessionFixture, SelectedPointsAndSegmentsChooseTheRange)
     EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeStart, 0.5) << "an explicit point range";
     ASSERT_NE (chop::open (sessions, context, 2, 9), nullptr);
     EXPECT_DOUBLE_EQ (played (ids[0]).chop.rangeEnd, 1.0) << "a range past the points chops the whole note";
+    // Each opening kept the chop the dialog before it showed; Cancel gives back what the note
+    // held when this one opened (the 2..4 range), and undo steps back through the openings.
     chop::openDialog (sessions)->cancelButton.onClick();
     test::runPostedMessages();
+    EXPECT_TRUE (sequence.findNote (ids[0])->chopOn);
+    EXPECT_DOUBLE_EQ (sequence.findNote (ids[0])->chop.rangeStart, 0.5);
+    for (int i = 0; i < 3; ++i)
+        bench.typeKey ("Ctrl+Z");
     EXPECT_FALSE (sequence.findNote (ids[0])->chopOn);
 }
 

@@ -1,6 +1,8 @@
 // The menu over a pitch point: which items it offers for the selection, and what each does when
 // chosen (one undo step each; the points it acts on are those selected when it opened).
 #include "model/NoteSequence.h"
+#include "pianoroll/commands/NoteCommands.h"
+#include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollState.h"
@@ -155,6 +157,31 @@ TEST (PointMenu, CopyPitchTakesTheLowerNoteAndPasteGivesEveryPointThatPitch)
     EXPECT_NEAR (m.bench.note (m.id)->pitchPoints[1].pitch, 3.0, 1e-9);
     EXPECT_NEAR (m.bench.note (other)->pitchPoints[1].pitch, -1.0, 1e-9);
     EXPECT_EQ (m.bench.undoDepth(), 1);
+}
+
+TEST (PointMenu, APitchCopiedInTheNoteMenuPastesOntoPointsAndAPointsPitchOntoNotes)
+{
+    namespace pr = glimmerkey::pianoroll;
+    Menu m ({ pp (0, 0), pp (0.5, 3), pp (1, 0) });
+    const int plain = m.bench.addNote (67, 8.0, 1.0);
+    m.bench.tick();
+    auto& selection = m.bench.state().selection;
+    selection.points.insert (m.id, 1);
+
+    // The note menu's Copy Pitch on the plain note, then the point menu's Paste Pitch.
+    pr::notecommands::run (m.context(), pr::NoteMenuContext { plain }, pr::notemenu::copyPitch);
+    auto plan = pointMenu::planFor (m.context(), m.id, 1);
+    pointMenu::choose (m.context(), plan, plan.base + 2);
+    EXPECT_NEAR (m.bench.note (m.id)->pitchPoints[1].pitch, 7.0, 1e-9) << "pitch 67 on a note at 60";
+
+    // The point menu's Copy Pitch; the note menu's Paste Pitch moves the plain note to it.
+    m.bench.sequence().movePitchPoint (m.id, 1, 0.5, 2.5);
+    m.bench.tick();
+    plan = pointMenu::planFor (m.context(), m.id, 1);
+    pointMenu::choose (m.context(), plan, plan.base + 1);
+    selection.clear();
+    pr::notecommands::run (m.context(), pr::NoteMenuContext { plain }, pr::notemenu::pastePitch);
+    EXPECT_EQ (m.bench.note (plain)->noteNumber, 63) << "62.5 rounds away from zero";
 }
 
 TEST (PointMenu, SetPitchOpensThePanelOnTheCapturedPointsAndAGonePointIsSkipped)

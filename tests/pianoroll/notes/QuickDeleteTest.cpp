@@ -193,6 +193,7 @@ namespace
 struct PointRightPressRoll : QuickDeleteRoll
 {
     std::vector<std::pair<int, int>> pointMenus;
+    std::vector<juce::Point<float>> pointMenuPlaces;
     glimmerkey::prefs::Preferences* prefs = nullptr;
     int modeBefore = 0;
 
@@ -202,7 +203,10 @@ struct PointRightPressRoll : QuickDeleteRoll
         bench.tick();
         bench.state().tool.tool = tool;
         bench.state().selection.points.insert (note, 4);
-        quick().showPointMenu = [this] (const pr::RollContext&, int id, int index) { pointMenus.emplace_back (id, index); };
+        quick().showPointMenu = [this] (const pr::RollContext&, int id, int index, float x, float y) {
+            pointMenus.emplace_back (id, index);
+            pointMenuPlaces.push_back ({ x, y });
+        };
         prefs = bench.roll().context().services.preferences;
         if (prefs != nullptr)
         {
@@ -217,7 +221,12 @@ struct PointRightPressRoll : QuickDeleteRoll
             prefs->rightClickPointsMode = modeBefore;
     }
 
-    void pressPoint2() { bench.pressOnGrid (5.0, 60.2, juce::ModifierKeys::rightButtonModifier); }
+    void pressPoint2()
+    {
+        pressedAt = bench.pointAt (5.0, 60.2);
+        bench.pressAt (pressedAt, juce::ModifierKeys::rightButtonModifier);
+    }
+    juce::Point<int> pressedAt;
 };
 
 struct NamedTool
@@ -270,6 +279,7 @@ TEST (QuickDelete, ARightPressOnAPitchPointDeletesItOnATapOrOpensItsMenuWithEver
             if (c.menuAtAll)
             {
                 EXPECT_EQ (r.pointMenus[0], std::make_pair (r.note, 2));
+                EXPECT_EQ (r.pointMenuPlaces[0], r.pressedAt.toFloat()) << "the menu opens at the press";
             }
             if (c.pointsMode == 0)
             {
@@ -373,7 +383,7 @@ TEST (QuickDelete, WhenANoteHoldAndAPointHoldRipenInOneTickTheNoteMenuOpensFirst
     r.bench.tick();
     auto& q = r.quick();
     int noteMenusBeforePointMenu = -1;
-    q.showPointMenu = [&] (const pr::RollContext&, int, int) { noteMenusBeforePointMenu = r.bench.noteMenusCaught; };
+    q.showPointMenu = [&] (const pr::RollContext&, int, int, float, float) { noteMenusBeforePointMenu = r.bench.noteMenusCaught; };
     q.noteArmed = q.pointArmed = true;
     q.noteId = q.pointNoteId = r.note;
     q.pointIndex = 1;

@@ -62,6 +62,9 @@ struct GeneratorLaunch
     std::function<void (juce::Component& dialog)> cancel = {};
     /** Makes the notes what the dialog works on, before they are noted as they were. */
     std::function<void (model::NoteSequence&, const std::vector<int>& ids)> prepare = {};
+    /** Opening again keeps what the open dialog shows as one undo step (the chop stays on its
+        notes) instead of putting the notes back first. */
+    bool secondOpenKeepsWhatTheFirstShowed = false;
 };
 
 /** The point-count simplify over the lane shown: the selected notes' pressure curves. */
@@ -237,6 +240,11 @@ TEST_P (GeneratorDialogLaunch, OpensAtItsPlaceForTheScaleOnceAndBackingOutPutsTh
     EXPECT_EQ (second == first, c.secondOpenKeepsTheFirst);
     backOut (*second);
     EXPECT_EQ (sessions.openCount(), 0u);
+    if (c.secondOpenKeepsWhatTheFirstShowed)
+    {
+        EXPECT_EQ (bench.undoDepth(), depth + 1) << "what the first dialog showed is kept as one step";
+        bench.typeKey ("Ctrl+Z");
+    }
     EXPECT_EQ (sequence.copyNotes(), before) << "opened twice, cancelled once: every note as it was";
     expectLanesAsBefore();
     EXPECT_EQ (bench.undoDepth(), depth);
@@ -291,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P (
                           [] (pianoroll::RollSessions& sessions, const pianoroll::RollContext& context) -> juce::Component* {
                               return pianoroll::chopSession::open (sessions, context);
                           },
-                          false, { 460, 30, 520, 438 }, { 200, 30, 780, 657 } },
+                          false, { 460, 30, 520, 438 }, { 200, 30, 780, 657 }, {}, {}, true },
         GeneratorLaunch { "Groove", opener (&pianoroll::grooveSession::open), false, { 240, 306, 520, 286 }, { 110, 163, 780, 429 } },
         GeneratorLaunch { "PointSimplify", openPointSimplify, false, { 330, 334, 340, 196 }, { 245, 285, 510, 294 } },
         GeneratorLaunch { "LfoSpan", opener (&pianoroll::lfoSpanSession::openForSelection), false, { 500, 100, 480, 430 },

@@ -53,7 +53,7 @@ TEST_F (UnisonSessionFixture, VoicesReplaceTheNoteAndCancelBringsItBack)
     EXPECT_EQ (context.state.selection.primaryId, ids[1]);
 }
 
-TEST_F (UnisonSessionFixture, TheSourceIsTheHoveredNoteElseTheFirstSelectedOne)
+TEST_F (UnisonSessionFixture, TheSourceIsThePrimaryNoteElseTheLowestSelectedOne)
 {
     struct Case
     {
@@ -63,8 +63,8 @@ TEST_F (UnisonSessionFixture, TheSourceIsTheHoveredNoteElseTheFirstSelectedOne)
         int source;
     };
     const Case cases[] = {
-        { "the hovered note, though another is primary", 3, 1, { 1, 2 }, 3 },
-        { "no hovered note: the first selected, not the primary", -1, 2, { 0, 2 }, 0 },
+        { "the primary, though a lower note is selected and another hovered", 3, 2, { 0, 2 }, 2 },
+        { "no primary: the lowest selected, not the hovered one", 3, -1, { 2, 0 }, 0 },
         { "only a primary", -1, 2, {}, 2 },
     };
     for (const auto& c : cases)
