@@ -25,6 +25,7 @@
 #include "pianoroll/notes/QuickDelete.h"
 #include "pianoroll/core/RollPress.h"
 #include "prefs/Preferences.h"
+#include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>
 
@@ -69,6 +70,22 @@ void showGhostMenu (const RollContext& context, int ghostId)
     notemenu::present (context, menu, menuCallbacks::forMenu (later::RollRef (context), { unghostNote, deleteGhost },
                                                               [ghostId] (const RollContext& c, int chosen) {
                                                                   runGhostItem (c, ghostId, chosen);
+                                                              }));
+}
+
+/** The Point tool's answer to a right press while several pitch points are selected: one item
+    that joins them, named with the key that does the same. */
+void showJoinPointsMenu (const RollContext& context)
+{
+    const auto* shortcuts = context.services.shortcuts;
+    const auto key = shortcuts != nullptr ? shortcuts->keyLetter ((int) prefs::ShortcutAction::quickJoin) : juce::String();
+    juce::PopupMenu menu;
+    menu.addItem (joinSelectedPoints, key.isEmpty() ? juce::String ("Join Points") : "Join Points (" + key + ")");
+    notemenu::present (context, menu, menuCallbacks::forMenu (later::RollRef (context), { joinSelectedPoints },
+                                                              [] (const RollContext& c, int) {
+                                                                  c.model.syncNotes();
+                                                                  c.registries.commands.perform (c, "joinPoints");
+                                                                  c.host.repaintRoll();
                                                               }));
 }
 
@@ -190,6 +207,12 @@ bool press (const RollContext& context, const RollPress& press)
     // The Point tool's points come before the notes they lie on.
     if (context.state.tool.tool == toolPoint && pressPitchPoint (context, press))
         return true;
+    // Off a point, the Point tool offers to join the points picked so far, and keeps them picked.
+    if (context.state.tool.tool == toolPoint && context.state.tool.expressionLaneInEdit == 0 && selection.points.size() >= 2)
+    {
+        showJoinPointsMenu (context);
+        return true;
+    }
     const int noteId = hits::noteIdAt (context, press.x, press.y);
 
     if (noteId < 0)
