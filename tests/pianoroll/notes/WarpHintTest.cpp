@@ -32,7 +32,12 @@ struct WarpRoll
         bench.state().selection.notes = { a, b };
         bench.state().selection.primaryId = a;
     }
-    ~WarpRoll() { platform::AppFolders::overrideRootForTesting ({}); }
+    ~WarpRoll()
+    {
+        // The preferences are the process's: a later test of this program sees the hint again.
+        prefs::Preferences::instance().warpHintDismissed = false;
+        platform::AppFolders::overrideRootForTesting ({});
+    }
     pianoroll::warpHint::Boxes boxes()
     {
         const auto box = pianoroll::selectionBoxes::selectionBox (bench.geometry(), bench.roll().context().model.notes(), bench.state().selection);

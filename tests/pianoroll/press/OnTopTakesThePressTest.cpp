@@ -45,6 +45,9 @@ struct CoveredSelection : test::ScanRoll
     CoveredSelection() : test::ScanRoll ({ 1000, 600 })
     {
         pr::StampLibrary::setUserFolderForTesting (stamps / "Stamps");
+        // The warp hint is one of the covered controls: shown, whatever an earlier test of this
+        // program left in the process's preferences.
+        bench.roll().context().services.preferences->warpHintDismissed = false;
         bench.showAround (0.0, 62.0);
     }
     ~CoveredSelection() { pr::StampLibrary::setUserFolderForTesting ({}); }
