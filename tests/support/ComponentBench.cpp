@@ -75,6 +75,16 @@ void ComponentBench::doubleClick (juce::Point<int> point, juce::ModifierKeys mod
         target->mouseDoubleClick (eventFor (*target, point, mods, 2, false));
 }
 
+void ComponentBench::doubleClickAsDelivered (juce::Point<int> point, juce::ModifierKeys mods)
+{
+    click (point, mods);
+    mouseDown (point, mods, 2);
+    const juce::Component::SafePointer<juce::Component> target (pressed.getComponent());
+    mouseUp (point);
+    if (target != nullptr)
+        target->mouseDoubleClick (eventFor (*target, point, mods, 2, false));
+}
+
 void ComponentBench::wheel (juce::Point<int> point, float deltaX, float deltaY, juce::ModifierKeys mods)
 {
     if (auto* target = componentAt (point))

@@ -40,6 +40,9 @@ public:
     void rightClick (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::rightButtonModifier);
     /** A second click at the same point, delivered as the double click it makes. */
     void doubleClick (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
+    /** A double click as the framework delivers it: a click, then a second press whose click count
+        is 2, its release, and the double click after that release. */
+    void doubleClickAsDelivered (juce::Point<int> point, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier);
     /** A wheel step over `point`. */
     void wheel (juce::Point<int> point, float deltaX, float deltaY, juce::ModifierKeys mods = {});
     /** Down at `from`, drags through `steps` even steps, up at `to`. */

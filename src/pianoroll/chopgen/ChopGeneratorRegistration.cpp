@@ -16,7 +16,7 @@ namespace glimmerkey::pianoroll
 void registerChopGenerator (RollSessions& sessions, RollHooks& hooks)
 {
     auto& commands = sessions.rollContext().registries.commands;
-    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (4, { "chop" }, { "chop" });
+    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (4, { "chop" }, { "chopDialog" });
     auto* all = &sessions;
     const auto openOn = [all] (const RollContext& c) { chopSession::open (*all, c); };
     hooks.chopSelection = [all] (int firstPoint, int lastPoint) { chopSession::open (*all, all->rollContext(), firstPoint, lastPoint); };

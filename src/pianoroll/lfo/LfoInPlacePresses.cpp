@@ -359,11 +359,13 @@ bool pressLfoInPlace (const RollContext& context, const RollPress& press)
         && (line || hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y) == hits::NotePart { o.noteId, o.index })
         && addDepthPoint (context, press, o))
         return true;
-    // A plain press in the LFO's body drags its depth, as on the line.
-    if (plainLeft && ! m.isAltDown() && press.clicks < 2
+    // A plain press in the LFO's body drags its depth, as on the line; the second press of a
+    // double click only repaints, so the edit stays open for the double click's depth point.
+    if (plainLeft && ! m.isAltDown()
         && hits::lfoBandAt (context.surface.geometry(), context.model.notes(), press.x, press.y) == hits::NotePart { o.noteId, o.index })
     {
-        context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, o.noteId, o.index, LfoScaleGesture::Mode::depth, press));
+        if (press.clicks < 2)
+            context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, o.noteId, o.index, LfoScaleGesture::Mode::depth, press));
         context.host.repaintRoll();
         return true;
     }

@@ -47,12 +47,15 @@ int nearestPoint (const spectral::CurvePoints& points, juce::Rectangle<float> pl
     return best;
 }
 
-int stopAt (const spectral::SpectralAnalyzer& a, juce::Rectangle<float> strip, float x, float scale)
+/** The stop whose marker holds the point: 14 s wide around the stop, 2 s beyond the strip's top
+    and bottom (the strip's own reach is wider, so a press just off the markers adds a stop). */
+int stopAt (const spectral::SpectralAnalyzer& a, juce::Rectangle<float> strip, juce::Point<float> at, float scale)
 {
     for (int i = 0; i < juce::jmin (8, a.gradientStopCount()); ++i)
     {
         const float sx = strip.getX() + a.gradientStop (i).position * strip.getWidth();
-        if (std::abs (x - sx) <= 7.0f * scale)
+        if (juce::Rectangle<float> (sx - 7.0f * scale, strip.getY() - 2.0f * scale, 14.0f * scale, strip.getHeight() + 4.0f * scale)
+                .contains (at))
             return i;
     }
     return -1;
@@ -148,7 +151,8 @@ juce::Rectangle<float> plotOf (juce::Rectangle<float> box, float s)
 
 juce::Rectangle<float> stripOf (juce::Rectangle<float> box, float s)
 {
-    return { box.getX() + 2.0f * s, box.getBottom() - 12.0f * s, box.getWidth() - 4.0f * s, 12.0f * s };
+    // Below the plot's lowest line, 1 s clear of the box's bottom edge.
+    return { box.getX() + 2.0f * s, box.getBottom() - 13.0f * s, box.getWidth() - 4.0f * s, 12.0f * s };
 }
 
 bool press (const RollContext& context, juce::Rectangle<float> box, float s, const RollPress& press)
@@ -163,7 +167,7 @@ bool press (const RollContext& context, juce::Rectangle<float> box, float s, con
     {
         if (! a.isCustomGradient())
             a.setCustomGradient (true);
-        int stop = stopAt (a, strip, p.x, s);
+        int stop = stopAt (a, strip, p, s);
         if (stop < 0)
             stop = a.addGradientStop ((p.x - strip.getX()) / juce::jmax (1.0f, strip.getWidth()));
         if (stop < 0)
@@ -208,7 +212,7 @@ bool rightPress (const RollContext& context, juce::Rectangle<float> box, float s
     const auto strip = stripOf (box, s);
     if (strip.expanded (0.0f, 3.0f).contains (p))
     {
-        const int stop = stopAt (a, strip, p.x, s);
+        const int stop = stopAt (a, strip, p, s);
         if (stop >= 0)
         {
             if (! a.isCustomGradient())

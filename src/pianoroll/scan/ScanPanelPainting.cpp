@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/scan/ScanCurveBox.h"
 #include "pianoroll/scan/ScanDisplayRange.h"
 #include "pianoroll/scan/ScanExtraction.h"
 #include "pianoroll/scan/ScanPanel.h"
@@ -194,7 +195,7 @@ void drawCurveBox (juce::Graphics& g, juce::Rectangle<float> box, const spectral
             g.setColour (juce::Colours::white);
             g.fillEllipse (juce::Rectangle<float> (7.0f * s, 7.0f * s).withCentre (at));
         }
-    const juce::Rectangle<float> strip (box.getX() + 2.0f * s, box.getBottom() - 12.0f * s, box.getWidth() - 4.0f * s, 12.0f * s);
+    const auto strip = scanCurveBox::stripOf (box, s);
     for (int j = 0; j < (int) strip.getWidth(); ++j)
     {
         g.setColour (colourAt ((float) j / juce::jmax (1.0f, strip.getWidth() - 1.0f)));

@@ -5,17 +5,22 @@
 #include "model/CurveEvaluation.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/lfo/OpenLfoGeometry.h"
 #include "pianoroll/support/LfoFixtures.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using glimmerkey::test::RollBench;
 using glimmerkey::model::PitchPoint;
 using glimmerkey::model::PitchLfo;
+namespace pr = glimmerkey::pianoroll;
 
 namespace lfoinplaceedits
 {
@@ -290,5 +295,42 @@ TEST (LfoInPlaceEdits, APointPulledAboveTheTopDeepensTheLfoAndTheFirstPointStays
         EXPECT_EQ (roll.lfo().depthPoints[0].time, 0.0);
         EXPECT_LT (roll.lfo().depthPoints[0].pitch, 1.0) << "its height still follows";
     }
+}
+} // namespace lfoinplaceedits
+
+namespace lfoinplaceedits
+{
+// A double click on the open LFO's body, away from its depth line and envelope points: the second
+// press of it (click count 2) keeps the edit open and changes nothing, so the double click that
+// follows adds its depth-envelope point where it was made.
+TEST (LfoInPlaceEdits, ADoubleClickOnTheBodyKeepsTheEditOpenAndAddsADepthPoint)
+{
+    OpenLfoRoll roll;
+    auto& bench = roll.bench;
+    const auto& context = bench.roll().context();
+    const auto open = pr::lfoInPlace::openLfoOf (context);
+    ASSERT_NE (open.lfo, nullptr);
+    std::optional<juce::Point<int>> body;
+    const auto g = bench.geometry();
+    for (int y = 0; y < g.height() && ! body; ++y)
+        for (double beat = 3.3; beat < 4.7 && ! body; beat += 0.05)
+        {
+            const juce::Point<int> at ((int) std::lround (g.beatToX (beat)), y);
+            const auto p = at.toFloat();
+            if (! (pr::hits::lfoBandAt (context, p.x, p.y) == pr::hits::NotePart { roll.id, 0 })
+                || pr::lfoInPlace::onDepthLine (context, p, open))
+                continue;
+            bool nearEnvelope = false;
+            for (const auto& [i, point] : open.points)
+                nearEnvelope = nearEnvelope || point.getDistanceFrom (p) <= 20.0f;
+            if (! nearEnvelope)
+                body = at;
+        }
+    ASSERT_TRUE (body.has_value()) << "a place on the LFO's body away from its line and points";
+
+    bench.input().doubleClickAsDelivered (*body);
+    EXPECT_TRUE (roll.isOpen());
+    EXPECT_EQ (roll.lfo().depthPoints.size(), 4u) << "the double click added its point";
+    EXPECT_EQ (bench.undoDepth(), 1);
 }
 } // namespace lfoinplaceedits

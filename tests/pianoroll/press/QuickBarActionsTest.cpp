@@ -1,5 +1,8 @@
 // The quick-action bar's presses: each row and each gear reaches its action, the flip pair
 // alternates, and nothing happens without a selection.
+#include "dialogs/chop/ChopDialog.h"
+#include "pianoroll/chopgen/ChopGeneratorState.h"
+#include "pianoroll/chopgen/ChopSession.h"
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollLayout.h"
@@ -9,8 +12,10 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/press/QuickBarActions.h"
 #include "pianoroll/support/RollBench.h"
+#include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/MessagePump.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +106,7 @@ TEST_F (QuickBarFixture, EveryRowReachesItsAction)
 
 TEST_F (QuickBarFixture, EveryGearReachesItsSettings)
 {
-    spyOn ({ "rampDialog", "openLFODialog", "strumDialog", "joinSettings", "chop", "unison", "quantizeDialog" });
+    spyOn ({ "rampDialog", "openLFODialog", "strumDialog", "joinSettings", "chopDialog", "unison", "quantizeDialog" });
     bench.state().selection.notes = { a };
     const auto& context = bench.roll().context();
     // The Arpeggiate row has no gear.
@@ -177,4 +182,25 @@ TEST_F (QuickBarFixture, TheQuantizeRowOpensTheDialogThenAppliesIt)
     EXPECT_EQ (roll.editSessions().openCount(), 0u) << "with it open the row applies it";
     EXPECT_EQ (bench.sequence().undoDepth(), 1);
     test::runPostedMessages();
+}
+
+// The Chop row's gear opens the Chop generator on the selection even when a chop can be repeated:
+// a settings press never edits the notes by itself (the row's own press repeats the chop).
+TEST_F (QuickBarFixture, TheChopGearOpensTheGeneratorEvenWhenTheLastChopCouldBeRepeated)
+{
+    test::TempFolder root;
+    platform::AppFolders::overrideRootForTesting (root.get());
+    auto& sessions = bench.roll().editSessions();
+    bench.roll().context().registries.folderStates.get<pianoroll::ChopGeneratorState>().hasLastChop = true;
+    bench.state().selection.notes = { a };
+    bench.state().selection.primaryId = a;
+    showGear (4);
+    pressOn ("quickBarGear", 4);
+    EXPECT_NE (pianoroll::chopSession::openDialog (sessions), nullptr) << "the Chop generator opened";
+    EXPECT_EQ (bench.undoDepth(), 0) << "and nothing was chopped yet";
+    if (auto* dialog = pianoroll::chopSession::openDialog (sessions))
+        dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (bench.sequence().copyNotes().size(), 2u);
+    platform::AppFolders::overrideRootForTesting ({});
 }

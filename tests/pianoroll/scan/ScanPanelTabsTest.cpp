@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 using namespace glimmerkey;
 using Id = glimmerkey::pianoroll::ScanBodyRow::Id;
 
@@ -266,4 +269,50 @@ TEST (ScanPanelTabs, TheOffsetRowOpensTheOffsetPromptAndItsAnswerMovesTheLayer)
     EXPECT_DOUBLE_EQ (t.analyzer().userOffsetBeats.load(), -1.5);
     EXPECT_EQ (t.row (Id::offset).value, "-1.50 b");
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "the prompt is gone";
+}
+
+// The colour strip sits 1 s clear of the curve box's bottom edge; a stop is grabbed only on its
+// marker (2 s beyond the strip), so a press on the strip's wider reach just above a marker adds
+// a stop there instead of grabbing the one below.
+TEST (ScanPanelTabs, TheColourStripSitsAboveTheBoxEdgeAndAPressBesideAMarkerAddsAStop)
+{
+    for (const float s : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (s);
+        const juce::Rectangle<float> box (10.0f, 20.0f, 200.0f, 90.0f);
+        EXPECT_FLOAT_EQ (pianoroll::scanCurveBox::stripOf (box, s).getBottom(), box.getBottom() - s);
+        EXPECT_GT (pianoroll::scanCurveBox::stripOf (box, s).getY(), pianoroll::scanCurveBox::plotOf (box, s).getBottom());
+    }
+
+    TabRoll t (1);
+    auto& a = t.analyzer();
+    const auto box = t.row (Id::curveBox).hit;
+    ASSERT_FALSE (box.isEmpty());
+    const auto strip = pianoroll::scanCurveBox::stripOf (box, 1.0f);
+    a.setCustomGradient (true);
+    const int stops = a.gradientStopCount();
+    ASSERT_GE (stops, 2);
+    const float middle = a.gradientStop (stops / 2).position;
+    const int x = juce::roundToInt (strip.getX() + middle * strip.getWidth());
+    const int aboveMarker = (int) std::ceil (strip.getY() - 3.0f);
+    t.bench.pressAt ({ x, aboveMarker });
+    t.bench.release();
+    EXPECT_EQ (a.gradientStopCount(), stops + 1) << "within the strip's reach, off the marker";
+
+    t.bench.pressAt ({ x, juce::roundToInt (strip.getCentreY()) });
+    t.bench.release();
+    EXPECT_EQ (a.gradientStopCount(), stops + 1) << "on a marker the stop is grabbed, none added";
+
+    // With GK_SCREENSHOTS set to a folder, the curve box and its strip are written there.
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        const auto picture = t.bench.render().getClippedImage (box.expanded (8.0f).getSmallestIntegerContainer());
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("scan-look-colour-strip.png"));
+        if (out.openedOk())
+        {
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (picture.rescaled (picture.getWidth() * 3, picture.getHeight() * 3), out);
+        }
+    }
 }
