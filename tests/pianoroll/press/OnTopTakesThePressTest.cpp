@@ -45,6 +45,8 @@ struct CoveredSelection : test::ScanRoll
     CoveredSelection() : test::ScanRoll ({ 1000, 600 })
     {
         pr::StampLibrary::setUserFolderForTesting (stamps / "Stamps");
+        // The warp hint is one of the covered controls: a test before this one may have closed it.
+        bench.roll().context().services.preferences->warpHintDismissed = false;
         bench.showAround (0.0, 62.0);
     }
     ~CoveredSelection() { pr::StampLibrary::setUserFolderForTesting ({}); }
