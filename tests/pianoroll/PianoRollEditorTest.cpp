@@ -138,6 +138,25 @@ TEST (PianoRollEditor, ViewStateRoundTripsAndDamagedValuesFallBackOneByOne)
     EXPECT_EQ (s.grid.gridSetting, 3) << "an undamaged value next to damaged ones is kept";
 }
 
+TEST (PianoRollEditor, AReopenedSketchGivesTheExpressionPanelAtLeastItsDefaultHeight)
+{
+    // The panel's edge drags between 60 and 400 px; a sketch opened again shows at least 150.
+    const int cases[][2] = { { 60, 150 }, { 149, 150 }, { 150, 150 }, { 260, 260 }, { 400, 400 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c[0]);
+        glimmerkey::processor::state::ViewStateValues mirror;
+        {
+            RollBench bench;
+            bench.state().panels.expression.height = c[0];
+            bench.roll().storeViewState (mirror);
+        }
+        RollBench bench;
+        bench.roll().applyViewState (mirror);
+        EXPECT_EQ (bench.state().panels.expression.height, c[1]);
+    }
+}
+
 TEST (PianoRollEditor, FollowsEditsAndPatternSwitches)
 {
     RollBench bench;

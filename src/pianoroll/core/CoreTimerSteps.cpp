@@ -19,6 +19,7 @@
 #include "pianoroll/core/UiWakeUp.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTicker.h"
+#include "pianoroll/core/RollTimeline.h"
 #include "pianoroll/core/RollViewport.h"
 #include "pianoroll/core/TimeSignatures.h"
 #include "platform/Clock.h"
@@ -184,6 +185,9 @@ TickResult hostFollow (Ctx c)
         const float x = g.beatToX (b);
         if (std::isfinite (x) && std::abs (x) < 1.0e7f)
             c.host.repaintRollArea (juce::Rectangle<float> (x - 5.0f, grid.getY(), 10.0f, grid.getHeight()).getSmallestIntegerContainer());
+        // The navigation bar marks the host's position too: its old mark goes, the new one shows.
+        if (const auto marker = timeline::navBarMarkerBounds (c, b); ! marker.isEmpty())
+            c.host.repaintRollArea (marker);
     }
     state.transport.lastHostBeat = beat;
     if (state.tool.followMode != 0 && beat >= 0.0)

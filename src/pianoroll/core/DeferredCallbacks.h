@@ -16,11 +16,6 @@ namespace deferred
     4 "Delete". */
 void runStateMenuItem (const RollContext& context, int item, int stateId);
 
-/** The paint-probe report's component lines: every visible child of `root` (at any depth) whose
-    top-level bounds contain the point, one line each, deeper ones indented. */
-void appendComponentLines (juce::StringArray& lines, juce::Component& root, juce::Point<int> point,
-                           const juce::Component* roll, int depth = 0);
-
 /** An inline text field's commit rules: Return and (when asked) focus loss commit, Escape
     discards. The commit is told which, then the field may be removed. */
 void attachInlineField (juce::TextEditor& field, std::function<void (bool commit)> commit, bool commitOnFocusLoss);

@@ -3,6 +3,7 @@
 #include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollTicker.h"
 #include "prefs/ShortcutRegistry.h"
 
 #include <algorithm>
@@ -219,6 +220,10 @@ bool RollCommandTable::runCommands (const RollContext& context, const juce::KeyP
 
 bool RollCommandTable::dispatch (const RollContext& context, const juce::KeyPress& key) const
 {
+    // A key may begin what needs the roll's ticks (a slide, a held key, the upkeep after an edit):
+    // the timer that stopped when nothing moved runs again.
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
     // A row may close the roll's view of the model or start a modal; the order is read afresh.
     for (const auto& s : slots)
     {

@@ -100,7 +100,8 @@ void apply (const RollContext& context, const processor::state::ViewStateValues&
     auto& panel = s.panels.expression;
     panel.open = m.get (keys::exprPanelOpen);
     panel.progress = panel.target();
-    panel.height = juce::jlimit (minExpressionLaneHeight, maxExpressionLaneHeight, m.get (keys::uiExprH));
+    // The edge drags down to the smallest height, but a sketch opens with at least the default.
+    panel.height = juce::jlimit (ExpressionPanelState {}.height, maxExpressionLaneHeight, m.get (keys::uiExprH));
 
     s.layoutStale = true;
 }

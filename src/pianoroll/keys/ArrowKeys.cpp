@@ -1,6 +1,7 @@
 #include "pianoroll/keys/ArrowKeys.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/TransposeFollow.h"
 #include "pianoroll/core/OutputPitch.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/NoteCountLimit.h"
@@ -93,16 +94,7 @@ void followView (const RollContext& context, int oldLow, int oldHigh, int newLow
         return folded ? (float) g.foldedRows().pitchToRowPosition (pitch) : 127.0f - (float) pitch;
     };
     const float visible = folded ? g.visibleRowCount() : 128.0f / std::max (0.5f, view.zoomY);
-    const auto inside = [&] (int low, int high) {
-        return rowOf (high) >= view.scrollY && rowOf (low) + 1.0f <= view.scrollY + visible;
-    };
-    bool follow = mode == 2;
-    if (mode == 1 && ! inside (newLow, newHigh))
-    {
-        const bool leftAbove = rowOf (newHigh) < view.scrollY;
-        const bool leftBelow = rowOf (newLow) + 1.0f > view.scrollY + visible;
-        follow = inside (oldLow, oldHigh) || (shift > 0 && leftAbove) || (shift < 0 && leftBelow);
-    }
+    const bool follow = transposeNeedsScroll (g, mode, oldLow, oldHigh, newLow, newHigh);
     if (! follow)
         return;
     // The notes keep their place on screen.

@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/TransposeFollow.h"
 
 #include <gtest/gtest.h>
 
@@ -194,4 +195,43 @@ TEST (RollGeometry, RowScrollMayOverscrollAQuarterViewAndSettlesOnTheMidpoint)
     g = makeGeometry (state, 800, 600, foldedOf ({ 60, 64, 67 }));
     EXPECT_FLOAT_EQ (g.rowScrollRange().getStart(), g.rowScrollRange().getEnd());
     EXPECT_FLOAT_EQ (g.clampRowScroll (50.0f), (-6.25f + 3.0f - 25.0f + 6.25f) / 2.0f);
+}
+
+TEST (RollGeometry, TranspositionScrollsWhenTheNotesLeaveTheShownRows)
+{
+    RollState state;
+    state.view.zoomY = 128.0f / 24.5f; // 24.5 rows: pitches 77 down to 53, the last one half shown
+    state.view.scrollY = 50.0f;
+    const auto g = makeGeometry (state, 1000, state.header.headerHeight + 490);
+    struct Case
+    {
+        int mode, oldLow, oldHigh, newLow, newHigh;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        { 1, 54, 54, 53, 53, false }, // onto the half-shown bottom row: still in view
+        { 1, 53, 53, 52, 52, true },  // below it, from a shown row
+        { 1, 76, 77, 77, 78, true },  // past the top
+        { 1, 80, 82, 81, 83, true },  // already above, moving further up
+        { 1, 80, 82, 79, 81, false }, // above, moving back towards the view
+        { 1, 40, 45, 39, 44, true },  // below, moving further down
+        { 3, 53, 53, 52, 52, true },  // any other mode decides the same way
+        { 0, 53, 53, 52, 52, false },
+        { 2, 60, 60, 61, 61, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mode) + ": " + juce::String (c.oldLow) + ".." + juce::String (c.oldHigh) + " to "
+                      + juce::String (c.newLow) + ".." + juce::String (c.newHigh));
+        EXPECT_EQ (transposeNeedsScroll (g, c.mode, c.oldLow, c.oldHigh, c.newLow, c.newHigh), c.scrolls);
+    }
+
+    // Folded: the shown rows are counted in folded rows, extrapolated a semitone per row below the last.
+    const auto folded = foldedOf ({ 72, 71, 69, 67, 65, 64, 62, 60 });
+    state.view.zoomY = 128.0f / 4.0f; // four rows
+    state.view.scrollY = 1.0f;        // 71, 69, 67, 65
+    const auto f = makeGeometry (state, 1000, state.header.headerHeight + 400, folded);
+    EXPECT_FALSE (transposeNeedsScroll (f, 1, 67, 69, 65, 67));
+    EXPECT_TRUE (transposeNeedsScroll (f, 1, 65, 67, 64, 65));
+    EXPECT_TRUE (transposeNeedsScroll (f, 1, 69, 71, 71, 72));
 }

@@ -180,6 +180,24 @@ TEST (ArrowKeys, TheViewFollowsATranspositionOrAChordStepByThePreference)
     }
 }
 
+TEST (ArrowKeys, ANoteMovedOntoTheHalfShownBottomRowKeepsTheViewWhereItIs)
+{
+    ArrowRoll r (54);
+    auto& prefs = *r.bench.roll().context().services.preferences;
+    const int saved = prefs.transposeFollow;
+    prefs.transposeFollow = 1;
+    auto& view = r.bench.state().view;
+    view.zoomY = 128.0f / 24.5f; // pitches 77 down to 53 shown, 53 only in part
+    view.scrollY = 50.0f;
+    EXPECT_TRUE (r.bench.typeKey ("Shift+Down"));
+    EXPECT_EQ (r.note().noteNumber, 53);
+    EXPECT_FLOAT_EQ (view.scrollY, 50.0f);
+    EXPECT_TRUE (r.bench.typeKey ("Shift+Down"));
+    EXPECT_EQ (r.note().noteNumber, 52);
+    EXPECT_FLOAT_EQ (view.scrollY, 51.0f) << "out of view now: the view follows one row";
+    prefs.transposeFollow = saved;
+}
+
 TEST (ArrowKeys, PointsMoveInsteadOfNotesWhenSelected)
 {
     ArrowRoll r (60, 2.0, 1.0);
