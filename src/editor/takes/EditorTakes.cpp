@@ -54,11 +54,6 @@ CCTakeRecorder& EditorTakes::controllerTake()
     return *ccTake;
 }
 
-void EditorTakes::learnLane (int laneId)
-{
-    learn.arm (laneId, processor::midiFacet (ctx.processor()).learnedController().changeCount);
-}
-
 void EditorTakes::voiceTake (TickContext& t)
 {
     // The stand-alone app takes voice notes the same way: its MIDI recorder hears only MIDI that
@@ -276,9 +271,5 @@ void EditorTakes::recorded (TickContext& t)
     out.finishing.mode = prefs.recordSimplifyMode;
     out.finishing.strength = prefs.recordSimplifyStrengthExpr;
     take.tick (tick, out);
-
-    const auto input = processor::midiFacet (p).learnedController();
-    if (learn.check (processor::sketchFacet (p).getMainSequence(), input.changeCount, input.controller, input.channel))
-        roll.repaint();
 }
 } // namespace glimmerkey::editor

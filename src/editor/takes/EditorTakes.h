@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/takes/CCLaneLearn.h"
 #include "editor/takes/CCTakeRecorder.h"
 #include "editor/takes/TakeAudioOverlay.h"
 #include "editor/takes/VoiceTakeGate.h"
@@ -15,8 +14,8 @@ struct EditorContext;
 struct TickContext;
 
 /** The window's side of recording: starts and stops voice takes with the transport, watches the
-    recorder's counters, collects controller takes into the CC lanes and lets a lane learn its
-    controller. The recorded notes themselves go into the sketch through the processor's drain,
+    recorder's counters and collects controller takes into the CC lanes (a lane that waits to
+    learn its controller is the roll's own: its timer hears the processor's input). The recorded notes themselves go into the sketch through the processor's drain,
     which runs with or without a window. Message thread. */
 class EditorTakes
 {
@@ -26,12 +25,9 @@ public:
 
     /** Tick: the voice take's start, stop and stall guard (not under the stand-alone wrapper). */
     void voiceTake (TickContext& tick);
-    /** Tick: the recorder's toasts and trace line, the controller take and the lane learn. */
+    /** Tick: the recorder's toasts and trace line and the controller take. */
     void recorded (TickContext& tick);
 
-    /** The lane `laneId` takes the next controller that moves. */
-    void learnLane (int laneId);
-    CCLaneLearn& laneLearn() noexcept { return learn; }
     CCTakeRecorder& controllerTake();
     /** What the take's frame callback hands the roll's live voice trace. */
     VoiceTraceFeed& traceFeed() noexcept { return *trace; }
@@ -50,7 +46,6 @@ private:
     EditorContext& ctx;
     VoiceTakeGate gate;
     TakeAudioOverlay overlay;
-    CCLaneLearn learn;
     std::unique_ptr<CCTakeRecorder> ccTake;
     /** Shared with the frame callback, which may outlive the window while a take runs. */
     std::shared_ptr<VoiceTraceFeed> trace = std::make_shared<VoiceTraceFeed>();

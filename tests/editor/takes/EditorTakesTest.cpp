@@ -10,6 +10,8 @@
 #include "prefs/Preferences.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/LaneMenus.h"
 #include "processor/ProcessorRings.h"
 #include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
@@ -71,18 +73,19 @@ TEST (EditorTakes, TheWindowsTickWritesCapturedControllersAndLearnsALane)
     EXPECT_DOUBLE_EQ (pts[1].value, 0.75);
     EXPECT_TRUE (lanePoints (main, spare).empty());
 
-    bench.parts().takes.learnLane (spare);
+    // The lane menu's "Learn": the roll's own timer hears the next controller that moves.
+    auto& roll = bench.views().roll;
+    pianoroll::lanemenus::applyLaneMenuChoice (roll.context(), spare, 3);
     juce::MidiBuffer moved;
     moved.addEvent (juce::MidiMessage::controllerEvent (2, 74, 90), 0);
     p.inputLearn().publishControllers (moved);
     bench.tick();
-    for (const auto& lane : main.copyCCLanes())
-        if (lane.laneId == spare)
-        {
-            EXPECT_EQ (lane.controller, 74);
-            EXPECT_EQ (lane.channel, 2);
-            EXPECT_EQ (lane.name, model::NoteSequence::midiControllerName (74));
-        }
+    roll.registries().timerSteps.run (roll.context());
+    const auto learned = main.findCCLane (spare);
+    ASSERT_TRUE (learned.has_value());
+    EXPECT_EQ (learned->controller, 74);
+    EXPECT_EQ (learned->channel, 2);
+    EXPECT_EQ (learned->name, model::NoteSequence::midiControllerName (74));
 }
 
 TEST (EditorTakes, AVoiceTakeFollowsTheSwitchesAndAFrozenTransportClosesIt)

@@ -1,4 +1,3 @@
-#include "editor/takes/CCLaneLearn.h"
 #include "editor/takes/CCTakeFinisher.h"
 #include "editor/takes/RecorderCounterWatch.h"
 #include "editor/takes/VoiceTakeGate.h"
@@ -112,28 +111,6 @@ TEST (RecorderCounterWatch, RunawayHeldKeyAndTraceLine)
 
     EXPECT_EQ (RecorderCounterWatch::heldNoteName (60), "C4");
     EXPECT_EQ (RecorderCounterWatch::heldNoteName (128), "");
-}
-
-TEST (CCLaneLearn, TheWaitingLaneTakesTheNextControllerOnly)
-{
-    model::NoteSequence seq;
-    const int id = seq.addCCLane (1, "Mod");
-    editor::CCLaneLearn learn;
-    EXPECT_FALSE (learn.check (seq, 5, 7, 1)); // nothing waits
-
-    learn.arm (id, 5);
-    EXPECT_FALSE (learn.check (seq, 5, 7, 1)); // moved before the request
-    EXPECT_TRUE (learn.check (seq, 6, 74, 2));
-    const auto lanes = seq.copyCCLanes();
-    ASSERT_EQ (lanes.size(), 1u);
-    EXPECT_EQ (lanes[0].controller, 74);
-    EXPECT_EQ (lanes[0].channel, 2);
-    EXPECT_EQ (lanes[0].name, model::NoteSequence::midiControllerName (74));
-    EXPECT_EQ (learn.waitingLane(), -1);
-
-    learn.arm (id + 99, 6); // a lane deleted meanwhile: the learn just ends
-    EXPECT_TRUE (learn.check (seq, 7, 10, 1));
-    EXPECT_EQ (seq.copyCCLanes()[0].controller, 74);
 }
 
 struct CCTakeFinisherTest : ::testing::Test
