@@ -138,6 +138,23 @@ TEST (PianoRollEditor, ViewStateRoundTripsAndDamagedValuesFallBackOneByOne)
     EXPECT_EQ (s.grid.gridSetting, 3) << "an undamaged value next to damaged ones is kept";
 }
 
+TEST (PianoRollEditor, ARestoredExpressionPanelIsNoLowerThanItsStartingHeight)
+{
+    struct Case
+    {
+        int saved, restored;
+    };
+    for (const auto c : { Case { 60, 150 }, Case { 149, 150 }, Case { 150, 150 }, Case { 220, 220 }, Case { 5000, 400 } })
+    {
+        SCOPED_TRACE (c.saved);
+        glimmerkey::processor::state::ViewStateValues mirror;
+        mirror.set (keys::uiExprH, c.saved);
+        RollBench bench;
+        bench.roll().applyViewState (mirror);
+        EXPECT_EQ (bench.state().panels.expression.height, c.restored);
+    }
+}
+
 TEST (PianoRollEditor, FollowsEditsAndPatternSwitches)
 {
     RollBench bench;

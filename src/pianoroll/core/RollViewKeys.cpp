@@ -100,7 +100,9 @@ void apply (const RollContext& context, const processor::state::ViewStateValues&
     auto& panel = s.panels.expression;
     panel.open = m.get (keys::exprPanelOpen);
     panel.progress = panel.target();
-    panel.height = juce::jlimit (minExpressionLaneHeight, maxExpressionLaneHeight, m.get (keys::uiExprH));
+    // A lane dragged low in one session opens at its starting height in the next, never as a sliver.
+    constexpr int rollViewKeysLeastRestoredLaneHeight = 150;
+    panel.height = juce::jlimit (rollViewKeysLeastRestoredLaneHeight, maxExpressionLaneHeight, m.get (keys::uiExprH));
 
     s.layoutStale = true;
 }
