@@ -18,14 +18,7 @@ void showSynthCrashNotice (EditorContext& ctx, const juce::String& name)
     auto& v = ctx.views;
     // The built-in synth sounds the sketch from now on; the strip shows its line.
     ctx.parts.panels.showBuiltInInstrument (0, false);
-    if (! v.roll.isVisible())
-    {
-        v.synthView.setVisible (false);
-        v.paramStrip.setVisible (false);
-        v.instrumentShell.setBounds (v.synthView.getBounds());
-        v.instrumentShell.setVisible (true);
-        v.instrumentShell.toFront (false);
-    }
+    ctx.parts.panels.putBuiltInSynthInSynthViewsPlace();
     v.roll.showToast (crashNoticeText (name), 9000);
 }
 

@@ -496,8 +496,7 @@ void HeaderMenus::resetWorkspace (bool confirmed)
     auto& strip = ctx.views.paramStrip;
     strip.refreshParamList();
     strip.setSynthInfo ("Glimmerkey Synth", "Fully MPE compatible out of the box", 0);
-    if (! roll.isVisible())
-        ctx.parts.panels.showBuiltInInstrument (0, false);
+    ctx.parts.panels.putBuiltInSynthInSynthViewsPlace();
 
     // A new sketch: a new identity with no revision history, counted as saved as it is.
     processor::sketchFacet (p).startNewSketchIdentity (main.version());

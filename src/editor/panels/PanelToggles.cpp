@@ -351,6 +351,22 @@ void PanelToggles::showBuiltInInstrument (int kind, bool unloadHosted)
     ctx.window.repaint();
 }
 
+void PanelToggles::putBuiltInSynthInSynthViewsPlace()
+{
+    auto& v = ctx.views;
+    if (v.roll.isVisible())
+        return;
+    auto& shell = v.instrumentShell;
+    v.synthView.setVisible (false);
+    shell.showSynthTab();
+    shell.setBounds (v.synthView.getBounds());
+    shell.setVisible (true);
+    shell.toFront (false);
+    placeParamControls();
+    v.paramStrip.setVisible (false);
+    ctx.window.repaint();
+}
+
 void PanelToggles::detachBuiltInPanel()
 {
     if (floatWindow != nullptr)

@@ -63,6 +63,9 @@ public:
     void toggleInstrumentView();
     /** A built-in instrument in the synth view: 0 synthesiser, 1 sampler, 2 SoundFont player. */
     void showBuiltInInstrument (int kind, bool unloadHosted);
+    /** While the synth view is up, the built-in synthesiser's panel takes its place (its area,
+        the parameter controls); with the roll up nothing moves. */
+    void putBuiltInSynthInSynthViewsPlace();
     void detachBuiltInPanel();
     void dockBuiltInPanel();
     bool isBuiltInPanelFloating() const noexcept { return floatWindow != nullptr; }

@@ -394,6 +394,14 @@ void VoiceInputSwitch::setVoiceInputEnabled (bool on)
     applyOutputToggles();
 }
 
+void VoiceInputSwitch::keepLiveVoiceRunning()
+{
+    if (ctx.isStandalone() || ! ctx.views.voicePanel.liveVoiceInput)
+        return;
+    if (! processor::voiceFacet (ctx.processor()).voiceInputControls().isAnalysisThreadRunning())
+        setVoiceInputEnabled (true);
+}
+
 void VoiceInputSwitch::applyOutputToggles()
 {
     // The panel keeps the engine's mute flags in step while it is open; switched from the header

@@ -35,6 +35,10 @@ public:
         prepared, and the frame sink is installed last, so no frame reaches an unprepared engine. */
     void setVoiceInputEnabled (bool on);
     void setRecordOnPlay (bool on);
+    /** The window's tick: live voice input that is on but whose analysis stopped (the host
+        released the plug-in's audio, which stops the recorder) is started again. Plug-in only:
+        the stand-alone app's device starts and stops with the app. */
+    void keepLiveVoiceRunning();
     /** What the voice sends live follows the input and record switches into the engine. */
     void applyOutputToggles();
     /** Ends a hanging voice note through the editor's MIDI queue (note-off, bend centre, pressure 0). */

@@ -22,6 +22,7 @@
 #include "processor/state/ViewStateMirror.h"
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 #include "uikit/ConfirmDialog.h"
 #include "views/routing/RoutingDialog.h"
 
@@ -171,6 +172,27 @@ TEST (HeaderMenus, NewWorkspaceCancelledChangesNothingConfirmedClearsTheSketch)
     EXPECT_TRUE (bench.views().roll.loopMarkerGhosted);
     EXPECT_EQ (bench.processor().instrumentMode(), 1); // the built-in synth takes over
     EXPECT_FALSE (bench.processor().synthHost().isLoaded());
+}
+
+TEST (HeaderMenus, NewWorkspaceFromTheSynthViewPutsTheBuiltInSynthsPanelInItsPlace)
+{
+    EditorBench bench;
+    auto& v = bench.views();
+    bench.parts().panels.showSynthView();
+    ASSERT_TRUE (v.synthView.isVisible());
+    ASSERT_FALSE (v.roll.isVisible());
+
+    bench.parts().menus.handleFileMenuResult (16);
+    bench.parts().menus.resetWorkspace (true);
+    bench.runPostedMessages();
+    EXPECT_EQ (bench.processor().instrumentMode(), 1);
+    EXPECT_FALSE (v.synthView.isVisible());
+    EXPECT_FALSE (v.paramStrip.isVisible());
+    EXPECT_TRUE (v.instrumentShell.isVisible());
+    EXPECT_EQ (v.instrumentShell.currentTab, 0);
+    EXPECT_FALSE (v.instrumentShell.getBounds().isEmpty());
+    EXPECT_EQ (v.paramStrip.synthName(), "Glimmerkey Synth");
+    test::writeReviewPicture (bench.render(), "new-workspace-from-synth-view.png");
 }
 
 TEST (HeaderMenus, NewWorkspaceStartsANewSketchWithTheLoopAndCycleOff)

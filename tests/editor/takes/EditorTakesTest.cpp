@@ -10,6 +10,8 @@
 #include "prefs/Preferences.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/LaneMenus.h"
 #include "processor/ProcessorRings.h"
 #include "processor/recording/InputLearn.h"
 #include "processor/recording/MidiRecorder.h"
@@ -46,7 +48,7 @@ TEST (EditorTakes, AnOpenedWindowRecordsExpressionAtTheCaptureResolutionLastChos
     }
 }
 
-TEST (EditorTakes, TheWindowsTickWritesCapturedControllersIntoTheArmedLaneOnly)
+TEST (EditorTakes, TheWindowsTickWritesCapturedControllersIntoTheArmedLaneOnlyAndTheLaneMenuLearnsOne)
 {
     EditorBench bench;
     auto& p = bench.processor();
@@ -70,6 +72,20 @@ TEST (EditorTakes, TheWindowsTickWritesCapturedControllersIntoTheArmedLaneOnly)
     ASSERT_EQ (pts.size(), 2u);
     EXPECT_DOUBLE_EQ (pts[1].value, 0.75);
     EXPECT_TRUE (lanePoints (main, spare).empty());
+
+    // The lane menu's "Learn": the roll's own timer hears the next controller that moves.
+    auto& roll = bench.views().roll;
+    pianoroll::lanemenus::applyLaneMenuChoice (roll.context(), spare, 3);
+    juce::MidiBuffer moved;
+    moved.addEvent (juce::MidiMessage::controllerEvent (2, 74, 90), 0);
+    p.inputLearn().publishControllers (moved);
+    bench.tick();
+    roll.registries().timerSteps.run (roll.context());
+    const auto learned = main.findCCLane (spare);
+    ASSERT_TRUE (learned.has_value());
+    EXPECT_EQ (learned->controller, 74);
+    EXPECT_EQ (learned->channel, 2);
+    EXPECT_EQ (learned->name, model::NoteSequence::midiControllerName (74));
 }
 
 TEST (EditorTakes, AVoiceTakeFollowsTheSwitchesAndAFrozenTransportClosesIt)

@@ -56,6 +56,33 @@ TEST (VoiceInputSwitch, OnStartsTheAnalysisOffStopsItAndClosesTheWindow)
     EXPECT_FALSE (voice.isWindowOpen());
 }
 
+// A host that releases the plug-in's audio stops the recorder's analysis; the window's tick
+// starts live voice input again rather than leaving the mic lit and deaf.
+TEST (VoiceInputSwitch, TheTickRestartsLiveVoiceWhoseAnalysisStopped)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench bench;
+    auto& v = bench.views();
+    auto& recorder = bench.processor().inputRecorder();
+    recorder.start (48000.0, false);
+    bench.parts().voiceSwitch.switchVoiceInput (true, false);
+    ASSERT_TRUE (recorder.isAnalysisThreadRunning());
+    bench.tick();
+
+    recorder.stopForRestart(); // what the processor's release does
+    ASSERT_FALSE (recorder.isAnalysisThreadRunning());
+    bench.tick();
+    EXPECT_TRUE (recorder.isAnalysisThreadRunning());
+    EXPECT_TRUE (v.voicePanel.liveVoiceInput);
+    EXPECT_TRUE (v.micButton.active);
+
+    // Voice switched off: nothing is restarted behind the user's back.
+    bench.parts().voiceSwitch.switchVoiceInput (false, false);
+    recorder.stopForRestart();
+    bench.tick();
+    EXPECT_FALSE (recorder.isAnalysisThreadRunning());
+}
+
 TEST (VoiceInputSwitch, TheMicButtonShowsRedWhileRecordIsArmed)
 {
     test::installHostXErrorHandler();
