@@ -147,7 +147,10 @@ void registerRamp (RollSessions& sessions)
 {
     auto& commands = sessions.rollContext().registries.commands;
     auto* all = &sessions;
-    sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>().declareRow (0, { "quickRamp" }, { "rampDialog" });
+    auto& bar = sessions.rollContext().registries.folderStates.get<QuickBarActionLinks>();
+    bar.declareRow (0, { "quickRamp" }, { "rampDialog" });
+    // The bar's ramp row brings an open ramp forward instead of ramping again behind it.
+    bar.openDialog[0] = [all]() -> juce::Component* { return openDialog (*all); };
     commands.add ("rampDialog", "Ramp...", CommandKeys::ctrlOf ("quickRamp"), [all] (const RollContext& c, const juce::KeyPress&) {
         open (*all, c);
         return true;

@@ -11,6 +11,8 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/press/QuickBarActions.h"
+#include "dialogs/ramp/RampDialog.h"
+#include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
@@ -203,4 +205,27 @@ TEST_F (QuickBarFixture, TheChopGearOpensTheGeneratorEvenWhenTheLastChopCouldBeR
     test::runPostedMessages();
     EXPECT_EQ (bench.sequence().copyNotes().size(), 2u);
     platform::AppFolders::overrideRootForTesting ({});
+}
+
+TEST_F (QuickBarFixture, AnOpenGeneratorIsRaisedInsteadOfActingAgain)
+{
+    // Rows whose generator dialog is on screen bring it forward; the notes stay as the dialog
+    // previews them and no undo step is made.
+    bench.state().selection.notes = { a, b };
+    auto& context = bench.roll().context();
+    ASSERT_TRUE (context.registries.commands.perform (context, "rampDialog"));
+    auto* dialog = pianoroll::rampSession::openDialog (bench.roll().editSessions());
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (dialog->isVisible());
+    const auto before = bench.sequence().copyNotes();
+    const int depth = bench.sequence().undoDepth();
+    pressOn ("quickBarButton", 0);
+    EXPECT_EQ (bench.sequence().undoDepth(), depth) << "the ramp row applied a quick ramp behind its open dialog";
+    const auto after = bench.sequence().copyNotes();
+    ASSERT_EQ (after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE (after[i].pitchPoints == before[i].pitchPoints) << "note " << i << " was ramped";
+    EXPECT_EQ (pianoroll::rampSession::openDialog (bench.roll().editSessions()), dialog) << "the dialog stays open";
+    dialog->onCancel();
+    test::runPostedMessages();
 }
