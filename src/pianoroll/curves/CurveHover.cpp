@@ -14,6 +14,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/curves/CurvesState.h"
+#include "pianoroll/lanes/GridLaneGeometry.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/core/RollPress.h"
 #include "prefs/ShortcutRegistry.h"
@@ -100,6 +101,19 @@ bool hoverEndGrip (const RollContext& context, const RollPress& move, bool onPoi
     return true;
 }
 
+/** While the notes show an expression curve instead of their pitch curves, a press on one of its
+    points takes that point: the pointing hand says so. Elsewhere the pencil, not whatever cursor
+    the pointer brought along from a panel. */
+bool hoverLanePointOnNotes (const RollContext& context, const RollPress& move)
+{
+    const int kind = gridlanes::curveKindOfLane (context.state.tool.expressionLaneInEdit);
+    if (kind >= 0 && gridlanes::pointAt (context, kind, move.x, move.y).noteId >= 0)
+        context.host.setRollCursor (juce::MouseCursor::PointingHandCursor);
+    else
+        rollcursors::showToolCursor (context, move.y);
+    return true;
+}
+
 bool hoverPencil (const RollContext& context, const RollPress& move)
 {
     const auto point = curveGeometry::pointAt (context, move.x, move.y);
@@ -180,6 +194,8 @@ bool hoverCurveTools (const RollContext& context, const RollPress& move)
         return hoverPointTool (context, move);
     if (tool == toolPencil && context.state.tool.expressionLaneInEdit == 0)
         return hoverPencil (context, move);
+    if (tool == toolPencil)
+        return hoverLanePointOnNotes (context, move);
     return false;
 }
 } // namespace glimmerkey::pianoroll

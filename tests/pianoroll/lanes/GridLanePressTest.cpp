@@ -8,10 +8,13 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/lanes/GridLaneGeometry.h"
 #include "pianoroll/support/RollBench.h"
+#include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -291,5 +294,26 @@ TEST_F (GridLanes, ARightStrokeErasesTheLanePointsItPassesButNeverTheFirstAsOneS
     EXPECT_EQ (bench.undoDepth(), depth + 2);
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (pressure (id).size(), 4u);
+}
+TEST_F (GridLanes, TheHandShowsOverAPointOfTheCurveInEditAndThePencilElsewhere)
+{
+    const int a = curvedNote (64, 4.0);
+    const int b = bench.addNote (67, 4.5, 1.0);
+    bench.sequence().setSlidePoints (b, { { 0.0, 0.5 }, { 0.5, 0.3 }, { 1.0, 0.5 } });
+    bench.tick();
+    makePrimary (a);
+    const auto& hand = pr::RollCursors::sharedHand();
+    const auto& context = bench.roll().context();
+    const auto pencil = pr::rollcursors::of (context).pencil (context.services.themes->currentNoteColour());
+    struct Case { int lane, kind, note; };
+    for (const auto c : { Case { 2, 0, a }, Case { 3, 1, b } })
+    {
+        SCOPED_TRACE (c.lane);
+        bench.state().tool.expressionLaneInEdit = c.lane;
+        bench.moveToPoint (pointOf (c.note, 1, c.kind));
+        EXPECT_EQ (bench.roll().getMouseCursor(), hand) << "a press there takes the point";
+        bench.moveToPoint (laneAt (a, 0.25, 0.95));
+        EXPECT_EQ (bench.roll().getMouseCursor(), pencil) << "off the points the tool's own cursor";
+    }
 }
 } // namespace gridlanepresstest
