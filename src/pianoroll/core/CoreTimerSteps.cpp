@@ -118,20 +118,6 @@ TickResult expressionPanelSlide (Ctx c)
     return busyIf (! panel.isSettled());
 }
 
-TickResult cursorRevert (Ctx c)
-{
-    auto& due = c.state.flashes.cursorRevertDueMs;
-    if (due == 0)
-        return {};
-    if ((std::int32_t) (c.nowMs() - due) >= 0)
-    {
-        due = 0;
-        c.host.setRollCursor (juce::MouseCursor::NormalCursor);
-        return {};
-    }
-    return busyIf (true);
-}
-
 TickResult spectrogramMarkers (Ctx c)
 {
     auto& f = c.state.flashes;
@@ -425,7 +411,6 @@ void registerCoreTimerSteps (RollTicker& t)
     t.bind ("tempoWatch", tempoWatch);
     t.bind ("soloCount", soloCount);
     t.bind ("expressionPanelSlide", expressionPanelSlide);
-    t.bind ("cursorRevert", cursorRevert);
     t.bind ("spectrogramMarkers", spectrogramMarkers);
     t.bind ("dragFlag", dragFlag);
     t.bind ("recordingWatch", recordingWatch);

@@ -192,6 +192,34 @@ void showPanCursor (const RollContext& context, bool horizontal, juce::Point<flo
         context.host.startRollTimer (idleTickMs);
 }
 
+namespace
+{
+constexpr std::uint32_t zoomFlashMs = 450;
+} // namespace
+
+void flashZoomCursor (const RollContext& context, bool horizontal)
+{
+    auto* roll = context.host.rollComponent();
+    auto& cursors = of (context);
+    // A flash already showing keeps the cursor it covered, not its own.
+    if (! cursors.zoomFlashShown)
+    {
+        cursors.beforeZoomFlash = roll != nullptr ? roll->getMouseCursor() : juce::MouseCursor();
+        cursors.zoomFlashShown = true;
+    }
+    context.host.setRollCursor (horizontal ? juce::MouseCursor::LeftRightResizeCursor : juce::MouseCursor::UpDownResizeCursor);
+    const std::uint32_t due = context.nowMs() + zoomFlashMs;
+    context.state.flashes.cursorRevertDueMs = due != 0 ? due : 1;
+    if (! context.host.isRollTimerRunning())
+        context.host.startRollTimer (idleTickMs);
+}
+
+void forgetZoomFlash (const RollContext& context)
+{
+    of (context).zoomFlashShown = false;
+    context.state.flashes.cursorRevertDueMs = 0;
+}
+
 void showToolCursor (const RollContext& context, float y)
 {
     auto* roll = context.host.rollComponent();
@@ -276,10 +304,26 @@ TickResult retintPencil (const RollContext& context)
         roll->setMouseCursor (cursors.pencil (context.services.themes->currentNoteColour()));
     return {};
 }
+/** The zoom cursor has shown 450 ms since the last zoom step: the cursor it covered comes back. */
+TickResult revertZoomCursor (const RollContext& context)
+{
+    auto& due = context.state.flashes.cursorRevertDueMs;
+    if (due == 0)
+        return {};
+    if ((std::int32_t) (context.nowMs() - due) < 0)
+        return TickResult { true };
+    due = 0;
+    auto& cursors = of (context);
+    if (cursors.zoomFlashShown)
+        show (context, cursors.beforeZoomFlash);
+    cursors.zoomFlashShown = false;
+    return {};
+}
 } // namespace
 
 void registerCursors (RollRegistries& r)
 {
+    r.timerSteps.bind ("cursorRevert", revertZoomCursor);
     r.timerSteps.bind ("themedCursors", retintPencil);
     r.hover.bindMove ("cursorHold", holdPanCursor);
     r.hover.bindMove ("toolCursor", hoverToolCursor);

@@ -45,6 +45,9 @@ public:
     /** A pan drag showed its cursor here; the pointer keeps it while it stays within 3 px. */
     bool panCursorShown = false;
     juce::Point<float> panCursorAt;
+    /** A zoom by dragging shows its zoom cursor over this one, given back once zooming pauses. */
+    juce::MouseCursor beforeZoomFlash;
+    bool zoomFlashShown = false;
 
     /** How many times each themed set was drawn (tests). */
     int pencilBuilds = 0, auditionBuilds = 0, resizeBuilds = 0, brushBuilds = 0;
@@ -82,6 +85,11 @@ void showResize (const RollContext& context, bool fromStart, bool sharedEdge);
 /** Shows the pan cursor of the drag's main direction, remembering where: after the release it stays
     until the pointer moves more than 3 px from there. */
 void showPanCursor (const RollContext& context, bool horizontal, juce::Point<float> at);
+/** A zoom by dragging: the zoom cursor of its main axis (horizontal or vertical) shows, and once
+    no zoom step has come for 450 ms the cursor the roll showed before it comes back. */
+void flashZoomCursor (const RollContext& context, bool horizontal);
+/** Drops a zoom cursor still waiting to be given back (the drag that showed it has ended). */
+void forgetZoomFlash (const RollContext& context);
 /** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
 void showToolCursor (const RollContext& context, float y);
 /** Gives the pointer back to the roll once a mode or control that set its own cursor lets go: the
@@ -91,7 +99,8 @@ void showRestingCursor (const RollContext& context);
     shows the Select tool's cursor (a Ctrl drag selects) and letting go brings the Pencil back. */
 void followModifiers (const RollContext& context, const juce::ModifierKeys& modifiers);
 /** Binds the hover steps that hold the pan cursor and show the tool's cursor over the note grid,
-    and the timer step that gives a shown pencil the theme's new note colour. */
+    the timer step that gives a shown pencil the theme's new note colour, and the one that gives
+    back the cursor a zoom flash covered. */
 void registerCursors (RollRegistries& registries);
 } // namespace rollcursors
 } // namespace glimmerkey::pianoroll

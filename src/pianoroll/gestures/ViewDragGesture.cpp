@@ -41,8 +41,7 @@ void ViewDragGesture::drag (const RollContext& context, const RollPress& press)
         viewport::zoomRowsAt (context, down.y, juce::jmax (0.05f, 1.0f - dy * speed));
         viewport::zoomBeatsAt (context, down.x, juce::jmax (0.05f, 1.0f + dx * speed));
         rollcursors::of (context).panCursorShown = false;
-        context.host.setRollCursor (std::abs (dx) > std::abs (dy) ? juce::MouseCursor::LeftRightResizeCursor
-                                                                   : juce::MouseCursor::UpDownResizeCursor);
+        rollcursors::flashZoomCursor (context, std::abs (dx) > std::abs (dy));
         anchorAt (context, press.point());
         context.host.repaintRoll();
         return;
@@ -69,6 +68,8 @@ void ViewDragGesture::drag (const RollContext& context, const RollPress& press)
 
 void ViewDragGesture::end (const RollContext& context, const RollPress&)
 {
+    // The release sets the pointer's look itself: a zoom flash must not come back over it later.
+    rollcursors::forgetZoomFlash (context);
     // A pan's cursor stays until the pointer moves away (the hover lets it go).
     if (! rollcursors::of (context).panCursorShown)
         context.host.setRollCursor (juce::MouseCursor::NormalCursor);
@@ -77,6 +78,7 @@ void ViewDragGesture::end (const RollContext& context, const RollPress&)
 
 void ViewDragGesture::cancel (const RollContext& context)
 {
+    rollcursors::forgetZoomFlash (context);
     rollcursors::of (context).panCursorShown = false;
     context.host.setRollCursor (juce::MouseCursor::NormalCursor);
 }

@@ -98,3 +98,36 @@ TEST (ViewDrag, ZoomingByDragStopsAtItsLimitsBothWays)
     EXPECT_FLOAT_EQ (view.zoomX, 1.0f) << "all the way out shows the whole timeline";
     EXPECT_FLOAT_EQ (view.zoomY, 0.5f);
 }
+
+TEST (ViewDrag, ZoomingFlashesTheZoomCursorOfItsMainAxisUntilItPauses)
+{
+    RollBench bench ({ 1000, 600 });
+    bench.showAround (8.0, 60.0);
+    bench.render();
+    const auto ctrlMiddle = middleButton.withFlags (juce::ModifierKeys::ctrlModifier);
+    const auto from = bench.pointAt (12.0, 60.0);
+    bench.moveToPoint (from);
+    const auto before = bench.roll().getMouseCursor();
+    ASSERT_NE (before, juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor));
+
+    bench.pressAt (from, ctrlMiddle);
+    bench.dragToPoint (from + juce::Point<int> (60, 10), ctrlMiddle, 1);
+    EXPECT_EQ (bench.roll().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::LeftRightResizeCursor));
+    bench.dragToPoint (from + juce::Point<int> (65, -50), ctrlMiddle, 1);
+    EXPECT_EQ (bench.roll().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor))
+        << "each step shows the axis that step zoomed most";
+
+    // Held still with the button down: the zoom cursor stays for 450 ms after the last step, then the
+    // cursor it covered comes back.
+    bench.tick (13);
+    EXPECT_EQ (bench.roll().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
+    bench.tick (2);
+    EXPECT_EQ (bench.roll().getMouseCursor(), before);
+
+    // A zoom released before its flash ran out leaves the release's cursor in place.
+    bench.dragToPoint (from + juce::Point<int> (140, -50), ctrlMiddle, 1);
+    bench.release();
+    const auto afterRelease = bench.roll().getMouseCursor();
+    bench.tick (20);
+    EXPECT_EQ (bench.roll().getMouseCursor(), afterRelease);
+}
