@@ -197,9 +197,6 @@ bool press (const RollContext& context, const RollPress& press)
     // The Stamp tool's right press re-chords and erases: that is the stamp folder's.
     if (context.state.tool.tool == toolStamp)
         return false;
-    // The Camera tool's right press on a camera point removes the point.
-    if (camerapath::removeAt (context, press))
-        return true;
     auto& selection = context.state.selection;
     auto& own = context.registries.folderStates.get<NoteCommandsState>();
     auto& pending = own.pending;
@@ -213,7 +210,13 @@ bool press (const RollContext& context, const RollPress& press)
         showJoinPointsMenu (context);
         return true;
     }
-    const int noteId = hits::noteIdAt (context, press.x, press.y);
+    int noteId = hits::noteIdAt (context, press.x, press.y);
+    // Under a pitch LFO the plain curve can lie well away from the wobble drawn over it: a press
+    // near that curve is a press on its note.
+    if (noteId < 0)
+        if (const auto segment = hits::lfoSegmentAt (context, press.x, press.y); segment.isValid())
+            if (const auto* under = context.model.notes().findById (segment.noteId); under != nullptr && ! under->ghosted)
+                noteId = segment.noteId;
 
     if (noteId < 0)
     {
@@ -233,23 +236,35 @@ bool press (const RollContext& context, const RollPress& press)
         return true;
     }
 
-    // With a lane in edit, a press on a note or on empty grid with nothing selected erases lane
-    // points (a press on empty grid still clears a selection first). A lane point under the press
-    // is erased whatever is selected: the points sit above their notes, on empty grid, and the
-    // note whose curve is edited is always selected.
+    // A lane point under the press is erased whatever is selected: the points sit above their
+    // notes, on empty grid, and the note whose curve is edited is always selected.
     const int laneKind = gridlanes::curveKindOfLane (context.state.tool.expressionLaneInEdit);
     const bool onLanePoint = laneKind >= 0 && gridlanes::pointAt (context, laneKind, press.x, press.y).noteId >= 0;
-    const bool clearsSelection = noteId < 0 && ! onLanePoint && (! selection.notes.empty() || selection.primaryId >= 0);
-    if (! clearsSelection && rightPressGridLanes (context, press))
+
+    // Off the notes, whatever the tool, a right press first lets go of the selected notes; a
+    // right drag from here erases the notes it crosses.
+    if (noteId < 0 && ! onLanePoint && ! selection.notes.empty())
+    {
+        own.rightPressClearedSelection = true;
+        selection.clear();
+        pending = {};
+        paintstrokes::armEraser (context);
+        context.host.repaintRoll();
+        return true;
+    }
+
+    if (rightPressGridLanes (context, press))
         return true;
     // With the drawing tools a pitch point under the press takes it before the note it lies on
     // (the Point tool's points went first of all, above).
-    if (laneKind < 0 && ! clearsSelection && takesToolRightPress (context.state.tool.tool) && pressPitchPoint (context, press))
+    if (laneKind < 0 && takesToolRightPress (context.state.tool.tool) && pressPitchPoint (context, press))
         return true;
-    // The Cut and Camera tools' right press only lets go of the selection (the Camera tool's own
-    // point removal ran first).
+    // The Cut and Camera tools' right press removes the camera point nearest it (Camera tool
+    // only), else it only lets go of the selection.
     if (! takesToolRightPress (context.state.tool.tool))
     {
+        if (camerapath::removeAt (context, press))
+            return true;
         context.state.selection.clear();
         pending = {};
         context.host.repaintRoll();
@@ -258,7 +273,7 @@ bool press (const RollContext& context, const RollPress& press)
 
     if (noteId < 0)
     {
-        own.rightPressClearedSelection = clearsSelection;
+        own.rightPressClearedSelection = selection.primaryId >= 0 || ! selection.points.empty() || ! selection.segments.empty();
         context.state.selection.clear();
         pending = {};
         // Off the notes, the camera path's point nearest the press goes first.

@@ -207,6 +207,8 @@ bool press (const RollContext& context, const RollPress& press)
     if (const int hit = pointAt (context, press.x, press.y); hit >= 0)
     {
         selection.primaryId = noteId;
+        // The point is what the press picked: a segment picked before is let go.
+        selection.activeSegmentNote = selection.activeSegmentIndex = -1;
         context.gestures.begin (context, std::make_unique<LfoRangePointDrag> (context, hit));
         context.host.repaintRoll();
         return true;

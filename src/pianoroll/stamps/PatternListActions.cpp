@@ -1,5 +1,6 @@
 #include "pianoroll/stamps/PatternListActions.h"
 
+#include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollHooks.h"
@@ -145,10 +146,12 @@ bool pressPatternList (const RollContext& context, const RollPress& press, const
                 menu.addItem (3, "Delete", enabled);
                 // The answer names the pattern by its file: the list may change before it comes.
                 const auto file = library.stamps[(size_t) index].file;
-                menu.showMenuAsync (juce::PopupMenu::Options(), menuCallbacks::forMenu (later::RollRef (context), { 1, 2, 3 }, [file, index] (const RollContext& c, int chosen) {
-                                        const int now = file == juce::File() ? index : StampLibrary::instance().indexOfFile (file);
-                                        runPatternMenu (c, now, chosen);
-                                    }));
+                // Beside the pointer, on the roll's window (a plug-in's window may be scaled and
+                // sit over the host's).
+                notemenu::present (context, menu, menuCallbacks::forMenu (later::RollRef (context), { 1, 2, 3 }, [file, index] (const RollContext& c, int chosen) {
+                                       const int now = file == juce::File() ? index : StampLibrary::instance().indexOfFile (file);
+                                       runPatternMenu (c, now, chosen);
+                                   }));
                 return true;
             }
             choosePattern (stamp, item.value);

@@ -5,6 +5,8 @@
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
@@ -316,6 +319,58 @@ TEST (NoteMenu, GhostedNoteOpensTheGhostMenu)
     EXPECT_FALSE (roll.b().note (ghost).has_value());
     EXPECT_TRUE (roll.b().note (keep).has_value());
     EXPECT_EQ (roll.b().undoDepth(), 1);
+}
+
+// Under a pitch LFO the wobble is drawn over the plain curve; a right press near that plain curve,
+// off the wobble, is a press on the note: its menu, not the empty grid's eraser.
+TEST (NoteMenu, ARightPressNearTheCurveUnderAPitchLfoOpensThatNotesMenu)
+{
+    MenuRoll roll;
+    model::NoteData n;
+    n.noteNumber = 60;
+    n.startBeat = 2.0;
+    n.lengthBeats = 4.0;
+    n.pitchPoints = { { 0.0, 0.0 }, { 0.5, 6.0 }, { 1.0, 0.0 } };
+    model::PitchLfo lfo;
+    lfo.startTime = 0.25;
+    lfo.endTime = 0.75;
+    lfo.startPitch = 1.0;
+    lfo.endPitch = 1.0;
+    lfo.depth = 1.0;
+    for (int k = 0; k <= 8; ++k)
+        lfo.generatedPoints.push_back ({ 0.25 + 0.5 * k / 8.0, 1.0 + (k % 2 == 0 ? 1.0 : -1.0) });
+    n.pitchLfos = { lfo };
+    const int id = roll.b().sequence().addNote (n);
+    roll.context().model.syncNotes();
+
+    // A spot beside the plain curve, off the note itself and off the LFO's band, that still lies
+    // within reach of the curve under the LFO; between the pitch points, well away from them.
+    const auto from = roll.b().pointAt (3.0, 60.0), to = roll.b().pointAt (3.6, 70.0);
+    std::optional<juce::Point<int>> beside;
+    for (int y = to.y; y <= from.y && ! beside; ++y)
+        for (int x = from.x; x <= to.x; ++x)
+            if (pr::hits::noteIdAt (roll.context(), (float) x, (float) y) < 0
+                && ! pr::hits::lfoBandAt (roll.context(), (float) x, (float) y).isValid() // the LFO's own menu
+                && pr::hits::lfoSegmentAt (roll.context(), (float) x, (float) y).noteId == id)
+            {
+                beside = juce::Point<int> (x, y);
+                break;
+            }
+    ASSERT_TRUE (beside.has_value());
+
+    roll.b().pressAt (*beside, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (roll.b().state().selection.notes.contains (id));
+    roll.b().release();
+    ASSERT_EQ (roll.menusShown, 1);
+    EXPECT_NE (find (itemsOf (roll.shown), "Delete 1 note"), nullptr);
+
+    // A ghosted note's curve is not taken this way: its own ghost menu answers on the note itself.
+    roll.b().sequence().setNoteGhosted (id, true);
+    roll.context().model.syncNotes();
+    roll.b().waitPastDoubleClick();
+    roll.b().pressAt (*beside, juce::ModifierKeys::rightButtonModifier);
+    roll.b().release();
+    EXPECT_EQ (roll.menusShown, 1);
 }
 
 TEST (NoteMenu, AnswerForADeletedNoteOrAGoneRollDoesNothing)

@@ -2,10 +2,14 @@
 // first note decides the way, stacked twins go together), a right drag erases what it crosses
 // (short notes included), each stroke one undo step.
 #include "model/NoteSequence.h"
+#include "pianoroll/camera/CameraPath.h"
 #include "pianoroll/commands/NoteCommandsState.h"
+#include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTools.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
 
@@ -162,6 +166,41 @@ TEST (ErasePaint, ARightDragFromEmptyGridErasesWhatItCrosses)
     roll.bench.typeKey ("Ctrl+Z");
     EXPECT_TRUE (roll.exists (a));
     EXPECT_TRUE (roll.exists (b));
+}
+
+// Off the notes a right press with notes selected only lets them go and arms the eraser, whatever
+// the tool: it does not also take a camera point near it, and the Cut tool's drag erases too.
+TEST (ErasePaint, ARightPressOffTheNotesWithASelectionLetsGoAndArmsTheEraserWhateverTheTool)
+{
+    struct Case
+    {
+        const char* name;
+        int tool;
+    };
+    const Case cases[] = { { "Pencil", pr::toolPencil }, { "Cut", pr::toolCut }, { "Highlight", pr::toolSelect } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StrokeRoll roll;
+        roll.bench.state().tool.tool = c.tool;
+        const int a = roll.add (4.0), b = roll.add (6.0);
+        roll.bench.state().selection.notes.insert (a);
+        roll.bench.state().selection.primaryId = a;
+        // A camera point right under the press: the press is about the selection, not the path.
+        auto& path = roll.bench.roll().registries().folderStates.get<pr::CameraPathState>();
+        const auto at = roll.bench.pointAt (5.5, 64);
+        path.points = { pr::camerapath::pointAt (roll.bench.roll().context().surface.geometry(), (float) at.x, (float) at.y) };
+
+        roll.bench.pressAt (at, right);
+        EXPECT_TRUE (roll.bench.state().selection.notes.empty());
+        EXPECT_EQ (roll.bench.state().selection.primaryId, -1);
+        EXPECT_EQ (path.points.size(), 1u) << "the camera point stays";
+        roll.bench.dragTo (6.5, 60, right);
+        roll.bench.release();
+        EXPECT_FALSE (roll.exists (b)) << "the right drag erased what it crossed";
+        EXPECT_TRUE (roll.exists (a));
+        EXPECT_EQ (roll.menus, 0);
+    }
 }
 
 TEST (ErasePaint, ARightDragOffANoteErasesItAndGoesOnAShortDragStillOpensTheMenu)

@@ -172,6 +172,18 @@ TEST_F (RangeFixture, OnlyInnerPointsAreGrabbedTheEarlierOnATieAndNoneWithoutAnI
     EXPECT_NEAR (range()[2].time, 1.0, 1e-9);
     EXPECT_NEAR (range()[2].pitch, 0.0, 1e-9);
 
+    // Grabbing the inner point makes the note primary and lets go of a segment picked before.
+    context.state.selection.primaryId = -1;
+    context.state.selection.activeSegmentNote = id;
+    context.state.selection.activeSegmentIndex = 0;
+    bench.pressOnGrid (2.0, 61.0);
+    EXPECT_EQ (context.state.selection.primaryId, id);
+    EXPECT_EQ (context.state.selection.activeSegmentNote, -1);
+    EXPECT_EQ (context.state.selection.activeSegmentIndex, -1);
+    bench.release();
+    ASSERT_EQ (range().size(), 3u);
+    EXPECT_NEAR (range()[1].pitch, 1.0, 1e-9) << "a press without a drag leaves the point where it was";
+
     // Two inner points the same distance from the press: the one with the smaller index.
     pianoroll::lfoRange::setPoint (context, 0.55, 1.0);
     ASSERT_EQ (range().size(), 4u);

@@ -336,7 +336,9 @@ TEST (QuickDelete, ARightPressOnAPitchPointLeavesItAloneWithALaneInEditOrTheCutA
         }
 }
 
-TEST (QuickDelete, ACutOrCameraRightPressOnANoteOrTheGridOnlyLetsGoOfTheSelection)
+// On a note the Cut and Camera tools' right press only lets go of the selection; off the notes a
+// right press with notes selected also arms the eraser, as with every tool.
+TEST (QuickDelete, ACutOrCameraRightPressOnANoteOnlyLetsGoOfTheSelectionOffTheNotesItArmsTheEraser)
 {
     for (const int tool : { pr::toolCut, pr::toolCamera })
         for (const int noteMode : { 0, 1 })
@@ -369,9 +371,9 @@ TEST (QuickDelete, ACutOrCameraRightPressOnANoteOrTheGridOnlyLetsGoOfTheSelectio
                 EXPECT_EQ (r.bench.state().selection.primaryId, -1);
                 EXPECT_EQ (r.bench.noteMenusCaught, 0) << "no note menu";
                 EXPECT_FALSE (r.quick().noteArmed);
-                EXPECT_TRUE (r.bench.note (r.note).has_value()) << "nothing is deleted";
-                EXPECT_EQ (r.bench.undoDepth(), 0);
-                EXPECT_EQ (r.bench.roll().context().gestures.activeKind(), nullptr) << "no eraser";
+                EXPECT_EQ (r.bench.note (r.note).has_value(), onNote) << "only the eraser deletes, and only off the notes";
+                EXPECT_EQ (r.bench.undoDepth(), onNote ? 0 : 1);
+                EXPECT_EQ (r.bench.roll().context().gestures.activeKind(), nullptr);
                 prefs->rightClickMode = modeBefore;
             }
 }

@@ -1,4 +1,5 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/ComputerKeyboardNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
@@ -282,6 +283,77 @@ TEST (StampPanelInput, ThePatternListScrollsNoFurtherThanItsLastRow)
     EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest);
     roll.bench.input().wheel (inside, glimmerkey::test::wheelOf (0.0f, 0.5f));
     EXPECT_FLOAT_EQ (roll.stamp().listOffset, furthest - 30.0f) << "scrolling back moves at once";
+
+    pr::StampLibrary::setUserFolderForTesting ({});
+    library.stamps.clear();
+    library.tags.clear();
+}
+
+// A right press on a pattern card opens its menu on the roll; "Delete" takes the pattern and its
+// file at once, and a factory pattern's items are all greyed.
+TEST (StampPanelInput, APatternCardsMenuDeletesTheUsersPatternAndGreysAFactoryOnes)
+{
+    StampPanelRoll roll;
+    glimmerkey::test::TempFolder patterns;
+    auto& library = pr::StampLibrary::instance();
+    pr::StampLibrary::setUserFolderForTesting (patterns.get());
+    for (const char* name : { "Keep", "Gone" })
+    {
+        pr::Stamp s;
+        s.name = name;
+        s.notes.resize (1);
+        ASSERT_TRUE (library.saveStamp (s));
+    }
+    juce::PopupMenu shown;
+    std::function<void (int)> answer;
+    int menus = 0;
+    roll.bench.roll().context().registries.folderStates.get<pr::NoteCommandsState>().present =
+        [&] (const juce::PopupMenu& menu, std::function<void (int)> callback) {
+            shown = menu;
+            answer = std::move (callback);
+            ++menus;
+        };
+    const auto indexOf = [&library] (const juce::String& name) {
+        for (int i = 0; i < library.size(); ++i)
+            if (library.stamps[(size_t) i].name == name)
+                return i;
+        return -1;
+    };
+    const auto itemsEnabled = [&shown] {
+        std::vector<std::pair<juce::String, bool>> out;
+        for (juce::PopupMenu::MenuItemIterator it (shown); it.next();)
+            if (! it.getItem().isSeparator)
+                out.push_back ({ it.getItem().text, it.getItem().isEnabled });
+        return out;
+    };
+    roll.bench.pressAt (roll.centreOf (PanelKind::tab, 1));
+    roll.bench.release();
+
+    const int gone = indexOf ("Gone");
+    ASSERT_GE (gone, 0);
+    const auto file = library.stamps[(size_t) gone].file;
+    ASSERT_TRUE (file.existsAsFile());
+    pr::choosePattern (roll.stamp(), gone);
+    roll.bench.pressAt (roll.centreOf (PanelKind::card, gone), juce::ModifierKeys::rightButtonModifier);
+    roll.bench.release();
+    ASSERT_EQ (menus, 1);
+    const std::vector<std::pair<juce::String, bool>> offered { { "Rename...", true }, { "Edit Tags...", true }, { "Delete", true } };
+    EXPECT_EQ (itemsEnabled(), offered);
+    answer (3);
+    EXPECT_FALSE (file.existsAsFile()) << "no confirmation: the file goes at once";
+    EXPECT_EQ (library.size(), 1);
+    EXPECT_EQ (indexOf ("Gone"), -1);
+    EXPECT_EQ (roll.stamp().selectedPattern, -1);
+
+    const int keep = indexOf ("Keep");
+    ASSERT_GE (keep, 0);
+    library.stamps[(size_t) keep].isFactory = true;
+    roll.bench.waitPastDoubleClick();
+    roll.bench.pressAt (roll.centreOf (PanelKind::card, keep), juce::ModifierKeys::rightButtonModifier);
+    roll.bench.release();
+    ASSERT_EQ (menus, 2);
+    const std::vector<std::pair<juce::String, bool>> greyed { { "Rename...", false }, { "Edit Tags...", false }, { "Delete", false } };
+    EXPECT_EQ (itemsEnabled(), greyed);
 
     pr::StampLibrary::setUserFolderForTesting ({});
     library.stamps.clear();
