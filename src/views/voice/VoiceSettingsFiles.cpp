@@ -5,7 +5,6 @@
 #include "views/voice/TakeTrash.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
-#include "voice/profile/VoiceProfile.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
@@ -103,12 +102,6 @@ void VoiceSettingsComponent::detectRangeFromFile (int attempt)
         auto& s = safe->ctx.engine.liveSettings();
         s.pitchRangeLow.exchange (range.getStart());
         s.pitchRangeHigh.exchange (range.getEnd());
-        // The profile keeps the range as LOW and HIGH do, so applying or saving it keeps the file's range.
-        if (auto* profile = safe->ctx.voiceProfile ? safe->ctx.voiceProfile() : nullptr)
-        {
-            profile->pitchLoNote = range.getStart();
-            profile->pitchHiNote = range.getEnd();
-        }
         safe->tune.low.setValue (range.getStart(), juce::dontSendNotification);
         safe->tune.high.setValue (range.getEnd(), juce::dontSendNotification);
         const auto name = [] (float v) { return VoiceTuneTab::noteName (std::floor (v)); };

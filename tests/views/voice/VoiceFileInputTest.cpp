@@ -5,7 +5,6 @@
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
 #include "views/voice/VoicePanelPainter.h"
-#include "voice/profile/VoiceProfile.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -123,12 +122,6 @@ TEST_F (VoiceFileInput, UnreadableFilesAreRefusedAndTheSourceStays)
 TEST_F (VoiceFileInput, LoadingAFileSetsTheTrustedRangeFromItsPitches)
 {
     ASSERT_TRUE (recorder.start (44100.0, false)); // as the processor arms it when audio starts
-    // The window's profile: the range it keeps is what LOW and HIGH write, so a saved or applied
-    // profile keeps the file's range.
-    voice::VoiceProfile profile;
-    profile.pitchLoNote = 40.0f;
-    profile.pitchHiNote = 90.0f;
-    ctx.voiceProfile = [&profile] { return &profile; };
     open();
     ASSERT_TRUE (load (writeSungLine (root / "range.wav", { 60, 64, 67 })));
     const auto rangeSet = [this] {
@@ -141,8 +134,6 @@ TEST_F (VoiceFileInput, LoadingAFileSetsTheTrustedRangeFromItsPitches)
     EXPECT_NEAR (engine.settings.pitchRangeLow.load(), 57.0f, 0.6f);
     EXPECT_NEAR (engine.settings.pitchRangeHigh.load(), 70.0f, 0.6f);
     EXPECT_NEAR (panel->tune.low.getValue(), 57.0, 0.6);
-    EXPECT_FLOAT_EQ (profile.pitchLoNote, engine.settings.pitchRangeLow.load());
-    EXPECT_FLOAT_EQ (profile.pitchHiNote, engine.settings.pitchRangeHigh.load());
 
     // Too few confident pitches leave the range alone.
     std::vector<voice::TrackerFrame> frames (29);
