@@ -745,6 +745,8 @@ void BlockRenderer::runBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer&
         const ScopedPeakTimer timer (feeds.diagnostics().fxPeakMs, settings.probeEnabled.load());
         instruments.fxChain().processBlock (audio, playHeadForHostedPlugins(), fxTakesMidi ? &fxMidi : nullptr);
     }
+    // The audio file fed to the voice chain in place of the input, unless its monitor is muted.
+    feeds.inputRecorder().mixFileMonitorInto (audio, n);
     feeds.monitors().measureMeters (audio, n);
     if (block.playing)
     {

@@ -43,6 +43,7 @@ void RecorderFeed::process (const juce::AudioBuffer<float>* const* inputBuses, i
 {
     if (rate <= 0.0)
         rate = 48000.0;
+    recorder.startMonitorBlock();
     const int blocks = juce::jmax (1, n);
     const int reconnectGrace = juce::jmax (2, (int) ((rate * 0.25) / blocks));
     const int fullHold = juce::jmax (4, (int) (rate / blocks));

@@ -1,11 +1,14 @@
 #include "ProcessorHarness.h"
 #include "processor/WindowFacingInstruments.h"
 #include "support/AllocationCounter.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -337,6 +340,41 @@ TEST (ProcessorBlock, MetersHearTheOneShotsTheHostNeverDoes)
     h.runBlock();
     EXPECT_NEAR (h.processor.monitors().outputPeak.load(), 0.45f, 1e-6f);
     EXPECT_TRUE (h.silent);
+}
+
+TEST (ProcessorBlock, MetersHearTheVoiceAudioFileUntilItsMonitorIsMuted)
+{
+    test::TempFolder folder;
+    const auto wav = folder / "sung.wav";
+    {
+        juce::AudioBuffer<float> tone (1, 48000);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * i / 48000.0));
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (wav.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
+        ASSERT_TRUE (writer != nullptr && writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples()));
+    }
+    ProcessorHarness h;
+    auto& recorder = h.processor.inputRecorder();
+    juce::String error;
+    ASSERT_TRUE (recorder.decodeAudioFile (wav, 48000.0, error)) << error;
+
+    // The live input as the source: the input bus is never heard on the meters.
+    h.runBlock();
+    EXPECT_EQ (h.processor.monitors().outputPeak.load(), 0.0f);
+
+    recorder.setFileSource (true);
+    recorder.playFile (true);
+    for (int i = 0; i < 4; ++i)
+        h.runBlock();
+    EXPECT_NEAR (h.processor.monitors().outputPeak.load(), 0.85f * 0.5f, 0.05f);
+    EXPECT_TRUE (h.silent); // the host still gets a cleared block
+
+    recorder.inputChain().silentPlayback.store (true);
+    const auto position = recorder.filePositionSamples();
+    h.runBlock();
+    EXPECT_EQ (h.processor.monitors().outputPeak.load(), 0.0f);
+    EXPECT_GT (recorder.filePositionSamples(), position); // muted, the file still plays into the chain
 }
 
 TEST (ProcessorBlock, PlayTriggerRunsTheLocalPlayHeadWhileTheHostStands)

@@ -4,6 +4,8 @@
 #include "uikit/UiStyleKit.h"
 #include "views/voice/VoiceRouteTexts.h"
 
+#include "voice/engine/RoutePanelMeters.h"
+#include "voice/engine/VoiceEngineReadout.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
@@ -140,6 +142,16 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         b.knob (row.smooth, 0, 100, 1, s.routeSmooth[(size_t) k].load() * 100.0, " %", routetexts::knobTips[k]);
         row.smooth.onValueChange = [&row, &s, k] { s.routeSmooth[(size_t) k].exchange ((float) row.smooth.getValue() / 100.0f); };
         row.pad.onCurveChanged = [&engine, k] (const float* v, int n) { engine.storeRouteCurve (k, v, n); };
+        // The pad shows where the live signal sits on its curve and, between voice notes, the value
+        // the route holds; the momentary routes (BEND, CLIP, PUNCH) show only the live signal.
+        const auto* meters = &engine.routeMeters();
+        row.pad.levelSource = [meters, k] { return meters->panelSource[(size_t) k].load (std::memory_order_relaxed); };
+        if (k != voice::routeBend && k != voice::routeClip && k != voice::routePunch)
+        {
+            const voice::VoiceEngineReadout* readout = &engine;
+            row.pad.holdActive = [readout] { return readout->currentNote() < 0; };
+            row.pad.holdLevel = [meters, k] { return meters->panelOutput[(size_t) k].load (std::memory_order_relaxed); };
+        }
         b.panel.addAndMakeVisible (row.pad);
     }
     b.toggle (invert, "Invert CC", s.noiseInvert.load(),

@@ -11,6 +11,8 @@
 #include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
 
+#include <limits>
+
 namespace glimmerkey::views
 {
 namespace
@@ -421,14 +423,26 @@ void VoiceSettingsComponent::fitHeightAfterLayout()
     }
 }
 
+int VoiceSettingsComponent::tallestOnDisplay() const
+{
+    // As at construction: the display's usable height less a margin, so the window's bottom edge
+    // (and what the rows show there) stays on the screen it is on.
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return std::numeric_limits<int>::max();
+    return display->userArea.getHeight() - juce::roundToInt (40.0f * view.layoutScale);
+}
+
 void VoiceSettingsComponent::postHeight (int height, bool growOnly)
 {
     // Posted: the layout that asks runs inside a resize, and the panel may be gone when it runs.
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VoiceSettingsComponent> (this), height, growOnly] {
         if (safe == nullptr)
             return;
-        if (growOnly ? safe->getHeight() < height : std::abs (safe->getHeight() - height) > 2)
-            safe->setSize (safe->getWidth(), height);
+        const int fitted = std::max (std::min (height, safe->tallestOnDisplay()), 1);
+        if (growOnly ? safe->getHeight() < fitted : std::abs (safe->getHeight() - fitted) > 2)
+            safe->setSize (safe->getWidth(), fitted);
     });
 }
 

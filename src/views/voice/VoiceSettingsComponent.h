@@ -202,6 +202,7 @@ private:
     } heightFit;
     void fitHeightAfterLayout();
     void postHeight (int height, bool growOnly);
+    int tallestOnDisplay() const;
     /** The tab's content card as last drawn, and what it was drawn for. */
     struct ContentCardCache
     {

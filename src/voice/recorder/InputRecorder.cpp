@@ -225,6 +225,13 @@ void InputRecorder::audioDeviceIOCallbackWithContext (const float* const* inputs
             if (outputs[c] != nullptr)
                 for (int i = 0; i < n; ++i)
                     outputs[c][i] += 0.85f * x[i];
+    if (monitor && fromFile && outputs == nullptr)
+    {
+        // Fed by the processor: the block's output gets the file once the whole block is fed.
+        const int kept = std::min (n, (int) monitorBlock.size() - monitorFill);
+        std::copy (x, x + kept, monitorBlock.data() + monitorFill);
+        monitorFill += std::max (kept, 0);
+    }
 
     history.writeRecent (x, n);
     if (analysisEnabled.load (std::memory_order_relaxed))
@@ -237,6 +244,16 @@ void InputRecorder::audioDeviceIOCallbackWithContext (const float* const* inputs
             skips.skip (before + written, n - written);
         }
     }
+}
+
+void InputRecorder::mixFileMonitorInto (juce::AudioBuffer<float>& audio, int numSamples) noexcept
+{
+    const int count = std::min ({ monitorFill, numSamples, audio.getNumSamples() });
+    monitorFill = 0;
+    if (count <= 0 || chain.silentPlayback.load() || ! fileSource.load (std::memory_order_relaxed))
+        return;
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        audio.addFrom (c, 0, monitorBlock.data(), count, 0.85f);
 }
 
 void InputRecorder::analyseChunk (const float* samples, int count, int64_t processedAtTake, int waitingAtTake, int64_t consumed)

@@ -56,6 +56,13 @@ public:
     void noteDiscarded (int64_t count) noexcept;
     /** Audio thread: the beat at the end of the block just fed. */
     void noteBeat (double beat) noexcept;
+    /** Audio thread: a new block begins; the file audio kept for the output is forgotten. */
+    void startMonitorBlock() noexcept { monitorFill = 0; }
+    /** Audio thread: adds what the fed blocks played of the audio file, as the chain made it, to
+        every channel of `audio` (nothing while the file is muted or the live input is the source),
+        then forgets it. The plug-in clears its real-time output, so this reaches the output meters
+        and the scope. */
+    void mixFileMonitorInto (juce::AudioBuffer<float>& audio, int numSamples) noexcept;
 
     bool isArmed() const noexcept { return armed.load(); }
     bool isStarted() const noexcept override { return started.load(); }
@@ -198,6 +205,10 @@ private:
     PitchTracker tracker;
     std::unique_ptr<AnalysisThread> analysis;
     std::vector<float> scratch;
+    /** The file's monitored audio of the current block (audio thread only; sized once here so the
+        block path never allocates). */
+    std::vector<float> monitorBlock = std::vector<float> (8192, 0.0f);
+    int monitorFill = 0;
 
     std::atomic<int64_t> pushed { 0 }, processed { 0 }, dropped { 0 }, deviceEndPosition { 0 };
     std::atomic<int64_t> streamed { 0 }; ///< samples written into the analysis ring since the analysis started

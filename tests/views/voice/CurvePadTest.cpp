@@ -3,13 +3,16 @@
 #include "VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 #include "views/voice/CurvePad.h"
+#include "voice/engine/VoiceEngineSettings.h"
 
 #include <cmath>
 
 using namespace glimmerkey;
 using views::CurvePadModel;
 using views::CurvePoint;
+using views::VoiceSettingsComponent;
 
 TEST (CurvePadModel, EvaluatesSegmentsWithTheirBends)
 {
@@ -235,4 +238,41 @@ TEST_F (VoicePanelPads, PresetsLoadTheDynamicsPadAndShapesOutliveThePanel)
     open();
     EXPECT_NEAR (engine.routes().curves[0].lookup (0.5f), 0.0f, 1e-6);
     EXPECT_NEAR (panel->routes.routeRows[0].pad.evaluate (0.5f), 0.0f, 1e-6);
+}
+
+TEST_F (VoicePanelPads, ARoutePadShowsItsLiveSignalAndBetweenNotesTheHeldValue)
+{
+    // LOUD holds its value between voice notes; PUNCH is momentary and shows only the live signal.
+    state.routeSlots = { voice::routeLoud, voice::routePunch };
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    p.setVisible (true);
+    test::ComponentBench bench (p);
+    engine.routes().panelSource[0] = 0.5f;
+    engine.routes().panelOutput[0] = 0.75f;
+    engine.routes().panelSource[voice::routePunch] = 0.5f;
+    engine.routes().panelOutput[voice::routePunch] = 0.75f;
+    ASSERT_LT (engine.currentNote(), 0); // no voice note sounds
+
+    const auto amber = [] (juce::Colour c) { return c.getRed() > c.getBlue() + 60 && c.getGreen() > c.getBlue() + 40; };
+    const auto amberAlongHold = [&] (const views::CurvePad& pad) {
+        const auto image = bench.render();
+        const auto at = pad.getBoundsInParent().getPosition();
+        const int y = at.y + (int) pad.toScreen (0.0f, 0.75f).y;
+        int lit = 0;
+        for (int x = at.x + pad.getWidth() / 2; x < at.x + pad.getWidth() - 40; ++x)
+            lit += amber (test::ComponentBench::pixel (image, { x, y })) ? 1 : 0;
+        return lit;
+    };
+    auto& loud = p.routes.routeRows[0].pad;
+    ASSERT_TRUE (loud.isVisible());
+    test::writeReviewPicture (bench.render(), "voice-routes-loud-pad-held-value.png");
+    EXPECT_GT (amberAlongHold (loud), 10) << "LOUD's held value, dashed in amber";
+    EXPECT_NEAR (loud.levelSource ? loud.levelSource() : -1.0f, 0.5f, 1e-6f) << "the live dot rides the route's input";
+
+    p.routes.routeRows[voice::routePunch].press.onPress(); // a press on PUNCH's row selects it
+    auto& punch = p.routes.routeRows[voice::routePunch].pad;
+    ASSERT_TRUE (punch.isVisible());
+    EXPECT_EQ (amberAlongHold (punch), 0) << "PUNCH holds nothing";
+    EXPECT_NEAR (punch.levelSource ? punch.levelSource() : -1.0f, 0.5f, 1e-6f);
 }

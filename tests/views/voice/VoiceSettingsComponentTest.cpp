@@ -5,6 +5,7 @@
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
 #include "voice/VoiceRoutingHint.h"
@@ -469,6 +470,32 @@ TEST_F (VoicePanel, EachTabFitsTheHeightItsRowsNeedOnceAndAUsersResizeStays)
     p.selectTab (VoiceSettingsComponent::tabRoutes);
     test::runPostedMessages();
     EXPECT_EQ (p.getHeight(), needed);
+}
+
+TEST_F (VoicePanel, ATabsHeightFitStaysOnTheDisplay)
+{
+    // At twice the size the tabs' rows need more than the screen holds: the panel keeps to the
+    // display's height less a margin, as it was created, and the rows scroll or squeeze instead.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    prefs::Preferences own;
+    own.uiScale = 200;
+    views::VoicePanelContext large { recorder, engine, state, own, prefs::ThemeStore::instance() };
+    state.routeSlots = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    VoiceSettingsComponent p (large);
+    const int highest = display->userArea.getHeight() - 80;
+    EXPECT_LE (p.getHeight(), highest);
+    for (int tab = 0; tab < VoiceSettingsComponent::tabCount; ++tab)
+    {
+        p.selectTab (tab);
+        test::runPostedMessages();
+        EXPECT_LE (p.getHeight(), highest) << VoiceSettingsComponent::tabName (tab) << " wants " << p.lastLayout().neededHeight;
+    }
+    p.selectTab (VoiceSettingsComponent::tabCal);
+    test::runPostedMessages();
+    test::ComponentBench bench (p);
+    test::writeReviewPicture (bench.render(), "voice-panel-cal-200-on-display.png");
 }
 
 TEST_F (VoicePanel, RendersTheTabWithItsKnobsAndTheMeter)
