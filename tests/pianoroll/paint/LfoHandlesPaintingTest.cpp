@@ -4,6 +4,7 @@
 #include "pianoroll/support/LfoFixtures.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ TEST (LfoHandles, TheEnvelopeLineSitsAtTheSpanWithItsShadowBelow)
     const auto* place = bench.layout().lfoPlace (id, 0);
     ASSERT_NE (place, nullptr);
     ASSERT_TRUE (place->bandShown);
+    glimmerkey::test::writeReviewPicture (image, "lfo-envelope-line.png");
 
     // The row that holds most of the line's bright yellow dashes, away from its end ticks and
     // the speed handle in its middle.
