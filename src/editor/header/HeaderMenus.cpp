@@ -293,7 +293,7 @@ void HeaderMenus::handleFileMenuResult (int id)
         }
         case 41: parts.video.showVideoWindow (true); break;
         case 40: parts.video.showVideoWindow (false); break;
-        case 42: parts.video.closeVideoWindow(); break;
+        case 42: parts.video.closeVideoWindow (true); break;
         case 45:
             showRollIfHidden();
             pianoroll::equationSession::openEquationDialog (roll.context());

@@ -41,12 +41,32 @@ VideoWindowHost::~VideoWindowHost()
     windows::waitForVideoJobs (500);
 }
 
-void VideoWindowHost::closeVideoWindow()
+void VideoWindowHost::closeVideoWindow (bool forget)
 {
-    if (videoWindow == nullptr)
+    if (videoWindow != nullptr)
+    {
+        auto& w = *videoWindow;
+        w.holdVideo();
+        if (forget)
+        {
+            // The window lets the file go first, so its last word to the sketch is "no video".
+            w.clearVideo();
+            w.link().path = {};
+            syncOnce();
+            w.notifyLinkChanged();
+        }
+        videoWindow.reset();
+    }
+    if (! forget)
         return;
-    videoWindow->holdVideo();
-    videoWindow.reset();
+    // Also without a window: the sketch stops remembering the video, so "Video Window" has
+    // nothing to reopen and a saved sketch carries no stale link.
+    auto& p = processor::sketchFacet (ctx.processor());
+    p.setViewValue (keys::videoPath, juce::String());
+    p.setViewValue (keys::videoAnchorBeat, 0.0);
+    p.setViewValue (keys::videoAnchorSec, 0.0);
+    p.setViewValue (keys::videoFps, 0.0);
+    p.markStateChanged();
 }
 
 //==============================================================================

@@ -33,8 +33,10 @@ public:
     /** Shows the window, creating it when needed; with `import` it asks for a video file first
         and opens it ("Import Video..."; without: "Video Window"). */
     void showVideoWindow (bool import);
-    /** "Close Video": the video holds still, then the window goes; the remembered video stays. */
-    void closeVideoWindow();
+    /** Closes the window, the video held still first. With `forget` ("Close Video") the window
+        unloads the video and the sketch forgets it (path, anchor and frame rate); without, the
+        sketch keeps it for the next opening. */
+    void closeVideoWindow (bool forget);
     /** After a saved state was loaded: the window takes its remembered video again, or closes
         when the state has none. */
     void reapplyVideoLink();

@@ -55,13 +55,16 @@ void dashedLine (juce::Graphics& g, const juce::Path& line, juce::Colour colour,
         g.setColour (colour.withMultipliedAlpha (0.22f));
         g.strokePath (line, juce::PathStrokeType (6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
-    g.setColour (at (juce::Colours::black, 0.4f));
-    strokeDashed (g, line, 5.0f, 4.0f, width);
-    juce::Path shadowless (line);
+    {
+        // The shadow sits under the line, so the line itself stays where its end ticks and
+        // envelope points are.
+        juce::Graphics::ScopedSaveState save (g);
+        g.addTransform (juce::AffineTransform::translation (0.0f, 1.2f));
+        g.setColour (at (juce::Colours::black, 0.4f));
+        strokeDashed (g, line, 5.0f, 4.0f, width);
+    }
     g.setColour (colour.withMultipliedAlpha (glowing ? 1.0f : 0.8f));
-    juce::Graphics::ScopedSaveState save (g);
-    g.addTransform (juce::AffineTransform::translation (0.0f, -1.2f));
-    strokeDashed (g, shadowless, 5.0f, 4.0f, width);
+    strokeDashed (g, line, 5.0f, 4.0f, width);
 }
 
 void drawLinkBadges (const RollPaintContext& c, RollPaintMemory& m)

@@ -163,6 +163,50 @@ TEST (VideoWindowHost, ALoadedStateReappliesOrClosesTheWindow)
     EXPECT_EQ (v.host().window(), nullptr);
 }
 
+TEST (VideoWindowHost, CloseVideoForgetsTheVideoButTheCloseBoxKeepsIt)
+{
+    VideoBench v;
+    auto& p = v.bench.processor();
+    auto& menus = v.bench.parts().menus;
+    v.bench.choosers().answer = v.clip;
+    v.host().showVideoWindow (true);
+    v.window().link().anchorBeat = 8.0;
+    v.window().link().anchorSec = 3.0;
+    v.window().link().fps = 25.0;
+    v.window().notifyLinkChanged();
+
+    // The window's close box: the sketch keeps the video for the next opening.
+    v.window().closeButtonPressed();
+    glimmerkey::test::runPostedMessages();
+    EXPECT_EQ (p.viewState().get (keys::videoPath), v.clip.getFullPathName());
+    EXPECT_EQ (p.viewState().get (keys::videoFps), 25.0);
+
+    const auto expectForgotten = [&] {
+        EXPECT_EQ (v.host().window(), nullptr);
+        EXPECT_TRUE (p.viewState().get (keys::videoPath).isEmpty());
+        EXPECT_EQ (p.viewState().get (keys::videoAnchorBeat), 0.0);
+        EXPECT_EQ (p.viewState().get (keys::videoAnchorSec), 0.0);
+        EXPECT_EQ (p.viewState().get (keys::videoFps), 0.0);
+    };
+
+    // "Close Video" with the window open: the video unloads and the sketch forgets it.
+    menus.handleFileMenuResult (40);
+    ASSERT_NE (v.host().window(), nullptr);
+    ASSERT_EQ (v.window().link().path, v.clip.getFullPathName());
+    menus.handleFileMenuResult (42);
+    expectForgotten();
+
+    // Also when only the sketch remembers a video (the item is enabled then too).
+    p.viewState().set (keys::videoPath, v.other.getFullPathName());
+    p.viewState().set (keys::videoFps, 30.0);
+    menus.handleFileMenuResult (42);
+    expectForgotten();
+
+    // Nothing is left for "Video Window" to reopen, and the next tick keeps it closed.
+    v.bench.tick (2);
+    EXPECT_EQ (v.host().window(), nullptr);
+}
+
 TEST (VideoWindowHost, ThePlayHeadStepFeedsTheWindowItsClock)
 {
     for (bool standalone : { false, true })

@@ -4,8 +4,12 @@
 #include "pianoroll/support/LfoFixtures.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "prefs/Preferences.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
 
 using namespace glimmerkey;
 using glimmerkey::test::RollPaintBench;
@@ -61,11 +65,48 @@ TEST (LfoHandles, AnEditedLfoShowsItsBandAndRaisesItsAnchorToTheBandTop)
     const float after = place->spanY;
     EXPECT_LE (after, before + 0.5f);
 
-    // The envelope line and the speed handle stand above the LFO's span.
+    // The envelope line runs along the LFO's span, its controls above it.
     const auto geo = bench.geometry();
     const float x0 = geo.beatToX (3.0), x1 = geo.beatToX (5.0);
-    const juce::Rectangle<int> above ((int) x0, (int) after - 40, (int) (x1 - x0), 40);
+    const juce::Rectangle<int> above ((int) x0, (int) after - 40, (int) (x1 - x0), 42);
     EXPECT_GT (amberPixels (image, above), 20);
+}
+
+TEST (LfoHandles, TheEnvelopeLineSitsAtTheSpanWithItsShadowBelow)
+{
+    RollPaintBench bench;
+    bench.hideBackdrop();
+    bench.scrollTo (0.0, 72.0);
+    const int id = bench.addNote (vibratoNote());
+    bench.state.lfo.envelopeEdit = { id, 0 };
+    const auto image = bench.render();
+    const auto* place = bench.layout().lfoPlace (id, 0);
+    ASSERT_NE (place, nullptr);
+    ASSERT_TRUE (place->bandShown);
+    glimmerkey::test::writeReviewPicture (image, "lfo-envelope-line.png");
+
+    // The row that holds most of the line's bright yellow dashes, away from its end ticks and
+    // the speed handle in its middle.
+    const int from = (int) place->x0 + 6, to = (int) place->x1 - 6, middle = (int) ((place->x0 + place->x1) * 0.5f);
+    int bestRow = -1, bestCount = 0;
+    for (int y = (int) place->spanY - 6; y <= (int) place->spanY + 6; ++y)
+    {
+        int count = 0;
+        for (int x = from; x < to; ++x)
+        {
+            if (std::abs (x - middle) < 10)
+                continue;
+            const auto p = image.getPixelAt (x, y);
+            count += p.getAlpha() > 120 && p.getRed() > 180 && p.getGreen() > 140 && p.getBlue() < 140;
+        }
+        if (count > bestCount)
+        {
+            bestCount = count;
+            bestRow = y;
+        }
+    }
+    ASSERT_GT (bestCount, 10) << "the dashed envelope line is drawn";
+    EXPECT_LT (std::abs ((float) bestRow + 0.5f - place->spanY), 0.6f) << "row " << bestRow << ", span " << place->spanY;
 }
 
 TEST (LfoHandles, RailsOnlyOverAShortCurveOrASelectedRunNotCoveredByAnLfo)
