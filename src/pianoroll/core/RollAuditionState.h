@@ -67,11 +67,10 @@ struct RollAuditionState
     };
     std::vector<ComputerKey> computerKeys;
     int keyboardNextChannel = 2; ///< cycles 2..15
-    int pianoKeyHeld = -1;                      ///< the row sounding from a press on the keys
+    int pianoKeyHeld = -1;                      ///< the row sounding from a press on the keys (lit while held)
     bool seeking = false;                       ///< a press on the ruler moves the playhead
 
     // Keys the piano keys light while they sound (-1 none).
-    int pressedKey = -1;            ///< pressed with the mouse on the key column
     int dragAuditionPitch = -1;     ///< a dragged note's audition
     int dragAuditionBentPitch = -1; ///< where that audition is bent to now
     std::vector<int> stampChordPitches;   ///< the Stamp tool's auditioned chord

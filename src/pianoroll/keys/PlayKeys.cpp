@@ -292,7 +292,7 @@ bool stopAllNotes (const RollContext& context, const juce::KeyPress& key)
     audition.soundingPreviewIds.clear();
     audition.stampChordPitches.clear();
     audition.chordAuditionActive = audition.keyPreview = audition.spaceHeld = false;
-    audition.pressedKey = -1;
+    audition.pianoKeyHeld = -1;
     keysState (context).selectionAudition.clear();
     keyboardnotes::forgetAll (context);
     context.host.repaintRoll();

@@ -46,7 +46,7 @@ struct LitKeys
     {
         const auto& f = m.frame;
         const auto& audition = c.state.audition;
-        set (auditioned, audition.pressedKey);
+        set (auditioned, audition.pianoKeyHeld);
         set (auditioned, audition.dragAuditionPitch);
         set (auditioned, audition.dragAuditionBentPitch);
         if (c.state.overlays.computerKeyboardMidi)

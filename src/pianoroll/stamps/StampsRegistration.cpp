@@ -195,7 +195,8 @@ void registerStamps (RollRegistries& r)
     // it), before the selection's hint, buttons and repeat span drawn under it.
     auto& chordEditor = r.folderStates.get<CustomChordEditorState>();
     RollModalRecord chordEditorRecord;
-    chordEditorRecord.isOpen = [&chordEditor] (const RollState&) { return chordEditor.open; };
+    // It is drawn with the Stamp tool only: under another tool it waits, and takes nothing.
+    chordEditorRecord.isOpen = [&chordEditor] (const RollState& state) { return chordEditor.open && state.tool.tool == toolStamp; };
     chordEditorRecord.press = customChordEditorPress;
     chordEditorRecord.key = [] (const RollContext&, const juce::KeyPress&) { return false; };
     chordEditorRecord.close = [] (const RollContext& context) { cancelCustomChordEditor (context); };

@@ -47,3 +47,20 @@ TEST (RulerAndKeysPress, KeysWithoutAProcessorTakeNothingAndGridPressesEndInTheG
                   "noteGrid");
     EXPECT_EQ (bench.state().audition.pianoKeyHeld, -1);
 }
+
+TEST (RulerAndKeysPress, AKeyPressedWithTheMouseLightsWhileItSounds)
+{
+    RollBench::Options options;
+    options.withProcessor = true;
+    RollBench bench (options);
+    const auto grid = bench.geometry().noteGridArea();
+    const juce::Point<int> onKey { 3, (int) grid.getCentreY() };
+    const int row = bench.geometry().yToNoteNumber ((float) onKey.y);
+    const auto quiet = bench.render().getPixelAt (onKey.x, onKey.y);
+
+    bench.input().mouseDown (onKey);
+    ASSERT_EQ (bench.state().audition.pianoKeyHeld, row);
+    EXPECT_NE (bench.render().getPixelAt (onKey.x, onKey.y), quiet) << "the sounding key is lit";
+    bench.input().mouseUp (onKey);
+    EXPECT_EQ (bench.render().getPixelAt (onKey.x, onKey.y), quiet) << "and goes out at the release";
+}

@@ -24,7 +24,7 @@ TEST (KeysAndHeaderRepaint, AFrameAfterAChangeEqualsAFreshRollsFrame)
         { "nothing changed", [] (RollPaintBench&) {} },
         { "nothing changed, at scale 2", [] (RollPaintBench&) {}, 2.0f },
         { "the pointer over the keys", [] (RollPaintBench& b) { b.state.hover.mouse = { 20.0f, 300.0f }; b.state.hover.mouseInside = true; } },
-        { "a key pressed", [] (RollPaintBench& b) { b.state.audition.pressedKey = 72; } },
+        { "a key pressed", [] (RollPaintBench& b) { b.state.audition.pianoKeyHeld = 72; } },
         { "a note selected", [] (RollPaintBench& b) { b.state.selection.primaryId = b.addNote (67, 2.0, 1.0); } },
         { "another theme", [] (RollPaintBench&) { glimmerkey::prefs::ThemeStore::instance().setCurrentIndex (3); } },
         { "realistic keys", [] (RollPaintBench&) { glimmerkey::prefs::Preferences::instance().realisticPianoKeys = true; } },

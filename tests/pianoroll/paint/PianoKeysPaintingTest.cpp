@@ -87,7 +87,7 @@ TEST (PianoKeysPainting, KeysLightWhileTheySoundOrAreHeld)
     const auto quiet = bench.render();
     const int L = bench.geometry().keyboardWidth();
 
-    bench.state.audition.pressedKey = 74;
+    bench.state.audition.pianoKeyHeld = 74;
     bench.state.transport.playing = true;
     bench.state.transport.playheadBeat = 3.0;
     const auto lit = bench.render();

@@ -200,3 +200,19 @@ TEST (CustomChordEditor, ItTakesThePressesOverWhatTheRollDrawsUnderIt)
     EXPECT_FALSE (r.editor().open);
     EXPECT_EQ (r.bench.sequence().noteCount(), 1) << "the press beside drew nothing";
 }
+
+TEST (CustomChordEditor, UnderAnotherToolItWaitsAndTakesNothing)
+{
+    // The editor is drawn with the Stamp tool only: switched to the Pencil it must not stay over
+    // the roll unseen, taking the presses and the wheel.
+    CustomChordRoll r;
+    pr::openCustomChordEditor (r.context(), 0);
+    r.bench.state().tool.tool = pr::toolPencil;
+    const auto scrollBefore = r.bench.state().view.scrollY;
+    r.bench.input().wheel ({ 700, 400 }, 0.0f, -0.5f);
+    EXPECT_NE (r.bench.state().view.scrollY, scrollBefore) << "the wheel scrolls the roll";
+    r.press (173.0f, 242.0f);
+    EXPECT_EQ (r.bench.sequence().noteCount(), 1) << "the Pencil drew where the editor would lie";
+    r.bench.state().tool.tool = pr::toolStamp;
+    EXPECT_TRUE (r.editor().open) << "back on the Stamp tool, the editor shows again";
+}
