@@ -16,9 +16,6 @@ struct RollHelpOverlayState
     bool listening = false;
     int listeningAction = -1;
     bool listeningAlternate = false;
-    /** A key another command holds, pressed once while capturing: the same key again moves it
-        here (0 while none is waiting for that answer). */
-    int pendingTakenKey = 0;
     juce::String statusMessage;
     bool thumbDragged = false;
     bool thumbHovered = false;

@@ -366,9 +366,10 @@ juce::Rectangle<int> drawEditor (const RollPaintContext& c, const HelpPanelBoxes
         accentButton (g, b.done, s, accent, "Done", footerFont, 0.4f);
         if (help.statusMessage.isNotEmpty())
         {
-            // A question about a taken key can be long: it wraps onto a second line, never cut.
+            // A status naming a taken key and a kept Shift form can be long: it wraps onto a
+            // second line, never cut.
             g.setFont (uikit::uiFont (12.0f));
-            g.setColour (juce::Colour (help.pendingTakenKey != 0 ? 0xfffca5a5 : 0xfffbbf24));
+            g.setColour (juce::Colour (help.statusMessage.endsWith ("press another key") ? 0xfffca5a5 : 0xfffbbf24));
             g.drawFittedText (help.statusMessage, message.toNearestInt(), juce::Justification::centredLeft, 2, 1.0f);
         }
     }

@@ -32,7 +32,6 @@ void captureKey (const RollContext& context, const juce::KeyPress& key)
     if (isPlainEscape (key))
     {
         help.listening = false;
-        help.pendingTakenKey = 0;
         help.statusMessage.clear();
         return;
     }
@@ -67,19 +66,11 @@ void captureKey (const RollContext& context, const juce::KeyPress& key)
         kept.add (upper + " stays \"" + builtIn.plain + "\" with the Perform tool");
     else if (builtIn.shifted.isNotEmpty())
         kept.add ("Shift+" + upper + " stays \"" + builtIn.shifted + "\"");
-    // A key another command holds is never taken from it unasked: the first press says whose it
-    // is, the same key again moves it, any other key is tried instead.
+    // A key another command holds is taken over, not refused: that command loses it and the
+    // status line names it, so the user sees at once what to rebind next.
     const auto owner = registry.findConflict (help.listeningAction, lower);
-    if (owner.conflict && help.pendingTakenKey != (int) lower)
-    {
-        help.pendingTakenKey = (int) lower;
-        help.statusMessage = upper + " is the key of \"" + owner.otherName + "\": press " + upper + " again to move it here (\""
-                             + owner.otherName + "\" loses it), or another key";
-        return;
-    }
-    help.pendingTakenKey = 0;
     if (owner.conflict)
-        kept.insert (0, "\"" + owner.otherName + "\" lost " + upper);
+        kept.insert (0, "Unbound \"" + owner.otherName + "\" (was " + upper + ")");
     help.statusMessage = kept.joinIntoString ("  -  ");
     if (help.listeningAlternate)
         registry.assignAltKey (help.listeningAction, lower);

@@ -84,7 +84,6 @@ void pressReference (const RollContext& context, const RollPress& press, const H
     {
         help.editorMode = true;
         help.listening = false;
-        help.pendingTakenKey = 0;
         help.statusMessage.clear();
         help.scroll = help.editorScroll = 0.0f;
         return;
@@ -159,7 +158,6 @@ void pressKeyRows (const RollContext& context, const RollPress& press, const Hel
         return;
     }
     // Any other press on the row arms a capture: of the alternate key when it hit that box.
-    help.pendingTakenKey = 0;
     help.listening = true;
     help.listeningAction = action;
     help.listeningAlternate = onAlt;
@@ -289,7 +287,6 @@ void openReference (RollState& state)
     // The plain list, whatever view it was left in, with nothing being captured.
     help.editorMode = false;
     help.listening = false;
-    help.pendingTakenKey = 0;
     help.statusMessage.clear();
     state.layoutStale = true;
 }

@@ -197,26 +197,13 @@ TEST_F (ShortcutsPanel, ACapturedKeyIsTakenFromTheActionThatHadItAndSavedAtOnce)
     EXPECT_TRUE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'v');
 
-    // B is Brush's: the first B asks and names who would lose it, and changes nothing.
-    bench->typeKey ("b");
-    EXPECT_TRUE (help().listening);
-    EXPECT_EQ (registry.binding (pencil).key, 'v');
-    EXPECT_EQ (registry.binding (brush).key, 'b');
-    EXPECT_EQ (help().statusMessage, "B is the key of \"Brush\": press B again to move it here (\"Brush\" loses it), or another key");
-    EXPECT_FALSE (savedSettings().contains ("toolPencil"));
-    // Another taken key asks about that one instead; B again after it asks again.
-    bench->typeKey ("e");
-    EXPECT_TRUE (help().listening);
-    EXPECT_TRUE (help().statusMessage.startsWith ("E is the key of \"Select\"")) << help().statusMessage;
-    bench->typeKey ("b");
-    EXPECT_TRUE (help().listening);
-    EXPECT_EQ (registry.binding (brush).key, 'b');
-    // The same key again moves it, says so and saves at once.
+    // B is Brush's: it is taken over at once, the status names who lost it, and the bindings
+    // are saved before the next key.
     bench->typeKey ("b");
     EXPECT_FALSE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'b');
     EXPECT_EQ (registry.binding (brush).key, 0);
-    EXPECT_EQ (help().statusMessage, "\"Brush\" lost B");
+    EXPECT_EQ (help().statusMessage, "Unbound \"Brush\" (was B)");
     const auto saved = savedSettings();
     EXPECT_TRUE (saved.contains ("toolPencil") && saved.contains ("toolBrush")) << saved;
     // A free key binds at once.
@@ -265,15 +252,11 @@ TEST_F (ShortcutsPanel, AKeyOfABuiltInCommandIsRefusedAndOneWhoseShiftIsTakenIsB
     EXPECT_EQ (help().statusMessage, "N is taken by \"Rebase Pitch\": press another key");
     EXPECT_FALSE (savedSettings().contains ("toolPencil"));
 
-    // G is Strum's, which is asked about first; Shift+G stays the Groove dialog's: bound at the
-    // second G, and both said so.
-    bench->typeKey ("g");
-    EXPECT_TRUE (help().listening);
-    EXPECT_TRUE (help().statusMessage.startsWith ("G is the key of \"Strum\"")) << help().statusMessage;
+    // G is Strum's and Shift+G stays the Groove dialog's: bound at once, and both said so.
     bench->typeKey ("g");
     EXPECT_FALSE (help().listening);
     EXPECT_EQ (registry.binding (pencil).key, 'g');
-    EXPECT_EQ (help().statusMessage, "\"Strum\" lost G  -  Shift+G stays \"Groove...\"");
+    EXPECT_EQ (help().statusMessage, "Unbound \"Strum\" (was G)  -  Shift+G stays \"Groove...\"");
     // And the new binding works at once.
     bench->typeKey ("Escape");
     bench->typeKey ("Escape");
