@@ -42,7 +42,7 @@ struct LoopFrame
     juce::Point<int> inGrid (double beat) { return { juce::roundToInt (x (beat)) + 3, juce::roundToInt (top + 120.0f) }; }
 };
 
-int brightness (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
+int loopMarkerBrightness (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
 } // namespace
 
 TEST (LoopMarkerPainting, APlayingLoopShadesOutsideAndShowsBothFlags)
@@ -60,8 +60,8 @@ TEST (LoopMarkerPainting, APlayingLoopShadesOutsideAndShowsBothFlags)
     const auto accent = on.bench.context (scratchGraphics).themes.accent();
 
     // Outside the loop the grid is darker, inside it is as without a loop.
-    EXPECT_LT (brightness (RollPaintBench::pixel (image, on.inGrid (8.0))), brightness (RollPaintBench::pixel (plain, on.inGrid (8.0))));
-    EXPECT_LT (brightness (RollPaintBench::pixel (image, on.inGrid (1.0))), brightness (RollPaintBench::pixel (plain, on.inGrid (1.0))));
+    EXPECT_LT (loopMarkerBrightness (RollPaintBench::pixel (image, on.inGrid (8.0))), loopMarkerBrightness (RollPaintBench::pixel (plain, on.inGrid (8.0))));
+    EXPECT_LT (loopMarkerBrightness (RollPaintBench::pixel (image, on.inGrid (1.0))), loopMarkerBrightness (RollPaintBench::pixel (plain, on.inGrid (1.0))));
     EXPECT_LE (RollPaintBench::distance (RollPaintBench::pixel (image, on.inGrid (4.0)), RollPaintBench::pixel (plain, on.inGrid (4.0))), 2);
     // The start flag points right from beat 2, the end flag left from beat 6, both in the accent.
     EXPECT_LT (RollPaintBench::distance (RollPaintBench::pixel (image, on.inFlag (2.0, true)), accent), 40);

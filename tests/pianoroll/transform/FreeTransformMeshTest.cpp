@@ -31,7 +31,7 @@ model::NoteData plainNote (int pitch, double start, double length)
     return note;
 }
 
-model::PitchPoint pitchPoint (double t, double offset)
+model::PitchPoint meshPitchPoint (double t, double offset)
 {
     model::PitchPoint p;
     p.time = t;
@@ -112,7 +112,7 @@ TEST (FreeTransformMesh, TranslationsMoveNotesByBeatsAndSemitones)
         moveAll (mesh, c.by);
         auto note = plainNote (60, 5.0, 2.0);
         if (c.withPoints)
-            note.pitchPoints = { pitchPoint (0.0, 0.0), pitchPoint (0.5, 0.0), pitchPoint (1.0, 0.0) };
+            note.pitchPoints = { meshPitchPoint (0.0, 0.0), meshPitchPoint (0.5, 0.0), meshPitchPoint (1.0, 0.0) };
         const auto out = transformNoteThroughMesh (mesh, note);
         EXPECT_NEAR (out.startBeat, 5.0 + c.by.x, 1e-9);
         EXPECT_NEAR (out.lengthBeats, 2.0, 1e-9);
@@ -132,10 +132,10 @@ TEST (FreeTransformMesh, MirroredBorderDragReversesTheNote)
     mesh.nodes[1] = { 0.0, 60.0 };
     mesh.nodes[3] = { 0.0, 64.0 };
     auto note = plainNote (61, 4.0, 4.0);
-    auto a = pitchPoint (0.0, 0.0);
+    auto a = meshPitchPoint (0.0, 0.0);
     a.handleOutX = 0.1;
     a.handleOutY = 0.5;
-    note.pitchPoints = { a, pitchPoint (0.5, 1.0), pitchPoint (1.0, 2.0) };
+    note.pitchPoints = { a, meshPitchPoint (0.5, 1.0), meshPitchPoint (1.0, 2.0) };
     model::PitchLfo lfo;
     lfo.startTime = 0.2;
     lfo.endTime = 0.4;
@@ -159,7 +159,7 @@ TEST (FreeTransformMesh, MirroredBorderDragReversesTheNote)
 TEST (FreeTransformMesh, DegenerateMeshesNeverLeaveBadNotes)
 {
     auto note = plainNote (60, 5.0, 2.0);
-    note.pitchPoints = { pitchPoint (0.0, 0.0), pitchPoint (0.5, 0.7), pitchPoint (1.0, 0.0) };
+    note.pitchPoints = { meshPitchPoint (0.0, 0.0), meshPitchPoint (0.5, 0.7), meshPitchPoint (1.0, 0.0) };
     struct Case
     {
         const char* name;
@@ -207,7 +207,7 @@ TEST (FreeTransformMesh, NegativeStartsAreClampedAndPointsModeKeepsUnselectedPoi
 
     // Points mode: only point 1 is selected; dragged far right it stops 0.001 beat before point 2.
     auto points = boxMesh();
-    note.pitchPoints = { pitchPoint (0.0, 0.0), pitchPoint (0.25, 0.0), pitchPoint (0.5, 0.0), pitchPoint (1.0, 0.0) };
+    note.pitchPoints = { meshPitchPoint (0.0, 0.0), meshPitchPoint (0.25, 0.0), meshPitchPoint (0.5, 0.0), meshPitchPoint (1.0, 0.0) };
     points.selectedPoints[note.id] = { 1 };
     moveAll (points, { 3.0, 1.0 });
     std::vector<int> map;
@@ -229,7 +229,7 @@ TEST (FreeTransformMesh, RefitKeepsTheCurveWithinTolerance)
     mesh.nodes[1].y += 3.0;
     mesh.mode = 1;
     auto note = plainNote (61, 4.5, 3.0);
-    note.pitchPoints = { pitchPoint (0.0, 0.0), pitchPoint (0.5, 1.5), pitchPoint (1.0, 0.0) };
+    note.pitchPoints = { meshPitchPoint (0.0, 0.0), meshPitchPoint (0.5, 1.5), meshPitchPoint (1.0, 0.0) };
     const auto out = transformNoteThroughMesh (mesh, note);
     ASSERT_GE (out.pitchPoints.size(), 3u);
     EXPECT_DOUBLE_EQ (out.pitchPoints.front().time, 0.0);

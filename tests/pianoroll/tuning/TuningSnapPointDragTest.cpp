@@ -22,7 +22,7 @@ namespace
 const juce::ModifierKeys ctrlLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
 const juce::ModifierKeys plainLeft (juce::ModifierKeys::leftButtonModifier);
 
-model::PitchPoint pitchPoint (double time, double pitch, double inX = 0, double inY = 0, double outX = 0, double outY = 0)
+model::PitchPoint snapDragPitchPoint (double time, double pitch, double inX = 0, double inY = 0, double outX = 0, double outY = 0)
 {
     model::PitchPoint p;
     p.time = time;
@@ -75,7 +75,7 @@ TEST_F (TuningSnapPointDrag, ADraggedPointLandsOnTheTuningInOneUndoStep)
         SCOPED_TRACE (c.tuning);
         bench.sequence().rewriteAllNotes ([] (model::NoteSequence::NoteList& list) { list.clear(); });
         chooseTuning (c.tuning, c.divisions);
-        curve ({ pitchPoint (0, 0), pitchPoint (0.5, 0), pitchPoint (1, 0) });
+        curve ({ snapDragPitchPoint (0, 0), snapDragPitchPoint (0.5, 0), snapDragPitchPoint (1, 0) });
         const int depth = bench.undoDepth();
 
         bench.pressAt (pointOnScreen (1), ctrlLeft);
@@ -112,7 +112,7 @@ TEST_F (TuningSnapPointDragHeard, ThePointIsOnTheTuningAtEveryStepOfTheDragAndSo
         SCOPED_TRACE (c.tuning);
         bench.sequence().rewriteAllNotes ([] (model::NoteSequence::NoteList& list) { list.clear(); });
         chooseTuning (c.tuning, c.divisions);
-        curve ({ pitchPoint (0, 0), pitchPoint (0.5, 0), pitchPoint (1, 0) });
+        curve ({ snapDragPitchPoint (0, 0), snapDragPitchPoint (0.5, 0), snapDragPitchPoint (1, 0) });
         bench.pressAt (pointOnScreen (1), ctrlLeft);
         bench.postedMidi();
         bench.dragTo (5.0, c.toPitch, ctrlLeft);
@@ -139,7 +139,7 @@ TEST_F (TuningSnapPointDrag, WithSnapOffTheDraggedPointKeepsItsPitch)
 {
     chooseTuning ("12-EDO");
     bench.state().grid.tuningSnap = false;
-    curve ({ pitchPoint (0, 0), pitchPoint (0.5, 0), pitchPoint (1, 0) });
+    curve ({ snapDragPitchPoint (0, 0), snapDragPitchPoint (0.5, 0), snapDragPitchPoint (1, 0) });
     bench.pressAt (pointOnScreen (1), ctrlLeft);
     bench.dragTo (5.0, 62.4, ctrlLeft);
     bench.release();
@@ -150,7 +150,7 @@ TEST_F (TuningSnapPointDrag, WithSnapOffTheDraggedPointKeepsItsPitch)
 TEST_F (TuningSnapPointDrag, APressWithoutTravelSnapsNothing)
 {
     chooseTuning ("12-EDO");
-    curve ({ pitchPoint (0, 0), pitchPoint (0.5, 0.4), pitchPoint (1, 0) });
+    curve ({ snapDragPitchPoint (0, 0), snapDragPitchPoint (0.5, 0.4), snapDragPitchPoint (1, 0) });
     const int depth = bench.undoDepth();
     bench.pressAt (pointOnScreen (1));
     bench.release();
@@ -162,7 +162,7 @@ TEST_F (TuningSnapPointDrag, APressWithoutTravelSnapsNothing)
 TEST_F (TuningSnapPointDrag, AHandleDragSnapsNothing)
 {
     chooseTuning ("12-EDO");
-    curve ({ pitchPoint (0, 0), pitchPoint (0.5, 0.4, -0.1, -1.0, 0.1, 1.0), pitchPoint (1, 0) });
+    curve ({ snapDragPitchPoint (0, 0), snapDragPitchPoint (0.5, 0.4, -0.1, -1.0, 0.1, 1.0), snapDragPitchPoint (1, 0) });
     bench.state().selection.points.insert (id, 1);
     bench.tick();
     const auto g = bench.geometry();
@@ -191,7 +191,7 @@ TEST_F (TuningSnapPointDrag, TwoSelectedPointsMovedTogetherAreBothSnapped)
         SCOPED_TRACE (c.what);
         bench.sequence().rewriteAllNotes ([] (model::NoteSequence::NoteList& list) { list.clear(); });
         chooseTuning ("12-EDO");
-        curve ({ pitchPoint (0, 0), pitchPoint (0.5, 0.2), pitchPoint (1, 0.3) });
+        curve ({ snapDragPitchPoint (0, 0), snapDragPitchPoint (0.5, 0.2), snapDragPitchPoint (1, 0.3) });
         auto& selection = bench.state().selection;
         selection.clearPoints();
         selection.segments.clear();
