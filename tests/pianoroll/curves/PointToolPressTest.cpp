@@ -37,6 +37,9 @@ struct PickedPoints
 
     PickedPoints()
     {
+        // The shortcuts are the program's: the join key is its default, whatever a test before changed.
+        if (auto* shortcuts = bench.roll().context().services.shortcuts)
+            shortcuts->resetToDefault ((int) glimmerkey::prefs::ShortcutAction::quickJoin);
         bench.showAround (0.0, 60.0);
         first = bench.addNote (60, 1.0, 2.0);
         second = bench.addNote (64, 5.0, 2.0);
@@ -53,6 +56,11 @@ struct PickedPoints
                         texts.add (it.getItem().text);
                 answer = std::move (done);
             };
+    }
+    ~PickedPoints()
+    {
+        if (auto* shortcuts = bench.roll().context().services.shortcuts)
+            shortcuts->resetToDefault ((int) glimmerkey::prefs::ShortcutAction::quickJoin);
     }
 
     void pick (std::initializer_list<int> indexes)

@@ -111,6 +111,8 @@ TEST_F (HelpCard, PagesNameTheCurrentKeysAndFollowTheRightClickSetting)
     EXPECT_EQ (hc::pageLines (1, shortcuts, 0)[3], "K = join notes/points");
     shortcuts.rebind (prefs::asInt (prefs::ShortcutAction::quickJoin), 0, 0);
     EXPECT_EQ (hc::pageLines (1, shortcuts, 0)[3], " = join notes/points");
+    // The shortcuts are the program's: the tests after this one find the join key where it was.
+    shortcuts.resetToDefault (prefs::asInt (prefs::ShortcutAction::quickJoin));
 
     // Five rows for nine lines, four for eight: the card's height follows.
     const auto nine = hc::boxesFor (bench->geometry(), 9, false), eight = hc::boxesFor (bench->geometry(), 8, false);
