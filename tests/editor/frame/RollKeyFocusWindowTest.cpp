@@ -222,7 +222,7 @@ TEST_P (RollKeyFocusWindow, KeysReachTheRollAfterANoteMenuAFileChooserAndADialog
     EXPECT_EQ ((*saved)[0].noteNumber, pitch);
 }
 
-TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceRefusesAKeyQuantizeKeepsAndAsksBeforeTakingOne)
+TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceRefusesAKeyQuantizeKeepsAndTakesAKeyOverFromItsAction)
 {
     std::string why;
     ASSERT_TRUE (startApp (why)) << why;
@@ -254,8 +254,8 @@ TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceRefusesAKeyQuantize
     ASSERT_TRUE (eventually ([&] { return pixels (titleBand) == closedTitle; }, std::chrono::seconds (10)))
         << "Escape in the list did not take it back to the roll";
 
-    // Q for the Pencil: refused and said so; the capture waits. B is Brush's: the first B asks
-    // and names Brush, the second moves it to the Pencil, and Done goes back to the roll.
+    // Q for the Pencil: refused and said so; the capture waits. B is Brush's: it moves to the
+    // Pencil at once and the footer says Brush lost it; Done goes back to the roll.
     ASSERT_TRUE (openMenu (twin->bench.views().settingsButton, before)) << "no settings menu";
     ASSERT_TRUE (clickMenuItem (before, menus.settingsMenu(), customize.top)) << "the menu stayed open";
     ASSERT_TRUE (waitForChange (panelArea, closed)) << "Customize Shortcuts did not open again";
@@ -270,11 +270,7 @@ TEST_P (RollKeyFocusWindow, CustomizeShortcutsTakesKeysAtOnceRefusesAKeyQuantize
     const juce::Rectangle<int> footer (footerTopLeft.x, footerTopLeft.y, (int) boxes.footerLine.getWidth(), (int) boxes.footerLine.getHeight());
     const auto refused = pixels (footer);
     typeText ("b");
-    ASSERT_TRUE (waitForChange (footer, refused)) << "a taken B asked nothing";
-    screenshot (display, window(), "shortcuts-b-asks");
-    const auto asking = pixels (footer);
-    typeText ("b");
-    ASSERT_TRUE (waitForChange (footer, asking)) << "the second B did not move the key";
+    ASSERT_TRUE (waitForChange (footer, refused)) << "a taken B was not taken over, nor said";
     screenshot (display, window(), "shortcuts-b-moved");
     // Done goes back to the list, which shows the new bindings; Escape then gives the roll its keys.
     const auto editing = pixels (titleBand);
