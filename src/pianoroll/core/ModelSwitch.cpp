@@ -37,6 +37,17 @@ void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSe
     context.host.repaintRoll();
 }
 
+void alsoOnModelSwitch (const RollContext& context, std::function<void (const RollContext&)> step)
+{
+    const RollContext* ctx = &context;
+    auto previous = context.hooks.cancelEditSessions;
+    context.hooks.cancelEditSessions = [ctx, step = std::move (step), previous] {
+        step (*ctx);
+        if (previous)
+            previous();
+    };
+}
+
 bool syncSnapshot (const RollContext& context, FoldMaintenance& fold)
 {
     const bool notesMoved = context.model.syncNotes();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace glimmerkey::model
 {
 class NoteSequence;
@@ -21,6 +23,11 @@ void endTransientEdits (const RollContext& context);
     hover go with the old notes, as a pattern shares no ids with the sketch; the rows are folded
     afresh and the song length measured again. The caller releases sounding notes first. */
 void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model);
+
+/** Runs `step` too whenever the roll is about to show another model, before the open edit
+    sessions are cancelled: for what a folder holds by note or state id of the model it began on
+    (a transform, a rail, a rename field). A folder chains its step once. */
+void alsoOnModelSwitch (const RollContext& context, std::function<void (const RollContext&)> step);
 
 /** Takes the notes' and lanes' latest copies and keeps the fold in step; true when anything the
     roll shows moved. */

@@ -17,6 +17,9 @@ struct RollHelpOverlayState
     int listeningAction = -1;
     bool listeningAlternate = false;
     juce::String statusMessage;
+    /** How a refused key's status ends; the editor draws such a status in red. */
+    static constexpr const char* refusedKeyEnding = ": press another key";
+    bool statusRefusesAKey() const { return statusMessage.endsWith (refusedKeyEnding); }
     bool thumbDragged = false;
     bool thumbHovered = false;
 };

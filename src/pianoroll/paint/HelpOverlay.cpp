@@ -1,6 +1,7 @@
 #include "pianoroll/paint/HelpOverlay.h"
 
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollHelpOverlayState.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/HelpRows.h"
@@ -369,7 +370,7 @@ juce::Rectangle<int> drawEditor (const RollPaintContext& c, const HelpPanelBoxes
             // A status naming a taken key and a kept Shift form can be long: it wraps onto a
             // second line, never cut.
             g.setFont (uikit::uiFont (12.0f));
-            g.setColour (juce::Colour (help.statusMessage.endsWith ("press another key") ? 0xfffca5a5 : 0xfffbbf24));
+            g.setColour (juce::Colour (help.statusRefusesAKey() ? 0xfffca5a5 : 0xfffbbf24));
             g.drawFittedText (help.statusMessage, message.toNearestInt(), juce::Justification::centredLeft, 2, 1.0f);
         }
     }

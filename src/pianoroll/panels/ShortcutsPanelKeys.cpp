@@ -1,6 +1,7 @@
 #include "pianoroll/panels/ShortcutsPanel.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHelpOverlayState.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollServices.h"
@@ -59,7 +60,7 @@ void captureKey (const RollContext& context, const juce::KeyPress& key)
     const bool performOnly = builtIn.plain.isNotEmpty() && builtIn.plain == commands.menuText ("performScrollTarget", registry).label;
     if (builtIn.plain.isNotEmpty() && ! performOnly)
     {
-        help.statusMessage = upper + " is taken by \"" + builtIn.plain + "\": press another key";
+        help.statusMessage = upper + " is taken by \"" + builtIn.plain + "\"" + RollHelpOverlayState::refusedKeyEnding;
         return;
     }
     if (performOnly)

@@ -1,6 +1,7 @@
 #include "pianoroll/states/StatesPanelPresses.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/ModelSwitch.h"
 #include "pianoroll/core/DeferredCallbacks.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -72,13 +73,7 @@ void dropStateRenameOnModelSwitch (const RollContext& context)
     if (panel.modelSwitchHooked)
         return;
     panel.modelSwitchHooked = true;
-    const RollContext* ctx = &context;
-    auto previous = context.hooks.cancelEditSessions;
-    context.hooks.cancelEditSessions = [ctx, previous] {
-        commitStateRename (*ctx, false);
-        if (previous)
-            previous();
-    };
+    modelswitch::alsoOnModelSwitch (context, [] (const RollContext& c) { commitStateRename (c, false); });
 }
 
 void runMenuItem (const RollContext& context, int item, int stateId)

@@ -1,6 +1,7 @@
 #include "pianoroll/transform/FreeTransformSession.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/ModelSwitch.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -50,13 +51,7 @@ void hookModelSwitch (const RollContext& context)
     if (folder.modelSwitchHooked)
         return;
     folder.modelSwitchHooked = true;
-    const RollContext* ctx = &context;
-    auto previous = context.hooks.cancelEditSessions;
-    context.hooks.cancelEditSessions = [ctx, previous] {
-        cancelFreeTransform (*ctx);
-        if (previous)
-            previous();
-    };
+    modelswitch::alsoOnModelSwitch (context, [] (const RollContext& c) { cancelFreeTransform (c); });
 }
 
 /** The warp of every saved note, in ascending id order, written over `into`; the points mode's new

@@ -3,6 +3,7 @@
 #include "engines/UnisonVoices.h"
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "pianoroll/core/ModelSwitch.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/unisongen/UnisonSession.h"
 #include "pianoroll/core/RollGeometry.h"
@@ -59,12 +60,7 @@ void bindHooks (const RollContext& context)
     const RollContext* ctx = &context;
     context.hooks.rebuildQuickDetune = [ctx] { quickdetune::rebuildQuickDetuneVoices (*ctx); };
     // Showing another sequence cancels the rail first: its voices live in the one it armed on.
-    auto previous = context.hooks.cancelEditSessions;
-    context.hooks.cancelEditSessions = [ctx, previous] {
-        quickdetune::cancelQuickDetune (*ctx);
-        if (previous)
-            previous();
-    };
+    modelswitch::alsoOnModelSwitch (context, [] (const RollContext& c) { quickdetune::cancelQuickDetune (c); });
 }
 
 double pitchUnder (const RollGeometry& g, float y) { return g.yToPitch (y - g.rowHeight() * 0.5f); }
