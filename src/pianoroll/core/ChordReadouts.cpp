@@ -48,6 +48,8 @@ juce::String heldChordText (const RollContext& context)
         return {};
     std::sort (pitches.begin(), pitches.end());
     const auto spelling = context.spelling.refresh (context.state.scale);
+    // The chord's root and slash bass are spelled in the key, as the note names are.
+    const theory::ScopedKeySpelling spelled (spelling);
     return theory::heldNotesReadout (pitches, [spelling] (int pitch) { return spellNoteName (spelling, pitch, -1); });
 }
 
