@@ -68,9 +68,18 @@ namespace
         }
     }
 
+    /** A baked note looks like a freshly drawn one: it keeps the source's colours and design but
+        not its fade, which belongs to the chopped note the bake replaces. */
+    NoteData bakedChopPartOf (const NoteData& source, double startBeat, double lengthBeats, int velocity)
+    {
+        auto part = choppedPartOf (source, startBeat, lengthBeats, velocity);
+        part.opacity = NoteData {}.opacity;
+        return part;
+    }
+
     NoteData unchoppedPiece (const NoteData& source, double x0, double x1)
     {
-        auto piece = choppedPartOf (source, source.startBeat + x0 * source.lengthBeats, (x1 - x0) * source.lengthBeats, source.velocity);
+        auto piece = bakedChopPartOf (source, source.startBeat + x0 * source.lengthBeats, (x1 - x0) * source.lengthBeats, source.velocity);
         if (hasPitchContent (source))
             piece.pitchPoints = followedPitch (source, x0, x1);
         fillSliceExpression (piece, source, x0, x1);
@@ -84,8 +93,8 @@ namespace
         if (! (sounding >= 0.001) || ! (b - a >= 0.001))
             return;
         const double z = a + sounding;
-        auto slice = choppedPartOf (source, source.startBeat + a * source.lengthBeats, sounding * source.lengthBeats,
-                             chopSliceVelocity (source, mid));
+        auto slice = bakedChopPartOf (source, source.startBeat + a * source.lengthBeats, sounding * source.lengthBeats,
+                                  chopSliceVelocity (source, mid));
         if (hasPitchContent (source))
             slice.pitchPoints = source.chop.followCurve ? followedPitch (source, a, z) : straightPitch (source, a, z);
         fillSliceExpression (slice, source, a, z);

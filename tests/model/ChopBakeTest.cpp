@@ -154,3 +154,25 @@ TEST_F (ChopBake, PitchAndExpressionCurves)
     EXPECT_GT (notes[0].pitchPoints.size(), 2u); // follows the bend
     EXPECT_LE (notes[0].pitchPoints.size(), 1025u);
 }
+
+// A baked slice looks like the chopped note (colours, design, line) but is drawn at full
+// opacity, as a freshly drawn note is: the fade belonged to the note the bake replaced.
+TEST_F (ChopBake, PiecesKeepTheColoursButNotTheFade)
+{
+    change ([] (NoteData& n) {
+        n.chop.rangeStart = 0.5;
+        n.hasCustomColours = true;
+        n.colourA = 0xff112233;
+        n.lineWidth = 3.0f;
+        n.opacity = 0.4f;
+    });
+    const auto notes = baked (seq.bakeChoppedNote (id));
+    ASSERT_GE (notes.size(), 2u); // a head and slices
+    for (const auto& n : notes)
+    {
+        EXPECT_TRUE (n.hasCustomColours);
+        EXPECT_EQ (n.colourA, 0xff112233);
+        EXPECT_FLOAT_EQ (n.lineWidth, 3.0f);
+        EXPECT_FLOAT_EQ (n.opacity, NoteData {}.opacity);
+    }
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace glimmerkey;
@@ -88,7 +89,9 @@ TEST (ChoppedParts, EveryWayOfChoppingKeepsHowTheNoteSoundsAndLooks)
             EXPECT_EQ (p.colourA, 0xff112233u);
             EXPECT_EQ (p.colourB, 0xff445566u);
             EXPECT_EQ (p.lineWidth, 2.5f);
-            EXPECT_EQ (p.opacity, 0.5f);
+            // Baking makes notes of their own, drawn at full opacity like any new note; the
+            // other ways keep showing the chopped note, so they keep its fade.
+            EXPECT_EQ (p.opacity, std::string (maker.name) == "baked" ? model::NoteData {}.opacity : 0.5f);
             EXPECT_EQ (p.pointColour, 0xff778899u);
             EXPECT_EQ (p.expressionCCLane, 3);
             EXPECT_FALSE (p.chopOn) << "a part is never chopped again";
