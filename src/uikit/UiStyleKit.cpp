@@ -1,6 +1,7 @@
 #include "uikit/UiStyleKit.h"
 
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -149,7 +150,8 @@ void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bo
 
     if (accented)
     {
-        g.setColour (accent);
+        // A card that asks for no colour of its own is outlined in the skin's accent.
+        g.setColour (accent.getAlpha() != 0 ? accent : prefs::ThemeStore::instance().accent());
         g.drawRoundedRectangle (box, 2.0f, 1.5f);
     }
     else

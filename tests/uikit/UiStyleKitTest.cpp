@@ -177,6 +177,16 @@ TEST_F (UiStyleKitTest, CardsAndInsetBoxes)
     EXPECT_TRUE (ImageProbe::near (image.getPixelAt (50, 4), juce::Colour (0xff0f0f14), 3));
     EXPECT_TRUE (ImageProbe::near (image.getPixelAt (50, 56), juce::Colour (0xff0a0a10), 3));
 
+    // Given no colour, the accented outline takes the selected skin's accent.
+    auto unspecified = ImageProbe::blank (100, 60);
+    {
+        juce::Graphics g (unspecified);
+        juce::Rectangle<float> plainBox (0, 0, 100, 60);
+        drawCard (g, plainBox, true, false, juce::Colour());
+    }
+    EXPECT_TRUE (ImageProbe::near (unspecified.getPixelAt (0, 30), ThemeStore::instance().accent(), 40))
+        << unspecified.getPixelAt (0, 30).toDisplayString (true);
+
     auto raised = ImageProbe::blank (100, 60);
     juce::Rectangle<float> raisedBox (0, 0, 100, 60);
     {
