@@ -204,10 +204,12 @@ void SoundFontPresetBuilder::mergeGenerators (Region& r, const Region& p)
     r.ampEnv.sustain = sumClamped (r.ampEnv.sustain, p.ampEnv.sustain, 0.0f, 1440.0f);
     // Centibels taken as hundredths of a decibel: the instrument's level rule, not the format's.
     r.attenuation = std::clamp ((r.attenuation + p.attenuation) * 0.01f, 0.0f, 14.4f);
-    // The format's ranges for the tuning generators: a font's sums past them (a coarse tune of
-    // 1000 semitones, a key tracking of 12 octaves per key) play nothing a user could hear.
+    // Bounds for the tuning sums: a font's sums past them (a coarse tune of 1000 semitones, a key
+    // tracking of 12 octaves per key) play nothing a user could hear. The fine tune is bounded as
+    // widely as the coarse one, since a preset's and an instrument's fine tunes of up to 99 cents
+    // each add up to more than a semitone, and that pitch is the font's.
     r.transpose = sumClamped (r.transpose, p.transpose, -120, 120);
-    r.tune = sumClamped (r.tune, p.tune, -99, 99);
+    r.tune = sumClamped (r.tune, p.tune, -12000, 12000);
     r.pitchKeytrack = sumClamped (r.pitchKeytrack, p.pitchKeytrack, 0, 1200);
     r.velocityToAttenuation = std::clamp (r.velocityToAttenuation + p.velocityToAttenuation, -1440.0f, 1440.0f);
     r.velocityToFilterFc = std::clamp (r.velocityToFilterFc + p.velocityToFilterFc, -12000.0f, 12000.0f);

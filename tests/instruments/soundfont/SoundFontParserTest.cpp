@@ -102,6 +102,8 @@ TEST (SoundFontParser, GeneratorsCombineAsTheInstrumentRules)
               EXPECT_EQ (regions.at (0).transpose, 3);
               EXPECT_EQ (regions.at (0).tune, 20);
           } },
+        { "fine tunes add past a semitone", { B::gen (sf2::fineTune, 80) }, { B::gen (sf2::fineTune, 50) },
+          [] (auto& regions) { EXPECT_EQ (regions.at (0).tune, 130); } },
         { "pan summed and scaled", { B::gen (sf2::pan, -200) }, { B::gen (sf2::pan, -500) },
           [] (auto& regions) { EXPECT_FLOAT_EQ (regions.at (0).pan, -0.5f); } },
         { "overriding root key", {}, { B::gen (sf2::overridingRootKey, 72) },
