@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ExpandedNoteIds.h"
 #include "model/NoteData.h"
 
 #include <juce_core/juce_core.h>
@@ -26,9 +27,13 @@ NoteData readNoteXml (const juce::XmlElement& element);
 /** The same reading of a "Note" element parsed straight from text (the state's fast load). */
 NoteData readNoteXml (const xml::XmlTextElement& element);
 
+/** The most notes a stored note list is read into: as many as a sketch can hold and play, so
+    every sketch the program saved comes back whole. */
+constexpr int mostNotesRead = (int) ExpandedNoteIds::capacity;
+
 /** Reads every child element of a "Notes" element (text content aside) as a note, at most
     `maxNotes` of them. */
-std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int maxNotes = 200000);
+std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement, int maxNotes = mostNotesRead);
 
 /** A "Notes" element holding one "Note" per note. Build a list of notes with this rather than
     adding writeNoteXml elements one by one: XmlElement::addChildElement walks the whole child

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteSequence.h"
+#include "model/NoteXml.h"
 #include "processor/state/StateParts.h"
 
 #include <juce_core/juce_core.h>
@@ -15,8 +16,8 @@ namespace glimmerkey::processor::state
 class StateReader
 {
 public:
-    /** Most notes a saved note list is read into. */
-    static constexpr int maxRestoredNotes = 200000;
+    /** Most notes a saved note list is read into: all a sketch can hold. */
+    static constexpr int maxRestoredNotes = model::mostNotesRead;
 
     /** `calledOnMessageThread`: whether the host's call itself came on the message thread (the
         sampler's file then loads at once; otherwise every instrument load is posted).

@@ -252,3 +252,23 @@ TEST (StateRoundTrip, SeededFuzzOfTheBlockNeverCrashes)
         ASSERT_GT (out.getSize(), 0u);
     }
 }
+
+// A sketch of more notes than a reload used to keep (200,000) comes back whole: what the roll
+// lets a user make, the saved state gives back.
+TEST (StateRoundTrip, ABigSketchComesBackWithEveryNote)
+{
+    GlimmerkeyAudioProcessor original;
+    model::NoteSequence::NoteList notes (200100);
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        notes[i].noteNumber = 36 + (int) (i % 48);
+        notes[i].startBeat = (double) (i / 48) * 0.25;
+        notes[i].lengthBeats = 0.25;
+    }
+    original.getMainSequence().replaceAllNotesWithNewIds (std::move (notes));
+    const auto saved = saveState (original);
+
+    GlimmerkeyAudioProcessor restored;
+    restoreState (restored, saved.block);
+    EXPECT_EQ (restored.getMainSequence().noteCount(), 200100);
+}
