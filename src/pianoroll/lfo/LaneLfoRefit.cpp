@@ -67,8 +67,8 @@ bool refitExpressionLfos (model::NoteData& note)
             continue;
         const auto [e, f] = lfoAnchors::anchoredRangeOf (lfo, points);
         const double v0 = model::evaluateExpressionCurve (points, e), v1 = model::evaluateExpressionCurve (points, f);
-        const auto base = [curve = points] (double x) { return toSemitones (model::evaluateExpressionCurve (curve, x)); };
-        const auto rendered = voice::renderLfoToPitchPoints (generatorLfo (lfo, e, f, v0, v1, lfo.keepEnd), base);
+        const auto rendered = voice::renderLfoToPitchPoints (generatorLfo (lfo, e, f, v0, v1, lfo.keepEnd),
+                                                             model::expressionBaseLine (points));
         lfo.startTime = e;
         lfo.endTime = f;
         lfo.startValue = v0;
