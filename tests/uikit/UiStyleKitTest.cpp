@@ -3,6 +3,7 @@
 
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
+#include "support/ReviewPicture.h"
 #include "uikit/UiStyleKit.h"
 
 #include <cmath>
@@ -186,6 +187,7 @@ TEST_F (UiStyleKitTest, CardsAndInsetBoxes)
     }
     EXPECT_TRUE (ImageProbe::near (unspecified.getPixelAt (0, 30), ThemeStore::instance().accent(), 40))
         << unspecified.getPixelAt (0, 30).toDisplayString (true);
+    glimmerkey::test::writeReviewPicture (unspecified, "card-accent-from-skin.png");
 
     auto raised = ImageProbe::blank (100, 60);
     juce::Rectangle<float> raisedBox (0, 0, 100, 60);
