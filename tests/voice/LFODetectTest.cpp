@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace glimmerkey;
 using namespace glimmerkey::testing;
 using voice::LFODetect;
@@ -188,4 +190,18 @@ TEST (LFODetect, ATakeThatStartsMidRiseHasNoFalseFirstCrossing)
     EXPECT_TRUE (lfo.speedPoints.empty());
     EXPECT_GT (std::abs (lfo.startTime - 0.0104), 0.005);
     EXPECT_GT (lfo.cycles, 7.0);
+}
+
+TEST (LFODetect, AHalfCycleWithoutACrossingAddsNoneAtTheStart)
+{
+    // Points that read as no number (a damaged curve) break the first rise, so it has no mid
+    // crossing. The rest of the vibrato is still captured, from a later crossing; the missing one
+    // once counted as a crossing at the note's start, which made the capture fail.
+    auto note = vibratoTake (8, 0.5);
+    for (int i = 21; i <= 29; ++i)
+        note.pitchPoints[(size_t) i].pitch = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_EQ (LFODetect::run (note, LFODetect::Options::standard(), nullptr), 1);
+    EXPECT_GT (note.pitchLfos.front().startTime, 0.1);
+    for (size_t i = 1; i < note.pitchPoints.size(); ++i)
+        EXPECT_LE (note.pitchPoints[i - 1].time, note.pitchPoints[i].time);
 }

@@ -72,7 +72,7 @@ std::optional<double> findCrossing (const std::vector<PitchPoint>& pts, int from
             return pts[(size_t) p].time + (mid - a) / divisor * (pts[(size_t) p + 1].time - pts[(size_t) p].time);
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 void findExtrema (const std::vector<PitchPoint>& pts, double hysteresis, std::vector<Extremum>& extrema)

@@ -7,6 +7,7 @@
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,7 @@ TEST_F (LFODialogFixture, PaintsTitleTabsAndTheNoteCount)
     dialog.noteCount = 3;
     const auto single = ComponentBench::countPixels (image, { 12, 3, 400, 26 }, whiteText);
     image = bench.render();
+    test::writeReviewPicture (image, "lfo-dialog-shape-tab.png");
     EXPECT_GT (ComponentBench::countPixels (image, { 12, 3, 400, 26 }, whiteText), single + 30) << "\"- 3 notes\" added";
 }
 
@@ -481,6 +483,7 @@ TEST_F (LFODialogFixture, TheAnchorSelectorAndThePresetFaceShowTheirState)
     const auto lit = [] (juce::Colour c) { return c.getBrightness() > 0.3f; };
     const auto selectorArea = dialog.anchorRects[0].getUnion (dialog.anchorRects[2]);
     bench.click (dialog.tabRects[2].getCentre());
+    test::writeReviewPicture (bench.render(), "lfo-dialog-speed-tab.png");
     EXPECT_GT (ComponentBench::countPixels (bench.render(), selectorArea, lit), 30) << "START / END / BOTH on the SPEED tab";
     dialog.disableSpeedAnchor();
     EXPECT_EQ (ComponentBench::countPixels (bench.render(), selectorArea, lit), 0) << "a lane LFO shows no selector";

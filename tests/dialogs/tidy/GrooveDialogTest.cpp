@@ -4,6 +4,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,7 @@ TEST_F (GrooveDialogFixture, WhatIsDrawnFollowsTheScope)
     dialog.hasSelection = true;
     dialog.selectionLabel = "Selection - 2 notes";
     image = bench.render();
+    test::writeReviewPicture (image, "groove-dialog-selection.png");
     EXPECT_GT (ComponentBench::countPixels (image, chipsArea, accentFill), chipPixels / 3) << "\"Whole track\" is lit";
     dialog.selectionScope = true;
     image = bench.render();

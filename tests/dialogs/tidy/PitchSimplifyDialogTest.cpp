@@ -4,6 +4,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F (PitchSimplifyDialogFixture, StartsWithTheDefaultsAndAClosedSummary)
     EXPECT_EQ (dialog.litPreset(), 1) << "BALANCED";
     EXPECT_TRUE (dialog.quantizeRects[0].isEmpty()) << "hidden controls cannot be hit";
     EXPECT_TRUE (dialog.reachTrack.isEmpty());
-    (void) bench.render();
+    test::writeReviewPicture (bench.render(), "pitch-simplify-dialog.png");
 }
 
 TEST_F (PitchSimplifyDialogFixture, PillsTogglesAndPresetsChangeTheSettingsAndPreview)

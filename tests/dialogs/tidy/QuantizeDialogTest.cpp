@@ -4,6 +4,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ TEST_F (QuantizeDialogFixture, OpensWithTheFreshSettingsAndRingsTheInferredGrids
 
     dialog.inferredStartGrid = 2;
     const auto image = bench.render();
+    test::writeReviewPicture (image, "quantize-dialog.png");
     // The selected pill ("Auto") is lit in the accent colour; the ringed one ("1/8") is not filled.
     const auto lit = [] (juce::Colour c) { return c.getBrightness() > 0.25f && c.getSaturation() > 0.2f; };
     // A strip inside the pill's face, clear of its outline and its label.

@@ -4,6 +4,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST_F (SimplifyDialogFixture, OptionsToggleAndFireWithTheSameTarget)
     EXPECT_TRUE (dialog.removeBeziers);
     EXPECT_TRUE (dialog.roundToSemitone);
     EXPECT_EQ (changes, std::vector<int> ({ 8, 8 }));
-    (void) bench.render();
+    test::writeReviewPicture (bench.render(), "point-simplify-dialog.png");
 }
 
 TEST_F (SimplifyDialogFixture, ButtonsKeysAndTheSubtitle)
