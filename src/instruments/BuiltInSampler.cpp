@@ -17,9 +17,15 @@ namespace
 /** The output gain's glide per sample (1 - 0.995 in single precision). */
 constexpr float gainGlide = 1.0f - 0.995f;
 
+/** How much of a file is read at once: a background load looks between two reads whether a
+    later one has taken over. */
+constexpr int samplerDecodeChunkFrames = 1 << 16;
+
 /** Decodes a sound file into a fresh zone with default settings; null when it cannot be decoded
-    or held. Only the channels the sampler plays (the first two) are kept. */
-std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, juce::String& error)
+    or held, or when `givenUp` says so between two reads (the error is then empty). Only the
+    channels the sampler plays (the first two) are kept. */
+std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, juce::String& error,
+                                                  const std::function<bool()>& givenUp = {})
 {
     using glimmerkey::platform::CheckedAudioReader;
     auto opened = CheckedAudioReader::open (file);
@@ -44,10 +50,19 @@ std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, juce::
     try
     {
         auto buffer = std::make_shared<juce::AudioBuffer<float>> (channels, (int) frames);
-        if (! reader->read (buffer.get(), 0, (int) frames, 0, true, channels > 1))
+        for (juce::int64 at = 0; at < frames; at += samplerDecodeChunkFrames)
         {
-            error = "not an audio file the sampler can read";
-            return nullptr;
+            if (givenUp && givenUp())
+            {
+                error = {};
+                return nullptr;
+            }
+            const int count = (int) juce::jmin<juce::int64> (samplerDecodeChunkFrames, frames - at);
+            if (! reader->read (buffer.get(), (int) at, count, at, true, channels > 1))
+            {
+                error = "not an audio file the sampler can read";
+                return nullptr;
+            }
         }
         auto zone = std::make_shared<BuiltInSampler::Zone>();
         zone->buffer = buffer;
@@ -68,6 +83,38 @@ std::shared_ptr<BuiltInSampler::Zone> decodeZone (const juce::File& file, juce::
         return nullptr;
     }
 }
+
+// The zone edits, as every setter and a restored sketch's settings apply them.
+void samplerZoneLoopRange (BuiltInSampler::Zone& z, int start, int end)
+{
+    z.loopStart = juce::jlimit (0, z.length - 1, start);
+    z.loopEnd = juce::jmax (z.loopStart + 1, juce::jmin (end, z.length));
+}
+
+void samplerZonePlayRange (BuiltInSampler::Zone& z, int start, int end)
+{
+    z.playStart = juce::jlimit (0, z.length - 1, start);
+    z.playEnd = juce::jmax (z.playStart + 1, juce::jmin (end, z.length));
+}
+
+void samplerZoneCrossfade (BuiltInSampler::Zone& z, int samples)
+{
+    const int loopLength = (z.loopMode != 0 && z.loopStart < z.loopEnd) ? z.loopEnd - z.loopStart : 0;
+    z.crossfade = juce::jlimit (0, loopLength / 2, samples);
+}
+
+void samplerZoneSettings (BuiltInSampler::Zone& z, const BuiltInSampler::SoundSettings& s)
+{
+    z.rootNote = s.rootNote;
+    z.loopMode = s.loopMode;
+    if (s.loopStart < s.loopEnd)
+        samplerZoneLoopRange (z, s.loopStart, s.loopEnd);
+    if (s.playStart < s.playEnd)
+        samplerZonePlayRange (z, s.playStart, s.playEnd);
+    if (s.crossfade >= 0)
+        samplerZoneCrossfade (z, s.crossfade);
+    z.rebuildCrossfade();
+}
 } // namespace
 
 BuiltInSampler::BuiltInSampler()
@@ -77,7 +124,17 @@ BuiltInSampler::BuiltInSampler()
     polyNotes.fill (-1);
 }
 
-BuiltInSampler::~BuiltInSampler() = default;
+BuiltInSampler::~BuiltInSampler()
+{
+    if (decodeThread == nullptr)
+        return;
+    {
+        // The decoding job gives up at its next read.
+        const std::lock_guard<std::mutex> lock (zoneLock);
+        expected.reset();
+    }
+    decodeThread->removeAllJobs (true, -1);
+}
 
 void BuiltInSampler::prepare (double rate, int)
 {
@@ -123,6 +180,7 @@ bool BuiltInSampler::loadSample (const juce::File& file, juce::String* error)
     if (zone == nullptr)
         return fail();
     const std::lock_guard<std::mutex> lock (zoneLock);
+    expected.reset(); // the sound chosen now wins over one still decoding
     publish (std::move (zone));
     return true;
 }
@@ -130,7 +188,73 @@ bool BuiltInSampler::loadSample (const juce::File& file, juce::String* error)
 void BuiltInSampler::unloadSample()
 {
     const std::lock_guard<std::mutex> lock (zoneLock);
+    expected.reset();
     publish (nullptr);
+}
+
+void BuiltInSampler::loadSampleInBackground (const juce::File& file, const SoundSettings& settings,
+                                             std::function<void (const juce::String&)> done)
+{
+    juce::uint64 ticket = 0;
+    {
+        const std::lock_guard<std::mutex> lock (zoneLock);
+        ticket = ++lastTicket;
+        ExpectedSound sound;
+        sound.ticket = ticket;
+        auto& v = sound.values;
+        v.filePath = file.getFullPathName();
+        v.rootNote = settings.rootNote;
+        v.loopMode = settings.loopMode;
+        v.loopStart = settings.loopStart;
+        v.loopEnd = settings.loopEnd;
+        v.playStart = settings.playStart;
+        v.playEnd = settings.playEnd;
+        if (settings.crossfade >= 0)
+            v.crossfade = settings.crossfade;
+        expected = sound;
+        publish (nullptr);
+    }
+    if (decodeThread == nullptr)
+        decodeThread = std::make_unique<juce::ThreadPool> (1);
+    decodeThread->addJob ([this, ticket, file, settings, done = std::move (done)] { decodeExpected (ticket, file, settings, done); });
+}
+
+void BuiltInSampler::decodeExpected (juce::uint64 ticket, const juce::File& file, const SoundSettings& settings,
+                                     const std::function<void (const juce::String&)>& done)
+{
+    const auto givenUp = [this, ticket] {
+        const std::lock_guard<std::mutex> lock (zoneLock);
+        return ! expected.has_value() || expected->ticket != ticket;
+    };
+    juce::String problem;
+    std::shared_ptr<Zone> zone;
+    if (! givenUp())
+        zone = decodeZone (file, problem, givenUp);
+    if (zone != nullptr)
+    {
+        samplerZoneSettings (*zone, settings);
+        problem = {};
+    }
+    {
+        const std::lock_guard<std::mutex> lock (zoneLock);
+        if (expected.has_value() && expected->ticket == ticket)
+        {
+            expected.reset();
+            publish (std::move (zone)); // none when it did not decode: the sampler stays empty
+        }
+        else
+        {
+            problem = {}; // a later load, or another sound, took over
+        }
+    }
+    if (done)
+        done (problem);
+}
+
+bool BuiltInSampler::isLoadingInBackground() const
+{
+    const std::lock_guard<std::mutex> lock (zoneLock);
+    return expected.has_value();
 }
 
 juce::String BuiltInSampler::getFilePath() const { return zoneValues().filePath; }
@@ -155,7 +279,13 @@ std::shared_ptr<const BuiltInSampler::Zone> BuiltInSampler::currentZone() const
 
 BuiltInSampler::ZoneValues BuiltInSampler::zoneValues() const
 {
-    const auto zone = currentZone();
+    std::shared_ptr<const Zone> zone;
+    {
+        const std::lock_guard<std::mutex> lock (zoneLock);
+        if (expected.has_value())
+            return expected->values; // a save while a sketch's sound decodes still names it
+        zone = zones.currentData();
+    }
     ZoneValues v;
     if (zone == nullptr)
         return v;
@@ -204,25 +334,20 @@ void BuiltInSampler::setLoopMode (int mode)
 void BuiltInSampler::setLoopRange (int start, int end)
 {
     editZone ([start, end] (Zone& z) {
-        z.loopStart = juce::jlimit (0, z.length - 1, start);
-        z.loopEnd = juce::jmax (z.loopStart + 1, juce::jmin (end, z.length));
+        samplerZoneLoopRange (z, start, end);
         z.rebuildCrossfade();
     });
 }
 
 void BuiltInSampler::setPlayRange (int start, int end)
 {
-    editZone ([start, end] (Zone& z) {
-        z.playStart = juce::jlimit (0, z.length - 1, start);
-        z.playEnd = juce::jmax (z.playStart + 1, juce::jmin (end, z.length));
-    });
+    editZone ([start, end] (Zone& z) { samplerZonePlayRange (z, start, end); });
 }
 
 void BuiltInSampler::setLoopCrossfade (int samples)
 {
     editZone ([samples] (Zone& z) {
-        const int loopLength = (z.loopMode != 0 && z.loopStart < z.loopEnd) ? z.loopEnd - z.loopStart : 0;
-        z.crossfade = juce::jlimit (0, loopLength / 2, samples);
+        samplerZoneCrossfade (z, samples);
         z.rebuildCrossfade();
     });
 }

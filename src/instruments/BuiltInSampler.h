@@ -11,8 +11,10 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 /** The built-in sampler: one audio file played across the keyboard by fifteen voices (fourteen
     shared by MIDI channel 1 and owned one each by channels 2 to 15, one for channel 16).
@@ -50,6 +52,26 @@ public:
         memory"). */
     bool loadSample (const juce::File& file, juce::String* error = nullptr) override;
     void unloadSample();
+
+    /** What a saved sketch keeps of the sound beside its file: each value is applied as its
+        setter applies it (a range only when its start lies before its end, the crossfade only
+        when not negative). */
+    struct SoundSettings
+    {
+        int rootNote = 60, loopMode = 0, loopStart = 0, loopEnd = 0, playStart = 0, playEnd = 0, crossfade = -1;
+    };
+    /** Decodes `file` and loads it with `settings` on a thread of the sampler's own, so that a
+        long or slow file never holds up the caller (the message thread, while a sketch opens).
+        Until it is in, saves name the file and the settings, and nothing sounds; a sound loaded or
+        unloaded meanwhile, or a later call, wins over it. When the file cannot be decoded the
+        sampler is left empty, as a failed load leaves it. `done` runs on the decoding thread
+        once the load has ended, with the reason when the file could not be decoded (empty when
+        it went in or was given up for a later one); a load not yet started when the sampler
+        ends never runs. */
+    void loadSampleInBackground (const juce::File& file, const SoundSettings& settings,
+                                 std::function<void (const juce::String& problem)> done = {});
+    /** Whether a background load is under way. */
+    bool isLoadingInBackground() const;
     bool hasSample() const noexcept override { return sampleLoaded.load(); }
     /** The file of the current sound (empty when none). */
     juce::String getFilePath() const;
@@ -127,11 +149,26 @@ private:
     template <typename Change>
     void editZone (Change change);
     void publish (std::shared_ptr<const Zone> zone);
+    /** The sound a background load is decoding: what saves name until it is in. */
+    struct ExpectedSound
+    {
+        juce::uint64 ticket = 0;
+        ZoneValues values;
+    };
+    /** Decodes on the calling thread; false when `ticket` was given up meanwhile. */
+    void decodeExpected (juce::uint64 ticket, const juce::File& file, const SoundSettings& settings,
+                         const std::function<void (const juce::String&)>& done);
     void handleMidi (const juce::uint8* data, int size);
     void renderVoices (float* left, float* right, int start, int end);
 
     mutable std::mutex zoneLock;
     glimmerkey::instruments::RetiringSlot<const Zone> zones;
+    /** Under zoneLock: the background load the saves name until it is in. */
+    std::optional<ExpectedSound> expected;
+    juce::uint64 lastTicket = 0;
+    /** Made at the first background load; its one thread decodes. Ended (its job given up
+        between two chunks of the file) before the sampler's other members. */
+    std::unique_ptr<juce::ThreadPool> decodeThread;
     std::atomic<bool> sampleLoaded { false };
 
     glimmerkey::instruments::SamplerParameters params;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 
 using namespace glimmerkey;
 
@@ -321,5 +323,111 @@ TEST (BuiltInSampler, ReplacedZonesAreFreedOnceNoRenderHoldsThem)
         ASSERT_TRUE (f.sampler.loadSample (i % 2 == 0 ? a : b));
         f.sampler.setLoopRange (10, 100);
         EXPECT_EQ (f.sampler.retiredZoneCount(), 0u); // nothing rendering: freed at once
+    }
+}
+
+namespace
+{
+/** Waits (a few seconds at most) for a background load to end. */
+bool samplerLoadEnds (const BuiltInSampler& sampler)
+{
+    for (int i = 0; i < 2000 && sampler.isLoadingInBackground(); ++i)
+        juce::Thread::sleep (5);
+    return ! sampler.isLoadingInBackground();
+}
+} // namespace
+
+TEST (BuiltInSampler, ASoundLoadedInTheBackgroundIsNamedWithItsSettingsFromTheStartAndSoundsOnceIn)
+{
+    Fixture f;
+    const auto file = f.wave ("restored.wav", 44100, 2);
+    BuiltInSampler::SoundSettings settings;
+    settings.rootNote = 48;
+    settings.loopMode = 1;
+    settings.loopStart = 1000;
+    settings.loopEnd = 21000;
+    settings.playStart = 500;
+    settings.playEnd = 30000;
+    settings.crossfade = 256;
+    std::atomic<int> endings { 0 };
+    juce::String problem = "not called";
+    f.sampler.loadSampleInBackground (file, settings, [&] (const juce::String& p) {
+        problem = p;
+        ++endings;
+    });
+    // Whether or not it is in yet, a save names the file with the sketch's settings.
+    const auto named = f.sampler.zoneValues();
+    EXPECT_EQ (named.filePath, file.getFullPathName());
+    EXPECT_EQ (named.rootNote, 48);
+    EXPECT_EQ (named.loopStart, 1000);
+    EXPECT_EQ (named.loopEnd, 21000);
+    EXPECT_EQ (named.playEnd, 30000);
+    EXPECT_EQ (named.crossfade, 256);
+
+    ASSERT_TRUE (samplerLoadEnds (f.sampler));
+    for (int i = 0; i < 200 && endings.load() == 0; ++i)
+        juce::Thread::sleep (5);
+    EXPECT_EQ (endings.load(), 1);
+    EXPECT_TRUE (problem.isEmpty()) << problem;
+    ASSERT_TRUE (f.sampler.hasSample());
+    const auto zone = f.sampler.currentZone();
+    EXPECT_EQ (zone->length, 44100);
+    EXPECT_EQ (zone->rootNote, 48);
+    EXPECT_EQ (zone->loopMode, 1);
+    EXPECT_EQ (zone->loopStart, 1000);
+    EXPECT_EQ (zone->loopEnd, 21000);
+    EXPECT_EQ (zone->playStart, 500);
+    EXPECT_EQ (zone->playEnd, 30000);
+    EXPECT_EQ (zone->crossfade, 256);
+    EXPECT_EQ (zone->crossfadeBuffer.getNumSamples() > 0, true) << "the loop's crossfade was built";
+}
+
+TEST (BuiltInSampler, WhatIsChosenWhileASoundDecodesWinsOverIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Fixture&)> meanwhile;
+        juce::String expectedPath; // empty: no sound
+    };
+    Fixture probe;
+    const auto longFile = probe.wave ("long.wav", 44100 * 30, 2);
+    const auto chosen = probe.wave ("chosen.wav", 1000);
+    const auto missing = probe.folder / "gone.wav";
+    const Case cases[] = {
+        { "a sample the user loads", [&] (Fixture& f) { ASSERT_TRUE (f.sampler.loadSample (chosen)); }, chosen.getFullPathName() },
+        { "the sample taken away", [] (Fixture& f) { f.sampler.unloadSample(); }, {} },
+        { "a later background load", [&] (Fixture& f) { f.sampler.loadSampleInBackground (chosen, {}); }, chosen.getFullPathName() },
+        { "a later one that cannot decode", [&] (Fixture& f) { f.sampler.loadSampleInBackground (missing, {}); }, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fixture f;
+        f.sampler.loadSampleInBackground (longFile, {});
+        c.meanwhile (f);
+        ASSERT_TRUE (samplerLoadEnds (f.sampler));
+        EXPECT_EQ (f.sampler.getFilePath(), c.expectedPath);
+        EXPECT_EQ (f.sampler.hasSample(), c.expectedPath.isNotEmpty());
+    }
+}
+
+TEST (BuiltInSampler, ASamplerEndedWhileItDecodesGivesTheDecodeUp)
+{
+    Fixture probe;
+    const auto longFile = probe.wave ("long.wav", 44100 * 60, 2);
+    // Ended at once, and ended once its decode is under way: nothing of it runs afterwards.
+    for (const int waitMs : { 0, 50 })
+    {
+        std::atomic<int> endings { 0 };
+        {
+            BuiltInSampler sampler;
+            sampler.loadSampleInBackground (longFile, {}, [&] (const juce::String&) { ++endings; });
+            juce::Thread::sleep (waitMs);
+        }
+        const int ended = endings.load();
+        EXPECT_LE (ended, 1);
+        juce::Thread::sleep (100);
+        EXPECT_EQ (endings.load(), ended) << "the decode went on after its sampler ended";
     }
 }

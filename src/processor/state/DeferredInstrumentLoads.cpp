@@ -31,19 +31,22 @@ void runSamplerLoad (ProcessorStateStore& store, BuiltInSampler& sampler, const 
         return;
 
     const auto file = existingFile (load.file);
-    if (! file || ! sampler.loadSample (*file))
+    if (! file)
     {
         sampler.unloadSample();
         return;
     }
-    sampler.setRootNote (load.rootNote);
-    sampler.setLoopMode (load.loopMode);
-    if (load.loopStart < load.loopEnd)
-        sampler.setLoopRange (load.loopStart, load.loopEnd);
-    if (load.playStart < load.playEnd)
-        sampler.setPlayRange (load.playStart, load.playEnd);
-    if (load.crossfade >= 0)
-        sampler.setLoopCrossfade (load.crossfade);
+    // Decoded on the sampler's own thread: a long sample, or one on a slow disk, would hold the
+    // window (or the host restoring its project) for as long as it takes to read.
+    BuiltInSampler::SoundSettings settings;
+    settings.rootNote = load.rootNote;
+    settings.loopMode = load.loopMode;
+    settings.loopStart = load.loopStart;
+    settings.loopEnd = load.loopEnd;
+    settings.playStart = load.playStart;
+    settings.playEnd = load.playEnd;
+    settings.crossfade = load.crossfade;
+    sampler.loadSampleInBackground (*file, settings);
 }
 
 void runSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, const SoundFontLoad& load)

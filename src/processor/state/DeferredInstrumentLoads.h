@@ -29,7 +29,8 @@ struct SoundFontLoad
 
 /** Instrument loads that a restore hands to the message thread. Each does nothing when a later
     restore raised the store's load generation, and a posted one also when the store (with its
-    processor) is gone. Only absolute paths of existing files are loaded. */
+    processor) is gone. Only absolute paths of existing files are loaded. The sampler's file is
+    decoded on the sampler's own thread (saves name it meanwhile); the SoundFont loads at once. */
 void runSamplerLoad (ProcessorStateStore& store, BuiltInSampler& sampler, const SamplerLoad& load);
 void runSoundFontLoad (ProcessorStateStore& store, SoundFontPlayer& player, const SoundFontLoad& load);
 

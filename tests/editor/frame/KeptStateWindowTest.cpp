@@ -12,6 +12,11 @@
 #include "editor/core/EditorViews.h"
 #include "editor/notices/SettingsResetNotice.h"
 #include "model/NoteSequence.h"
+#include "uikit/ConfirmDialog.h"
+#include "views/synth/HostedPluginEditor.h"
+
+// X11's headers, which the window user brings, name an event KeyPress.
+using KeptStateKeyPress = juce::KeyPress;
 
 #include "editor/frame/AppWindowUser.h"
 
@@ -138,6 +143,87 @@ TEST_F (KeptStateWindow, TheAppComesBackWithItsLastSketchAndOutputModeAndSaysInF
     EXPECT_NEAR (sorted[1].startBeat - sorted[0].startBeat, 2.0, 0.01);
 }
 
+TEST_F (KeptStateWindow, ATypedTempoAndEditsThatNeverPauseAreKeptThroughAKill)
+{
+    using namespace keptstatewindow;
+    using Clock = std::chrono::steady_clock;
+    // Where the header's tempo display and a block of grid spots lie, from the headless twin.
+    auto& views = twin->bench.views();
+    const auto tempoBox = twin->bench.editor().getLocalArea (&views.tempoDisplay, views.tempoDisplay.getLocalBounds());
+    std::vector<juce::Point<int>> spots;
+    for (int i = 0; i < 36; ++i)
+        spots.push_back (twin->at (twin->beat + 2.0 * (i / 12), twin->pitch - 6 + i % 12));
+    twin.reset();
+
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    const auto keptTempo = [&] {
+        const auto root = keptRoot();
+        return root != nullptr ? root->getDoubleAttribute ("tempoBpm") : 0.0;
+    };
+
+    // The tempo typed into the header and nothing else: kept within seconds, with no note edit
+    // after it and no quit.
+    click (tempoBox.getCentre());
+    typeText ("97");
+    tap (XK_Return);
+    ASSERT_TRUE (eventually ([&] { return keptTempo() == 97.0; }, std::chrono::seconds (15))) << "the typed tempo was never kept";
+    ASSERT_TRUE (endWith (SIGKILL));
+
+    // Started again on it: notes drawn one after another for about ten seconds, never a second
+    // apart, so the edits never pause. The kept files are read between the notes: the app writes
+    // them again every few seconds while the drawing goes on, each time with more notes (an app
+    // that waited for the edits to pause would write nothing until the end), and a kill leaves
+    // the last of them. How far the app's own sketch runs behind the clicks depends on how fast
+    // the app draws, so the test does not count clicks against kept notes.
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    struct KeptSeen
+    {
+        Clock::time_point at;
+        std::size_t notes;
+    };
+    std::vector<KeptSeen> keptGrowth;
+    std::size_t drawn = 0;
+    const auto began = Clock::now();
+    for (const auto& spot : spots)
+    {
+        const auto pressed = Clock::now();
+        click (spot);
+        ++drawn;
+        const auto kept = keptNotes();
+        const auto keptCount = kept != nullptr ? kept->size() : 0;
+        if (keptCount > (keptGrowth.empty() ? 0 : keptGrowth.back().notes))
+            keptGrowth.push_back ({ Clock::now(), keptCount });
+        if (Clock::now() - began > std::chrono::seconds (10))
+            break;
+        std::this_thread::sleep_until (pressed + std::chrono::milliseconds (300));
+    }
+    const auto lastSeen = keptGrowth.empty() ? std::size_t (0) : keptGrowth.back().notes;
+    ASSERT_TRUE (endWith (SIGKILL));
+
+    ASSERT_GE (keptGrowth.size(), 3u) << "the kept sketch grew " << keptGrowth.size() << " times while " << drawn
+                                      << " notes were drawn without a pause";
+    for (std::size_t i = 1; i < keptGrowth.size(); ++i)
+        EXPECT_LE (keptGrowth[i].at - keptGrowth[i - 1].at, std::chrono::seconds (4))
+            << "the kept sketch stood still for too long during the drawing, after " << keptGrowth[i - 1].notes << " notes";
+    EXPECT_LE (Clock::now() - keptGrowth.back().at, std::chrono::seconds (6)) << "the last write came long before the kill";
+    const auto notes = keptNotes();
+    ASSERT_NE (notes, nullptr) << "nothing kept of " << drawn << " notes drawn";
+    EXPECT_GE (notes->size(), lastSeen) << "the kill lost notes already kept";
+    EXPECT_LE (notes->size(), drawn);
+    EXPECT_EQ (keptTempo(), 97.0) << "the tempo went with the kill";
+
+    // Started once more: the kept notes and tempo are the sketch.
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    ASSERT_TRUE (endWith (SIGTERM));
+    EXPECT_EQ (keptTempo(), 97.0);
+    const auto reopened = keptNotes();
+    ASSERT_NE (reopened, nullptr);
+    EXPECT_EQ (reopened->size(), notes->size());
+}
+
 TEST_F (KeptStateWindow, AStateKeptByAnEarlierVersionInTheSettingsOpensAndMovesToTheKeptFiles)
 {
     using namespace keptstatewindow;
@@ -164,4 +250,77 @@ TEST_F (KeptStateWindow, AStateKeptByAnEarlierVersionInTheSettingsOpensAndMovesT
     ASSERT_NE (notes, nullptr);
     ASSERT_EQ (notes->size(), 1u);
     EXPECT_EQ ((*notes)[0].noteNumber, 67);
+}
+
+TEST_F (KeptStateWindow, AnEffectAddedInTheMixerIsKeptThroughAKill)
+{
+    using namespace keptstatewindow;
+    // The fixture effect in the app's own VST3 folder, where the mixer's picker finds it.
+    const juce::File fixtures (GK_HOSTING_FIXTURES_DIR);
+    ASSERT_TRUE (fixtures.getChildFile ("GkFxGain.vst3").copyDirectoryTo (home.get().getChildFile (".vst3").getChildFile ("GkFxGain.vst3")));
+    auto& bench = twin->bench;
+    auto& views = bench.views();
+    const auto centreIn = [&bench] (juce::Component& c) { return bench.editor().getLocalArea (&c, c.getLocalBounds()).getCentre(); };
+    const auto mixerButton = centreIn (views.mixerButton);
+    // The mixer's picker offers what a deep scan found: the synth view's scan, asked and confirmed.
+    const auto synthTab = centreIn (views.synthTab);
+    bench.parts().panels.showSynthView();
+    twin->settle();
+    auto& synthView = views.synthView;
+    const auto deepScan = centreIn (synthView.getDeepScanButton());
+    synthView.confirmDeepScan();
+    juce::Point<int> scanConfirm;
+    if (auto* dialog = synthView.getConfirmDialog())
+    {
+        scanConfirm = bench.editor().getLocalPoint (dialog, dialog->confirmButtonBounds().getCentre()).roundToInt();
+        bench.input().pressKey (KeptStateKeyPress (KeptStateKeyPress::escapeKey), dialog);
+    }
+    auto& unknown = synthView.column (3);
+    const auto unknownList = bench.editor().getLocalArea (&unknown, unknown.getLocalBounds());
+    const auto synthArea = bench.editor().getLocalArea (&synthView, synthView.getLocalBounds());
+    bench.parts().panels.showEffectMixer();
+    twin->settle();
+    const auto& strips = views.fxMixer.updateLayout();
+    const auto mixerArea = bench.editor().getLocalArea (&views.fxMixer, views.fxMixer.getLocalBounds());
+    const auto firstStrip = bench.editor().getLocalPoint (&views.fxMixer, strips.stripAreas[0].getCentre()).roundToInt();
+    twin.reset();
+
+    const auto keptEffects = [&] {
+        const auto root = keptRoot();
+        const auto* chain = root != nullptr ? root->getChildByName ("FxChain") : nullptr;
+        return chain != nullptr ? chain->getNumChildElements() : 0;
+    };
+    std::string why;
+    ASSERT_TRUE (startApp (why)) << why;
+    auto before = pixels (synthArea);
+    click (synthTab);
+    ASSERT_TRUE (waitForChange (synthArea, before)) << "the synth tab showed nothing";
+    const Area confirm (scanConfirm.x - 20, scanConfirm.y - 8, 40, 16);
+    const auto noQuestion = pixels (confirm);
+    before = pixels (unknownList);
+    click (deepScan);
+    ASSERT_TRUE (waitForChange (confirm, noQuestion)) << "the deep scan did not ask first";
+    click (scanConfirm);
+    ASSERT_TRUE (waitForChange (unknownList, before)) << "the deep scan listed nothing";
+
+    before = pixels (mixerArea);
+    click (mixerButton);
+    ASSERT_TRUE (waitForChange (mixerArea, before)) << "the mixer did not open";
+    const Area wholeWindow (0, 0, windowWidth, windowHeight);
+    const auto withoutPicker = pixels (wholeWindow);
+    click (firstStrip);
+    ASSERT_TRUE (waitForChange (wholeWindow, withoutPicker)) << "the effect picker did not open";
+    typeText ("gkfx");
+    before = pixels (mixerArea);
+    tap (XK_Return);
+    ASSERT_TRUE (waitForChange (mixerArea, before)) << "the effect did not load into the mixer";
+    screenshot (display, window(), "kept-effect-added");
+
+    // Nothing else is edited: the effect alone is kept within seconds, and a kill keeps it.
+    ASSERT_TRUE (eventually ([&] { return keptEffects() == 1; }, std::chrono::seconds (15))) << "the added effect was never kept";
+    ASSERT_TRUE (endWith (SIGKILL));
+    ASSERT_TRUE (launch (why)) << why;
+    ASSERT_TRUE (closeStartupHelpCard (display, windowWidth, windowHeight, scale, why)) << why;
+    ASSERT_TRUE (endWith (SIGTERM));
+    EXPECT_EQ (keptEffects(), 1) << "the effect did not come back with the sketch";
 }

@@ -214,10 +214,15 @@ TEST (StateReader, InstrumentFilesLoadLaterAndMissingOnesAreKeptOrCleared)
     doc->setAttribute ("bisSmpLoopStart", 100);
     doc->setAttribute ("bisSmpLoopEnd", 50); // not a range: left alone
     restoreXml (p, *doc);
-    EXPECT_TRUE (p.builtInSampler().hasSample()); // the sampler loads at once on the message thread
+    // The sample decodes on the sampler's own thread: a save names it with its settings at once.
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("bisSmpFile"), sample.getFullPathName());
+    EXPECT_EQ (p.builtInSampler().rootNote(), 48);
+    EXPECT_FALSE (p.soundFontPlayer().isLoaded()); // the SoundFont always waits for the message loop
+    for (int i = 0; i < 2000 && p.builtInSampler().isLoadingInBackground(); ++i)
+        juce::Thread::sleep (5);
+    EXPECT_TRUE (p.builtInSampler().hasSample());
     EXPECT_EQ (p.builtInSampler().rootNote(), 48);
     EXPECT_EQ (p.builtInSampler().loopEnd(), 4410);
-    EXPECT_FALSE (p.soundFontPlayer().isLoaded()); // the SoundFont always waits for the message loop
     runPostedMessages();
     EXPECT_TRUE (p.soundFontPlayer().isLoaded());
     EXPECT_EQ (p.soundFontPlayer().getPresetIndex(), 2);
@@ -231,6 +236,28 @@ TEST (StateReader, InstrumentFilesLoadLaterAndMissingOnesAreKeptOrCleared)
     const auto saved = savedXml (p);
     EXPECT_EQ (saved->getStringAttribute ("bisSfFile"), missingFont);
     EXPECT_FALSE (saved->hasAttribute ("bisSmpFile"));
+}
+
+// A sketch naming a long sample (or one on a slow disk) held the window, or the host restoring its
+// project, while the whole file decoded on the message thread. The restore now returns at once:
+// three minutes of audio are still decoding then, while a save already names the file.
+TEST (StateReader, ALongSampleDecodesAfterTheRestoreHasReturned)
+{
+    test::TempFolder folder;
+    const auto sample = writeWave (folder / "long.wav", 44100 * 180);
+    GlimmerkeyAudioProcessor p;
+    auto doc = defaultDocument();
+    doc->setAttribute ("bisSmpFile", sample.getFullPathName());
+    doc->setAttribute ("bisSmpRoot", 40);
+    restoreXml (p, *doc);
+    EXPECT_FALSE (p.builtInSampler().hasSample()) << "the restore decoded the whole sample before it returned";
+    EXPECT_EQ (savedXml (p)->getStringAttribute ("bisSmpFile"), sample.getFullPathName());
+    EXPECT_EQ (savedXml (p)->getIntAttribute ("bisSmpRoot"), 40);
+    for (int i = 0; i < 4000 && p.builtInSampler().isLoadingInBackground(); ++i)
+        juce::Thread::sleep (5);
+    ASSERT_TRUE (p.builtInSampler().hasSample());
+    EXPECT_EQ (p.builtInSampler().currentZone()->length, 44100 * 180);
+    EXPECT_EQ (p.builtInSampler().rootNote(), 40);
 }
 
 // A sketch that named a pipe as its sampler's sample (or its SoundFont) froze the window for good:

@@ -69,9 +69,11 @@ TEST (StateSaveWhileLoading, HostThreadSavesSeeWholeInstrumentStates)
     for (int i = 0; i < 300 && problems.load() == 0; ++i)
     {
         runSoundFontLoad (p.stateStore(), p.soundFontPlayer(), { p.stateStore().soundFontLoadGeneration.load(), fonts[i % 3], i % 4 });
+        // The sample's ranges as a sketch saved them: a save names them while it decodes.
         SamplerLoad sampler;
         sampler.generation = p.stateStore().samplerLoadGeneration.load();
         sampler.file = i % 2 == 0 ? longSample : shortSample;
+        sampler.loopEnd = sampler.playEnd = i % 2 == 0 ? 3000 : 1000;
         runSamplerLoad (p.stateStore(), p.builtInSampler(), sampler);
     }
     while (saves.load() < 20)
