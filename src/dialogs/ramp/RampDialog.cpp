@@ -218,7 +218,11 @@ void RampDialog::resized()
     const float room = W - u - 44.0f * s;
     const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::quickRamp).toUpperCase();
     const float hint = hintFont.getStringWidthFloat ("Quick Apply: " + key + "   Settings: Ctrl+" + key);
-    const float v = hint <= room && room > 0.0f ? th + 8.0f * s : th + 12.0f * s + hh;
+    const bool hintOnTitleLine = hint <= room && room > 0.0f;
+    const float v = hintOnTitleLine ? th + 8.0f * s : th + 12.0f * s + hh;
+    // A hint too wide for the title line gets a line of its own rather than being cut.
+    hintBox = hintOnTitleLine ? juce::Rectangle<float> (u, (th - hh) / 2.0f + 8.0f * s, room, hh)
+                              : juce::Rectangle<float> (p, th + 12.0f * s, std::max (W - 2.0f * p, 1.0f), hh);
     titleStripHeight = v + 4.0f * s + hh + 2.0f * s;
     const int T = (int) std::ceil (v + 4.0f * s + hh + 8.0f * s);
 
@@ -326,25 +330,48 @@ void RampDialog::mouseUp (const juce::MouseEvent&)
     dragging = false;
 }
 
-void RampDialog::paintSegment (juce::Graphics& g, juce::Rectangle<float> r, bool left, bool right, bool lit, const juce::String& text) const
+void RampDialog::paintSegmentShadow (juce::Graphics& g, juce::Rectangle<float> first, juce::Rectangle<float> last) const
+{
+    if (first.isEmpty() || last.isEmpty())
+        return;
+    const float s = rampScale (preferences);
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x55));
+    g.fillRoundedRectangle (first.getX() + 0.5f * s, first.getY() + 3.0f * s, last.getRight() - first.getX() - s, first.getHeight(), 3.5f * s);
+}
+
+void RampDialog::paintSegment (juce::Graphics& g, juce::Rectangle<float> r, bool left, bool right, bool lit, const juce::String& text,
+                               bool startEnd) const
 {
     const float s = rampScale (preferences);
     const auto accent = themes.accent();
     const float corner = std::min ({ 2.5f * s, r.getWidth() / 2.0f, r.getHeight() / 2.0f });
     juce::Path path;
     path.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner, left, right, left, right);
+    // The Start/End pair trims its top line on both segments; the chip row only at its two ends.
+    const float lineX = r.getX() + (left ? corner : 0.0f);
+    const float lineW = startEnd || left || right ? r.getWidth() - corner : r.getWidth();
     if (lit)
     {
         g.setGradientFill (juce::ColourGradient (accent.darker (0.1f), 0.0f, r.getY(), accent.darker (0.4f), 0.0f, r.getBottom(), false));
         g.fillPath (path);
         g.setColour (juce::Colours::white.withAlpha (0.18f));
-        g.fillRect (r.getX() + (left ? corner : 0.0f), r.getY(), r.getWidth() - corner, 1.5f * s);
+        g.fillRect (lineX, r.getY(), lineW, 1.5f * s);
+        if (startEnd)
+        {
+            g.setColour (juce::Colours::black.withAlpha (0.35f));
+            g.fillRect (lineX, r.getBottom() - 1.5f * s, lineW, 1.5f * s);
+        }
         g.setColour (accent.darker (0.5f));
     }
     else
     {
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xe0080c14), 0.0f, r.getY(), juce::Colour (0xf0040810), 0.0f, r.getBottom(), false));
         g.fillPath (path);
+        if (startEnd)
+        {
+            g.setColour (juce::Colour (0x15ffffff));
+            g.fillRect (lineX, r.getY(), lineW, s);
+        }
         g.setColour (juce::Colour (0xff475569));
     }
     g.strokePath (path, juce::PathStrokeType (0.8f * s));
@@ -353,7 +380,10 @@ void RampDialog::paintSegment (juce::Graphics& g, juce::Rectangle<float> r, bool
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.fillRect ((float) (int) r.getRight(), r.getY() + 2.0f * s, 1.0f, r.getHeight() - 4.0f * s);
     }
-    g.setFont (uikit::uiFontSemiBold (12.0f));
+    g.setFont (uikit::uiFontSemiBold (startEnd ? 13.0f : 12.0f));
+    // A dark copy a pixel lower lifts the label off the segment.
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x66));
+    g.drawText (text, r.translated (0.0f, (float) std::max (1, juce::roundToInt (s))), juce::Justification::centred, true);
     g.setColour (lit ? juce::Colours::white : juce::Colour (0xff94a3b8));
     g.drawText (text, r, juce::Justification::centred, true);
 }
@@ -402,13 +432,9 @@ void RampDialog::paint (juce::Graphics& g)
     g.drawText ("Ramp Generator", juce::Rectangle<float> (p, 8.0f * s, m, titleFont.getHeight()), juce::Justification::centredLeft, true);
     const auto key = shortcuts.keyLetter ((int) prefs::ShortcutAction::quickRamp).toUpperCase();
     const auto hintFont = uikit::uiFont (11.0f);
-    const float u = titleFont.getStringWidthFloat ("Ramp Generator") + p + 12.0f * s;
     g.setFont (hintFont);
     g.setColour (juce::Colour (0xff64748b));
-    g.drawText ("Quick Apply: " + key + "   Settings: Ctrl+" + key,
-                juce::Rectangle<float> (u, (titleFont.getHeight() - hintFont.getHeight()) / 2.0f + 8.0f * s, std::max (0.0f, W - u - 44.0f * s),
-                                        hintFont.getHeight()),
-                juce::Justification::centredLeft, true);
+    g.drawText ("Quick Apply: " + key + "   Settings: Ctrl+" + key, hintBox, juce::Justification::centredLeft, true);
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x40));
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 2; ++j)
@@ -417,8 +443,9 @@ void RampDialog::paint (juce::Graphics& g)
     g.drawText ("Click: add  |  Right: del  |  Mid: bezier  |  Shift: snap",
                 juce::Rectangle<float> (p, titleStripHeight - hintFont.getHeight() - 2.0f * s, m, hintFont.getHeight()),
                 juce::Justification::centredLeft, true);
-    paintSegment (g, startBounds, true, false, ! atEnd, "Start");
-    paintSegment (g, endBounds, false, true, atEnd, "End");
+    paintSegmentShadow (g, startBounds, endBounds);
+    paintSegment (g, startBounds, true, false, ! atEnd, "Start", true);
+    paintSegment (g, endBounds, false, true, atEnd, "End", true);
     for (const int y : separatorY)
         if (y >= 1 && W - 12.0f * s > 12.0f * s)
         {
@@ -426,10 +453,11 @@ void RampDialog::paint (juce::Graphics& g)
             g.fillRect (12.0f * s, (float) y, W - 24.0f * s, 1.0f);
         }
     static const char* const chipLabels[] = { "FREE", "1/16", "1/8", "1/4", "1/2", "1", "2" };
+    paintSegmentShadow (g, timeChipBounds.front(), timeChipBounds.back());
     for (int j = 0; j < 7; ++j)
     {
         const bool lit = j == 0 ? timeIsFree : (! timeIsFree && std::abs (timeBeats - chipBeats()[(size_t) j]) < 0.001);
-        paintSegment (g, timeChipBounds[(size_t) j], j == 0, j == 6, lit, chipLabels[j]);
+        paintSegment (g, timeChipBounds[(size_t) j], j == 0, j == 6, lit, chipLabels[j], false);
     }
     paintCheck (g, extendMidiBounds, extendMidi, "Extend MIDI");
     paintCheck (g, randomDepthBounds, randomDepth, "Rand. depth");

@@ -65,6 +65,7 @@ public:
     juce::Rectangle<float> extendMidiBounds, randomDepthBounds, reseedBounds, startBounds, endBounds;
     std::array<int, 3> separatorY {};
     float titleStripHeight = 40.0f;
+    juce::Rectangle<float> hintBox; ///< on the title line when it fits there, else on a line of its own
     bool dragging = false;
 
     WaveformCanvas curveCanvas { preferences, themes };
@@ -76,7 +77,9 @@ public:
 
 private:
     void setSide (bool end);
-    void paintSegment (juce::Graphics&, juce::Rectangle<float>, bool left, bool right, bool lit, const juce::String& text) const;
+    void paintSegment (juce::Graphics&, juce::Rectangle<float>, bool left, bool right, bool lit, const juce::String& text, bool startEnd) const;
+    /** The drop shadow under a row of segments, from the first to the last. */
+    void paintSegmentShadow (juce::Graphics&, juce::Rectangle<float> first, juce::Rectangle<float> last) const;
     void paintCheck (juce::Graphics&, juce::Rectangle<float>, bool ticked, const juce::String& text) const;
     juce::ComponentDragger dragger;
 };

@@ -32,6 +32,12 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
     auto* sequence = context.model.model();
     if (sequence == nullptr || context.state.selection.notes.empty())
         return nullptr;
+    // Arpeggiating again while an arpeggio is open keeps the one shown (its own undo step) and
+    // starts from it: it is the selection, so it is what the new arpeggio is made of.
+    if (auto* shown = openDialog (sessions); shown != nullptr && shown->onApply != nullptr)
+        shown->onApply();
+    if (context.state.selection.notes.empty())
+        return nullptr;
     const auto ids = context.state.selection.notes.toVector();
     const auto* c = &context;
 
@@ -60,6 +66,7 @@ dialogs::ArpDialog* open (RollSessions& sessions, const RollContext& context)
         dialog.onCancel = controls.cancel;
     };
     arp.firstPreview = [] (dialogs::ArpDialog& dialog) { dialog.updatePreview(); };
+    arp.takesFocus = false; // the roll keeps its keys while the arpeggio is tuned
     arp.baseSize = { 460, 420 };
     arp.place = [] (juce::Rectangle<int> roll, juce::Point<int> size) {
         const int x = (2 * roll.getWidth()) / 3 - size.x / 2;

@@ -11,9 +11,8 @@ struct RollScaleState
     bool flats = false;
     bool lock = false; ///< pitches snap to the scale
     bool keyChosen = false;
-    bool predictor = false;
+    bool predictor = false; ///< rows tinted by their interval to the primary note
     bool fold = false; ///< the user's choice to fold rows to the scale
     bool degreeLabels = false; ///< rows named by their scale degree
-    bool intervalHighlight = false; ///< rows tinted by their interval to the primary note
 };
 } // namespace glimmerkey::pianoroll

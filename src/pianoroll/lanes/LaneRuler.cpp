@@ -1,5 +1,7 @@
 #include "pianoroll/lanes/LaneRuler.h"
 
+#include "model/CCAutomationLane.h"
+#include "model/NoteData.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -13,6 +15,7 @@
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/core/RollPress.h"
 
+#include <cmath>
 #include <optional>
 
 namespace glimmerkey::pianoroll
@@ -72,10 +75,67 @@ public:
             lanes.noteTimeCursor.f = v;
         context.host.repaintRoll();
     }
-    void end (const RollContext& context, const RollPress& press) override { drag (context, press); }
+    void end (const RollContext& context, const RollPress& press) override
+    {
+        drag (context, press);
+        if (isRange)
+            selectInsideRange (context);
+    }
     void cancel (const RollContext&) override {}
 
 private:
+    /** A range let go of selects the points it covers, ends included, so the lane's keys act on
+        them; a range too short to mean anything is put away instead. */
+    void selectInsideRange (const RollContext& context) const
+    {
+        auto& lanes = context.registries.folderStates.get<LanesState>();
+        if (position.cc)
+        {
+            auto& range = lanes.ccTimeRange;
+            if (std::abs (range.b1 - range.b0) < 0.01)
+            {
+                range.on = false;
+                context.host.repaintRoll();
+                return;
+            }
+            const double lo = juce::jmin (range.b0, range.b1), hi = juce::jmax (range.b0, range.b1);
+            const int laneId = context.state.panels.expression.laneId;
+            context.model.syncLanes();
+            for (const auto& lane : context.model.lanes())
+                if (lane.laneId == laneId)
+                {
+                    lanes.ccSelection.clear();
+                    lanes.ccSelection.owner = laneId;
+                    for (int i = 0; i < (int) lane.points.size(); ++i)
+                        if (lane.points[(size_t) i].time >= lo && lane.points[(size_t) i].time <= hi)
+                            lanes.ccSelection.indexes.insert (i);
+                }
+        }
+        else
+        {
+            auto& range = lanes.noteTimeRange;
+            if (std::abs (range.f1 - range.f0) < 0.005)
+            {
+                range.on = false;
+                context.host.repaintRoll();
+                return;
+            }
+            const int kind = context.state.panels.expression.laneKind - 1; // pressure, slide, pan
+            const auto* note = context.model.notes().findById (range.noteId);
+            if (note != nullptr && kind >= 0 && kind <= 2)
+            {
+                const double lo = juce::jmin (range.f0, range.f1), hi = juce::jmax (range.f0, range.f1);
+                const auto& points = note->expressionCurve (kind);
+                lanes.exprSelection.clear();
+                lanes.exprSelection.owner = note->id;
+                for (int i = 0; i < (int) points.size(); ++i)
+                    if (points[(size_t) i].time >= lo && points[(size_t) i].time <= hi)
+                        lanes.exprSelection.indexes.insert (i);
+            }
+        }
+        context.host.repaintRoll();
+    }
+
     RulerPosition position;
     bool isRange;
 };

@@ -13,6 +13,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
 #include "pianoroll/sessions/DialogSessionLauncher.h"
@@ -498,7 +499,7 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
                 return {};
             };
         };
-    parts.inApply = [sequencePtr] (const LaneSpan& s, const dialogs::LFODialog& d) {
+    parts.inApply = [sequencePtr, c] (const LaneSpan& s, const dialogs::LFODialog& d) {
             model::ExpressionLfo lfo;
             lfo.type = s.laneType == 1 ? 0 : s.laneType == 2 ? 1 : 2;
             lfo.startTime = s.spanStart;
@@ -519,6 +520,8 @@ dialogs::LFODialog* openOnExpression (RollSessions& sessions, const RollContext&
                 sequencePtr->removeExpressionLfo (s.noteId, s.editIndex);
             sequencePtr->addExpressionLfo (s.noteId, lfo);
             sequencePtr->propagateToGroup (s.noteId);
+            // The lane's points were selected by their indexes in the curve as it was.
+            c->registries.folderStates.get<LanesState>().exprSelection.clear();
         };
     return openGenerator (sessions, context, *sequence, span, std::move (parts));
 }
@@ -608,6 +611,8 @@ dialogs::LFODialog* openOnCcLane (RollSessions& sessions, const RollContext& con
                 lane.lfos.push_back (std::move (lfo));
             });
             c->model.syncLanes();
+            // The lane's points were selected by their indexes in the lane as it was.
+            c->registries.folderStates.get<LanesState>().ccSelection.clear();
         };
     return openGenerator (sessions, context, *sequence, span, std::move (parts));
 }

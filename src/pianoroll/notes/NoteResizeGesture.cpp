@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollServices.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollContext.h"
@@ -19,6 +20,7 @@
 #include "pianoroll/notes/NoteAudition.h"
 #include "pianoroll/notes/NoteEdges.h"
 #include "pianoroll/notes/NotesState.h"
+#include "pianoroll/tuning/TuningSnapActions.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingTransport.h"
 
@@ -29,7 +31,7 @@ namespace glimmerkey::pianoroll
 {
 NoteResizeGesture::NoteResizeGesture (const RollContext& context, int grabbed, bool start, const std::set<int>& resized,
                                       const RollPress& press)
-    : EditingGesture (context), grabbedId (grabbed), fromStart (start)
+    : EditingGesture (context), grabbedId (grabbed), fromStart (start), pressPoint (press.point())
 {
     const auto& notes = context.model.notes();
     for (const int id : resized)
@@ -56,8 +58,16 @@ bool NoteResizeGesture::step (const RollContext& context, const RollPress& press
 {
     auto* seq = sequence();
     const auto grabbed = seq != nullptr ? seq->findNote (grabbedId) : std::nullopt;
-    if (! grabbed || ! std::isfinite (press.x))
+    if (! grabbed || ! std::isfinite (press.x) || ! std::isfinite (press.y))
         return false;
+    // The end edge waits until the pointer has clearly left the press: a click there that
+    // wobbles a pixel or two is still a click.
+    if (! fromStart && ! endDragStarted)
+    {
+        if (juce::roundToInt (press.point().getDistanceFrom (pressPoint)) <= (int) clickSlopPx)
+            return false;
+        endDragStarted = true;
+    }
     const bool free = bypassesTimeSnap (press.mods);
     const double beat = snapBeat (context, context.surface.geometry().xToBeat (press.x) + grabOffset, free);
     const auto pressed = origins.count (grabbedId) != 0 ? origins.at (grabbedId) : Origin {};
@@ -161,10 +171,51 @@ void NoteResizeGesture::setEndPitch (int id, double value)
     }
 }
 
+bool NoteResizeGesture::placesNoteAt (const RollContext& context, const RollPress& press) const
+{
+    if (! std::isfinite (press.x) || ! std::isfinite (press.y) || press.point().getDistanceFrom (pressPoint) >= clickSlopPx)
+        return false;
+    const auto at = origins.find (grabbedId);
+    if (at == origins.end())
+        return false;
+    // The edge's grip reaches a few pixels past the note: a click there, off the note itself,
+    // is a click on the empty grid. A click on the note keeps it as it is.
+    const auto g = context.surface.geometry();
+    const float left = g.beatToX (at->second.start), right = g.beatToX (at->second.start + at->second.length);
+    return pressPoint.x < left || pressPoint.x > right;
+}
+
+void NoteResizeGesture::placeNoteAt (const RollContext& context, const RollPress& press)
+{
+    auto* seq = sequence();
+    for (const auto& [id, from] : origins)
+        seq->setNoteTiming (id, from.start, from.length);
+    const auto g = context.surface.geometry();
+    const double beat = juce::jmax (0.0, snapBeat (context, g.xToBeat (pressPoint.x), bypassesTimeSnap (press.mods)));
+    const int key = juce::jlimit (0, 127, g.yToNoteNumber (pressPoint.y));
+    // A click makes a note that reads well at the zoom it was made at.
+    const float beatWidth = g.pixelsPerBeat();
+    const double length = beatWidth > 50.0f ? 0.25 : beatWidth >= 15.0f ? 1.0 : 4.0;
+    const int id = seq->createNote (key, beat, length);
+    if (id < 0)
+        return;
+    noteDesign::applyNewNoteExpression (context, id);
+    noteDesign::applyCurrentDesign (context, id);
+    noteDesign::applyRowColour (context, id, key);
+    tuningactions::tuneSnapNotes (context, *seq, { id });
+    context.state.selection.selectOnly (id);
+    context.state.selection.wholeNoteSelection = false;
+}
+
 bool NoteResizeGesture::finish (const RollContext& context, const RollPress& press)
 {
     noteAudition::stop (context);
     auto* seq = sequence();
+    if (placesNoteAt (context, press))
+    {
+        placeNoteAt (context, press);
+        return true;
+    }
     if (const auto note = seq->findNote (grabbedId))
         context.registries.folderStates.get<NotesState>().lastNoteLength = juce::jmax (shortestPressedLength, note->lengthBeats);
     // A curve that no longer reaches its note's end gets a point there: the pointer's pitch when

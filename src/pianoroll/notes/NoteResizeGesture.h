@@ -35,6 +35,10 @@ private:
 
     bool step (const RollContext& context, const RollPress& press) override;
     bool finish (const RollContext& context, const RollPress& press) override;
+    /** A release within a few pixels of a press that fell on the edge's grip but off the note. */
+    bool placesNoteAt (const RollContext& context, const RollPress& release) const;
+    /** Puts the note back as it was and makes a new note where the press was. */
+    void placeNoteAt (const RollContext& context, const RollPress& release);
     /** The grabbed note's end pitch from the pointer: its offset from the note's pitch, snapped
         unless Ctrl while pitch snapping is on; NaN when it has no curve. */
     double pointerEndPitch (const RollContext& context, const RollPress& press) const;
@@ -42,8 +46,13 @@ private:
     /** Puts `value` on the point that carries note `id`'s end pitch. */
     void setEndPitch (int id, double value);
 
+    /** How far a click may wander and still be a click. */
+    static constexpr float clickSlopPx = 4.0f;
+
     int grabbedId;
     bool fromStart;
+    juce::Point<float> pressPoint;
+    bool endDragStarted = false;
     double grabOffset = 0.0;
     std::map<int, Origin> origins;
     /** Each resized note with a curve: its curve's value at its end at the press. */

@@ -168,9 +168,9 @@ std::uint64_t GridLayers::cacheKeyWithoutScroll() const
     k.add (s.scale.highlight);
     k.add (s.scale.root);
     k.add (s.scale.mode);
-    k.add (s.scale.intervalHighlight);
+    k.add (s.scale.predictor);
     k.add (s.selection.primaryId);
-    if (s.scale.intervalHighlight)
+    if (s.scale.predictor)
         if (const auto* n = c.notes.findById (s.selection.primaryId))
         {
             k.add (n->noteNumber);
@@ -401,7 +401,7 @@ void GridLayers::paintRows (juce::Graphics& g) const
     }
 
     // Intervals to the primary note.
-    if (state.scale.intervalHighlight)
+    if (state.scale.predictor)
         if (const auto* note = c.notes.findById (state.selection.primaryId))
         {
             const auto colour = note->hasCustomColours ? juce::Colour (note->colourA) : accent;

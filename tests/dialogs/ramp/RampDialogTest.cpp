@@ -5,7 +5,9 @@
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "uikit/UiFonts.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +85,46 @@ TEST_F (RampDialogFixture, ChipsSideAndDepthChangeThePoints)
     EXPECT_NE (dialog.randomSeed, seed);
     bench.click (dialog.extendMidiBounds.getCentre().toInt());
     EXPECT_TRUE (dialog.extendMidi);
+}
+
+TEST_F (RampDialogFixture, AHintTooWideForTheTitleLineShowsOnALineOfItsOwn)
+{
+    const auto titleFont = uikit::uiFontSemiBold (20.0f);
+    const float titleHeight = titleFont.getHeight(), hintHeight = uikit::uiFont (11.0f).getHeight();
+    const auto litPixelsIn = [] (const juce::Image& image, juce::Rectangle<int> band) {
+        return test::ComponentBench::countPixels (image, band, [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
+    };
+    // Right of the title, up to the grip: where the hint sits when it fits.
+    const int titleEnd = (int) std::ceil (titleFont.getStringWidthFloat ("Ramp Generator") + 26.0f);
+    const auto besideTitle = [&] (int width) {
+        return juce::Rectangle<int> (titleEnd, 8, width - 44 - titleEnd, (int) titleHeight);
+    };
+    const auto wide = bench.render();
+    test::writeReviewPicture (wide, "ramp-dialog-wide.png");
+    EXPECT_GT (litPixelsIn (wide, besideTitle (dialog.getWidth())), 20) << "the hint fits beside the title";
+
+    dialog.setSize (300, dialog.getHeight());
+    const auto narrow = bench.render();
+    test::writeReviewPicture (narrow, "ramp-dialog-narrow.png");
+    EXPECT_EQ (litPixelsIn (narrow, besideTitle (300)), 0) << "no cut-off hint beside the title";
+    const auto ownLine = juce::Rectangle<float> (14.0f, titleHeight + 12.0f, 272.0f, hintHeight).toNearestInt();
+    EXPECT_GT (litPixelsIn (narrow, ownLine), 20) << "the hint is drawn on its own line";
+    EXPECT_GE (dialog.curveCanvas.getY(), (int) (titleHeight + 12.0f + 2.0f * hintHeight)) << "and the content moves down for it";
+}
+
+TEST_F (RampDialogFixture, SegmentedControlsSitOnAShadowAndTheLitSegmentHasADarkFoot)
+{
+    const auto image = bench.render();
+    const auto accent = prefs::ThemeStore::instance().accent();
+    // Start is lit: a darker strip runs along its bottom, left of its label.
+    const auto start = dialog.startBounds;
+    const auto foot = test::ComponentBench::pixel (image, { (int) start.getX() + 5, (int) start.getBottom() - 1 });
+    EXPECT_LT (foot.getBrightness(), 0.62f * accent.getBrightness());
+
+    // The chip row casts a shadow just below it; the panel beside it has none.
+    const auto chips = dialog.timeChipBounds.front().getUnion (dialog.timeChipBounds.back());
+    const int y = (int) chips.getBottom() + 1;
+    const auto shaded = test::ComponentBench::pixel (image, { (int) chips.getCentreX(), y });
+    const auto bare = test::ComponentBench::pixel (image, { (int) chips.getX() - 4, y });
+    EXPECT_LT (shaded.getBrightness(), 0.85f * bare.getBrightness());
 }

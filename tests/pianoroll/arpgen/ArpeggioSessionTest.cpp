@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/SessionFixtures.h"
+#include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -129,4 +130,46 @@ TEST_F (ArpSessionFixture, AnEmptyArpeggioLeavesNothingAndStillCancelsBack)
 
     context.state.selection.clear();
     EXPECT_EQ (arp::open (sessions, context), nullptr) << "nothing selected, no dialog";
+}
+
+TEST_F (ArpSessionFixture, ArpeggiatingAgainKeepsTheShownArpeggioAndStartsFromIt)
+{
+    const int depth = bench.undoDepth();
+    ASSERT_TRUE (context.registries.commands.perform (context, "arpeggioDialog"));
+    ASSERT_NE (arp::openDialog (sessions), nullptr);
+    const auto firstArpeggio = sequence.copyNotes();
+    const auto firstIds = context.state.selection.notes;
+    ASSERT_EQ (firstIds.size(), 4u);
+
+    ASSERT_TRUE (context.registries.commands.perform (context, "arpeggioDialog"));
+    auto* second = arp::openDialog (sessions);
+    ASSERT_NE (second, nullptr) << "a new arpeggio opens on the one shown";
+    EXPECT_EQ (bench.undoDepth(), depth + 1) << "the first arpeggio is kept as its own step";
+    EXPECT_EQ (second->sourceNotes.size(), 4u);
+    for (const auto& n : second->sourceNotes)
+        EXPECT_TRUE (firstIds.contains (n.id)) << "its source is the first arpeggio's notes";
+
+    second->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.copyNotes(), firstArpeggio) << "Cancel brings back the first arpeggio, not the chord";
+    EXPECT_EQ (context.state.selection.notes, firstIds);
+    bench.typeKey ("Ctrl+Z");
+    EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+TEST_F (ArpSessionFixture, TheRollKeepsTheKeyboardWhileTheDialogIsOpen)
+{
+    glimmerkey::test::installHostXErrorHandler(); // a bare X server has no window manager
+    bench.roll().addToDesktop (0);
+    bench.roll().setVisible (true);
+    if (! bench.roll().isShowing())
+        GTEST_SKIP() << "no X display";
+    bench.roll().grabKeyboardFocus();
+    auto* dialog = arp::open (sessions, context);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_FALSE (dialog->hasKeyboardFocus (true));
+    EXPECT_TRUE (bench.roll().hasKeyboardFocus (false)) << "the roll's keys keep working";
+    dialog->cancelButton.onClick();
+    test::runPostedMessages();
+    bench.roll().removeFromDesktop();
 }

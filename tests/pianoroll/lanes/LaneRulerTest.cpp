@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
 
@@ -109,5 +111,40 @@ TEST_F (LaneRuler, TheVelocityLaneTakesNoRulerCursor)
     EXPECT_FALSE (lanes().noteTimeCursor.on);
     EXPECT_FALSE (lanes().ccTimeCursor.on);
     EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST_F (LaneRuler, ARangeLetGoOfSelectsThePointsItCoversAndATinyOneIsPutAway)
+{
+    const int laneId = bench.sequence().addCCLane (1, "");
+    for (const double t : { 1.0, 2.0, 3.0, 4.0, 5.0 })
+        bench.sequence().addCCLanePoint (laneId, t, 0.5);
+    bench.roll().context().model.syncLanes();
+    bench.paintReport();
+    tab (4);
+    bench.pressAt (rulerAt (2.0), juce::ModifierKeys::rightButtonModifier);
+    bench.dragToPoint (rulerAt (4.0), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    EXPECT_TRUE (lanes().ccTimeRange.on);
+    EXPECT_EQ (lanes().ccSelection.owner, laneId);
+    EXPECT_EQ (lanes().ccSelection.indexes, (std::set<int> { 1, 2, 3 })) << "the points at beats 2, 3 and 4, ends included";
+
+    bench.pressAt (rulerAt (3.0), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    EXPECT_FALSE (lanes().ccTimeRange.on) << "a range that never opened is put away";
+
+    // On a note lane: a fraction of the primary note, over its pressure curve.
+    const int id = bench.addNote (60, 2.0, 4.0);
+    bench.sequence().setPressurePoints (id, { { 0.0, 1.0 }, { 0.25, 0.5 }, { 0.5, 0.7 }, { 1.0, 1.0 } });
+    bench.tick();
+    bench.state().selection.primaryId = id;
+    bench.state().selection.notes.insert (id);
+    tab (1);
+    bench.pressAt (rulerAt (2.5), juce::ModifierKeys::rightButtonModifier);
+    bench.dragToPoint (rulerAt (4.0), juce::ModifierKeys::rightButtonModifier);
+    bench.release();
+    EXPECT_TRUE (lanes().noteTimeRange.on);
+    EXPECT_EQ (lanes().exprSelection.owner, id);
+    EXPECT_EQ (lanes().exprSelection.indexes, (std::set<int> { 1, 2 }));
+    EXPECT_EQ (bench.undoDepth(), 0) << "choosing points is no edit";
 }
 } // namespace laneruletest

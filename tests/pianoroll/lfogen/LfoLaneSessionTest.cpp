@@ -3,6 +3,8 @@
 // step each.
 #include "dialogs/lfo/LFODialog.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/lfogen/LfoLaneSession.h"
 #include "pianoroll/lfogen/LfoMenus.h"
 #include "pianoroll/lfogen/LfoSpanSession.h"
@@ -413,4 +415,35 @@ TEST_F (LaneLfoFixture, EditingASecondLfoWhileTheFirstIsOpenOpensOnTheSecondsSpa
         edited[1].cycles = 9.0;
         EXPECT_TRUE (records() == edited) << "the first LFO as it was, the second edited on its own span";
     }
+}
+
+// Apply changes the curve's point list, so indexes selected before it would name other points.
+TEST_F (LaneLfoFixture, ApplyEmptiesTheLanesPointSelection)
+{
+    auto& lanes = context.registries.folderStates.get<pianoroll::LanesState>();
+    lanes.exprSelection.owner = noteId;
+    lanes.exprSelection.indexes = { 1, 2 };
+    auto* dialog = lane::openOnExpression (sessions, context, noteId, 3, 1, 2);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->onApply();
+    settle();
+    EXPECT_EQ (lanes.exprSelection.owner, -1);
+    EXPECT_TRUE (lanes.exprSelection.indexes.empty());
+
+    lanes.ccSelection.owner = laneId;
+    lanes.ccSelection.indexes = { 1, 3 };
+    dialog = lane::openOnCcLane (sessions, context, laneId, 1, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->onCancel();
+    settle();
+    EXPECT_EQ (lanes.ccSelection.owner, laneId) << "Cancel keeps the selection";
+    dialog = lane::openOnCcLane (sessions, context, laneId, 1, 3);
+    ASSERT_NE (dialog, nullptr);
+    settle();
+    dialog->onApply();
+    settle();
+    EXPECT_EQ (lanes.ccSelection.owner, -1);
+    EXPECT_TRUE (lanes.ccSelection.indexes.empty());
 }

@@ -503,4 +503,66 @@ TEST (NotePitchMoves, APitchOnADividedOctaveSplitsIntoTheNearestNoteAndItsMicroP
         EXPECT_NEAR (note.startBeat, 2.0, 1e-9);
     }
 }
+
+TEST (PencilNoteResize, AClickOnTheGripPastANoteMakesANoteThereSizedByTheZoom)
+{
+    // The bench's zoom, closer in and further out: the three lengths a click makes.
+    for (const float zoomFactor : { 1.0f, 4.0f, 8.0f })
+    {
+        Roll roll;
+        roll.bench.state().view.zoomX *= zoomFactor;
+        roll.bench.showAround (5.0, 60.0);
+        const float ppb = roll.bench.geometry().pixelsPerBeat();
+        const double expected = ppb > 50.0f ? 0.25 : ppb >= 15.0f ? 1.0 : 4.0;
+        SCOPED_TRACE (ppb);
+        const int id = roll.bench.addNote (60, 4.0, 1.0);
+        const auto past = roll.nearEnd (id, -2.0f); // two pixels after the end, on the end's grip
+        roll.bench.pressAt (past);
+        roll.bench.release();
+        const auto notes = roll.notes();
+        ASSERT_EQ (notes.size(), 2u) << "a click off the note makes a note, as on the empty grid";
+        EXPECT_NEAR (roll.bench.note (id)->lengthBeats, 1.0, 1e-9) << "the note clicked beside is left as it was";
+        const auto& made = notes.back();
+        EXPECT_EQ (made.noteNumber, 60);
+        const double clicked = roll.bench.geometry().xToBeat ((float) past.x);
+        EXPECT_LE (made.startBeat, clicked + 1e-9) << "at the clicked beat, snapped";
+        EXPECT_GT (made.startBeat, clicked - 4.0);
+        EXPECT_NEAR (made.lengthBeats, expected, 1e-9);
+        EXPECT_EQ (roll.bench.state().selection.primaryId, made.id);
+        EXPECT_EQ (roll.bench.state().selection.notes.size(), 1u);
+        EXPECT_EQ (roll.bench.undoDepth(), 1);
+        roll.bench.typeKey ("Ctrl+Z");
+        EXPECT_EQ (roll.notes().size(), 1u) << "one step takes it back";
+    }
+
+    // A click on the note itself, even on its grip, only picks it.
+    Roll roll;
+    const int id = roll.bench.addNote (60, 4.0, 1.0);
+    roll.bench.pressAt (roll.nearEnd (id, 2.0f));
+    roll.bench.release();
+    EXPECT_EQ (roll.notes().size(), 1u);
+    EXPECT_EQ (roll.bench.undoDepth(), 0);
+}
+
+TEST (PencilNoteResize, TheEndEdgeStaysUntilThePointerHasMovedMoreThanFourPixels)
+{
+    Roll roll;
+    const int id = roll.bench.addNote (60, 4.0, 1.0);
+    const auto grip = roll.nearEnd (id, 2.0f);
+    roll.bench.pressAt (grip);
+    roll.bench.dragToPoint (grip + juce::Point<int> (4, 0), altLeft, 1); // unsnapped: any move would show
+    EXPECT_NEAR (roll.bench.note (id)->lengthBeats, 1.0, 1e-12) << "four pixels is still a click";
+    roll.bench.dragToPoint (grip + juce::Point<int> (9, 0), altLeft, 1);
+    EXPECT_GT (roll.bench.note (id)->lengthBeats, 1.0) << "past them the end follows the pointer";
+    roll.bench.release();
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+
+    const auto newGrip = roll.nearEnd (id, 2.0f);
+    const double length = roll.bench.note (id)->lengthBeats;
+    roll.bench.pressAt (newGrip);
+    roll.bench.dragToPoint (newGrip + juce::Point<int> (3, 0), altLeft, 1);
+    roll.bench.release();
+    EXPECT_NEAR (roll.bench.note (id)->lengthBeats, length, 1e-12);
+    EXPECT_EQ (roll.bench.undoDepth(), 1) << "a wobble makes no undo step";
+}
 } // namespace pencilediting

@@ -63,7 +63,7 @@ struct GeneratorLaunch
     /** Makes the notes what the dialog works on, before they are noted as they were. */
     std::function<void (model::NoteSequence&, const std::vector<int>& ids)> prepare = {};
     /** Opening again keeps what the open dialog shows as one undo step (the chop stays on its
-        notes) instead of putting the notes back first. */
+        notes, the arpeggio is arpeggiated again) instead of putting the notes back first. */
     bool secondOpenKeepsWhatTheFirstShowed = false;
 };
 
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P (
     Generators, GeneratorDialogLaunch,
     ::testing::Values (
         GeneratorLaunch { "Arpeggio", opener (&pianoroll::arpeggioSession::open), false, { 436, 90, 460, 342 }, { 300, 30, 690, 513 },
-                          [] (juce::Component& dialog) { dynamic_cast<dialogs::ArpDialog&> (dialog).cancelButton.onClick(); } },
+                          [] (juce::Component& dialog) { dynamic_cast<dialogs::ArpDialog&> (dialog).cancelButton.onClick(); }, {}, true },
         GeneratorLaunch { "Strum", opener (&pianoroll::strumSession::open), false, { 500, 100, 480, 430 }, { 260, 30, 720, 645 } },
         GeneratorLaunch { "Unison", opener (&pianoroll::unisonSession::open), true, { 560, 178, 420, 349 }, { 350, 30, 630, 522 } },
         GeneratorLaunch { "Ramp", opener (&pianoroll::rampSession::open), false, { 532, 80, 448, 443 }, { 308, 30, 672, 665 } },

@@ -77,6 +77,37 @@ TEST_F (ScaleHighlightPanel, TurningItOnLightsTheKeyAndGrowsThePanel)
     EXPECT_EQ (bench.state().scale.mode, 1);
 }
 
+TEST_F (ScaleHighlightPanel, PredictorTintsTheKeysRowsByTheirIntervalToThePrimaryNote)
+{
+    const int id = bench.addNote (60, 4.0, 1.0);
+    bench.showAround (6.0, 64.0);
+    bench.state().selection.notes.insert (id);
+    bench.state().selection.primaryId = id;
+    bench.state().scale.highlight = true; // C major
+    pianoroll::scalehighlight::open (ctx(), bench.roll());
+    bench.render();
+    // Beside the note, away from the panel: the fifth (G, in the key), the tritone (F#, outside it).
+    const auto fifth = bench.pointAt (7.0, 67.0), tritone = bench.pointAt (7.0, 66.0);
+    const auto before = bench.render();
+    const auto predictorSwitch = dialog().predictorRowRect.withLeft (dialog().toggleSwitchX + 12.0f).withWidth (20.0f);
+    bench.input().click (onRoll (predictorSwitch));
+    ASSERT_TRUE (bench.state().scale.predictor);
+    ASSERT_EQ (bench.state().selection.primaryId, id);
+    const auto after = bench.render();
+    keepPicture (after, "scale-predictor");
+    const auto differs = [] (juce::Colour a, juce::Colour b) {
+        return std::abs ((int) a.getRed() - (int) b.getRed()) + std::abs ((int) a.getGreen() - (int) b.getGreen())
+               + std::abs ((int) a.getBlue() - (int) b.getBlue());
+    };
+    EXPECT_GT (differs (ComponentBench::pixel (before, fifth), ComponentBench::pixel (after, fifth)), 6) << "the fifth is tinted";
+    EXPECT_EQ (differs (ComponentBench::pixel (before, tritone), ComponentBench::pixel (after, tritone)), 0)
+        << "a row outside the key is left alone while Scale is on";
+
+    bench.state().selection.clear();
+    EXPECT_EQ (differs (ComponentBench::pixel (before, fifth), ComponentBench::pixel (bench.render(), fifth)), 0)
+        << "no primary note, no tint";
+}
+
 TEST_F (ScaleHighlightPanel, BrightnessFollowsTheDragAlongItsTrack)
 {
     bench.state().scale.highlight = true;
