@@ -31,7 +31,9 @@ namespace glimmerkey::editor
 
     When the window opens, the roll takes the keyboard the same way (in a host, keys typed into
     the plug-in's new window went nowhere until the first click in it), if the host's window is
-    what holds it: a window of another application keeps it. */
+    what holds it (the host's window itself, or the input-only key window inside it where a JUCE
+    host keeps the keys of its own controls): a window of another application keeps it, and so
+    does another window inside the host's. */
 class KeyboardReturn : private juce::Timer
 {
 public:

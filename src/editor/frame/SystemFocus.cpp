@@ -29,6 +29,13 @@ bool holds (juce::X11Symbols& x, ::Display* display, ::Window outer, ::Window in
             return true;
     return false;
 }
+
+/** Whether the window takes input only and shows nothing (a host's key window). */
+bool isInputOnly (juce::X11Symbols& x, ::Display* display, ::Window window)
+{
+    XWindowAttributes attributes {};
+    return x.xGetWindowAttributes (display, window, &attributes) != 0 && attributes.c_class == InputOnly;
+}
 } // namespace
 
 SystemFocus systemFocusFor (juce::ComponentPeer& peer)
@@ -51,6 +58,11 @@ SystemFocus systemFocusFor (juce::ComponentPeer& peer)
     if (holds (*x, display, ours, focused))
         return SystemFocus::inWindow;
     if (holds (*x, display, focused, ours))
+        return SystemFocus::aroundWindow;
+    // A host's window keeps the keys of its own controls on an input-only window inside it (a
+    // JUCE host puts the focus there when its window opens): keys typed there go to the host's
+    // controls, never to the plug-in's window beside it, though that is the window in front.
+    if (isInputOnly (*x, display, focused) && holds (*x, display, parentOf (*x, display, focused), ours))
         return SystemFocus::aroundWindow;
     return SystemFocus::elsewhere;
 }

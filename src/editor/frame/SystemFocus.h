@@ -9,7 +9,8 @@ enum class SystemFocus
 {
     inWindow,    ///< the window or a window inside it
     nowhere,     ///< no window at all (the root window, or none): it fell off a window that closed
-    aroundWindow, ///< a window that holds this one (a host's window the plug-in's is embedded in)
+    aroundWindow, ///< a window that holds this one (a host's window the plug-in's is embedded in), or that
+                  ///< window's input-only key window (where a host keeps the keys of its own controls)
     elsewhere,   ///< another window (another application's, or another of the app's)
     unknown      ///< no X display to ask
 };

@@ -157,8 +157,9 @@ void applyLaneMenuChoice (const RollContext& context, int laneId, int chosen)
             });
         });
         // As tall as the add-lane picker: beside the pointer, never under it.
-        buildSourcePicker().showMenuAsync (menuBesidePoint::options (juce::Desktop::getMousePosition(), context.host.rollComponent(), 2),
-                                           std::move (callback));
+        auto picker = buildSourcePicker();
+        picker.showMenuAsync (menuBesidePoint::options (picker, juce::Desktop::getMousePosition(), context.host.rollComponent(), 2),
+                              std::move (callback));
     }
     context.host.repaintRoll();
 }
@@ -244,15 +245,15 @@ void showAddLaneMenu (const RollContext& context, juce::Rectangle<float> chip)
         if (sourceCodeOf (result, code))
             addLaneFor (c, code);
     });
+    auto picker = buildSourcePicker();
     auto options = juce::PopupMenu::Options().withMousePosition();
     if (auto* roll = context.host.rollComponent())
     {
         // From the chip's outer edge, on the side the menu opens to: the menu grows away from
         // it, clear of the pointer on the chip.
         const auto area = roll->localAreaToGlobal (chip.getSmallestIntegerContainer());
-        options = menuBesidePoint::options (area.getCentre(), roll, area.getWidth() / 2);
+        options = menuBesidePoint::options (picker, area.getCentre(), roll, area.getWidth() / 2);
     }
-    auto picker = buildSourcePicker();
     if (const auto& present = context.registries.folderStates.get<LaneMenuPresenter>().present)
         present (picker, options, std::move (callback));
     else

@@ -1,5 +1,7 @@
 #include <juce_graphics/juce_graphics.h>
 
+#include "pianoroll/menus/MenuBesidePoint.h"
+
 #include "editor/frame/DesktopUser.h"
 
 #include <X11/extensions/XTest.h>
@@ -335,12 +337,19 @@ bool DesktopUser::clickMenuItem (const std::set<Window>& before, const juce::Pop
         return false;
     }
     const int border = lf.getPopupMenuBorderSize();
+    // A menu taller than the window it opened over has shorter rows: the row height that makes
+    // the menu's window as tall as it is.
+    int rowHeight = -1;
+    if (const int natural = glimmerkey::pianoroll::menuBesidePoint::menuSize (menu, lf).y; a.height < natural)
+        for (int h = natural; h > 0 && rowHeight < 0; --h)
+            if (glimmerkey::pianoroll::menuBesidePoint::menuSize (menu, lf, h).y == a.height)
+                rowHeight = h;
     int height = 2 * border, itemTop = -1, itemHeight = 0, count = 0;
     for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
     {
         const auto& item = it.getItem();
         int w = 0, h = 0;
-        lf.getIdealPopupMenuItemSize (item.text, item.isSeparator, -1, w, h);
+        lf.getIdealPopupMenuItemSize (item.text, item.isSeparator, rowHeight, w, h);
         // As `choosable` (AppWindowUser.h) counts them.
         const bool canChoose = item.isEnabled
                                && (item.subMenu != nullptr ? item.subMenu->getNumItems() > 0

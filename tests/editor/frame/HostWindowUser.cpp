@@ -185,7 +185,7 @@ bool HostWindowUser::startHost (std::string& why, const std::vector<std::string>
     const auto find = [this] { return window(); };
     if (! restored && ! answerFirstRun (display, find, windowWidth, windowHeight, why))
         return false;
-    return closeStartupHelpCard (display, find, false, windowWidth, windowHeight, scale, why);
+    return ! helpCardOpens || closeStartupHelpCard (display, find, false, windowWidth, windowHeight, scale, why);
 }
 
 std::string HostWindowUser::readAnswer (std::chrono::milliseconds limit)

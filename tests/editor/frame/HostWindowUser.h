@@ -61,7 +61,7 @@ protected:
 
     /** Starts the host on the built VST3 with these options added (say {"--tempo", "90"}), gives
         its window the twin's size, answers the plug-in's first-run question (a fresh sketch asks
-        it; with "--restore" there is none) and closes its help card. False, with the reason in
+        it; with "--restore" there is none) and closes its help card (unless helpCardOpens is off). False, with the reason in
         `why`, when it did not come up ready. */
     bool startHost (std::string& why, const std::vector<std::string>& options = {});
     /** The host's window, which holds the plug-in's editor at its top left (0 while none). */
@@ -89,6 +89,9 @@ protected:
     /** The window's size: a fixture that needs another sets it before SetUp. */
     int windowWidth = userWindowWidth, windowHeight = userWindowHeight;
     int scale = 100;
+    /** Whether the plug-in opens its help card by itself (startHost closes it): a fixture whose
+        home's settings keep it shut sets this off before starting the host. */
+    bool helpCardOpens = true;
     /** The plug-in's editor headless at the window's size and scale, as inside a host. */
     std::unique_ptr<HeadlessTwin> twin;
     TempFolder home;

@@ -2,13 +2,15 @@
 // file chooser or a dialog closed, before the roll took the keyboard back) goes to the roll at
 // once; a component that holds the keyboard, or a modal window, keeps it. The system focus that a
 // closed menu let fall to no window comes back to the window, in the app and in a plug-in, unless
-// another application's window has taken it. Needs a display: the editor is a window on the
+// another application's window has taken it. A plug-in's window that just opened in a host takes
+// the focus from the host's key window, not from another window inside the host's. Needs a display: the editor is a window on the
 // desktop.
 // JUCE before Xlib: Xlib's macros (None, Bool, ...) break the JUCE headers that follow them.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/frame/KeyboardReturn.h"
 #include "support/MessagePump.h"
+#include "support/X11HostWindow.h"
 
 // X11 defines KeyPress as a macro: the JUCE class is named before the X headers come in.
 using JuceKeyPress = juce::KeyPress;
@@ -38,7 +40,9 @@ struct KeyTaker : juce::Component
 /** The editor's window with the roll and a text field beside it. */
 struct EditorWindow
 {
-    explicit EditorWindow (bool standalone = true) : keyboardReturn (editor, [this]() -> juce::Component* { return &roll; }, standalone)
+    /** `host`: the host's window the plug-in's sits in (none: a window of its own on the desktop). */
+    explicit EditorWindow (bool standalone = true, void* host = nullptr)
+        : keyboardReturn (editor, [this]() -> juce::Component* { return &roll; }, standalone)
     {
         editor.setWantsKeyboardFocus (true);
         editor.setBounds (0, 0, 300, 200);
@@ -46,7 +50,7 @@ struct EditorWindow
         field.setBounds (200, 0, 100, 30);
         editor.addAndMakeVisible (roll);
         editor.addAndMakeVisible (field);
-        editor.addToDesktop (0);
+        editor.addToDesktop (0, host);
         editor.setVisible (true);
     }
     ~EditorWindow() { editor.removeFromDesktop(); }
@@ -216,5 +220,53 @@ TEST (KeyboardReturn, TheSystemFocusThatFellToNoWindowWithAClosedMenuOrChooserCo
         XSync (display, False);
         glimmerkey::editor::KeyboardReturn::otherProcessWindowClosed();
         EXPECT_TRUE (runMessagesUntil ([&] { return peer->isFocused(); }, 200)) << "the keyboard stayed with no window after the chooser";
+    }
+}
+
+TEST (KeyboardReturn, ThePlugInsJustOpenedWindowTakesTheFocusFromTheHostsKeyWindowButNotFromAnotherWindowInTheHost)
+{
+    using namespace keyboardreturntest;
+    const TestDisplay test;
+    if (test.display == nullptr)
+        GTEST_SKIP() << "no X display";
+    Display* display = test.display;
+    using glimmerkey::test::runMessagesUntil;
+    struct Case
+    {
+        const char* name;
+        bool inputOnly, windowTakesIt;
+    };
+    // A JUCE host holds the keys of its own controls on a small input-only window inside its
+    // window, where the focus rests when its window opens: keys typed there reach the host's
+    // controls, never the plug-in. A window that shows something (another plug-in's, a field of
+    // the host's that is a window of its own) is one the user chose.
+    const Case cases[] = {
+        { "the host's key window", true, true },
+        { "another window inside the host's", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        glimmerkey::test::X11HostWindow host ({ 40, 40, 400, 300 }, "GkKeyReturnHost");
+        ASSERT_TRUE (host.isValid());
+        const auto hostWindow = (Window) (juce::pointer_sized_uint) host.handle();
+        XSetWindowAttributes attributes {};
+        const Window holder = c.inputOnly ? XCreateWindow (display, hostWindow, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes)
+                                          : XCreateSimpleWindow (display, hostWindow, 320, 0, 80, 40, 0, 0, 0);
+        XMapWindow (display, holder);
+        XSync (display, False);
+        XSetInputFocus (display, holder, RevertToParent, CurrentTime);
+        XSync (display, False);
+        ASSERT_TRUE (runMessagesUntil ([&] { return focusedWindow (display) == holder; }));
+
+        EditorWindow window (false, host.handle());
+        auto* peer = window.editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const bool taken = runMessagesUntil ([&] { return peer->isFocused() && window.roll.hasKeyboardFocus (false); }, 200);
+        EXPECT_EQ (taken, c.windowTakesIt) << "the focus rests on " << focusedWindow (display);
+        if (! c.windowTakesIt)
+            EXPECT_EQ (focusedWindow (display), holder);
+        XDestroyWindow (display, holder);
+        XSync (display, False);
     }
 }
