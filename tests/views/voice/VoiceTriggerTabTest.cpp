@@ -7,6 +7,7 @@
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "voice/triggers/DrumKitFile.h"
 
 #include <array>
@@ -82,6 +83,12 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     const auto slotColour = [&] (int k) { return test::ComponentBench::pixel (image, takes[(size_t) k].getCentre()); };
     EXPECT_NE (slotColour (0), juce::Colour (0xff141922));
     EXPECT_EQ (slotColour (5), juce::Colour (0xff141922));
+    // Beside them the count reads "3/12": its text is drawn right of the last take slot.
+    const auto count = t.card->takeCountArea();
+    ASSERT_FALSE (count.isEmpty());
+    EXPECT_GT (count.getX(), takes[11].getRight());
+    EXPECT_GT (test::ComponentBench::countPixels (image, count, [] (juce::Colour c) { return c.getBrightness() > 0.45f; }), 10);
+    test::writeReviewPicture (image, "trigger_card_take_count.png");
 
     // Stopping capture switches the input off again.
     t.card->capture.onClick();
