@@ -51,7 +51,15 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     panel->tick();
 
     test::ComponentBench bench (*t.card);
-    bench.render();
+    // The untaught pad points at where teaching starts: its takes card is outlined in green.
+    const auto greenEdge = [&bench, &t] {
+        const auto image = bench.render();
+        const auto card = t.card->takesCardArea();
+        return test::ComponentBench::countPixels (image, card.withHeight (2), [] (juce::Colour c) {
+            return c.getGreen() > c.getRed() + 40 && c.getGreen() > c.getBlue() + 30;
+        });
+    };
+    EXPECT_GT (greenEdge(), t.card->takesCardArea().getWidth() / 2);
     bench.click (t.card->addRect().getCentre());
     ASSERT_EQ (state.triggerPads.pads.size(), 2u);
     EXPECT_EQ (state.triggerPads.pads[1].name, "Trigger 2");
@@ -94,6 +102,7 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     t.card->capture.onClick();
     EXPECT_FALSE (t.teacher().isCapturing());
     EXPECT_FALSE (state.voiceInputEnabled);
+    EXPECT_EQ (greenEdge(), 0); // a taught pad needs no pointer
 }
 
 TEST_F (TriggerTab, KitsSaveAndLoadThroughTheTabAndBadKitsChangeNothing)

@@ -139,6 +139,12 @@ void TriggerCard::paint (juce::Graphics& g)
     {
         g.setColour (cardGreen.withAlpha (0.4f * p + 0.3f));
         g.drawEllipse (ring, 2.0f);
+        // The untaught pad's takes card is where teaching starts: outline it too.
+        if (! areas.takesCard.isEmpty())
+        {
+            g.setColour (cardGreen.withAlpha (0.35f * p + 0.25f));
+            g.drawRoundedRectangle (areas.takesCard.toFloat().reduced (0.5f), 2.0f, 1.5f);
+        }
     }
 
     paintPads (g);

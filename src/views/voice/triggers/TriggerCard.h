@@ -56,6 +56,8 @@ public:
     void setAreas (const Areas& a);
 
     const std::array<juce::Rectangle<int>, 8>& padRects() const noexcept { return areas.cells; }
+    /** The takes card ("how it hears"), the first of the two settings areas. */
+    juce::Rectangle<int> takesCardArea() const noexcept { return areas.takesCard; }
     /** Where the vowel span line is drawn: the title's right half. */
     juce::Rectangle<int> spanLineArea() const { return areas.title.withTrimmedLeft (areas.title.getWidth() / 2).reduced (4, 0); }
     const std::array<juce::Rectangle<int>, 12>& takeRects() const noexcept { return takes; }
