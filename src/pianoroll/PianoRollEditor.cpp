@@ -83,6 +83,9 @@ void PianoRollEditor::linkServices (const RollServices& given)
     rollSurface.setSources (&modelSync, services.preferences, services.shortcuts);
     rollSurface.setInsidePluginHost (services.processor != nullptr && ! services.processor->isStandalone());
     state.layoutStale = true; // the tool strip makes room for the host's "Space:" group
+    // The processor keeps its scan layers while the window is closed: a roll opened over them
+    // repaints when their pictures change, as it does for the layers it adds itself.
+    scanLayers::watchScanLayers (rollContext);
     applyThemeGridLook (rollContext);
     repaint();
 }

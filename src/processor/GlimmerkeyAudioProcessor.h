@@ -537,6 +537,7 @@ public:
         feeds.voiceRoutes().setRouteSlots (slots);
         feeds.voiceRoutes().setRouteSpacing (spacing);
     }
+    bool takeRestoredVoiceRoutes() noexcept override { return feeds.voiceRoutes().takeRestoredLists(); }
     bool takeFirstVoiceWindow() noexcept override { return ! firstVoiceWindowTaken.exchange (true); }
     glimmerkey::processor::VoiceTuneChoice& keptVoiceTuneChoice() noexcept override { return voiceTuneChoice; }
     juce::Rectangle<int>& keptVoiceWindowBounds() noexcept override { return voiceWindowBounds; }

@@ -58,6 +58,8 @@ public:
     virtual juce::String voiceRouteSlots() const = 0;
     virtual juce::String voiceRouteSpacing() const = 0;
     virtual void setVoiceRouteLists (const juce::String& slots, const juce::String& spacing) = 0;
+    /** True once after a restored state replaced the route lists; the window's timer asks. */
+    virtual bool takeRestoredVoiceRoutes() noexcept = 0;
     /** Selects voice bus A..H (clamped). */
     virtual void setVoiceBusIndex (int index) = 0;
     /** True the first time it is asked on this instance: the first window opened on it loads the

@@ -587,6 +587,12 @@ void SpectralAnalyzer::setChangeCallback (std::function<void()> callback)
     changeCallback = std::move (callback);
 }
 
+bool SpectralAnalyzer::hasChangeCallback() const
+{
+    const std::lock_guard<std::mutex> lock (callbackMutex);
+    return changeCallback != nullptr;
+}
+
 void SpectralAnalyzer::notifyChanged()
 {
     std::function<void()> call;

@@ -135,6 +135,8 @@ public:
 
     /** Replaces the callback called (on a worker) when something published changes. */
     void setChangeCallback (std::function<void()> callback);
+    /** True while someone (a roll showing the layer) is told of changes. */
+    bool hasChangeCallback() const;
     /** Stops the analysis run and every worker of the analyzer; the published data stays. */
     void stopWorkers();
 
@@ -186,7 +188,7 @@ private:
     ColourSettings colourSettings;
     mutable std::atomic<std::int32_t> colourGeneration { 0 };
 
-    std::mutex callbackMutex;
+    mutable std::mutex callbackMutex;
     std::function<void()> changeCallback;
 
     SpectralColourRenderer renderer { [this] { notifyChanged(); } };

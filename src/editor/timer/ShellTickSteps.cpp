@@ -55,6 +55,7 @@ std::vector<TickStep> shellTickSteps()
         { 14, "voiceTake", [] (TickContext& t) { t.ctx.parts.takes.voiceTake (t); } },
         { 14.5, "tuneBind", [] (TickContext& t) { t.ctx.parts.voiceSwitch.applyTuneBind(); } },
         { 14.6, "tuneScaleFromRoll", [] (TickContext& t) { t.ctx.parts.voiceSwitch.followRollScale(); } },
+        { 14.7, "restoredVoiceRoutes", [] (TickContext& t) { t.ctx.parts.voiceSwitch.applyRestoredVoiceRoutes(); } },
         { 16, "liveVoiceRestart", [] (TickContext& t) { t.ctx.parts.voiceSwitch.keepLiveVoiceRunning(); } },
         { 19, "themeColours", &PanelTickSteps::themeColours },
         { 20, "undoRedo", &HeaderTickSteps::undoRedo },

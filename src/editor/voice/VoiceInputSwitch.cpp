@@ -152,6 +152,7 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postEditorMidi (m); };
     pc.startTestTone = [proc] (int samples) { processor::transportFacet (proc)->startTestTone (samples); };
     pc.fileChoosers = &ctx.services.fileChoosers;
+    processor::voiceFacet (p).takeRestoredVoiceRoutes(); // read here; the tick need not read them again
     restoreVoiceRouteSlots();
 
     profiles = std::make_unique<voice::VoiceProfileService> (processor::voiceFacet (p).voiceEngineSettings(), processor::voiceFacet (p).voiceInputControls());
@@ -246,6 +247,15 @@ void VoiceInputSwitch::restoreVoiceRouteSlots()
         const int ms = platform::CheckedNumbers::leadingInt (spacing[i].trim());
         state.routeSpacingMs[(size_t) i] = ms <= 0 ? 0 : juce::jlimit (2, 60, ms);
     }
+}
+
+void VoiceInputSwitch::applyRestoredVoiceRoutes()
+{
+    if (! processor::voiceFacet (ctx.processor()).takeRestoredVoiceRoutes())
+        return;
+    restoreVoiceRouteSlots();
+    rebuildVoiceSettingsPanel();
+    ctx.window.repaint();
 }
 
 VoiceInputSwitch::~VoiceInputSwitch()

@@ -61,6 +61,9 @@ public:
         twelve pitch classes while the highlight is off). */
     void followRollScale();
     void restoreVoiceRouteSlots();
+    /** The window's tick: after the host restored a state, the panel shows its route rows and
+        print rates (and a later row edit no longer writes the old ones back). */
+    void applyRestoredVoiceRoutes();
 
     /** What the panel reaches: the processor's recorder and engine and these services. */
     views::VoicePanelContext& panelContext() noexcept { return *panelCtx; }

@@ -48,7 +48,7 @@ bool VoicePresetCommands::saveVoicePreset (const juce::File& file)
         ctx.views.roll.showWarning ("Could not save preset", file.getFullPathName());
         return false;
     }
-    ctx.views.roll.showWarning ("Preset saved: " + file.getFileNameWithoutExtension(), "Everything in the voice panel, one file.");
+    ctx.views.roll.showWarning ("Preset saved: " + file.getFileName(), "Everything in the voice panel, one file.");
     return true;
 }
 

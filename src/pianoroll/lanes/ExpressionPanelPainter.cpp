@@ -6,6 +6,7 @@
 #include "pianoroll/lanes/ExpressionBarLayout.h"
 #include "pianoroll/lanes/ExpressionPanelWidgets.h"
 #include "pianoroll/lanes/LanePainting.h"
+#include "pianoroll/paint/HelpOverlay.h"
 #include "pianoroll/paint/RollIconPictures.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
@@ -293,6 +294,8 @@ juce::Rectangle<int> drawExpressionPanel (const RollPaintContext& c, LanesState&
     in.barHeight = barHeight;
     in.componentWidth = width;
     in.gridRight = grid.getRight();
+    if (c.state.panels.helpShown)
+        in.helpPanel = helpPanelBoxes (geo).panel; // the collapsed bar's slot stops short of the help card
     in.open = open;
     in.tab = tab;
     in.ccLaneId = panel.laneId;

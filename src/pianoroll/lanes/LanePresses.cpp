@@ -29,6 +29,7 @@
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/core/RollPress.h"
 #include "pianoroll/lanes/ExpressionPanelPointer.h"
+#include "pianoroll/paint/HelpOverlay.h"
 
 #include <cmath>
 
@@ -502,6 +503,8 @@ const ExpressionBarAreas& layoutBarForInput (const RollContext& context)
     in.barHeight = (float) panel.bandHeight;
     in.componentWidth = (float) geo.width();
     in.gridRight = geo.noteGridArea().getRight();
+    if (context.state.panels.helpShown)
+        in.helpPanel = helpPanelBoxes (geo).panel;
     in.open = panelOpen (context);
     in.tab = shownTab (context);
     in.ccLaneId = panel.laneId;

@@ -68,6 +68,8 @@ void VoiceRouteSettings::readVoiceRoutes (const juce::XmlElement& element)
         slots = element.getStringAttribute ("slots");
     if (element.hasAttribute ("spacing"))
         spacing = element.getStringAttribute ("spacing");
+    if (element.hasAttribute ("slots") || element.hasAttribute ("spacing"))
+        listsRestored.store (true);
 }
 
 juce::String VoiceRouteSettings::routeSlots() const

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -31,10 +32,13 @@ public:
     juce::String routeSpacing() const;
     void setRouteSlots (const juce::String& text);
     void setRouteSpacing (const juce::String& text);
+    /** True once after a saved state brought route lists (an open window then shows them). */
+    bool takeRestoredLists() noexcept { return listsRestored.exchange (false); }
 
 private:
     VoiceEngineSettings& engine;
     mutable std::mutex listsLock;
     juce::String slots, spacing;
+    std::atomic<bool> listsRestored { false };
 };
 } // namespace glimmerkey::voice

@@ -447,7 +447,8 @@ juce::String GuidedSetup::stepResultText (int stage, int step) const
     if (stage == pitch)
     {
         const int st = std::clamp (step, 0, 1);
-        if (refusal.isNotEmpty() && pickedNote[(size_t) st] < 0)
+        // A refused take says why, even when it kept its note (two notes too close together).
+        if (refusal.isNotEmpty())
             return refusal;
         if (pickedNote[(size_t) st] < 0)
             return "not captured";

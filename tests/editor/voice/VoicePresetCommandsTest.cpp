@@ -35,7 +35,7 @@ TEST (VoicePresetCommands, SavedThroughTheChooserAndLoadedBack)
     EXPECT_EQ (asked.startingPoint, folder.getChildFile ("MyVoice.gvp"));
     const auto file = folder.getChildFile ("Mine.gvp");
     ASSERT_TRUE (file.existsAsFile()); // the extension is added
-    EXPECT_EQ (roll.currentWarningTitle(), "Preset saved: Mine");
+    EXPECT_EQ (roll.currentWarningTitle(), "Preset saved: Mine.gvp"); // the name as it stands on disk
     EXPECT_EQ (roll.currentWarningDetail(), "Everything in the voice panel, one file.");
 
     s.sensitivity.store (0.2f);
@@ -86,4 +86,33 @@ TEST (VoicePresetCommands, ANewWindowKeepsTheCurrentProfileAndLeavesTheDefaultPr
     EXPECT_EQ (bench.parts().voiceSwitch.voiceProfiles().profile.name, "Deep male (bass)");
     EXPECT_EQ (s.pitchRangeLow.load(), 33.0f);
     EXPECT_FLOAT_EQ (s.sensitivity.load(), 0.4f); // only the instance's first window loads Default.gvp
+}
+
+// A host restoring a project while the window is open: the voice panel's route rows and print
+// rates follow the restored state on the next tick, and a later row edit keeps them.
+TEST (VoiceRoutesRestore, AStateRestoredWhileTheWindowIsOpenShowsItsRouteRows)
+{
+    test::installHostXErrorHandler();
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    auto& rows = bench.views().voicePanel;
+    p.setVoiceRouteLists ("6,2", "10,20");
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+
+    rows.routeSlots = { 1 };
+    rows.routeSpacingMs[0] = 0;
+    bench.parts().voiceSwitch.storeVoiceRouteSlots();
+    bench.tick();
+    EXPECT_EQ (rows.routeSlots, (std::vector<int> { 1 })); // nothing was restored yet
+
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    bench.runPostedMessages();
+    bench.tick();
+    EXPECT_EQ (rows.routeSlots, (std::vector<int> { 6, 2 }));
+    EXPECT_EQ (rows.routeSpacingMs[0], 10);
+    EXPECT_EQ (rows.routeSpacingMs[1], 20);
+
+    bench.parts().voiceSwitch.storeVoiceRouteSlots(); // what a row edit does
+    EXPECT_EQ (p.voiceRouteSettings().routeSlots(), "6,2");
 }

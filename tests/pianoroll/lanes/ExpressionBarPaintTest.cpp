@@ -10,6 +10,8 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/lanes/ExpressionPanelWidgets.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/paint/HelpOverlay.h"
+#include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Theme.h"
 #include "prefs/ThemeStore.h"
@@ -212,6 +214,33 @@ TEST_F (BarPaint, AClosingPanelKeepsItsOpenLayoutUntilItHasAlmostGone)
         EXPECT_EQ (! lanes().areas.tabs[0].isEmpty(), c.tabsShown);
         EXPECT_EQ (lanes().areas.barSlot.isEmpty(), c.tabsShown) << "the collapsed bar's slot comes back only when closed";
     }
+}
+
+// The collapsed bar offers the space right of its label to the window; while the shortcut help
+// card is up, that space stops 10 px short of the card instead of reaching under it.
+TEST (ExpressionBarSlot, TheCollapsedBarsSlotStopsShortOfTheHelpCard)
+{
+    // Wide enough that some of the bar stays free left of the centred card.
+    RollBench bench ({ 1800, 700 });
+    auto& lanes = bench.roll().registries().folderStates.get<pr::LanesState>();
+    bench.render();
+    const auto wide = lanes.areas.barSlot;
+    ASSERT_FALSE (wide.isEmpty());
+
+    pr::shortcutspanel::openReference (bench.state());
+    bench.render();
+    const auto card = pr::helpPanelBoxes (bench.geometry()).panel;
+    const auto slot = lanes.areas.barSlot;
+    ASSERT_FALSE (slot.isEmpty());
+    EXPECT_EQ (slot.getX(), wide.getX());
+    EXPECT_EQ (slot.getRight(), (int) lanes.areas.modePillsLeft + (int) (card.getX() - 10.0f - lanes.areas.modePillsLeft));
+    EXPECT_LT (slot.getRight(), wide.getRight());
+
+    // A narrow window leaves no room beside the card: nothing is offered under it.
+    RollBench narrow ({ 1000, 700 });
+    pr::shortcutspanel::openReference (narrow.state());
+    narrow.render();
+    EXPECT_TRUE (narrow.roll().registries().folderStates.get<pr::LanesState>().areas.barSlot.isEmpty());
 }
 
 //==============================================================================

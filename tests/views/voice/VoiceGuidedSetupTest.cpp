@@ -59,6 +59,16 @@ TEST_F (GuidedSetupTab, StartRecordAStepAndSeeItsResult)
     EXPECT_TRUE (setup.stepResultText (0, 0).startsWith ("room -")) << setup.stepResultText (0, 0);
     EXPECT_EQ (setup.currentStep[0], 1);
     EXPECT_EQ (setup.stageSummaryText (0), "1 of 3 takes");
+    // REDO wears a faint red wash, stronger on a step that holds a take.
+    p.tick();
+    const auto wash = [&cal] { return cal.setup->redo.findColour (juce::TextButton::buttonColourId); };
+    EXPECT_EQ (wash(), juce::Colour (0xffef4444).withAlpha (0.05f));
+    setup.clickStep (0);
+    p.tick();
+    EXPECT_TRUE (cal.setup->redo.isVisible());
+    EXPECT_EQ (wash(), juce::Colour (0xffef4444).withAlpha (0.16f));
+    setup.clickStep (1);
+    p.tick();
 
     // The painted block: header in the accent colour, the open stage outlined in green.
     test::ComponentBench bench (p);
@@ -260,4 +270,37 @@ TEST_F (GuidedSetupTab, AHoldClickedShowsItsOwnEvaluationOnceTheCaptureStops)
     viewBench.click (view->layoutAreas().holds[5].getCentre()); // not taken: no evaluation
     p.cal.setup->record.onClick();
     EXPECT_EQ (view->stepResult (2, 0).first, "");
+}
+
+// The span line reads from the left of its area, so its figures start where the eye looks.
+TEST_F (GuidedSetupTab, TheVowelSpanLineStartsAtTheLeftOfItsArea)
+{
+    auto& p = open();
+    p.selectTab (views::VoiceSettingsComponent::tabTrig);
+    p.trig.active.setToggleState (true, juce::sendNotificationSync);
+    p.cal.setup->setup().clickStage (2);
+    p.tick();
+    auto& card = *p.trig.card;
+    ASSERT_TRUE (card.spanLine.isNotEmpty());
+    const auto area = card.spanLineArea();
+    ASSERT_GT (area.getWidth(), 100);
+    test::ComponentBench bench (card);
+    const auto with = bench.render();
+    const auto line = card.spanLine;
+    card.spanLine.clear();
+    const auto without = bench.render();
+    card.spanLine = line;
+    int first = -1, last = -1;
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            if (with.getPixelAt (x, y) != without.getPixelAt (x, y))
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    ASSERT_GE (first, 0);
+    EXPECT_LE (first - area.getX(), 3);
+    EXPECT_LT (last, area.getRight() - 8); // the line is shorter than its area here
+    test::writeReviewPicture (with, "trigger_card_vowel_span.png");
 }

@@ -5,7 +5,9 @@
 
 #include "platform/FileChooserPresenter.h"
 #include "support/ComponentBench.h"
+#include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "voice/triggers/DrumKitFile.h"
 
 #include <array>
@@ -49,7 +51,15 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     panel->tick();
 
     test::ComponentBench bench (*t.card);
-    bench.render();
+    // The untaught pad points at where teaching starts: its takes card is outlined in green.
+    const auto greenEdge = [&bench, &t] {
+        const auto image = bench.render();
+        const auto card = t.card->takesCardArea();
+        return test::ComponentBench::countPixels (image, card.withHeight (2), [] (juce::Colour c) {
+            return c.getGreen() > c.getRed() + 40 && c.getGreen() > c.getBlue() + 30;
+        });
+    };
+    EXPECT_GT (greenEdge(), t.card->takesCardArea().getWidth() / 2);
     bench.click (t.card->addRect().getCentre());
     ASSERT_EQ (state.triggerPads.pads.size(), 2u);
     EXPECT_EQ (state.triggerPads.pads[1].name, "Trigger 2");
@@ -81,11 +91,18 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     const auto slotColour = [&] (int k) { return test::ComponentBench::pixel (image, takes[(size_t) k].getCentre()); };
     EXPECT_NE (slotColour (0), juce::Colour (0xff141922));
     EXPECT_EQ (slotColour (5), juce::Colour (0xff141922));
+    // Beside them the count reads "3/12": its text is drawn right of the last take slot.
+    const auto count = t.card->takeCountArea();
+    ASSERT_FALSE (count.isEmpty());
+    EXPECT_GT (count.getX(), takes[11].getRight());
+    EXPECT_GT (test::ComponentBench::countPixels (image, count, [] (juce::Colour c) { return c.getBrightness() > 0.45f; }), 10);
+    test::writeReviewPicture (image, "trigger_card_take_count.png");
 
     // Stopping capture switches the input off again.
     t.card->capture.onClick();
     EXPECT_FALSE (t.teacher().isCapturing());
     EXPECT_FALSE (state.voiceInputEnabled);
+    EXPECT_EQ (greenEdge(), 0); // a taught pad needs no pointer
 }
 
 TEST_F (TriggerTab, KitsSaveAndLoadThroughTheTabAndBadKitsChangeNothing)
@@ -330,4 +347,58 @@ TEST_F (TriggerTab, EverySlotHoldsItsOwnPadsSampleAfterADeleteOrAKitLoad)
     ASSERT_TRUE (t.loadKit (kit));
     for (int slot = 0; slot < 8; ++slot)
         EXPECT_EQ (slotLength[(size_t) slot], 0) << "slot " << slot << " kept the old kit's sample";
+}
+
+// SAVE KIT on screen: a left click writes over the open kit, a right click asks for a new name.
+// The release of a right click reaches the button after the system has dropped the released
+// button from the current modifiers, so the button must go by the click's own buttons.
+TEST_F (TriggerTab, RightClickOnSaveKitAsksForANewKitAndLeftClickWritesTheOpenOne)
+{
+    struct Choosers : platform::FileChooserPresenter
+    {
+        std::vector<Request> asked;
+        void chooseFile (const Request& request, Answer done) override
+        {
+            asked.push_back (request);
+            done (juce::File());
+        }
+    } choosers;
+    ctx.fileChoosers = &choosers;
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    const auto folder = voice::DrumKitFile::kitsFolder();
+    folder.createDirectory();
+    const auto kit = folder.getChildFile ("Open.gkkit");
+    ASSERT_TRUE (t.writeKitFile (kit, true));
+    const auto written = kit.getLastModificationTime();
+    ASSERT_TRUE (kit.setLastModificationTime (written - juce::RelativeTime::hours (1)));
+
+    test::installHostXErrorHandler(); // a bare X server, no window manager
+    panel->addToDesktop (0);
+    panel->setVisible (true);
+    ASSERT_TRUE (t.saveKitButton.isShowing());
+    auto* peer = panel->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = panel->getLocalPoint (&t.saveKitButton, t.saveKitButton.getLocalBounds().getCentre()).toFloat();
+    auto press = [&] (juce::ModifierKeys button) {
+        const auto now = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, now);
+        juce::ModifierKeys::currentModifiers = button;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, button, 0.0f, 0.0f, now + 1);
+        juce::ModifierKeys::currentModifiers = {}; // as the system leaves it before the release arrives
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {}, 0.0f, 0.0f, now + 2);
+    };
+
+    press (juce::ModifierKeys::rightButtonModifier);
+    ASSERT_EQ (choosers.asked.size(), 1u);
+    EXPECT_EQ (choosers.asked[0].title, "Save kit");
+    EXPECT_TRUE (choosers.asked[0].forSaving);
+    EXPECT_EQ (choosers.asked[0].startingPoint, folder.getChildFile ("Kit.gkkit"));
+    EXPECT_LT (kit.getLastModificationTime(), written); // the open kit was not written over
+
+    press (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (choosers.asked.size(), 1u);
+    EXPECT_GE (kit.getLastModificationTime(), written);
+    EXPECT_EQ (warnings.back().first, "Kit saved");
+    panel->removeFromDesktop();
 }

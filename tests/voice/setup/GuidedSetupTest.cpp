@@ -139,6 +139,9 @@ TEST (GuidedSetup, PitchTakesPickByWalkingOutwardOrSayWhyNot)
     EXPECT_EQ (pick (1, { { 62, 30 } }), 62);
     EXPECT_EQ (b.lastTitle(), "Take not usable - both notes were the same - redo the high one");
     EXPECT_EQ (b.setup.measuredHigh, 0.0f);
+    // The refused step says why although it kept its note; the other step keeps its note.
+    EXPECT_EQ (b.setup.slot (1, 1).resultText, "both notes were the same - redo the high one");
+    EXPECT_TRUE (b.setup.slot (1, 0).resultText.startsWith ("C5   ")) << b.setup.slot (1, 0).resultText;
 
     EXPECT_EQ (pick (1, { { 72, 30 } }), 72);
     EXPECT_FLOAT_EQ (b.setup.measuredLow, 60.0f);

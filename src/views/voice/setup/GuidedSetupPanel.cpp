@@ -244,6 +244,7 @@ void GuidedSetupPanel::updateTakePads()
     const int step = s >= 0 ? (s == 2 ? 0 : guided->currentStep[(size_t) s]) : 0;
     const bool hasTake = s >= 0 && ! anyCapture && guided->slot (s, step).done;
     redo.setColour (juce::TextButton::textColourOffId, juce::Colour (hasTake ? 0xfff87171 : 0xff6b3a3a));
+    redo.setColour (juce::TextButton::buttonColourId, juce::Colour (0xffef4444).withAlpha (hasTake ? 0.16f : 0.05f));
     record.setVisible (shown);
     redo.setVisible (shown && hasTake);
     clearHolds.setVisible (shown && s == 2);

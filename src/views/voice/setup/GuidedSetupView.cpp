@@ -129,7 +129,7 @@ void GuidedSetupView::paint (juce::Graphics& g)
                     r.reduced (px (11), 0), juce::Justification::centredLeft);
         g.setFont (uikit::uiFont (10.0f));
         g.setColour (setupGreen.withAlpha (0.8f));
-        g.drawText (slot.done || slot.resultText.isNotEmpty() ? setup.stepResultText (open, i) : juce::String(), r.reduced (px (11), 0),
+        g.drawText (slot.resultText.isNotEmpty() ? slot.resultText : (slot.done ? setup.stepResultText (open, i) : juce::String()), r.reduced (px (11), 0),
                     juce::Justification::centredRight);
     }
 }
@@ -228,7 +228,10 @@ std::pair<juce::String, juce::Colour> GuidedSetupView::stepResult (int stage, in
         // The vowel step's result is the evaluation of the hold last chosen or taken.
         if (stage == 2)
             return { setup.holdTextLine, setupGreen };
-        if (slot.done || slot.resultText.isNotEmpty())
+        // The text the step kept when it was taken or applied (a refusal stays with its own step).
+        if (slot.resultText.isNotEmpty())
+            return { slot.resultText, setupGreen };
+        if (slot.done)
             return { setup.stepResultText (stage, step), setupGreen };
         return {};
     }

@@ -49,8 +49,11 @@ void TriggerCard::setAreas (const Areas& a)
 void TriggerCard::resized()
 {
     capture.setBounds (areas.capture);
-    // Twelve take pads side by side, 3 apart, in the row between the capture button and CLEAR.
-    const auto row = areas.takePads;
+    // Twelve take pads side by side, 3 apart, in the row between the capture button and CLEAR,
+    // with the take count at the row's end.
+    auto row = areas.takePads;
+    takeCount = row.removeFromRight (std::min (row.getHeight(), row.getWidth() / 4));
+    row.removeFromRight (3);
     const int tw = std::max ((row.getWidth() - 11 * 3) / 12, 0);
     for (int i = 0; i < 12; ++i)
         takes[(size_t) i] = tw > 0 ? juce::Rectangle<int> (row.getX() + i * (tw + 3), row.getY() + 4, tw, std::max (row.getHeight() - 8, 0))
@@ -136,16 +139,22 @@ void TriggerCard::paint (juce::Graphics& g)
     {
         g.setColour (cardGreen.withAlpha (0.4f * p + 0.3f));
         g.drawEllipse (ring, 2.0f);
+        // The untaught pad's takes card is where teaching starts: outline it too.
+        if (! areas.takesCard.isEmpty())
+        {
+            g.setColour (cardGreen.withAlpha (0.35f * p + 0.25f));
+            g.drawRoundedRectangle (areas.takesCard.toFloat().reduced (0.5f), 2.0f, 1.5f);
+        }
     }
 
     paintPads (g);
     paintTakes (g);
     if (spanLine.isNotEmpty())
     {
-        // The vowel span sits at the title's right, clear of the status line's start.
+        // The vowel span reads from the start of the title's right half, clear of the status line.
         g.setFont (uikit::uiFontSemiBold (10.0f));
         g.setColour (accent);
-        g.drawText (spanLine, areas.title.withTrimmedLeft (areas.title.getWidth() / 2).reduced (4, 0), juce::Justification::centredRight);
+        g.drawText (spanLine, spanLineArea(), juce::Justification::centredLeft);
     }
 }
 
@@ -240,6 +249,12 @@ void TriggerCard::paintTakes (juce::Graphics& g)
     }
     const double spread = hi - lo;
     const auto accent = themes.accent();
+    if (pad != nullptr && ! takeCount.isEmpty())
+    {
+        g.setFont (uikit::uiFontSemiBold (10.0f));
+        g.setColour (juce::Colour (0xff94a3b8));
+        g.drawText (juce::String (n) + "/12", takeCount, juce::Justification::centred, false);
+    }
     for (int i = 0; i < 12; ++i)
     {
         const auto r = takes[(size_t) i].toFloat();

@@ -56,7 +56,13 @@ public:
     void setAreas (const Areas& a);
 
     const std::array<juce::Rectangle<int>, 8>& padRects() const noexcept { return areas.cells; }
+    /** The takes card ("how it hears"), the first of the two settings areas. */
+    juce::Rectangle<int> takesCardArea() const noexcept { return areas.takesCard; }
+    /** Where the vowel span line is drawn: the title's right half. */
+    juce::Rectangle<int> spanLineArea() const { return areas.title.withTrimmedLeft (areas.title.getWidth() / 2).reduced (4, 0); }
     const std::array<juce::Rectangle<int>, 12>& takeRects() const noexcept { return takes; }
+    /** Where the selected pad's take count ("n/12") stands, right of its take pads. */
+    juce::Rectangle<int> takeCountArea() const noexcept { return takeCount; }
     juce::Rectangle<int> addRect() const noexcept { return addSlot; }
     juce::Rectangle<int> addRejectRect() const noexcept { return addRejectSlot; }
 
@@ -68,6 +74,7 @@ private:
     const prefs::ThemeStore& themes;
     Areas areas;
     std::array<juce::Rectangle<int>, 12> takes {};
+    juce::Rectangle<int> takeCount;
     juce::Rectangle<int> addSlot, addRejectSlot;
     float phase = 0.0f;
     int flashing = -1, flash = 0;

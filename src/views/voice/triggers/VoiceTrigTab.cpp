@@ -191,8 +191,8 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     loadKitButton.onClick = [this] { openLoadKitChooser(); };
     b.button (saveKitButton, "SAVE KIT", "Save the open kit (overwrites it). Right-click: Save as a new kit. Kits carry every pad's teaching, "
               "settings, samples and take audio.");
-    saveKitButton.onClick = [this] {
-        if (juce::ModifierKeys::getCurrentModifiers().isPopupMenu())
+    saveKitButton.onSave = [this] (bool asNewKit) {
+        if (asNewKit)
             saveKitAs();
         else
             saveKit();
@@ -516,24 +516,44 @@ void VoiceTrigTab::saveKitAs()
 {
     auto folder = voice::DrumKitFile::kitsFolder();
     folder.createDirectory();
-    chooser = std::make_unique<juce::FileChooser> ("Save kit", folder.getChildFile (voice::DrumKitFile::defaultName), "*.gkkit");
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                          [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
-                              if (! weak.expired())
-                                  writeKitFile (fc.getResult(), true);
-                          });
+    chooseKitFile ("Save kit", folder.getChildFile (voice::DrumKitFile::defaultName), true, [this] (const juce::File& file) {
+        if (file != juce::File())
+            writeKitFile (file, true);
+    });
 }
 
 void VoiceTrigTab::openLoadKitChooser()
 {
     auto folder = voice::DrumKitFile::kitsFolder();
     folder.createDirectory();
-    chooser = std::make_unique<juce::FileChooser> ("Load kit", folder, "*.gkkit");
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [this, weak = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc) {
-                              if (! weak.expired() && fc.getResult() != juce::File())
-                                  loadKit (fc.getResult());
-                          });
+    chooseKitFile ("Load kit", folder, false, [this] (const juce::File& file) {
+        if (file != juce::File())
+            loadKit (file);
+    });
+}
+
+void VoiceTrigTab::chooseKitFile (const juce::String& title, const juce::File& start, bool forSaving,
+                                  std::function<void (const juce::File&)> answer)
+{
+    auto guarded = [weak = std::weak_ptr<bool> (alive), answer = std::move (answer)] (const juce::File& file) {
+        if (! weak.expired())
+            answer (file);
+    };
+    const juce::String patterns ("*.gkkit");
+    if (ctx != nullptr && ctx->fileChoosers != nullptr)
+    {
+        glimmerkey::platform::FileChooserPresenter::Request request;
+        request.title = title;
+        request.startingPoint = start;
+        request.patterns = patterns;
+        request.forSaving = forSaving;
+        ctx->fileChoosers->chooseFile (request, guarded);
+        return;
+    }
+    chooser = std::make_unique<juce::FileChooser> (title, start, patterns);
+    const int flags = (forSaving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
+                      | juce::FileBrowserComponent::canSelectFiles;
+    chooser->launchAsync (flags, [guarded] (const juce::FileChooser& fc) { guarded (fc.getResult()); });
 }
 
 void VoiceTrigTab::readLiveDecision()

@@ -4,6 +4,7 @@
 #include "views/voice/triggers/TriggerCard.h"
 #include "voice/triggers/TriggerTeacher.h"
 
+#include <functional>
 #include <memory>
 
 namespace glimmerkey::views
@@ -65,7 +66,20 @@ public:
     juce::ComboBox noteSelector, typeSelector;
     juce::ToggleButton velocityFromHit, cutSelf;
     juce::Slider guard;
-    juce::TextButton sampleButton, deletePad, clearPad, loadKitButton, saveKitButton;
+    /** SAVE KIT: tells a right click (save as a new kit) from a left one by the click's own
+        buttons; the current modifiers no longer hold the released button when the click lands. */
+    struct KitSaveButton : juce::TextButton
+    {
+        std::function<void (bool asNewKit)> onSave;
+        void clicked (const juce::ModifierKeys& mods) override
+        {
+            if (onSave)
+                onSave (mods.isPopupMenu());
+        }
+    };
+
+    juce::TextButton sampleButton, deletePad, clearPad, loadKitButton;
+    KitSaveButton saveKitButton;
     juce::Label kitName;
     /** The two cards' captions: what the pad listens for, and what it plays. */
     juce::Label inputGroup, outputGroup;
@@ -93,6 +107,9 @@ private:
     };
 
     void readLiveDecision();
+    /** The kit choosers: the window's presenter when it has one, else the system's chooser. */
+    void chooseKitFile (const juce::String& title, const juce::File& start, bool forSaving,
+                        std::function<void (const juce::File&)> answer);
     void editSelected (const std::function<void (voice::VoiceTrigger&)>& edit);
 
     VoicePanelContext* ctx = nullptr;
