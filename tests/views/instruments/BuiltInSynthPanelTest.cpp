@@ -146,6 +146,21 @@ TEST_F (SynthPanelFixture, DrawsTheFiveCardsAndRecordsTheKnobsInTheirOrder)
     EXPECT_TRUE (bench.render().getPixelAt (50, 50).isTransparent());
 }
 
+TEST_F (SynthPanelFixture, KnobBodiesAreShadedFromTopToBottom)
+{
+    const auto& s = panel.panelState();
+    for (int index : { 0, 15, 23 })
+    {
+        SCOPED_TRACE (index);
+        const auto c = s.knobCentres[(size_t) index];
+        const auto top = at ({ c.x, c.y - 10.0f }), bottom = at ({ c.x, c.y + 10.0f });
+        // 10 px above and below the centre: 14 and 34 parts in 48 down the body's gradient.
+        EXPECT_TRUE (closeTo (top, juce::Colour (0xff141a29), 3)) << top.toDisplayString (true);
+        EXPECT_TRUE (closeTo (bottom, juce::Colour (0xff181f2e), 3)) << bottom.toDisplayString (true);
+        EXPECT_GT (bottom.getBlue(), top.getBlue());
+    }
+}
+
 TEST_F (SynthPanelFixture, KnobArcsRingsAndDisplaysFollowTheEngine)
 {
     // RESONANCE at 0 leaves the top of its track dark; at 1 the value arc passes it.
