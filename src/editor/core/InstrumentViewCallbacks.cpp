@@ -145,7 +145,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
             "your DAW,Use the X button to remove a mapping,The built-in Synth / Sampler / SF Loader are early beta -- work in progress");
     };
     // The browser's own "?": what each part of the synth browser does.
-    v.synthView.onHelp = [c] {
+    v.synthView.onShowBrowserHelp = [c] {
         c->parts.menus.showGuide (
             "Synth Browser",
             "Click a synth to load it,Click the ? beside a synth for its MPE setup guide,Right-click a synth to move it to another "
