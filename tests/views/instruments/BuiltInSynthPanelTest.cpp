@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 #include "views/instruments/synth/SynthModNames.h"
 #include "views/instruments/synth/SynthModulationPainter.h"
@@ -159,6 +160,7 @@ TEST_F (SynthPanelFixture, KnobBodiesAreShadedFromTopToBottom)
         EXPECT_TRUE (closeTo (bottom, juce::Colour (0xff181f2e), 3)) << bottom.toDisplayString (true);
         EXPECT_GT (bottom.getBlue(), top.getBlue());
     }
+    test::writeReviewPicture (image, "synth-panel-shaded-knobs.png");
 }
 
 TEST_F (SynthPanelFixture, KnobArcsRingsAndDisplaysFollowTheEngine)

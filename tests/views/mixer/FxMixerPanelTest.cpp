@@ -14,6 +14,7 @@
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "uikit/ImageProbe.h"
 #include "uikit/OwnThemeStore.h"
 
@@ -320,6 +321,7 @@ TEST (FxMixerStores, TheBodyFillsThePanelDownToItsBottomEdge)
         for (int y = outlineY - 1; y <= outlineY + 1; ++y)
             outline += test::ImageProbe::countColour (image, { 20, y, panel.getWidth() - 40, 1 }, juce::Colour (0xff334155), 24);
         EXPECT_GT (outline, panel.getWidth() / 2);
+        test::writeReviewPicture (image, "mixer-body-to-bottom-" + juce::String (scale) + ".png");
     }
 }
 
