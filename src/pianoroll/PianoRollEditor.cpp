@@ -101,8 +101,10 @@ void PianoRollEditor::setUiScale (float scale)
 void PianoRollEditor::setCurrentModel (glimmerkey::model::NoteSequence* model, double originBeat)
 {
     playkeys::stopAllAuditions (rollContext);
-    origin = std::isfinite (originBeat) ? originBeat : 0.0;
-    modelswitch::showModel (rollContext, foldUpkeep, model);
+    const double newOrigin = std::isfinite (originBeat) ? originBeat : 0.0;
+    const bool originMoved = newOrigin != origin;
+    origin = newOrigin;
+    modelswitch::showModel (rollContext, foldUpkeep, model, originMoved);
 }
 
 void PianoRollEditor::syncModelSnapshot()

@@ -146,10 +146,10 @@ void EditorLifetime::wireViews()
     ctx.parts.header.install();
     v.paramStrip.onCheckMpe = [c] { c->parts.mpeCheck.startMpeCheck(); };
     v.synthView.onCheckMpe = [c] { c->parts.mpeCheck.startMpeCheck(); };
-    v.synthView.onScanPaths = [c] { c->parts.files.scanPaths.show (c->views.synthView); };
-    v.synthView.onBuiltInSynthChosen = [c] { c->parts.panels.showBuiltInInstrument (0, true); };
-    v.synthView.onBuiltInSamplerChosen = [c] { c->parts.panels.showBuiltInInstrument (1, true); };
-    v.synthView.onPluginFileChosen = [c] (const juce::File& file) { synth_picker::loadHostedSynth (*c, file); };
+    v.synthView.onOpenScanSettings = [c] { c->parts.files.scanPaths.show (c->views.synthView); };
+    v.synthView.onSelectBuiltInSynth = [c] { c->parts.panels.showBuiltInInstrument (0, true); };
+    v.synthView.onSelectBuiltInSampler = [c] { c->parts.panels.showBuiltInInstrument (1, true); };
+    v.synthView.onLoadPluginFile = [c] (const juce::File& file) { synth_picker::loadHostedSynth (*c, file); };
     v.synthView.onBrowse = [c] { synth_picker::show (*c); };
     wirePlaylist();
     InstrumentViewCallbacks::install (ctx);

@@ -96,10 +96,17 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
 
     strip->onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (2); };
     strip->onCloseMixer = [c] { c->parts.panels.hideEffectMixer(); };
-    strip->onResetSize = [c] {
+    // The strip's "Reset Size" and the docked frame's fit the window the same way.
+    const auto resetSize = [c] {
         if (c->views.synthView.onFitWindow)
             c->views.synthView.onFitWindow();
     };
+    strip->onResetSize = resetSize;
+    v.synthView.onResetSize = resetSize;
+    // The docked frame's size grip resizes the whole window like the window's own grips.
+    v.synthView.onWindowDragStart = [c] { c->parts.frame.beginWindowDrag(); };
+    v.synthView.onWindowDrag = [c] (juce::Point<int> offset) { c->parts.frame.dragWindowBy (offset.x, offset.y); };
+    v.synthView.onWindowDragEnd = [c] { c->parts.frame.endWindowDrag(); };
     strip->onSynthKindChanged = [c] (int kind) {
         c->views.synthView.badgeKind = kind;
         c->views.synthView.repaint();
@@ -138,7 +145,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
             "your DAW,Use the X button to remove a mapping,The built-in Synth / Sampler / SF Loader are early beta -- work in progress");
     };
     // The browser's own "?": what each part of the synth browser does.
-    v.synthView.onHelp = [c] {
+    v.synthView.onShowBrowserHelp = [c] {
         c->parts.menus.showGuide (
             "Synth Browser",
             "Click a synth to load it,Click the ? beside a synth for its MPE setup guide,Right-click a synth to move it to another "

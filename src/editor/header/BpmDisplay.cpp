@@ -119,14 +119,19 @@ void BpmDisplay::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
 
 void BpmDisplay::mouseMove (const juce::MouseEvent& e)
 {
+    // What the pointer lights is its zone: a move inside one zone leaves the picture as it is.
+    const int before = hoverX < 0.0f ? 2 : zoneAt (hoverX);
     hoverX = e.position.x;
-    repaint();
+    if (zoneAt (hoverX) != before)
+        repaint();
 }
 
 void BpmDisplay::mouseExit (const juce::MouseEvent&)
 {
+    const bool wasOver = hoverX >= 0.0f;
     hoverX = -1.0f;
-    repaint();
+    if (wasOver)
+        repaint();
 }
 
 void BpmDisplay::timerCallback()

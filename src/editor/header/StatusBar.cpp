@@ -1,6 +1,7 @@
 #include "editor/header/StatusBar.h"
 
 #include "editor/header/HeaderBox.h"
+#include "pianoroll/paint/ToolIcons.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
@@ -14,6 +15,19 @@ juce::Colour accentColour (const prefs::ThemeStore& themes)
 {
     auto accent = themes.accent();
     return accent.getPerceivedBrightness() < 0.45f ? accent.brighter (0.9f) : accent;
+}
+
+/** The roll's tool pictures, shared by every bar of the process. */
+const pianoroll::ToolIconSet& statusToolIcons()
+{
+    static const pianoroll::ToolIconSet icons;
+    return icons;
+}
+
+/** A hint carries a tool's icon when it names a tool that has a picture (-1: none). */
+bool statusHasIcon (int icon)
+{
+    return ! statusToolIcons().outline (icon).isEmpty();
 }
 
 void paintBackground (juce::Graphics& g, juce::Rectangle<float> box, float radius, float a)
@@ -55,7 +69,7 @@ void StatusBar::clearStatus()
 {
     targetText = {};
     targetPrefix = {};
-    targetIcon = 0;
+    targetIcon = -1;
 }
 
 void StatusBar::tick()
@@ -156,7 +170,8 @@ void StatusBar::paintHintPill (juce::Graphics& g)
     const auto rest = bar >= 0 ? shownText.substring (bar + 1) : shownText;
 
     float lead = 8.0f * s;
-    if (shownIcon != 0)
+    const bool withIcon = statusHasIcon (shownIcon);
+    if (withIcon)
         lead += 16.0f * s + 10.0f;
     else if (shownPrefix.isNotEmpty())
         lead += 20.0f * s + 6.0f;
@@ -184,11 +199,11 @@ void StatusBar::paintHintPill (juce::Graphics& g)
     float x = boxBounds.getX() + 4.0f * s;
     const float right = boxBounds.getRight();
     const auto row = [&] (float width) { return juce::Rectangle<float> (x, boxBounds.getY(), juce::jmax (0.0f, juce::jmin (width, right - x)), boxBounds.getHeight()); };
-    if (shownIcon != 0)
+    if (withIcon)
     {
-        // The tool's icon slot; the roll's own icons are drawn by the roll.
-        g.setColour (textColour.withAlpha (a * 0.6f));
-        g.drawRoundedRectangle (juce::Rectangle<float> (x + 6.0f, boxBounds.getCentreY() - 8.0f * s, 16.0f * s, 16.0f * s).reduced (2.0f * s), 2.0f, 1.0f);
+        // The tool's own picture, as on its button in the roll's tool strip.
+        const auto square = juce::Rectangle<float> (x + 6.0f, boxBounds.getCentreY() - 8.0f * s, 16.0f * s, 16.0f * s);
+        statusToolIcons().draw (g, shownIcon, square, 16.0f * s, textColour.withAlpha (a));
         x += 16.0f * s + 10.0f;
     }
     else if (shownPrefix.isNotEmpty())

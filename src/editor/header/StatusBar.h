@@ -23,6 +23,7 @@ public:
     /** U+266B: the prefix of a chord readout. */
     static juce::String chordMarker();
 
+    /** `icon` is the roll's tool whose picture goes before the text, -1 for none. */
     void setStatus (const juce::String& prefix, const juce::String& text, int icon);
     void clearStatus();
     bool isChordReadout() const { return shownPrefix == chordMarker(); }
@@ -58,11 +59,11 @@ private:
     juce::String shownPrefix, shownText;
     juce::Rectangle<float> boxBounds;
     float emphasis = 0.0f;
-    int shownIcon = 0;
+    int shownIcon = -1;
     float fade = 0.0f;
     float anchorX = -1.0f;
     juce::String targetText, targetPrefix;
-    int targetIcon = 0;
+    int targetIcon = -1;
     float chordBoxWidth = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StatusBar)

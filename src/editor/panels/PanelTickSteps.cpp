@@ -112,11 +112,11 @@ void PanelTickSteps::statusBar (TickContext& t)
     // A read under way is told even where the hints are switched off.
     const bool progress = ctx.state.progress.shownAt (t.nowMs);
     if (progress)
-        bar.setStatus ({}, ctx.state.progress.text, 0);
+        bar.setStatus ({}, ctx.state.progress.text, -1);
     else if (ctx.state.pinnedStatus.isNotEmpty())
-        bar.setStatus ({}, ctx.state.pinnedStatus, 0);
+        bar.setStatus ({}, ctx.state.pinnedStatus, -1);
     else if (held.isNotEmpty())
-        bar.setStatus (chord, held, 0);
+        bar.setStatus (chord, held, -1);
     else if (! rollShown)
         bar.clearStatus();
     else if (p.localPlaying() || p.hostPlaying())
@@ -127,7 +127,7 @@ void PanelTickSteps::statusBar (TickContext& t)
         else if (cache.statusTicks++ % 15 == 0)
             cache.playheadReadout = pianoroll::playheadChordText (roll.context());
         if (prefs.showChordReadout && cache.playheadReadout.isNotEmpty())
-            bar.setStatus (chord, cache.playheadReadout, 0);
+            bar.setStatus (chord, cache.playheadReadout, -1);
         else
             toolHint();
     }

@@ -17,6 +17,7 @@
 #include "processor/WindowFacingSketch.h"
 #include "processor/WindowFacingTransport.h"
 #include "model/Arrangement.h"
+#include "model/NoteSequence.h"
 #include "model/TimeSignature.h"
 
 #include <cmath>
@@ -174,8 +175,20 @@ void PlayHeadFollower::followPlaylist()
         state.playHead.markerBeat = roll.playheadMarkerBeat;
         state.playlist.playlistMode = false;
     }
-    if (ctx.views.playlist.isShowing() && playing && state.playlist.playlistMode)
+    if (! ctx.views.playlist.isShowing())
+        return;
+    if (playing && state.playlist.playlistMode)
         ctx.views.playlist.setPlayheadBeat (lastPosition);
+    // A note edited in the roll changes its pattern's version: the clips' previews follow.
+    juce::int64 versions = 0;
+    for (const auto& pattern : processor::sketchFacet (ctx.processor()).arrangement().patterns())
+        if (const auto& model = pattern->sequence())
+            versions += (juce::int64) model->version();
+    if (versions != state.playHead.lastPatternVersionSum)
+    {
+        state.playHead.lastPatternVersionSum = versions;
+        ctx.views.playlist.repaint();
+    }
 }
 
 void PlayHeadFollower::repaintCueStripes (int margin)

@@ -22,10 +22,10 @@ void endTransientEdits (const RollContext& context)
     context.state.layoutStale = true;
 }
 
-void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model)
+void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model, bool originMoved)
 {
     // Open edit sessions write their notes back into the model they opened on, while it is shown.
-    if (model != context.model.model())
+    if (model != context.model.model() || originMoved)
         context.hooks.cancelEditSessions();
     endTransientEdits (context);
     context.state.selection = {};

@@ -21,8 +21,10 @@ void endTransientEdits (const RollContext& context);
 /** Shows `model` instead (a pattern or the sketch): open edit sessions are cancelled in the model
     they opened on, the edit under way ends, and the selection and
     hover go with the old notes, as a pattern shares no ids with the sketch; the rows are folded
-    afresh and the song length measured again. The caller releases sounding notes first. */
-void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model);
+    afresh and the song length measured again. The same model shown at another origin (a second
+    clip of one pattern) ends the sessions too: what they show no longer lines up with the roll.
+    The caller releases sounding notes first. */
+void showModel (const RollContext& context, FoldMaintenance& fold, model::NoteSequence* model, bool originMoved = false);
 
 /** Runs `step` too whenever the roll is about to show another model, before the open edit
     sessions are cancelled: for what a folder holds by note or state id of the model it began on

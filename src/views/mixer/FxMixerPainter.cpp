@@ -185,7 +185,7 @@ void paint (juce::Graphics& g, const FxMixerLayout& l, const FxMixerView& v)
     const auto accent = v.accent;
 
     // Frame and title bar.
-    const float h = l.meterArea.getBottom() + 24.0f * s;
+    const float h = v.height;
     g.setColour (juce::Colour (0x58000000));
     g.drawRoundedRectangle (1.2f * s, 1.2f * s, w - 2.4f * s, h - 2.4f * s, 8.6f * s, 2.4f * s);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff161d2b), 0.0f, 0.0f, juce::Colour (0xff0a0e18), 0.0f, h, false));

@@ -28,6 +28,8 @@ struct FxMixerView
     float glow = -1.0f;
     /** The skin's accent the mixer is painted in. */
     juce::Colour accent;
+    /** The panel's height: the frame and its body reach its bottom edge. */
+    float height = 0.0f;
 };
 
 /** Paints the mixer from its layout and view. */

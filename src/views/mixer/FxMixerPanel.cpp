@@ -250,6 +250,7 @@ FxMixerView FxMixerPanel::readView() const
 {
     FxMixerView v;
     v.accent = themes.accent();
+    v.height = (float) getHeight();
     if (auto* chain = sources.chain)
     {
         for (int i = 0; i < 4; ++i)

@@ -112,9 +112,9 @@ void ParamMappingStrip::setSynthInfo (const juce::String& newName, const juce::S
 {
     name = newName;
     guide = newGuide;
-    kind = juce::jlimit (0, 3, newKind);
-    // The guide button's colour tells how well the synth does MPE.
-    guideButton.setLookAndFeel (kind == 0 ? static_cast<juce::LookAndFeel*> (&greenLook) : kind == 1 ? &amberLook : kind == 2 ? &redLook : &slateLook);
+    kind = newKind;
+    // The guide button's colour tells how well the synth does MPE; a kind without a verdict is slate.
+    guideButton.setLookAndFeel (kind == 0 ? static_cast<juce::LookAndFeel*> (&mintLook) : kind == 1 ? &amberLook : kind == 2 ? &redLook : &slateLook);
     const bool withSynth = name.isNotEmpty();
     for (auto* c : std::initializer_list<juce::Component*> { &paramSelector, &learnButton, &clearButton, &learnHelpButton, &guideButton,
                                                               &checkMpeButton, &newSynthButton })

@@ -149,8 +149,8 @@ public:
     std::function<void()> onParamListChanged;
     /** Fit the window around the view (set by the editor). */
     std::function<void()> onFitWindow;
-    std::function<void()> onHelp, onBrowse, onScanPaths, onBuiltInSynthChosen, onBuiltInSamplerChosen;
-    std::function<void (const juce::File&)> onPluginFileChosen;
+    std::function<void()> onShowBrowserHelp, onBrowse, onOpenScanSettings, onSelectBuiltInSynth, onSelectBuiltInSampler;
+    std::function<void (const juce::File&)> onLoadPluginFile;
 
     /** The MPE badge: 0 compatible, 1 basic MIDI, 2 not compatible, other unknown (3 at first). */
     int badgeKind = 3;

@@ -68,8 +68,8 @@ void HostedPluginEditor::constructBrowser()
     deepScanButton.onClick = [this] { confirmDeepScan(); };
     helpButton.setTooltip ("Synth Browser Help");
     helpButton.onClick = [this] {
-        if (onHelp)
-            onHelp();
+        if (onShowBrowserHelp)
+            onShowBrowserHelp();
     };
     browseButton.onClick = [this] {
         if (onBrowse)
@@ -77,8 +77,8 @@ void HostedPluginEditor::constructBrowser()
     };
     scanPathsButton.setTooltip ("Settings - manage VST scan paths");
     scanPathsButton.onClick = [this] {
-        if (onScanPaths)
-            onScanPaths();
+        if (onOpenScanSettings)
+            onOpenScanSettings();
     };
     quickLook = std::make_unique<BevelLF> (themes);
     deepLook = std::make_unique<BevelLF> (themes);
@@ -119,16 +119,16 @@ void HostedPluginEditor::constructBrowser()
 
     actions.refreshSynthList = [this] { refreshSynthList(); };
     actions.onBuiltInSynth = [this] {
-        if (onBuiltInSynthChosen)
-            onBuiltInSynthChosen();
+        if (onSelectBuiltInSynth)
+            onSelectBuiltInSynth();
     };
     actions.onBuiltInSampler = [this] {
-        if (onBuiltInSamplerChosen)
-            onBuiltInSamplerChosen();
+        if (onSelectBuiltInSampler)
+            onSelectBuiltInSampler();
     };
     actions.onPluginFileChosen = [this] (const juce::File& file) {
-        if (onPluginFileChosen)
-            onPluginFileChosen (file);
+        if (onLoadPluginFile)
+            onLoadPluginFile (file);
     };
     setBrowserVisible (true);
 }

@@ -104,6 +104,29 @@ TEST (InstrumentViewCallbacks, MixerMovesButtonsStripAndSynthViewReachTheWindow)
     EXPECT_EQ (bench.editor().getWidth(), 1000);
 }
 
+TEST (InstrumentViewCallbacks, TheDockedFramesResetSizeAndSizeGripResizeTheWindow)
+{
+    EditorBench bench;
+    auto& view = bench.views().synthView;
+    // Without these the frame draws neither its "Reset Size" pill nor its size grip.
+    ASSERT_TRUE (view.onResetSize && view.onWindowDragStart && view.onWindowDrag && view.onWindowDragEnd);
+
+    bench.resize (1000, 700);
+    view.onResetSize();
+    EXPECT_EQ (bench.editor().getWidth(), 1400);
+    EXPECT_EQ (bench.editor().getHeight(), 850);
+
+    view.onWindowDragStart();
+    view.onWindowDrag ({ -120, -60 });
+    view.onWindowDragEnd();
+    EXPECT_EQ (bench.editor().getWidth(), 1280);
+    EXPECT_EQ (bench.editor().getHeight(), 790);
+    EXPECT_FALSE (bench.state().frame.drag.dragging);
+
+    view.onWindowDrag ({ -50, -50 }); // no drag begun: the window keeps its size
+    EXPECT_EQ (bench.editor().getWidth(), 1280);
+}
+
 TEST (InstrumentViewCallbacks, TheStripOpensTheMidiSettingsOnTheOutputPageAndThePageIsRemembered)
 {
     EditorBench bench;

@@ -11,6 +11,7 @@
 #include "support/ComponentBench.h"
 #include "support/HeldJobs.h"
 #include "support/HostXErrorHandler.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,14 @@ using test::ComponentBench;
 TEST (StatusBar, NewContentShowsAtOnceClearedContentFadesAndReturnsGently)
 {
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
-    bar.setStatus ({}, "hint", 0);
+    bar.setStatus ({}, "hint", -1);
     EXPECT_FLOAT_EQ (bar.getFade(), 1.0f);
     bar.clearStatus();
     for (int i = 0; i < 5; ++i)
         bar.tick();
     EXPECT_NEAR (bar.getFade(), 0.7f, 1.0e-5f);
     EXPECT_EQ (bar.getText(), "hint"); // still fading
-    bar.setStatus ({}, "hint", 0); // asked again while fading: it fades back in
+    bar.setStatus ({}, "hint", -1); // asked again while fading: it fades back in
     bar.tick();
     EXPECT_NEAR (bar.getFade(), 0.8f, 1.0e-5f);
     bar.clearStatus();
@@ -60,10 +61,10 @@ TEST (StatusBar, TheChordBoxOnlyWidensAndIsFullyOpaqueUnderTheMouse)
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (600, 42);
     ComponentBench bench (bar);
-    bar.setStatus (StatusBar::chordMarker(), "Chord: Cmaj7add9(#11)  |  Key: C lydian", 0);
+    bar.setStatus (StatusBar::chordMarker(), "Chord: Cmaj7add9(#11)  |  Key: C lydian", -1);
     bench.render();
     const float wide = bar.getChordBoxWidth();
-    bar.setStatus (StatusBar::chordMarker(), "Chord: C", 0);
+    bar.setStatus (StatusBar::chordMarker(), "Chord: C", -1);
     bench.render();
     EXPECT_FLOAT_EQ (bar.getChordBoxWidth(), wide);
 
@@ -90,7 +91,7 @@ TEST (StatusBar, AToolHintTooLongForTheBarKeepsOnlyWholeParts)
     StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
     bar.setSize (900, 42);
     const juce::String hint ("(V) Pencil  |  LClick: Draw  |  DblClick note: Pitch pt  |  Shift+Click: Place pts  |  Space: Play  |  Esc: Stop all notes");
-    bar.setStatus ({}, hint, 0);
+    bar.setStatus ({}, hint, -1);
     ComponentBench (bar).render();
     const float fullWidth = bar.getBoxBounds().getWidth();
     EXPECT_GT (fullWidth, 300.0f);
@@ -111,6 +112,35 @@ TEST (StatusBar, AToolHintTooLongForTheBarKeepsOnlyWholeParts)
     bar.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self);
     EXPECT_FALSE (children);
+}
+
+// The tool hint carries its tool's picture before the text (the Pencil is tool 0); a hint without
+// a tool (-1: hover help, a message) has no icon slot at all.
+TEST (StatusBar, AToolHintShowsItsToolsPictureAndOtherHintsNone)
+{
+    StatusBar bar (prefs::ThemeStore::instance(), prefs::Preferences::instance());
+    bar.setSize (600, 42);
+    ComponentBench bench (bar);
+    const float s = prefs::Preferences::instance().uiScaleFactor();
+    const auto iconInk = [&] (const juce::Image& image) {
+        const auto box = bar.getBoxBounds();
+        const juce::Rectangle<int> square ((int) (box.getX() + 4.0f * s + 6.0f), (int) (box.getCentreY() - 8.0f * s), (int) (16.0f * s), (int) (16.0f * s));
+        return ComponentBench::countPixels (image, square, [] (juce::Colour c) { return c.getBrightness() > 0.6f && c.getAlpha() > 160; });
+    };
+
+    // A blank text keeps the square free of letters: only an icon can ink it.
+    bar.setStatus ({}, " ", -1);
+    auto image = bench.render();
+    const float plain = bar.getBoxBounds().getWidth();
+    EXPECT_EQ (iconInk (image), 0);
+
+    bar.setStatus ({}, " ", 0);
+    image = bench.render();
+    EXPECT_NEAR (bar.getBoxBounds().getWidth(), plain + 16.0f * s + 10.0f, 0.5f);
+    EXPECT_GT (iconInk (image), 10) << "the pencil is drawn";
+
+    bar.setStatus ({}, "(V) Pencil  |  LClick: Draw  |  Space: Play", 0);
+    test::writeReviewPicture (bench.render(), "status-bar-pencil-hint.png");
 }
 
 TEST (StatusBar, TheWindowPinsAHoverTextAndHidesTheBarOffTheRoll)

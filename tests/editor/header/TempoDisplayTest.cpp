@@ -123,6 +123,43 @@ TEST (TempoDisplay, ZonesStepTheWheelSlidesAndBothStayWithinRange)
     }
 }
 
+namespace
+{
+/** Stands in for the display's kept image: every repaint asked of the display reaches it. */
+struct TempoRepaintSpy : juce::CachedComponentImage
+{
+    int invalidations = 0;
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++invalidations, true; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++invalidations, true; }
+    void releaseResources() override {}
+};
+} // namespace
+
+// The pointer lights a zone or the number's underline: it repaints when it crosses from one to
+// another, not on every move inside one.
+TEST (TempoDisplay, APointerMovingInsideOneZoneRepaintsNothing)
+{
+    editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());
+    display.setSize (94, 28);
+    display.setVisible (true);
+    ComponentBench bench (display);
+    auto* spy = new TempoRepaintSpy;
+    display.setCachedComponentImage (spy);
+    const auto repaintsAfter = [&] (auto&& step) {
+        const int before = spy->invalidations;
+        step();
+        return spy->invalidations - before;
+    };
+    EXPECT_GT (repaintsAfter ([&] { bench.mouseMove ({ 46, 14 }); }), 0); // onto the number
+    EXPECT_EQ (repaintsAfter ([&] { bench.mouseMove ({ 50, 12 }); }), 0);
+    EXPECT_EQ (repaintsAfter ([&] { bench.mouseMove ({ 40, 16 }); }), 0);
+    EXPECT_GT (repaintsAfter ([&] { bench.mouseMove ({ 5, 14 }); }), 0); // into the minus zone
+    EXPECT_EQ (repaintsAfter ([&] { bench.mouseMove ({ 8, 10 }); }), 0);
+    EXPECT_GT (repaintsAfter ([&] { bench.mouseMove ({ 88, 14 }); }), 0); // the plus zone
+    display.setCachedComponentImage (nullptr);
+}
+
 TEST (TempoDisplay, InAHostClicksAndTheWheelAreRefusedButADoubleClickStillTypes)
 {
     editor::BpmDisplay display (prefs::ThemeStore::instance(), prefs::Preferences::instance());

@@ -169,9 +169,9 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     const juce::File bundle (sandbox.install ("GkSine"));
     EditorBench bench;
     auto& view = bench.views().synthView;
-    ASSERT_TRUE (view.onPluginFileChosen);
+    ASSERT_TRUE (view.onLoadPluginFile);
     bench.parts().panels.showSynthView();
-    view.onPluginFileChosen (bundle);
+    view.onLoadPluginFile (bundle);
     EXPECT_TRUE (view.isLoading());
     // Picked in the synth view, the load runs there behind its loading screen.
     EXPECT_EQ (bench.state().tab, editor::Tab::synth);
@@ -185,7 +185,7 @@ TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
     // and the user reads why.
     const auto junk = sandbox.scanFolder.getChildFile ("Junk.vst3");
     junk.create();
-    view.onPluginFileChosen (junk);
+    view.onLoadPluginFile (junk);
     ASSERT_TRUE (test::pumpUntil ([&] { return ! view.isLoading(); }, 20000));
     EXPECT_TRUE (host.isLoaded());
     EXPECT_EQ (view.getPluginName(), "GkSine");
@@ -212,7 +212,7 @@ TEST (SynthPicker, ASuccessfulLoadUnbindsTheMacrosAndWarnsAboutASynthOutsideTheM
     bench.processor().parameters().assignParameterMapping (0, 1, "Old knob", -1);
     bench.parts().panels.showSynthView();
     auto& view = bench.views().synthView;
-    view.onPluginFileChosen (bundle);
+    view.onLoadPluginFile (bundle);
     auto& host = bench.processor().synthHost();
     ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! view.isLoading(); }, 20000));
     EXPECT_FALSE (bench.processor().parameters().macro (0)->isMapped());

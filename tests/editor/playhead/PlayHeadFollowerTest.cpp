@@ -14,6 +14,7 @@
 #include "processor/triggers/TriggerPlayback.h"
 #include "processor/triggers/TriggerCue.h"
 #include "processor/triggers/TriggerPublisher.h"
+#include "support/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +179,48 @@ TEST (PlayHeadFollower, PlaybackThatEndsOnItsOwnLetsTheHeldEndGo)
     bench.tick();
     EXPECT_DOUBLE_EQ (roll.playbackEndBeat(), 8.0);
     p.processorSettings().recordingArmed.store (false);
+}
+
+namespace
+{
+/** Stands in for a component's kept image: every repaint asked of the component reaches it. */
+struct PlayHeadRepaintSpy : juce::CachedComponentImage
+{
+    int invalidations = 0;
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++invalidations, true; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++invalidations, true; }
+    void releaseResources() override {}
+};
+} // namespace
+
+TEST (PlayHeadFollower, EditingAPatternsNotesRepaintsTheShownPlaylistsPreviews)
+{
+    EditorBench bench;
+    auto& arrangement = bench.processor().arrangement();
+    const int id = arrangement.addPattern ("B", 4.0).id;
+    arrangement.addClip (arrangement.tracks().front(), id, 0.0, 4.0);
+    auto& playlist = bench.views().playlist;
+    if (! playlist.isVisible())
+        bench.views().playlistButton.onClick();
+    test::installHostXErrorHandler(); // a bare X server answers some window properties with errors
+    bench.editor().addToDesktop (0);  // a window on the screen: only a shown playlist repaints
+    bench.editor().setVisible (true);
+    bench.tick (2);
+    ASSERT_TRUE (playlist.isShowing());
+
+    auto* spy = new PlayHeadRepaintSpy;
+    playlist.setCachedComponentImage (spy); // the playlist owns it from here (and repaints once)
+    const int settled = spy->invalidations;
+    bench.tick();
+    EXPECT_EQ (spy->invalidations, settled); // nothing changed: the playlist is left alone
+
+    arrangement.findPattern (id)->sequence()->createNote (64, 1.0, 1.0);
+    bench.tick();
+    EXPECT_GT (spy->invalidations, settled);
+    const int afterEdit = spy->invalidations;
+    bench.tick();
+    EXPECT_EQ (spy->invalidations, afterEdit);
+    playlist.setCachedComponentImage (nullptr);
+    bench.editor().removeFromDesktop();
 }

@@ -208,7 +208,13 @@ TEST_F (RollSessionsFixture, ShowingAnotherModelCancelsSessionsInTheSequenceThey
     ASSERT_NE (onPattern, nullptr);
     bench.roll().setCurrentModel (&pattern, 0.0);
     EXPECT_EQ (sessions.openCount(), 1u);
-    sessions.cancelAll();
+
+    // The same pattern opened from a clip elsewhere in the playlist: the dialog's notes no
+    // longer sit where the roll shows them, so it is cancelled and gives its notes back.
+    sessions.preview (*onPattern, nudge (1.0), true);
+    bench.roll().setCurrentModel (&pattern, 8.0);
+    EXPECT_EQ (sessions.openCount(), 0u);
+    EXPECT_EQ (pattern.copyNotes(), patternBefore);
 }
 
 TEST_F (RollSessionsFixture, QuantizeTakesTheSelectionAsTheModelHoldsItNow)

@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 #include "views/instruments/synth/SynthModNames.h"
 #include "views/instruments/synth/SynthModulationPainter.h"
@@ -144,6 +145,22 @@ TEST_F (SynthPanelFixture, DrawsTheFiveCardsAndRecordsTheKnobsInTheirOrder)
     panel.setSize (99, 756); // too narrow: nothing painted, nothing recorded
     panel.setEngine (nullptr);
     EXPECT_TRUE (bench.render().getPixelAt (50, 50).isTransparent());
+}
+
+TEST_F (SynthPanelFixture, KnobBodiesAreShadedFromTopToBottom)
+{
+    const auto& s = panel.panelState();
+    for (int index : { 0, 15, 23 })
+    {
+        SCOPED_TRACE (index);
+        const auto c = s.knobCentres[(size_t) index];
+        const auto top = at ({ c.x, c.y - 10.0f }), bottom = at ({ c.x, c.y + 10.0f });
+        // 10 px above and below the centre: 14 and 34 parts in 48 down the body's gradient.
+        EXPECT_TRUE (closeTo (top, juce::Colour (0xff141a29), 3)) << top.toDisplayString (true);
+        EXPECT_TRUE (closeTo (bottom, juce::Colour (0xff181f2e), 3)) << bottom.toDisplayString (true);
+        EXPECT_GT (bottom.getBlue(), top.getBlue());
+    }
+    test::writeReviewPicture (image, "synth-panel-shaded-knobs.png");
 }
 
 TEST_F (SynthPanelFixture, KnobArcsRingsAndDisplaysFollowTheEngine)

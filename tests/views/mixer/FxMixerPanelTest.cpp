@@ -14,12 +14,14 @@
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "uikit/ImageProbe.h"
 #include "uikit/OwnThemeStore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -289,6 +291,38 @@ TEST (FxMixerStores, TheMixerScalesAndPaintsFromTheStoresItIsGiven)
     }
     EXPECT_GT (test::ImageProbe::countColour (image, image.getBounds(), juce::Colour (0xffff00ff), 40), 0);
     EXPECT_EQ (test::ImageProbe::countColour (image, image.getBounds(), prefs::ThemeStore::instance().accent(), 8), 0);
+}
+
+// The rounded body reaches the panel's bottom edge at every scale: no see-through band under the
+// meter labels that would still take the panel's clicks.
+TEST (FxMixerStores, TheBodyFillsThePanelDownToItsBottomEdge)
+{
+    for (int scale : { 100, 150 })
+    {
+        SCOPED_TRACE (scale);
+        prefs::Preferences preferences;
+        preferences.uiScale = scale;
+        FxMixerPanel panel { preferences, prefs::ThemeStore::instance() };
+        panel.setSize (330, panel.preferredHeight());
+        auto image = test::ImageProbe::blank (panel.getWidth(), panel.getHeight());
+        {
+            juce::Graphics g (image);
+            panel.paintEntireComponent (g, false);
+        }
+        const float s = (float) scale / 100.0f;
+        const int bottom = panel.getHeight() - 1;
+        // Just inside the body's lower edge, in the middle: opaque and the gradient's dark end.
+        const auto inside = image.getPixelAt (panel.getWidth() / 2, bottom - (int) std::ceil (4.0f * s));
+        EXPECT_EQ (inside.getAlpha(), 255);
+        EXPECT_TRUE (test::ImageProbe::near (inside, juce::Colour (0xff0a0e18), 12)) << inside.toDisplayString (true);
+        // The outline runs along the bottom, 2.5 units up.
+        const int outlineY = panel.getHeight() - (int) std::round (2.5f * s) - 1;
+        int outline = 0;
+        for (int y = outlineY - 1; y <= outlineY + 1; ++y)
+            outline += test::ImageProbe::countColour (image, { 20, y, panel.getWidth() - 40, 1 }, juce::Colour (0xff334155), 24);
+        EXPECT_GT (outline, panel.getWidth() / 2);
+        test::writeReviewPicture (image, "mixer-body-to-bottom-" + juce::String (scale) + ".png");
+    }
 }
 
 // Two mixers at once (two editor windows, or a test beside the app's): each one's pickers, open

@@ -233,6 +233,37 @@ TEST_F (StripOverPlugins, TheSynthLinePlacesItsButtonsAndDetachedHidesThree)
                          "settings\n- Set MPE pitch bend range to 48 semitones\n- Ensure your DAW passes MPE data to the plugin");
 }
 
+TEST_F (StripOverPlugins, TheGuideButtonTakesTheSynthsMpeColourAndPassesItsKindOn)
+{
+    strip.setSynthInfo ("Pad", {}, 3);
+    const auto* slate = &strip.getGuideButton().getLookAndFeel();
+    strip.setSynthInfo ("Pad", {}, 1);
+    const auto* amber = &strip.getGuideButton().getLookAndFeel();
+    strip.setSynthInfo ("Pad", {}, 2);
+    const auto* red = &strip.getGuideButton().getLookAndFeel();
+    // MPE-ready shares the mint of the Space button; the Learn button's green is another look.
+    const auto* mint = &strip.getSpaceButton().getLookAndFeel();
+    EXPECT_NE (mint, &strip.getLearnButton().getLookAndFeel());
+
+    struct Case
+    {
+        int kind;
+        const juce::LookAndFeel* look;
+    } cases[] = { { 0, mint }, { 1, amber }, { 2, red }, { 3, slate }, { 7, slate }, { -1, slate } };
+    int passed = -100;
+    strip.onSynthKindChanged = [&] (int k) { passed = k; };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        strip.setSynthInfo ("Pad", {}, c.kind);
+        EXPECT_EQ (&strip.getGuideButton().getLookAndFeel(), c.look);
+        EXPECT_EQ (passed, c.kind);
+        EXPECT_EQ (strip.badgeKind(), c.kind);
+    }
+    EXPECT_NE (slate, amber);
+    EXPECT_NE (red, mint);
+}
+
 // In the plug-in's default 1000 px window, at the scales a person picks, the synth line's groups
 // (name, guide and Check MPE; the learn row; Space, Reset Size, Detach, New Synth) give room in
 // turn and never lie over each other, each control whole inside the strip.

@@ -169,8 +169,8 @@ TEST_F (SynthView, RowsChooseAnInstrumentOrShowItsGuide)
     view.refreshSynthList();
     int builtIn = 0;
     juce::File chosen;
-    view.onBuiltInSynthChosen = [&] { ++builtIn; };
-    view.onPluginFileChosen = [&] (const juce::File& f) { chosen = f; };
+    view.onSelectBuiltInSynth = [&] { ++builtIn; };
+    view.onLoadPluginFile = [&] (const juce::File& f) { chosen = f; };
     auto& mpe = view.column (0);
 
     click (mpe, mpe.rowBounds (0).getCentre().withX (20));

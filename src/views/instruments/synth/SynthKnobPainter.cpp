@@ -118,10 +118,14 @@ void SynthKnobPainter::draw (juce::Graphics& g, const instruments::BuiltInSynthC
         juce::PathStrokeType (2.6f).createStrokedPath (outline, arc);
         return outline;
     }();
-    // The body's gradient spans a few colour steps only: its middle colour looks the same and
-    // costs a fraction of a gradient fill, 24 times a frame.
+    // The body is shaded top to bottom. Resting bodies are drawn into the settled layer, so the
+    // gradient is filled live only for the one knob under the pointer or being turned.
     const auto body = [&] (bool lit) {
-        synthpaint::outlinedDisc (g, c, 39.0f, 1.0f, juce::Colour (lit ? 0xff1b2334 : 0xff161d2c), juce::Colour (lit ? 0xff46546e : 0xff2c3750));
+        g.setColour (juce::Colour (lit ? 0xff46546e : 0xff2c3750));
+        synthpaint::disc (g, c, 40.0f);
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (lit ? 0xff141b2a : 0xff111726), c.y - 24.0f,
+                                                           juce::Colour (lit ? 0xff232c3e : 0xff1b2232), c.y + 24.0f));
+        synthpaint::disc (g, c, 38.0f);
         g.setColour (juce::Colour (0xff10151f));
         g.fillPath (track, juce::AffineTransform::translation (c.x, c.y));
     };
