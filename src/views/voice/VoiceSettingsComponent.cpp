@@ -63,6 +63,13 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     cal.build (build);
     trig.build (build);
     out.build (build);
+    cal.setup->onRefit = [this] { heightFit.tab = -1; };
+    // RESET starts calibration over, and a trigger take picked for redoing is forgotten with it.
+    cal.profiles.onReset = [this, resetSetup = cal.profiles.onReset] {
+        trig.teacher().forgetRedo();
+        if (resetSetup)
+            resetSetup();
+    };
     out.onLayoutChange = [this] {
         heightFit.tab = -1;
         resized();

@@ -365,6 +365,7 @@ TEST_F (VoicePanelTabs, CalsProfileRowStandsCentredBelowTheStagesWithButtonsAsWi
 {
     auto& p = open();
     p.selectTab (VoiceSettingsComponent::tabCal);
+    p.cal.guidedSetup.onClick(); // leave the setup a new panel opens with: START stands centred
     auto& c = p.cal.profiles;
     const float scale = p.viewState().layoutScale;
     const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };

@@ -670,8 +670,12 @@ TEST_F (VoicePanel, CalShowsOneResetThatAlsoEndsARunningGuidedSetup)
             reset = b;
         }
     ASSERT_EQ (resets, 1);
-    p.cal.setup->toggleRunning();
-    ASSERT_TRUE (p.cal.setup->setup().isRunning());
+    ASSERT_TRUE (p.cal.setup->setup().isRunning()); // nothing measured yet: a new panel runs the setup
+    // A trigger take picked for redoing is forgotten with the calibration.
+    state.triggerPads.pads[0].takeCount = 3;
+    ASSERT_TRUE (p.trig.teacher().redoTake (1));
+    p.trig.teacher().setCapturing (false);
     reset->onClick();
     EXPECT_FALSE (p.cal.setup->setup().isRunning());
+    EXPECT_EQ (p.trig.teacher().redoIndex(), -1);
 }
