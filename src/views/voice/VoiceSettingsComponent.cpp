@@ -86,8 +86,8 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     // A profile sets gates, the loudness range and the gain: the INPUT knobs show what it set.
     cal.profiles.onProfileApplied = [this] {
         const auto& s = ctx.engine.liveSettings();
-        input.noteOn.setValue (linearToDb (s.gateOn.load()), juce::dontSendNotification);
-        input.noteOff.setValue (linearToDb (s.gateOff.load()), juce::dontSendNotification);
+        input.noteOn.setValue (gateKnobStartDb (s.gateOn.load()), juce::dontSendNotification);
+        input.noteOff.setValue (gateKnobStartDb (s.gateOff.load()), juce::dontSendNotification);
         input.quiet.setValue (s.loudFloorDb.load(), juce::dontSendNotification);
         input.full.setValue (s.loudTopDb.load(), juce::dontSendNotification);
         if (input.gain.isEnabled())

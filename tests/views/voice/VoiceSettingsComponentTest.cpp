@@ -679,3 +679,20 @@ TEST_F (VoicePanel, CalShowsOneResetThatAlsoEndsARunningGuidedSetup)
     EXPECT_FALSE (p.cal.setup->setup().isRunning());
     EXPECT_EQ (p.trig.teacher().redoIndex(), -1);
 }
+
+// NOTE ON and NOTE OFF open no lower than -60 dB (a closed gate reads -60), and a Note Entry box
+// left with nothing selected stores the instant mode, never a mode below the first.
+TEST_F (VoicePanel, TheGateKnobsStartAtMinusSixtyAtMostAndNoteEntryNeverGoesBelowInstant)
+{
+    engine.settings.gateOn.store (0.0f);
+    engine.settings.gateOff.store (1.0e-5f); // -100 dB
+    auto& p = open();
+    EXPECT_DOUBLE_EQ (p.input.noteOn.getValue(), -60.0);
+    EXPECT_DOUBLE_EQ (p.input.noteOff.getValue(), -60.0);
+    EXPECT_EQ (engine.settings.gateOn.load(), 0.0f) << "opening the panel wrote the gate";
+
+    p.track.noteEntry.setSelectedId (3, juce::sendNotificationSync);
+    ASSERT_EQ (engine.settings.noteEntryMode.load(), 2);
+    p.track.noteEntry.setSelectedId (0, juce::sendNotificationSync);
+    EXPECT_EQ (engine.settings.noteEntryMode.load(), 0);
+}
