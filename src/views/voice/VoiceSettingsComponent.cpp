@@ -64,6 +64,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     trig.build (build);
     out.build (build);
     cal.setup->onRefit = [this] { heightFit.tab = -1; };
+    out.onCaptureChange = [this] { applyOutputToggles(); };
     // RESET starts calibration over, and a trigger take picked for redoing is forgotten with it.
     cal.profiles.onReset = [this, resetSetup = cal.profiles.onReset] {
         trig.teacher().forgetRedo();
@@ -98,6 +99,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     };
 
     selectTab (tabCal);
+    applyOutputToggles(); // the engine's live mutes agree with the monitor flags before the first tick
     startTimerHz (30);
 
     const float sc = view.layoutScale;

@@ -524,12 +524,14 @@ TEST_F (VoicePanel, CaptureCellsStepOffMonitorRecordBoth)
     EXPECT_EQ (cell.getButtonText(), "Notes: Off");
     const char* steps[] = { "Notes: Monitor", "Notes: Record", "Notes: Both", "Notes: Off" };
     const bool record[] = { false, true, true, false }, monitor[] = { true, false, true, false };
+    state.voiceInputEnabled = true; // live: the monitor flag alone decides whether sung notes sound
     for (int i = 0; i < 4; ++i)
     {
         cell.onClick();
         EXPECT_EQ (cell.getButtonText(), steps[i]);
         EXPECT_EQ (state.recNotes, record[i]) << i;
         EXPECT_EQ (state.monNotes, monitor[i]) << i;
+        EXPECT_EQ (engine.settings.notesMuted.load(), ! monitor[i]) << "the engine's mute lags the cell at step " << i;
     }
     p.out.captureCells[2].onClick(); // trigger hits start on Both: the next is Off
     EXPECT_FALSE (state.recTrigs);
