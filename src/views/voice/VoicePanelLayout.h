@@ -52,6 +52,8 @@ struct VoicePanelLayout
     juce::Rectangle<int> dropZone, fileReadout;
     juce::Rectangle<int> cards;
     std::array<juce::Rectangle<int>, 3> cardRects;
+    /** Each card's body below its title strip: 5 in at the sides, 17 + 4 down, 4 up. */
+    std::array<juce::Rectangle<int>, 3> cardInner;
     std::array<juce::Rectangle<int>, 2> cardDividers;
     /** The card view buttons in the card headers: "WAVE", "FREQ" (audio), "ROLL", "WHEEL" (pitch). */
     juce::Rectangle<int> waveButton, freqButton, rollButton, wheelButton;

@@ -385,7 +385,7 @@ void VoiceSettingsComponent::resized()
     takeRow.setVisible (onInput);
     trash.setVisible (onInput);
     takeRow.setBounds (layout.takeRow);
-    vowelMap.setBounds (layout.cardRects[1].reduced (5).withTrimmedTop (12));
+    vowelMap.setBounds (layout.cardInner[1]);
     delayLine.setBounds (layout.delayLine);
     delayLine.setVisible (! layout.delayLine.isEmpty());
     trash.setBounds (layout.trash);
