@@ -46,9 +46,9 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         g.setColour (view.sideChainActive || view.sendActive ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
         g.fillEllipse (light);
     }
-    g.setFont (uikit::uiFontSemiBold (11.0f));
+    g.setFont (uikit::uiFontSemiBold (9.0f));
     g.setColour (view.statusColour);
-    g.drawFittedText (view.status, l.status.withTrimmedLeft (VoicePanelLayout::s (view.layoutScale, 12)), juce::Justification::centredLeft, 1, 0.8f);
+    g.drawText (view.status, l.status.withTrimmedLeft (VoicePanelLayout::s (view.layoutScale, 12)), juce::Justification::centredLeft, true);
 
     paintHeaderControls (g, l, view, in);
 
