@@ -348,6 +348,13 @@ void VoiceSettingsComponent::resized()
         laidOut = true;
         installRangeTooltips();
     }
+    // The UI scale may have changed in the preferences while the panel is open: the next layout
+    // uses it, and the height each tab fitted to at the old scale is forgotten.
+    if (const float scale = juce::jlimit (0.75f, 2.5f, ctx.preferences.uiScaleFactor()); std::abs (scale - view.layoutScale) > 0.001f)
+    {
+        view.layoutScale = scale;
+        heightFit = {};
+    }
     // The help bubble's metrics follow the layout scale; its rounded corners let the panel show.
     lnf.scale = view.layoutScale;
     tooltips.setOpaque (false);

@@ -698,3 +698,20 @@ TEST_F (VoicePanel, TheGateKnobsStartAtMinusSixtyAtMostAndNoteEntryNeverGoesBelo
     p.track.noteEntry.setSelectedId (0, juce::sendNotificationSync);
     EXPECT_EQ (engine.settings.noteEntryMode.load(), 0);
 }
+
+// A UI scale changed in the preferences while the panel is open takes effect at its next layout.
+TEST_F (VoicePanel, TheNextLayoutFollowsAUiScaleChangedWhileThePanelIsOpen)
+{
+    prefs::Preferences own;
+    own.uiScale = 100;
+    views::VoicePanelContext mine { recorder, engine, state, own, prefs::ThemeStore::instance() };
+    VoiceSettingsComponent p (mine);
+    p.setSize (480, 850);
+    ASSERT_FLOAT_EQ (p.viewState().layoutScale, 1.0f);
+    const int tabsAtOne = p.lastLayout().tabs.getHeight();
+    own.uiScale = 150;
+    p.setSize (480, 900);
+    EXPECT_FLOAT_EQ (p.viewState().layoutScale, 1.5f);
+    EXPECT_FLOAT_EQ (p.lnf.scale, 1.5f);
+    EXPECT_EQ (p.lastLayout().tabs.getHeight(), views::VoicePanelLayout::s (1.5f, (float) tabsAtOne));
+}
