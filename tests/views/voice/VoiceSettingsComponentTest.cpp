@@ -385,6 +385,8 @@ TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
     const auto moved = p.lastLayout().cardDividers[0].getCentre();
     bench.drag (moved, moved.translated (-400, 0));
     EXPECT_NEAR (state.cardWeights[0], 0.35f, 1e-4); // kept by the window, so a rebuilt panel keeps it
+    // The floor is a tenth of the strip: the narrowest audio card still shows its waveform.
+    EXPECT_NEAR ((float) p.lastLayout().cardRects[0].getWidth(), 0.1f * (float) shared, 1.5f);
 }
 
 TEST_F (VoicePanel, TheGripLightsUnderThePointerAndTheStatusLightTurnsGreenWhenVoiceAudioArrives)
