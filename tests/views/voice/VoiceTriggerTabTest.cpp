@@ -395,3 +395,24 @@ TEST_F (TriggerTab, TheTriggerDelayFollowsThePadPickedOnTheCard)
     panel->tick();
     EXPECT_TRUE (panel->delayLine.getTooltip().contains ("(this hi-hat, 2 frames")) << panel->delayLine.getTooltip();
 }
+
+// The detector's decisions are explained and logged while the TRIG card shows them, not while
+// the user works on another tab.
+TEST_F (TriggerTab, DecisionsAreReadAndLoggedOnlyWhileTheCardShows)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    auto& detector = engine.triggers();
+    panel->selectTab (VoiceSettingsComponent::tabInput);
+    voice::TriggerDetector::Decision d;
+    d.code = voice::TriggerDetector::tooQuiet;
+    d.bestSlot = 0;
+    detector.decision.publish (d);
+    panel->tick();
+    EXPECT_TRUE (t.status.isEmpty()) << t.status;
+    EXPECT_FALSE (t.diagnosticLog.existsAsFile());
+    panel->selectTab (VoiceSettingsComponent::tabTrig);
+    panel->tick();
+    EXPECT_TRUE (t.status.startsWith ("too quiet")) << t.status;
+    EXPECT_TRUE (t.diagnosticLog.existsAsFile());
+}

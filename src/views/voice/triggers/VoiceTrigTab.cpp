@@ -629,7 +629,9 @@ void VoiceTrigTab::tick()
     // The card steps its pulse and flash first, so a pad that fires now stays lit for the full flash.
     if (card != nullptr)
         card->advance();
-    readLiveDecision();
+    // What the detector decided is read, explained and logged only while the card shows it.
+    if (card != nullptr && card->isVisible())
+        readLiveDecision();
     if (card != nullptr)
         card->status = status;
 }
