@@ -112,8 +112,9 @@ void ExportSettingsComp::rebuild()
     const double mb = seconds * s.sampleRate * 2.0 * bytes / 1048576.0 * (s.flac ? 0.6 : 1.0);
     const int whole = (int) seconds;
     const juce::String dot ("  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  ");
-    summaryText = juce::String (end, 0) + " beats" + dot + juce::String (whole / 60) + ":" + juce::String (whole % 60).paddedLeft ('0', 2) + dot
-                  + "~" + juce::String (mb, 0) + " MB" + (s.flac ? " (est.)" : "") + (s.includeEffects ? "" : dot + "dry");
+    // Whole numbers: a String of a double with 0 places would print every digit it has.
+    summaryText = juce::String (juce::roundToInt (end)) + " beats" + dot + juce::String (whole / 60) + ":" + juce::String (whole % 60).paddedLeft ('0', 2)
+                  + dot + "~" + juce::String (juce::roundToInt (mb)) + " MB" + (s.flac ? " (est.)" : "") + (s.includeEffects ? "" : dot + "dry");
     repaint();
 }
 
@@ -225,17 +226,26 @@ void ExportSettingsComp::paint (juce::Graphics& g)
     for (int i = 0; i < (int) chipList.size(); ++i)
     {
         const auto& c = chipList[(size_t) i];
-        const bool hot = i == hoveredChip;
+        const bool hot = i == hoveredChip && c.enabled;
+        // Each row reads as one segmented control: only its two outer ends are rounded.
+        const bool first = c.column == 0;
+        const bool last = i + 1 >= (int) chipList.size() || chipList[(size_t) i + 1].row != c.row;
+        const auto box = c.bounds.reduced (0.5f);
+        juce::Path shape;
+        shape.addRoundedRectangle (box.getX(), box.getY(), box.getWidth(), box.getHeight(), 4.0f, 4.0f, first, last, first, last);
         if (c.selected)
             g.setGradientFill (juce::ColourGradient::vertical (accent.withAlpha (0.55f), c.bounds.getY(), accent.withAlpha (0.35f), c.bounds.getBottom()));
         else
             g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (hot ? 0xFF0C1222 : 0xFF050810), c.bounds.getY(),
                                                                juce::Colour (hot ? 0xFF121828 : 0xFF0A0E18), c.bounds.getBottom()));
-        g.fillRoundedRectangle (c.bounds.reduced (0.5f), 4.0f);
+        g.fillPath (shape);
         g.setColour (juce::Colour (0x15FFFFFF));
-        g.fillRect (c.bounds.getX() + 2.0f, c.bounds.getY(), c.bounds.getWidth() - 4.0f, 1.0f);
-        g.setColour (c.selected ? juce::Colours::white : juce::Colour (0xFFE2E8F0).withAlpha (c.enabled ? 1.0f : 0.35f));
-        g.setFont (uikit::atDesignSize (uikit::uiFontSemiBold (11.5f)));
+        g.fillRect (c.bounds.getX() + (first ? 2.0f : 0.0f), c.bounds.getY(), c.bounds.getWidth() - (first ? 2.0f : 0.0f) - (last ? 2.0f : 0.0f), 1.0f);
+        g.setColour (c.selected ? juce::Colours::white
+                     : ! c.enabled ? juce::Colour (0xFF3F4A5C)
+                     : hot        ? juce::Colour (0xFFE2E8F0)
+                                  : juce::Colour (0xFF94A3B8));
+        g.setFont (uikit::atDesignSize (uikit::uiCondensedFontSemiBold (11.0f)));
         g.drawText (c.label, c.bounds, juce::Justification::centred, false);
     }
 

@@ -16,6 +16,8 @@ void VoiceCalTab::build (VoiceTabBuild& b)
                                                       "decide until it is done.");
     setup = std::make_unique<GuidedSetupPanel> (b);
     guidedSetup.onClick = [this] { setup->toggleRunning(); };
+    if (setup->setup().isRunning())
+        guidedSetup.setButtonText ("EXIT");
     profiles.build (b, calibrator);
     // The profile row's RESET brings the whole tab back to its first look, the guided setup too.
     profiles.onReset = [this] { setup->reset(); };

@@ -46,7 +46,7 @@ struct VoiceEditorState
     std::array<std::vector<CurvePoint>, voicePadCount> padCurves;
     int curvePreset = 1;           ///< dynamics preset combo id 1..6
     /** Card widths share the card strip by these weights (audio, vowel, pitch). */
-    std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
+    std::array<float, 3> cardWeights { 1.75f, 0.7f, 1.05f };
     int stripExtra = 0;            ///< extra height of the card strip, design pixels 0..220
     bool stripPinned = false;      ///< the user set that height with the grip
     bool gateSame = true;          ///< NOTE OFF follows NOTE ON

@@ -132,14 +132,14 @@ void VoiceInputTab::build (VoiceTabBuild& b)
                       "-30 dB, so a moderate voice already reaches full",
                       "0 dB, needing your loudest to hit the top",
                       "If routes peg at 127 too easily, raise this before touching Gain."));
-    b.rangeKnob (noteOn, -72, -6, 0.5, linearToDb (eng.gateOn.load()), " dB",
+    b.rangeKnob (noteOn, -72, -6, 0.5, gateKnobStartDb (eng.gateOn.load()), " dB",
             rangeTip ("How loud you must be before a note STARTS. A threshold - whether there is a note at all. "
                       "(Loudness Range on INPUT is a different job: how loud maps to expression once a note "
                       "exists.)",
                       "starts on almost anything, including breath",
                       "only starts on strong singing",
                       "Green marker on the meter. Raise this first if stray notes appear between phrases."));
-    b.rangeKnob (noteOff, -72, -6, 0.5, linearToDb (eng.gateOff.load()), " dB",
+    b.rangeKnob (noteOff, -72, -6, 0.5, gateKnobStartDb (eng.gateOff.load()), " dB",
             rangeTip ("How quiet you must get before the note STOPS. The other half of the same threshold, so "
                       "notes do not chatter at the edge.",
                       "notes hang on through quiet passages",

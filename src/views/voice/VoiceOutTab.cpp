@@ -67,6 +67,8 @@ void VoiceOutTab::stepCapture (int stream)
     *flags[i][0] = record;
     *flags[i][1] = monitor;
     refreshCaptureCells();
+    if (onCaptureChange)
+        onCaptureChange();
 }
 
 void VoiceOutTab::refreshCaptureCells()

@@ -56,6 +56,8 @@ public:
     void outputModeChanged();
     /** The panel lays itself out again for the tab's new height (plain notes add rows). */
     std::function<void()> onLayoutChange;
+    /** A capture cell changed what the voice sends live: the engine's mutes follow at once. */
+    std::function<void()> onCaptureChange;
 
     juce::Label octaveCaption, semitoneCaption, switchCaption, timingCaption, velocityCaption, detailCaption;
     juce::Slider octave, semitones, switchAt;

@@ -72,13 +72,19 @@ VoicePanelLayout VoicePanelLayout::compute (const Inputs& in, const std::vector<
             x += gap;
         }
     }
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto& r = l.cardRects[i];
+        l.cardInner[i] = { r.getX() + S (5), r.getY() + S (21), std::max (r.getWidth() - 2 * S (5), 0),
+                           std::max (r.getHeight() - S (21) - S (4), 0) };
+    }
     {
         // The view buttons sit at the right of the audio and pitch card headers.
-        auto audio = l.cardRects[0].withHeight (S (14)).reduced (S (5), S (1));
+        auto audio = l.cardRects[0].withHeight (S (17)).reduced (S (5), S (1));
         l.freqButton = audio.removeFromRight (S (34));
         audio.removeFromRight (S (3));
         l.waveButton = audio.removeFromRight (S (36));
-        auto pitch = l.cardRects[2].withHeight (S (14)).reduced (S (5), S (1));
+        auto pitch = l.cardRects[2].withHeight (S (17)).reduced (S (5), S (1));
         l.wheelButton = pitch.removeFromRight (S (38));
         pitch.removeFromRight (S (3));
         l.rollButton = pitch.removeFromRight (S (32));

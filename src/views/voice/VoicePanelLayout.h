@@ -22,7 +22,7 @@ struct VoicePanelLayout
         bool fileMode = false;
         bool standalone = false;
         /** Card widths share the card strip by these weights (audio, vowel, pitch). */
-        std::array<float, 3> cardWeights { 2.5f, 1.0f, 1.5f };
+        std::array<float, 3> cardWeights { 1.75f, 0.7f, 1.05f };
         /** Extra height of the card strip in design pixels (the grip's drag). */
         int stripExtra = 0;
         /** What the tab asks for in design pixels (`VoiceTab::neededHeight`); 0 measures its rows. */
@@ -52,6 +52,8 @@ struct VoicePanelLayout
     juce::Rectangle<int> dropZone, fileReadout;
     juce::Rectangle<int> cards;
     std::array<juce::Rectangle<int>, 3> cardRects;
+    /** Each card's body below its title strip: 5 in at the sides, 17 + 4 down, 4 up. */
+    std::array<juce::Rectangle<int>, 3> cardInner;
     std::array<juce::Rectangle<int>, 2> cardDividers;
     /** The card view buttons in the card headers: "WAVE", "FREQ" (audio), "ROLL", "WHEEL" (pitch). */
     juce::Rectangle<int> waveButton, freqButton, rollButton, wheelButton;

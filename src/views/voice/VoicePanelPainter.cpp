@@ -46,9 +46,9 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         g.setColour (view.sideChainActive || view.sendActive ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
         g.fillEllipse (light);
     }
-    g.setFont (uikit::uiFontSemiBold (11.0f));
+    g.setFont (uikit::uiFontSemiBold (9.0f));
     g.setColour (view.statusColour);
-    g.drawFittedText (view.status, l.status.withTrimmedLeft (VoicePanelLayout::s (view.layoutScale, 12)), juce::Justification::centredLeft, 1, 0.8f);
+    g.drawText (view.status, l.status.withTrimmedLeft (VoicePanelLayout::s (view.layoutScale, 12)), juce::Justification::centredLeft, true);
 
     paintHeaderControls (g, l, view, in);
 
@@ -256,48 +256,63 @@ void VoicePanelPainter::paintDropZone (juce::Graphics& g, juce::Rectangle<int> a
     }
 }
 
-void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> a, const VoicePanelView& view)
+void VoiceDisplayCards::paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> a, const VoicePanelView& view, int scaleMask)
 {
-    const float d = std::min (a.getWidth(), a.getHeight());
-    if (d < 8.0f)
+    const float ro = std::min (a.getWidth(), a.getHeight()) * 0.5f - 2.0f;
+    if (ro < 12.0f)
         return;
     const auto c = a.getCentre();
-    const float r = d * 0.5f - 1.0f;
-    const bool voiced = view.currentPitch > 0.0f && view.wheelNeedle >= 0.0f;
-    const bool inTune = std::abs (view.needleCents) <= 12.0f;
+    const float ri = 0.62f * ro, labelRadius = 0.5f * (ri + ro);
+    // C at the top, clockwise: pitch class k sits k/12 of a turn from 12 o'clock.
     const auto angleOf = [] (float pitchClass) { return pitchClass / 12.0f * juce::MathConstants<float>::twoPi; };
-    g.setColour (juce::Colour (0xff0a0a10));
-    g.fillEllipse (c.x - r, c.y - r, 2 * r, 2 * r);
-    if (voiced)
-    {
-        // The sector of the note being sung: green in tune, dimmer yellow when off.
-        const int note = ((int) std::lround (view.wheelNeedle)) % 12;
-        juce::Path sector;
-        sector.addPieSegment (c.x - r, c.y - r, 2 * r, 2 * r, angleOf ((float) note - 0.5f), angleOf ((float) note + 0.5f), 0.55f);
-        g.setColour (inTune ? juce::Colour (0xff22c55e).withAlpha (0.3f) : juce::Colour (0xffeab308).withAlpha (0.14f));
-        g.fillPath (sector);
-    }
-    g.setColour (juce::Colour (0xff252530));
-    g.drawEllipse (c.x - r, c.y - r, 2 * r, 2 * r, 1.0f);
+    const auto sector = [&] (int k) {
+        juce::Path p;
+        p.addPieSegment (c.x - ro, c.y - ro, 2.0f * ro, 2.0f * ro, angleOf ((float) k - 0.5f), angleOf ((float) k + 0.5f), ri / ro);
+        return p;
+    };
     static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-    g.setFont (uikit::uiFontSemiBold (7.5f));
-    g.setColour (juce::Colour (0xff555568));
     for (int k = 0; k < 12; ++k)
     {
+        // The key's notes stand out on the ring, the others recede.
+        const bool inScale = ((scaleMask >> k) & 1) != 0;
+        g.setColour (juce::Colour (inScale ? 0xff1c2430 : 0xff12151c));
+        g.fillPath (sector (k));
+        g.setFont (uikit::uiFontSemiBold (inScale ? 9.0f : 8.0f).withExtraKerningFactor (0.01f));
+        g.setColour (juce::Colour (inScale ? 0xffa0aec0 : 0xff555568));
         const float ang = angleOf ((float) k);
-        const juce::Point<float> at (c.x + 0.78f * r * std::sin (ang), c.y - 0.78f * r * std::cos (ang));
-        g.drawText (names[k], juce::Rectangle<float> (14.0f, 9.0f).withCentre (at), juce::Justification::centred, false);
+        g.drawText (names[k], juce::Rectangle<float> (c.x + std::sin (ang) * labelRadius - 9.0f, c.y - std::cos (ang) * labelRadius - 5.5f, 18.0f, 11.0f),
+                    juce::Justification::centred, true);
     }
-    if (! voiced)
+    const float p = view.currentPitch;
+    if (p <= 0.0f || view.wheelNeedle < 0.0f)
     {
-        g.setFont (uikit::uiFontSemiBold (9.0f));
+        g.setFont (uikit::uiFontSemiBold (11.0f));
+        g.setColour (juce::Colour (0xff555568));
         g.drawText ("--", a, juce::Justification::centred, false);
         return;
     }
+    const float t = std::fmod (std::fmod (p, 12.0f) + 12.0f, 12.0f);
+    const float nearest = std::round (t);
+    const int idx = ((int) nearest) % 12;
+    const int cents = juce::roundToInt ((t - nearest) * 100.0f);
+    const bool off = std::abs (cents) > 12;
+    g.setColour (view.accent.withMultipliedAlpha (off ? 0.14f : 0.3f));
+    g.fillPath (sector (idx));
+    const auto needleColour = juce::Colour (off ? 0xffeab308 : 0xff22c55e);
     const float ang = angleOf (view.wheelNeedle);
-    g.setColour (inTune ? juce::Colour (0xff22c55e) : juce::Colour (0xffeab308));
-    g.drawLine (c.x, c.y, c.x + 0.62f * r * std::sin (ang), c.y - 0.62f * r * std::cos (ang), 1.6f);
-    g.fillEllipse (c.x - 2.0f, c.y - 2.0f, 4.0f, 4.0f);
+    g.setColour (needleColour);
+    g.drawLine (c.x + std::sin (ang) * (ri - 2.0f), c.y - std::cos (ang) * (ri - 2.0f), c.x + std::sin (ang) * (ro + 1.0f),
+                c.y - std::cos (ang) * (ro + 1.0f), 2.0f);
+    // The sung note and how far off it is, in the middle of the ring.
+    g.setFont (uikit::uiFontSemiBold (15.0f));
+    g.setColour (juce::Colours::white);
+    g.drawText (names[idx], juce::Rectangle<float> (a.getX(), a.getY() + (a.getHeight() - 17.0f) * 0.5f, a.getWidth(), 17.0f),
+                juce::Justification::centred, false);
+    g.setFont (uikit::uiFontSemiBold (9.0f));
+    g.setColour (needleColour);
+    g.drawText ((cents > 0 ? "+" : "") + juce::String (cents) + "c",
+                juce::Rectangle<float> (a.getX(), a.getY() + (a.getHeight() - 15.0f) * 0.5f + 14.0f, a.getWidth(), 15.0f),
+                juce::Justification::centred, false);
 }
 
 waveform::Inputs VoiceDisplayCards::waveInputs (const VoicePanelView& view, float gateOn, float gateOff)
@@ -409,7 +424,15 @@ juce::String VoiceDisplayCards::spectrumReadout (int band, float db)
     return hz + "   " + juce::String (db, 1) + " dB";
 }
 
-juce::Rectangle<float> VoiceDisplayCards::audioBody (const VoicePanelLayout& l) { return l.cardRects[0].toFloat().reduced (5.0f).withTrimmedTop (12.0f); }
+juce::Rectangle<float> VoiceDisplayCards::insideWell (juce::Rectangle<int> well, int inset)
+{
+    // A side too short for the inset collapses to nothing rather than turning inside out.
+    const int w = well.getWidth() > 2 * inset ? well.getWidth() - 2 * inset : 0;
+    const int h = well.getHeight() > 2 * inset ? well.getHeight() - 2 * inset : 0;
+    return juce::Rectangle<int> (well.getX() + inset, well.getY() + inset, w, h).toFloat();
+}
+
+juce::Rectangle<float> VoiceDisplayCards::audioBody (const VoicePanelLayout& l) { return insideWell (l.cardInner[0], 2); }
 
 pitchroll::Columns VoiceDisplayCards::rollColumns (const VoicePanelView& view)
 {
@@ -436,7 +459,9 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
                         view.activeTab == 3 || view.activeTab == 6, p > 0.0f, view.layoutScale, accent);
     }
 
-    // Audio: the newest input as a min/max waveform, or the spectrum's bands.
+    // Audio: the newest input as a min/max waveform, or the spectrum's bands, in an inset well.
+    if (! l.cardInner[0].isEmpty())
+        uikit::drawInsetBox (g, l.cardInner[0].toFloat(), juce::Colour());
     if (auto a = audioBody (l); ! a.isEmpty() && ! view.wave.empty())
     {
         juce::Graphics::ScopedSaveState inside (g);
@@ -481,9 +506,12 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
 
     // Pitch: the wheel (where in the octave), or the history as dots around the latest pitch
     // with the engine's notes as boxes.
-    if (auto a = l.cardRects[2].toFloat().reduced (5.0f).withTrimmedTop (12.0f); ! a.isEmpty() && view.pitchWheel)
-        paintPitchWheel (g, a, view);
-    else if (! a.isEmpty())
+    const auto pitchWell = l.cardInner[2];
+    if (! pitchWell.isEmpty())
+        uikit::drawInsetBox (g, pitchWell.toFloat(), juce::Colour());
+    if (auto a = insideWell (pitchWell, 2); ! a.isEmpty() && view.pitchWheel)
+        paintPitchWheel (g, a, view, in.roll.scaleMask);
+    else if (auto a = insideWell (pitchWell, 1); ! a.isEmpty())
     {
         // The card's roll drops pitches where no note sounds, so it shows what leaves as MIDI.
         auto style = in.roll;

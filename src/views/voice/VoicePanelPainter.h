@@ -59,13 +59,15 @@ struct VoiceDisplayCards
     static int spectrumBandAt (juce::Rectangle<float> area, juce::Point<float> at);
     /** "850 Hz   -23.4 dB" or "1.25 kHz   -40.0 dB" for band `band` at `db`. */
     static juce::String spectrumReadout (int band, float db);
-    /** The audio card's body: where the waveform or the spectrum is drawn. */
+    /** A card's inset well less `inset` on every side (a side no longer than twice it becomes 0). */
+    static juce::Rectangle<float> insideWell (juce::Rectangle<int> well, int inset);
+    /** The audio card's body: where the waveform or the spectrum is drawn, 2 inside its well. */
     static juce::Rectangle<float> audioBody (const VoicePanelLayout& layout);
     /** The roll's columns over the view's histories. */
     static pitchroll::Columns rollColumns (const VoicePanelView& view);
     /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit
         and the needle at where the voice is, green within 12 cents of the note. */
-    static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view);
+    static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, int scaleMask);
     /** The waveform's inputs from the view's histories and the gate's thresholds. */
     static waveform::Inputs waveInputs (const VoicePanelView& view, float gateOn, float gateOff);
     /** TRACK's waveform box: an inset well around the live waveform. */

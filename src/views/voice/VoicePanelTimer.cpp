@@ -143,22 +143,37 @@ juce::String VoicePanelTimer::rateNotices (double streamRate, double hostRate, d
     return out;
 }
 
-int VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected)
+std::vector<VoicePanelTimer::RouteSwitchOff> VoicePanelTimer::resolveRouteConflicts (VoicePanelContext& ctx, int selected)
 {
     auto& s = ctx.engine.liveSettings();
+    std::vector<RouteSwitchOff> off;
+    // One pass over the pairs, so three routes on one destination are settled in the same tick.
     for (int a = 0; a < voice::routeCount; ++a)
+    {
+        if (! s.routeOn[(size_t) a].load())
+            continue;
         for (int b = a + 1; b < voice::routeCount; ++b)
         {
-            if (! s.routeOn[(size_t) a].load() || ! s.routeOn[(size_t) b].load())
-                continue;
             const int ta = s.routeTarget[(size_t) a].load(), tb = s.routeTarget[(size_t) b].load();
-            if (ta != tb && ! (ta < 0 && tb < 0))
+            if (! s.routeOn[(size_t) b].load() || (ta != tb && ! (ta < 0 && tb < 0)))
                 continue;
-            const int off = b == selected ? a : b;
-            s.routeOn[(size_t) off].exchange (false);
-            return off;
+            const int dropped = b == selected ? a : b;
+            s.routeOn[(size_t) dropped].exchange (false);
+            off.push_back ({ dropped, dropped == a ? b : a });
         }
-    return -1;
+    }
+    // The warning names the route that still sends there (the pair's partner may have gone off too).
+    for (auto& o : off)
+        for (int k = 0; k < voice::routeCount; ++k)
+        {
+            const int tk = s.routeTarget[(size_t) k].load(), to = s.routeTarget[(size_t) o.off].load();
+            if (s.routeOn[(size_t) k].load() && (tk == to || (tk < 0 && to < 0)))
+            {
+                o.kept = k;
+                break;
+            }
+        }
+    return off;
 }
 
 void VoicePanelTimer::sourceFlags (VoicePanelView& view, VoicePanelContext& ctx)

@@ -1,10 +1,13 @@
 #pragma once
 
+
 #include "views/voice/VoicePanelContext.h"
 #include "views/voice/VoicePanelView.h"
 #include "voice/engine/VoiceEventLog.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+#include <vector>
 
 namespace glimmerkey::views
 {
@@ -65,9 +68,14 @@ public:
     /** Milliseconds for the rate check (a test may set its own clock). */
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    /** Of two switched-on routes on one destination, switches the one that is not `selected` off
-        (the later one when neither is); returns the kind switched off, -1 for none. */
-    static int resolveRouteConflicts (VoicePanelContext& ctx, int selected);
+    /** A route switched off because another one sends to its destination. */
+    struct RouteSwitchOff
+    {
+        int off = -1, kept = -1;
+    };
+    /** Of every two switched-on routes on one destination, switches the one that is not `selected`
+        off (the later one when neither is), in one pass; returns each switch-off in order. */
+    static std::vector<RouteSwitchOff> resolveRouteConflicts (VoicePanelContext& ctx, int selected);
     /** The status line and its colour, by priority. */
     static std::pair<juce::String, juce::Colour> statusFor (const VoicePanelView& view, VoicePanelContext& ctx);
     /** The wheel needle eased 35 % of the way toward `pitch`'s place in the octave, the short

@@ -230,7 +230,8 @@ void VoiceRoutesTab::changeRowKind (int oldKind, int newKind)
 void VoiceRoutesTab::selectRoute (int kind)
 {
     selected = juce::jlimit (0, kinds - 1, kind);
-    invert.setToggleState (ctx->engine.liveSettings().routeInvert[(size_t) selected].load(), juce::dontSendNotification);
+    // "Invert CC" is NOISE's own setting, apart from the row menu's "Flip direction".
+    invert.setToggleState (ctx->engine.liveSettings().noiseInvert.load(), juce::dontSendNotification);
     for (int k = 0; k < kinds; ++k)
         routeRows[(size_t) k].kind.setColour (juce::ComboBox::outlineColourId, juce::Colour (k == selected ? 0xff3a3a48 : 0xff252530));
 }

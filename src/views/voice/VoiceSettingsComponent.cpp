@@ -63,6 +63,14 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     cal.build (build);
     trig.build (build);
     out.build (build);
+    cal.setup->onRefit = [this] { heightFit.tab = -1; };
+    out.onCaptureChange = [this] { applyOutputToggles(); };
+    // RESET starts calibration over, and a trigger take picked for redoing is forgotten with it.
+    cal.profiles.onReset = [this, resetSetup = cal.profiles.onReset] {
+        trig.teacher().forgetRedo();
+        if (resetSetup)
+            resetSetup();
+    };
     out.onLayoutChange = [this] {
         heightFit.tab = -1;
         resized();
@@ -79,8 +87,8 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     // A profile sets gates, the loudness range and the gain: the INPUT knobs show what it set.
     cal.profiles.onProfileApplied = [this] {
         const auto& s = ctx.engine.liveSettings();
-        input.noteOn.setValue (linearToDb (s.gateOn.load()), juce::dontSendNotification);
-        input.noteOff.setValue (linearToDb (s.gateOff.load()), juce::dontSendNotification);
+        input.noteOn.setValue (gateKnobStartDb (s.gateOn.load()), juce::dontSendNotification);
+        input.noteOff.setValue (gateKnobStartDb (s.gateOff.load()), juce::dontSendNotification);
         input.quiet.setValue (s.loudFloorDb.load(), juce::dontSendNotification);
         input.full.setValue (s.loudTopDb.load(), juce::dontSendNotification);
         if (input.gain.isEnabled())
@@ -91,6 +99,7 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     };
 
     selectTab (tabCal);
+    applyOutputToggles(); // the engine's live mutes agree with the monitor flags before the first tick
     startTimerHz (30);
 
     const float sc = view.layoutScale;
@@ -339,6 +348,13 @@ void VoiceSettingsComponent::resized()
         laidOut = true;
         installRangeTooltips();
     }
+    // The UI scale may have changed in the preferences while the panel is open: the next layout
+    // uses it, and the height each tab fitted to at the old scale is forgotten.
+    if (const float scale = juce::jlimit (0.75f, 2.5f, ctx.preferences.uiScaleFactor()); std::abs (scale - view.layoutScale) > 0.001f)
+    {
+        view.layoutScale = scale;
+        heightFit = {};
+    }
     // The help bubble's metrics follow the layout scale; its rounded corners let the panel show.
     lnf.scale = view.layoutScale;
     tooltips.setOpaque (false);
@@ -376,7 +392,7 @@ void VoiceSettingsComponent::resized()
     takeRow.setVisible (onInput);
     trash.setVisible (onInput);
     takeRow.setBounds (layout.takeRow);
-    vowelMap.setBounds (layout.cardRects[1].reduced (5).withTrimmedTop (12));
+    vowelMap.setBounds (layout.cardInner[1]);
     delayLine.setBounds (layout.delayLine);
     delayLine.setVisible (! layout.delayLine.isEmpty());
     trash.setBounds (layout.trash);

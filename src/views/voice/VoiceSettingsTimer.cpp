@@ -47,19 +47,21 @@ void VoiceSettingsComponent::tick()
         track.voicelessStarts.setEnabled (noiseOn);
 
     // Two routes on one destination interleave into noise: the one not being edited goes off.
-    if (const int off = VoicePanelTimer::resolveRouteConflicts (ctx, routes.selectedRoute()); off >= 0)
+    if (const auto offs = VoicePanelTimer::resolveRouteConflicts (ctx, routes.selectedRoute()); ! offs.empty())
     {
-        routes.routeRows[(size_t) off].on.setToggleState (false, juce::dontSendNotification);
-        int kept = -1;
-        for (int k = 0; k < voice::routeCount && kept < 0; ++k)
-            if (k != off && s.routeOn[(size_t) k].load()
-                && (s.routeTarget[(size_t) k].load() == s.routeTarget[(size_t) off].load()
-                    || (s.routeTarget[(size_t) k].load() < 0 && s.routeTarget[(size_t) off].load() < 0)))
-                kept = k;
-        const auto destination = VoiceRoutesTab::destinationLabel (s.routeTarget[(size_t) off].load());
-        ctx.warn (juce::String (VoiceRoutesTab::routeName (off)) + " turned off",
-                  juce::String (VoiceRoutesTab::routeName (std::max (kept, 0))) + " already sends " + destination
-                      + ". Two routes on one destination interleave into noise - pick a different CC for one of them.");
+        for (const auto [off, kept] : offs)
+        {
+            routes.routeRows[(size_t) off].on.setToggleState (false, juce::dontSendNotification);
+            const auto destination = VoiceRoutesTab::destinationLabel (s.routeTarget[(size_t) off].load());
+            ctx.warn (juce::String (VoiceRoutesTab::routeName (off)) + " turned off",
+                      juce::String (VoiceRoutesTab::routeName (kept)) + " already sends " + destination
+                          + ". Two routes on one destination interleave into noise - pick a different CC for one of them.");
+        }
+        if (view.activeTab == tabRoutes)
+        {
+            routes.updateVisibility (true);
+            resized();
+        }
         repaint();
     }
 

@@ -127,6 +127,9 @@ inline int textButtonWidth (const juce::Button& button, int min)
 
 /** The gate level in dB (-72..0) of a linear amplitude; -72 for silence. */
 inline double linearToDb (float level) { return level > 0.0f ? std::max (-72.0, 20.0 * std::log10 ((double) level)) : -72.0; }
+/** What NOTE ON and NOTE OFF show for a gate level they start from: its dB, not below -60 (a
+    closed gate of 0 reads -60). */
+inline double gateKnobStartDb (float level) { return level > 0.0f ? std::max (-60.0, 20.0 * std::log10 ((double) level)) : -60.0; }
 inline float dbToLinear (double db) { return (float) std::pow (10.0, db / 20.0); }
 /** The normalised meter position (-60..0 dB onto 0..1) of a linear level; 0 when not positive. */
 inline float levelToMeter (float level)

@@ -5,6 +5,8 @@
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
 
+#include <algorithm>
+
 namespace glimmerkey::views
 {
 namespace
@@ -69,7 +71,7 @@ void VoiceTrackTab::build (VoiceTabBuild& b)
     b.combo (noteEntry, { "Instant - lowest delay", "Smooth - balanced", "Melody - best pitch", "Staccato - one per hit" }, 1, juce::jlimit (0, 3, s.noteEntryMode.load()) + 1, {});
     noteEntry.setTooltip (noteEntryTooltip());
     noteEntry.onChange = [this, &s] {
-        s.noteEntryMode.exchange (noteEntry.getSelectedId() - 1);
+        s.noteEntryMode.exchange (std::max (noteEntry.getSelectedId() - 1, 0)); // nothing selected: instant
         noteEntry.setTooltip (noteEntryTooltip());
     };
 

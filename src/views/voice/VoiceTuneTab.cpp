@@ -330,7 +330,8 @@ std::vector<VoicePanelRow> VoiceTuneTab::rows()
                                      { &scale, comboWidthFor (scale, 84), 2, 4 }, { &detect, 76, 2, 8 } } };
     VoicePanelRow bindRow { {}, 24, { { &bindCaption, 32 }, { &bind, comboWidthFor (bind, 100), 2 }, { &learn, 58, 2, 4 },
                                       { &keepInKey, 0, 0, 12 } } };
-    VoicePanelRow results { {}, 20, { { nullptr, 44 }, { &keyResults, 0 } } };
+    // The strip spans the row; its chips start 44 in, under the captions' column.
+    VoicePanelRow results { {}, 20, { { &keyResults, 0 } } };
     for (auto* row : { &presetRow, &keyRow, &bindRow, &results })
         row->itemGap = 0;
     presetRow.gapAfter = keyRow.gapAfter = 6;

@@ -163,6 +163,15 @@ void GuidedSetup::toggleRunning()
     relayout();
 }
 
+void GuidedSetup::startIfIncomplete()
+{
+    int complete = 0;
+    for (int s = 0; s < stageCount; ++s)
+        if (setupStepProgress (s) >= 1.0f)
+            ++complete;
+    running = complete < stageCount;
+}
+
 void GuidedSetup::clickStage (int stage)
 {
     if (stage == openStage)
@@ -190,6 +199,8 @@ void GuidedSetup::clickHold (int hold)
     if (openStage != vowels)
         return;
     selectedHold = std::clamp (hold, 0, vowelHoldCount - 1);
+    chosenHold = selectedHold;
+    accumulator.reset();
     // The vowel step's result line is the chosen hold's evaluation (empty for a hold not taken).
     holdTextLine = holds[(size_t) selectedHold].captured ? vowelHoldText (holds, selectedHold) : juce::String();
     slot (vowels, 0).resultText = holdTextLine;
@@ -203,11 +214,27 @@ void GuidedSetup::redoStep()
         return;
     if (openStage == vowels)
     {
-        holds[(size_t) selectedHold] = VowelHold {};
-        holdShownDone[(size_t) selectedHold] = false;
+        // The hold being sung once it has really started, else the one the user pressed, else the
+        // one the running capture waits on; with none of these there is nothing to redo.
+        int hold = -1;
+        if (holdCaptureArmed && accumulator.frames > 3)
+            hold = selectedHold;
+        else if (chosenHold >= 0)
+            hold = chosenHold;
+        else if (holdCaptureArmed)
+            hold = selectedHold;
+        if (hold < 0)
+            return;
+        hold = std::clamp (hold, 0, vowelHoldCount - 1);
+        holds[(size_t) hold] = VowelHold {};
+        holdShownDone[(size_t) hold] = false;
         evaluateVowelCalibration();
+        selectedHold = hold;
+        accumulator.reset();
+        settle = 0;
         if (! holdCaptureArmed)
             toggleSetupCapture (0);
+        relayout();
         return;
     }
     const int step = currentStep[(size_t) openStage];
@@ -224,8 +251,16 @@ void GuidedSetup::clearHolds()
     holds = VowelHoldSet {};
     holdShownDone.fill (false);
     evaluateVowelCalibration();
+    // A fresh vowel pass starts at the first hold with nothing chosen and nothing on the result line.
+    chosenHold = -1;
+    selectedHold = 0;
+    accumulator.reset();
+    settle = 0;
+    holdTextLine.clear();
+    slot (vowels, 0).resultText.clear();
     if (holdCaptureArmed)
         toggleSetupCapture (0);
+    relayout();
 }
 
 void GuidedSetup::abandonCapture()
@@ -645,6 +680,10 @@ void GuidedSetup::resetCalibration()
     }
     holdShownDone.fill (false);
     holds = VowelHoldSet {};
+    chosenHold = -1;
+    selectedHold = 0;
+    accumulator.reset();
+    holdTextLine.clear();
     measuredLow = measuredHigh = 0.0f;
     pitchFrames = 0;
     refusal.clear();

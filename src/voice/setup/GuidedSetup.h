@@ -89,6 +89,8 @@ public:
     //==============================================================================
     /** START GUIDED SETUP / EXIT. */
     void toggleRunning();
+    /** Runs the setup when fewer than its three stages are complete (a panel's first look). */
+    void startIfIncomplete();
     bool isRunning() const noexcept { return running; }
     /** A click on a stage row. */
     void clickStage (int stage);
@@ -137,6 +139,8 @@ public:
     VowelHoldSet holds;
     std::array<bool, vowelHoldCount> holdShownDone {};
     int selectedHold = 0;
+    /** The hold the user last pressed (REDO redoes it), -1 for none. */
+    int chosenHold = -1;
     bool holdCaptureArmed = false;
     int lastFinishedHold = -1;
     int holdsOutstandingAtArm = 0;

@@ -73,6 +73,8 @@ public:
     /** A click on take slot k of the selected pad: re-do that one take. */
     bool redoTake (int k);
     int redoIndex() const noexcept { return redo; }
+    /** Forgets a take chosen for redoing: the next hit is a new take again. */
+    void forgetRedo() noexcept { redo = -1; }
 
     /** One timer tick while capturing: consumes the engine's newest capture once. */
     void captureTriggerTake (const PublishedRecord<TriggerDetector::Capture>& capture);

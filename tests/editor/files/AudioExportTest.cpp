@@ -10,6 +10,7 @@
 #include "spectral/ScanRenderFiles.h"
 #include "views/synth/HostedPluginEditor.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,8 @@ TEST (AudioExport, SettingsCardEditsTheChoicesInPlace)
     EXPECT_EQ (audio.settings.bitDepth, 24);
     EXPECT_FALSE (panel->chip ("32 float")->enabled);
     EXPECT_TRUE (panel->summary().endsWith (" (est.)"));
+    // 16 beats at 120 bpm and a 2 s tail, 24-bit 48 kHz FLAC: whole beats and whole megabytes.
+    EXPECT_EQ (panel->summary(), juce::String::fromUTF8 ("16 beats  \xc2\xb7  0:10  \xc2\xb7  ~2 MB (est.)"));
 
     // The tail: a drag past either end clamps; the wheel stops at 10 s.
     const auto track = panel->tailTrack();
@@ -226,6 +229,22 @@ TEST (AudioExport, SettingsCardEditsTheChoicesInPlace)
     input.click (panel->toggleRow (1).getCentre().toInt());
     EXPECT_FALSE (audio.settings.includeEffects);
     EXPECT_TRUE (panel->summary().endsWith ("dry"));
+
+    // Away from the pointer an option that is not chosen reads in the dim slate of the labels
+    // beside it, and one that cannot be chosen darker still.
+    panel->mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0, 0, 0, 0, panel, panel,
+                                        juce::Time(), {}, juce::Time(), 1, false));
+    const auto image = input.render();
+    const auto brightest = [&] (juce::Rectangle<float> r) {
+        float b = 0.0f;
+        for (int y = (int) r.getY() + 4; y < (int) r.getBottom() - 4; ++y)
+            for (int x = (int) r.getX() + 4; x < (int) r.getRight() - 4; ++x)
+                b = std::max (b, test::ComponentBench::pixel (image, { x, y }).getBrightness());
+        return b;
+    };
+    test::writeReviewPicture (image, "export-settings-card.png");
+    EXPECT_NEAR (brightest (panel->chip ("16-bit")->bounds), juce::Colour (0xFF94A3B8).getBrightness(), 0.04f);
+    EXPECT_LT (brightest (panel->chip ("32 float")->bounds), brightest (panel->chip ("16-bit")->bounds) - 0.15f);
 
     // Escape on the card closes it without rendering.
     test::ComponentBench card (*audio.settingsModal());

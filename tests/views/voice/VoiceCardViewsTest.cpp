@@ -3,6 +3,8 @@
 #include "VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
+#include "views/voice/VoicePanelPainter.h"
 #include "views/voice/VoicePanelTimer.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/OwnThemeStore.h"
@@ -68,10 +70,46 @@ TEST_F (VoiceCardViews, HeaderButtonsSwitchTheViewsAndTheWheelShowsTheNote)
     const auto centre = body.getCentre();
     EXPECT_GT (greenIn (wheel, body.withRight (centre.x)), 3 * greenIn (wheel, body.withLeft (centre.x + 3)));
 
+    // In the middle: the note's name in white and, in the needle's colour, how far off it is.
+    const auto wheelArea = views::VoiceDisplayCards::insideWell (p.lastLayout().cardInner[2], 2).toNearestInt();
+    const auto middle = juce::Rectangle<int> (0, 0, 24, 30).withCentre (wheelArea.getCentre());
+    EXPECT_GT (test::ComponentBench::countPixels (wheel, middle, [] (juce::Colour c) { return c.getBrightness() > 0.8f && c.getSaturation() < 0.1f; }), 4)
+        << "no note name in the middle of the wheel";
+    test::writeReviewPicture (wheel.getClippedImage (pitchCard), "voice-pitch-wheel-a-in-tune.png");
+
     // Without a voice the wheel has no needle.
     engine.displayPitch = -1.0f;
     p.tick();
     EXPECT_LT (greenIn (bench.render(), body), 5);
+}
+
+// The wheel's ring shades the key's notes apart from the others, and a note sung well off
+// turns the needle and the cents line yellow.
+TEST_F (VoiceCardViews, TheWheelShadesTheKeysNotesAndTurnsYellowOffTheNote)
+{
+    engine.settings.tuneScaleMask.store (0xab5); // C major
+    auto& p = open();
+    p.setVisible (true);
+    test::ComponentBench bench (p);
+    bench.click (p.lastLayout().wheelButton.getCentre());
+    ASSERT_TRUE (p.viewState().pitchWheel);
+    engine.displayPitch = 61.3f; // C# +30c, outside the key
+    for (int i = 0; i < 30; ++i)
+        p.tick();
+    const auto image = bench.render();
+    const auto body = views::VoiceDisplayCards::insideWell (p.lastLayout().cardInner[2], 2).toNearestInt();
+    const auto c = body.getCentre().toFloat();
+    const float ro = std::min (body.getWidth(), body.getHeight()) * 0.5f - 2.0f, mid = 0.81f * ro;
+    const auto ringAt = [&] (float pitchClass) {
+        const float ang = pitchClass / 12.0f * juce::MathConstants<float>::twoPi;
+        return test::ComponentBench::pixel (image, juce::Point<float> (c.x + std::sin (ang) * mid, c.y - std::cos (ang) * mid).toInt());
+    };
+    // Between two labels: D (in the key) against D# (not), away from the lit C# sector.
+    EXPECT_EQ (ringAt (2.35f).getARGB(), 0xff1c2430u);
+    EXPECT_EQ (ringAt (3.35f).getARGB(), 0xff12151cu);
+    const auto yellow = [] (juce::Colour col) { return col.getRed() > 180 && col.getGreen() > 140 && col.getBlue() < 80; };
+    EXPECT_GT (test::ComponentBench::countPixels (image, body, yellow), 15) << "the needle is not yellow off the note";
+    test::writeReviewPicture (image.getClippedImage (p.lastLayout().cardRects[2]), "voice-pitch-wheel-c-sharp-off.png");
 }
 
 TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)

@@ -4,6 +4,7 @@
 #include "views/voice/VoicePanelFixture.h"
 
 #include "support/ComponentBench.h"
+#include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "voice/setup/VowelHolds.h"
 
@@ -36,6 +37,12 @@ TEST_F (GuidedSetupTab, StartRecordAStepAndSeeItsResult)
     auto& cal = p.cal;
     ASSERT_NE (cal.setup, nullptr);
     auto& setup = cal.setup->setup();
+    // Nothing measured yet: the panel opens with the setup running on its first stage.
+    EXPECT_TRUE (setup.isRunning());
+    EXPECT_EQ (setup.openStage, 0);
+    EXPECT_EQ (cal.guidedSetup.getButtonText(), "EXIT");
+    cal.guidedSetup.onClick();
+    EXPECT_FALSE (setup.isRunning());
     cal.guidedSetup.onClick();
     EXPECT_TRUE (setup.isRunning());
     EXPECT_EQ (setup.openStage, 0);
@@ -124,6 +131,7 @@ TEST_F (GuidedSetupTab, TheSourceNoteShowsOnItsOwnLineWhetherTheSetupRunsOrNot)
     auto& cal = p.cal;
     auto* view = cal.setup->view();
     ASSERT_TRUE (view->layoutAreas().sourceNote.isEmpty());
+    cal.guidedSetup.onClick(); // leave the setup the panel opened with
     for (int i = 0; i < 4; ++i)
         p.tick();
     ASSERT_FALSE (cal.setup->setup().isRunning());
@@ -303,4 +311,58 @@ TEST_F (GuidedSetupTab, TheVowelSpanLineStartsAtTheLeftOfItsArea)
     EXPECT_LE (first - area.getX(), 3);
     EXPECT_LT (last, area.getRight() - 8); // the line is shorter than its area here
     test::writeReviewPicture (with, "trigger_card_vowel_span.png");
+}
+
+// REDO on the VOWELS stage redoes the hold the user picked or the one being sung; with neither
+// it leaves every hold alone. RESET ALL starts a fresh pass at the first hold with an empty line.
+TEST_F (GuidedSetupTab, VowelRedoNeedsAHoldAndResetAllStartsAFreshPass)
+{
+    recorder.start (48000.0, false);
+    auto& p = open();
+    auto& setup = p.cal.setup->setup();
+    setup.clickStage (2);
+    p.tick();
+    setup.holds[0].captured = true;
+    setup.holdShownDone[0] = true;
+    p.cal.setup->redo.onClick();
+    EXPECT_TRUE (setup.holds[0].captured) << "REDO with no hold chosen wiped hold 0";
+    EXPECT_FALSE (setup.holdCaptureArmed);
+
+    auto* view = p.cal.setup->view();
+    test::ComponentBench viewBench (*view);
+    setup.holds[4].captured = true;
+    setup.holdShownDone[4] = true;
+    viewBench.click (view->layoutAreas().holds[4].getCentre());
+    ASSERT_TRUE (setup.holdCaptureArmed);
+    p.cal.setup->redo.onClick();
+    EXPECT_FALSE (setup.holds[4].captured);
+    EXPECT_FALSE (setup.holdShownDone[4]);
+    EXPECT_EQ (setup.selectedHold, 4);
+    EXPECT_TRUE (setup.holds[0].captured);
+
+    p.cal.setup->clearHolds.onClick();
+    EXPECT_FALSE (setup.holdCaptureArmed);
+    EXPECT_FALSE (setup.holds[0].captured);
+    EXPECT_EQ (setup.selectedHold, 0);
+    EXPECT_EQ (view->stepResult (2, 0).first, "");
+    p.cal.setup->redo.onClick();
+    EXPECT_FALSE (setup.holdCaptureArmed) << "after RESET ALL no hold is chosen: REDO does nothing";
+}
+
+// Opening a stage grows the panel to show it; closing it, or leaving the setup, fits it again.
+TEST_F (GuidedSetupTab, ClosingAStageFitsThePanelsHeightAgain)
+{
+    auto& p = open();
+    auto& setup = p.cal.setup->setup();
+    auto* view = p.cal.setup->view();
+    test::ComponentBench viewBench (*view);
+    viewBench.click (view->layoutAreas().stages[2].getCentre());
+    ASSERT_EQ (setup.openStage, 2);
+    test::runPostedMessages();
+    const int open = p.getHeight();
+    viewBench.click (view->layoutAreas().stages[2].getCentre());
+    ASSERT_EQ (setup.openStage, -1);
+    test::runPostedMessages();
+    EXPECT_LT (p.getHeight(), open) << "the closed stage left the panel as tall as the open one";
+    EXPECT_EQ (p.getHeight(), p.lastLayout().neededHeight + 12);
 }

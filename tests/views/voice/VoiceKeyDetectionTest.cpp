@@ -167,6 +167,10 @@ TEST_F (VoiceKeyDetection, ASungPhraseProposesKeysAndAClickedKeyIsSet)
     ASSERT_EQ (tune.keyDetector.candidateCount(), 3);
     EXPECT_EQ (tune.keyDetector.candidateName (0), "A minor");
 
+    // In the tab the chips start 44 in from the tab's left edge, as the captions above them do.
+    p.resized();
+    EXPECT_EQ (tune.keyResults.getX() + tune.keyResults.chipBounds()[0].getX(), tune.presetCaption.getX() + 44);
+
     // The chips are drawn where a click finds them; the first applies A minor.
     tune.keyResults.setBounds (0, 0, 400, 20);
     const auto chip = tune.keyResults.chipBounds()[0];

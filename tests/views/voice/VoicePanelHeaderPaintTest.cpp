@@ -5,6 +5,7 @@
 
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "uikit/UiFonts.h"
 #include "views/voice/VoicePanelPainter.h"
 #include "views/voice/VoicePanelTimer.h"
 
@@ -254,4 +255,32 @@ TEST_F (VoiceHeaderPaint, TheCursorSaysWhatAPressWouldDo)
         EXPECT_EQ (p.getMouseCursor(), juce::MouseCursor (c.cursor)) << c.what;
     }
     EXPECT_EQ (p.track.waveBox.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::UpDownResizeCursor));
+}
+
+// The input status line is small print under the header, in the 9-point face; a text too long
+// for the line ends short instead of being squeezed.
+TEST_F (VoiceHeaderPaint, TheStatusLineIsSmallPrintThatEndsShortWhenLong)
+{
+    auto& p = open();
+    engine.feedbackLatched = true; // a short status: nothing to fit
+    p.tick();
+    ASSERT_EQ (p.viewState().status, "Feedback suppressed - pause singing to reset");
+    const auto& l = p.lastLayout();
+    ASSERT_FALSE (l.status.isEmpty());
+    ASSERT_TRUE (p.viewState().status.isNotEmpty());
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    const auto text = l.status.withTrimmedLeft (12);
+    int left = -1, right = -1;
+    for (int x = text.getX(); x < text.getRight(); ++x)
+        for (int y = text.getY(); y < text.getBottom(); ++y)
+            if (test::ComponentBench::pixel (image, { x, y }).getBrightness() > 0.35f)
+            {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+    ASSERT_GE (left, 0) << "no status text drawn";
+    const float small = uikit::uiFontSemiBold (9.0f).getStringWidthFloat (p.viewState().status);
+    EXPECT_NEAR ((float) (right - left + 1), small, 4.0f) << "the status text is not in the 9-point face";
 }

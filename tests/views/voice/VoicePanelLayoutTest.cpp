@@ -288,7 +288,7 @@ TEST_F (VoicePanelTabs, TheTuneTabsRowsAndItsCentredKnobStripAtTwoScales)
             { &t.detect, { x + S (30) + keyW + S (4) + scaleW + S (8), keyY + S (2), S (76), S (24) - 2 * S (2) } },
             { &t.learn, { x + S (32) + bindW + S (4), bindY + S (2), S (58), S (24) - 2 * S (2) } },
             { &t.keepInKey, { x + S (32) + bindW + S (4) + S (58) + S (12), bindY, w - (S (32) + bindW + S (4) + S (58) + S (12)), S (24) } },
-            { &t.keyResults, { x + S (44), resultY, w - S (44), S (20) } },
+            { &t.keyResults, { x, resultY, w, S (20) } }, // its chips start 44 in
             { &t.smooth, { sx, knobY, S (52), S (50) } },
             { &t.humanize, { sx + 4 * (S (52) + S (6)), knobY, S (52), S (50) } },
             { &t.low, { sx + 5 * (S (52) + S (6)) + S (14), knobY, S (52), S (50) } },
@@ -365,6 +365,7 @@ TEST_F (VoicePanelTabs, CalsProfileRowStandsCentredBelowTheStagesWithButtonsAsWi
 {
     auto& p = open();
     p.selectTab (VoiceSettingsComponent::tabCal);
+    p.cal.guidedSetup.onClick(); // leave the setup a new panel opens with: START stands centred
     auto& c = p.cal.profiles;
     const float scale = p.viewState().layoutScale;
     const auto S = [scale] (float n) { return VoicePanelLayout::s (scale, n); };

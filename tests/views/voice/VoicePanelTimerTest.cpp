@@ -175,6 +175,29 @@ TEST_F (VoicePanelTicks, TwoRoutesOnOneDestinationLeaveOneOn)
     EXPECT_TRUE (s.routeOn[5].load());
 }
 
+// Three routes on one destination: one tick settles them all, each switch-off says which route keeps it.
+TEST_F (VoicePanelTicks, ThreeRoutesOnOneDestinationAreSettledInOneTick)
+{
+    auto& p = open();
+    auto& s = engine.settings;
+    for (int k = 0; k < voice::routeCount; ++k)
+        s.routeOn[(size_t) k] = false;
+    s.routeOn[2] = s.routeOn[3] = s.routeOn[5] = true;
+    s.routeTarget[2] = s.routeTarget[3] = s.routeTarget[5] = 1;
+    p.routes.selectRoute (3);
+    warnings.clear();
+    p.tick();
+    EXPECT_FALSE (s.routeOn[2].load());
+    EXPECT_TRUE (s.routeOn[3].load()); // the row being edited keeps its destination
+    EXPECT_FALSE (s.routeOn[5].load());
+    EXPECT_FALSE (p.routes.routeRows[5].on.getToggleState());
+    ASSERT_EQ (warnings.size(), 2u);
+    EXPECT_EQ (warnings[0].first, "JAW turned off");
+    EXPECT_TRUE (warnings[0].second.startsWith ("TONGUE already sends CC1 Mod.")) << warnings[0].second;
+    EXPECT_EQ (warnings[1].first, "PITCH turned off");
+    EXPECT_TRUE (warnings[1].second.startsWith ("TONGUE already sends CC1 Mod.")) << warnings[1].second;
+}
+
 TEST (VoiceMeterReadout, ShowsTheHeldPeakInItsColourBand)
 {
     using views::VoicePanelPainter;

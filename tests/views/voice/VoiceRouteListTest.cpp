@@ -136,3 +136,31 @@ TEST (VoiceRouteMenuGlyph, ThreeDotsStackedThroughItsCentre)
     EXPECT_LT (test::ComponentBench::pixel (image, { 8, 3 }).getBrightness(), 0.1f);
     EXPECT_LT (test::ComponentBench::pixel (image, { 2, 12 }).getBrightness(), 0.1f);
 }
+
+// "Invert CC" is NOISE's own setting: the row's arrow ("Flip direction") leaves it alone, and
+// selecting NOISE shows what the CC really does.
+TEST_F (VoiceRouteList, InvertCcShowsNoisesOwnSettingNotTheRowsDirection)
+{
+    state.routeSlots = { 0, 4 };
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    p.setVisible (true);
+    auto& routes = p.routes;
+    test::ComponentBench bench (p);
+    auto& noise = routes.routeRows[4].meter; // rows are held by kind
+    bench.click (noise.getBoundsInParent().getPosition() + noise.arrowArea().getCentre());
+    ASSERT_TRUE (engine.settings.routeInvert[4].load());
+    bench.click (noise.getBoundsInParent().getPosition() + noise.meterArea().getCentre());
+    ASSERT_EQ (routes.selectedRoute(), 4);
+    ASSERT_TRUE (routes.invert.isVisible());
+    EXPECT_FALSE (routes.invert.getToggleState()) << "the CC is not inverted";
+
+    engine.settings.noiseInvert.store (true);
+    auto& loud = routes.routeRows[0].meter;
+    bench.click (loud.getBoundsInParent().getPosition() + loud.meterArea().getCentre());
+    bench.click (noise.getBoundsInParent().getPosition() + noise.meterArea().getCentre());
+    EXPECT_TRUE (routes.invert.getToggleState());
+    routes.invert.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (engine.settings.noiseInvert.load());
+    EXPECT_TRUE (engine.settings.routeInvert[4].load()) << "Invert CC left the row's direction alone";
+}

@@ -385,6 +385,8 @@ TEST_F (VoicePanel, SourceSwitchAndPillsAnswerTheMouse)
     const auto moved = p.lastLayout().cardDividers[0].getCentre();
     bench.drag (moved, moved.translated (-400, 0));
     EXPECT_NEAR (state.cardWeights[0], 0.35f, 1e-4); // kept by the window, so a rebuilt panel keeps it
+    // The floor is a tenth of the strip: the narrowest audio card still shows its waveform.
+    EXPECT_NEAR ((float) p.lastLayout().cardRects[0].getWidth(), 0.1f * (float) shared, 1.5f);
 }
 
 TEST_F (VoicePanel, TheGripLightsUnderThePointerAndTheStatusLightTurnsGreenWhenVoiceAudioArrives)
@@ -524,12 +526,14 @@ TEST_F (VoicePanel, CaptureCellsStepOffMonitorRecordBoth)
     EXPECT_EQ (cell.getButtonText(), "Notes: Off");
     const char* steps[] = { "Notes: Monitor", "Notes: Record", "Notes: Both", "Notes: Off" };
     const bool record[] = { false, true, true, false }, monitor[] = { true, false, true, false };
+    state.voiceInputEnabled = true; // live: the monitor flag alone decides whether sung notes sound
     for (int i = 0; i < 4; ++i)
     {
         cell.onClick();
         EXPECT_EQ (cell.getButtonText(), steps[i]);
         EXPECT_EQ (state.recNotes, record[i]) << i;
         EXPECT_EQ (state.monNotes, monitor[i]) << i;
+        EXPECT_EQ (engine.settings.notesMuted.load(), ! monitor[i]) << "the engine's mute lags the cell at step " << i;
     }
     p.out.captureCells[2].onClick(); // trigger hits start on Both: the next is Off
     EXPECT_FALSE (state.recTrigs);
@@ -670,8 +674,46 @@ TEST_F (VoicePanel, CalShowsOneResetThatAlsoEndsARunningGuidedSetup)
             reset = b;
         }
     ASSERT_EQ (resets, 1);
-    p.cal.setup->toggleRunning();
-    ASSERT_TRUE (p.cal.setup->setup().isRunning());
+    ASSERT_TRUE (p.cal.setup->setup().isRunning()); // nothing measured yet: a new panel runs the setup
+    // A trigger take picked for redoing is forgotten with the calibration.
+    state.triggerPads.pads[0].takeCount = 3;
+    ASSERT_TRUE (p.trig.teacher().redoTake (1));
+    p.trig.teacher().setCapturing (false);
     reset->onClick();
     EXPECT_FALSE (p.cal.setup->setup().isRunning());
+    EXPECT_EQ (p.trig.teacher().redoIndex(), -1);
+}
+
+// NOTE ON and NOTE OFF open no lower than -60 dB (a closed gate reads -60), and a Note Entry box
+// left with nothing selected stores the instant mode, never a mode below the first.
+TEST_F (VoicePanel, TheGateKnobsStartAtMinusSixtyAtMostAndNoteEntryNeverGoesBelowInstant)
+{
+    engine.settings.gateOn.store (0.0f);
+    engine.settings.gateOff.store (1.0e-5f); // -100 dB
+    auto& p = open();
+    EXPECT_DOUBLE_EQ (p.input.noteOn.getValue(), -60.0);
+    EXPECT_DOUBLE_EQ (p.input.noteOff.getValue(), -60.0);
+    EXPECT_EQ (engine.settings.gateOn.load(), 0.0f) << "opening the panel wrote the gate";
+
+    p.track.noteEntry.setSelectedId (3, juce::sendNotificationSync);
+    ASSERT_EQ (engine.settings.noteEntryMode.load(), 2);
+    p.track.noteEntry.setSelectedId (0, juce::sendNotificationSync);
+    EXPECT_EQ (engine.settings.noteEntryMode.load(), 0);
+}
+
+// A UI scale changed in the preferences while the panel is open takes effect at its next layout.
+TEST_F (VoicePanel, TheNextLayoutFollowsAUiScaleChangedWhileThePanelIsOpen)
+{
+    prefs::Preferences own;
+    own.uiScale = 100;
+    views::VoicePanelContext mine { recorder, engine, state, own, prefs::ThemeStore::instance() };
+    VoiceSettingsComponent p (mine);
+    p.setSize (480, 850);
+    ASSERT_FLOAT_EQ (p.viewState().layoutScale, 1.0f);
+    const int tabsAtOne = p.lastLayout().tabs.getHeight();
+    own.uiScale = 150;
+    p.setSize (480, 900);
+    EXPECT_FLOAT_EQ (p.viewState().layoutScale, 1.5f);
+    EXPECT_FLOAT_EQ (p.lnf.scale, 1.5f);
+    EXPECT_EQ (p.lastLayout().tabs.getHeight(), views::VoicePanelLayout::s (1.5f, (float) tabsAtOne));
 }

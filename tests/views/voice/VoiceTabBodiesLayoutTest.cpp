@@ -242,9 +242,10 @@ TEST_F (VoiceTabBodies, EachTabAsksForTheHeightItsRowsSumTo)
         views::VoiceTab* owner;
         int design, strip;
     } cases[] = {
-        // A new panel: START, the status line, VOLUME open on its first of three takes, then CALIBRATE and the round trip.
+        // A new panel: the setup running (EXIT), the status line, VOLUME open on its first of three takes, then
+        // CALIBRATE and the round trip.
         { VoiceSettingsComponent::tabCal, &p.cal,
-          28 + 8 + 15 + 5 + 2 + 18 + 8 + 24 + (7 + 18 + 6 + 100 + 4 + 26 + 4 + 26 + 7) + 2 * 30 + 3 * 4 + 8 + 24 + 6 + 26, 16 },
+          24 + 8 + 15 + 5 + 2 + 18 + 8 + 24 + (7 + 18 + 6 + 100 + 4 + 26 + 4 + 26 + 7) + 2 * 30 + 3 * 4 + 8 + 24 + 6 + 26, 16 },
         { VoiceSettingsComponent::tabInput, &p.input, 338, 16 + 2 + 22 },
         { VoiceSettingsComponent::tabTrack, &p.track, 323, 16 },
         { VoiceSettingsComponent::tabTune, &p.tune, 344, 0 },
@@ -351,7 +352,7 @@ TEST_F (VoiceTabBodies, CalPlacesItsButtonsWhereTheGeometrySaysAndPaintsTheOpenS
     auto& p = open();
     p.selectTab (VoiceSettingsComponent::tabCal);
     auto& cal = p.cal;
-    cal.guidedSetup.onClick(); // running: EXIT at the right
+    ASSERT_TRUE (cal.setup->setup().isRunning()); // a new panel runs the setup: EXIT at the right
     cal.setup->setup().clickStage (2);
     p.tick();
     p.resized();

@@ -47,9 +47,14 @@ TEST_F (VoiceTakeRow, ShowsTheTakeAndTrashMovesItRecoverably)
     auto& p = open();
     p.selectTab (views::VoiceSettingsComponent::tabInput);
 
-    // No take: nothing to trash, nothing said.
+    // No take: nothing to trash, nothing said; nor when the row names a folder.
     p.trash.onClick();
     EXPECT_TRUE (warnings.empty());
+    takePath = root.get().getFullPathName();
+    p.takeRow.poll();
+    p.trash.onClick();
+    EXPECT_TRUE (warnings.empty()) << warnings.back().first;
+    EXPECT_TRUE (root.get().isDirectory());
 
     const auto take = writeSungLine (root / "Take 1.wav", { 62 });
     takePath = take.getFullPathName();

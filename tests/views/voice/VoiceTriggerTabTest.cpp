@@ -402,3 +402,87 @@ TEST_F (TriggerTab, RightClickOnSaveKitAsksForANewKitAndLeftClickWritesTheOpenOn
     EXPECT_EQ (warnings.back().first, "Kit saved");
     panel->removeFromDesktop();
 }
+
+// The grid grows with the pads: "+" keeps adding pads up to eight (and "+ REJECT" stays offered
+// while it may be), without the window being resized or the tab shown again in between.
+TEST_F (TriggerTab, PlusAddsPadsUpToEightAndTheGridMakesRoomForEach)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    test::ComponentBench bench (*t.card);
+    for (int expected = 2; expected <= 6; ++expected)
+    {
+        bench.render();
+        ASSERT_FALSE (t.card->addRect().isEmpty()) << "no + slot with " << state.triggerPads.pads.size() << " pads";
+        EXPECT_FALSE (t.card->addRejectRect().isEmpty()) << "no + REJECT slot with " << state.triggerPads.pads.size() << " pads";
+        bench.click (t.card->addRect().getCentre());
+        ASSERT_EQ (state.triggerPads.pads.size(), (size_t) expected);
+    }
+    bench.render();
+    bench.click (t.card->addRejectRect().getCentre());
+    ASSERT_EQ (state.triggerPads.pads.size(), 7u);
+    EXPECT_TRUE (state.triggerPads.pads.back().isReject());
+    bench.render();
+    bench.click (t.card->addRect().getCentre());
+    ASSERT_EQ (state.triggerPads.pads.size(), 8u);
+    bench.render();
+    EXPECT_TRUE (t.card->addRect().isEmpty()); // eight pads: nothing more to add
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE (t.card->padRects()[(size_t) i].isEmpty()) << "pad " << i << " has no cell";
+    test::writeReviewPicture (test::ComponentBench (*panel).render(), "voice-trig-eight-pads.png");
+
+    // Deleting down to one pad gives the grid back its single row.
+    const int tallGrid = t.card->getHeight();
+    while (state.triggerPads.pads.size() > 1)
+        t.deletePad.onClick();
+    EXPECT_LT (t.card->getHeight(), tallGrid);
+}
+
+TEST_F (TriggerTab, WithTriggersOffTheTabSaysWhatTheSwitchDoes)
+{
+    auto& t = openTrig();
+    ASSERT_FALSE (t.active.getToggleState());
+    ASSERT_TRUE (t.notice.isVisible());
+    EXPECT_TRUE (t.notice.getText().startsWith ("Triggers are off.\n"));
+    EXPECT_TRUE (t.notice.getText().contains ("Your sung notes are untouched either way.")) << t.notice.getText();
+    test::writeReviewPicture (test::ComponentBench (*panel).render(), "voice-trig-off-notice.png");
+}
+
+// The trigger delay line counts the identity wait of the pad the user picked on the card.
+TEST_F (TriggerTab, TheTriggerDelayFollowsThePadPickedOnTheCard)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    test::ComponentBench bench (*t.card);
+    bench.render();
+    bench.click (t.card->addRect().getCentre());
+    t.typeSelector.setSelectedId (voice::triggerHiHat + 1, juce::sendNotificationSync);
+    bench.render();
+    bench.click (t.card->padRects()[0].getCentre());
+    panel->tick();
+    EXPECT_FALSE (panel->delayLine.getTooltip().contains ("hi-hat")) << panel->delayLine.getTooltip();
+    bench.click (t.card->padRects()[1].getCentre());
+    panel->tick();
+    EXPECT_TRUE (panel->delayLine.getTooltip().contains ("(this hi-hat, 2 frames")) << panel->delayLine.getTooltip();
+}
+
+// The detector's decisions are explained and logged while the TRIG card shows them, not while
+// the user works on another tab.
+TEST_F (TriggerTab, DecisionsAreReadAndLoggedOnlyWhileTheCardShows)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    auto& detector = engine.triggers();
+    panel->selectTab (VoiceSettingsComponent::tabInput);
+    voice::TriggerDetector::Decision d;
+    d.code = voice::TriggerDetector::tooQuiet;
+    d.bestSlot = 0;
+    detector.decision.publish (d);
+    panel->tick();
+    EXPECT_TRUE (t.status.isEmpty()) << t.status;
+    EXPECT_FALSE (t.diagnosticLog.existsAsFile());
+    panel->selectTab (VoiceSettingsComponent::tabTrig);
+    panel->tick();
+    EXPECT_TRUE (t.status.startsWith ("too quiet")) << t.status;
+    EXPECT_TRUE (t.diagnosticLog.existsAsFile());
+}

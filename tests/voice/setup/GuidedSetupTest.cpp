@@ -276,8 +276,9 @@ TEST (GuidedSetup, TenVowelHoldsCommitScoreAndCompleteTheSetup)
 
     // Re-taking a single hold ends with "Take replaced", not with the stage again.
     b.setup.openStage = 2;
-    b.setup.selectedHold = 3;
+    b.setup.clickHold (3); // the user picks the hold to retake
     b.setup.redoStep();
+    EXPECT_EQ (b.setup.selectedHold, 3);
     b.level = 0.3f;
     for (int i = 0; i < 6; ++i)
         b.setup.tick();

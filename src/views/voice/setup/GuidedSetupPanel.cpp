@@ -129,6 +129,10 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
         panel.resized();
         panel.repaint();
     };
+    setupView->onStageChange = [this] {
+        if (onRefit)
+            onRefit();
+    };
     sourceNoteLaidOut = setupView->hasSourceNote();
     panel.addAndMakeVisible (*setupView);
     setupView->toBack(); // it spans the tab; the tab's buttons stand over it
@@ -161,7 +165,11 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     measure.onClick = [this] { latencyTest->start(); };
     configureCaption (panel, latencyLabel, {});
     if (fresh)
+    {
         guided->updateFromProfile();
+        // A voice not yet measured in full is walked through the setup from the first look.
+        guided->startIfIncomplete();
+    }
     updateTakePads();
 }
 
@@ -201,6 +209,8 @@ std::vector<juce::Component*> GuidedSetupPanel::controls()
 
 void GuidedSetupPanel::toggleRunning()
 {
+    if (onRefit)
+        onRefit();
     guided->toggleRunning();
 }
 

@@ -39,6 +39,8 @@ public:
     juce::Label latencyLabel;
     /** SAVE: the tab's one save of the profile under a chosen name. */
     std::function<void()> onSave;
+    /** Before the setup opens, closes or ends a stage: the panel fits its height afresh. */
+    std::function<void()> onRefit;
     /** After the setup kept the profile as the current one (a finished stage, RESET). */
     std::function<void()> onProfileKept;
     /** Runs once after `ms` on the message thread while the panel lives (the beep's note-off). */

@@ -302,6 +302,8 @@ void GuidedSetupView::mouseDown (const juce::MouseEvent& e)
     for (int s = 0; s < 3; ++s)
         if (a.stages[(size_t) s].contains (at))
         {
+            if (onStageChange)
+                onStageChange();
             setup.clickStage (s);
             if (onLayoutChange)
                 onLayoutChange();

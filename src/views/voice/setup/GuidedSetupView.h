@@ -37,6 +37,9 @@ public:
     std::function<float()> inputLevel;
     /** Called after a click changed what the panel lays out. */
     std::function<void()> onLayoutChange;
+    /** Called first when a press on a stage header opened or closed a stage: the panel's height
+        is fitted afresh, so it grows and shrinks with the stage. */
+    std::function<void()> onStageChange;
     /** What the CAL tab's geometry depends on now; the view spans the tab from its top to the
         profile row, and the panel's controls stand over it. Unset: what the setup alone says. */
     std::function<CalTabGeometry::Inputs()> geometryInputs;

@@ -35,6 +35,7 @@ VoiceTrigTab::~VoiceTrigTab()
 void VoiceTrigTab::build (VoiceTabBuild& b)
 {
     ctx = &b.ctx;
+    panelComponent = &b.panel;
     auto& s = b.ctx.engine.liveSettings();
     auto& state = padState();
     // A preset or the saved state may have switched the engine's triggers on: the switch follows it.
@@ -82,12 +83,17 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
         const int id = identitySpeed.getSelectedId();
         s.trigWait.exchange (id <= 0 ? 1 : juce::jlimit (1, 3, id));
     };
-    configureCaption (b.panel, notice, "Triggers are off.");
+    configureCaption (b.panel, notice, "Triggers are off.\nSwitch them on above to teach percussive sounds and fire samples or notes from them. "
+                                       "Your sung notes are untouched either way.");
+    notice.setJustificationType (juce::Justification::topLeft);
     notice.setColour (juce::Label::textColourId, juce::Colour (0xff64748b));
 
     card = std::make_unique<TriggerCard> (*teaching, ctx->themes);
     card->triggersOn = state.triggersOn;
-    card->onPadsChanged = [this] { updateSampleSlot(); };
+    card->onPadsChanged = [this] {
+        updateSampleSlot();
+        relayoutForPadCount();
+    };
     card->onAuditionTake = [this] (int take) {
         const auto* pad = teaching->selectedTrigger();
         if (pad != nullptr && ctx->auditionBuffer)
@@ -179,6 +185,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
         {
             reloadPadSamples(); // the pads after it moved down one place
             updateSampleSlot();
+            relayoutForPadCount();
         }
     };
     b.button (clearPad, "CLEAR", "Throw away this trigger's takes and start again.");
@@ -255,6 +262,7 @@ int VoiceTrigTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLayo
     TriggerCard::Areas a;
 
     // The pad grid: rows of four cells 52 high, 6 apart, as many rows as the pads and their "+" slots need.
+    laidOutCells = gridCells();
     const int rows = gridCells() > 4 ? 2 : 1;
     const auto grid = area.removeFromTop (rows * S (52) + (rows - 1) * S (6));
     const int cellWidth = std::max ((grid.getWidth() - 3 * S (6)) / 4, 0);
@@ -380,6 +388,8 @@ void VoiceTrigTab::updateSampleSlot()
 {
     updateKitNameLabel();
     deletePad.setEnabled (padState().pads.size() >= 2);
+    // The window's voice state follows the pick at once: the trigger delay line reads the pad's type from it.
+    padState().selected = teaching->selectedIndex();
     const auto* pad = teaching->selectedTrigger();
     if (pad == nullptr)
         return;
@@ -464,7 +474,16 @@ bool VoiceTrigTab::loadKit (const juce::File& file)
     computeTriggerFeatures();
     reloadPadSamples();
     updateSampleSlot();
+    relayoutForPadCount();
     return true;
+}
+
+void VoiceTrigTab::relayoutForPadCount()
+{
+    if (gridCells() != laidOutCells && panelComponent != nullptr)
+        panelComponent->resized();
+    if (card != nullptr)
+        card->repaint();
 }
 
 void VoiceTrigTab::reloadPadSamples()
@@ -630,7 +649,9 @@ void VoiceTrigTab::tick()
     // The card steps its pulse and flash first, so a pad that fires now stays lit for the full flash.
     if (card != nullptr)
         card->advance();
-    readLiveDecision();
+    // What the detector decided is read, explained and logged only while the card shows it.
+    if (card != nullptr && card->isVisible())
+        readLiveDecision();
     if (card != nullptr)
         card->status = status;
 }

@@ -110,9 +110,15 @@ private:
     /** The kit choosers: the window's presenter when it has one, else the system's chooser. */
     void chooseKitFile (const juce::String& title, const juce::File& start, bool forSaving,
                         std::function<void (const juce::File&)> answer);
+    /** After pads were added, removed or replaced: the grid grows or shrinks to show every pad and
+        its "+" slots, so the panel lays out again when the grid laid out last no longer fits them. */
+    void relayoutForPadCount();
     void editSelected (const std::function<void (voice::VoiceTrigger&)>& edit);
 
     VoicePanelContext* ctx = nullptr;
+    juce::Component* panelComponent = nullptr;
+    /** The grid's cell count at the last layout. */
+    int laidOutCells = -1;
     std::unique_ptr<voice::TriggerTeacher> teaching;
     std::unique_ptr<juce::FileChooser> chooser;
     int lastHitCounter = 0;
