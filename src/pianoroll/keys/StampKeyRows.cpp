@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/core/RollCommandTable.h"
+#include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampAudition.h"
@@ -60,7 +61,9 @@ bool stampAuditionKey (const RollContext& context, const juce::KeyPress& key)
     {
         audition.previewKeyCode = key.getKeyCode();
         audition.keyPreview = true;
-        audition.spaceHeld = false;
+        // The held chord takes over from a Space play-along: its voices stop and it ends.
+        audition.spaceHeld = audition.mouseAudition = false;
+        previews::releaseStampHoverNotes (context);
         sendHeldNoteOffs (context);
         auditionStampChord (context, false);
         context.host.repaintRoll();

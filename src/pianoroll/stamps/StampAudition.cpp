@@ -14,6 +14,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/core/RollReleaseRouter.h"
+#include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/notes/NotesState.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace glimmerkey::pianoroll
 {
@@ -44,9 +46,16 @@ StampAuditionState& auditionOf (const RollContext& context)
     return context.registries.folderStates.get<StampAuditionState>();
 }
 
+/** The processor's own playback of the song; a preview of the roll or the editor does not count. */
+bool ownPlaybackRuns (processor::WindowFacingProcessor& p)
+{
+    return processor::transportFacet (p).localPlaying() && ! processor::transportFacet (p).previewActive();
+}
+
+/** The song plays: a chord preview would sound over it. A preview that still sounds is replaced. */
 bool songPlays (processor::WindowFacingProcessor& p)
 {
-    return processor::transportFacet (p).hostPlaying() || processor::transportFacet (p).localPlaying();
+    return processor::transportFacet (p).hostPlaying() || ownPlaybackRuns (p);
 }
 
 /** The root note a chord is built on, when the Stamp tool has one. */
@@ -76,12 +85,16 @@ void startTimer (const RollContext& context)
         context.host.startRollTimer (33);
 }
 
-void setShownPitches (const RollContext& context, const std::vector<model::NoteData>& notes)
+/** The piano keys light the chord's pitches that sound at `beat` (all of them when no beat). */
+void setShownPitches (const RollContext& context, const std::vector<model::NoteData>& notes,
+                      double beat = std::numeric_limits<double>::quiet_NaN())
 {
     auto& pitches = context.state.audition.stampChordPitches;
     pitches.clear();
     for (const auto& n : notes)
-        pitches.push_back (n.noteNumber);
+        if ((! std::isfinite (beat) || (n.startBeat <= beat && beat < n.startBeat + n.lengthBeats))
+            && std::find (pitches.begin(), pitches.end(), n.noteNumber) == pitches.end())
+            pitches.push_back (n.noteNumber);
 }
 
 /** Whether the processor still plays the roll's own preview. */
@@ -119,7 +132,10 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
         if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
             return releaseLater (roll, generation, 100);
         sendHeldNoteOffs (*context);
-        auditionOf (*context).soundingRow = -1;
+        auto& a = auditionOf (*context);
+        a.soundingRow = -1;
+        if (! a.previewActive && ! a.localHeld)
+            context->state.audition.chordAuditionActive = false;
     });
 }
 
@@ -231,7 +247,8 @@ bool startChordPreview (const RollContext& context, bool byKey, bool force)
     a.hash = byKey ? auditionHashOf (context) : 0;
     a.notes = notes;
     a.soundingRow = ghostRow (context);
-    setShownPitches (context, notes);
+    context.state.audition.chordAuditionActive = true;
+    setShownPitches (context, notes, start);
     startTimer (context);
     return true;
 }
@@ -261,10 +278,11 @@ void auditionStampChord (const RollContext& context, bool force)
     if (startChordPreview (context, true, force))
         return;
     auto* processor = context.services.processor;
-    if (force && processor != nullptr && processor::transportFacet (processor)->localPlaying())
+    if (force && processor != nullptr && ownPlaybackRuns (*processor))
         processor::transportFacet (processor)->toggleLocalPlayback (0.0);
     stopChordAudition (context);
-    if (processor == nullptr)
+    // With auditions kept quiet while the song plays, the held key sounds nothing over it.
+    if (processor == nullptr || ! canAuditionLocally (context))
         return;
     std::vector<model::NoteData> notes;
     double start = 0.0, length = 0.0;
@@ -276,6 +294,7 @@ void auditionStampChord (const RollContext& context, bool force)
     a.localHeld = a.keyHeld = true;
     a.hash = auditionHashOf (context);
     a.soundingRow = ghostRow (context);
+    context.state.audition.chordAuditionActive = true;
     setShownPitches (context, notes);
     startTimer (context);
 }
@@ -323,7 +342,7 @@ void reauditionStampChord (const RollContext& context)
         return;
     if (startChordPreview (context, false, false))
         return;
-    if (context.services.processor == nullptr)
+    if (context.services.processor == nullptr || ! canAuditionLocally (context))
         return;
     std::vector<model::NoteData> notes;
     double start = 0.0, length = 0.0;
@@ -340,6 +359,7 @@ void reauditionStampChord (const RollContext& context)
     sendChordNoteOns (context, notes);
     a.notes = notes;
     a.soundingRow = ghostRow (context);
+    context.state.audition.chordAuditionActive = true;
     ++a.generation;
     releaseLater (later::RollRef (context), a.generation, 450);
 }

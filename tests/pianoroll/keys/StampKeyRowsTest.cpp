@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +92,19 @@ TEST (StampKeyRows, TheWheelReSoundsTheHeldChordAsItChangesIt)
     bench.moveTo (4.0, 60.0);
     EXPECT_TRUE (bench.typeKey ("Shift+Space"));
     ASSERT_TRUE (bench.state().audition.keyPreview);
-    bench.postedMidi();
+    const auto& a = bench.roll().context().registries.folderStates.get<pr::StampAuditionState>();
+    ASSERT_TRUE (a.previewActive);
+    const auto pitches = [&a] {
+        std::vector<int> out;
+        for (const auto& n : a.notes)
+            out.push_back (n.noteNumber);
+        return out;
+    };
+    const auto before = pitches();
     bench.input().wheel (bench.pointAt (4.0, 60.0), glimmerkey::test::wheelOf (0.0f, 1.0f));
     EXPECT_EQ (pr::stampStateOf (bench.roll().context()).chordIndex, 1);
-    int noteOns = 0;
-    for (const auto& m : bench.postedMidi())
-        noteOns += m.isNoteOn() ? 1 : 0;
-    EXPECT_GE (noteOns, 3) << "the new chord sounds while the key is held";
+    EXPECT_TRUE (a.previewActive) << "the new chord plays as the held preview, curves and all";
+    EXPECT_TRUE (a.keyHeld);
+    EXPECT_NE (pitches(), before) << "the new chord sounds while the key is held";
     bench.roll().keyStateChanged (false);
 }
