@@ -6,6 +6,8 @@
 #include "pianoroll/perform/PerformPanel.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "support/ReviewPicture.h"
+#include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,11 @@ TEST (PerformOverlay, TheBannerThePanelAndTheTakeAreDrawn)
     roll.bench.render();
     ASSERT_TRUE (roll.bench.paintReport().contains ("drawPerformOverlay"));
     EXPECT_EQ (roll.layout().bannerText, "Press Space, then click+drag to paint pitch live");
+    const auto idle = roll.bench.render();
+    const auto banner = roll.layout().banner;
+    EXPECT_FLOAT_EQ (banner.getWidth(), (float) glimmerkey::uikit::uiFont (11.0f).getStringWidth (roll.layout().bannerText) + 20.0f);
+    const auto dotAt = banner.getTopLeft().translated (10.0f, 11.0f).roundToInt();
+    EXPECT_LT (idle.getPixelAt (dotAt.x, dotAt.y).getRed(), 120) << "no dot before the take records";
     roll.click (roll.layout().optionsButton.getCentre());
     const auto l = roll.layout();
     const auto image = roll.bench.render();
@@ -306,6 +313,13 @@ TEST (PerformOverlay, TheBannerThePanelAndTheTakeAreDrawn)
     EXPECT_EQ (roll.layout().bannerText, "REC - Painting pitch at playhead");
     roll.bench.state().transport.playheadBeat.store (3.0);
     const auto rec = roll.bench.render();
+    glimmerkey::test::writeReviewPicture (rec, "perform-banner-recording.png");
+    const auto recBanner = roll.layout().banner;
+    EXPECT_GE (recBanner.getWidth() - 22.0f, (float) glimmerkey::uikit::uiFont (11.0f).getStringWidth (roll.layout().bannerText))
+        << "the text has room beside the dot";
+    const auto dot = rec.getPixelAt ((int) recBanner.getX() + 10, (int) recBanner.getY() + 11);
+    EXPECT_GT (dot.getRed(), 200);
+    EXPECT_LT (dot.getGreen(), 120) << "the red dot of a recording take";
     const auto p = roll.bench.pointAt (2.0, 60.0);
     const auto onPath = rec.getPixelAt (p.x, (int) (roll.bench.geometry().noteRowToY (60) + roll.bench.geometry().rowHeight() / 2));
     EXPECT_GT (onPath.getRed(), onPath.getBlue() + 40) << "the take is drawn in red";
