@@ -21,8 +21,7 @@ namespace
 {
 bool stampRechord (const RollContext& context, const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::returnKey || context.state.tool.tool != toolStamp
-        || stampStateOf (context).rootNoteId < 0)
+    if (key.getKeyCode() != juce::KeyPress::returnKey || stampRootNote (context) == nullptr)
         return false;
     applyStampRechord (context);
     return true;
@@ -35,8 +34,9 @@ bool stampDismiss (const RollContext& context, const juce::KeyPress& key)
     // The custom chord editor floats over everything else of the tool: Escape leaves it first.
     if (cancelCustomChordEditor (context))
         return true;
+    // Only a chord build on show is turned down; otherwise Escape goes on to its other jobs.
     auto& stamp = stampStateOf (context);
-    if (stamp.rootNoteId < 0)
+    if (stampRootNote (context) == nullptr)
         return false;
     auto& stroke = context.registries.folderStates.get<StampStrokeState>();
     stroke.dismissedNoteId = stamp.rootNoteId;

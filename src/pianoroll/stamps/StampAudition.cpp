@@ -64,9 +64,13 @@ const model::NoteData* stampRoot (const RollContext& context)
     const auto& state = context.state;
     const auto& stamp = stampStateOf (context);
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stamp.rootNoteId < 0
-        || context.registries.folderStates.get<StampStrokeState>().active || stampChordIntervals (stamp).size() < 2)
+        || context.registries.folderStates.get<StampStrokeState>().active || stampChordIntervals (stamp).size() < 2
+        || context.registries.folderStates.get<CustomChordEditorState>().open)
         return nullptr;
     const auto& selection = state.selection;
+    // The chord is built on the note last clicked: Deselect All (or clicking elsewhere) lets it go.
+    if (selection.primaryId != stamp.rootNoteId)
+        return nullptr;
     if (selection.notes.size() > 1 || (selection.notes.size() == 1 && ! selection.notes.contains (stamp.rootNoteId)))
         return nullptr;
     return context.model.notes().findById (stamp.rootNoteId);
@@ -139,14 +143,24 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
     });
 }
 
-/** The row the ghost chord is built at: the pointer's, or the grid's middle above the grid. */
-int ghostRow (const RollContext& context)
+/** The height the ghost chord is built at: the ghost's; above the grid the pointer's own, and
+    the grid's middle when that too lies outside the grid's rows. */
+float ghostChordY (const RollContext& context)
 {
     const auto grid = context.surface.layout().grid;
-    float y = stampStateOf (context).ghostY;
-    if (y < grid.getY() || y < 0.0f)
-        y = grid.getCentreY();
-    return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (y));
+    const float y = stampStateOf (context).ghostY;
+    if (y >= grid.getY() && y >= 0.0f)
+        return y;
+    const float pointer = context.state.hover.mouse.y;
+    if (pointer >= grid.getY() && pointer < grid.getBottom())
+        return pointer;
+    return grid.getCentreY();
+}
+
+/** The row the ghost chord is built at. */
+int ghostRow (const RollContext& context)
+{
+    return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (ghostChordY (context)));
 }
 } // namespace
 
@@ -157,10 +171,13 @@ const model::NoteData* stampRootNote (const RollContext& context)
 
 std::vector<model::NoteData> chordWithRoot (const RollContext& context, const model::NoteData& root)
 {
-    auto out = buildChordNotesForRoot (context.state, stampStateOf (context), root);
+    // What a commit would add, tuned as the commit tunes it: what is heard is what lands.
+    const auto inputs = stampTuningInputs (context);
+    auto out = tuneSnapStampNotes (stampTuningCache (context), inputs,
+                                   buildChordNotesForRoot (context.state, stampStateOf (context), root), &root);
     if (! stampReplacesRoot (stampStateOf (context)))
     {
-        auto copy = root;
+        auto copy = tuneSnapChordRoot (inputs, root, out);
         copy.id = -1;
         copy.groupId = 0;
         out.push_back (copy);
@@ -177,13 +194,12 @@ bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteDa
         out = chordWithRoot (context, *root);
     else
     {
-        const auto grid = context.surface.layout().grid;
-        float y = stampStateOf (context).ghostY;
-        if (y < grid.getY() || y < 0.0f)
-            y = grid.getCentreY();
         const double beat = std::max (0.0, snapBeat (context, g.xToBeat (stampStateOf (context).ghostX), false));
         const double len = context.registries.folderStates.get<StampStrokeState>().rememberedLength;
-        out = makeStampChordNotes (state, stampStateOf (context), g.yToNoteNumber (y), beat, len);
+        // Tuned as a placement would tune them, so the audition sounds what a press would write.
+        out = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context),
+                                  makeStampChordNotes (state, stampStateOf (context), g.yToNoteNumber (ghostChordY (context)), beat, len),
+                                  nullptr);
     }
     if (out.empty())
         return false;

@@ -26,7 +26,7 @@ TEST (StampKeyRows, EscapeDismissesTheRechordOfferBeforeItStopsAllNotes)
     RollBench bench (stampKeysBench());
     auto& stamp = pr::stampStateOf (bench.roll().context());
     bench.state().tool.tool = pr::toolStamp;
-    stamp.rootNoteId = bench.addNote (60, 1.0, 1.0);
+    stamp.rootNoteId = bench.state().selection.primaryId = bench.addNote (60, 1.0, 1.0); // the note clicked
     bench.state().audition.chordAuditionActive = true;
     EXPECT_TRUE (bench.typeKey ("Escape"));
     const auto& stroke = bench.roll().registries().folderStates.get<pr::StampStrokeState>();
@@ -49,13 +49,18 @@ TEST (StampKeyRows, ReturnIsTakenOnlyWithTheStampToolAndARootNote)
         { "Stamp with a root", pr::toolStamp, true, true },
         { "Stamp without a root", pr::toolStamp, false, false },
         { "Pencil with a root", pr::toolPencil, true, false },
+        { "Stamp after Deselect All", pr::toolStamp, true, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         RollBench bench (stampKeysBench());
         bench.state().tool.tool = c.tool;
-        pr::stampStateOf (bench.roll().context()).rootNoteId = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
+        // The root is the note last clicked.
+        const int root = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
+        pr::stampStateOf (bench.roll().context()).rootNoteId = bench.state().selection.primaryId = root;
+        if (juce::String (c.name).contains ("Deselect"))
+            EXPECT_TRUE (bench.typeKey ("Ctrl+D"));
         EXPECT_EQ (bench.typeKey ("Return"), c.taken);
         // With a root, Return builds the chord around it: one undo step.
         EXPECT_EQ (bench.undoDepth(), c.taken ? 1 : 0);
