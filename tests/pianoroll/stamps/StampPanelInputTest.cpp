@@ -162,9 +162,10 @@ TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
     roll.stamp().arpOn = true;
     EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::gate)), C (C::LeftRightResizeCursor));
 
-    // Off the panel the grid's own cursors come back: a cross to place, the note cursor on a note.
+    // Off the panel the grid's own cursors come back: the Stamp's own to place, the note cursor on a note.
     roll.bench.addNote (55, 5.0, 2.0);
-    EXPECT_EQ (cursorOver (roll.bench.pointAt (8.3, 60.0)), C (C::CrosshairCursor));
+    auto& cursors = roll.bench.roll().registries().folderStates.get<pr::RollCursors>();
+    EXPECT_EQ (cursorOver (roll.bench.pointAt (8.3, 60.0)), cursors.toolCursor (pr::toolStamp, juce::Colours::white));
     EXPECT_EQ (cursorOver (roll.bench.pointAt (5.5, 55.0)), C (C::DraggingHandCursor));
 
     // The preview button explains itself, in its current state.
