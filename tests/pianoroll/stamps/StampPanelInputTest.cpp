@@ -6,6 +6,7 @@
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/PatternChoice.h"
+#include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampChordOffer.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPanelPress.h"
@@ -536,4 +537,46 @@ TEST (StampPanelInput, ASoundingChordFollowsThePointerToANewRow)
     pr::stampStateOf (bench.roll().context()).chordPreviewOn = false;
     bench.moveTo (14.0, 67.0);
     EXPECT_EQ (lowest(), 65) << "with the preview off the Stamp makes no sound of its own";
+}
+
+TEST (StampPanelInput, ACustomChipsMenuEditsOrDeletesItsChordAndLeavesAGoneChordAlone)
+{
+    StampPanelRoll roll;
+    roll.stamp().customChords.chords = { { "Open Fifth", { 0, 7 }, "Custom", true }, { "Cluster", { 0, 1, 2 }, "Custom", false } };
+    roll.stamp().chordFamily = pr::StampChordChoice::customFamily;
+    roll.stamp().chordIndex = 0;
+    juce::PopupMenu shown;
+    std::function<void (int)> answer;
+    roll.bench.roll().context().registries.folderStates.get<pr::NoteCommandsState>().present =
+        [&] (const juce::PopupMenu& menu, std::function<void (int)> callback) {
+            shown = menu;
+            answer = std::move (callback);
+        };
+    const auto rightClickChip = [&roll] (int index) {
+        roll.bench.pressAt (roll.centreOf (PanelKind::chord, index), juce::ModifierKeys::rightButtonModifier);
+        roll.bench.release();
+    };
+    const auto& editor = roll.bench.roll().context().registries.folderStates.get<pr::CustomChordEditorState>();
+
+    rightClickChip (1);
+    ASSERT_TRUE (answer);
+    std::vector<juce::String> texts;
+    for (juce::PopupMenu::MenuItemIterator it (shown); it.next();)
+        texts.push_back (it.getItem().text);
+    EXPECT_EQ (texts, (std::vector<juce::String> { "Edit \"Cluster\"", "Delete \"Cluster\"" }));
+    answer (1);
+    EXPECT_TRUE (editor.open);
+    EXPECT_EQ (editor.editIndex, 1);
+    EXPECT_EQ (editor.intervals, (std::vector<int> { 0, 1, 2 }));
+    pr::cancelCustomChordEditor (roll.context());
+
+    // The chord went away while its menu was open: Edit opens nothing.
+    answer = nullptr;
+    rightClickChip (1);
+    ASSERT_TRUE (answer);
+    roll.stamp().customChords.chords.pop_back();
+    answer (1);
+    EXPECT_FALSE (editor.open) << "no empty editor for a chip that is gone";
+    answer (2);
+    EXPECT_EQ (roll.stamp().customChords.chords.size(), 1u) << "and Delete removes nothing";
 }
