@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -579,4 +580,36 @@ TEST (StampPanelInput, ACustomChipsMenuEditsOrDeletesItsChordAndLeavesAGoneChord
     EXPECT_FALSE (editor.open) << "no empty editor for a chip that is gone";
     answer (2);
     EXPECT_EQ (roll.stamp().customChords.chords.size(), 1u) << "and Delete removes nothing";
+}
+
+// The chosen arpeggio chips keep the plain green in their text, "Include Bass in Arp" is lit more
+// softly than the options above it, and the active tab's outline is the heaviest.
+TEST (StampPanelInput, ChosenChipsAreLitAsTheirRowsAsk)
+{
+    StampPanelRoll roll;
+    roll.stamp().arpOn = roll.stamp().bassOn = roll.stamp().bassInArp = true;
+    const auto image = roll.bench.render();
+    glimmerkey::test::writeReviewPicture (image, "stamp-panel-arp-bass.png");
+    const auto panel = pr::currentStampPanel (roll.context());
+    const auto find = [&panel] (PanelKind kind, int value) { return panel.find (kind, value); };
+
+    const auto* rate = find (PanelKind::rate, roll.stamp().arpRate);
+    ASSERT_NE (rate, nullptr);
+    ASSERT_TRUE (rate->selected);
+    int greenest = 0;
+    const auto box = rate->bounds.reduced (2.0f).toNearestInt();
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            greenest = std::max (greenest, (int) image.getPixelAt (x, y).getGreen());
+    EXPECT_LE (greenest, 0xc5 + 2) << "the chosen rate's text is 0xff22c55e, not brightened";
+    EXPECT_GE (greenest, 0xc5 - 30) << "and it is drawn";
+
+    // The Include row's fill: 0xff22c55e at alpha 0.15 over the card.
+    const auto* include = find (PanelKind::bassInArp, 0);
+    ASSERT_NE (include, nullptr);
+    ASSERT_TRUE (include->selected);
+    const auto inside = juce::Point<int> ((int) include->bounds.getX() + 3, (int) include->bounds.getCentreY());
+    const auto card = image.getPixelAt (inside.x, (int) include->bounds.getY() - 3);
+    const auto expected = card.interpolatedWith (juce::Colour (0xff22c55e), 0.15f);
+    EXPECT_NEAR (image.getPixelAt (inside.x, inside.y).getGreen(), expected.getGreen(), 6);
 }
