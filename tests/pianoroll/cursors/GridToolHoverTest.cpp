@@ -195,6 +195,15 @@ TEST (StampRechordHover, TheAddChordButtonShowsTheHandOverTheNoteItStandsBeside)
     ASSERT_NE (button, nullptr);
     bench.input().mouseMove (button->bounds.getCentre().toInt());
     EXPECT_EQ (bench.roll().getMouseCursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
+    // Under the pointer its border comes up to full strength (the layout is laid out anew by
+    // each render: the button's place is kept as a copy).
+    const auto buttonBounds = button->bounds;
+    const auto edge = juce::Point<int> ((int) buttonBounds.getX() + 1, (int) buttonBounds.getCentreY());
+    const auto lit = bench.render().getPixelAt (edge.x, edge.y);
+    bench.input().mouseMove (bench.noteBox (root).getCentre().roundToInt());
+    const auto plain = bench.render().getPixelAt (edge.x, edge.y);
+    EXPECT_GT (lit.getPerceivedBrightness(), plain.getPerceivedBrightness() + 0.02f);
+    bench.input().mouseMove (buttonBounds.getCentre().toInt());
     bench.input().mouseMove (bench.noteBox (root).getCentre().roundToInt());
     EXPECT_EQ (bench.roll().getMouseCursor(), C (C::DraggingHandCursor));
     bench.input().mouseMove (bench.pointAt (9.0, 70.0));
