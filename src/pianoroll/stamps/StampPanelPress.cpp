@@ -1,6 +1,7 @@
 #include "pianoroll/stamps/StampPanelPress.h"
 
 #include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/PanelHostArea.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -132,7 +133,7 @@ StampPanelInputs stampPanelInputs (const RollState&, const RollGeometry& geometr
     in.rollHeight = (float) geometry.height();
     in.gridTop = layout.grid.getY();
     in.roomBottom = geometry.statusStripY();
-    in.hostArea = { 0.0f, layout.grid.getY(), (float) geometry.width(), std::max (0.0f, (float) geometry.height() - layout.grid.getY()) };
+    in.hostArea = panelHostArea (geometry).toFloat();
     in.scale = geometry.uiScale();
     const juce::String stored = preferences != nullptr ? preferences->stampAuditionKey : juce::String();
     in.collapsed = preferences != nullptr && preferences->stampPanelCollapsed;

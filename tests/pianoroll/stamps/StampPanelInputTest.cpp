@@ -1,6 +1,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/ComputerKeyboardNotes.h"
+#include "pianoroll/core/PanelHostArea.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
@@ -612,4 +613,21 @@ TEST (StampPanelInput, ChosenChipsAreLitAsTheirRowsAsk)
     const auto card = image.getPixelAt (inside.x, (int) include->bounds.getY() - 3);
     const auto expected = card.interpolatedWith (juce::Colour (0xff22c55e), 0.15f);
     EXPECT_NEAR (image.getPixelAt (inside.x, inside.y).getGreen(), expected.getGreen(), 6);
+}
+
+// Dragged far up and to the right, the card stops below the header and short of the navigation
+// bar: the area side panels may use.
+TEST (StampPanelInput, TheCardDragsUpToTheHeaderAndStopsShortOfTheNavigationBar)
+{
+    StampPanelRoll roll;
+    const auto before = pr::currentStampPanel (roll.context()).bounds;
+    const juce::Point<int> grip ((int) before.getX() + 40, (int) before.getY() + 6);
+    roll.bench.pressAt (grip);
+    roll.bench.dragToPoint (grip.translated (600, -600));
+    roll.bench.release();
+    const auto after = pr::currentStampPanel (roll.context()).bounds;
+    const auto host = pr::panelHostArea (roll.bench.geometry()).toFloat();
+    EXPECT_FLOAT_EQ (after.getY(), host.getY()) << "below the header";
+    EXPECT_FLOAT_EQ (after.getRight(), host.getRight()) << "left of the navigation bar";
+    EXPECT_LT (host.getRight(), (float) roll.bench.geometry().width());
 }
