@@ -47,7 +47,7 @@ StampAuditionState& auditionOf (const RollContext& context)
 }
 
 /** The processor's own playback of the song; a preview of the roll or the editor does not count. */
-bool ownPlaybackRuns (processor::WindowFacingProcessor& p)
+bool stampAuditionOwnPlaybackRuns (processor::WindowFacingProcessor& p)
 {
     return processor::transportFacet (p).localPlaying() && ! processor::transportFacet (p).previewActive();
 }
@@ -55,7 +55,7 @@ bool ownPlaybackRuns (processor::WindowFacingProcessor& p)
 /** The song plays: a chord preview would sound over it. A preview that still sounds is replaced. */
 bool songPlays (processor::WindowFacingProcessor& p)
 {
-    return processor::transportFacet (p).hostPlaying() || ownPlaybackRuns (p);
+    return processor::transportFacet (p).hostPlaying() || stampAuditionOwnPlaybackRuns (p);
 }
 
 /** The root note a chord is built on, when the Stamp tool has one. */
@@ -145,7 +145,7 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
 
 /** The height the ghost chord is built at: the ghost's; above the grid the pointer's own, and
     the grid's middle when that too lies outside the grid's rows. */
-float ghostChordY (const RollContext& context)
+float stampAuditionGhostChordY (const RollContext& context)
 {
     const auto grid = context.surface.layout().grid;
     const float y = stampStateOf (context).ghostY;
@@ -160,7 +160,7 @@ float ghostChordY (const RollContext& context)
 /** The row the ghost chord is built at. */
 int ghostRow (const RollContext& context)
 {
-    return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (ghostChordY (context)));
+    return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (stampAuditionGhostChordY (context)));
 }
 } // namespace
 
@@ -198,7 +198,7 @@ bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteDa
         const double len = context.registries.folderStates.get<StampStrokeState>().rememberedLength;
         // Tuned as a placement would tune them, so the audition sounds what a press would write.
         out = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context),
-                                  makeStampChordNotes (state, stampStateOf (context), g.yToNoteNumber (ghostChordY (context)), beat, len),
+                                  makeStampChordNotes (state, stampStateOf (context), g.yToNoteNumber (stampAuditionGhostChordY (context)), beat, len),
                                   nullptr);
     }
     if (out.empty())
@@ -294,7 +294,7 @@ void auditionStampChord (const RollContext& context, bool force)
     if (startChordPreview (context, true, force))
         return;
     auto* processor = context.services.processor;
-    if (force && processor != nullptr && ownPlaybackRuns (*processor))
+    if (force && processor != nullptr && stampAuditionOwnPlaybackRuns (*processor))
         processor::transportFacet (processor)->toggleLocalPlayback (0.0);
     stopChordAudition (context);
     // With auditions kept quiet while the song plays, the held key sounds nothing over it.

@@ -78,14 +78,14 @@ juce::Colour brighter (juce::Colour c, float k)
 
 /** How a chosen chip stands out: its fill's alpha, its outline's width (times s) and whether its
     text is the base colour brightened or the base colour itself. */
-struct ChosenLook
+struct StampChipChosenLook
 {
     float fillAlpha = 0.2f, outline = 1.0f;
     bool brightText = true;
 };
 
 void chip (juce::Graphics& g, const StampPanelItem& item, juce::Colour base, float s, float size, bool semibold,
-           ChosenLook chosen = {}, float radius = 3.0f)
+           StampChipChosenLook chosen = {}, float radius = 3.0f)
 {
     const auto& r = item.bounds;
     if (item.selected)
@@ -357,7 +357,7 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint, const Stamp
             {
                 const auto base = item.kind == Kind::family && item.value == 6 ? brighter (accent, 0.15f) : accent;
                 // The active tab stands out more than a chosen chip below it.
-                const ChosenLook look { 0.2f, item.kind == Kind::tab ? 1.5f : 1.0f, true };
+                const StampChipChosenLook look { 0.2f, item.kind == Kind::tab ? 1.5f : 1.0f, true };
                 chip (g, item, base, s, item.kind == Kind::inversion || item.kind == Kind::tag || item.kind == Kind::tagAll ? 12.0f : 13.0f,
                       false, look);
                 break;
