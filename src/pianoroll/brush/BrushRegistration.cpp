@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -42,7 +43,7 @@ DragOutcome dragBrushPanel (const RollContext& context, const RollPress& drag)
     return DragOutcome::goOn;
 }
 
-ReleaseOutcome releaseBrushPanel (const RollContext& context, const RollPress&)
+ReleaseOutcome releaseBrushPanel (const RollContext& context, const RollPress& release)
 {
     auto& brush = context.registries.folderStates.get<BrushState>();
     if (! brush.panelDragging && ! brush.simplifyDragging)
@@ -50,7 +51,7 @@ ReleaseOutcome releaseBrushPanel (const RollContext& context, const RollPress&)
     if (brush.simplifyDragging && context.services.preferences != nullptr)
         context.services.preferences->save();
     brush.panelDragging = brush.simplifyDragging = false;
-    context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+    rollcursors::showToolCursor (context, release.y);
     context.host.repaintRoll();
     return ReleaseOutcome::thenTail;
 }

@@ -41,7 +41,7 @@ void sendLive (const RollContext& context, double pitch, double laneValue, int l
     if (midi == nullptr || note < 0)
         return;
     const double units = bendUnitsPerSemitone (transport->pitchBendRange());
-    const int bend = (int) juce::jlimit (0.0, 16383.0, 8192.0 + units * (pitch - note));
+    const int bend = (int) juce::jlimit (0.0, 16383.0, 8192.0 + std::round (units * (pitch - note)));
     midi->postEditorMidi (juce::MidiMessage::pitchWheel (performChannel, bend));
     const int value = (int) juce::jlimit (0.0, 127.0, laneValue * 127.0);
     if (lane == 1)
@@ -53,7 +53,7 @@ void sendLive (const RollContext& context, double pitch, double laneValue, int l
 }
 } // namespace
 
-int finishPerformTake (const RollContext& context, double endBeat)
+int finishPerformTake (const RollContext& context, double endBeat, bool withExpression)
 {
     auto& take = context.state.gesture.perform;
     auto* sequence = context.model.model();
@@ -90,7 +90,7 @@ int finishPerformTake (const RollContext& context, double endBeat)
     sequence->setPitchPoints (id, points);
     sequence->setNoteVelocity (id, 100);
     // The performed expression lane becomes the note's curve of that kind, sample for sample.
-    if (take.lane >= 1 && take.lane <= 3)
+    if (withExpression && take.lane >= 1 && take.lane <= 3)
     {
         const auto add = [sequence, id, lane = take.lane] (double time, double value) {
             value = juce::jlimit (0.0, 1.0, value);
@@ -140,8 +140,9 @@ TickResult runPerformStep (const RollContext& context)
         if (beat < take.samples.back().beat - 0.5)
         {
             // A loop wrap ends the take: one note per pass.
-            finishPerformTake (context, loopflags::playbackEnd (state.time, context.model.notes()));
-            take.samples.assign (1, { beat, std::isfinite (pitch) ? pitch : take.samples.back().pitch, take.laneValue });
+            finishPerformTake (context, loopflags::playbackEnd (state.time, context.model.notes()), false);
+            const double first = std::isfinite (pitch) ? scaleSnapped (context, pitch) : take.samples.back().pitch;
+            take.samples.assign (1, { beat, first, take.laneValue });
         }
         else if (std::isfinite (pitch))
         {
@@ -150,8 +151,10 @@ TickResult runPerformStep (const RollContext& context)
                 pitch = std::round (pitch);
             pitch = scaleSnapped (context, pitch);
             if (beat - take.samples.back().beat > 0.01)
+            {
                 take.samples.push_back ({ beat, pitch, take.laneValue });
-            sendLive (context, pitch, take.laneValue, take.lane);
+                sendLive (context, pitch, take.laneValue, take.lane);
+            }
         }
     }
     context.host.repaintRoll();

@@ -12,6 +12,7 @@ struct TickResult;
 TickResult runPerformStep (const RollContext& context);
 
 /** Turns the samples of a take into a note (at least two samples spanning more than 0.05 beat);
-    its id, or -1. */
-int finishPerformTake (const RollContext& context, double endBeat);
+    its id, or -1. The performed expression lane is written only when withExpression is set: the
+    pass finished at a loop wrap keeps the pitch alone. */
+int finishPerformTake (const RollContext& context, double endBeat, bool withExpression);
 } // namespace glimmerkey::pianoroll

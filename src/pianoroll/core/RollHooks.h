@@ -29,8 +29,8 @@ struct RollHooks
     /** Opens the settings of a pitch row (its name and colour) beside the keys at a press. */
     std::function<void (int row, float x, float y)> openRowSettings = [] (int, float, float) {};
     std::function<bool (int noteId)> lfoDialogEditsNote = [] (int) { return false; };
-    /** The cut tool's modifier tip: rebuilt for the held Shift, Ctrl and Alt, or hidden. */
-    std::function<void (juce::ModifierKeys held)> updateModifierTip = [] (juce::ModifierKeys) {};
+    /** The modifier tip during a drag: rebuilt for the held Shift, Ctrl and Alt at the pointer, or hidden. */
+    std::function<void (juce::ModifierKeys held, juce::Point<float> pointer)> updateModifierTip = [] (juce::ModifierKeys, juce::Point<float>) {};
     std::function<void()> clearModifierTip = [] {};
     /** Forgets where the running figure was drawn (its progress), so it starts afresh. */
     std::function<void()> resetRunner = [] {};

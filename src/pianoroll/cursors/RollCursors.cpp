@@ -165,9 +165,13 @@ juce::Colour brushColourForPitch (const RollContext& context, int pitch)
         if (const auto c = prefs::PreferenceAccessors (*prefs).brushColour(); c != 0)
             return juce::Colour (c);
     const auto& rows = context.state.panels.customRows;
-    if (const auto it = rows.find (pitch); it != rows.end() && it->second.ownColour)
+    if (const auto it = rows.find (juce::jlimit (0, 127, pitch)); it != rows.end() && it->second.ownColour)
         return juce::Colour ((juce::uint32) it->second.colour);
-    return context.services.themes->currentNoteColour();
+    // Auto: the default note's fill half-way to its second colour, as the Auto swatch shows it.
+    const auto& design = context.state.look.design;
+    const auto fill = context.services.themes->currentNoteFillColour();
+    const auto second = design.custom ? juce::Colour ((juce::uint32) design.colourB) : context.services.themes->currentNoteColour();
+    return fill.interpolatedWith (second, 0.5f);
 }
 
 void show (const RollContext& context, const juce::MouseCursor& cursor)
@@ -270,10 +274,10 @@ bool hoverToolCursor (const RollContext& context, const RollPress& move)
         return false;
     if (isOverlayOpen (context.state) || ! context.surface.geometry().noteGridArea().contains (move.point()))
         return false;
-    // Over what a press there takes (a selected note for the Select tool, any note for the brush)
-    // the pointer shows the object cursor instead.
-    if (tool != toolCut)
-        if (const int id = hits::noteIdAt (context, move.x, move.y); id >= 0 && (tool == toolBrush || context.state.selection.isSelected (id)))
+    // Over a selected note the Select tool's press drags it: the object cursor. The brush paints
+    // over notes as anywhere else, so it keeps its own cursor there.
+    if (tool == toolSelect)
+        if (const int id = hits::noteIdAt (context, move.x, move.y); id >= 0 && context.state.selection.isSelected (id))
         {
             context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
             return false;

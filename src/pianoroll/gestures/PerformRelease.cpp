@@ -38,7 +38,12 @@ ReleaseOutcome releasePerformNote (const RollContext& context, const RollPress&)
     if (take.auditionNote >= 0)
     {
         if (auto* p = processor::midiFacet (context.services.processor))
+        {
+            // Centre the wheel first: a take that ended bent would leave channel 16 out of tune
+            // for the next audition or playback note there.
+            p->postEditorMidi (juce::MidiMessage::pitchWheel (performChannel, 8192));
             p->postEditorMidi (juce::MidiMessage::noteOff (performChannel, juce::jlimit (0, 127, take.auditionNote), (juce::uint8) 0));
+        }
         take.auditionNote = -1;
     }
     context.host.repaintRoll();
@@ -66,7 +71,7 @@ ReleaseOutcome releasePerformRecording (const RollContext& context, const RollPr
         const double end = loopflags::playbackEnd (state.time, context.model.notes());
         if (start - 0.5 > now && end > start)
             take.samples.back().beat = end;
-        const int id = finishPerformTake (context, std::numeric_limits<double>::quiet_NaN());
+        const int id = finishPerformTake (context, std::numeric_limits<double>::quiet_NaN(), true);
         if (id >= 0)
         {
             auto& selection = state.selection;

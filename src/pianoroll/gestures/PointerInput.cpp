@@ -1,6 +1,7 @@
 #include "pianoroll/gestures/PointerInput.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
@@ -30,7 +31,11 @@ void exited (const RollContext& context)
 
 void dragged (const RollContext& context, const RollPress& drag, float distance)
 {
+    const auto alive = context.host.lifetime();
     context.registries.drags.dispatch (context, drag, distance);
+    // A drag's tip (what the held keys make of a cut at release) follows the pointer.
+    if (! alive.expired())
+        context.hooks.updateModifierTip (drag.mods.withoutMouseButtons(), drag.point());
 }
 
 void released (const RollContext& context, const RollPress& release)

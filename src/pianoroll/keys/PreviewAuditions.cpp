@@ -131,6 +131,7 @@ void releaseStampHoverNotes (const RollContext& context)
         silence (context, h.channel, h.key);
     preview.stampHover.clear();
     preview.stampHoverHash = 0;
+    preview.playAlongHash = 0;
 }
 
 void stopPreview (const RollContext& context)
@@ -206,47 +207,63 @@ void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteD
     const auto bendOf = [&] (const model::NoteData& n) {
         return mpe ? pitchBendValueAt (n, (beat - n.startBeat) / std::max (n.lengthBeats, 1.0e-9), range) : 8192;
     };
-    std::vector<const model::NoteData*> sounding;
-    for (const auto& n : chord)
-        if (sounds (n, beat)
-            && std::none_of (sounding.begin(), sounding.end(), [&n] (const model::NoteData* s) { return s->noteNumber == n.noteNumber; }))
-            sounding.push_back (&n);
 
+    // A chord that changed (or voices the hover struck) starts over: its notes are struck anew
+    // rather than some of the old ones sounding on under the new chord.
+    constexpr std::uint64_t prime = 0x100000001B3ull;
+    const auto quantised = [] (double v) { return (std::uint64_t) (std::int64_t) std::llround (v * 4096.0); };
+    std::uint64_t h = 0x14650FB0739D0383ull;
+    for (const auto& n : chord)
+    {
+        h = (h ^ quantised (n.noteNumber)) * prime;
+        h = (h ^ quantised (n.startBeat)) * prime;
+        h = (h ^ quantised (n.lengthBeats)) * prime;
+        h = (h ^ quantised (n.microPitch)) * prime;
+    }
     auto& voices = preview.stampHover;
+    if (h != preview.playAlongHash
+        || std::any_of (voices.begin(), voices.end(), [] (const auto& v) { return v.chordIndex < 0; }))
+    {
+        releaseStampHoverNotes (context);
+        preview.playAlongHash = h;
+    }
+
     for (auto v = voices.size(); v-- > 0;)
     {
-        const auto it = std::find_if (sounding.begin(), sounding.end(), [&] (const model::NoteData* n) { return n->noteNumber == voices[v].key; });
-        if (it == sounding.end())
+        const int index = voices[v].chordIndex;
+        if (index < 0 || index >= (int) chord.size() || ! sounds (chord[(size_t) index], beat))
         {
             silence (context, voices[v].channel, voices[v].key);
             voices.erase (voices.begin() + (std::ptrdiff_t) v);
             continue;
         }
-        const int bend = bendOf (**it);
+        const int bend = bendOf (chord[(size_t) index]);
         if (bend != voices[v].bend)
         {
             post (context, juce::MidiMessage::pitchWheel (voices[v].channel, bend));
             voices[v].bend = bend;
         }
     }
+    // Channels the scrub holds stay its own: two notes on one channel would share one bend.
     const auto taken = [&] (int channel) {
         return std::any_of (voices.begin(), voices.end(), [channel] (const auto& h) { return h.channel == channel; })
                || std::any_of (preview.scrub.begin(), preview.scrub.end(), [channel] (const auto& s) { return s.channel == channel; });
     };
-    for (const auto* n : sounding)
+    for (int index = 0; index < (int) chord.size(); ++index)
     {
-        if (std::any_of (voices.begin(), voices.end(), [n] (const auto& h) { return h.key == n->noteNumber; }))
+        const auto& n = chord[(size_t) index];
+        if (! sounds (n, beat) || std::any_of (voices.begin(), voices.end(), [index] (const auto& v) { return v.chordIndex == index; }))
             continue;
         int channel = highestChannel;
         while (channel >= lowestChannel && taken (channel))
             --channel;
         if (channel < lowestChannel)
             break; // every channel sounds: the rest wait for a voice to end
-        const int bend = bendOf (*n);
+        const int bend = bendOf (n);
         post (context, juce::MidiMessage::pitchWheel (channel, bend));
-        sendExpression (context, *n, channel);
-        post (context, juce::MidiMessage::noteOn (channel, juce::jlimit (0, 127, n->noteNumber), (juce::uint8) juce::jlimit (1, 127, n->velocity)));
-        voices.push_back ({ n->noteNumber, channel, bend });
+        sendExpression (context, n, channel);
+        post (context, juce::MidiMessage::noteOn (channel, juce::jlimit (0, 127, n.noteNumber), (juce::uint8) juce::jlimit (1, 127, n.velocity)));
+        voices.push_back ({ n.noteNumber, channel, bend, index });
     }
 }
 

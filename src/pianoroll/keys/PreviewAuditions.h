@@ -23,9 +23,11 @@ struct PreviewAuditionState
     struct HoverNote
     {
         int key = 60, channel = 15, bend = 8192;
+        int chordIndex = -1; ///< the play-along's chord note it sounds; -1 for the hover's chord
     };
     std::vector<HoverNote> stampHover;
     std::uint64_t stampHoverHash = 0;
+    std::uint64_t playAlongHash = 0; ///< the chord the play-along voices were struck from
 };
 
 namespace previews
@@ -45,10 +47,11 @@ void stopPreview (const RollContext& context);
 void updateStampAudition (const RollContext& context, const std::vector<model::NoteData>& ghostNotes);
 void releaseStampHoverNotes (const RollContext& context);
 
-/** The play-along of the Stamp tool's chord as the song crosses it: the notes of `chord` that
-    sound at `beat` (the first of each key) hold a voice each on the highest free channel from 15
-    down, at their own velocity and bent along their curve (in MPE output); a voice whose note no
-    longer sounds stops, one still sounding only follows its bend. Shares the hover's voices. */
+/** The play-along of the Stamp tool's chord as the song crosses it: every note of `chord` that
+    sounds at `beat` holds a voice of its own on the highest free channel from 15 down, at its own
+    velocity and bent along its curve (in MPE output); a voice whose note no longer sounds stops,
+    one still sounding only follows its bend. A changed chord releases every voice and strikes
+    what sounds anew. Shares the hover's voices. */
 void playAlongAtBeat (const RollContext& context, const std::vector<model::NoteData>& chord, double beat);
 
 } // namespace previews

@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollReleaseRouter.h"
 #include "pianoroll/core/RollCommandTable.h"
+#include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampAudition.h"
@@ -20,8 +21,7 @@ namespace
 {
 bool stampRechord (const RollContext& context, const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::returnKey || context.state.tool.tool != toolStamp
-        || stampStateOf (context).rootNoteId < 0)
+    if (key.getKeyCode() != juce::KeyPress::returnKey || stampRootNote (context) == nullptr)
         return false;
     applyStampRechord (context);
     return true;
@@ -34,8 +34,9 @@ bool stampDismiss (const RollContext& context, const juce::KeyPress& key)
     // The custom chord editor floats over everything else of the tool: Escape leaves it first.
     if (cancelCustomChordEditor (context))
         return true;
+    // Only a chord build on show is turned down; otherwise Escape goes on to its other jobs.
     auto& stamp = stampStateOf (context);
-    if (stamp.rootNoteId < 0)
+    if (stampRootNote (context) == nullptr)
         return false;
     auto& stroke = context.registries.folderStates.get<StampStrokeState>();
     stroke.dismissedNoteId = stamp.rootNoteId;
@@ -60,7 +61,9 @@ bool stampAuditionKey (const RollContext& context, const juce::KeyPress& key)
     {
         audition.previewKeyCode = key.getKeyCode();
         audition.keyPreview = true;
-        audition.spaceHeld = false;
+        // The held chord takes over from a Space play-along: its voices stop and it ends.
+        audition.spaceHeld = audition.mouseAudition = false;
+        previews::releaseStampHoverNotes (context);
         sendHeldNoteOffs (context);
         auditionStampChord (context, false);
         context.host.repaintRoll();

@@ -149,8 +149,11 @@ void ToolIconSet::draw (juce::Graphics& g, int tool, juce::Rectangle<float> butt
         g.fillPath (path, juce::AffineTransform::scale (unit).translated (square.getX(), square.getY()));
         return;
     }
+    // The Pencil, Select and Brush drawings come from 256-unit pictures stroked 16 wide: 1.5 on
+    // this grid. The others are drawn on the 24-unit grid itself, stroked 2.
+    const bool fromLargePicture = tool == 0 || tool == 2 || tool == 4;
     g.strokePath (path,
-                  juce::PathStrokeType (2.0f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                  juce::PathStrokeType ((fromLargePicture ? 1.5f : 2.0f) * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
                   juce::AffineTransform::scale (unit).translated (square.getX(), square.getY()));
 }
 

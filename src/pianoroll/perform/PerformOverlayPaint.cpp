@@ -3,7 +3,6 @@
 #include "pianoroll/brush/BrushPainting.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/paint/RollIconPictures.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/perform/PerformPanel.h"
 #include "prefs/Preferences.h"
@@ -223,12 +222,15 @@ juce::Rectangle<int> paintOverlay (const RollPaintContext& c, const PerformPanel
     g.fillRoundedRectangle (b, 5.0f);
     g.setColour (recording ? red.withAlpha (0.7f) : juce::Colour (0xff334155));
     g.drawRoundedRectangle (b, 5.0f, 1.0f);
-    // The Perform pad's disc: lit while the take paints, dim while it waits for the playhead.
-    const auto& disc = iconpictures::shared().padDisc (recording);
-    g.drawImage (disc, juce::Rectangle<float> (b.getX() + 4.0f, b.getCentreY() - 6.0f, 12.0f, 12.0f), juce::RectanglePlacement::stretchToFit);
+    // A red dot while the take records; the text makes room for it only then.
+    if (recording)
+    {
+        g.setColour (red);
+        g.fillEllipse (b.getX() + 6.0f, b.getY() + 7.0f, 8.0f, 8.0f);
+    }
     g.setColour (juce::Colours::white.withAlpha (0.9f));
     g.setFont (uikit::uiFont (11.0f));
-    g.drawText (l.bannerText, b.withTrimmedLeft (18.0f).withTrimmedRight (4.0f), juce::Justification::centred, false);
+    g.drawText (l.bannerText, b.withTrimmedLeft (recording ? 18.0f : 4.0f).withTrimmedRight (4.0f), juce::Justification::centred, false);
 
     const auto o = l.optionsButton;
     g.setColour (panel.optionsOpen ? accent.withAlpha (0.25f) : juce::Colour (recording ? 0xdd7f1d1d : 0xdd0f172a));

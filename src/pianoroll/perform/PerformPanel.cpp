@@ -88,8 +88,10 @@ PerformOverlayLayout layOut (const RollState& state, const RollGeometry& geometr
                                              : "Press Space, then click+drag to paint pitch live";
     const auto grid = geometry.noteGridArea();
     const float textW = (float) uikit::uiFont (11.0f).getStringWidth (l.bannerText);
-    // Room for the pad disc at the banner's left (dim while the take waits, lit while it runs).
-    const float bannerW = textW + 20.0f + 14.0f;
+    // While recording the text sits 18 px in, right of the red dot: the banner grows by what the
+    // dot takes so the text is never cut.
+    const bool recording = take.recording && playing;
+    const float bannerW = textW + (recording ? 24.0f : 20.0f);
     l.banner = { std::round (grid.getCentreX() - bannerW / 2.0f), grid.getY() + 6.0f, bannerW, 22.0f };
     l.optionsButton = { l.banner.getRight() + 6.0f, l.banner.getY(), 22.0f, 22.0f };
     if (! panel.optionsOpen)

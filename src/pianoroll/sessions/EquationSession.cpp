@@ -1,4 +1,5 @@
 #include "pianoroll/sessions/EquationSession.h"
+#include "pianoroll/pitchtext/PitchText.h"
 
 #include "engines/equation/EquationCompile.h"
 #include "dialogs/equation/EquationDialog.h"
@@ -90,6 +91,20 @@ double pitchFromNoteName (const juce::String& typed)
     // In doubles: a typed octave of any size must not overflow the sum.
     const double pitch = (double) platform::CheckedNumbers::leadingInt (octaveText) * 12.0 + pitchClass;
     return (pitch >= 0.0 && pitch <= 127.0) ? pitch : -1.0;
+}
+
+double pitchFromTypedText (const RollContext& context, const juce::String& text)
+{
+    // On a division the field shows the division's step names: they read back first.
+    const PitchGrid grid (context.state.grid, context.state.scale);
+    if (grid.usesEdoGrid())
+        if (const double step = pitchText::parseEdoPitchText (text, grid.divisions()); step >= 0.0)
+            return step;
+    if (const double named = pitchFromNoteName (text); named >= 0.0)
+        return named;
+    // A name with cents ("C4 +40") or without an octave.
+    const double typed = pitchText::parsePitchText (text);
+    return typed >= 0.0 && typed <= 127.0 ? typed : -1.0;
 }
 
 double snapEquationPitch (const RollContext& context, double p)
@@ -213,7 +228,7 @@ bool openEquationDialog (const RollContext& context)
             return edoStepName (pitch, grid.divisions());
         return spellNoteName (c.spelling.refresh (c.state.scale), juce::jlimit (0, 127, (int) std::round (pitch)), 0);
     });
-    d.pitchFromText = [] (const juce::String& text) { return pitchFromNoteName (text); };
+    d.pitchFromText = guarded ([] (const RollContext& c, const juce::String& text) { return pitchFromTypedText (c, text); });
     d.onSettingsChanged = guarded ([] (const RollContext& c, const engines::EquationGen::Settings&) { refreshEquationPreview (c); });
     d.onPlace = guarded ([] (const RollContext& c) { placeEquationNotes (c); });
     d.onClose = guarded ([] (const RollContext& c) { closeEquationDialog (c); });

@@ -68,5 +68,9 @@ std::vector<int> placeEquationNotes (const RollContext& context);
 double snapEquationPitch (const RollContext& context, double pitch);
 /** Reads a note name the way the Centre field shows it ("C5" is 60); -1 when it is none. */
 double pitchFromNoteName (const juce::String& text);
+/** What the dialog's centre field reads: on a division its step names, then the roll's note
+    names (multi-digit octaves too), then a name with cents; -1 when none reads it or the pitch
+    lies outside 0..127. */
+double pitchFromTypedText (const RollContext& context, const juce::String& text);
 } // namespace equationSession
 } // namespace glimmerkey::pianoroll

@@ -139,8 +139,12 @@ bool paintChordBuild (const RollPaintContext& paint, const StampState& stamp, St
             g.fillRoundedRectangle (button.translated (0.0f, 1.5f * K), 4.0f * K);
             g.setColour (juce::Colour (0xee0f172a));
             g.fillRoundedRectangle (button, 4.0f * K);
-            g.setColour (base.withAlpha (0.8f));
-            g.drawRoundedRectangle (button.reduced (0.5f), 4.0f * K, 1.2f * K);
+            g.setColour (juce::Colour (0x15ffffff));
+            g.fillRect (juce::Rectangle<float> (button.getX() + 4.0f * K, button.getY(), button.getWidth() - 8.0f * K, 1.0f));
+            // Under the pointer the button's border comes up to full strength and weight.
+            const bool over = button.contains (stamp.ghostX, stamp.ghostY);
+            g.setColour (over ? base : base.withAlpha (0.8f));
+            g.drawRoundedRectangle (button.reduced (0.5f), 4.0f * K, (over ? 1.6f : 1.2f) * K);
             juce::Path tick;
             tick.startNewSubPath (button.getX() + 10.0f * K, mid);
             tick.lineTo (button.getX() + 14.0f * K, mid + 4.0f * K);

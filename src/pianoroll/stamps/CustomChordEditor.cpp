@@ -1,5 +1,7 @@
 #include "pianoroll/stamps/CustomChordEditor.h"
 
+#include "pianoroll/core/PanelHostArea.h"
+
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHost.h"
@@ -37,7 +39,7 @@ CustomChordEditorState& editorOf (const RollContext& context)
 juce::Rectangle<float> boundsIn (const RollContext& context)
 {
     const auto g = context.surface.geometry();
-    return editorOf (context).bounds ((float) g.width(), (float) g.height(), context.surface.layout().grid.getY());
+    return editorOf (context).bounds ((float) g.width(), (float) g.height(), panelHostArea (g).toFloat());
 }
 
 void saveList (const RollContext& context)
@@ -55,12 +57,12 @@ juce::Colour lift (juce::Colour c, float f)
 }
 } // namespace
 
-juce::Rectangle<float> CustomChordEditorState::bounds (float rollWidth, float rollHeight, float panelTop) const noexcept
+juce::Rectangle<float> CustomChordEditorState::bounds (float rollWidth, float rollHeight, juce::Rectangle<float> host) const noexcept
 {
     float x = rollWidth / 2.0f - 170.0f + offset.x;
     float y = rollHeight / 2.0f - 180.0f + offset.y;
-    x = juce::jlimit (0.0f, std::max (0.0f, rollWidth - width), x);
-    y = juce::jlimit (panelTop, std::max (panelTop, rollHeight - height), y);
+    x = juce::jlimit (0.0f, std::max (0.0f, host.getRight() - width), x);
+    y = juce::jlimit (host.getY(), std::max (host.getY(), rollHeight - height), y);
     return { x, y, width, height };
 }
 
@@ -223,7 +225,7 @@ void paintCustomChordEditor (const RollPaintContext& paint, const CustomChordEdi
 {
     auto& g = paint.g;
     const auto& geometry = paint.geometry;
-    const auto panel = editor.bounds ((float) geometry.width(), (float) geometry.height(), paint.layout.grid.getY());
+    const auto panel = editor.bounds ((float) geometry.width(), (float) geometry.height(), panelHostArea (geometry).toFloat());
     const float x0 = panel.getX(), y0 = panel.getY();
     const auto accent = paint.themes.accent();
     const auto lit = lift (accent, 0.86956525f);

@@ -25,7 +25,8 @@ struct CustomChordEditorState
 
     static constexpr float width = 340.0f, height = 360.0f;
     /** Where the panel lies in a roll of that size (centred, moved by the offset, kept inside). */
-    juce::Rectangle<float> bounds (float rollWidth, float rollHeight, float panelTop) const noexcept;
+    /** Centred on the roll plus the drag offset, kept inside the area side panels may use. */
+    juce::Rectangle<float> bounds (float rollWidth, float rollHeight, juce::Rectangle<float> host) const noexcept;
     bool canSave() const noexcept { return name.isNotEmpty() && intervals.size() >= 2; }
     void toggle (int interval);
 };

@@ -291,7 +291,19 @@ void paintSaveStampDialog (const RollPaintContext& paint, SaveStampDialogState& 
     g.setFont (uikit::uiFont (10.0f));
     g.setColour (E);
     g.drawText ("Name", juce::Rectangle<float> (x0 + 20.0f, y0 + 112.0f, W, 14.0f), juce::Justification::centredLeft);
-    if (dialog.nameEditor == nullptr)
+    if (dialog.nameEditor != nullptr)
+    {
+        // The field goes where the card is drawn: a resized roll re-centres the card.
+        const auto field = juce::Rectangle<float> (x0 + 20.0f, y0 + 128.0f, W, 24.0f).toNearestInt();
+        if (dialog.nameEditor->getBounds() != field)
+            dialog.nameEditor->setBounds (field);
+        // An empty name keeps asking for the keys, however the focus went away (but not from the
+        // Add Tag prompt or another modal window, whose own field is being typed into).
+        if (dialog.pendingName.isEmpty() && dialog.nameEditor->isShowing() && ! dialog.nameEditor->hasKeyboardFocus (false)
+            && juce::Component::getCurrentlyModalComponent() == nullptr)
+            dialog.nameEditor->grabKeyboardFocus();
+    }
+    else
     {
         const juce::Rectangle<float> box (x0 + 20.0f, y0 + 128.0f, W, 24.0f);
         g.setColour (juce::Colour (0xff0d1117));

@@ -14,6 +14,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/core/RollReleaseRouter.h"
+#include "pianoroll/gestures/PointerInput.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/notes/NotesState.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace glimmerkey::pianoroll
 {
@@ -44,9 +46,16 @@ StampAuditionState& auditionOf (const RollContext& context)
     return context.registries.folderStates.get<StampAuditionState>();
 }
 
+/** The processor's own playback of the song; a preview of the roll or the editor does not count. */
+bool stampAuditionOwnPlaybackRuns (processor::WindowFacingProcessor& p)
+{
+    return processor::transportFacet (p).localPlaying() && ! processor::transportFacet (p).previewActive();
+}
+
+/** The song plays: a chord preview would sound over it. A preview that still sounds is replaced. */
 bool songPlays (processor::WindowFacingProcessor& p)
 {
-    return processor::transportFacet (p).hostPlaying() || processor::transportFacet (p).localPlaying();
+    return processor::transportFacet (p).hostPlaying() || stampAuditionOwnPlaybackRuns (p);
 }
 
 /** The root note a chord is built on, when the Stamp tool has one. */
@@ -55,9 +64,13 @@ const model::NoteData* stampRoot (const RollContext& context)
     const auto& state = context.state;
     const auto& stamp = stampStateOf (context);
     if (state.tool.tool != toolStamp || stamp.panelTab != 0 || stamp.rootNoteId < 0
-        || context.registries.folderStates.get<StampStrokeState>().active || stampChordIntervals (stamp).size() < 2)
+        || context.registries.folderStates.get<StampStrokeState>().active || stampChordIntervals (stamp).size() < 2
+        || context.registries.folderStates.get<CustomChordEditorState>().open)
         return nullptr;
     const auto& selection = state.selection;
+    // The chord is built on the note last clicked: Deselect All (or clicking elsewhere) lets it go.
+    if (selection.primaryId != stamp.rootNoteId)
+        return nullptr;
     if (selection.notes.size() > 1 || (selection.notes.size() == 1 && ! selection.notes.contains (stamp.rootNoteId)))
         return nullptr;
     return context.model.notes().findById (stamp.rootNoteId);
@@ -76,12 +89,16 @@ void startTimer (const RollContext& context)
         context.host.startRollTimer (33);
 }
 
-void setShownPitches (const RollContext& context, const std::vector<model::NoteData>& notes)
+/** The piano keys light the chord's pitches that sound at `beat` (all of them when no beat). */
+void setShownPitches (const RollContext& context, const std::vector<model::NoteData>& notes,
+                      double beat = std::numeric_limits<double>::quiet_NaN())
 {
     auto& pitches = context.state.audition.stampChordPitches;
     pitches.clear();
     for (const auto& n : notes)
-        pitches.push_back (n.noteNumber);
+        if ((! std::isfinite (beat) || (n.startBeat <= beat && beat < n.startBeat + n.lengthBeats))
+            && std::find (pitches.begin(), pitches.end(), n.noteNumber) == pitches.end())
+            pitches.push_back (n.noteNumber);
 }
 
 /** Whether the processor still plays the roll's own preview. */
@@ -119,18 +136,31 @@ void releaseLater (later::RollRef roll, int generation, int delayMs)
         if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
             return releaseLater (roll, generation, 100);
         sendHeldNoteOffs (*context);
-        auditionOf (*context).soundingRow = -1;
+        auto& a = auditionOf (*context);
+        a.soundingRow = -1;
+        if (! a.previewActive && ! a.localHeld)
+            context->state.audition.chordAuditionActive = false;
     });
 }
 
-/** The row the ghost chord is built at: the pointer's, or the grid's middle above the grid. */
-int ghostRow (const RollContext& context)
+/** The height the ghost chord is built at: the ghost's; above the grid the pointer's own, and
+    the grid's middle when that too lies outside the grid's rows. */
+float stampAuditionGhostChordY (const RollContext& context)
 {
     const auto grid = context.surface.layout().grid;
-    float y = stampStateOf (context).ghostY;
-    if (y < grid.getY() || y < 0.0f)
-        y = grid.getCentreY();
-    return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (y));
+    const float y = stampStateOf (context).ghostY;
+    if (y >= grid.getY() && y >= 0.0f)
+        return y;
+    const float pointer = context.state.hover.mouse.y;
+    if (pointer >= grid.getY() && pointer < grid.getBottom())
+        return pointer;
+    return grid.getCentreY();
+}
+
+/** The row the ghost chord is built at. */
+int ghostRow (const RollContext& context)
+{
+    return juce::jlimit (0, 127, context.surface.geometry().yToNoteNumber (stampAuditionGhostChordY (context)));
 }
 } // namespace
 
@@ -141,10 +171,13 @@ const model::NoteData* stampRootNote (const RollContext& context)
 
 std::vector<model::NoteData> chordWithRoot (const RollContext& context, const model::NoteData& root)
 {
-    auto out = buildChordNotesForRoot (context.state, stampStateOf (context), root);
+    // What a commit would add, tuned as the commit tunes it: what is heard is what lands.
+    const auto inputs = stampTuningInputs (context);
+    auto out = tuneSnapStampNotes (stampTuningCache (context), inputs,
+                                   buildChordNotesForRoot (context.state, stampStateOf (context), root), &root);
     if (! stampReplacesRoot (stampStateOf (context)))
     {
-        auto copy = root;
+        auto copy = tuneSnapChordRoot (inputs, root, out);
         copy.id = -1;
         copy.groupId = 0;
         out.push_back (copy);
@@ -161,13 +194,12 @@ bool buildStampGhostNotes (const RollContext& context, std::vector<model::NoteDa
         out = chordWithRoot (context, *root);
     else
     {
-        const auto grid = context.surface.layout().grid;
-        float y = stampStateOf (context).ghostY;
-        if (y < grid.getY() || y < 0.0f)
-            y = grid.getCentreY();
         const double beat = std::max (0.0, snapBeat (context, g.xToBeat (stampStateOf (context).ghostX), false));
         const double len = context.registries.folderStates.get<StampStrokeState>().rememberedLength;
-        out = makeStampChordNotes (state, stampStateOf (context), g.yToNoteNumber (y), beat, len);
+        // Tuned as a placement would tune them, so the audition sounds what a press would write.
+        out = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context),
+                                  makeStampChordNotes (state, stampStateOf (context), g.yToNoteNumber (stampAuditionGhostChordY (context)), beat, len),
+                                  nullptr);
     }
     if (out.empty())
         return false;
@@ -231,7 +263,8 @@ bool startChordPreview (const RollContext& context, bool byKey, bool force)
     a.hash = byKey ? auditionHashOf (context) : 0;
     a.notes = notes;
     a.soundingRow = ghostRow (context);
-    setShownPitches (context, notes);
+    context.state.audition.chordAuditionActive = true;
+    setShownPitches (context, notes, start);
     startTimer (context);
     return true;
 }
@@ -261,10 +294,11 @@ void auditionStampChord (const RollContext& context, bool force)
     if (startChordPreview (context, true, force))
         return;
     auto* processor = context.services.processor;
-    if (force && processor != nullptr && processor::transportFacet (processor)->localPlaying())
+    if (force && processor != nullptr && stampAuditionOwnPlaybackRuns (*processor))
         processor::transportFacet (processor)->toggleLocalPlayback (0.0);
     stopChordAudition (context);
-    if (processor == nullptr)
+    // With auditions kept quiet while the song plays, the held key sounds nothing over it.
+    if (processor == nullptr || ! canAuditionLocally (context))
         return;
     std::vector<model::NoteData> notes;
     double start = 0.0, length = 0.0;
@@ -276,6 +310,7 @@ void auditionStampChord (const RollContext& context, bool force)
     a.localHeld = a.keyHeld = true;
     a.hash = auditionHashOf (context);
     a.soundingRow = ghostRow (context);
+    context.state.audition.chordAuditionActive = true;
     setShownPitches (context, notes);
     startTimer (context);
 }
@@ -323,7 +358,7 @@ void reauditionStampChord (const RollContext& context)
         return;
     if (startChordPreview (context, false, false))
         return;
-    if (context.services.processor == nullptr)
+    if (context.services.processor == nullptr || ! canAuditionLocally (context))
         return;
     std::vector<model::NoteData> notes;
     double start = 0.0, length = 0.0;
@@ -340,6 +375,7 @@ void reauditionStampChord (const RollContext& context)
     sendChordNoteOns (context, notes);
     a.notes = notes;
     a.soundingRow = ghostRow (context);
+    context.state.audition.chordAuditionActive = true;
     ++a.generation;
     releaseLater (later::RollRef (context), a.generation, 450);
 }

@@ -76,16 +76,25 @@ juce::Colour brighter (juce::Colour c, float k)
     return juce::Colour (up (c.getRed()), up (c.getGreen()), up (c.getBlue()), c.getAlpha());
 }
 
-void chip (juce::Graphics& g, const StampPanelItem& item, juce::Colour base, float s, float size, bool semibold, float radius = 3.0f)
+/** How a chosen chip stands out: its fill's alpha, its outline's width (times s) and whether its
+    text is the base colour brightened or the base colour itself. */
+struct StampChipChosenLook
+{
+    float fillAlpha = 0.2f, outline = 1.0f;
+    bool brightText = true;
+};
+
+void chip (juce::Graphics& g, const StampPanelItem& item, juce::Colour base, float s, float size, bool semibold,
+           StampChipChosenLook chosen = {}, float radius = 3.0f)
 {
     const auto& r = item.bounds;
     if (item.selected)
     {
-        g.setColour (base.withAlpha (0.2f));
+        g.setColour (base.withAlpha (chosen.fillAlpha));
         g.fillRoundedRectangle (r, radius * s);
         g.setColour (base);
-        g.drawRoundedRectangle (r, radius * s, 1.0f * s);
-        g.setColour (brighter (base, 0.3f));
+        g.drawRoundedRectangle (r, radius * s, chosen.outline * s);
+        g.setColour (chosen.brightText ? brighter (base, 0.3f) : base);
     }
     else
     {
@@ -347,7 +356,10 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint, const Stamp
             case Kind::tag:
             {
                 const auto base = item.kind == Kind::family && item.value == 6 ? brighter (accent, 0.15f) : accent;
-                chip (g, item, base, s, item.kind == Kind::inversion || item.kind == Kind::tag || item.kind == Kind::tagAll ? 12.0f : 13.0f, false);
+                // The active tab stands out more than a chosen chip below it.
+                const StampChipChosenLook look { 0.2f, item.kind == Kind::tab ? 1.5f : 1.0f, true };
+                chip (g, item, base, s, item.kind == Kind::inversion || item.kind == Kind::tag || item.kind == Kind::tagAll ? 12.0f : 13.0f,
+                      false, look);
                 break;
             }
             case Kind::chord:
@@ -374,9 +386,9 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint, const Stamp
                 g.drawFittedText (item.text, r.toNearestInt(), juce::Justification::centred, 1);
                 break;
             }
-            case Kind::arp: chip (g, item, juce::Colour (0xff22c55e), s, 12.0f, false); break;
-            case Kind::bass: chip (g, item, juce::Colour (0xfff59e0b), s, 12.0f, false); break;
-            case Kind::bassInArp: chip (g, item, juce::Colour (0xff22c55e), s, 11.0f, false); break;
+            case Kind::arp: chip (g, item, juce::Colour (0xff22c55e), s, 12.0f, false, { 0.2f, 1.5f, true }); break;
+            case Kind::bass: chip (g, item, juce::Colour (0xfff59e0b), s, 12.0f, false, { 0.2f, 1.5f, true }); break;
+            case Kind::bassInArp: chip (g, item, juce::Colour (0xff22c55e), s, 11.0f, false, { 0.15f, 1.0f, true }); break;
             case Kind::bassMode:
             {
                 const juce::Colour amber (0xfff59e0b);
@@ -392,7 +404,7 @@ juce::Rectangle<int> paintStampPanel (const RollPaintContext& paint, const Stamp
             case Kind::rate:
             case Kind::octave:
             case Kind::timing:
-            case Kind::direction: chip (g, item, juce::Colour (0xff22c55e), s, 11.0f, false); break;
+            case Kind::direction: chip (g, item, juce::Colour (0xff22c55e), s, 11.0f, false, { 0.2f, 1.0f, false }); break;
             case Kind::gate:
             {
                 const auto track = r.withSizeKeepingCentre (r.getWidth(), 6.0f * s);

@@ -41,7 +41,7 @@ inline constexpr const char* stampPatternListHint = "Pencil: Right Click notes >
 struct StampPanelInputs
 {
     float rollWidth = 0.0f, rollHeight = 0.0f;
-    juce::Rectangle<float> hostArea; ///< where panels may sit (below the header)
+    juce::Rectangle<float> hostArea; ///< where panels may sit: below the header, left of the navigation bar
     float gridTop = 0.0f;
     /** How low the card may reach: the top of the roll's hint strip, whose strip and snap pills
         are drawn over whatever lies under them (0: the roll's foot). */

@@ -1,5 +1,7 @@
 #include "pianoroll/stamps/StampPanelPress.h"
 
+#include "pianoroll/commands/NoteMenu.h"
+#include "pianoroll/core/PanelHostArea.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
@@ -131,7 +133,7 @@ StampPanelInputs stampPanelInputs (const RollState&, const RollGeometry& geometr
     in.rollHeight = (float) geometry.height();
     in.gridTop = layout.grid.getY();
     in.roomBottom = geometry.statusStripY();
-    in.hostArea = { 0.0f, layout.grid.getY(), (float) geometry.width(), std::max (0.0f, (float) geometry.height() - layout.grid.getY()) };
+    in.hostArea = panelHostArea (geometry).toFloat();
     in.scale = geometry.uiScale();
     const juce::String stored = preferences != nullptr ? preferences->stampAuditionKey : juce::String();
     in.collapsed = preferences != nullptr && preferences->stampPanelCollapsed;
@@ -221,18 +223,16 @@ bool pressCustomChordMenu (const RollContext& context, const RollPress& press)
     juce::PopupMenu menu;
     menu.addItem (1, "Edit \"" + name + "\"");
     menu.addItem (2, "Delete \"" + name + "\"");
-    auto* component = context.hooks.rollComponent();
-    auto options = juce::PopupMenu::Options();
-    if (component != nullptr)
-        options = options.withTargetComponent (component).withTargetScreenArea (
-            juce::Rectangle<int> ((int) press.x, (int) press.y, 1, 1) + component->getScreenPosition());
-    menu.showMenuAsync (options, menuCallbacks::forMenu (later::RollRef (context), { 1, 2 }, [index] (const RollContext& c, int chosen) {
-                            if (chosen == 1)
-                                openCustomChordEditor (c, index);
-                            else
-                                deleteCustomChord (c, index);
-                            c.host.repaintRoll();
-                        }));
+    notemenu::present (context, menu, menuCallbacks::forMenu (later::RollRef (context), { 1, 2 }, [index] (const RollContext& c, int chosen) {
+                           // The list may have changed while the menu was open: a chip that is gone
+                           // is neither edited nor deleted.
+                           const bool known = juce::isPositiveAndBelow (index, (int) stampStateOf (c).customChords.chords.size());
+                           if (chosen == 1 && known)
+                               openCustomChordEditor (c, index);
+                           else if (chosen == 2)
+                               deleteCustomChord (c, index);
+                           c.host.repaintRoll();
+                       }));
     return true;
 }
 } // namespace glimmerkey::pianoroll

@@ -2,6 +2,7 @@
 
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -104,7 +105,7 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
     if (helpWasOurs)
         help = {};
     // Over the grid: a hand on the chord build's button, the note cursor on a note (a press picks
-    // it), the placing cross on empty grid.
+    // it), the Stamp's own cursor on empty grid.
     if (context.surface.geometry().noteGridArea().contains (pointer.point()))
     {
         // A chord that sounds follows the ghost to the row the pointer reaches.
@@ -118,7 +119,7 @@ bool hoverStamp (const RollContext& context, const RollPress& pointer)
         if (hits::noteIdAt (context, pointer.x, pointer.y) >= 0)
             context.host.setRollCursor (juce::MouseCursor::DraggingHandCursor);
         else
-            context.host.setRollCursor (juce::MouseCursor::CrosshairCursor);
+            rollcursors::showToolCursor (context, pointer.y);
     }
     return false;
 }

@@ -51,6 +51,11 @@ bool selectTipApplies (const RollContext& context, juce::ModifierKeys held)
 
 void updateModifierTip (const RollContext& context, juce::ModifierKeys held)
 {
+    updateModifierTipAt (context, held, context.state.hover.mouse);
+}
+
+void updateModifierTipAt (const RollContext& context, juce::ModifierKeys held, juce::Point<float> pointer)
+{
     auto& tip = tipOf (context);
     const auto& state = context.state;
     const bool cutDrag = state.tool.tool == toolCut && state.gesture.isDragging();
@@ -90,9 +95,9 @@ void updateModifierTip (const RollContext& context, juce::ModifierKeys held)
         if (! context.host.isRollTimerRunning())
             context.host.startRollTimer (33);
     }
-    if (tip.mouse != state.hover.mouse)
+    if (tip.mouse != pointer)
     {
-        tip.mouse = state.hover.mouse;
+        tip.mouse = pointer;
         context.host.repaintRollArea (grownBounds (tip.paintedBounds));
     }
     if (now >= tip.showAtMs)
@@ -228,7 +233,9 @@ void bindModifierTipHooks (const RollContext& context)
         return;
     tip.hooksBound = true;
     const RollContext* ctx = &context;
-    context.hooks.updateModifierTip = [ctx] (juce::ModifierKeys held) { updateModifierTip (*ctx, held); };
+    context.hooks.updateModifierTip = [ctx] (juce::ModifierKeys held, juce::Point<float> pointer) {
+        updateModifierTipAt (*ctx, held, pointer);
+    };
     context.hooks.clearModifierTip = [ctx] { clearModifierTip (*ctx); };
 }
 } // namespace glimmerkey::pianoroll

@@ -26,6 +26,8 @@ struct ModifierTipState
 
 /** The tip's lines for the held keys and the pointer (no tip: both empty). */
 void updateModifierTip (const RollContext& context, juce::ModifierKeys held);
+/** The same with the tip placed from `pointer`: a drag's steps, where the hover does not follow. */
+void updateModifierTipAt (const RollContext& context, juce::ModifierKeys held, juce::Point<float> pointer);
 void clearModifierTip (const RollContext& context);
 /** The roll timer's poll of the held keys while it runs and the pointer is over the roll: a
     change of Shift, Ctrl or Alt updates the tip, a tip whose wait is over is drawn (the timer

@@ -22,6 +22,7 @@
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
 
@@ -152,14 +153,29 @@ TEST (BrushPanelHover, TheHandOverItsControlsTheArrowElsewhereAndTheBrushOffTheP
         const auto lit = r.bench.render().getPixelAt (border.x, border.y);
         EXPECT_GT (lit.getPerceivedBrightness(), idle.getPerceivedBrightness());
 
-        // Off the panel the grid's own cursor comes back: the object cursor on a note.
+        // Off the panel the brush comes back, over a note too: a press there paints a stroke.
         const int id = r.bench.addNote (60, 1.0, 2.0);
         r.bench.tick();
         const auto box = r.bench.noteBox (id);
         ASSERT_FALSE (l.panel.intersects (box));
         r.move (box.getCentre().roundToInt());
         EXPECT_FALSE (brush.panelHovered);
-        EXPECT_EQ (r.cursor(), C (C::DraggingHandCursor));
+        auto& cursors = r.bench.roll().registries().folderStates.get<pr::RollCursors>();
+        const auto& context = r.bench.roll().context();
+        EXPECT_EQ (r.cursor(), cursors.brushColourCursor (pr::rollcursors::brushColourForPitch (context, 60)));
+
+        // Letting go of the panel after dragging it gives the brush back at once.
+        const auto title = pr::brushpanel::layOut (context).title.getCentre().roundToInt();
+        r.bench.pressAt (title);
+        r.bench.dragToPoint (title.translated (0, 12));
+        ASSERT_TRUE (brush.panelDragging);
+        r.bench.release();
+        EXPECT_EQ (r.cursor(), cursors.brushColourCursor (pr::rollcursors::brushColourForPitch (context, r.bench.geometry().yToNoteNumber ((float) title.y + 12.0f))));
+
+        // Auto tints the brush as the Auto swatch shows it: the note fill half-way to the note colour.
+        const auto& themes = *context.services.themes;
+        EXPECT_EQ (pr::rollcursors::brushColourForPitch (context, 60),
+                   themes.currentNoteFillColour().interpolatedWith (themes.currentNoteColour(), 0.5f));
     }
     prefs.brushRecentColours = recent;
     prefs.brushColour = colour;
@@ -179,10 +195,21 @@ TEST (StampRechordHover, TheAddChordButtonShowsTheHandOverTheNoteItStandsBeside)
     ASSERT_NE (button, nullptr);
     bench.input().mouseMove (button->bounds.getCentre().toInt());
     EXPECT_EQ (bench.roll().getMouseCursor(), glimmerkey::pianoroll::RollCursors::sharedHand());
+    // Under the pointer its border comes up to full strength (the layout is laid out anew by
+    // each render: the button's place is kept as a copy).
+    const auto buttonBounds = button->bounds;
+    const auto edge = juce::Point<int> ((int) buttonBounds.getX() + 1, (int) buttonBounds.getCentreY());
+    const auto lit = bench.render().getPixelAt (edge.x, edge.y);
+    bench.input().mouseMove (bench.noteBox (root).getCentre().roundToInt());
+    const auto plain = bench.render().getPixelAt (edge.x, edge.y);
+    EXPECT_GT (lit.getPerceivedBrightness(), plain.getPerceivedBrightness() + 0.02f);
+    bench.input().mouseMove (buttonBounds.getCentre().toInt());
     bench.input().mouseMove (bench.noteBox (root).getCentre().roundToInt());
     EXPECT_EQ (bench.roll().getMouseCursor(), C (C::DraggingHandCursor));
     bench.input().mouseMove (bench.pointAt (9.0, 70.0));
-    EXPECT_EQ (bench.roll().getMouseCursor(), C (C::CrosshairCursor));
+    auto& cursors = bench.roll().registries().folderStates.get<pr::RollCursors>();
+    EXPECT_EQ (bench.roll().getMouseCursor(), cursors.toolCursor (pr::toolStamp, juce::Colours::white))
+        << "the Stamp's own cursor over empty grid";
 }
 
 TEST (PerformHover, TheRowAndReadoutFollowThePointerAndTheBannerTakesTheHand)

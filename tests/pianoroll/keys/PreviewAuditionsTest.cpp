@@ -209,6 +209,37 @@ TEST (PreviewAuditions, ThePlayAlongSoundsTheChordNotesTheSongCrosses)
     EXPECT_EQ (heardPreviews (bench).offs, (std::vector<std::pair<int, int>> { { 64, 14 } }));
 }
 
+TEST (PreviewAuditions, EveryChordNoteOfThePlayAlongHasItsOwnVoiceAndAChangedChordStartsOver)
+{
+    RollBench bench (previewBench());
+    bench.state().tool.tool = pr::toolStamp;
+    const auto& context = bench.roll().context();
+    bench.postedMidi();
+    // An arpeggio that repeats a pitch: each step is struck, not held through.
+    auto first = ghostNote (60), again = ghostNote (60), top = ghostNote (67);
+    first.startBeat = 4.0;
+    again.startBeat = 5.0;
+    top.startBeat = 4.0;
+    top.lengthBeats = 3.0;
+    const std::vector<glimmerkey::model::NoteData> arpeggio { first, again, top };
+    pr::previews::playAlongAtBeat (context, arpeggio, 4.5);
+    EXPECT_EQ (heardPreviews (bench).ons, (std::vector<std::tuple<int, int, int>> { { 60, 15, 100 }, { 67, 14, 100 } }));
+    pr::previews::playAlongAtBeat (context, arpeggio, 5.5);
+    auto h = heardPreviews (bench);
+    EXPECT_EQ (h.offs, (std::vector<std::pair<int, int>> { { 60, 15 } }));
+    EXPECT_EQ (h.ons, (std::vector<std::tuple<int, int, int>> { { 60, 15, 100 } })) << "the repeated step sounds again";
+
+    // Another chord under the playhead: what still sounds of the old one is struck anew too.
+    auto moved = arpeggio;
+    moved[1].noteNumber = 62;
+    pr::previews::playAlongAtBeat (context, moved, 5.6);
+    h = heardPreviews (bench);
+    EXPECT_EQ (h.offs.size(), 2u);
+    EXPECT_EQ (h.ons.size(), 2u);
+    EXPECT_NE (std::find (h.ons.begin(), h.ons.end(), std::tuple<int, int, int> { 67, 14, 100 }), h.ons.end())
+        << "the kept pitch is struck again with the new chord";
+}
+
 TEST (PreviewAuditions, StampSpaceStartsThePlayAlongUntilTheNextSpace)
 {
     RollBench bench (previewBench());

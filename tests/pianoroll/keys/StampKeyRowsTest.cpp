@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/support/RollBench.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST (StampKeyRows, EscapeDismissesTheRechordOfferBeforeItStopsAllNotes)
     RollBench bench (stampKeysBench());
     auto& stamp = pr::stampStateOf (bench.roll().context());
     bench.state().tool.tool = pr::toolStamp;
-    stamp.rootNoteId = bench.addNote (60, 1.0, 1.0);
+    stamp.rootNoteId = bench.state().selection.primaryId = bench.addNote (60, 1.0, 1.0); // the note clicked
     bench.state().audition.chordAuditionActive = true;
     EXPECT_TRUE (bench.typeKey ("Escape"));
     const auto& stroke = bench.roll().registries().folderStates.get<pr::StampStrokeState>();
@@ -48,13 +49,18 @@ TEST (StampKeyRows, ReturnIsTakenOnlyWithTheStampToolAndARootNote)
         { "Stamp with a root", pr::toolStamp, true, true },
         { "Stamp without a root", pr::toolStamp, false, false },
         { "Pencil with a root", pr::toolPencil, true, false },
+        { "Stamp after Deselect All", pr::toolStamp, true, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         RollBench bench (stampKeysBench());
         bench.state().tool.tool = c.tool;
-        pr::stampStateOf (bench.roll().context()).rootNoteId = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
+        // The root is the note last clicked.
+        const int root = c.root ? bench.addNote (60, 1.0, 1.0) : -1;
+        pr::stampStateOf (bench.roll().context()).rootNoteId = bench.state().selection.primaryId = root;
+        if (juce::String (c.name).contains ("Deselect"))
+            EXPECT_TRUE (bench.typeKey ("Ctrl+D"));
         EXPECT_EQ (bench.typeKey ("Return"), c.taken);
         // With a root, Return builds the chord around it: one undo step.
         EXPECT_EQ (bench.undoDepth(), c.taken ? 1 : 0);
@@ -91,12 +97,19 @@ TEST (StampKeyRows, TheWheelReSoundsTheHeldChordAsItChangesIt)
     bench.moveTo (4.0, 60.0);
     EXPECT_TRUE (bench.typeKey ("Shift+Space"));
     ASSERT_TRUE (bench.state().audition.keyPreview);
-    bench.postedMidi();
+    const auto& a = bench.roll().context().registries.folderStates.get<pr::StampAuditionState>();
+    ASSERT_TRUE (a.previewActive);
+    const auto pitches = [&a] {
+        std::vector<int> out;
+        for (const auto& n : a.notes)
+            out.push_back (n.noteNumber);
+        return out;
+    };
+    const auto before = pitches();
     bench.input().wheel (bench.pointAt (4.0, 60.0), glimmerkey::test::wheelOf (0.0f, 1.0f));
     EXPECT_EQ (pr::stampStateOf (bench.roll().context()).chordIndex, 1);
-    int noteOns = 0;
-    for (const auto& m : bench.postedMidi())
-        noteOns += m.isNoteOn() ? 1 : 0;
-    EXPECT_GE (noteOns, 3) << "the new chord sounds while the key is held";
+    EXPECT_TRUE (a.previewActive) << "the new chord plays as the held preview, curves and all";
+    EXPECT_TRUE (a.keyHeld);
+    EXPECT_NE (pitches(), before) << "the new chord sounds while the key is held";
     bench.roll().keyStateChanged (false);
 }

@@ -31,6 +31,7 @@
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampPanelPress.h"
+#include "pianoroll/core/PanelHostArea.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/transform/FreeTransformInput.h"
 #include "pianoroll/transform/FreeTransformState.h"
@@ -372,19 +373,19 @@ private:
                 if (isOpen() && chance())
                 {
                     const auto panel = folders.get<pr::CustomChordEditorState>().bounds ((float) bench.roll().getWidth(), (float) bench.roll().getHeight(),
-                                                                                         bench.roll().surface().layout().grid.getY());
+                                                                                         pr::panelHostArea (bench.geometry()).toFloat());
                     const auto keys = pr::chordEditorKeys (panel);
                     const auto& chosen = keys[(size_t) pick (0, (int) keys.size() - 1)];
                     pressAndRelease ({ chosen.bounds.getCentreX(), chosen.bounds.getBottom() - 4.0f });
                 }
                 pressCancel = [this, &folders] {
                     const auto panel = folders.get<pr::CustomChordEditorState>().bounds ((float) bench.roll().getWidth(), (float) bench.roll().getHeight(),
-                                                                                         bench.roll().surface().layout().grid.getY());
+                                                                                         pr::panelHostArea (bench.geometry()).toFloat());
                     return pressIfShown ({ panel.getX() + 170.0f, panel.getY() + 242.0f });
                 };
                 area = [this, &folders] {
                     return folders.get<pr::CustomChordEditorState>().bounds ((float) bench.roll().getWidth(), (float) bench.roll().getHeight(),
-                                                                              bench.roll().surface().layout().grid.getY());
+                                                                              pr::panelHostArea (bench.geometry()).toFloat());
                 };
                 break;
             }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace glimmerkey;
 using glimmerkey::test::RollPaintBench;
 
@@ -133,6 +135,40 @@ TEST (ToolIcons, ThePointStampPerformAndCutIconsAreTheirGivenDrawings)
     EXPECT_GT (image.getPixelAt ((int) (22.0f * k), (int) (top + 24.0f * k)).getAlpha(), 200) << "the block is filled";
     EXPECT_LT (image.getPixelAt ((int) (28.0f * k), (int) (top + 8.0f * k)).getAlpha(), 40) << "its slot is open";
     EXPECT_GT (image.getPixelAt ((int) (14.0f * k), (int) (top + 4.0f * k)).getAlpha(), 200) << "the triangle is filled";
+}
+
+TEST (ToolIcons, ThePencilSelectAndBrushAreStrokedAsThinAsTheirPictures)
+{
+    // Ink over drawn length (less the round caps) gives the stroke's width: 1.5 grid units for the drawings taken from
+    // 256-unit pictures (stroke 16), 2 for those drawn on the 24-unit grid.
+    pianoroll::ToolIconSet icons;
+    const float c = 240.0f, unit = c / 24.0f;
+    const auto strokeUnits = [&] (int tool) {
+        juce::Image image (juce::Image::ARGB, 260, 260, true);
+        {
+            juce::Graphics g (image);
+            icons.draw (g, tool, { 10.0f, 10.0f, 240.0f, 240.0f }, c, juce::Colours::white);
+        }
+        double ink = 0.0;
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 260; ++x)
+                ink += image.getPixelAt (x, y).getFloatAlpha();
+        double length = 0.0;
+        int openEnds = 0;
+        for (juce::PathFlatteningIterator it (icons.outline (tool), {}, 0.01f); it.next();)
+        {
+            length += juce::Point<float> (it.x1, it.y1).getDistanceFrom ({ it.x2, it.y2 });
+            if (it.isLastInSubpath() && ! it.closesSubPath)
+                ++openEnds;
+        }
+        // Each open stroke adds two round caps, a disc of the stroke's width: ink = w L + n pi w^2 / 4.
+        const double a = openEnds * juce::MathConstants<double>::pi / 4.0, b = length, area = ink / (unit * unit);
+        return a > 0.0 ? (-b + std::sqrt (b * b + 4.0 * a * area)) / (2.0 * a) : area / b;
+    };
+    for (const int tool : { pianoroll::toolPencil, pianoroll::toolSelect, pianoroll::toolBrush })
+        EXPECT_NEAR (strokeUnits (tool), 1.5, 0.3) << "tool " << tool;
+    for (const int tool : { pianoroll::toolPoint, pianoroll::toolStamp, pianoroll::toolPerform })
+        EXPECT_NEAR (strokeUnits (tool), 2.0, 0.3) << "tool " << tool;
 }
 
 TEST (ToolIcons, TheCurrentToolsButtonIsLitAndEveryButtonShowsItsIcon)

@@ -6,6 +6,8 @@
 #include "pianoroll/perform/PerformPanel.h"
 #include "pianoroll/support/RollBench.h"
 #include "prefs/Preferences.h"
+#include "support/ReviewPicture.h"
+#include "uikit/UiFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,82 @@ TEST (PerformPress, ScaleLockSnapsTheFirstSampleUnlessCtrlIsHeld)
     }
 }
 
+TEST (PerformPress, TheReleaseCentresTheWheelOfABentTakeBeforeTheNoteOff)
+{
+    PerformRoll roll (true);
+    auto& transport = roll.bench.state().transport;
+    transport.playing.store (true);
+    transport.playheadBeat.store (2.0);
+    roll.bench.pressOnGrid (2.0, 62.0);
+    ASSERT_TRUE (roll.take().recording);
+    transport.playheadBeat.store (2.5);
+    roll.bench.dragTo (2.0, 63.5, juce::ModifierKeys::leftButtonModifier, 1);
+    roll.bench.tick();
+    bool bent = false;
+    for (const auto& m : channel16 (roll.bench.postedMidi()))
+        bent = bent || (m.isPitchWheel() && m.getPitchWheelValue() > 8192);
+    ASSERT_TRUE (bent) << "the take follows the pointer by pitch bend";
+    transport.playheadBeat.store (3.0);
+    roll.bench.release();
+    transport.playing.store (false);
+    const auto end = channel16 (roll.bench.postedMidi());
+    ASSERT_GE (end.size(), 2u);
+    EXPECT_TRUE (end[end.size() - 2].isPitchWheel());
+    EXPECT_EQ (end[end.size() - 2].getPitchWheelValue(), 8192);
+    EXPECT_TRUE (end.back().isNoteOff());
+}
+
+TEST (PerformPress, ALoopWrapFinishesThePassWithoutExpressionAndSnapsTheNewTakesStart)
+{
+    PerformRoll roll;
+    auto& state = roll.bench.state();
+    state.time.loopMarkersGhosted = false;
+    state.time.loopEnd = 8.0;
+    state.time.loopEndManual = true;
+    state.scale.highlight = true;
+    state.scale.lock = true;
+    state.scale.root = 0;
+    auto& transport = state.transport;
+    transport.playing.store (true);
+    transport.playheadBeat.store (5.0);
+    EXPECT_TRUE (roll.bench.typeKey ("w")) << "W picks the pressure lane";
+    ASSERT_EQ (roll.take().lane, 1);
+    roll.take().laneValue = 0.6;
+    roll.bench.pressOnGrid (5.0, 62.0);
+    ASSERT_TRUE (roll.take().recording);
+    for (int i = 1; i <= 4; ++i)
+    {
+        transport.playheadBeat.store (5.0 + 0.5 * i);
+        roll.bench.tick();
+    }
+    // The playhead jumps back to the loop start with the pointer a quarter row above C#4's centre.
+    const auto g = roll.bench.geometry();
+    const float y = g.noteRowToY (61) + g.rowHeight() * 0.25f;
+    roll.bench.dragToPoint ({ (int) g.beatToX (5.0), (int) std::lround (y) });
+    transport.playheadBeat.store (1.0);
+    roll.bench.tick();
+
+    const auto notes = roll.bench.sequence().copyNotes();
+    ASSERT_EQ (notes.size(), 1u) << "the pass up to the loop end became a note";
+    EXPECT_DOUBLE_EQ (notes[0].startBeat, 5.0);
+    EXPECT_DOUBLE_EQ (notes[0].lengthBeats, 3.0);
+    for (const auto& point : notes[0].pressurePoints)
+        EXPECT_NE (point.value, 0.6) << "the wrapped pass keeps its pitch alone";
+    EXPECT_TRUE (state.selection.notes.empty()) << "the wrap leaves the selection alone";
+    ASSERT_EQ (roll.take().samples.size(), 1u);
+    const double first = roll.take().samples[0].pitch;
+    EXPECT_TRUE (first == 60.0 || first == 62.0) << first;
+
+    transport.playheadBeat.store (2.0);
+    roll.bench.release();
+    transport.playing.store (false);
+    const auto after = roll.bench.sequence().copyNotes();
+    ASSERT_EQ (after.size(), 2u);
+    const auto& released = after[0].startBeat < 2.0 ? after[0] : after[1];
+    ASSERT_FALSE (released.pressurePoints.empty());
+    EXPECT_DOUBLE_EQ (released.pressurePoints.back().value, 0.6) << "a take ended by the release keeps its lane";
+}
+
 TEST (PerformOptions, TheButtonOpensThePanelWhoseControlsSetTheReduction)
 {
     PerformRoll roll;
@@ -216,6 +294,11 @@ TEST (PerformOverlay, TheBannerThePanelAndTheTakeAreDrawn)
     roll.bench.render();
     ASSERT_TRUE (roll.bench.paintReport().contains ("drawPerformOverlay"));
     EXPECT_EQ (roll.layout().bannerText, "Press Space, then click+drag to paint pitch live");
+    const auto idle = roll.bench.render();
+    const auto banner = roll.layout().banner;
+    EXPECT_FLOAT_EQ (banner.getWidth(), (float) glimmerkey::uikit::uiFont (11.0f).getStringWidth (roll.layout().bannerText) + 20.0f);
+    const auto dotAt = banner.getTopLeft().translated (10.0f, 11.0f).roundToInt();
+    EXPECT_LT (idle.getPixelAt (dotAt.x, dotAt.y).getRed(), 120) << "no dot before the take records";
     roll.click (roll.layout().optionsButton.getCentre());
     const auto l = roll.layout();
     const auto image = roll.bench.render();
@@ -230,6 +313,13 @@ TEST (PerformOverlay, TheBannerThePanelAndTheTakeAreDrawn)
     EXPECT_EQ (roll.layout().bannerText, "REC - Painting pitch at playhead");
     roll.bench.state().transport.playheadBeat.store (3.0);
     const auto rec = roll.bench.render();
+    glimmerkey::test::writeReviewPicture (rec, "perform-banner-recording.png");
+    const auto recBanner = roll.layout().banner;
+    EXPECT_GE (recBanner.getWidth() - 22.0f, (float) glimmerkey::uikit::uiFont (11.0f).getStringWidth (roll.layout().bannerText))
+        << "the text has room beside the dot";
+    const auto dot = rec.getPixelAt ((int) recBanner.getX() + 10, (int) recBanner.getY() + 11);
+    EXPECT_GT (dot.getRed(), 200);
+    EXPECT_LT (dot.getGreen(), 120) << "the red dot of a recording take";
     const auto p = roll.bench.pointAt (2.0, 60.0);
     const auto onPath = rec.getPixelAt (p.x, (int) (roll.bench.geometry().noteRowToY (60) + roll.bench.geometry().rowHeight() / 2));
     EXPECT_GT (onPath.getRed(), onPath.getBlue() + 40) << "the take is drawn in red";

@@ -174,6 +174,21 @@ TEST_F (EquationSessionFixture, CentreFieldReadsTheRollsNoteNames)
     EXPECT_EQ (equationSession::pitchFromNoteName ("60"), -1);
 }
 
+TEST_F (EquationSessionFixture, CentreFieldReadsBackWhatItShowsOnADivisionAndNamesWithCents)
+{
+    bench.typeKey ("Y");
+    ASSERT_NE (dialog(), nullptr);
+    ASSERT_TRUE (dialog()->pitchFromText && dialog()->pitchToText);
+    EXPECT_NEAR (dialog()->pitchFromText ("C4 +40"), 48.4, 1e-9) << "a name with cents";
+    EXPECT_EQ (dialog()->pitchFromText ("G10"), 127) << "octave ten";
+
+    bench.state().grid.edo = 19;
+    const double step = 60.0 + 3.0 * 12.0 / 19.0;
+    const auto shown = dialog()->pitchToText (step);
+    EXPECT_NEAR (dialog()->pitchFromText (shown), step, 1e-6) << "the step name " << shown << " reads back";
+    bench.typeKey ("Y");
+}
+
 TEST_F (EquationSessionFixture, CancelDeletesTheDialogOnlyAfterItsHandlerReturned)
 {
     bench.typeKey ("Y");

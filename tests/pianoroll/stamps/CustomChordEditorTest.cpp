@@ -8,6 +8,7 @@
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampState.h"
+#include "pianoroll/core/PanelHostArea.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/transform/TransformStates.h"
 #include "pianoroll/transform/FreeTransformState.h"
@@ -46,7 +47,7 @@ struct CustomChordRoll
     pr::CustomChordEditorState& editor() { return bench.roll().registries().folderStates.get<pr::CustomChordEditorState>(); }
     juce::Rectangle<float> panel()
     {
-        return editor().bounds (1400.0f, 800.0f, bench.roll().surface().layout().grid.getY());
+        return editor().bounds (1400.0f, 800.0f, pr::panelHostArea (bench.geometry()).toFloat());
     }
     void press (float dx, float dy)
     {
@@ -149,12 +150,13 @@ TEST (CustomChordEditor, ThePanelDragsByItsTitleAndStaysInsideTheRoll)
     EXPECT_FLOAT_EQ (r.panel().getX(), home.getX() + 60.0f);
     EXPECT_FLOAT_EQ (r.panel().getY(), home.getY() + 30.0f);
 
-    const float top = r.bench.roll().surface().layout().grid.getY();
+    const auto host = pr::panelHostArea (r.bench.geometry()).toFloat();
     r.editor().offset = { -5000.0f, -5000.0f };
     EXPECT_FLOAT_EQ (r.panel().getX(), 0.0f);
-    EXPECT_FLOAT_EQ (r.panel().getY(), top) << "never above the panel area";
+    EXPECT_FLOAT_EQ (r.panel().getY(), host.getY()) << "never above the panel area";
     r.editor().offset = { 5000.0f, 5000.0f };
-    EXPECT_FLOAT_EQ (r.panel().getRight(), 1400.0f);
+    EXPECT_FLOAT_EQ (r.panel().getRight(), host.getRight()) << "short of the navigation bar";
+    EXPECT_LT (host.getRight(), 1400.0f);
     EXPECT_FLOAT_EQ (r.panel().getBottom(), 800.0f);
     // Opening again starts centred.
     pr::openCustomChordEditor (r.context(), -1);

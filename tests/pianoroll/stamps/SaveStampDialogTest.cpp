@@ -122,6 +122,19 @@ TEST (SaveStampDialog, EitherButtonOnAddOpensTheOnePromptWhichKeepsTheTagAsTyped
     EXPECT_EQ (tags, juce::StringArray ({ "Lo-Fi", "Warm Pad" })) << "case kept, whichever button";
 }
 
+TEST (SaveStampDialog, TheNameFieldStaysInItsBoxWhenTheRollIsResized)
+{
+    SaveDialogRoll roll;
+    ASSERT_TRUE (roll.open());
+    ASSERT_NE (roll.dialog().nameEditor, nullptr);
+    roll.bench.roll().setSize (1100, 640);
+    roll.bench.render();
+    const auto panel = pr::saveStampPanel (1100.0f, 640.0f);
+    EXPECT_EQ (roll.dialog().nameEditor->getBounds(),
+               juce::Rectangle<float> (panel.getX() + 20.0f, panel.getY() + 128.0f, 280.0f, 24.0f).toNearestInt())
+        << "the card re-centred and the field went with it";
+}
+
 TEST (SaveStampDialog, AnEmptyNameCountsOnAndAnotherToolLeavesThePanelAlone)
 {
     SaveDialogRoll r;

@@ -1,11 +1,13 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/ComputerKeyboardNotes.h"
+#include "pianoroll/core/PanelHostArea.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/PatternChoice.h"
+#include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampChordOffer.h"
 #include "pianoroll/stamps/StampLibrary.h"
 #include "pianoroll/stamps/StampPanelPress.h"
@@ -15,6 +17,7 @@
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -162,9 +165,10 @@ TEST (StampPanelInput, ThePointerShowsWhatAPressOnThePanelWouldDo)
     roll.stamp().arpOn = true;
     EXPECT_EQ (cursorOver (roll.centreOf (PanelKind::gate)), C (C::LeftRightResizeCursor));
 
-    // Off the panel the grid's own cursors come back: a cross to place, the note cursor on a note.
+    // Off the panel the grid's own cursors come back: the Stamp's own to place, the note cursor on a note.
     roll.bench.addNote (55, 5.0, 2.0);
-    EXPECT_EQ (cursorOver (roll.bench.pointAt (8.3, 60.0)), C (C::CrosshairCursor));
+    auto& cursors = roll.bench.roll().registries().folderStates.get<pr::RollCursors>();
+    EXPECT_EQ (cursorOver (roll.bench.pointAt (8.3, 60.0)), cursors.toolCursor (pr::toolStamp, juce::Colours::white));
     EXPECT_EQ (cursorOver (roll.bench.pointAt (5.5, 55.0)), C (C::DraggingHandCursor));
 
     // The preview button explains itself, in its current state.
@@ -535,4 +539,95 @@ TEST (StampPanelInput, ASoundingChordFollowsThePointerToANewRow)
     pr::stampStateOf (bench.roll().context()).chordPreviewOn = false;
     bench.moveTo (14.0, 67.0);
     EXPECT_EQ (lowest(), 65) << "with the preview off the Stamp makes no sound of its own";
+}
+
+TEST (StampPanelInput, ACustomChipsMenuEditsOrDeletesItsChordAndLeavesAGoneChordAlone)
+{
+    StampPanelRoll roll;
+    roll.stamp().customChords.chords = { { "Open Fifth", { 0, 7 }, "Custom", true }, { "Cluster", { 0, 1, 2 }, "Custom", false } };
+    roll.stamp().chordFamily = pr::StampChordChoice::customFamily;
+    roll.stamp().chordIndex = 0;
+    juce::PopupMenu shown;
+    std::function<void (int)> answer;
+    roll.bench.roll().context().registries.folderStates.get<pr::NoteCommandsState>().present =
+        [&] (const juce::PopupMenu& menu, std::function<void (int)> callback) {
+            shown = menu;
+            answer = std::move (callback);
+        };
+    const auto rightClickChip = [&roll] (int index) {
+        roll.bench.pressAt (roll.centreOf (PanelKind::chord, index), juce::ModifierKeys::rightButtonModifier);
+        roll.bench.release();
+    };
+    const auto& editor = roll.bench.roll().context().registries.folderStates.get<pr::CustomChordEditorState>();
+
+    rightClickChip (1);
+    ASSERT_TRUE (answer);
+    std::vector<juce::String> texts;
+    for (juce::PopupMenu::MenuItemIterator it (shown); it.next();)
+        texts.push_back (it.getItem().text);
+    EXPECT_EQ (texts, (std::vector<juce::String> { "Edit \"Cluster\"", "Delete \"Cluster\"" }));
+    answer (1);
+    EXPECT_TRUE (editor.open);
+    EXPECT_EQ (editor.editIndex, 1);
+    EXPECT_EQ (editor.intervals, (std::vector<int> { 0, 1, 2 }));
+    pr::cancelCustomChordEditor (roll.context());
+
+    // The chord went away while its menu was open: Edit opens nothing.
+    answer = nullptr;
+    rightClickChip (1);
+    ASSERT_TRUE (answer);
+    roll.stamp().customChords.chords.pop_back();
+    answer (1);
+    EXPECT_FALSE (editor.open) << "no empty editor for a chip that is gone";
+    answer (2);
+    EXPECT_EQ (roll.stamp().customChords.chords.size(), 1u) << "and Delete removes nothing";
+}
+
+// The chosen arpeggio chips keep the plain green in their text, "Include Bass in Arp" is lit more
+// softly than the options above it, and the active tab's outline is the heaviest.
+TEST (StampPanelInput, ChosenChipsAreLitAsTheirRowsAsk)
+{
+    StampPanelRoll roll;
+    roll.stamp().arpOn = roll.stamp().bassOn = roll.stamp().bassInArp = true;
+    const auto image = roll.bench.render();
+    glimmerkey::test::writeReviewPicture (image, "stamp-panel-arp-bass.png");
+    const auto panel = pr::currentStampPanel (roll.context());
+    const auto find = [&panel] (PanelKind kind, int value) { return panel.find (kind, value); };
+
+    const auto* rate = find (PanelKind::rate, roll.stamp().arpRate);
+    ASSERT_NE (rate, nullptr);
+    ASSERT_TRUE (rate->selected);
+    int greenest = 0;
+    const auto box = rate->bounds.reduced (2.0f).toNearestInt();
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            greenest = std::max (greenest, (int) image.getPixelAt (x, y).getGreen());
+    EXPECT_LE (greenest, 0xc5 + 2) << "the chosen rate's text is 0xff22c55e, not brightened";
+    EXPECT_GE (greenest, 0xc5 - 30) << "and it is drawn";
+
+    // The Include row's fill: 0xff22c55e at alpha 0.15 over the card.
+    const auto* include = find (PanelKind::bassInArp, 0);
+    ASSERT_NE (include, nullptr);
+    ASSERT_TRUE (include->selected);
+    const auto inside = juce::Point<int> ((int) include->bounds.getX() + 3, (int) include->bounds.getCentreY());
+    const auto card = image.getPixelAt (inside.x, (int) include->bounds.getY() - 3);
+    const auto expected = card.interpolatedWith (juce::Colour (0xff22c55e), 0.15f);
+    EXPECT_NEAR (image.getPixelAt (inside.x, inside.y).getGreen(), expected.getGreen(), 6);
+}
+
+// Dragged far up and to the right, the card stops below the header and short of the navigation
+// bar: the area side panels may use.
+TEST (StampPanelInput, TheCardDragsUpToTheHeaderAndStopsShortOfTheNavigationBar)
+{
+    StampPanelRoll roll;
+    const auto before = pr::currentStampPanel (roll.context()).bounds;
+    const juce::Point<int> grip ((int) before.getX() + 40, (int) before.getY() + 6);
+    roll.bench.pressAt (grip);
+    roll.bench.dragToPoint (grip.translated (600, -600));
+    roll.bench.release();
+    const auto after = pr::currentStampPanel (roll.context()).bounds;
+    const auto host = pr::panelHostArea (roll.bench.geometry()).toFloat();
+    EXPECT_FLOAT_EQ (after.getY(), host.getY()) << "below the header";
+    EXPECT_FLOAT_EQ (after.getRight(), host.getRight()) << "left of the navigation bar";
+    EXPECT_LT (host.getRight(), (float) roll.bench.geometry().width());
 }

@@ -15,6 +15,7 @@
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampStroke.h"
+#include "pianoroll/core/PanelHostArea.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
 #include "support/TempFolder.h"
@@ -419,7 +420,7 @@ TEST (StampTool, TheCustomChordEditorMakesAChordOfTheChosenKeys)
     t.pressItem (Kind::create);
     auto& editor = t.bench.roll().registries().folderStates.get<pr::CustomChordEditorState>();
     ASSERT_TRUE (editor.open);
-    const auto panel = editor.bounds (1400.0f, 800.0f, t.bench.roll().surface().layout().grid.getY());
+    const auto panel = editor.bounds (1400.0f, 800.0f, pr::panelHostArea (t.bench.geometry()).toFloat());
     const auto pressKey = [&] (int interval) {
         for (const auto& key : pr::chordEditorKeys (panel))
             if (key.interval == interval)

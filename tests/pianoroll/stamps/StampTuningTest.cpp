@@ -4,7 +4,9 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/stamps/PatternPlacement.h"
+#include "pianoroll/stamps/StampAudition.h"
 #include "pianoroll/stamps/StampPattern.h"
 #include "pianoroll/stamps/StampState.h"
 #include "pianoroll/stamps/StampTuning.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -303,5 +306,51 @@ TEST (StampTuning, TheChordBuildCommitLandsOnTheSnapTuning)
         const auto expected = snappedBySequence (c, {}, plain);
         for (size_t i = 0; i < notes.size(); ++i)
             EXPECT_NEAR (sounding (notes[i]), sounding (expected[i]), 1e-6) << "key " << notes[i].noteNumber;
+    }
+}
+
+// What the Stamp tool sounds (the held audition key over a chord build and over the grid) is
+// what a commit or a press would write under the same Tuning Snap.
+TEST (StampTuning, TheAuditionedChordSoundsWhereItWillLand)
+{
+    const auto byPitch = [] (std::vector<model::NoteData> notes) {
+        std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.noteNumber < b.noteNumber; });
+        return notes;
+    };
+    for (const auto& c : gridCases())
+    {
+        for (const bool onRoot : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (onRoot ? ", chord build" : ", over the grid"));
+            glimmerkey::test::RollBench bench ({ 1400, 800, 1.0f, true });
+            bench.state().tool.tool = pr::toolStamp;
+            pr::stampStateOf (bench.roll().context()).chordFamily = 2;
+            pr::stampStateOf (bench.roll().context()).chordIndex = 0;
+            bench.showAround (4.0, 62.0);
+            applyGrid (bench.state(), c);
+            if (onRoot)
+            {
+                const int root = bench.addNote (62, 4.0, 2.0);
+                bench.pressOnNote (4.5, 62);
+                bench.release();
+                ASSERT_EQ (pr::stampStateOf (bench.roll().context()).rootNoteId, root);
+            }
+            else
+                bench.moveTo (8.0, 62.0);
+            ASSERT_TRUE (bench.typeKey ("Shift+Space"));
+            const auto heard = byPitch (bench.roll().context().registries.folderStates.get<pr::StampAuditionState>().notes);
+            bench.roll().keyStateChanged (false);
+            if (onRoot)
+                bench.typeKey ("Return");
+            else
+            {
+                bench.pressOnGrid (8.0, 62.0);
+                bench.release();
+            }
+            const auto written = byPitch (bench.sequence().copyNotes());
+            ASSERT_EQ (heard.size(), written.size());
+            for (size_t i = 0; i < heard.size(); ++i)
+                EXPECT_NEAR (sounding (heard[i]), sounding (written[i]), 1e-6) << "key " << written[i].noteNumber;
+        }
     }
 }

@@ -180,6 +180,32 @@ TEST (ChromeHover, CtrlOverAnEmptyGridSpotOffersTheSelectionGesture)
     EXPECT_TRUE (tip.line1.isEmpty()) << "Pencil and Point only";
 }
 
+TEST (ChromeHover, ACutDragTellsWhatTheHeldKeysDeleteAtReleaseBesideThePointer)
+{
+    RollBench bench (wide());
+    bench.showAround (0.0, 60.0);
+    bench.addNote (60, 2.0, 4.0);
+    bench.state().tool.tool = toolCut;
+    auto& tip = bench.roll().registries().folderStates.get<ModifierTipState>();
+    bench.moveTo (3.0, 62.0);
+    bench.pressOnGrid (3.0, 62.0);
+    bench.dragTo (4.0, 58.0);
+    ASSERT_TRUE (bench.state().gesture.isDragging());
+    EXPECT_EQ (tip.line1, "Ctrl at release: delete after") << "shown at once, without a key change";
+    EXPECT_EQ (tip.line2, "Shift at release: delete before");
+    EXPECT_FALSE (tip.warning);
+    const auto end = bench.pointAt (4.0, 58.0).toFloat();
+    EXPECT_EQ (tip.mouse, end) << "the tip follows the drag";
+
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    bench.dragTo (4.5, 58.0, ctrl, 1);
+    EXPECT_EQ (tip.line1, "Release: delete the part after the cut");
+    EXPECT_TRUE (tip.line2.isEmpty());
+    EXPECT_TRUE (tip.warning);
+    bench.release();
+    EXPECT_TRUE (tip.line1.isEmpty()) << "the release clears it";
+}
+
 TEST (ChromeHover, TheModifierTipFlipsBesideThePointerNearTheEdges)
 {
     ModifierTipState tip;
