@@ -121,7 +121,12 @@ TickResult resolveHandleHold (const RollContext& context)
     if (! hold.isArmed())
         return {};
     if (! hasWaited (context, hold.stampMs, handleHoldMs))
+    {
+        // The ring closing around the held handle is drawn from the time alone: with the pointer
+        // still and the transport stopped nothing else would paint it.
+        context.host.repaintRoll();
         return { true, false };
+    }
 
     const PendingHold fired = hold;
     hold.kind = 0;
