@@ -1,4 +1,5 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/UiWakeUp.h"
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesign.h"
@@ -115,6 +116,22 @@ int PianoRollEditor::playheadMargin() const
     const auto& pic = paintMemory.playheadPicture;
     return playheadRepaintMargin (state.look.playheadThickness, rollSurface.uiScale(), pic.hasPicture() ? pic.aspect() : 0.0f,
                                   services.preferences->playheadImageSize, services.preferences->playheadImageAnchorX);
+}
+
+void PianoRollEditor::advancePlayheadPicture()
+{
+    auto& picture = paintMemory.playheadPicture;
+    if (! picture.isAnimated())
+        return;
+    const auto now = rollContext.nowMs();
+    glimmerkey::pianoroll::uiWakeUp::recordActivity (now); // keeps the timers awake while it moves
+    if (! picture.advance ((double) now) || ! state.transport.playing.load())
+        return;
+    // The picture stands at the playhead's head, which is drawn only while playing.
+    const float x = beatToX (state.transport.playheadBeat.load());
+    const int margin = playheadMargin();
+    if (std::isfinite (x))
+        repaint (juce::Rectangle<int> ((int) std::floor (x) - margin, 0, 2 * margin + 1, getHeight()));
 }
 
 //==============================================================================

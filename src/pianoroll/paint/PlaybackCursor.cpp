@@ -1,6 +1,7 @@
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "uikit/CueColours.h"
 
+#include "pianoroll/core/FloatingPanels.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
@@ -73,8 +74,8 @@ void drawPlayheadMarker (const RollPaintContext& c, RollPaintMemory& memory, flo
     auto& picture = memory.playheadPicture;
     if (picture.hasPicture())
     {
-        // The size is set in unscaled pixels, as every other length of the roll.
-        const float size = juce::jlimit (1.0f, 512.0f, c.preferences.playheadImageSize) * c.geometry.uiScale();
+        // Plain pixels, as the drawn head beside it: the picture replaces it at the size set.
+        const float size = juce::jlimit (1.0f, 512.0f, c.preferences.playheadImageSize);
         const float q = picture.aspect() > 0.0f ? picture.aspect() : 1.0f;
         const float w = q >= 1.0f ? size : size * q, h = q >= 1.0f ? size / q : size;
         picture.draw (c.g, { x - w * c.preferences.playheadImageAnchorX, top - h * c.preferences.playheadImageAnchorY, w, h },
@@ -116,6 +117,8 @@ juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& c, RollPaintMem
     const float T = juce::jlimit (0.5f, 32.0f, look.playheadThickness);
     const bool stopLine = c.preferences.showStopLine2;
     const juce::Graphics::ScopedSaveState saved (g);
+    if (c.floatingPanels != nullptr)
+        c.floatingPanels->excludeFrom (g);
 
     const bool playing = memory.frame.playing;
     if (! playing)
