@@ -247,7 +247,8 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    foldUpkeep.update (rollContext);
+    // A repaint asked by another view between two ticks shows that view's edit at once.
+    modelswitch::syncSnapshot (rollContext, foldUpkeep);
     paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
     // The runner rides the playhead: the follower repaints where it stands along with the strips.
     playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();
