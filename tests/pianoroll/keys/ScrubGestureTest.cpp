@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,7 @@ TEST (ScrubGesture, TheGridAndTheKeysMarkTheBentNoteHeardUnderThePointerUntilThe
 
     // Halfway through the note its curve is one semitone up: the white dot stands there.
     const auto image = bench.render();
+    glimmerkey::test::writeReviewPicture (image, "scrub-markers.png");
     EXPECT_NE (image.getPixelAt (key62.x, key62.y), keyBefore) << "the heard note's key lights";
     const float y = g.pitchToY (62.0) + g.rowHeight() * 0.5f + g.semitonesToPixelsAt (62.0, 1.0);
     const auto dot = image.getPixelAt ((int) std::lround (g.beatToX (2.0)), (int) y);

@@ -2,6 +2,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/support/LfoFixtures.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
 #include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,7 @@ TEST (LfoControlsLayout, AnEndTickReachesDownToAnEnvelopePointFarBelowIt)
     note.pitchLfos[0].depthPoints = { pointAt (0.3, 1.0), pointAt (0.7, 1.0) };
     scene.bench.sequence.replaceNote (scene.id, note);
     const auto with = scene.bench.render();
+    glimmerkey::test::writeReviewPicture (with, "lfo-long-end-tick.png");
     const auto& layout = scene.bench.layout();
     const auto start = scene.boundsIn (layout, "lfoTickStart"), end = scene.boundsIn (layout, "lfoTickEnd");
     ASSERT_FALSE (start.isEmpty());

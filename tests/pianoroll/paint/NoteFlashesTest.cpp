@@ -4,6 +4,7 @@
 #include "pianoroll/paint/NoteFlashes.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
@@ -281,6 +282,7 @@ juce::Colour ringPixelHalfWay (FlashBench& f, int id)
     f.bench.sequence.removeNote (id);
     f.bench.nowHiResMs = 5120.0;
     const auto image = f.bench.render();
+    glimmerkey::test::writeReviewPicture (image, "flash-ring-dark-accent.png");
     const auto flash = NoteFlashes::flashRect (f.flashes().records().front(), f.bench.geometry());
     for (float x = flash.getX() - 10.0f; x < box.getCentreX(); x += 1.0f)
         if (const auto p = RollPaintBench::pixel (image, juce::Point<float> (x, box.getCentreY())); p.getAlpha() > 10)

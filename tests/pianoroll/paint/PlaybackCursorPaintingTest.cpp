@@ -5,6 +5,7 @@
 #include "pianoroll/paint/PlayheadPicture.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
@@ -190,6 +191,7 @@ TEST (PlaybackCursorPainting, ThePlayheadPassesUnderTheBrushPanel)
     bench.state().transport.playheadBeat = g.xToBeat (panelX);
     const float x = g.beatToX (bench.state().transport.playheadBeat.load());
     const auto image = bench.render();
+    glimmerkey::test::writeReviewPicture (image, "playhead-under-brush-panel.png");
     const juce::Colour C (bench.state().look.playheadColour);
     EXPECT_LE (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x, gridY)), C), 40) << "below the panel it shows";
     EXPECT_GT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x, panelY)), C), 60) << "on the panel it does not";
