@@ -74,8 +74,8 @@ void drawPlayheadMarker (const RollPaintContext& c, RollPaintMemory& memory, flo
     auto& picture = memory.playheadPicture;
     if (picture.hasPicture())
     {
-        // Plain pixels, as the drawn head beside it: the picture replaces it at the size set.
-        const float size = juce::jlimit (1.0f, 512.0f, c.preferences.playheadImageSize);
+        // The size is set in unscaled pixels, as every other length of the roll.
+        const float size = juce::jlimit (1.0f, 512.0f, c.preferences.playheadImageSize) * c.geometry.uiScale();
         const float q = picture.aspect() > 0.0f ? picture.aspect() : 1.0f;
         const float w = q >= 1.0f ? size : size * q, h = q >= 1.0f ? size / q : size;
         picture.draw (c.g, { x - w * c.preferences.playheadImageAnchorX, top - h * c.preferences.playheadImageAnchorY, w, h },
