@@ -1,4 +1,5 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/UiWakeUp.h"
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesign.h"
@@ -122,6 +123,22 @@ int PianoRollEditor::playheadMargin() const
                                   services.preferences->playheadImageSize, services.preferences->playheadImageAnchorX);
 }
 
+void PianoRollEditor::advancePlayheadPicture()
+{
+    auto& picture = paintMemory.playheadPicture;
+    if (! picture.isAnimated())
+        return;
+    const auto now = rollContext.nowMs();
+    glimmerkey::pianoroll::uiWakeUp::recordActivity (now); // keeps the timers awake while it moves
+    if (! picture.advance ((double) now) || ! state.transport.playing.load())
+        return;
+    // The picture stands at the playhead's head, which is drawn only while playing.
+    const float x = beatToX (state.transport.playheadBeat.load());
+    const int margin = playheadMargin();
+    if (std::isfinite (x))
+        repaint (juce::Rectangle<int> ((int) std::floor (x) - margin, 0, 2 * margin + 1, getHeight()));
+}
+
 //==============================================================================
 float PianoRollEditor::clampBeatScroll (double beats, double maximum) const
 {
@@ -235,7 +252,8 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    foldUpkeep.update (rollContext);
+    // A repaint asked by another view between two ticks shows that view's edit at once.
+    modelswitch::syncSnapshot (rollContext, foldUpkeep);
     paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
     // The runner rides the playhead: the follower repaints where it stands along with the strips.
     playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();

@@ -198,6 +198,8 @@ public:
     void storeViewState (glimmerkey::processor::state::ViewStateValues& mirror) const { tables.viewKeys.store (rollContext, mirror); }
     void setExpressionPanelOpen (bool open);
     const glimmerkey::pianoroll::PlayheadPicture& playheadPicture() const noexcept { return paintMemory.playheadPicture; }
+    /** Moves an animated playhead picture on (the window's timer calls it every tick). */
+    void advancePlayheadPicture();
 
     //==============================================================================
     // Notices and status

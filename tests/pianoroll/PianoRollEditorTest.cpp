@@ -186,6 +186,18 @@ TEST (PianoRollEditor, FollowsEditsAndPatternSwitches)
     EXPECT_TRUE (bench.roll().notes().empty());
 }
 
+TEST (PianoRollEditor, APaintBetweenTwoTicksShowsAnEditMadeElsewhere)
+{
+    RollBench bench;
+    bench.showAround (0.0, 64.0);
+    const auto at = bench.pointAt (1.5, 64.0);
+    const auto empty = bench.render().getPixelAt (at.x, at.y);
+    // Another view adds a note and asks for a repaint: no timer tick runs in between.
+    bench.sequence().createNote (64, 1.0, 2.0);
+    EXPECT_NE (bench.render().getPixelAt (at.x, at.y), empty) << "the new note is drawn";
+    EXPECT_EQ (bench.roll().notes().size(), 1u);
+}
+
 TEST (PianoRollEditor, ToastShowsInTheHintLineUntilItExpires)
 {
     RollBench bench;

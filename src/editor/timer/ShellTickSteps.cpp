@@ -85,6 +85,7 @@ std::vector<TickStep> shellTickSteps()
         { 47, "playHead", [] (TickContext& t) { t.ctx.parts.playHead.follow (t); }, false },
         { 48, "spaceBarLock", [] (TickContext& t) { t.ctx.parts.spaceLock.tick(); }, false },
         { 49, "soundButton", &HeaderTickSteps::soundButton, false },
+        { 49.5, "playheadPicture", [] (TickContext& t) { t.ctx.views.roll.advancePlayheadPicture(); }, false },
         { 50, "playHeadStripes", [] (TickContext& t) { t.ctx.parts.playHead.repaintStripes (t); }, false },
         { 51, "timerRate", &timerRate, false },
         { 53, "recordedTakes", [] (TickContext& t) { t.ctx.parts.takes.recorded (t); }, false },

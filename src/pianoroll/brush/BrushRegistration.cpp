@@ -6,6 +6,7 @@
 #include "pianoroll/brush/BrushState.h"
 #include "pianoroll/brush/BrushStrokeGesture.h"
 #include "pianoroll/brush/RazorGesture.h"
+#include "pianoroll/core/FloatingPanels.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollContext.h"
@@ -72,7 +73,12 @@ void registerBrush (RollRegistries& r)
     r.presses.bind ("brushAndCut", brushpresses::pressBrushOrCut);
     r.drags.bind ("brushPanelDrags", dragBrushPanel);
     r.releases.bind ("brushPanelDrags", releaseBrushPanel);
-    r.paintPasses.bind ("drawBrushPanel", [&brush] (const RollPaintContext& c) { return brushpaint::paintPanel (c, brush); });
+    r.paintPasses.bind ("drawBrushPanel", [&brush] (const RollPaintContext& c) {
+        const auto drawn = brushpaint::paintPanel (c, brush);
+        if (c.floatingPanels != nullptr && ! drawn.isEmpty())
+            c.floatingPanels->add (brushpanel::layOut (c.state, c.geometry, brush, c.preferences).panel.toNearestInt());
+        return drawn;
+    });
     r.paintPasses.bind ("drawBrushPreview", [&brush] (const RollPaintContext& c) { return brushpaint::paintPreview (c, brush); });
     r.paintPasses.bind ("drawRazorLine", [&brush] (const RollPaintContext& c) { return brushpaint::paintRazorLine (c, brush); });
 }

@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollHelpers.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -121,7 +122,12 @@ TickResult resolveHandleHold (const RollContext& context)
     if (! hold.isArmed())
         return {};
     if (! hasWaited (context, hold.stampMs, handleHoldMs))
+    {
+        // The ring closing around the held handle is drawn from the time alone: with the pointer
+        // still and the transport stopped nothing else would paint it.
+        context.host.repaintRoll();
         return { true, false };
+    }
 
     const PendingHold fired = hold;
     hold.kind = 0;
@@ -225,12 +231,7 @@ bool toggleLaneHandleLink (model::AutomationPoint& point, bool inHandlePressed)
 {
     const bool linked = toggleHandles (point, inHandlePressed);
     if (linked)
-    {
-        // Each handle's end stays inside the lane's 0..1.
-        const double low = -point.value, high = 1.0 - point.value;
-        point.handleInY = juce::jlimit (low, high, point.handleInY);
-        point.handleOutY = juce::jlimit (low, high, point.handleOutY);
-    }
+        clampHandleOffsets (point); // each handle's end stays inside the lane's 0..1
     return linked;
 }
 } // namespace glimmerkey::pianoroll::holds

@@ -37,6 +37,7 @@ class RollGeometry;
 class RollLayout;
 class RollNotes;
 class PaintProbe;
+class FloatingPanels;
 
 /** What a paint pass reads: the graphics context, the roll's state, geometry, layout and note
     copy, and the stores it takes colours and settings from. Passes draw; they change nothing. */
@@ -77,6 +78,9 @@ struct RollPaintContext
     /** The paint probe during a probe run (passes that report steps of their own call it); null
         otherwise. */
     PaintProbe* probe = nullptr;
+    /** The panels drawn over the grid so far this frame (passes that float a panel add it); null
+        outside a frame's passes. */
+    FloatingPanels* floatingPanels = nullptr;
 
     /** The same context drawing into another graphics context (a flash capture, a picture). */
     RollPaintContext withGraphics (juce::Graphics& other) const { return with (other, geometry); }
@@ -98,6 +102,7 @@ private:
         c.nowHiResMs = nowHiResMs;
         c.clockMs = clockMs;
         c.probe = probe;
+        c.floatingPanels = floatingPanels;
         return c;
     }
 };

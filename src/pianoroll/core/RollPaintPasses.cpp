@@ -1,5 +1,6 @@
 #include "pianoroll/core/RollPaintPasses.h"
 
+#include "pianoroll/core/FloatingPanels.h"
 #include "pianoroll/core/NamedSteps.h"
 #include "pianoroll/core/PaintTimer.h"
 #include "pianoroll/core/PaintProbe.h"
@@ -49,6 +50,9 @@ void RollPaintPasses::run (const RollPaintContext& frame, PaintProbe* probe, pre
     // Passes that report steps of their own reach the probe through the context.
     auto context = frame.withGraphics (frame.g);
     context.probe = probe;
+    FloatingPanels floating;
+    if (context.floatingPanels == nullptr)
+        context.floatingPanels = &floating;
 
     PaintSection open = PaintSection::none;
     std::optional<PaintTimer> sectionTimer;

@@ -122,6 +122,12 @@ void auditionAtBeat (const RollContext& context, double beat)
     }
     preview.scrub = std::move (kept);
     preview.lastScrubBeat = beat;
+    // What the grid and the keys mark while scrubbing: the beat and the notes heard there.
+    auto& shown = context.state.audition;
+    shown.scrubBeat = beat;
+    shown.scrubNoteIds.clear();
+    for (const auto& s : preview.scrub)
+        shown.scrubNoteIds.push_back (s.noteId);
 }
 
 void releaseStampHoverNotes (const RollContext& context)
@@ -142,6 +148,8 @@ void stopPreview (const RollContext& context)
     for (const auto& s : preview.scrub)
         silence (context, s.channel, s.key);
     preview.scrub.clear();
+    context.state.audition.scrubBeat = -1.0;
+    context.state.audition.scrubNoteIds.clear();
 }
 
 void updateStampAudition (const RollContext& context, const std::vector<model::NoteData>& ghostNotes)

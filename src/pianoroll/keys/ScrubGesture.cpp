@@ -62,6 +62,7 @@ DragOutcome dragScrub (const RollContext& context, const RollPress& drag)
     if (! context.state.audition.scrubActive)
         return DragOutcome::goOn;
     scrubTo (context, drag.point());
+    context.host.repaintRoll(); // the markers follow the pointer
     return DragOutcome::taken;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "pianoroll/lanes/LaneHandleGestures.h"
 
 #include "model/NoteSequence.h"
+#include "pianoroll/core/RollHelpers.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -172,8 +173,7 @@ bool LaneHandleDragGesture::step (const RollContext& context, const RollPress& p
         }
     }
     // Heights keep value + height inside 0..1; joined handles that no longer mirror are broken.
-    p.handleInY = juce::jlimit (-p.value, 1.0 - p.value, p.handleInY);
-    p.handleOutY = juce::jlimit (-p.value, 1.0 - p.value, p.handleOutY);
+    clampHandleOffsets (p);
     if (! p.broken && std::abs (p.handleInY + p.handleOutY) > 1.0e-6)
         p.broken = true;
     writeLanePoints (context, *seq, owner, curveKind, points);

@@ -92,6 +92,39 @@ RowRange visibleRows (const RollGeometry& geo)
     r.last = juce::jmin ((int) juce::jmin (1.0e6, (double) geo.visibleRowCount() + top) + 1, geo.rowCount() - 1);
     return r;
 }
+
+/** Each visible row tinted by its interval to the primary note (only scale rows while the scale
+    highlight is on), with a stronger strip at the keys' edge. */
+void paintGridIntervalWash (juce::Graphics& g, const RollPaintContext& c)
+{
+    const auto& state = c.state;
+    if (! state.scale.predictor)
+        return;
+    const auto* note = c.notes.findById (state.selection.primaryId);
+    if (note == nullptr)
+        return;
+    const auto& geo = c.geometry;
+    const float rowH = geo.rowHeight();
+    const float W = (float) geo.width(), K = (float) geo.keyboardWidth(), header = (float) geo.headerHeight();
+    const float bottom = (float) geo.height();
+    const auto clip = g.getClipBounds().toFloat();
+    const auto visible = [&] (float y) { return y + rowH >= header && y <= bottom && y + rowH >= clip.getY() - 4.0f && y <= clip.getBottom() + 4.0f; };
+    const PitchGrid pitchGrid (state.grid, state.scale);
+    const auto colour = note->hasCustomColours ? juce::Colour (note->colourA) : c.themes.accent();
+    const auto rows = visibleRows (geo);
+    for (int r = rows.first; r <= rows.last; ++r)
+    {
+        const int pitch = geo.pitchAtRow (r);
+        const float y = geo.noteRowToY (pitch);
+        if (! visible (y) || (state.scale.highlight && ! pitchGrid.isInScale (pitch)))
+            continue;
+        const float w = intervalWeights[wrap (wrap (pitch, 12) - wrap (note->noteNumber, 12), 12)];
+        g.setColour (at (colour, w * 0.15f));
+        g.fillRect (juce::Rectangle<float> (K, y, W - K, rowH));
+        g.setColour (at (colour, w * 0.5f));
+        g.fillRect (juce::Rectangle<float> (K, y, 3.0f, rowH));
+    }
+}
 } // namespace
 
 float GridLayers::barAlpha (float x) noexcept
@@ -304,7 +337,11 @@ void GridLayers::paintEdoRows (juce::Graphics& g) const
 void GridLayers::paintRows (juce::Graphics& g) const
 {
     if (f.edoGrid)
+    {
+        // The degree bands replace the rows' shading; the intervals to the primary note still show.
+        paintGridIntervalWash (g, c);
         return;
+    }
     const auto& geo = c.geometry;
     const auto& themes = c.themes;
     const auto& state = c.state;
@@ -400,24 +437,7 @@ void GridLayers::paintRows (juce::Graphics& g) const
         }
     }
 
-    // Intervals to the primary note.
-    if (state.scale.predictor)
-        if (const auto* note = c.notes.findById (state.selection.primaryId))
-        {
-            const auto colour = note->hasCustomColours ? juce::Colour (note->colourA) : accent;
-            for (int r = rows.first; r <= rows.last; ++r)
-            {
-                const int pitch = geo.pitchAtRow (r);
-                const float y = geo.noteRowToY (pitch);
-                if (! visible (y) || (state.scale.highlight && ! pitchGrid.isInScale (pitch)))
-                    continue;
-                const float w = intervalWeights[wrap (wrap (pitch, 12) - wrap (note->noteNumber, 12), 12)];
-                g.setColour (at (colour, w * 0.15f));
-                g.fillRect (juce::Rectangle<float> (K, y, W - K, rowH));
-                g.setColour (at (colour, w * 0.5f));
-                g.fillRect (juce::Rectangle<float> (K, y, 3.0f, rowH));
-            }
-        }
+    paintGridIntervalWash (g, c);
 
     if (state.grid.gridVisible)
     {

@@ -117,6 +117,18 @@ float lfoLineYAt (const LfoSamples& ys, float x0, float x1, float x) noexcept
     return ys[(std::size_t) k] + (ys[(std::size_t) k + 1] - ys[(std::size_t) k]) * (u - (float) k);
 }
 
+float lfoEndTickLength (const model::PitchLfo& lfo, const LfoSamples& line, float x0, float x1, float tickX,
+                        bool atEnd) noexcept
+{
+    constexpr float shortTick = 6.0f;
+    if (lfo.depthPoints.empty())
+        return shortTick;
+    const auto& point = atEnd ? lfo.depthPoints.back() : lfo.depthPoints.front();
+    const float tickY = lfoLineYAt (line, x0, x1, tickX);
+    const float pointY = lfoLineYAt (line, x0, x1, x0 + (x1 - x0) * (float) point.time);
+    return pointY - tickY > 12.0f ? pointY - 8.0f - tickY : shortTick;
+}
+
 bool lfoDepthAnchor (const RollGeometry& geo, const model::NoteData& note, int k, LfoAnchor& anchor)
 {
     if (! juce::isPositiveAndBelow (k, (int) note.pitchLfos.size()))

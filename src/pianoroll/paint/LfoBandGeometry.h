@@ -65,6 +65,12 @@ LfoSamples lfoEnvelopeLine (const RollGeometry& geometry, const model::NoteData&
 /** The envelope line's y at x, between its samples over x0..x1. */
 float lfoLineYAt (const LfoSamples& line, float x0, float x1, float x) noexcept;
 
+/** How far an end tick of the envelope line at `tickX` hangs below the line: 6 px, or down to
+    8 px above the depth envelope's first (`atEnd`: last) point when that lies more than 12 px
+    lower, so the tick reaches the point it belongs to. */
+float lfoEndTickLength (const model::PitchLfo& lfo, const LfoSamples& line, float x0, float x1, float tickX,
+                        bool atEnd) noexcept;
+
 /** Where a pitch LFO's on-note controls hang: above its highest generated point. */
 struct LfoAnchor
 {

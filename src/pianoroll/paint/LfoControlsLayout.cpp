@@ -225,8 +225,10 @@ void layoutOneLfo (const RollLayoutContext& c, RollLayout& layout, const model::
         if (to - from > 2.0f)
         {
             const float a = from + gw * 0.5f, b = to - gw * 0.5f;
-            addOnNote (layout, "lfoTickStart", { a - 4.0f, lfoLineYAt (line, x0, x1, a), 8.0f, 8.0f }, note.id, k);
-            addOnNote (layout, "lfoTickEnd", { b - 4.0f, lfoLineYAt (line, x0, x1, b), 8.0f, 8.0f }, note.id, k);
+            const float aLength = juce::jmax (8.0f, lfoEndTickLength (lfo, line, x0, x1, a, false));
+            const float bLength = juce::jmax (8.0f, lfoEndTickLength (lfo, line, x0, x1, b, true));
+            addOnNote (layout, "lfoTickStart", { a - 4.0f, lfoLineYAt (line, x0, x1, a), 8.0f, aLength }, note.id, k);
+            addOnNote (layout, "lfoTickEnd", { b - 4.0f, lfoLineYAt (line, x0, x1, b), 8.0f, bLength }, note.id, k);
         }
     }
 

@@ -286,10 +286,11 @@ void drawOneLfo (const RollPaintContext& c, const LfoPlace& place, const model::
             if (! path.isEmpty())
                 dashedLine (g, path, colour, gw, glowing);
             g.setColour (colour);
-            for (const float tick : { from + gw * 0.5f, to - gw * 0.5f })
+            for (const bool atEnd : { false, true })
             {
+                const float tick = atEnd ? to - gw * 0.5f : from + gw * 0.5f;
                 const float y = lfoLineYAt (line, x0, x1, tick);
-                g.drawLine (tick, y, tick, y + 6.0f, gw);
+                g.drawLine (tick, y, tick, y + lfoEndTickLength (lfo, line, x0, x1, tick, atEnd), gw);
             }
         }
     }

@@ -6,6 +6,8 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/NotePainter.h"
+#include "pianoroll/paint/NotesPass.h"
+#include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PitchPointMarkers.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "prefs/Preferences.h"
@@ -263,8 +265,14 @@ juce::Rectangle<int> drawNoteFlashes (const RollPaintContext& c, RollPaintMemory
         return {};
     auto& g = c.g;
     const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (c.layout.grid.getSmallestIntegerContainer());
-    const auto accent = memory.frame.accent;
+    // The notes' own clip: a flash shows wherever its note does.
+    const auto area = notesClip (c).getSmallestIntegerContainer();
+    g.reduceClipRegion (area);
+    clipToRevealed (c);
+    // A dark accent would hardly show as a ring over the notes: it is lifted toward white.
+    auto accent = memory.frame.accent;
+    if (perceivedBrightness (accent) < 0.6f)
+        accent = lighten (accent, 2.0f / 3.0f);
     juce::Rectangle<float> drawn;
 
     for (const auto& f : records)
@@ -272,10 +280,13 @@ juce::Rectangle<int> drawNoteFlashes (const RollPaintContext& c, RollPaintMemory
         const auto r = NoteFlashes::flashRect (f, c.geometry);
         if (! (r.getWidth() > 0.0f && r.getHeight() > 0.0f) || ! std::isfinite (r.getX()) || ! std::isfinite (r.getY()))
             continue;
+        if (! r.expanded (0.07f * r.getWidth() + 2.0f, 0.07f * r.getHeight() + 2.0f).intersects (area.toFloat()))
+            continue;
         const double phase = juce::jlimit (0.0, 1.0, (c.nowHiResMs - f.startTimeMs) / NoteFlashes::durationMs);
-        if (phase >= 1.0)
-            continue; // faded out; the next tick drops it
         const float fade = (float) (1.0 - phase);
+        const float opacity = f.intensity * fade * fade * fade;
+        if (opacity <= 0.004f)
+            continue; // faded out (the next tick drops it once done)
         const auto centre = r.getCentre();
         const auto scaledAbout = [&] (float k) {
             return juce::Rectangle<float> (r.getWidth() * k, r.getHeight() * k).withCentre (centre);
@@ -283,18 +294,18 @@ juce::Rectangle<int> drawNoteFlashes (const RollPaintContext& c, RollPaintMemory
 
         const float swell = 1.0f + 0.05f * (float) std::sin (std::min (phase / 0.4, 1.0) * juce::MathConstants<double>::halfPi);
         const auto picture = scaledAbout (swell);
-        g.setOpacity (juce::jlimit (0.0f, 1.0f, f.intensity * fade * fade * fade));
+        g.setOpacity (juce::jlimit (0.0f, 1.0f, opacity));
         g.drawImage (f.noteImage, picture, juce::RectanglePlacement::stretchToFit);
         drawn = drawn.isEmpty() ? picture : drawn.getUnion (picture);
 
         if (c.nowHiResMs >= f.startTimeMs)
         {
             const auto ring = scaledAbout (1.02f + 0.1f * (1.0f - fade * fade));
-            g.setColour (accent.withMultipliedAlpha (juce::jlimit (0.0f, 1.0f, f.intensity * 0.9f * fade * fade)));
+            g.setColour (at (accent, f.intensity * 0.9f * fade * fade));
             g.drawImage (f.maskImage, ring, juce::RectanglePlacement::stretchToFit, true);
             drawn = drawn.getUnion (ring);
         }
     }
-    return drawn.getSmallestIntegerContainer().getIntersection (c.layout.grid.getSmallestIntegerContainer());
+    return drawn.getSmallestIntegerContainer().getIntersection (area);
 }
 } // namespace glimmerkey::pianoroll

@@ -31,14 +31,6 @@ using Note = model::NoteData;
 /** How far outside the grid a note still counts as in view: its halo, outline and markers reach in. */
 constexpr float viewMarginPx = 64.0f;
 
-juce::Rectangle<float> notesClip (const RollPaintContext& c)
-{
-    const auto grid = c.layout.grid;
-    const float h = (float) c.geometry.height();
-    const float top = juce::jmin (grid.getY(), h);
-    return { grid.getX(), top, grid.getWidth(), juce::jmax (0.0f, h - top) };
-}
-
 bool hasOwnLfoPoints (const Note& n)
 {
     for (const auto& lfo : n.pitchLfos)
@@ -352,6 +344,14 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
     }
 }
 } // namespace
+
+juce::Rectangle<float> notesClip (const RollPaintContext& c)
+{
+    const auto grid = c.layout.grid;
+    const float h = (float) c.geometry.height();
+    const float top = juce::jmin (grid.getY(), h);
+    return { grid.getX(), top, grid.getWidth(), juce::jmax (0.0f, h - top) };
+}
 
 bool clipToRevealed (const RollPaintContext& c)
 {

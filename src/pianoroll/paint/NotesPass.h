@@ -14,6 +14,10 @@ struct RollPaintMemory;
     chop ranges. Returns the area it drew in (the grid below the header). */
 juce::Rectangle<int> drawNotes (const RollPaintContext& context, RollPaintMemory& memory);
 
+/** Where the notes are drawn: the grid's columns from its top down to the roll's bottom, so a note
+    under the sliding bottom strip still shows. */
+juce::Rectangle<float> notesClip (const RollPaintContext& context);
+
 /** Applies the reveal clip (notes appear as the playhead passes them); true when it clipped. */
 bool clipToRevealed (const RollPaintContext& context);
 } // namespace glimmerkey::pianoroll

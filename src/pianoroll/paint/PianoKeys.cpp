@@ -78,13 +78,14 @@ struct LitKeys
         for (int id : audition.scrubNoteIds)
             if (const auto* n = c.notes.findById (id))
                 set (scrubbed, n->noteNumber);
+        set (scrubbed, c.state.gesture.perform.auditionNote);
 
         if (! audition.stampChordPitches.empty())
             for (int p : audition.stampChordPitches)
                 set (chord, p);
         else
-            for (const auto& voice : audition.voices)
-                set (chord, voice.key);
+            for (const auto& held : audition.heldNotes)
+                set (chord, held.key);
 
         if (c.processor != nullptr)
         {

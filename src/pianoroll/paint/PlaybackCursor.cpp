@@ -1,6 +1,7 @@
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "uikit/CueColours.h"
 
+#include "pianoroll/core/FloatingPanels.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
@@ -116,6 +117,8 @@ juce::Rectangle<int> drawPlaybackCursor (const RollPaintContext& c, RollPaintMem
     const float T = juce::jlimit (0.5f, 32.0f, look.playheadThickness);
     const bool stopLine = c.preferences.showStopLine2;
     const juce::Graphics::ScopedSaveState saved (g);
+    if (c.floatingPanels != nullptr)
+        c.floatingPanels->excludeFrom (g);
 
     const bool playing = memory.frame.playing;
     if (! playing)

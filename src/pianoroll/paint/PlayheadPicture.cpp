@@ -13,6 +13,10 @@ void PlayheadPicture::clear()
 {
     drawable.reset();
     image = {};
+    frames.clear();
+    shownFrame = 0;
+    elapsedMs = 0.0;
+    lastAdvanceMs = -1.0;
     cache = {};
     nextSlot = 0;
     ratio = 1.0f;
@@ -55,6 +59,7 @@ bool PlayheadPicture::loadFromFile (const juce::File& file)
     limits.maxBytes = maxFileBytes;
     limits.maxSide = maxSide;
     limits.maxPixels = maxPixels;
+    limits.maxAnimationBytes = maxAnimationBytes;
     if (file.getFileExtension().equalsIgnoreCase (".svg"))
     {
         if (file.getSize() > maxFileBytes)
@@ -72,6 +77,33 @@ bool PlayheadPicture::loadFromFile (const juce::File& file)
     lastProblem = {};
     ratio = (float) read.image.getWidth() / (float) read.image.getHeight();
     image = read.image.convertedToFormat (juce::Image::ARGB);
+    if (read.frames.size() >= 2)
+        for (auto& f : read.frames)
+            frames.push_back ({ f.image.convertedToFormat (juce::Image::ARGB), f.delayMs });
+    return true;
+}
+
+bool PlayheadPicture::advance (double nowMs)
+{
+    if (! isAnimated() || ! std::isfinite (nowMs))
+        return false;
+    if (lastAdvanceMs < 0.0 || nowMs < lastAdvanceMs)
+    {
+        lastAdvanceMs = nowMs;
+        return false;
+    }
+    elapsedMs += nowMs - lastAdvanceMs;
+    lastAdvanceMs = nowMs;
+    const auto& shown = frames[(size_t) shownFrame];
+    const double duration = shown.durationMs > 0 ? (double) shown.durationMs : 100.0;
+    if (elapsedMs < duration)
+        return false;
+    // After a pause (the window hidden) the picture goes on from here instead of racing through
+    // the frames it missed.
+    elapsedMs = juce::jmin (elapsedMs - duration, duration);
+    shownFrame = (shownFrame + 1) % (int) frames.size();
+    image = frames[(size_t) shownFrame].image;
+    cache = {}; // the renders were of the frame before
     return true;
 }
 

@@ -4,10 +4,11 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
-/** A picture in place of the playhead's marker (PNG, JPEG, GIF or SVG): rendered at about twice
+/** A picture in place of the playhead's marker (PNG, JPEG, GIF, animated or not, or SVG): rendered at about twice
     the size it is shown at, the last two renders kept, drawn in its own colours or as a silhouette
     in one colour. A load that fails keeps the previous picture and says why (problem()). Every
     file goes through the project's guarded picture readers. Message thread. */
@@ -18,6 +19,8 @@ public:
     /** Larger declared pictures are refused before they are decoded. */
     static constexpr int maxSide = 4096;
     static constexpr juce::int64 maxPixels = 16 * 1024 * 1024;
+    /** An animated GIF's frames together; later frames are left out. */
+    static constexpr std::size_t maxAnimationBytes = 64u * 1024u * 1024u;
 
     void clear();
     /** A raster file or an SVG file (by its extension, any case) of at most 10 MiB. */
@@ -36,6 +39,15 @@ public:
 
     bool hasPicture() const noexcept { return drawable != nullptr || image.isValid(); }
     float aspect() const noexcept { return ratio; }
+
+    /** An animated GIF: two or more frames, shown one after another. */
+    bool isAnimated() const noexcept { return frames.size() >= 2; }
+    /** Moves the animation on to `nowMs`: the time since the last call adds up, and once it
+        reaches the shown frame's duration (100 ms when the file gives none) the next frame shows.
+        The first call only starts the count. True when another frame shows now. */
+    bool advance (double nowMs);
+    /** The frame shown (0 for a still picture). */
+    int frameIndex() const noexcept { return shownFrame; }
 
     /** Draws into the rectangle: tinted (every opaque pixel in `colour` at `alpha`) or in its own
         colours at `alpha`. Nothing without a picture or for an empty rectangle. */
@@ -61,6 +73,15 @@ private:
 
     std::unique_ptr<juce::Drawable> drawable;
     juce::Image image;
+    struct Frame
+    {
+        juce::Image image;
+        int durationMs = 100;
+    };
+    std::vector<Frame> frames;
+    int shownFrame = 0;
+    double elapsedMs = 0.0;
+    double lastAdvanceMs = -1.0;
     std::array<Slot, 2> cache;
     int nextSlot = 0;
     float ratio = 1.0f;

@@ -3,6 +3,7 @@
 #include "pianoroll/camera/FollowCamera.h"
 #include "pianoroll/core/HoverTipTiming.h"
 #include "pianoroll/core/KeySpellingCache.h"
+#include "pianoroll/core/PaintProbe.h"
 #include "pianoroll/core/PaintTimer.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -39,10 +40,20 @@ void paintRollFrame (juce::Graphics& g, const RollContext& context, const RollPa
 {
     const PaintTotalTimer total (timings != nullptr ? &timings->totalPeak : nullptr,
                                  timings != nullptr ? &timings->totalMax : nullptr, timings != nullptr);
+    PaintTimer prep (timings != nullptr ? &timings->slot (PaintSection::prep) : nullptr, timings != nullptr);
+    // The probe's first lines show the pixel as handed in and whether the background changed it.
+    const auto label = [probe] (const char* text) {
+        if (probe != nullptr)
+            probe->record (text);
+    };
+    label ("start");
     g.fillAll (context.services.themes->background());
+    label ("prep: fillAll(background)");
     paintUpkeep (context);
     timeline::updateForPaint (context);
     followcamera::beforePaint (context);
+    prep.end();
+    label ("prep (background, scroll clamp)");
     withRollPaintContext (g, context, [&] (const RollPaintContext& c) { passes.run (c, probe, report, timings); });
 }
 } // namespace glimmerkey::pianoroll

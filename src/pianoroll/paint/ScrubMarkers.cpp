@@ -1,5 +1,6 @@
 #include "pianoroll/paint/ScrubMarkers.h"
 
+#include "pianoroll/core/FloatingPanels.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollNotes.h"
@@ -36,6 +37,8 @@ juce::Rectangle<int> drawScrubMarkers (const RollPaintContext& c, bool keysPass)
     auto& g = c.g;
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (area.getSmallestIntegerContainer());
+    if (! keysPass && c.floatingPanels != nullptr)
+        c.floatingPanels->excludeFrom (g);
     const auto accent = c.themes.accent();
     const float r = geo.rowHeight();
     const int e = c.state.grid.edo;

@@ -1,5 +1,6 @@
 #include "pianoroll/stamps/StampsRegistration.h"
 
+#include "pianoroll/core/FloatingPanels.h"
 #include "pianoroll/core/NoteHitTests.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/cursors/RollCursors.h"
@@ -227,6 +228,8 @@ void registerStamps (RollRegistries& r)
     });
     r.paintPasses.bind ("drawStampPanel", [&stamp, &editor, &dialog] (const RollPaintContext& paint) {
         auto area = paintStampPanel (paint, stamp);
+        if (paint.floatingPanels != nullptr)
+            paint.floatingPanels->add (area);
         if (paint.state.tool.tool == toolStamp && editor.open && stamp.panelTab == 0)
             paintCustomChordEditor (paint, editor);
         if (paint.state.tool.tool == toolStamp && dialog.open)

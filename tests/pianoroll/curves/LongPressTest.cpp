@@ -72,6 +72,45 @@ TEST (LongPress, HeldFourHundredMillisecondsTogglesTheHandles)
     }
 }
 
+/** Counts the repaints the roll asks for while it is installed (it paints nothing itself). */
+struct RepaintCounter : juce::CachedComponentImage
+{
+    int* count;
+    explicit RepaintCounter (int* c) : count (c) {}
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { ++*count; return true; }
+    bool invalidate (const juce::Rectangle<int>&) override { ++*count; return true; }
+    void releaseResources() override {}
+};
+
+TEST (LongPress, TheRingClosesOnTheTimerWithThePointerStill)
+{
+    HeldHandle h;
+    h.bench.pressAt (h.handle);
+    const auto pressedAt = h.bench.clock().ms;
+    const auto ringRadius = 6.0f + 5.2f;
+    const auto right = h.handle.toFloat() + juce::Point<float> { ringRadius, 0.0f };
+    const auto left = h.handle.toFloat() - juce::Point<float> { ringRadius, 0.0f };
+    const auto pixel = [] (const juce::Image& image, juce::Point<float> p) { return image.getPixelAt ((int) p.x, (int) p.y); };
+    const auto before = h.bench.render();
+
+    // Nothing else moves: only the hold's own tick can ask for the frame that shows the ring.
+    int repaints = 0;
+    h.bench.roll().setCachedComponentImage (new RepaintCounter (&repaints));
+    repaints = 0; // installing it asks for one
+    h.bench.clock().ms = pressedAt + 260 - 33;
+    h.bench.tick();
+    h.bench.roll().setCachedComponentImage (nullptr);
+    EXPECT_GT (repaints, 0) << "a tick while the hold waits repaints the roll";
+
+    // Half way through the wait the arc has run from 12 o'clock round the right side to 6.
+    const auto half = h.bench.render();
+    EXPECT_NE (pixel (half, right), pixel (before, right)) << "the right half is drawn";
+    EXPECT_EQ (pixel (half, left), pixel (before, left)) << "the left half is not yet";
+    EXPECT_FALSE (h.middle().broken);
+    h.bench.release();
+}
+
 TEST (LongPress, ASmallMoveIsIgnoredAndALargerOneDropsTheHold)
 {
     {

@@ -8,6 +8,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,38 @@ TEST (ScrubGesture, WithTheStampToolTheChordUnderThePointerSoundsAndFollowsIt)
     EXPECT_EQ (roll.offs(), (int) secondChord.size() + 1); // the chord and the scrubbed note
     EXPECT_EQ (bench.sequence().noteCount(), 1);
     EXPECT_EQ (bench.undoDepth(), 0);
+}
+
+TEST (ScrubGesture, TheGridAndTheKeysMarkTheBentNoteHeardUnderThePointerUntilTheRelease)
+{
+    ScrubRoll roll;
+    auto& bench = roll.bench;
+    const int id = bench.addNote (62, 1.0, 2.0);
+    std::vector<glimmerkey::model::PitchPoint> bend (2);
+    bend[1].time = 1.0;
+    bend[1].pitch = 2.0;
+    bench.sequence().setPitchPoints (id, bend);
+    bench.tick();
+
+    const auto g = bench.geometry();
+    const juce::Point<int> key62 (g.keyboardWidth() / 3, bench.pointAt (2.0, 62.0).y);
+    const auto keyBefore = bench.render().getPixelAt (key62.x, key62.y);
+
+    bench.pressOnGrid (1.5, 64.0, altRight);
+    bench.dragTo (2.0, 64.0, altRight);
+    const auto& report = bench.paintReport();
+    EXPECT_TRUE (report.contains ("scrubMarkersGrid"));
+    EXPECT_TRUE (report.contains ("scrubMarkersKeys"));
+
+    // Halfway through the note its curve is one semitone up: the white dot stands there.
+    const auto image = bench.render();
+    glimmerkey::test::writeReviewPicture (image, "scrub-markers.png");
+    EXPECT_NE (image.getPixelAt (key62.x, key62.y), keyBefore) << "the heard note's key lights";
+    const float y = g.pitchToY (62.0) + g.rowHeight() * 0.5f + g.semitonesToPixelsAt (62.0, 1.0);
+    const auto dot = image.getPixelAt ((int) std::lround (g.beatToX (2.0)), (int) y);
+    EXPECT_GT (dot.getBrightness(), 0.9f) << dot.toDisplayString (true);
+
+    bench.release();
+    EXPECT_FALSE (bench.paintReport().contains ("scrubMarkersGrid"));
+    EXPECT_FALSE (bench.paintReport().contains ("scrubMarkersKeys"));
 }

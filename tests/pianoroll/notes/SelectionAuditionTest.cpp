@@ -118,6 +118,24 @@ TEST (SelectionAudition, ANoteBentByItsCurveSoundsWithThatBend)
     EXPECT_EQ (plain.bend, 8192);
 }
 
+TEST (SelectionAudition, TheKeysOfTheHeardSelectionLightUntilTheRelease)
+{
+    RollBench bench ({ 1000, 600, 1.0f, true });
+    bench.showAround (4.0, 64.0);
+    bench.addNote (60, 4.0, 2.0);
+    bench.addNote (64, 4.0, 2.0);
+    selectAll (bench);
+    // The other selected note's key: the pressed one lights as the dragged note's audition anyway.
+    const juce::Point<int> key64 (bench.geometry().keyboardWidth() / 3, bench.pointAt (4.0, 64.0).y);
+    const auto quiet = bench.render().getPixelAt (key64.x, key64.y);
+
+    bench.pressOnNote (4.5, 60.0);
+    ASSERT_FALSE (bench.state().audition.heldNotes.empty());
+    EXPECT_NE (bench.render().getPixelAt (key64.x, key64.y), quiet) << "a held audition note lights its key";
+    bench.release();
+    EXPECT_EQ (bench.render().getPixelAt (key64.x, key64.y), quiet);
+}
+
 TEST (SelectionAudition, EscapeDuringTheMoveSilencesTheSelection)
 {
     RollBench bench ({ 1000, 600, 1.0f, true });

@@ -171,6 +171,26 @@ TEST (GridPainting, EdoGridDrawsDegreeBandsWithLabels)
     EXPECT_GT (inked, 3);
 }
 
+TEST (GridPainting, TheIntervalWashShowsOnAnEdoGridToo)
+{
+    RollPaintBench bench;
+    bench.state.grid.edo = 19;
+    bench.state.panels.quickBarCollapsed = true;
+    bench.scrollTo (0.0, 72.0);
+    const int id = bench.addNote (67, 200.0, 1.0); // out of view: only its rows' wash shows
+    bench.state.selection.primaryId = id;
+    const auto geo = bench.geometry();
+    const juce::Point<int> fifthRow (geo.width() / 2, (int) (geo.pitchToY (67.0) + geo.rowHeight() * 0.5f));
+    const juce::Point<int> strip (geo.keyboardWidth() + 2, fifthRow.y);
+    const auto plain = bench.render();
+    bench.state.scale.predictor = true;
+    const auto washed = bench.render();
+    // The note's own pitch class weighs most: its rows are tinted, the keys' edge more strongly.
+    EXPECT_FALSE (same (px (washed, fifthRow), px (plain, fifthRow), 2));
+    EXPECT_FALSE (same (px (washed, strip), px (plain, strip), 10))
+        << px (washed, strip).toDisplayString (true) << " " << px (plain, strip).toDisplayString (true);
+}
+
 TEST (GridPainting, TheTimeBeforeTheStartBarIsDimmed)
 {
     RollPaintBench bench;

@@ -2,6 +2,7 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/support/LfoFixtures.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
 #include "prefs/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +242,38 @@ TEST (LfoControlsLayout, TheControlsHangFromTheTopOfTheCurveTheNotesPassDraws)
                 }
         EXPECT_NEAR ((float) top, spanY, 1.5f);
     }
+}
+
+TEST (LfoControlsLayout, AnEndTickReachesDownToAnEnvelopePointFarBelowIt)
+{
+    EditedLfo scene;
+    // The curve falls six semitones over the LFO: its depth envelope's first point, a third of
+    // the way in, lies far below the line's start; the last one lies above the line's end.
+    auto note = *scene.bench.sequence.findNote (scene.id);
+    note.pitchPoints = { pointAt (0.0, 3.0), pointAt (0.25, 3.0), pointAt (0.75, -3.0), pointAt (1.0, -3.0) };
+    note.pitchLfos[0].depthPoints = { pointAt (0.3, 1.0), pointAt (0.7, 1.0) };
+    scene.bench.sequence.replaceNote (scene.id, note);
+    const auto with = scene.bench.render();
+    glimmerkey::test::writeReviewPicture (with, "lfo-long-end-tick.png");
+    const auto& layout = scene.bench.layout();
+    const auto start = scene.boundsIn (layout, "lfoTickStart"), end = scene.boundsIn (layout, "lfoTickEnd");
+    ASSERT_FALSE (start.isEmpty());
+    ASSERT_FALSE (end.isEmpty());
+    EXPECT_FLOAT_EQ (end.getHeight(), 8.0f) << "a short tick keeps an 8 px target";
+
+    const pianoroll::HitTarget* first = nullptr;
+    for (const auto& t : layout.targets)
+        if (std::strcmp (t.id, "lfoEnvelopePoint") == 0 && t.noteId == scene.id && t.from == 0)
+            first = &t;
+    ASSERT_NE (first, nullptr);
+    EXPECT_GT (first->bounds.getCentreY() - start.getY(), 12.0f);
+    EXPECT_NEAR (start.getBottom(), first->bounds.getCentreY() - 8.0f, 0.01f) << "the target runs down the tick";
+
+    // The tick is drawn all the way: below its first 8 px the column changes too.
+    scene.bench.passes.bind ("drawLFODepthHandles", [] (const pianoroll::RollPaintContext&) { return juce::Rectangle<int>(); });
+    const auto without = scene.bench.render();
+    const juce::Rectangle<int> lowerPart ((int) start.getX(), (int) start.getY() + 10, (int) start.getWidth(),
+                                          (int) start.getHeight() - 11);
+    ASSERT_GT (lowerPart.getHeight(), 2);
+    EXPECT_GT (RollPaintBench::pixelsChanged (with, without, lowerPart), lowerPart.getHeight() / 2);
 }

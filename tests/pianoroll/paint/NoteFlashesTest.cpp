@@ -2,7 +2,9 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/NoteFlashes.h"
+#include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
@@ -213,7 +215,10 @@ TEST (NoteFlashes, TheFlashLayerFadesThePictureAndDrawsTheAccentRing)
         double now;
         bool visible;
     };
-    const Case cases[] = { { "at its start", 5000.0, true }, { "half-way", 5120.0, true }, { "after its end", 5240.0, false } };
+    const Case cases[] = { { "at its start", 5000.0, true },
+                           { "half-way", 5120.0, true },
+                           { "faded below what shows, 20 ms before its end", 5220.0, false },
+                           { "after its end", 5240.0, false } };
     int lastAlpha = 256;
     for (const auto& k : cases)
     {
@@ -248,6 +253,79 @@ TEST (NoteFlashes, TheFlashLayerFadesThePictureAndDrawsTheAccentRing)
     EXPECT_LT (first, cx - 1.06f * (cx - box.getX())) << "outside the picture swelled by 1.05";
     EXPECT_GT (first, cx - 1.12f * (cx - box.getX()));
     EXPECT_NEAR (RollPaintBench::pixel (image, juce::Point<float> (first, y)).getHue(), accent.getHue(), 0.03f);
+}
+
+/** Selects a Custom skin with the given accent for one test. */
+struct AccentForOneTest
+{
+    prefs::ThemeStore& themes = prefs::ThemeStore::instance();
+    int index = themes.currentIndex();
+    prefs::Theme custom = themes.customTheme();
+    explicit AccentForOneTest (juce::uint32 accent)
+    {
+        auto t = themes.currentTheme();
+        t.accent = accent;
+        themes.setCustomTheme (t);
+        themes.setCurrentIndex (prefs::ThemeStore::customThemeIndex);
+    }
+    ~AccentForOneTest()
+    {
+        themes.setCustomTheme (custom);
+        themes.setCurrentIndex (index);
+    }
+};
+
+/** The first pixel drawn left of the note's middle, half-way through its flash: the ring's. */
+juce::Colour ringPixelHalfWay (FlashBench& f, int id)
+{
+    const auto box = f.bench.noteBox (id);
+    f.bench.sequence.removeNote (id);
+    f.bench.nowHiResMs = 5120.0;
+    const auto image = f.bench.render();
+    glimmerkey::test::writeReviewPicture (image, "flash-ring-dark-accent.png");
+    const auto flash = NoteFlashes::flashRect (f.flashes().records().front(), f.bench.geometry());
+    for (float x = flash.getX() - 10.0f; x < box.getCentreX(); x += 1.0f)
+        if (const auto p = RollPaintBench::pixel (image, juce::Point<float> (x, box.getCentreY())); p.getAlpha() > 10)
+            return p;
+    return {};
+}
+
+TEST (NoteFlashes, ADarkAccentIsLiftedTowardWhiteForTheRing)
+{
+    const juce::Colour dark (0xff1d4ed8);
+    ASSERT_LT (pianoroll::perceivedBrightness (dark), 0.6f);
+    FlashBench f; // its bench starts from the built-in skins
+    AccentForOneTest accent (dark.getARGB());
+    f.bench.hideBackdrop();
+    const int id = f.bench.addNote (66, 2.0, 2.0);
+    ASSERT_TRUE (f.flash ({ id }, 5000.0));
+    const auto ring = ringPixelHalfWay (f, id);
+    const auto lifted = pianoroll::lighten (dark, 2.0f / 3.0f);
+    EXPECT_LT (RollPaintBench::distance (ring.withAlpha ((juce::uint8) 255), lifted), 25) << ring.toDisplayString (true);
+    EXPECT_GT (RollPaintBench::distance (ring.withAlpha ((juce::uint8) 255), dark), 40);
+}
+
+TEST (NoteFlashes, ANoteUnderTheStripBelowTheGridFlashesWhereItShows)
+{
+    FlashBench f;
+    f.bench.hideBackdrop();
+    // The expression panel open below the grid: the grid ends above the roll's bottom.
+    f.bench.state.panels.expression.open = true;
+    f.bench.state.panels.expression.progress = 1.0f;
+    f.bench.state.layoutStale = true;
+    const auto grid = f.bench.layout().grid;
+    const auto geo = f.bench.geometry();
+    int pitch = -1;
+    for (int p = 127; p >= 0 && pitch < 0; --p)
+        if (geo.pitchToY (p) > grid.getBottom() + 2.0f && geo.pitchToY (p) + geo.rowHeight() < (float) geo.height() - 2.0f)
+            pitch = p;
+    ASSERT_GE (pitch, 0) << "a row lies between the grid's bottom and the roll's";
+    const int id = f.bench.addNote (pitch, 2.0, 2.0);
+    ASSERT_TRUE (f.flash ({ id }, 5000.0));
+    f.bench.nowHiResMs = 5040.0;
+    f.bench.render();
+    ASSERT_TRUE (f.bench.report.contains ("noteFlashes"));
+    EXPECT_GT ((float) f.bench.report.boundsOf ("noteFlashes").getBottom(), grid.getBottom() + 2.0f);
 }
 
 TEST (NoteFlashes, RepeatedRequestsForHugeNotesStayWithinThePendingPixelBudget)

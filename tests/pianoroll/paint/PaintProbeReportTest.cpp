@@ -69,3 +69,25 @@ TEST (PaintProbeReport, TheRollsLinesThenTheWindowsComponentsWithACoverListedAft
 
     window.removeAllChildren();
 }
+
+TEST (PaintProbeReport, ThePreparationIsProbedBeforeTheFirstPass)
+{
+    RollBench bench ({ 1000, 600 });
+    const juce::Point<int> point (500, 300);
+    const auto lines = juce::StringArray::fromLines (
+        buildPaintProbeReport (bench.roll().context(), bench.roll().registries().paintPasses, point, {}));
+    const auto lineOf = [&lines] (const juce::String& label) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].trim().fromFirstOccurrenceOf ("* ", false, false).upToLastOccurrenceOf (": ", false, false) == label
+                || lines[i].trim().upToLastOccurrenceOf (": ", false, false) == label)
+                return i;
+        return -1;
+    };
+    const int start = lineOf ("start"), filled = lineOf ("prep: fillAll(background)"),
+              prepared = lineOf ("prep (background, scroll clamp)"), grid = lineOf ("drawGrid");
+    ASSERT_GT (start, 0) << lines.joinIntoString ("\n");
+    EXPECT_LT (start, filled);
+    EXPECT_LT (filled, prepared);
+    EXPECT_LT (prepared, grid);
+    EXPECT_TRUE (lines[filled].trimStart().startsWith ("*")) << "the background fill changes the pixel handed in: " << lines[filled];
+}

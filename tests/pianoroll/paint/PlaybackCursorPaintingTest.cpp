@@ -2,7 +2,11 @@
 #include "pianoroll/core/PlayheadStrips.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
+#include "pianoroll/paint/PlayheadPicture.h"
+#include "pianoroll/support/RollBench.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
+#include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
@@ -171,4 +175,92 @@ TEST (PlaybackCursorPainting, TheFirstPlayheadFrameRepaintsOnlyTheNewStrip)
     EXPECT_EQ (strips.getNumRectangles(), 1);
     EXPECT_EQ (strips.getBounds(), juce::Rectangle<int> (292, 0, 16, 500));
     EXPECT_EQ (pianoroll::playheadStrips (300, 300, 8, 500).getBounds(), strips.getBounds());
+}
+
+TEST (PlaybackCursorPainting, ThePlayheadPassesUnderTheBrushPanel)
+{
+    glimmerkey::test::RollBench bench;
+    ASSERT_TRUE (bench.typeKey ("B"));
+    bench.showAround (0.0, 60.0);
+    const auto g = bench.geometry();
+    // The panel stands at the grid's top right; the playhead runs through its middle.
+    const float panelX = (float) g.width() - 52.0f - 236.0f * 0.5f;
+    const float panelY = g.noteGridArea().getY() + 40.0f;
+    const float gridY = g.noteGridArea().getBottom() - 20.0f;
+    bench.state().transport.playing = true;
+    bench.state().transport.playheadBeat = g.xToBeat (panelX);
+    const float x = g.beatToX (bench.state().transport.playheadBeat.load());
+    const auto image = bench.render();
+    glimmerkey::test::writeReviewPicture (image, "playhead-under-brush-panel.png");
+    const juce::Colour C (bench.state().look.playheadColour);
+    EXPECT_LE (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x, gridY)), C), 40) << "below the panel it shows";
+    EXPECT_GT (RollPaintBench::distance (RollPaintBench::pixel (image, juce::Point<float> (x, panelY)), C), 60) << "on the panel it does not";
+    bench.state().transport.playing = false;
+}
+
+namespace
+{
+/** A 1 x 1 GIF of two frames: red with no delay given, then blue for 50 ms. */
+const unsigned char redThenBlueGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0xff,
+    0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+    0x02, 0x02, 0x44, 0x01, 0x00, //
+    0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+    0x02, 0x02, 0x4c, 0x01, 0x00, //
+    0x3b
+};
+
+/** Puts the playhead picture settings back when the test ends. */
+struct SavedPlayheadPicture
+{
+    prefs::Preferences& p = prefs::Preferences::instance();
+    juce::String file = p.playheadImageFile;
+    float size = p.playheadImageSize;
+    bool tint = p.playheadImageTint;
+    ~SavedPlayheadPicture()
+    {
+        p.playheadImageFile = file;
+        p.playheadImageSize = size;
+        p.playheadImageTint = tint;
+    }
+};
+} // namespace
+
+TEST (PlaybackCursorPainting, AnAnimatedPlayheadPictureStepsThroughItsFramesOnTheWindowsTimer)
+{
+    SavedPlayheadPicture saved;
+    const auto folder = pianoroll::PlayheadPicture::pictureFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("red-then-blue.gif");
+    ASSERT_TRUE (file.replaceWithData (redThenBlueGif, sizeof (redThenBlueGif)));
+    saved.p.playheadImageFile = file.getFileName();
+    saved.p.playheadImageSize = 40.0f;
+    saved.p.playheadImageTint = false; // in its own colours
+
+    glimmerkey::test::RollBench bench;
+    bench.showAround (0.0, 60.0);
+    bench.state().transport.playing = true;
+    bench.state().transport.playheadBeat = 2.0;
+    const auto g = bench.geometry();
+    // The picture hangs from the grid's top, 40 px square, centred on the playhead.
+    const juce::Point<float> inPicture (g.beatToX (2.0) + 12.0f, g.noteGridArea().getY() + 20.0f);
+    const auto shown = [&] { return RollPaintBench::pixel (bench.render(), inPicture); };
+    ASSERT_EQ (shown(), juce::Colour (0xffff0000)) << "the first frame";
+    ASSERT_TRUE (bench.roll().playheadPicture().isAnimated());
+
+    struct Step
+    {
+        std::uint32_t afterMs;
+        juce::uint32 colour;
+    };
+    bench.roll().advancePlayheadPicture(); // starts the count
+    for (const auto& s : { Step { 60, 0xffff0000 }, Step { 50, 0xff0000ff }, Step { 30, 0xff0000ff }, Step { 10, 0xffff0000 } })
+    {
+        SCOPED_TRACE (s.afterMs);
+        bench.clock().ms += s.afterMs;
+        bench.roll().advancePlayheadPicture();
+        EXPECT_EQ (shown(), juce::Colour (s.colour)) << "a frame given no time shows for 100 ms, the second for its 50";
+    }
+    bench.state().transport.playing = false;
+    file.deleteFile();
 }

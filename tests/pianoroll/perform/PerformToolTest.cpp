@@ -61,7 +61,10 @@ TEST (PerformPress, WhileStoppedAPressArmsTheTakeAndSoundsThePitchUntilTheReleas
 {
     PerformRoll roll (true);
     roll.bench.postedMidi();
+    const juce::Point<int> key64 (roll.bench.geometry().keyboardWidth() / 3, roll.bench.pointAt (4.0, 64.0).y);
+    const auto quiet = roll.bench.render().getPixelAt (key64.x, key64.y);
     roll.bench.pressOnGrid (4.0, 64.0);
+    EXPECT_NE (roll.bench.render().getPixelAt (key64.x, key64.y), quiet) << "the sounding pitch's key lights";
     EXPECT_TRUE (roll.take().startRequested);
     EXPECT_FALSE (roll.take().recording);
     EXPECT_TRUE (roll.take().samples.empty());
@@ -76,6 +79,7 @@ TEST (PerformPress, WhileStoppedAPressArmsTheTakeAndSoundsThePitchUntilTheReleas
     ASSERT_FALSE (off.empty());
     EXPECT_TRUE (off.back().isNoteOff());
     EXPECT_EQ (roll.bench.undoDepth(), 0);
+    EXPECT_EQ (roll.bench.render().getPixelAt (key64.x, key64.y), quiet);
 }
 
 TEST (PerformPress, WhilePlayingATakeRecordsAtThePlayheadAndBecomesOneNoteAsOneUndoStep)
