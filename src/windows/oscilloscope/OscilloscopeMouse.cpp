@@ -92,6 +92,8 @@ bool Oscilloscope::pressPicker (juce::Point<float> at, const OscilloscopeLayout&
     if (l.pickerReset.contains (at))
     {
         customColour.reset();
+        // The XY trail was drawn in the colour just dropped: it starts afresh in the new one.
+        xy.image = {};
         pickerOpen = false;
         repaint();
         return true;

@@ -5,6 +5,7 @@
 #include "prefs/ThemeStore.h"
 
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,36 @@ TEST (OscilloscopePanel, ThePickerSetsAndResetsTheColour)
     b.panel.applyViewMenu (4);
     b.panel.refresh();
     EXPECT_EQ (b.panel.traceColour, b.accent);
+}
+
+TEST (OscilloscopePanel, ResettingTheColourClearsTheXyTrailOfTheOldColour)
+{
+    PanelBench b;
+    b.panel.applyViewMenu (2);
+    b.panel.setXyParameter (1, 1.0f); // the longest trail
+    b.bench.mouseMove ({ 300, 200 });
+    const auto origin = b.panel.getPosition().toFloat();
+    b.bench.click ((b.panel.layout().swatch.getCentre() + origin).toInt());
+    const auto open = b.panel.layout();
+    // Full saturation and brightness at the picker's first hue: a green far from the accent's blue.
+    b.bench.click ((open.pickerSquare.getTopRight() + origin + juce::Point<float> (-1.0f, 1.0f)).toInt());
+    ASSERT_TRUE (b.panel.customColour.has_value());
+    const auto custom = *b.panel.customColour;
+    b.inputs.feedSamples (8192, b.inputs.sine (220.0), b.inputs.sine (330.0));
+    b.panel.refresh();
+    auto image = b.bench.render();
+    const auto view = b.panel.layout().viewArea.toNearestInt() + b.panel.getPosition();
+    const auto inCustom = [&] (juce::Colour c) { return b.near (c, custom, 40); };
+    glimmerkey::test::writeReviewPicture (image.getClippedImage (view), "scope_xy_trail_custom.png");
+    ASSERT_GT (ComponentBench::countPixels (image, view, inCustom), 50);
+
+    b.bench.click ((open.pickerReset.getCentre() + origin).toInt());
+    ASSERT_FALSE (b.panel.customColour.has_value());
+    b.inputs.feedSamples (8192, [] (std::int64_t) { return 0.0f; });
+    b.panel.refresh();
+    image = b.bench.render();
+    glimmerkey::test::writeReviewPicture (image.getClippedImage (view), "scope_xy_trail_after_reset.png");
+    EXPECT_EQ (ComponentBench::countPixels (image, view, inCustom), 0);
 }
 
 TEST (OscilloscopePanel, TheFooterShowsWhileTheMouseIsOver)
