@@ -297,8 +297,13 @@ endfunction()
 # seconds against 156; its layer in the Release build: 271 against 336). A warm folder keeps one
 # file per unit, so ccache hits file by file. The files of one batch share a scope: a name at file
 # scope, in an anonymous namespace or static, must be unique within its layer, test program or
-# benchmark program.
+# benchmark program. A target of more than four batches compiles 32 files to a unit: a fifth less
+# processor time again on the roll (its test program 131 processor-seconds against 162, its layer
+# 143 against 180, and 39 against 50 for the first 64 files of its layer in the Release build), a
+# tenth less on the editor's, the views' and the processor's layers and on the larger test and
+# benchmark programs.
 set(GK_UNITY_BATCH 16)
+set(GK_UNITY_LARGE_BATCH 32)
 set(GK_UNITY AUTO CACHE STRING "Compile the project's sources in unity batches: ON, OFF or AUTO (ON when ccache cannot help)")
 set_property(CACHE GK_UNITY PROPERTY STRINGS AUTO ON OFF)
 if(GK_UNITY STREQUAL "AUTO")
@@ -314,7 +319,15 @@ function(gk_unity target)
     if(NOT GK_USE_UNITY)
         return()
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GK_UNITY_BATCH})
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    math(EXPR large "4 * ${GK_UNITY_BATCH}")
+    set(batch ${GK_UNITY_BATCH})
+    if(count GREATER large)
+        set(batch ${GK_UNITY_LARGE_BATCH})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     _gk_set_on_sources_matching(${target} SKIP_UNITY_BUILD_INCLUSION "${GK_SOURCES_KEPT_OUT_OF_BATCHES}")
 endfunction()
 

@@ -17,6 +17,7 @@
 #include "prefs/Preferences.h"
 #include "spectral/ScanRenderFiles.h"
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -232,6 +233,14 @@ bool GlimmerkeyAudioProcessor::hostsPlugins() noexcept
 
 void GlimmerkeyAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // A host that restores a project from its own thread and plays at once (an offline render does
+    // both within a millisecond) expects the restored sketch from the first block, but the restore
+    // is applied on the message thread: preparing waits for it a bounded time, holding no lock, so
+    // a message thread that is busy or waits for this one delays the start at most that long.
+    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        messageManager != nullptr && ! messageManager->isThisTheMessageThread())
+        pendingRestore.waitUntilApplied (std::chrono::seconds (2));
+
     // A host may prepare from its own thread while the window starts an audio export, which takes
     // the processor lock on the message thread: the lock and the message thread that the hosted
     // plug-ins' preparation needs are taken so that neither is waited for while holding the other.

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -38,6 +40,13 @@ public:
         forget();
     }
 
+    /** Waits, up to `limit`, until no restore waits to be applied; returns whether none does. */
+    bool waitUntilApplied (std::chrono::milliseconds limit) const
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        return appliedSignal.wait_for (lock, limit, [this] { return ! waiting; });
+    }
+
     /** While a restore waits, copies its bytes into `destination` and returns true. */
     bool copyTo (juce::MemoryBlock& destination) const
     {
@@ -53,9 +62,11 @@ private:
     {
         waiting = false;
         bytes.reset();
+        appliedSignal.notify_all();
     }
 
     mutable std::mutex mutex;
+    mutable std::condition_variable appliedSignal;
     juce::MemoryBlock bytes;
     std::uint64_t latest = 0;
     bool waiting = false;

@@ -19,7 +19,7 @@
 using namespace glimmerkey;
 using pianoroll::ImageOverlayPanelBoxes;
 
-namespace
+namespace imageoverlaypanel
 {
 juce::Image checkerboard (int w, int h)
 {
@@ -129,7 +129,6 @@ struct ImageOverlay : ::testing::Test
         bench.release();
     }
 };
-} // namespace
 
 TEST_F (ImageOverlay, PngJpegAndGifLoadAndShowThePanel)
 {
@@ -359,3 +358,4 @@ TEST_F (ImageOverlay, AnAnimatedGifPlaysItsFramesEachForItsOwnTime)
     bench.tick (10);
     EXPECT_FALSE (image().picture.isValid());
 }
+} // namespace imageoverlaypanel

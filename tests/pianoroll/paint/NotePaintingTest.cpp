@@ -22,7 +22,7 @@ model::PitchPoint point (double time, double pitch)
     return p;
 }
 
-bool near (juce::Colour a, juce::Colour b, int tolerance = 6)
+bool nearWithAlpha (juce::Colour a, juce::Colour b, int tolerance = 6)
 {
     return RollPaintBench::distance (a, b) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
@@ -71,7 +71,7 @@ TEST (NotePainting, AFlatNoteFillsItsRowWithItsColourForEachState)
         ASSERT_FALSE (box.isEmpty());
         // Right of the label, in the middle of the row.
         const auto inside = RollPaintBench::pixel (image, juce::Point<float> (box.getRight() - 6.0f, box.getCentreY()));
-        EXPECT_TRUE (near (inside, k.expected, 10)) << inside.toDisplayString (true) << " vs "
+        EXPECT_TRUE (nearWithAlpha (inside, k.expected, 10)) << inside.toDisplayString (true) << " vs "
                                                      << k.expected.toDisplayString (true);
         // Outside the row above it nothing of the note is drawn.
         EXPECT_EQ (RollPaintBench::pixel (image, juce::Point<float> (box.getCentreX(), box.getY() - 3.0f)).getAlpha(), 0);
@@ -301,6 +301,6 @@ TEST (NotePainting, AGhostHiddenDuringPlaybackTakesItsPitchHandlesAlong)
             EXPECT_EQ (RollPaintBench::pixel (image, juce::Point<float> (box.getX() + 6.0f, box.getCentreY())).getAlpha(), 0);
         }
         else
-            EXPECT_TRUE (near (diamond, juce::Colour (0xfff97316), 12)) << diamond.toDisplayString (true);
+            EXPECT_TRUE (nearWithAlpha (diamond, juce::Colour (0xfff97316), 12)) << diamond.toDisplayString (true);
     }
 }

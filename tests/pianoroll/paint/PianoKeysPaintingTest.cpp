@@ -15,12 +15,12 @@ juce::Colour px (const juce::Image& image, int x, int y)
     return RollPaintBench::pixel (image, juce::Point<int> (x, y));
 }
 
-bool same (juce::Colour a, juce::Colour b, int tolerance = 3)
+bool sameKeyColour (juce::Colour a, juce::Colour b, int tolerance = 3)
 {
     return RollPaintBench::distance (a, b) <= tolerance;
 }
 
-int rowMiddle (const RollPaintBench& bench, int pitch)
+int keyRowMiddle (const RollPaintBench& bench, int pitch)
 {
     const auto geo = bench.geometry();
     return (int) (geo.noteRowToY (pitch) + geo.rowHeight() * 0.5f);
@@ -30,9 +30,9 @@ int rowMiddle (const RollPaintBench& bench, int pitch)
 int inkOnKey (const juce::Image& image, const RollPaintBench& bench, int pitch, juce::Colour body)
 {
     int ink = 0;
-    const int y = rowMiddle (bench, pitch);
+    const int y = keyRowMiddle (bench, pitch);
     for (int x = 4; x < bench.geometry().keyboardWidth() - 4; ++x)
-        ink += same (px (image, x, y), body, 12) ? 0 : 1;
+        ink += sameKeyColour (px (image, x, y), body, 12) ? 0 : 1;
     return ink;
 }
 
@@ -57,13 +57,13 @@ TEST (PianoKeysPainting, KeyBodiesInBothLooksAndTheStripsEdge)
         RealisticKeys look (false);
         const auto image = bench.render();
         ASSERT_TRUE (bench.report.contains ("drawPianoKeys"));
-        EXPECT_TRUE (same (px (image, 3, rowMiddle (bench, 74)), themes.keyboardBackground()));
+        EXPECT_TRUE (sameKeyColour (px (image, 3, keyRowMiddle (bench, 74)), themes.keyboardBackground()));
         const auto B = themes.background();
-        EXPECT_TRUE (same (px (image, 3, rowMiddle (bench, 73)),
+        EXPECT_TRUE (sameKeyColour (px (image, 3, keyRowMiddle (bench, 73)),
                            juce::Colour ((juce::uint8) (B.getRed() * 0.74f), (juce::uint8) (B.getGreen() * 0.74f),
                                          (juce::uint8) (B.getBlue() * 0.74f))));
         const int L = bench.geometry().keyboardWidth();
-        EXPECT_TRUE (same (px (image, L, rowMiddle (bench, 74)), themes.gridLineStrongColour().withAlpha (1.0f), 40));
+        EXPECT_TRUE (sameKeyColour (px (image, L, keyRowMiddle (bench, 74)), themes.gridLineStrongColour().withAlpha (1.0f), 40));
     }
     {
         SCOPED_TRACE ("realistic");
@@ -72,10 +72,10 @@ TEST (PianoKeysPainting, KeyBodiesInBothLooksAndTheStripsEdge)
         const auto image = bench.render();
         const int L = bench.geometry().keyboardWidth();
         const int b = (int) (0.74f * (float) L);
-        EXPECT_TRUE (same (px (image, 3, rowMiddle (bench, 74)), juce::Colour (0xffedf0f4)));
-        EXPECT_TRUE (same (px (image, 3, rowMiddle (bench, 73) + 3), juce::Colour (0xff1b2027)));
+        EXPECT_TRUE (sameKeyColour (px (image, 3, keyRowMiddle (bench, 74)), juce::Colour (0xffedf0f4)));
+        EXPECT_TRUE (sameKeyColour (px (image, 3, keyRowMiddle (bench, 73) + 3), juce::Colour (0xff1b2027)));
         // The black key is shorter: the white keys beside it show right of it.
-        EXPECT_TRUE (same (px (image, b + 2, rowMiddle (bench, 73) + 3), juce::Colour (0xffedf0f4), 25));
+        EXPECT_TRUE (sameKeyColour (px (image, b + 2, keyRowMiddle (bench, 73) + 3), juce::Colour (0xffedf0f4), 25));
     }
 }
 
@@ -103,16 +103,16 @@ TEST (PianoKeysPainting, KeysLightWhileTheySoundOrAreHeld)
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
-        const int y = rowMiddle (bench, k.pitch);
-        EXPECT_EQ (! same (px (lit, 3, y), px (quiet, 3, y)), k.lit);
+        const int y = keyRowMiddle (bench, k.pitch);
+        EXPECT_EQ (! sameKeyColour (px (lit, 3, y), px (quiet, 3, y)), k.lit);
         // The lit key carries a strong bar at its right end.
-        EXPECT_EQ (! same (px (lit, L - 2, y), px (quiet, L - 2, y)), k.lit);
+        EXPECT_EQ (! sameKeyColour (px (lit, L - 2, y), px (quiet, L - 2, y)), k.lit);
     }
 
     // Past the note's end it no longer sounds.
     bench.state.transport.playheadBeat = 4.5;
     const auto later = bench.render();
-    EXPECT_TRUE (same (px (later, 3, rowMiddle (bench, 76)), px (quiet, 3, rowMiddle (bench, 76))));
+    EXPECT_TRUE (sameKeyColour (px (later, 3, keyRowMiddle (bench, 76)), px (quiet, 3, keyRowMiddle (bench, 76))));
 }
 
 TEST (PianoKeysPainting, LabelsOnEveryRowWhenTallOnlyOnCWhenShort)
