@@ -14,11 +14,13 @@ using model::PitchPoint;
 
 namespace
 {
-/** A four-pointed star: a handle's end, told apart from the round points. */
-void drawStarMarker (juce::Graphics& g, juce::Point<float> c, float radius, float outline)
+/** A four-pointed star: a handle's end, told apart from the round points. Tips at the radius
+    straight up, right, down and left; the inner corners at 0.62 of it, halfway between. */
+void drawStarMarker (juce::Graphics& g, juce::Point<float> c, float radius, juce::Colour fill, float outlineAlpha,
+                     float thickness)
 {
     juce::Path star;
-    const float inner = radius * 0.38f;
+    const float inner = radius * 0.62f;
     for (int i = 0; i < 8; ++i)
     {
         const float r = i % 2 == 0 ? radius : inner;
@@ -30,10 +32,13 @@ void drawStarMarker (juce::Graphics& g, juce::Point<float> c, float radius, floa
             star.lineTo (q);
     }
     star.closeSubPath();
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x80));
+    g.setColour (fill);
     g.fillPath (star);
-    g.setColour (juce::Colours::white.withAlpha (0.85f));
-    g.strokePath (star, juce::PathStrokeType (outline));
+    if (outlineAlpha > 0.0f)
+    {
+        g.setColour (juce::Colours::white.withAlpha (juce::jmin (1.0f, outlineAlpha)));
+        g.strokePath (star, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
 }
 } // namespace
 
@@ -79,8 +84,9 @@ void WaveformCanvas::paintHandlesAndPoints (juce::Graphics& g, float s) const
                 else
                     g.drawLine ({ at, end }, s);
             }
-            drawStarMarker (g, in, 3.9f * s, s);
-            drawStarMarker (g, out, 3.9f * s, s);
+            const auto starFill = juce::Colours::white.withAlpha ((juce::uint8) 0x80);
+            drawStarMarker (g, in, 3.9f * s, starFill, 0.85f, s);
+            drawStarMarker (g, out, 3.9f * s, starFill, 0.85f, s);
         }
         const bool selected = i == selectedIndex;
         const float d = (selected ? 8.0f : 6.0f) * s;

@@ -6,6 +6,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -276,4 +277,30 @@ TEST_F (HandleFixture, TheSelectedPointShowsItsHandlesAsStars)
     canvas.selectedIndex = -1;
     canvas.repaint();
     EXPECT_EQ (whiteAround (bench.render(), out, 2), 0) << "an unselected point's handles stay hidden";
+}
+
+TEST_F (HandleFixture, HandleStarsAreFullBodiedFourPointedStars)
+{
+    // Drawn four times over, so the star's shape can be read pixel by pixel: tips at the
+    // radius, the waist between two tips at 0.62 of it.
+    constexpr float zoom = 4.0f;
+    const auto image = bench.render (zoom);
+    test::writeReviewPicture (image, "waveform_canvas_handle_stars.png");
+    const float r = 3.9f * prefs::Preferences::instance().uiScaleFactor() * zoom;
+    for (const auto end : { inEnd(), outEnd() })
+    {
+        const juce::Point<float> c (end.toFloat() * zoom);
+        // Halfway out along each diagonal: inside the star's body, clear of its outline.
+        const float d = 0.5f * r / juce::MathConstants<float>::sqrt2;
+        int inside = 0;
+        for (const auto corner : { juce::Point<float> (d, d), { -d, d }, { d, -d }, { -d, -d } })
+            inside += whitish (ComponentBench::pixel (image, (c + corner).roundToInt())) ? 1 : 0;
+        EXPECT_GE (inside, 3) << "the star is filled out between its tips, not a thin cross";
+        // Beyond the waist along a diagonal lies the dark background.
+        const float beyond = 0.8f * r / juce::MathConstants<float>::sqrt2;
+        int outside = 0;
+        for (const auto corner : { juce::Point<float> (beyond, beyond), { -beyond, beyond }, { beyond, -beyond }, { -beyond, -beyond } })
+            outside += whitish (ComponentBench::pixel (image, (c + corner).roundToInt())) ? 0 : 1;
+        EXPECT_GE (outside, 2) << "between the tips the star narrows in";
+    }
 }
