@@ -174,6 +174,7 @@ void MidiSettingsSession::closeMidiSettings()
 {
     if (window == nullptr)
         return;
+    refreshSynthPanelMidiFlag();
     // Deleted on a later message: the window's own close call returns first. Until then it
     // refreshes nothing.
     window->stopCallingBack();

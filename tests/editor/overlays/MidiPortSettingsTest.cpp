@@ -275,6 +275,25 @@ TEST_F (MidiPortWindow, EveryControlReachesTheProcessor)
     EXPECT_EQ (p.midiBridge().getRate(), 128);
 }
 
+TEST_F (MidiPortWindow, TheSynthPanelReadsTheMidiOutputSwitchAgainAfterEachChangeAndOnClose)
+{
+    auto& s = bench.processor().processorSettings();
+    auto& panel = bench.views().synthPanel;
+    session.showMidiSettings (0);
+    show();
+    s.midiOutputEnabled.store (false);
+    press (window().hitAreas().modes[1]);
+    EXPECT_FALSE (panel.midiOutputEnabled);
+
+    s.midiOutputEnabled.store (true);
+    const auto done = window().hitAreas().done;
+    ASSERT_FALSE (done.isEmpty());
+    test::ComponentBench (window()).click (done.getCentre().toInt());
+    EXPECT_TRUE (panel.midiOutputEnabled);
+    bench.runPostedMessages();
+    EXPECT_EQ (session.dialog(), nullptr);
+}
+
 TEST_F (MidiPortWindow, TheRowsShowEachInputsActivityAndTheHostsSuspension)
 {
     auto& in = bench.processor().externalMidiInput();
