@@ -3,6 +3,7 @@
 #include "editor/midi/MidiPortDirectory.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 #include "views/routing/RoutingDialog.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,7 @@ TEST_F (MidiPortWindow, TheSynthPanelReadsTheMidiOutputSwitchAgainAfterEachChang
     s.midiOutputEnabled.store (false);
     press (window().hitAreas().modes[1]);
     EXPECT_FALSE (panel.midiOutputEnabled);
+    test::writeReviewPicture (test::ComponentBench (window()).render(), "midi-settings-pitch-wheel.png");
 
     s.midiOutputEnabled.store (true);
     const auto done = window().hitAreas().done;
