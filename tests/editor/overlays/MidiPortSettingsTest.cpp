@@ -276,6 +276,30 @@ TEST_F (MidiPortWindow, EveryControlReachesTheProcessor)
     EXPECT_EQ (p.midiBridge().getRate(), 128);
 }
 
+TEST_F (MidiPortWindow, APortThatVanishedWhileTheMenuWasOpenLeavesNoPortOpen)
+{
+    session.showMidiSettings (2);
+    chooseOutput ("Synth");
+    ASSERT_EQ (ports.output, "out-1");
+    ports.outs.push_back ({ "Spare", "out-9" });
+    session.refreshMidiSettings();
+    page (2);
+    // The device is unplugged after the menu listed it and before it is picked.
+    window().presentMenu = [this] (const juce::PopupMenu& menu, juce::Rectangle<int>, std::function<void (int)> result) {
+        ports.outs.pop_back();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == "Spare")
+                return result (it.getItem().itemID);
+        ADD_FAILURE() << "Spare is not in the menu";
+    };
+    press (window().hitAreas().portBox);
+    EXPECT_EQ (ports.output, "");
+    EXPECT_TRUE (window().outputOpenFailed);
+    EXPECT_EQ (warning(), "Could not open Spare");
+    session.refreshMidiSettings();
+    EXPECT_EQ (window().outputName, "");
+}
+
 TEST_F (MidiPortWindow, TheSynthPanelReadsTheMidiOutputSwitchAgainAfterEachChangeAndOnClose)
 {
     auto& s = bench.processor().processorSettings();
