@@ -5,6 +5,7 @@
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
 #include "editor/header/HeaderActions.h"
+#include "editor/news/WhatsNewText.h"
 #include "editor/panels/SynthPicker.h"
 #include "editor/report/WindowReport.h"
 #include "editor/services/NewsFeed.h"
@@ -100,7 +101,7 @@ juce::PopupMenu HeaderMenus::fileMenu() const
     m.addItem (45, "Equation to MIDI...  (Y)");
     m.addSeparator();
     m.addItem (14, "Help...");
-    m.addItem (28, ctx.services.online.news.unseenCount() > 0 ? juce::String::fromUTF8 ("What's New   \xe2\x97\x8f") : juce::String ("What's New"));
+    m.addItem (28, whatsNewMenuItemText (ctx.services.online.news.unseenCount()));
     m.addItem (29, "Report a Problem...");
     m.addItem (46, "Copy Window Report");
     return m;

@@ -158,9 +158,11 @@ void MidiSettingsSession::chooseOutput (const juce::String& name)
         return;
     }
     const auto id = name.isEmpty() ? juce::String() : MidiPortDirectory::identifierOf (ports->outputs(), name);
-    const bool ok = name.isEmpty() || (id.isNotEmpty() && ports->setOutput (ctx.processor(), id));
-    if (name.isEmpty())
+    // The port that was open is let go first, also when the new one has vanished meanwhile: the
+    // window then says "None - host only" and nothing is sent behind it.
+    if (id.isEmpty())
         ports->setOutput (ctx.processor(), {});
+    const bool ok = name.isEmpty() || (id.isNotEmpty() && ports->setOutput (ctx.processor(), id));
     window->outputOpenFailed = name.isNotEmpty() && ! ok;
     window->outputName = ok ? name : juce::String();
     if (! ok)
@@ -174,6 +176,7 @@ void MidiSettingsSession::closeMidiSettings()
 {
     if (window == nullptr)
         return;
+    refreshSynthPanelMidiFlag();
     // Deleted on a later message: the window's own close call returns first. Until then it
     // refreshes nothing.
     window->stopCallingBack();

@@ -51,6 +51,9 @@ public:
 
 private:
     EditorContext& ctx;
+    /** The built-in synthesiser panel shows whether its notes also leave as MIDI: it copies the
+        processor's switch again after every change here and when the window closes. */
+    void refreshSynthPanelMidiFlag();
     juce::StringArray enabledInputNames (const std::vector<MidiPortInfo>& inputs) const;
     void refreshActivity (const std::vector<MidiPortInfo>& inputs, bool listChanged);
 

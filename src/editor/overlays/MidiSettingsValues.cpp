@@ -80,6 +80,14 @@ void MidiSettingsSession::applySettings()
         else if (mpe && oldMulti != w.multiChannelOut)
             instruments.setHostedSynthMpeMembers (w.multiChannelOut ? 0 : 15);
     }
+    refreshSynthPanelMidiFlag();
+}
+
+void MidiSettingsSession::refreshSynthPanelMidiFlag()
+{
+    auto& panel = ctx.views.synthPanel;
+    panel.midiOutputEnabled = processor::settingsFacet (ctx.processor()).processorSettings().midiOutputEnabled.load();
+    panel.repaint();
 }
 
 void MidiSettingsSession::setPassthrough (bool on)

@@ -3,6 +3,7 @@
 #include "editor/midi/MidiPortDirectory.h"
 #include "prefs/Preferences.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 #include "views/routing/RoutingDialog.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,50 @@ TEST_F (MidiPortWindow, EveryControlReachesTheProcessor)
     EXPECT_FALSE (prefs::Preferences::instance().clapNoteExpressions);
     session.setOutputRate (100); // not one of the offered rates: ignored
     EXPECT_EQ (p.midiBridge().getRate(), 128);
+}
+
+TEST_F (MidiPortWindow, APortThatVanishedWhileTheMenuWasOpenLeavesNoPortOpen)
+{
+    session.showMidiSettings (2);
+    chooseOutput ("Synth");
+    ASSERT_EQ (ports.output, "out-1");
+    ports.outs.push_back ({ "Spare", "out-9" });
+    session.refreshMidiSettings();
+    page (2);
+    // The device is unplugged after the menu listed it and before it is picked.
+    window().presentMenu = [this] (const juce::PopupMenu& menu, juce::Rectangle<int>, std::function<void (int)> result) {
+        ports.outs.pop_back();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == "Spare")
+                return result (it.getItem().itemID);
+        ADD_FAILURE() << "Spare is not in the menu";
+    };
+    press (window().hitAreas().portBox);
+    EXPECT_EQ (ports.output, "");
+    EXPECT_TRUE (window().outputOpenFailed);
+    EXPECT_EQ (warning(), "Could not open Spare");
+    session.refreshMidiSettings();
+    EXPECT_EQ (window().outputName, "");
+}
+
+TEST_F (MidiPortWindow, TheSynthPanelReadsTheMidiOutputSwitchAgainAfterEachChangeAndOnClose)
+{
+    auto& s = bench.processor().processorSettings();
+    auto& panel = bench.views().synthPanel;
+    session.showMidiSettings (0);
+    show();
+    s.midiOutputEnabled.store (false);
+    press (window().hitAreas().modes[1]);
+    EXPECT_FALSE (panel.midiOutputEnabled);
+    test::writeReviewPicture (test::ComponentBench (window()).render(), "midi-settings-pitch-wheel.png");
+
+    s.midiOutputEnabled.store (true);
+    const auto done = window().hitAreas().done;
+    ASSERT_FALSE (done.isEmpty());
+    test::ComponentBench (window()).click (done.getCentre().toInt());
+    EXPECT_TRUE (panel.midiOutputEnabled);
+    bench.runPostedMessages();
+    EXPECT_EQ (session.dialog(), nullptr);
 }
 
 TEST_F (MidiPortWindow, TheRowsShowEachInputsActivityAndTheHostsSuspension)
