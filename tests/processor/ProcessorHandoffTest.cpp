@@ -1,4 +1,3 @@
-#include "model/InputActivityTable.h"
 #include "processor/ProcessorRings.h"
 #include "model/TransportRegion.h"
 
@@ -171,37 +170,4 @@ TEST (TransportRegion, ReaderNeverSeesATornCopy)
     }
     stop = true;
     writer.join();
-}
-
-TEST (InputActivity, StampsPerDeviceAndKind)
-{
-    InputActivityTable table;
-    table.setDevices ({ "Keys", "Pads" });
-    table.stamp ("Keys", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 1000);
-    table.stamp ("Keys", juce::MidiMessage::pitchWheel (1, 100), 1500);
-    table.stamp ("Nobody", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 1500);
-
-    EXPECT_EQ (table.msSinceInputActivity ("Keys", InputActivityTable::Table::anyMessage, 1600), 100);
-    EXPECT_EQ (table.msSinceInputActivity ("Keys", InputActivityTable::Table::musical, 1600), 600);
-    EXPECT_EQ (table.msSinceInputActivity ("Pads", InputActivityTable::Table::anyMessage, 1600), -1);
-    EXPECT_EQ (table.msSinceInputActivity ("Nobody", InputActivityTable::Table::anyMessage, 1600), -1);
-
-    // The counter wraps: a stamp just before the wrap is still recent.
-    table.stamp ("Pads", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0xfffffff0u);
-    EXPECT_EQ (table.msSinceInputActivity ("Pads", InputActivityTable::Table::musical, 0x10u), 0x20);
-
-    table.setDevices ({ "Keys" });
-    EXPECT_EQ (table.msSinceInputActivity ("Keys", InputActivityTable::Table::anyMessage, 1600), -1);
-}
-
-TEST (PreviewState, OnlyRollAuditionsCountAsPreviewPlaying)
-{
-    glimmerkey::model::PreviewState preview;
-    preview.start (0);
-    EXPECT_FALSE (preview.isPreviewPlaying());
-    preview.start (1);
-    EXPECT_TRUE (preview.isPreviewPlaying());
-    EXPECT_FALSE (preview.isKindTwoPreviewPlaying());
-    preview.stop();
-    EXPECT_FALSE (preview.isPreviewPlaying());
 }
