@@ -85,7 +85,8 @@ bool quickBar (Ctx c, Move m)
         bar.opacity = row >= 0 ? 1.0f : 0.5f;
         c.host.repaintRoll();
     }
-    const double now = juce::Time::getMillisecondCounterHiRes();
+    // The clock the slides are advanced by, so a leave is timed as they close.
+    const double now = (double) c.nowMs();
     const auto leave = [now] (SlideOut& slide) {
         if (slide.open && ! slide.leavePending)
         {
@@ -117,6 +118,15 @@ bool quickBar (Ctx c, Move m)
             return hand (c);
         }
     leave (bar.flipPair);
+    // Just off the pair (crossing the gap between its buttons, say), its hint stays until the
+    // second button starts to slide home.
+    if (quickBarSlideShown (bar.flipPair, now))
+    {
+        c.state.hover.controlHint = quickBarHoverText (c.state, "quickBarFlip", 0);
+        if (bar.flipPair.value < 0.99f)
+            c.host.repaintRoll();
+        return hand (c);
+    }
     if (bar.gearRow >= 0 && on (c, "quickBarGear", p, bar.gearRow))
     {
         bar.gear.open = true;
