@@ -70,6 +70,26 @@ bool contextHintReset (Ctx c, Move)
     return false;
 }
 
+/** The pointer has left a side it opened (flip pair, gear flyout): it fades from now. */
+void startLeave (SlideOut& slide, double now) noexcept
+{
+    if (slide.open && ! slide.leavePending)
+    {
+        slide.leavePending = true;
+        slide.leaveMs = now;
+    }
+}
+
+/** Leaving the roll from the flip pair or the gear lets them slide home, as moving off them does. */
+void quickBarExit (Ctx c)
+{
+    auto& bar = c.state.quickBar;
+    const double now = (double) c.nowMs();
+    startLeave (bar.flipPair, now);
+    startLeave (bar.gear, now);
+    bar.gearHovered = false;
+}
+
 bool quickBar (Ctx c, Move m)
 {
     auto& bar = c.state.quickBar;
@@ -87,13 +107,7 @@ bool quickBar (Ctx c, Move m)
     }
     // The clock the slides are advanced by, so a leave is timed as they close.
     const double now = (double) c.nowMs();
-    const auto leave = [now] (SlideOut& slide) {
-        if (slide.open && ! slide.leavePending)
-        {
-            slide.leavePending = true;
-            slide.leaveMs = now;
-        }
-    };
+    const auto leave = [now] (SlideOut& slide) { startLeave (slide, now); };
     if (row >= 0)
     {
         if (row != 6)
@@ -447,6 +461,7 @@ void registerChromeHover (RollRegistries& r)
     r.hover.bindMove ("start", start);
     r.hover.bindMove ("contextHintReset", contextHintReset);
     r.hover.bindMove ("quickBar", quickBar);
+    r.hover.bindExit ("quickBarSlides", quickBarExit);
     r.hover.bindMove ("header", header);
     r.hover.bindMove ("headerControls", headerControls);
     r.hover.bindMove ("linkPanelRows", linkPanelRows);

@@ -343,4 +343,12 @@ TEST_F (QuickBarPress, LeavingTheFlipPairKeepsItsHintFor150MsThenTheRollAnswers)
     bench.clock().ms += 151;
     bench.moveToPoint (gap);
     EXPECT_NE (bench.state().hover.controlHint, flipHint);
+
+    // Leaving the roll from the pair starts its fade too: coming back later finds it gone.
+    bench.moveToPoint (flip.getCentre().toInt());
+    ASSERT_EQ (bench.state().hover.controlHint, flipHint);
+    bench.leave();
+    bench.clock().ms += 1000;
+    bench.moveToPoint (gap);
+    EXPECT_NE (bench.state().hover.controlHint, flipHint);
 }
