@@ -84,13 +84,17 @@ void AudioExportResultComp::paintButton (juce::Graphics& g, juce::Rectangle<int>
 {
     const auto r = area.toFloat();
     const auto accent = themes.accent();
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF050810), r.getY(), juce::Colour (0xFF0A0E18), r.getBottom()));
+    // The dark face follows the skin's button colour, as the window's other buttons do.
+    const auto face = themes.buttonFill (juce::Colour (0xFF0A0E18), false);
+    g.setGradientFill (juce::ColourGradient::vertical (themes.buttonEdge (juce::Colour (0xFF050810)), r.getY(), face, r.getBottom()));
     g.fillRoundedRectangle (r, 5.0f);
-    g.setColour (juce::Colour (0x15FFFFFF));
+    g.setColour (themes.buttonOverlay (juce::Colour (0x15FFFFFF)));
     g.fillRect (r.getX() + 4.0f, r.getY() + 1.0f, r.getWidth() - 8.0f, 1.0f);
     g.setColour (hot ? accent.withAlpha (0.8f) : juce::Colour (0xFF475569));
     g.drawRoundedRectangle (r.reduced (0.5f), 5.0f, 1.0f);
-    g.setColour (hot ? juce::Colours::white : juce::Colour (0xFFE2E8F0));
+    // A light skin's face would swallow the light label: it takes the text that reads on it.
+    const bool lightFace = face.getPerceivedBrightness() > 0.5f;
+    g.setColour (lightFace ? prefs::ThemeStore::readableTextOn (face) : hot ? juce::Colours::white : juce::Colour (0xFFE2E8F0));
     g.setFont (uikit::atDesignSize (uikit::uiCondensedFontSemiBold (11.0f)));
     g.drawText (label, r, juce::Justification::centred, false);
 }

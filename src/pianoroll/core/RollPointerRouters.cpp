@@ -37,7 +37,7 @@ bool underPanel (const char* name) noexcept
 
 // What leaving the roll forgets, in order.
 constexpr const char* exitOrder[] = { "erasePath", "repeatSpan", "hoverTip", "performRow", "snapGuide",
-                                      "lfoHoverMarks" };
+                                      "lfoHoverMarks", "quickBarSlides" };
 
 // A double-click's claimants, in order.
 constexpr const char* doubleClickOrder[] = {

@@ -117,14 +117,18 @@ int speedHandleNoteAt (const RollContext& context, juce::Point<float> at)
     return -1;
 }
 
-/** A depth handle of any LFO shown: the top of its depth. */
+/** A depth handle a press would grab: the top of the depth of an LFO of a selected note or of
+    the note whose LFO is open. */
 bool onDepthHandle (const RollContext& context, juce::Point<float> at)
 {
     const auto g = context.surface.geometry();
     const auto& notes = context.model.notes();
     if (notes.pitchLfoNoteCount() == 0)
         return false;
-    const auto onPeak = [&g, at] (const model::NoteData& note) {
+    const auto& state = context.state;
+    const auto onPeak = [&g, &state, at] (const model::NoteData& note) {
+        if (! state.selection.isSelected (note.id) && state.lfo.envelopeEdit.noteId != note.id)
+            return false;
         for (int k = 0; k < (int) note.pitchLfos.size(); ++k)
             if (const auto peak = hits::lfoPeakPoint (g, note, k); peak.exists && std::hypot (at.x - peak.x, at.y - peak.y) <= 8.0f)
                 return true;
@@ -234,10 +238,11 @@ bool hoverPitchLfo (const RollContext& context, const RollPress& move)
         return true;
     if (! overPoint && ! overHandle)
     {
-        const bool onOpenLine = o.lfo != nullptr && lfoInPlace::onDepthLine (context, at, o);
-        if (onOpenLine && move.mods.isAltDown())
+        // The depth line of the open LFO, or of any LFO whose span holds a selected segment.
+        const auto line = lfoDialogDoubleClick::depthLineAt (context, at);
+        if (line.isSet() && o.lfo != nullptr && line.is (o.noteId, o.index) && move.mods.isAltDown())
             return tell (context, Cursor::PointingHandCursor, "LFO envelope  |  Alt+Click: add point with handles");
-        if (onOpenLine || onDepthHandle (context, at))
+        if (line.isSet() || onDepthHandle (context, at))
             return tell (context, Cursor::UpDownResizeCursor, "LFO Depth  |  Drag up/down: depth  -  sideways: rate (Alt = free)");
     }
     if (o.lfo != nullptr)

@@ -11,6 +11,7 @@
 #include "pianoroll/curves/CurveGeometry.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/lfo/LfoGestures.h"
+#include "pianoroll/lfogen/LfoDialogDoubleClick.h"
 #include "pianoroll/core/RollPress.h"
 
 #include <cmath>
@@ -58,6 +59,15 @@ bool pressDepthHandle (const RollContext& context, const RollPress& press)
 {
     if (press.mods.isRightButtonDown())
         return false;
+    // The depth line of an LFO shown with its line (over a selected segment, or open): what its
+    // hover offers as the depth drag.
+    if (const auto line = lfoDialogDoubleClick::depthLineAt (context, press.point()); line.isSet())
+    {
+        context.gestures.begin (context, std::make_unique<LfoScaleGesture> (context, line.noteId, line.index,
+                                                                           LfoScaleGesture::Mode::depth, press));
+        context.host.repaintRoll();
+        return true;
+    }
     const auto g = context.surface.geometry();
     const auto& selection = context.state.selection;
     for (const auto& note : context.model.notes())

@@ -349,6 +349,11 @@ void layoutQuickBarTargets (const RollState& state, const RollGeometry& geometry
     layout.addTarget ("quickBarChevron", b.chevron);
 }
 
+bool quickBarSlideShown (const SlideOut& slide, double nowMs) noexcept
+{
+    return slide.open && (! slide.leavePending || nowMs - slide.leaveMs <= closeAfterMs);
+}
+
 bool advanceQuickBarSlides (RollState& state, double nowMs)
 {
     auto& bar = state.quickBar;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/core/RollQuickBarState.h"
 
 #include <array>
 
@@ -47,6 +48,10 @@ void layoutQuickBarTargets (const RollState& state, const RollGeometry& geometry
     side whose pointer left more than 150 ms ago. True while either still moves or waits to close,
     so the caller keeps repainting. */
 bool advanceQuickBarSlides (RollState& state, double nowMs);
+
+/** Whether a side (flip pair, gear flyout) still counts as shown at `nowMs`: open, and either
+    hovered or left no more than 150 ms ago. */
+bool quickBarSlideShown (const SlideOut& slide, double nowMs) noexcept;
 
 /** The column of action buttons, the flip pair, the gear flyout and the chevron (the roll's
     chevron picture). */

@@ -70,6 +70,26 @@ bool contextHintReset (Ctx c, Move)
     return false;
 }
 
+/** The pointer has left a side it opened (flip pair, gear flyout): it fades from now. */
+void startLeave (SlideOut& slide, double now) noexcept
+{
+    if (slide.open && ! slide.leavePending)
+    {
+        slide.leavePending = true;
+        slide.leaveMs = now;
+    }
+}
+
+/** Leaving the roll from the flip pair or the gear lets them slide home, as moving off them does. */
+void quickBarExit (Ctx c)
+{
+    auto& bar = c.state.quickBar;
+    const double now = (double) c.nowMs();
+    startLeave (bar.flipPair, now);
+    startLeave (bar.gear, now);
+    bar.gearHovered = false;
+}
+
 bool quickBar (Ctx c, Move m)
 {
     auto& bar = c.state.quickBar;
@@ -85,14 +105,9 @@ bool quickBar (Ctx c, Move m)
         bar.opacity = row >= 0 ? 1.0f : 0.5f;
         c.host.repaintRoll();
     }
-    const double now = juce::Time::getMillisecondCounterHiRes();
-    const auto leave = [now] (SlideOut& slide) {
-        if (slide.open && ! slide.leavePending)
-        {
-            slide.leavePending = true;
-            slide.leaveMs = now;
-        }
-    };
+    // The clock the slides are advanced by, so a leave is timed as they close.
+    const double now = (double) c.nowMs();
+    const auto leave = [now] (SlideOut& slide) { startLeave (slide, now); };
     if (row >= 0)
     {
         if (row != 6)
@@ -117,6 +132,15 @@ bool quickBar (Ctx c, Move m)
             return hand (c);
         }
     leave (bar.flipPair);
+    // Just off the pair (crossing the gap between its buttons, say), its hint stays until the
+    // second button starts to slide home.
+    if (quickBarSlideShown (bar.flipPair, now))
+    {
+        c.state.hover.controlHint = quickBarHoverText (c.state, "quickBarFlip", 0);
+        if (bar.flipPair.value < 0.99f)
+            c.host.repaintRoll();
+        return hand (c);
+    }
     if (bar.gearRow >= 0 && on (c, "quickBarGear", p, bar.gearRow))
     {
         bar.gear.open = true;
@@ -437,6 +461,7 @@ void registerChromeHover (RollRegistries& r)
     r.hover.bindMove ("start", start);
     r.hover.bindMove ("contextHintReset", contextHintReset);
     r.hover.bindMove ("quickBar", quickBar);
+    r.hover.bindExit ("quickBarSlides", quickBarExit);
     r.hover.bindMove ("header", header);
     r.hover.bindMove ("headerControls", headerControls);
     r.hover.bindMove ("linkPanelRows", linkPanelRows);

@@ -4,6 +4,8 @@
 #include "editor/files/AudioExportResultComp.h"
 #include "prefs/ThemeStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReviewPicture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,29 @@ TEST (AudioExportResult, TheButtonsSaveOrShowTheFolderAndLightUpUnderThePointer)
 
     const auto image = r.input.render();
     EXPECT_GT (test::ComponentBench::countPixels (image, r.card.dragCard(), [] (juce::Colour c) { return c.getBrightness() > 0.7f; }), 40);
+}
+
+TEST (AudioExportResult, TheButtonsTakeTheSkinsButtonColourAndKeepTheirLabelReadable)
+{
+    test::TempFolder folder;
+    const auto rendered = folder.get().getChildFile ("take.wav");
+    rendered.replaceWithText ("RIFF");
+    prefs::ThemeStore themes;
+    auto skin = themes.customTheme();
+    skin.buttonBg = 0xFFE2E8F0; // a light button colour
+    themes.setCustomTheme (skin);
+    themes.setCurrentIndex (prefs::ThemeStore::customThemeIndex);
+    AudioExportResultComp card { rendered, "8.5s", "1.4 MB", "24-bit 48kHz WAV", "", themes };
+    test::ComponentBench input { card };
+
+    const auto image = input.render();
+    test::writeReviewPicture (image, "audio-rendered-light-buttons.png");
+    const auto button = card.saveAsButton();
+    // The face, clear of the label, is the skin's light button colour.
+    EXPECT_GT (image.getPixelAt (button.getX() + 8, button.getBottom() - 6).getPerceivedBrightness(), 0.7f);
+    // And the label is drawn in a dark text on it.
+    EXPECT_GT (test::ComponentBench::countPixels (image, button.reduced (20, 6), [] (juce::Colour c) { return c.getPerceivedBrightness() < 0.4f; }),
+               20);
 }
 
 TEST (AudioExportResult, SaveAsCopiesTheRenderInItsOwnFormatWhateverTheNameSays)

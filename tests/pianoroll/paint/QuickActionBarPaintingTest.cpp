@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/QuickActionBar.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/panels/HelpCard.h"
 #include "pianoroll/press/QuickBarPress.h"
 #include "pianoroll/support/RollBench.h"
@@ -9,6 +10,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -318,4 +320,35 @@ TEST_F (QuickBarPress, ARollTooShortForTheColumnAboveTheHelpCardFoldsTheBarClear
     EXPECT_FALSE (roll.surface().layout().boundsOf ("quickBarButton", 0).isEmpty());
     EXPECT_FALSE (state.panels.quickBarCollapsed);
     EXPECT_FALSE (prefs.quickBarCollapsed);
+}
+
+TEST_F (QuickBarPress, LeavingTheFlipPairKeepsItsHintFor150MsThenTheRollAnswers)
+{
+    test::RollBench bench ({ 1200, 800 });
+    auto& roll = bench.roll();
+    const auto flip = roll.surface().layout().boundsOf ("quickBarFlip", 0);
+    ASSERT_FALSE (flip.isEmpty());
+    const juce::String flipHint = "Flip Horizontal  |  Reverse note order  |  (Select notes first)";
+    bench.moveToPoint (flip.getCentre().toInt());
+    ASSERT_EQ (bench.state().hover.controlHint, flipHint);
+
+    // Into the gap left of the pair (where the second button slides out): still the pair's.
+    const juce::Point<int> gap { (int) flip.getX() - 3, (int) flip.getCentreY() };
+    bench.moveToPoint (gap);
+    EXPECT_EQ (bench.state().hover.controlHint, flipHint);
+    EXPECT_EQ (roll.getMouseCursor(), pianoroll::rollcursors::forStandard (roll.context(), juce::MouseCursor::PointingHandCursor));
+    test::writeReviewPicture (bench.render(), "quick-bar-flip-gap-hover.png");
+
+    // Past 150 ms the pair has let go and the roll answers the pointer again.
+    bench.clock().ms += 151;
+    bench.moveToPoint (gap);
+    EXPECT_NE (bench.state().hover.controlHint, flipHint);
+
+    // Leaving the roll from the pair starts its fade too: coming back later finds it gone.
+    bench.moveToPoint (flip.getCentre().toInt());
+    ASSERT_EQ (bench.state().hover.controlHint, flipHint);
+    bench.leave();
+    bench.clock().ms += 1000;
+    bench.moveToPoint (gap);
+    EXPECT_NE (bench.state().hover.controlHint, flipHint);
 }
