@@ -12,6 +12,7 @@
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
 #include "uikit/UiStyleKit.h"
 
 #include <gtest/gtest.h>
@@ -765,6 +766,9 @@ TEST_F (Panel, ASelectedPressurePointsHandleEndsInTheStarShapedDiamond)
             }
         return sum;
     };
+    const auto nearEnd = juce::Rectangle<int> ((int) end.x - 24, (int) end.y - 16, 48, 32);
+    glimmerkey::test::writeReviewPicture (shown.getClippedImage (nearEnd).rescaled (48 * 8, 32 * 8, juce::Graphics::lowResamplingQuality),
+                                          "pressure-handle-star.png");
     EXPECT_LT (distance (star), distance (plainDiamond) / 2);
     EXPECT_NE (distance (plain), 0) << "the handle is drawn";
 }
