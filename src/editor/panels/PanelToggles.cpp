@@ -375,7 +375,9 @@ void PanelToggles::detachBuiltInPanel()
     floatHost = makeFloatContentHost (ctx.services.preferences, ctx.services.themes);
     // The close button would delete its own window inside its callback: the dock comes next message.
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    floatWindow = std::make_unique<DetachedSynthWindow> (BuiltInSynthShell::tabTitle (shell.currentTab), [this, window] {
+    // The sampler and the SoundFont player share the sampler's window name.
+    const auto title = shell.currentTab == 1 || shell.currentTab == 2 ? juce::String ("Glimmerkey Sampler") : juce::String ("Glimmerkey Synth");
+    floatWindow = std::make_unique<DetachedSynthWindow> (title, [this, window] {
         juce::MessageManager::callAsync ([this, window] {
             if (window != nullptr)
                 dockBuiltInPanel();

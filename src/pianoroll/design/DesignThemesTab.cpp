@@ -220,19 +220,21 @@ void colourEditor (Walk& w)
         if (auto* g = w.g)
         {
             w.text (names[b], uikit::uiFont (10.0f), juce::Colour (0xff94a3b8), { w.x, w.y, 14.0f * s, 14.0f * s },
-                    juce::Justification::centred);
-            const int left = (int) std::floor (bar.getX()), right = (int) std::ceil (bar.getRight());
-            for (int px = left; px < right; ++px)
+                    juce::Justification::centredLeft);
+            // One column per pixel from the strip's left edge, each the colour at its own share of the width.
+            const float left = bar.getX(), width = bar.getWidth();
+            const int columns = (int) std::ceil (width);
+            for (int i = 0; i < columns; ++i)
             {
-                const float p = juce::jlimit (0.0f, 1.0f, ((float) px + 0.5f - bar.getX()) / bar.getWidth());
-                g->setColour (barColourAt (w.in, b, p));
-                g->fillRect (juce::Rectangle<float> ((float) px, bar.getY(), 1.0f, bar.getHeight()).getIntersection (bar));
+                g->setColour (barColourAt (w.in, b, (float) i / width));
+                g->fillRect (juce::Rectangle<float> (left + (float) i, bar.getY(), 1.0f, bar.getHeight()).getIntersection (bar));
             }
             g->setColour (juce::Colour (0xff334155));
             g->drawRoundedRectangle (bar, 2.0f, 0.6f);
-            const float mx = bar.getX() + bar.getWidth() * juce::jlimit (0.0f, 1.0f, values[b]);
+            // The marker sits on a whole pixel, so it reads as one crisp white line.
+            const float mx = (float) (int) (left + width * juce::jlimit (0.0f, 1.0f, values[b]));
             g->setColour (juce::Colours::white);
-            g->fillRect (mx - 0.5f, bar.getY() - 1.0f, 1.0f, bar.getHeight() + 2.0f);
+            g->fillRect (mx, bar.getY() - 1.0f, 1.0f, bar.getHeight() + 2.0f);
         }
         w.y += 14.0f * s + 3.0f * s;
     }

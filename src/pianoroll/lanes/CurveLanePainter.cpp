@@ -11,6 +11,7 @@
 #include "pianoroll/core/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
+#include "uikit/UiStyleKit.h"
 
 #include <cmath>
 
@@ -78,7 +79,11 @@ void drawNotePoints (const RollPaintContext& c, const LanesState& lanes, const m
                     lanepaint::strokeDashed (g, line);
                 else
                     g.strokePath (line, juce::PathStrokeType (1.0f));
-                lanepaint::drawDiamond (g, end, 3.8f, colour.withAlpha ((juce::uint8) 204), juce::Colours::white.withAlpha ((juce::uint8) 217));
+                const auto tip = uikit::diamondPath (end, 3.8f);
+                g.setColour (colour.withAlpha ((juce::uint8) 204));
+                g.fillPath (tip);
+                g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 217));
+                g.strokePath (tip, juce::PathStrokeType (1.0f));
             }
         }
         g.setColour (selected ? juce::Colour (0xfffbbf24) : colour.withAlpha (1.0f));

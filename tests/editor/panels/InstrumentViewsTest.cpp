@@ -6,6 +6,8 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
+#include "views/synth/DetachedSynthWindow.h"
+#include "support/HostXErrorHandler.h"
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
 
@@ -179,4 +181,33 @@ TEST (InstrumentViews, TheMixerOpensWhereItWasLeftMovesClosesAndIsRemembered)
     bench.closeWindow();
     bench.reopenWindow();
     EXPECT_FALSE (bench.views().fxMixer.isVisible());
+}
+
+TEST (InstrumentViews, TheFloatedPanelsWindowNamesItsInstrumentAndFloatsOnce)
+{
+    test::installHostXErrorHandler(); // the floating window is a real window under a bare X server
+    EditorBench bench;
+    auto& v = bench.views();
+    struct Case
+    {
+        int kind; // 0 synth, 1 sampler, 2 SoundFont player
+        const char* title;
+    };
+    for (const auto& c : { Case { 0, "Glimmerkey Synth" }, Case { 1, "Glimmerkey Sampler" }, Case { 2, "Glimmerkey Sampler" } })
+    {
+        SCOPED_TRACE (c.title);
+        bench.parts().panels.showBuiltInInstrument (c.kind, true);
+        ASSERT_TRUE (v.instrumentShell.onFloat);
+        v.instrumentShell.onFloat();
+        v.instrumentShell.onFloat(); // a second press finds it floating already
+        juce::StringArray titles;
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* w = dynamic_cast<::DetachedSynthWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                titles.add (w->getName());
+        EXPECT_EQ (titles.joinIntoString ("|"), juce::String (c.title) + " - Glimmerkey");
+        EXPECT_TRUE (bench.parts().panels.isBuiltInPanelFloating());
+        bench.parts().panels.dockBuiltInPanel();
+        EXPECT_FALSE (bench.parts().panels.isBuiltInPanelFloating());
+        bench.parts().panels.dockBuiltInPanel(); // nothing left to dock
+    }
 }

@@ -16,6 +16,7 @@
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,39 @@ TEST_F (DesignPanel, ThePlayheadSlotAlsoSetsTheRollsPlayheadColour)
     const auto bar = layout().bars[0];
     clickAt ({ bar.getX() + bar.getWidth() * 0.5f, bar.getCentreY() });
     EXPECT_EQ (bench.state().look.playheadColour, gkprefs::ThemeStore::instance().customTheme().playheadColor);
+}
+
+TEST_F (DesignPanel, TheColourBarsShowTheirLetterAtTheLeftAndACrispMarkerAtTheValue)
+{
+    click (layout().slots[0]);
+    // A hue a third of the way along: its marker falls inside a pixel, not on an edge.
+    const auto hueBar = layout().bars[0];
+    clickAt ({ hueBar.getX() + hueBar.getWidth() * 0.337f, hueBar.getCentreY() });
+    bench.tick();
+    const auto picture = bench.render();
+    glimmerkey::test::writeReviewPicture (picture, "design-colour-bars.png");
+    const float values[] = { bench.state().look.pickerHue, bench.state().look.pickerSaturation, bench.state().look.pickerBrightness };
+    for (size_t b = 0; b < 3; ++b)
+    {
+        const auto bar = layout().bars[b];
+        const int y = juce::roundToInt (bar.getCentreY());
+        const int marker = (int) (bar.getX() + bar.getWidth() * values[b]);
+        if (marker < (int) bar.getRight() - 1)
+            EXPECT_EQ (picture.getPixelAt (marker, y).getARGB(), 0xffffffffu) << "bar " << b << " at " << marker;
+
+        // The letter starts at the row's left edge, not in the middle of its square.
+        const auto letterBox = juce::Rectangle<float> (bar.getX() - 16.0f, bar.getY(), 14.0f, 14.0f).toNearestInt();
+        int firstInk = -1;
+        for (int x = letterBox.getX(); x < letterBox.getRight() && firstInk < 0; ++x)
+            for (int yy = letterBox.getY(); yy < letterBox.getBottom(); ++yy)
+                if (picture.getPixelAt (x, yy).getBrightness() > 0.45f)
+                {
+                    firstInk = x;
+                    break;
+                }
+        ASSERT_GE (firstInk, 0) << "bar " << b;
+        EXPECT_LE (firstInk - letterBox.getX(), 2) << "bar " << b;
+    }
 }
 
 TEST_F (DesignPanel, HexFieldTakesSixOrEightDigitsAndIgnoresAnythingElse)

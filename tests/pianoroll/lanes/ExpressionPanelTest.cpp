@@ -12,6 +12,8 @@
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
 #include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
+#include "uikit/UiStyleKit.h"
 
 #include <gtest/gtest.h>
 
@@ -707,6 +709,68 @@ TEST_F (Panel, AnAltClickOnAHandleRemovesItAndLeavesTheOther)
         EXPECT_EQ (bench.undoDepth(), depth + 1);
         selection.clear();
     }
+}
+
+TEST_F (Panel, ASelectedPressurePointsHandleEndsInTheStarShapedDiamond)
+{
+    const int id = bench.addNote (60, 0.0, 8.0);
+    auto note = *bench.note (id);
+    auto middle = curved (0.5, 0.5, 0.25, 0.25);
+    middle.broken = false;
+    middle.handleInX = middle.handleInY = 0.0; // the out handle alone
+    note.pressurePoints = { { 0.0, 0.5 }, middle, { 1.0, 0.5 } };
+    bench.sequence().replaceNote (id, note);
+    state().selection.primaryId = id;
+    state().selection.notes.insert (id);
+    bench.tick();
+    showTab (1);
+    const auto E = laneArea();
+    const auto geo = bench.geometry();
+    const float x0 = geo.beatToX (0.0), x1 = geo.beatToX (8.0);
+    const juce::Point<float> point (x0 + (x1 - x0) * 0.5f, pr::expressionValueToY (0.5, E));
+    const juce::Point<float> end (point.x + (x1 - x0) * 0.25f, point.y - E.getHeight() * 0.1f / 1.1f);
+
+    // Unselected, the point shows no handle: that picture with a handle drawn on it in either shape
+    // is what the lane should show.
+    const auto plain = bench.render();
+    lanes().exprSelection.owner = id;
+    lanes().exprSelection.indexes = { 1 };
+    bench.paintReport();
+    const auto shown = bench.render();
+    const juce::Colour orange (0xfff97316);
+    const auto withHandle = [&] (const juce::Path& tip) {
+        auto image = plain.createCopy();
+        juce::Graphics g (image);
+        g.reduceClipRegion (E.toNearestInt());
+        juce::Path line;
+        line.startNewSubPath (point);
+        line.lineTo (end);
+        g.setColour (orange.withAlpha ((juce::uint8) 128));
+        g.strokePath (line, juce::PathStrokeType (1.0f));
+        g.setColour (orange.withAlpha ((juce::uint8) 204));
+        g.fillPath (tip);
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 217));
+        g.strokePath (tip, juce::PathStrokeType (1.0f));
+        return image;
+    };
+    juce::Path rhombus;
+    rhombus.addQuadrilateral (end.x, end.y - 3.8f, end.x + 3.8f, end.y, end.x, end.y + 3.8f, end.x - 3.8f, end.y);
+    const auto star = withHandle (glimmerkey::uikit::diamondPath (end, 3.8f)), plainDiamond = withHandle (rhombus);
+    const auto distance = [&] (const juce::Image& other) {
+        int sum = 0;
+        for (int y = (int) end.y - 6; y <= (int) end.y + 6; ++y)
+            for (int x = (int) end.x - 6; x <= (int) end.x + 6; ++x)
+            {
+                const auto a = shown.getPixelAt (x, y), b = other.getPixelAt (x, y);
+                sum += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+            }
+        return sum;
+    };
+    const auto nearEnd = juce::Rectangle<int> ((int) end.x - 24, (int) end.y - 16, 48, 32);
+    glimmerkey::test::writeReviewPicture (shown.getClippedImage (nearEnd).rescaled (48 * 8, 32 * 8, juce::Graphics::lowResamplingQuality),
+                                          "pressure-handle-star.png");
+    EXPECT_LT (distance (star), distance (plainDiamond) / 2);
+    EXPECT_NE (distance (plain), 0) << "the handle is drawn";
 }
 
 TEST_F (Panel, TheLaneShowsHowToEditTheCurveOfANoteThatIsNotSelected)
