@@ -337,10 +337,12 @@ bool CcPointDragGesture::step (const RollContext& context, const RollPress& pres
     if (lanesOf (context).expressionSnap && ! alt)
         beat = snapBeatNonNegative (context, beat, false);
     auto points = lane->points;
-    const double lo = index > 0 ? points[(size_t) index - 1].time : 0.0;
-    const double hi = index + 1 < (int) points.size() ? points[(size_t) index + 1].time : std::numeric_limits<double>::max();
+    // A thousandth of a beat inside its neighbours, so the point never shares a time with one; the
+    // first point stops at beat 0, the last may go on to the right.
+    const double lo = index > 0 ? points[(size_t) index - 1].time + 0.001 : 0.0;
+    const double hi = index + 1 < (int) points.size() ? points[(size_t) index + 1].time - 0.001 : std::numeric_limits<double>::max();
     auto& p = points[(size_t) index];
-    p.time = juce::jlimit (lo, hi, beat);
+    p.time = lo <= hi ? juce::jlimit (lo, hi, beat) : p.time;
     p.value = snappedLaneValue (context, expressionValueAtY (press.y, laneArea (context)), alt);
     // The LFOs anchored at the point move with it.
     lanecurves::moveCcPoints (*seq, laneId, points);

@@ -299,6 +299,41 @@ TEST_F (Panel, CcPointsAreMadeDraggedAndDeleted)
     EXPECT_EQ (ccPoints (id).size(), 3u);
 }
 
+TEST_F (Panel, ADraggedCcPointStopsJustShortOfItsNeighbours)
+{
+    // Held a thousandth of a beat inside its neighbours, the point never shares a time with one,
+    // so the lane keeps its order and the value between them stays a slope, not a jump.
+    struct Case
+    {
+        const char* what;
+        int index;
+        double toBeat, expected;
+    };
+    const Case cases[] = {
+        { "a middle point past its right neighbour", 1, 7.0, 6.0 - 0.001 },
+        { "a middle point past its left neighbour", 2, 1.0, 2.0 + 0.001 },
+        { "the first point past its neighbour", 0, 3.0, 2.0 - 0.001 },
+        { "the first point before beat 0", 0, -2.0, 0.0 },
+        { "the last point before its neighbour", 3, 5.0, 6.0 + 0.001 },
+    };
+    const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const int id = addCcLane (1, { { 0.5, 0.2 }, { 2.0, 0.4 }, { 6.0, 0.6 }, { 8.0, 0.8 } });
+        showCcLane (id);
+        const auto before = ccPoints (id)[(size_t) c.index];
+        bench.pressAt (laneAt (before.time, before.value));
+        bench.dragToPoint (laneAt (c.toBeat, 0.5), alt);
+        bench.release();
+        const auto after = ccPoints (id);
+        ASSERT_EQ (after.size(), 4u);
+        EXPECT_NEAR (after[(size_t) c.index].time, c.expected, 1e-9);
+        bench.sequence().removeCCLane (id);
+        bench.roll().context().model.syncLanes();
+    }
+}
+
 TEST_F (Panel, EscapeDuringACcDragPutsThePointBack)
 {
     const int id = addCcLane (1, { { 0.0, 0.2 }, { 4.0, 0.4 }, { 8.0, 0.8 } });
