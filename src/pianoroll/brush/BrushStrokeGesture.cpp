@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/gestures/EdgeAutoScroll.h"
 #include "pianoroll/notes/NoteAudition.h"
 #include "prefs/Preferences.h"
 
@@ -71,6 +72,10 @@ BrushStrokeGesture::BrushStrokeGesture (const RollContext& context, const RollPr
 bool BrushStrokeGesture::step (const RollContext& context, const RollPress& press)
 {
     auto& brush = brushOf (context);
+    if (! std::isfinite (press.x) || ! std::isfinite (press.y))
+        return false;
+    // Held at an edge, the view moves on and the stroke goes on with the content under the pointer.
+    autoScrollAtEdges (context, press.x, press.y, false);
     auto sample = sampleAt (context, press.x, press.y);
     if (! std::isfinite (sample.beat) || ! std::isfinite (sample.pitch))
         return false;

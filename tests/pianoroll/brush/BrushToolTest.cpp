@@ -257,6 +257,30 @@ TEST (BrushStroke, StrokesLeavingTheWindowStillMakeNotesInsideTheRanges)
     }
 }
 
+TEST (BrushStroke, AStrokeHeldAtTheGridsRightEdgeScrollsOnAndPaintsPastTheOldEdge)
+{
+    // A phrase longer than the view is painted in one stroke: the pointer held at the edge moves
+    // the view on, and the stroke follows the content under the still pointer.
+    BrushRoll roll;
+    const auto grid = roll.bench.geometry().noteGridArea();
+    const double oldEdge = roll.bench.geometry().xToBeat (grid.getRight());
+    const float y = roll.bench.pointAt (2.0, 62.0).toFloat().y;
+    roll.bench.pressOnGrid (2.0, 62.0);
+    const juce::Point<int> atEdge (juce::roundToInt (grid.getRight() - 8.0f), juce::roundToInt (y));
+    roll.bench.dragToPoint (atEdge, left, 20);
+    for (int held = 0; held < 40; ++held)
+        roll.bench.dragToPoint (atEdge, left, 1);
+    EXPECT_GT (roll.bench.geometry().xToBeat (grid.getRight()), oldEdge + 2.0) << "the view did not scroll on";
+    roll.bench.release();
+    const auto notes = roll.notes();
+    ASSERT_FALSE (notes.empty());
+    double end = 0.0;
+    for (const auto& n : notes)
+        end = std::max (end, n.startBeat + n.lengthBeats);
+    EXPECT_GT (end, oldEdge + 2.0) << "the stroke stopped where the view first ended";
+    EXPECT_EQ (roll.bench.undoDepth(), 1);
+}
+
 TEST (BrushStroke, LettingGoOfTheRightButtonEndsTheSoundButTheStrokeGoesOn)
 {
     BrushRoll roll (pr::toolBrush, true);
