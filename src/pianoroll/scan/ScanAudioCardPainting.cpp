@@ -88,18 +88,19 @@ void drawWaveform (juce::Graphics& g, const CardLayout& l, const ScanAudioModalS
         for (int i = 0; i < n; ++i)
         {
             const float x = b.getX() + (float) i * b.getWidth() / (float) n;
-            const float h = juce::jmax (juce::jlimit (0.0f, 1.0f, modal.peaks[(size_t) i]) * (b.getHeight() * 0.5f - 4.0f), 1.0f);
+            const float h = juce::jmax (juce::jlimit (0.0f, 1.0f, modal.peaks[(size_t) i]) * (b.getHeight() * 0.5f - 4.0f * s), 1.0f);
             const float centre = x + barW * 0.5f;
             g.setColour (centre >= xs && centre <= xe ? inside : outside);
             g.fillRect (x, mid - h, barW, 2.0f * h);
         }
+        // The handles and their grip dots grow with the UI scale, as the rest of the card does.
         for (const float x : { xs, xe })
         {
             g.setColour (brighter20 (accent));
-            g.fillRoundedRectangle (x - 3.0f, b.getY(), 6.0f, b.getHeight(), 3.0f);
+            g.fillRoundedRectangle (x - 3.0f * s, b.getY(), 6.0f * s, b.getHeight(), 3.0f * s);
             g.setColour (juce::Colours::black.withAlpha (0.5f));
             for (int j = 0; j < 3; ++j)
-                g.fillEllipse (x - 1.0f, mid - 6.0f + 5.0f * (float) j, 2.0f, 2.0f);
+                g.fillEllipse (x - 1.0f * s, mid - (6.0f - 5.0f * (float) j) * s, 2.0f * s, 2.0f * s);
         }
         const juce::String label = formatScanTime (card.sectionStart) + " - " + formatScanTime (card.sectionEnd) + "   ("
                                    + juce::String (card.sectionEnd - card.sectionStart, 1) + " s of " + juce::String (d, 1) + " s)";

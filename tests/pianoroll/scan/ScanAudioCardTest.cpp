@@ -7,6 +7,7 @@
 #include "pianoroll/scan/ScanAudioCardState.h"
 #include "pianoroll/scan/ScanAudioCardText.h"
 #include "pianoroll/scan/ScanRollFixture.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,31 @@ TEST (ScanAudioCard, ItsButtonsOverTheHelpCardAreItsOwn)
     EXPECT_FALSE (c.state().open) << "Cancel did nothing";
     EXPECT_EQ (pianoroll::helpcard::currentPage(), page);
     EXPECT_TRUE (pianoroll::helpcard::isOpen (roll.context().state)) << "the help card stays";
+}
+
+TEST (ScanAudioCard, TheSectionHandlesGrowWithTheUiScale)
+{
+    // At twice the size the handles are twice as wide, so they stay as easy to see and to grab.
+    test::ScanRoll roll ({ 1600, 1200, 2.0f });
+    const auto file = test::writeScanTone (roll.folder.get().getChildFile ("handles.wav"), 440.0, 2.0);
+    roll.bench.roll().openScanAudio (file);
+    ASSERT_EQ (card::stateOf (roll.bench.roll().context()).file.peaks.size(), 600u);
+    const auto l = card::layoutOf (roll.bench.roll().context());
+    ASSERT_TRUE (l.fit.isIdentity()) << "the card fits the roll at its full size";
+    const auto picture = roll.bench.render();
+    test::writeReviewPicture (picture, "scan-audio-card-ui-scale-2.png");
+
+    // Above the bars (which stay in the middle of the box), only a handle is bright.
+    const int y = juce::roundToInt (l.waveform.getY() + 10.0f);
+    const auto brightAt = [&] (float x) { return picture.getPixelAt (juce::roundToInt (x), y).getBrightness(); };
+    const float start = l.waveform.getX(), end = l.waveform.getRight();
+    const float background = brightAt (l.waveform.getCentreX() - 100.0f);
+    for (const float x : { start + 4.5f, end - 4.5f })
+    {
+        SCOPED_TRACE (x);
+        EXPECT_GT (brightAt (x), background + 0.3f) << "4.5 px from the section's edge lies on its handle";
+    }
+    EXPECT_LT (brightAt (start + 9.0f), background + 0.1f) << "the handle is 12 px wide at this scale, not more";
 }
 
 TEST (ScanAudioCard, TheSectionIsDraggedAndScanAddsTheLayerWithEveryChoice)
