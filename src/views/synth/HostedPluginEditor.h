@@ -168,6 +168,9 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    // No wheel forwarding: under X11 a wheel turned over a hosted editor's window, a native child
+    // or an embedded one, goes from the X server straight to the window under the pointer, so the
+    // view never sees a wheel meant for the editor and forwards none.
 
 private:
     void timerCallback() override;
