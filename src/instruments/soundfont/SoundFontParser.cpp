@@ -58,8 +58,10 @@ bool SoundFontParser::readFourCC (char (&out)[4]) { return readBytes (out, 4); }
 bool SoundFontParser::readHeader (ChunkHeader& header)
 {
     uint8_t raw[8];
+    header.read = false;
     if (! readBytes (raw, 8))
         return false;
+    header.read = true;
     std::memcpy (header.id, raw, 4);
     header.size = u32 (raw + 4);
     const auto first = (uint8_t) header.id[0];
@@ -129,13 +131,22 @@ bool SoundFontParser::parse()
     return hydra.complete() && haveSamples;
 }
 
+void SoundFontParser::skipRestOfList (const ChunkHeader& refused, int64_t left)
+{
+    if (refused.read)
+        skip (left - 8);
+}
+
 void SoundFontParser::readHydra (int64_t size)
 {
     while (size > 7)
     {
         ChunkHeader chunk;
         if (! readHeader (chunk))
+        {
+            skipRestOfList (chunk, size);
             return;
+        }
         size -= 8;
         if ((int64_t) chunk.size > size)
         {
@@ -258,7 +269,10 @@ void SoundFontParser::readSampleData (int64_t size)
     {
         ChunkHeader chunk;
         if (! readHeader (chunk))
+        {
+            skipRestOfList (chunk, size);
             return;
+        }
         size -= 8;
         if ((int64_t) chunk.size > size)
         {

@@ -25,6 +25,7 @@ private:
     {
         char id[4] {};
         uint32_t size = 0;
+        bool read = false; ///< its 8 bytes were read (its identifier may still be refused)
         bool is (const char* name) const noexcept;
     };
 
@@ -34,6 +35,9 @@ private:
     bool readBytes (void* destination, int64_t bytes);
     void readHydra (int64_t size);
     void readSampleData (int64_t size);
+    /** A list's scan ended at a header it refuses: the rest of the list is passed over, so the
+        file's next chunk is read where it starts. */
+    void skipRestOfList (const ChunkHeader& refused, int64_t left);
     bool readTable (const ChunkHeader& header);
     void skipPadding (uint32_t size, int64_t& remaining);
 

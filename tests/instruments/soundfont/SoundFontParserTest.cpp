@@ -217,6 +217,34 @@ TEST (SoundFontParser, RefusesFilesThatAreNotUsableFonts)
     }
 }
 
+TEST (SoundFontParser, AHeaderAListRefusesEndsThatListAndTheFileReadsOn)
+{
+    // Bytes at the end of the sample list that are no chunk (zero padding, here) end the scan of
+    // that list only: the preset tables in the list after it are still read.
+    const auto whole = B::simple().build();
+    const auto u32At = [&whole] (std::size_t at) {
+        const auto* b = static_cast<const uint8_t*> (whole.getData()) + at;
+        return (uint32_t) b[0] | ((uint32_t) b[1] << 8) | ((uint32_t) b[2] << 16) | ((uint32_t) b[3] << 24);
+    };
+    // RIFF header (12 bytes), then the INFO list, then the sample list.
+    const std::size_t sdta = 12 + 8 + u32At (16);
+    ASSERT_EQ (juce::String::fromUTF8 (static_cast<const char*> (whole.getData()) + sdta + 8, 4), "sdta");
+    const uint32_t sdtaSize = u32At (sdta + 4);
+    const std::size_t sdtaEnd = sdta + 8 + sdtaSize;
+
+    juce::MemoryBlock padded (whole.getData(), sdtaEnd);
+    const char zeros[16] {};
+    padded.append (zeros, sizeof (zeros));
+    padded.append (static_cast<const char*> (whole.getData()) + sdtaEnd, whole.getSize() - sdtaEnd);
+    putU32 (padded, sdta + 4, sdtaSize + (uint32_t) sizeof (zeros));
+    putU32 (padded, 4, u32At (4) + (uint32_t) sizeof (zeros));
+
+    const auto font = test::loadFont (padded);
+    ASSERT_NE (font, nullptr) << "the padding hid the preset tables";
+    EXPECT_EQ (font->presetCount(), 1);
+    EXPECT_EQ (font->sampleCount(), test::loadFont (whole)->sampleCount());
+}
+
 TEST (SoundFontParser, HostileTablesNeverReachOutsideThem)
 {
     struct Case
