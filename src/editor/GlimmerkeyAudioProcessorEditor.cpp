@@ -92,7 +92,7 @@ void GlimmerkeyAudioProcessorEditor::setScaleFactor (float newScale)
 
 void GlimmerkeyAudioProcessorEditor::updateSynthTabLabel (const juce::String& label)
 {
-    views.synthTab.setLabel (state.tab == Tab::synth ? juce::String ("Piano Roll") : label);
+    parts.panels.updateSynthTabLabel (label);
 }
 
 void GlimmerkeyAudioProcessorEditor::writeWindowReport()

@@ -387,7 +387,7 @@ void HeaderMenus::handleSynthTabMenuResult (int id)
     synth.removePluginEditor();
     processor::instrumentsFacet (ctx.processor()).unloadHostedSynth();
     ctx.parts.panels.refreshSynthSlot();
-    ctx.views.synthTab.setLabel ("Synth");
+    ctx.parts.panels.updateSynthTabLabel ("Synth");
     ctx.window.repaint();
 }
 

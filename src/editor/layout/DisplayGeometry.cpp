@@ -1,5 +1,7 @@
 #include "editor/layout/DisplayGeometry.h"
 
+#include "uikit/DisplayFit.h"
+
 namespace glimmerkey::editor
 {
 juce::Rectangle<int> unionOfDisplays (const DisplayList& displays)
@@ -105,17 +107,9 @@ bool clampSizeToDisplay (int& width, int& height, juce::Rectangle<int> screenBou
                          int minWidth, int minHeight, int margin)
 {
     const auto* display = displayWithLargestPart (displays, screenBounds);
-    if (display == nullptr || display->user.getWidth() < 200 || display->user.getHeight() < 200)
+    if (display == nullptr)
         return false;
-
-    const int roomX = display->user.getRight() - screenBounds.getX() - margin;
-    const int roomY = display->user.getBottom() - screenBounds.getY() - margin;
-    const int newWidth = juce::jmin (juce::jmax (minWidth, juce::jmin (width, roomX)), juce::jmax (roomX, 320));
-    const int newHeight = juce::jmin (juce::jmax (minHeight, juce::jmin (height, roomY)), juce::jmax (roomY, 240));
-    const bool changed = newWidth != width || newHeight != height;
-    width = newWidth;
-    height = newHeight;
-    return changed;
+    return uikit::fitSizeToArea (display->user, screenBounds.getTopLeft(), width, height, minWidth, minHeight, margin);
 }
 
 juce::Rectangle<int> boundsAfterFullscreen (juce::Rectangle<int> saved, juce::Rectangle<int> area)

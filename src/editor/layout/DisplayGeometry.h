@@ -60,7 +60,7 @@ SizeLimits sizeLimitsFor (int wantedWidth, int wantedHeight, float uiScale, cons
 /** Keeps a size inside the user area of the display that shows most of the component, `margin`
     pixels in from the right and bottom edges; honours the minimum as far as the area allows,
     always allows 320 x 240. Leaves the size alone (false) without a display or when its user
-    area is 200 pixels or less either way. True when the size changed. */
+    area is less than 200 pixels either way. True when the size changed. */
 bool clampSizeToDisplay (int& width, int& height, juce::Rectangle<int> screenBounds, const DisplayList& displays,
                          int minWidth, int minHeight, int margin);
 

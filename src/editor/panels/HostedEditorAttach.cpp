@@ -113,7 +113,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
     v.paramStrip.refreshParamList();
     const auto name = instruments.hostedSynthLoaded() ? instruments.hostedSynthName() : juce::String();
     const auto path = instruments.hostedSynthLoaded() ? instruments.hostedSynthFilePath() : juce::String();
-    v.synthTab.setLabel (name);
+    ctx.parts.panels.updateSynthTabLabel (name);
 
     const bool created = putEditorIn (ctx, name);
     markTakenIn (ctx);
@@ -134,7 +134,7 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
         v.synthView.repaint();
     synth_mpe_hint::update (ctx);
     // The tab names the synth while the roll shows and offers the way back from the synth view.
-    v.synthTab.setLabel (ctx.state.tab == Tab::synth ? juce::String ("Piano Roll") : name);
+    ctx.parts.panels.updateSynthTabLabel (name);
     v.synthTab.repaint();
 }
 

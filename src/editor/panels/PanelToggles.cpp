@@ -239,13 +239,16 @@ void PanelToggles::relabelSynthTab()
 {
     const auto& instruments = processor::instrumentsFacet (ctx.processor());
     const int mode = instruments.instrumentMode();
+    updateSynthTabLabel (instruments.hostedSynthLoaded() ? instruments.hostedSynthName()
+                         : mode == 2                     ? juce::String ("Sampler")
+                         : mode == 3                     ? juce::String ("SF Loader")
+                                                         : juce::String ("Synth"));
+}
+
+void PanelToggles::updateSynthTabLabel (const juce::String& label)
+{
     // On the synth view the tab names the view it leads back to.
-    const auto label = ctx.state.tab == Tab::synth       ? juce::String ("Piano Roll")
-                       : instruments.hostedSynthLoaded() ? instruments.hostedSynthName()
-                       : mode == 2                       ? juce::String ("Sampler")
-                       : mode == 3                       ? juce::String ("SF Loader")
-                                                         : juce::String ("Synth");
-    ctx.views.synthTab.setLabel (label);
+    ctx.views.synthTab.setLabel (ctx.state.tab == Tab::synth ? juce::String ("Piano Roll") : label);
 }
 
 void PanelToggles::showRollIfHidden()

@@ -51,6 +51,9 @@ public:
     void showRollIfHidden();
     /** The synth tab's label: "Piano Roll" on the synth view, else the instrument that plays. */
     void relabelSynthTab();
+    /** Names the synth tab `label`, except on the synth view, where it names the roll it leads
+        back to ("Piano Roll"). */
+    void updateSynthTabLabel (const juce::String& label);
     /** Lays out again the view of the current tab after its instrument changed: the synth view on
         the synth tab, else the roll (refreshSynthSlot). */
     void showCurrentView();

@@ -150,7 +150,7 @@ void handleResult (EditorContext& ctx, int id)
         }
         case unloadId:
             unload();
-            v.synthTab.setLabel ("Synth");
+            ctx.parts.panels.updateSynthTabLabel ("Synth");
             ctx.window.repaint();
             break;
         case scanId: v.synthView.confirmDeepScan(); break;

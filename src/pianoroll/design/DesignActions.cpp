@@ -16,6 +16,9 @@
 #include "prefs/Preferences.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
+#include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
+#include "uikit/DisplayFit.h"
 #include "uikit/UiFonts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -297,14 +300,9 @@ void chooseUiScale (const RollContext& context, int percent)
             const bool vetoed = design.resizeVeto && design.resizeVeto();
             if (! vetoed && ! (window != nullptr && window->isFullScreen()))
             {
-                int w = size.width, h = size.height;
-                if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds()))
-                {
-                    const auto area = display->userArea.reduced (8);
-                    w = juce::jmin (w, juce::jmax (1, area.getWidth()));
-                    h = juce::jmin (h, juce::jmax (1, area.getHeight()));
-                }
-                editor->setSize (w, h);
+                const auto* plugin = processor::settingsFacet (context.services.processor);
+                uikit::setSizeWithinDisplay (*editor, size.width, size.height, size.minWidth, size.minHeight, 8,
+                                             plugin != nullptr && plugin->isStandalone());
             }
             editor->resized();
             editor->repaint();

@@ -8,6 +8,7 @@
 #include "pianoroll/design/DesignActions.h"
 #include "pianoroll/design/DesignState.h"
 #include "prefs/Preferences.h"
+#include "support/HostXErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -60,5 +61,30 @@ TEST_F (DesignUiScale, AVetoKeepsTheEditorsSizeButTheScaleIsStored)
     EXPECT_EQ (glimmerkey::prefs::Preferences::instance().uiScalePercent(), 150);
     EXPECT_EQ (bench.editor().getWidth(), 1000);
     EXPECT_EQ (bench.editor().getHeight(), 700);
+}
+} // namespace designuiscaletest
+
+namespace designuiscaletest
+{
+TEST_F (DesignUiScale, InAHostALargerScaleGrowsTheEditorOnlyIntoTheRoomRightOfAndBelowIt)
+{
+    auto& editor = bench.editor();
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (displays.displays.isEmpty() || displays.getPrimaryDisplay()->userArea.getWidth() < 1400
+        || displays.getPrimaryDisplay()->userArea.getHeight() < 1000)
+        GTEST_SKIP() << "no display of at least 1400 x 1000";
+    glimmerkey::test::installHostXErrorHandler(); // the editor's window is a real one under a bare X server
+    const auto user = displays.getPrimaryDisplay()->userArea;
+    // The host placed the plug-in's window 1100 px from the display's right edge.
+    editor.setTopLeftPosition (user.getRight() - 1100, user.getY() + 20);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+
+    glimmerkey::pianoroll::designactions::chooseUiScale (roll(), 125);
+    EXPECT_EQ (glimmerkey::prefs::Preferences::instance().uiScalePercent(), 125);
+    EXPECT_EQ (editor.getWidth(), 1100 - 8) << "1250 wanted: the editor ends 8 px inside the display";
+    EXPECT_EQ (editor.getHeight(), 875);
+    EXPECT_EQ (editor.getX(), user.getRight() - 1100) << "the host's place is kept";
+    editor.removeFromDesktop();
 }
 } // namespace designuiscaletest

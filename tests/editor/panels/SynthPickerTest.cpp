@@ -162,6 +162,25 @@ TEST (SynthPicker, ASynthWithoutAnEditorIsAttachedAsNoneAndLeavesTheWindowAlone)
     EXPECT_EQ (crumbs[2], "  [12] setEditor() complete");
 }
 
+TEST (SynthPicker, UnloadingOnTheSynthViewLeavesTheTabNamingTheRollItLeadsBackTo)
+{
+    test::HostingSandbox sandbox;
+    const juce::File bundle (sandbox.install ("GkSine"));
+    EditorBench bench;
+    bench.parts().panels.showSynthView();
+    auto& host = bench.processor().synthHost();
+    picker::loadHostedSynth (bench.editor().getContext(), bundle);
+    ASSERT_TRUE (test::pumpUntil ([&] { return host.isLoaded() && ! bench.views().synthView.isLoading(); }, 20000));
+
+    picker::handleResult (bench.editor().getContext(), picker::unloadId);
+    EXPECT_FALSE (host.isLoaded());
+    EXPECT_EQ (bench.state().tab, editor::Tab::synth);
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "Piano Roll");
+    glimmerkey::test::writeReviewPicture (bench.render(), "synth-unloaded-on-synth-view.png");
+    bench.parts().panels.refreshSynthSlot();
+    EXPECT_EQ (bench.views().synthTab.getLabel(), "Synth"); // back on the roll, no instrument to name
+}
+
 TEST (SynthPicker, AChosenSynthLoadsBehindTheLoadingScreenAndIsAttached)
 {
     test::installHostXErrorHandler(); // the failure's message box is a real window under a bare X server
