@@ -3,12 +3,20 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace glimmerkey::pianoroll
 {
 namespace
 {
+/** Stamps of every roll's note lists, so two lists never share one by chance. */
+std::uint64_t nextRollNotesStamp() noexcept
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
+
 int rowOf (double pitch) noexcept
 {
     // Rounded halves away from zero and held inside the keyboard; not a number gives no row.
@@ -65,6 +73,7 @@ void RollNotes::assign (SharedCells newCells)
 {
     if (newCells == cells)
         return;
+    stamp = nextRollNotesStamp();
     const model::NoteCellList empty;
     const auto& before = cells != nullptr ? *cells : empty;
     const auto& after = newCells != nullptr ? *newCells : empty;
@@ -130,6 +139,7 @@ void RollNotes::assign (const Cells& newCells)
 
 void RollNotes::clear()
 {
+    stamp = nextRollNotesStamp();
     cells.reset();
     notes.clear();
     noteRows.clear();

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RowMask.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -84,6 +85,11 @@ public:
     void assign (const Cells& newCells);
     void clear();
 
+    /** Changes whenever the notes do (a copy takes the stamp of what it copied; an empty list
+        made and never filled is 0): what measures every note at each paint or hover keeps its
+        answer under this stamp. No two different contents share a stamp. */
+    std::uint64_t changeStamp() const noexcept { return stamp; }
+
     /** The cell list itself (what a copy for a dialog's cancel snapshot shares). */
     const SharedCells& sharedCells() const noexcept { return cells; }
     /** The notes as pointers into the cells, in model order (a reader that walks every note
@@ -122,5 +128,6 @@ private:
     RowMask rows;
     std::vector<ChunkSummary> chunkSummaries;
     ChunkSummary totals;
+    std::uint64_t stamp = 0;
 };
 } // namespace glimmerkey::pianoroll

@@ -6,6 +6,8 @@
 #include "pianoroll/core/RollSelection.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace glimmerkey::pianoroll::selectionBoxes
 {
@@ -49,9 +51,30 @@ bool curveInside (const Bounds& b, const model::NoteData& note, double base) noe
     constexpr double margin = 1.0e-9;
     return base + lo > b.minPitch + margin && base + hi < b.maxPitch - margin;
 }
-} // namespace
 
-Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
+/** The bounds last measured, with the stamps of the notes and of the selected set they were
+    measured over: with every note of a large sketch selected, the box is asked for at each paint
+    and at each pointer move over the roll (its handles), and nothing has changed between most of
+    them. The roll lives on the message thread; a thread of its own keeps its own answer. */
+struct SelectionBoundsMemo
+{
+    bool valid = false;
+    std::uint64_t notesStamp = 0, selectedStamp = 0;
+    std::size_t noteCount = 0, selectedCount = 0;
+    int primaryId = -1;
+    Bounds bounds;
+
+    bool holds (const RollNotes& notes, const RollSelection& selection) const noexcept
+    {
+        return valid && notesStamp == notes.changeStamp() && noteCount == notes.size()
+            && selectedStamp == selection.notes.changeStamp() && selectedCount == selection.notes.size()
+            && primaryId == selection.primaryId;
+    }
+};
+
+thread_local SelectionBoundsMemo selectionBoundsMemo;
+
+Bounds measureSelectionBounds (const RollNotes& notes, const RollSelection& selection)
 {
     Bounds b;
     for (const auto& note : notes)
@@ -77,6 +100,16 @@ Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
                 includePitch (b, base + note.pitchAt (note.startBeat + note.lengthBeats * i / boundsSamples));
     }
     return b;
+}
+} // namespace
+
+Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
+{
+    auto& memo = selectionBoundsMemo;
+    if (! memo.holds (notes, selection))
+        memo = { true, notes.changeStamp(), selection.notes.changeStamp(), notes.size(),
+                 selection.notes.size(), selection.primaryId, measureSelectionBounds (notes, selection) };
+    return memo.bounds;
 }
 
 juce::Rectangle<float> selectionBox (const RollGeometry& g, const RollNotes& notes, const RollSelection& selection)

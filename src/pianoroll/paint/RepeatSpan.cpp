@@ -13,7 +13,11 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -36,29 +40,73 @@ bool showsSegmentButtons (const RollState& state)
 
 namespace
 {
-/** The selected notes' ids (the primary note among them), sorted. */
-std::vector<int> repeatSpanIds (const RollSelection& sel)
+/** What the span is measured from: the selected notes' ids (the primary note among them), sorted,
+    and the beats and pitches those notes cover. */
+struct RepeatSpanExtent
 {
-    std::vector<int> ids = sel.notes.toVector();
+    std::vector<int> ids;
+    bool any = false;
+    double start = 0.0, end = 0.0, lowestPitch = 0.0, highestPitch = 0.0;
+};
+
+RepeatSpanExtent measureRepeatSpanExtent (const RollSelection& sel, const RollNotes& notes)
+{
+    RepeatSpanExtent e;
+    e.ids = sel.notes.toVector();
     if (sel.primaryId >= 0 && ! sel.notes.contains (sel.primaryId))
-        ids.insert (std::lower_bound (ids.begin(), ids.end(), sel.primaryId), sel.primaryId);
-    return ids;
+        e.ids.insert (std::lower_bound (e.ids.begin(), e.ids.end(), sel.primaryId), sel.primaryId);
+    for (int id : e.ids)
+        if (const auto* n = notes.findById (id))
+        {
+            double lo = n->effectivePitch(), hi = lo;
+            for (const auto& p : n->pitchPoints)
+            {
+                lo = juce::jmin (lo, n->effectivePitch() + p.pitch);
+                hi = juce::jmax (hi, n->effectivePitch() + p.pitch);
+            }
+            e.start = e.any ? juce::jmin (e.start, n->startBeat) : n->startBeat;
+            e.end = e.any ? juce::jmax (e.end, n->endBeat()) : n->endBeat();
+            e.lowestPitch = e.any ? juce::jmin (e.lowestPitch, lo) : lo;
+            e.highestPitch = e.any ? juce::jmax (e.highestPitch, hi) : hi;
+            e.any = true;
+        }
+    return e;
+}
+
+/** The extent last measured, under the stamps of the notes and the selected set: every paint
+    keeps the span in step and draws it, and with every note of a large sketch selected nothing
+    has changed between most paints. The roll lives on the message thread; a thread of its own
+    keeps its own answer. */
+struct RepeatSpanExtentMemo
+{
+    bool valid = false;
+    std::uint64_t notesStamp = 0, selectedStamp = 0;
+    std::size_t noteCount = 0, selectedCount = 0;
+    int primaryId = -1;
+    RepeatSpanExtent extent;
+};
+
+thread_local RepeatSpanExtentMemo repeatSpanExtentMemo;
+
+const RepeatSpanExtent& repeatSpanExtent (const RollSelection& sel, const RollNotes& notes)
+{
+    auto& m = repeatSpanExtentMemo;
+    if (! (m.valid && m.notesStamp == notes.changeStamp() && m.noteCount == notes.size()
+           && m.selectedStamp == sel.notes.changeStamp() && m.selectedCount == sel.notes.size()
+           && m.primaryId == sel.primaryId))
+        m = { true, notes.changeStamp(), sel.notes.changeStamp(), notes.size(), sel.notes.size(), sel.primaryId,
+              measureRepeatSpanExtent (sel, notes) };
+    return m.extent;
 }
 } // namespace
 
 void syncRepeatSpan (RollState& state, const RollNotes& notes)
 {
     auto& span = state.repeatSpan;
-    const auto ids = repeatSpanIds (state.selection);
-    bool any = false;
-    double from = 0.0, to = 0.0;
-    for (int id : ids)
-        if (const auto* n = notes.findById (id))
-        {
-            from = any ? juce::jmin (from, n->startBeat) : n->startBeat;
-            to = any ? juce::jmax (to, n->endBeat()) : n->endBeat();
-            any = true;
-        }
+    const auto& extent = repeatSpanExtent (state.selection, notes);
+    const auto& ids = extent.ids;
+    const bool any = extent.any;
+    const double from = extent.start, to = extent.end;
     if (ids != span.ids)
     {
         span.ids = ids;
@@ -91,32 +139,16 @@ RepeatSpanView repeatSpanView (const RollState& state, const RollGeometry& geo, 
     RepeatSpanView v;
     if (! showsSegmentButtons (state) || ! geo.hasGrid())
         return v;
-    const auto ids = repeatSpanIds (state.selection);
-    bool any = false;
-    for (int id : ids)
-        if (const auto* n = notes.findById (id))
-        {
-            double lo = n->effectivePitch(), hi = lo;
-            for (const auto& p : n->pitchPoints)
-            {
-                lo = juce::jmin (lo, n->effectivePitch() + p.pitch);
-                hi = juce::jmax (hi, n->effectivePitch() + p.pitch);
-            }
-            if (! any)
-            {
-                v.selectionStart = n->startBeat;
-                v.selectionEnd = n->endBeat();
-                v.lowestPitch = lo;
-                v.highestPitch = hi;
-                any = true;
-                continue;
-            }
-            v.selectionStart = juce::jmin (v.selectionStart, n->startBeat);
-            v.selectionEnd = juce::jmax (v.selectionEnd, n->endBeat());
-            v.lowestPitch = juce::jmin (v.lowestPitch, lo);
-            v.highestPitch = juce::jmax (v.highestPitch, hi);
-        }
-    if (! any || ! (v.selectionStart < v.selectionEnd))
+    const auto& extent = repeatSpanExtent (state.selection, notes);
+    const auto& ids = extent.ids;
+    if (extent.any)
+    {
+        v.selectionStart = extent.start;
+        v.selectionEnd = extent.end;
+        v.lowestPitch = extent.lowestPitch;
+        v.highestPitch = extent.highestPitch;
+    }
+    if (! extent.any || ! (v.selectionStart < v.selectionEnd))
         return v;
 
     // The stored span follows its selection: moved with it, or replaced when the selection changed.

@@ -1,5 +1,6 @@
 // The selection's bounds reach every pitch a selected note's curve passes through, also where the
-// curve swings past its points and an earlier note's pitches do not already cover the swing.
+// curve swings past its points and an earlier note's pitches do not already cover the swing; and they
+// follow every change of the notes and of what is selected.
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollSelection.h"
 #include "pianoroll/notes/SelectionBoxes.h"
@@ -65,4 +66,38 @@ TEST (SelectionBounds, ReachTheSwingOfACurveBetweenItsPointsAfterOtherNotes)
         EXPECT_DOUBLE_EQ (b.minBeat, 0.0);
         EXPECT_DOUBLE_EQ (b.maxBeat, 3.0);
     }
+}
+
+// The bounds are kept between asks while nothing changes (a large selection is measured at each
+// paint and pointer move): every change of the notes, of the selected set or of the primary note
+// is measured again, also when one list object is handed new notes in place.
+TEST (SelectionBounds, FollowEveryChangeOfTheNotesTheSetAndThePrimary)
+{
+    pr::RollNotes notes;
+    notes.assign (pr::RollNotes::Cells { std::make_shared<const model::NoteData> (plainNote (1, 60)),
+                                         std::make_shared<const model::NoteData> (plainNote (2, 72)) });
+    pr::RollSelection selection;
+    selection.notes = { 1 };
+    const auto highest = [&] { return pr::selectionBoxes::selectionBounds (notes, selection).maxPitch; };
+    EXPECT_DOUBLE_EQ (highest(), 60.0);
+    EXPECT_DOUBLE_EQ (highest(), 60.0); // asked again, unchanged
+
+    auto moved = plainNote (1, 64);
+    notes.assign (pr::RollNotes::Cells { std::make_shared<const model::NoteData> (moved),
+                                         std::make_shared<const model::NoteData> (plainNote (2, 72)) });
+    EXPECT_DOUBLE_EQ (highest(), 64.0) << "the same list object given moved notes";
+
+    selection.notes.insert (2);
+    EXPECT_DOUBLE_EQ (highest(), 72.0) << "a note added to the set";
+
+    selection.notes.clear();
+    selection.primaryId = 2;
+    EXPECT_DOUBLE_EQ (highest(), 72.0) << "the primary alone";
+    selection.primaryId = 1;
+    EXPECT_DOUBLE_EQ (highest(), 64.0) << "another primary";
+
+    const auto copy = notes; // a copy holds the same notes and answers alike
+    EXPECT_DOUBLE_EQ (pr::selectionBoxes::selectionBounds (copy, selection).maxPitch, 64.0);
+    notes.clear();
+    EXPECT_TRUE (pr::selectionBoxes::selectionBounds (notes, selection).empty) << "the notes gone";
 }
