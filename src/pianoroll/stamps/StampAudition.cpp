@@ -470,7 +470,7 @@ void updateStampRootCandidate (const RollContext& context)
         return;
     const auto& selection = state.selection;
     const int anchor = selection.primaryId;
-    auto& handled = stroke.dismissedNoteId;
+    auto& handled = stroke.chordRootId;
     if (anchor < 0 || (! selection.notes.empty() && (selection.notes.size() > 1 || ! selection.notes.contains (anchor))))
     {
         handled = -1;
@@ -478,8 +478,9 @@ void updateStampRootCandidate (const RollContext& context)
     }
     if (anchor == stamp.rootNoteId)
         return;
-    // A chord build turned down (Escape) stays away from its note until a setting changes.
-    if (anchor == handled && stroke.dismissedHash == stampSettingsHash (stamp))
+    // A chord just placed, or a chord build turned down (Escape), stays away from its note until
+    // a setting changes.
+    if (anchor == handled && stroke.chordHash == stampSettingsHash (stamp))
         return;
     const bool hadRoot = stampRoot (context) != nullptr;
     stamp.rootNoteId = anchor;
