@@ -36,7 +36,7 @@ std::uint64_t chordBuildBits (double v) noexcept
 /** One stretch a..b (fractions of the note) of an outline: a box without pitch points, else the
     pitch curve (or, where the stretch does not follow it, a straight line between its ends)
     stroked `thickness` wide. */
-void addOutlineSegment (juce::Path& path, const model::NoteData& n, double a, double b, bool follow, const RollGeometry& g,
+void addChordOutlineSegment (juce::Path& path, const model::NoteData& n, double a, double b, bool follow, const RollGeometry& g,
                         float x, float w, float y, float h, float thickness, double density, float yOffset)
 {
     const float xa = x + w * (float) a, ws = w * (float) (b - a);
@@ -67,7 +67,7 @@ void addOutlineSegment (juce::Path& path, const model::NoteData& n, double a, do
     path.addPath (band);
 }
 
-juce::Path dashesOf (const juce::Path& outline, float width)
+juce::Path chordBuildDashes (const juce::Path& outline, float width)
 {
     juce::Path stroke;
     const float dashes[] = { 5.0f, 4.0f };
@@ -75,7 +75,7 @@ juce::Path dashesOf (const juce::Path& outline, float width)
     return stroke;
 }
 
-juce::Colour baseColour (const StampState& stamp, juce::Colour accent)
+juce::Colour chordBuildBaseColour (const StampState& stamp, juce::Colour accent)
 {
     return stamp.arpOn && stampChordIntervals (stamp).size() >= 2 ? juce::Colour (0xff22c55e) : accent;
 }
@@ -143,7 +143,7 @@ const ChordBuildPaintCache& chordBuildPaths (const RollState& state, const Stamp
         noteOutlinePath (cache.outlines[i], n, g.semitonesToPixelsAt (n.noteNumber, shifts[i]), state, g, grid);
         if (cache.outlines[i].isEmpty())
             continue;
-        cache.dashes[i] = dashesOf (cache.outlines[i], 1.2f);
+        cache.dashes[i] = chordBuildDashes (cache.outlines[i], 1.2f);
         cache.chordTop = std::min (cache.chordTop, cache.outlines[i].getBounds().getY());
     }
     return cache;
@@ -180,12 +180,12 @@ void noteOutlinePath (juce::Path& path, const model::NoteData& note, float yOffs
                 // The stretches before and after the chopped range always follow the curve.
                 const bool leadIn = i == 0 && chop.rangeStart > 0.001;
                 const bool tail = i + 1 == slices.size() && chop.rangeEnd < 0.999;
-                addOutlineSegment (path, note, a, b, chop.followCurve || leadIn || tail, g, x, w, y, h, thickness, density, yOffset);
+                addChordOutlineSegment (path, note, a, b, chop.followCurve || leadIn || tail, g, x, w, y, h, thickness, density, yOffset);
             }
             return;
         }
     }
-    addOutlineSegment (path, note, 0.0, 1.0, true, g, x, w, y, h, thickness, density, yOffset);
+    addChordOutlineSegment (path, note, 0.0, 1.0, true, g, x, w, y, h, thickness, density, yOffset);
 }
 
 const model::NoteData* chordBuildRoot (const RollState& state, const StampState& stamp, const RollNotes& notes)
@@ -228,7 +228,7 @@ bool paintChordBuild (const RollPaintContext& paint, const StampState& stamp, co
     auto& g = paint.g;
     const float s = g0.uiScale();
     const auto accent = paint.themes.accent();
-    const auto base = baseColour (stamp, accent);
+    const auto base = chordBuildBaseColour (stamp, accent);
     const auto grid = paint.layout.grid;
     if (const auto* root = chordBuildRoot (state, stamp, paint.notes))
     {
@@ -321,7 +321,7 @@ bool paintChordBuild (const RollPaintContext& paint, const StampState& stamp, co
         {
             juce::Path chordOutline;
             noteOutlinePath (chordOutline, n, 0.0f, state, g0, grid);
-            cache.hintDashes.addPath (dashesOf (chordOutline, 1.2f * s));
+            cache.hintDashes.addPath (chordBuildDashes (chordOutline, 1.2f * s));
         }
     }
     juce::Graphics::ScopedSaveState save (g);
