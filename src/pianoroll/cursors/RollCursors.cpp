@@ -159,6 +159,16 @@ void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor)
     juce::Desktop::getInstance().getMainMouseSource().forceMouseCursorUpdate();
 }
 
+bool refreshCursorIfActive (const RollContext& context)
+{
+    // A roll off screen, or under a modal dialog, has no cursor of its own on show.
+    if (! context.host.isRollShowing() || juce::Component::getCurrentlyModalComponent() != nullptr)
+        return false;
+    juce::Desktop::getInstance().getMainMouseSource().forceMouseCursorUpdate();
+    ++of (context).refreshes;
+    return true;
+}
+
 juce::Colour brushColourForPitch (const RollContext& context, int pitch)
 {
     if (auto* prefs = context.services.preferences)
@@ -245,6 +255,7 @@ void showRestingCursor (const RollContext& context)
         showToolCursor (context, hover.mouse.y);
     else
         context.host.setRollCursor (juce::MouseCursor::NormalCursor);
+    refreshCursorIfActive (context);
 }
 
 void followModifiers (const RollContext& context, const juce::ModifierKeys& modifiers)
@@ -305,7 +316,10 @@ TickResult retintPencil (const RollContext& context)
     if (! cursors.followNoteColour (context.services.themes->currentNoteColour(), previous))
         return {};
     if (auto* roll = context.host.rollComponent(); roll != nullptr && roll->getMouseCursor() == previous)
+    {
         roll->setMouseCursor (cursors.pencil (context.services.themes->currentNoteColour()));
+        refreshCursorIfActive (context);
+    }
     return {};
 }
 /** The zoom cursor has shown 450 ms since the last zoom step: the cursor it covered comes back. */
@@ -319,7 +333,10 @@ TickResult revertZoomCursor (const RollContext& context)
     due = 0;
     auto& cursors = of (context);
     if (cursors.zoomFlashShown)
+    {
         show (context, cursors.beforeZoomFlash);
+        refreshCursorIfActive (context);
+    }
     cursors.zoomFlashShown = false;
     return {};
 }

@@ -51,6 +51,8 @@ public:
 
     /** How many times each themed set was drawn (tests). */
     int pencilBuilds = 0, auditionBuilds = 0, resizeBuilds = 0, brushBuilds = 0;
+    /** How many times a cursor set outside a mouse event was put on screen at once. */
+    int refreshes = 0;
 
 private:
     void buildFixed();
@@ -71,6 +73,10 @@ namespace rollcursors
 RollCursors& of (const RollContext& context);
 /** Sets a component's cursor and has the desktop show it at once, without waiting for a move. */
 void setCursorNow (juce::Component& component, const juce::MouseCursor& cursor);
+/** While the roll is on screen and no modal component is open, has the desktop show the roll's
+    cursor now: the tail of a callback that changed it without a mouse event (a key let go, a
+    mode closed, the timer). True when it did. */
+bool refreshCursorIfActive (const RollContext& context);
 /** The colour the Brush paints a pitch with: the "brushColour" preference, else the row's own
     colour, else the theme's note colour. */
 juce::Colour brushColourForPitch (const RollContext& context, int pitch);
@@ -93,7 +99,7 @@ void forgetZoomFlash (const RollContext& context);
 /** Shows the current tool's cursor on the roll (the Brush in the colour of the pitch at y). */
 void showToolCursor (const RollContext& context, float y);
 /** Gives the pointer back to the roll once a mode or control that set its own cursor lets go: the
-    tool's cursor while the pointer is over the note grid, the arrow elsewhere. */
+    tool's cursor while the pointer is over the note grid, the arrow elsewhere, on screen at once. */
 void showRestingCursor (const RollContext& context);
 /** The held modifiers changed: with the Pencil over the roll and nothing pressed or held, Ctrl
     shows the Select tool's cursor (a Ctrl drag selects) and letting go brings the Pencil back. */

@@ -39,8 +39,8 @@ bool stampDismiss (const RollContext& context, const juce::KeyPress& key)
     if (stampRootNote (context) == nullptr)
         return false;
     auto& stroke = context.registries.folderStates.get<StampStrokeState>();
-    stroke.dismissedNoteId = stamp.rootNoteId;
-    stroke.dismissedHash = stampSettingsHash (stamp);
+    stroke.chordRootId = stamp.rootNoteId;
+    stroke.chordHash = stampSettingsHash (stamp);
     stamp.rootNoteId = -1;
     stopChordAudition (context);
     context.host.repaintRoll();

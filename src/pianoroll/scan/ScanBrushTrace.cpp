@@ -15,6 +15,7 @@
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/core/RollPress.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "prefs/ThemeStore.h"
 #include "spectral/ScanLayerControls.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace glimmerkey::pianoroll
 {
@@ -42,6 +44,25 @@ bool usable (const spectral::SpectralColourSnapshot* picture) noexcept
     return picture != nullptr && picture->frameCount > 0 && picture->spanEndBeat > picture->spanStartBeat;
 }
 
+/** The brush shows while a trace is drawn (the Pencil traces with it too), in the colour of the
+    pitch under the pointer. */
+void showTraceBrush (const RollContext& context, float y)
+{
+    if (auto* roll = context.host.rollComponent(); roll != nullptr && context.services.themes != nullptr)
+        rollcursors::setCursorNow (*roll, rollcursors::of (context).brushColourCursor (
+                                              rollcursors::brushColourForPitch (context, context.surface.geometry().yToNoteNumber (y))));
+}
+
+/** After the trace the Brush keeps its cursor; the Pencil gets its own back. */
+void showCursorAfterTrace (const RollContext& context, float y)
+{
+    if (context.state.tool.tool == toolBrush)
+        showTraceBrush (context, y);
+    else if (auto* roll = context.host.rollComponent(); roll != nullptr && context.services.themes != nullptr)
+        rollcursors::setCursorNow (*roll, rollcursors::of (context).toolCursor (context.state.tool.tool,
+                                                                                context.services.themes->currentNoteColour()));
+}
+
 void dropTrace (const RollContext& context, bool warn)
 {
     auto& trace = traceOf (context);
@@ -54,14 +75,16 @@ void dropTrace (const RollContext& context, bool warn)
     context.host.repaintRoll();
 }
 
-/** The tracer's reading of the picture's analysis along the path so far. */
-std::vector<spectral::TracedNote> traceAlong (const spectral::SpectralColourSnapshot& picture,
-                                              const std::vector<spectral::TracePathPoint>& path)
+/** The tracer's reading of the picture's analysis along the path so far, with the panel's tracer
+    settings; none while the analysis behind the picture is not ready. */
+std::optional<std::vector<spectral::TracedNote>> traceAlong (const spectral::SpectralColourSnapshot& picture,
+                                                             const std::vector<spectral::TracePathPoint>& path,
+                                                             const ScanPanelState& panel)
 {
     const auto& analysis = picture.source;
     if (analysis == nullptr || analysis->frameCount < 1
         || analysis->dense.size() < (size_t) analysis->frameCount * (size_t) std::max (analysis->binCount, 1))
-        return {};
+        return std::nullopt;
     spectral::ScanGrid grid;
     grid.rows = analysis->dense.data();
     grid.frameCount = analysis->frameCount;
@@ -76,7 +99,7 @@ std::vector<spectral::TracedNote> traceAlong (const spectral::SpectralColourSnap
     if (picture.frameCount != analysis->frameCount && picture.frameCount > 0)
         for (auto& p : inAnalysisFrames)
             p.frame *= (double) analysis->frameCount / picture.frameCount;
-    return spectral::traceGuidedPath (grid, {}, inAnalysisFrames);
+    return spectral::traceGuidedPath (grid, panel.traceSettings, inAnalysisFrames, panel.guidedTraceTolerance);
 }
 
 /** Inner points close to the line between their kept neighbours go (2 x smoothing semitones). */
@@ -249,6 +272,7 @@ ScanTraceGesture::ScanTraceGesture (const RollContext& context, const RollPress&
     trace.snapshot = currentPicture (context);
     trace.pulsePhase = 0.0f;
     trace.path.push_back (scanTrace::scanPositionAt (context, press.x, press.y));
+    showTraceBrush (context, press.y);
     context.host.startRollTimer (30);
     context.host.repaintRoll();
 }
@@ -267,18 +291,21 @@ bool ScanTraceGesture::step (const RollContext& context, const RollPress& press)
     const auto p = scanTrace::scanPositionAt (context, press.x, press.y);
     if (trace.path.empty() || std::abs (p.frame - trace.path.back().frame) > 0.1 || std::abs (p.pitch - trace.path.back().pitch) > 0.05)
         trace.path.push_back (p);
+    // While the analysis is not ready the path grows and what was found so far stays.
     if (trace.path.size() > 1 && picture != nullptr)
-        trace.notes = traceAlong (*picture, trace.path);
+        if (auto found = traceAlong (*picture, trace.path, context.registries.folderStates.get<ScanPanelState>()))
+            trace.notes = std::move (*found);
     trace.pulsePhase = std::fmod (trace.pulsePhase + 0.15f, juce::MathConstants<float>::twoPi);
     context.host.repaintRoll();
     return false; // nothing of the sketch changes until the release
 }
 
-bool ScanTraceGesture::finish (const RollContext& context, const RollPress&)
+bool ScanTraceGesture::finish (const RollContext& context, const RollPress& release)
 {
     auto& trace = traceOf (context);
     if (! trace.active)
         return false;
+    showCursorAfterTrace (context, release.y);
     if (currentPicture (context) != trace.snapshot)
     {
         dropTrace (context, true);

@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/scan/ScanExtraction.h"
+#include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "spectral/ScanLayerControls.h"
 #include "spectral/SpectralAnalyzer.h"
@@ -77,7 +78,7 @@ void startClassicExtraction (const RollContext& context)
     const later::RollRef ref (context);
     runner.stopAsked = false;
     runner.pending = runner.job->start (analysis->dense, analysis->frameLevel, analysis->frameCount, analysis->spanStartBeat, analysis->spanEndBeat,
-                                        analysis->tempo, spectral::TraceSettings {}, false, [ref] (std::vector<model::NoteData> notes) {
+                                        analysis->tempo, context.registries.folderStates.get<ScanPanelState>().traceSettings, false, [ref] (std::vector<model::NoteData> notes) {
                                             if (const auto* c = ref.get())
                                                 delivered (*c, std::move (notes));
                                         });

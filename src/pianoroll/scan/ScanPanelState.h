@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/core/ScrollableArea.h"
+#include "spectral/trace/ScanTrace.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -32,6 +33,10 @@ struct ScanPanelState
     bool traceEnabled = false;
     bool advancedOpen = false; ///< LOOK's "Advanced detail" group
     float traceSmoothing = 0.09f, traceQuantize = 0.22f;
+    /** How the tracer reads the scan, for a trace drawn over it and for the classic extraction,
+        and how far from a drawn path it looks for the scan's line. */
+    spectral::TraceSettings traceSettings;
+    double guidedTraceTolerance = 1.5; ///< semitones
     /** The tip the last pointer move over the panel showed, and when it is due: a move to another
         control with the same texts keeps them. */
     juce::String lastTip;

@@ -174,7 +174,7 @@ std::vector<model::NoteData> chordWithRoot (const RollContext& context, const mo
     // What a commit would add, tuned as the commit tunes it: what is heard is what lands.
     const auto inputs = stampTuningInputs (context);
     auto out = tuneSnapStampNotes (stampTuningCache (context), inputs,
-                                   buildChordNotesForRoot (context.state, stampStateOf (context), root), &root);
+                                   stampChordForNote (context, root), &root);
     if (! stampReplacesRoot (stampStateOf (context)))
     {
         auto copy = tuneSnapChordRoot (inputs, root, out);
@@ -423,7 +423,7 @@ void applyStampRechord (const RollContext& context)
         return;
     auto& state = context.state;
     const auto root = *found;
-    const auto built = buildChordNotesForRoot (state, stampStateOf (context), root);
+    const auto built = stampChordForNote (context, root);
     if (built.empty())
         return;
     // The chord lands where the build overlay showed it: snapped with the root as its tuning root,
@@ -470,7 +470,7 @@ void updateStampRootCandidate (const RollContext& context)
         return;
     const auto& selection = state.selection;
     const int anchor = selection.primaryId;
-    auto& handled = stroke.dismissedNoteId;
+    auto& handled = stroke.chordRootId;
     if (anchor < 0 || (! selection.notes.empty() && (selection.notes.size() > 1 || ! selection.notes.contains (anchor))))
     {
         handled = -1;
@@ -478,8 +478,9 @@ void updateStampRootCandidate (const RollContext& context)
     }
     if (anchor == stamp.rootNoteId)
         return;
-    // A chord build turned down (Escape) stays away from its note until a setting changes.
-    if (anchor == handled && stroke.dismissedHash == stampSettingsHash (stamp))
+    // A chord just placed, or a chord build turned down (Escape), stays away from its note until
+    // a setting changes.
+    if (anchor == handled && stroke.chordHash == stampSettingsHash (stamp))
         return;
     const bool hadRoot = stampRoot (context) != nullptr;
     stamp.rootNoteId = anchor;
@@ -506,7 +507,7 @@ void checkStampRechord (const RollContext& context)
         return b;
     };
     std::uint64_t h = 0x14650FB0739D0383ull;
-    for (const auto& n : buildChordNotesForRoot (context.state, stampStateOf (context), *root))
+    for (const auto& n : stampChordForNote (context, *root))
     {
         h = (h ^ (std::uint64_t) (n.noteNumber + 1)) * P;
         h = (h ^ bits (n.startBeat - root->startBeat)) * P;
@@ -572,7 +573,7 @@ void registerStampAudition (RollRegistries& r)
         const double beat = ownPlayback ? processor::transportFacet (processor)->localPosition() : state.transport.playheadBeat.load();
         std::vector<model::NoteData> notes;
         if (const auto* root = stampRoot (context))
-            notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), buildChordNotesForRoot (state, stampStateOf (context), *root), root);
+            notes = tuneSnapStampNotes (stampTuningCache (context), stampTuningInputs (context), stampChordForNote (context, *root), root);
         else
         {
             double start = 0.0, length = 0.0;

@@ -2,6 +2,9 @@
 
 #include "engines/ArpeggioGenerator.h"
 #include "pianoroll/core/PitchGrid.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/stamps/StampChordChoice.h"
 #include "pianoroll/stamps/StampState.h"
@@ -262,6 +265,60 @@ std::vector<model::NoteData> buildChordNotesForRoot (const RollState& state, con
     if (hasBass && ! rootIsBass && keys.bass != root.noteNumber)
         notes.push_back (copyAt (root, keys.bass));
     return notes;
+}
+
+namespace
+{
+std::uint64_t stampChordBits (double v) noexcept
+{
+    std::uint64_t b = 0;
+    std::memcpy (&b, &v, sizeof b);
+    return b;
+}
+} // namespace
+
+const std::vector<model::NoteData>& stampChordForNote (StampChordCache& cache, const RollState& state, const StampState& stamp,
+                                                       const model::NoteData& root, std::uint64_t notesVersion)
+{
+    std::uint64_t key = foldStampHash (stampSettingsHash (stamp), notesVersion);
+    const auto fold = [&key] (std::uint64_t v) { key = foldStampHash (key, v); };
+    fold ((std::uint64_t) (std::int64_t) root.id);
+    fold ((std::uint64_t) (std::int64_t) root.noteNumber);
+    fold (stampChordBits (root.microPitch));
+    fold (stampChordBits (root.startBeat));
+    fold (stampChordBits (root.lengthBeats));
+    for (const auto& p : root.pitchPoints)
+    {
+        fold (stampChordBits (p.time));
+        fold (stampChordBits (p.pitch));
+    }
+    for (const auto& lfo : root.pitchLfos)
+    {
+        fold (stampChordBits (lfo.startTime));
+        fold (stampChordBits (lfo.endTime));
+        fold (lfo.generatedPoints.size());
+    }
+    fold (root.chopOn ? 1u : 0u);
+    // The keys take the scale snap in: a change of scale that moves a key builds the chord again.
+    const auto keys = stampChordKeys (state, stamp, root.noteNumber);
+    fold ((std::uint64_t) (std::int64_t) (keys.bass + 1));
+    for (int k : keys.chord)
+        fold ((std::uint64_t) (std::int64_t) k);
+    if (key == 0)
+        key = 1;
+    if (key != cache.key)
+    {
+        cache.key = key;
+        cache.notes = buildChordNotesForRoot (state, stamp, root);
+        ++cache.builds;
+    }
+    return cache.notes;
+}
+
+const std::vector<model::NoteData>& stampChordForNote (const RollContext& context, const model::NoteData& root)
+{
+    return stampChordForNote (context.registries.folderStates.get<StampChordCache>(), context.state,
+                              stampStateOf (context), root, context.model.copiedVersion());
 }
 
 std::vector<model::NoteData> arpeggiateStampNotes (const StampState& stamp, const std::vector<model::NoteData>& notes,

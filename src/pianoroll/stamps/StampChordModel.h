@@ -52,6 +52,22 @@ std::vector<model::NoteData> makeStampChordNotes (const RollState& state, const 
 /** The chord built around an existing note: copies of it at the chord's keys (the root's own key
     left out unless an arpeggio replaces it). */
 std::vector<model::NoteData> buildChordNotesForRoot (const RollState& state, const StampState& stamp, const model::NoteData& root);
+/** The chord built around a note, kept under a key of everything it was built from (the chord's
+    settings and keys, the root's place and curve, the notes' version): the roll repaints every
+    frame while the chord build shows, and builds the chord again only when one of them changed. */
+struct StampChordCache
+{
+    std::uint64_t key = 0; ///< 0: empty
+    std::vector<model::NoteData> notes;
+    int builds = 0; ///< how many times the chord was built
+};
+/** The chord of `root` (buildChordNotesForRoot), from the cache while its key holds. */
+const std::vector<model::NoteData>& stampChordForNote (StampChordCache& cache, const RollState& state, const StampState& stamp,
+                                                       const model::NoteData& root, std::uint64_t notesVersion);
+struct RollContext;
+/** The same for the roll a context belongs to (its cache and the version its notes were copied at). */
+const std::vector<model::NoteData>& stampChordForNote (const RollContext& context, const model::NoteData& root);
+
 /** Whether the arpeggio stands in for the root note of a chord build. */
 bool stampReplacesRoot (const StampState& stamp);
 

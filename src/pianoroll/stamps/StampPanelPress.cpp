@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollTicker.h"
 #include "pianoroll/keys/StampAuditionKey.h"
 #include "pianoroll/keys/PreviewAuditions.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
@@ -167,6 +168,9 @@ bool pressStampPanel (const RollContext& context, const RollPress& press)
         if (item != nullptr && item->kind == Kind::collapsedChip)
         {
             stepStampSelection (stamp, item->value, press.mods.isShiftDown() ? -1 : 1);
+            // The chord audition and the chord build's watch follow the new chord from the timer.
+            if (! context.host.isRollTimerRunning())
+                context.host.startRollTimer (idleTickMs);
             context.host.repaintRoll();
         }
         else if (item != nullptr && item->kind == Kind::previewToggle)

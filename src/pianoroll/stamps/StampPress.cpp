@@ -94,8 +94,7 @@ void pressOnNote (const RollContext& context, const RollPress& press, int id)
     {
         stamp.rootNoteId = id;
         auto& stroke = context.registries.folderStates.get<StampStrokeState>();
-        stroke.rechordNoteId = -1;
-        stroke.dismissedNoteId = -1;
+        stroke.chordRootId = -1;
         reauditionStampChord (context);
     }
     context.gestures.begin (context, std::make_unique<NoteMoveGesture> (context, id, press, false));

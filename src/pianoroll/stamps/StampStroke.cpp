@@ -71,8 +71,8 @@ ReleaseOutcome releaseStampStroke (const RollContext& context, const RollPress& 
     selection.primaryId = made.empty() ? -1 : made.front();
     if (selection.primaryId >= 0)
     {
-        stroke.rechordNoteId = selection.primaryId;
-        stroke.rechordHash = stampSettingsHash (stampStateOf (context));
+        stroke.chordRootId = selection.primaryId;
+        stroke.chordHash = stampSettingsHash (stampStateOf (context));
     }
     if (fromStroke)
     {

@@ -21,12 +21,11 @@ struct StampStrokeState
     int rootNote = 60;
     /** Used for a stroke too short to say its own length. */
     double rememberedLength = 4.0;
-    /** The note the stamp panel offers to re-chord, and the chord it was stamped with. */
-    int rechordNoteId = -1;
-    std::uint64_t rechordHash = 0;
-    /** The re-chord offer Escape dismissed: not offered again for this note and chord. */
-    int dismissedNoteId = -1;
-    std::uint64_t dismissedHash = 0;
+    /** A note just given its chord (the first note a placement made) or whose chord build Escape
+        turned down, and the settings it had then: it is not offered a chord build again until a
+        setting changes. -1: none. */
+    int chordRootId = -1;
+    std::uint64_t chordHash = 0;
 };
 
 /** The release of a Stamp stroke: the chord from the stroke's start to the release (snapped; a

@@ -19,6 +19,7 @@
 #include "pianoroll/stamps/CustomChordEditor.h"
 #include "pianoroll/stamps/SaveStampDialog.h"
 #include "pianoroll/stamps/StampAudition.h"
+#include "pianoroll/stamps/StampChordModel.h"
 #include "pianoroll/stamps/StampPaint.h"
 #include "pianoroll/stamps/StampPanelPress.h"
 #include "pianoroll/stamps/StampPress.h"
@@ -217,9 +218,10 @@ void registerStamps (RollRegistries& r)
 
     auto& stamp = r.folderStates.get<StampState>();
     stamp.customChords.load (CustomChordList::defaultFile());
-    r.paintPasses.bind ("drawStampPreview", [&stamp, &stroke, &tuning] (const RollPaintContext& paint) {
+    const ChordBuildCaches chordBuild { r.folderStates.get<StampChordCache>(), tuning, r.folderStates.get<ChordBuildPaintCache>() };
+    r.paintPasses.bind ("drawStampPreview", [&stamp, &stroke, &tuning, chordBuild] (const RollPaintContext& paint) {
         // The chord build (or its hint on a hovered note) stands in for the ghost.
-        if (! stroke.active && paintChordBuild (paint, stamp, tuning))
+        if (! stroke.active && paintChordBuild (paint, stamp, chordBuild))
             return paint.layout.grid.toNearestInt();
         return paintStampGhost (paint, stamp, stroke, tuning);
     });

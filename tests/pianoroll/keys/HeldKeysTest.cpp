@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/cursors/RollCursors.h"
+#include "support/HostXErrorHandler.h"
 #include "support/ReviewPicture.h"
 #include "pianoroll/rampgen/RampSession.h"
 #include "pianoroll/sessions/RollSessions.h"
@@ -146,8 +147,34 @@ TEST (HoldErase, LettingTheKeyGoGivesThePointerTheToolsCursorBack)
     EXPECT_TRUE (bench.roll().keyStateChanged (false));
     ASSERT_FALSE (bench.state().tool.holdErase);
     EXPECT_EQ (bench.roll().getMouseCursor(),
-               cursors.toolCursor (glimmerkey::pianoroll::toolPencil, context.services.themes->currentNoteColour()))
-        << "the eraser stays on screen until the pointer moves again";
+               cursors.toolCursor (glimmerkey::pianoroll::toolPencil, context.services.themes->currentNoteColour()));
+}
+
+TEST (HoldErase, LettingTheKeyGoShowsTheToolsCursorAtOnceOnlyWhileTheRollIsOnScreen)
+{
+    glimmerkey::test::installHostXErrorHandler(); // a bare X server has no window manager
+    PhysicalKeys keys (allDown);
+    HoverPreference hover (false);
+    RollBench bench;
+    bench.showAround (0.0, 60.0);
+    auto& cursors = glimmerkey::pianoroll::rollcursors::of (bench.roll().context());
+    const auto holdAndLetGo = [&]() -> int {
+        keys.set (allDown);
+        bench.moveTo (1.5, 62);
+        bench.typeKey ("X");
+        EXPECT_TRUE (bench.state().tool.holdErase);
+        const int before = cursors.refreshes;
+        keys.set (allUp);
+        EXPECT_TRUE (bench.roll().keyStateChanged (false));
+        return cursors.refreshes - before;
+    };
+    EXPECT_EQ (holdAndLetGo(), 0) << "off screen there is no cursor to show";
+    bench.roll().addToDesktop (0);
+    bench.roll().setVisible (true);
+    if (! bench.roll().isShowing())
+        GTEST_SKIP() << "no X display";
+    EXPECT_EQ (holdAndLetGo(), 1) << "without waiting for the pointer to move";
+    bench.roll().removeFromDesktop();
 }
 
 TEST (HoldErase, ItIsTheRollsEraserItsCursorItsFlashAndItsReachForShortNotes)

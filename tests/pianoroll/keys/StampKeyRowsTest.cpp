@@ -30,8 +30,8 @@ TEST (StampKeyRows, EscapeDismissesTheRechordOfferBeforeItStopsAllNotes)
     bench.state().audition.chordAuditionActive = true;
     EXPECT_TRUE (bench.typeKey ("Escape"));
     const auto& stroke = bench.roll().registries().folderStates.get<pr::StampStrokeState>();
-    EXPECT_EQ (stroke.dismissedNoteId, bench.sequence().copyNotes()[0].id);
-    EXPECT_EQ (stroke.dismissedHash, pr::stampSettingsHash (stamp));
+    EXPECT_EQ (stroke.chordRootId, bench.sequence().copyNotes()[0].id);
+    EXPECT_EQ (stroke.chordHash, pr::stampSettingsHash (stamp));
     EXPECT_EQ (stamp.rootNoteId, -1);
     EXPECT_FALSE (bench.state().audition.chordAuditionActive);
     EXPECT_EQ (bench.undoDepth(), 0);

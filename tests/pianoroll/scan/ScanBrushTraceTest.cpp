@@ -1,16 +1,19 @@
 // A Brush stroke over a scan with TRACE on guides the tracer: the found line becomes one note with a
-// pitch curve in one undo step; a changed scan drops the trace with a warning.
+// pitch curve in one undo step; a changed scan drops the trace with a warning. The tracer reads the
+// scan panel's settings, and a trace shows the brush.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollPanelState.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/scan/ScanBrushTrace.h"
 #include "pianoroll/scan/ScanPanelState.h"
 #include "pianoroll/scan/ScanRollFixture.h"
 #include "prefs/ThemeStore.h"
 #include "spectral/SpectralAnalyzer.h"
+#include "spectral/SpectralColourRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +262,66 @@ TEST (ScanBrushTrace, ThePreviewGlowsAlongTheHandleCurvesOfWhatWasFound)
         }
     const float expected = geometry.noteRowToY (64) + row / 2.0f - 2.48f * row;
     EXPECT_NEAR ((float) brightest, expected, row * 0.5f);
+}
+
+TEST (ScanBrushTrace, TheTracerReadsThePanelsSettingsAndKeepsItsFindWhileTheAnalysisIsNotReady)
+{
+    TraceRoll t;
+    ASSERT_TRUE (t.ready);
+    auto& bench = t.bench;
+    // The panel's tracer gives the notes it finds the velocity its settings ask for.
+    t.panel().traceSettings.minVelocity = t.panel().traceSettings.maxVelocity = 33;
+    bench.pressOnGrid (0.5, 69.3);
+    bench.dragTo (4.5, 68.8, juce::ModifierKeys::leftButtonModifier, 12);
+    ASSERT_FALSE (t.state().notes.empty());
+    for (const auto& n : t.state().notes)
+        EXPECT_EQ (n.velocity, 33);
+    bench.release();
+    ASSERT_EQ (bench.sequence().noteCount(), 1);
+    EXPECT_EQ (bench.sequence().copyNotes().front().velocity, 33);
+    bench.typeKey ("Ctrl+Z");
+
+    t.panel().traceSettings = {};
+    bench.pressOnGrid (0.5, 69.3);
+    bench.dragTo (3.0, 69.0, juce::ModifierKeys::leftButtonModifier, 8);
+    const auto found = t.state().notes;
+    ASSERT_FALSE (found.empty());
+    // The scan's picture loses the analysis behind it (as while a new analysis is on its way):
+    // the path grows, what was found stays.
+    auto& picture = const_cast<spectral::SpectralColourSnapshot&> (*t.state().snapshot);
+    const auto analysis = picture.source;
+    picture.source = std::make_shared<spectral::SpectralAnalysisSnapshot>();
+    const auto pathBefore = t.state().path.size();
+    bench.dragTo (4.5, 68.8, juce::ModifierKeys::leftButtonModifier, 8);
+    EXPECT_GT (t.state().path.size(), pathBefore);
+    EXPECT_EQ (t.state().notes.size(), found.size());
+    picture.source = analysis;
+    bench.release();
+    EXPECT_EQ (bench.sequence().noteCount(), 1);
+}
+
+TEST (ScanBrushTrace, ATraceShowsTheBrushAndItsReleaseTheToolsCursor)
+{
+    TraceRoll t;
+    ASSERT_TRUE (t.ready);
+    auto& bench = t.bench;
+    const auto& context = bench.roll().context();
+    auto& cursors = bench.roll().registries().folderStates.get<pianoroll::RollCursors>();
+    const auto brushAt = [&] (double pitch) {
+        return cursors.brushColourCursor (pianoroll::rollcursors::brushColourForPitch (context, (int) pitch));
+    };
+    for (const int tool : { pianoroll::toolBrush, pianoroll::toolPencil })
+    {
+        SCOPED_TRACE (tool == pianoroll::toolBrush ? "Brush" : "Pencil");
+        bench.state().tool.tool = tool;
+        bench.roll().setMouseCursor (juce::MouseCursor::NormalCursor); // as a tool chosen by key, before any move
+        bench.pressOnGrid (0.5, 69.3);
+        ASSERT_TRUE (t.state().active);
+        EXPECT_EQ (bench.roll().getMouseCursor(), brushAt (69.0));
+        bench.dragTo (3.0, 69.0, juce::ModifierKeys::leftButtonModifier, 8);
+        bench.release();
+        const auto after = tool == pianoroll::toolBrush ? brushAt (69.0) : cursors.toolCursor (tool, context.services.themes->currentNoteColour());
+        EXPECT_EQ (bench.roll().getMouseCursor(), after);
+        bench.typeKey ("Ctrl+Z"); // the traced note goes: the next press traces again
+    }
 }

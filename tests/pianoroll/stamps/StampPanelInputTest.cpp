@@ -2,6 +2,7 @@
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/ComputerKeyboardNotes.h"
 #include "pianoroll/core/PanelHostArea.h"
+#include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollTools.h"
 #include "pianoroll/stamps/CustomChordEditor.h"
@@ -453,8 +454,14 @@ TEST (StampPanelInput, TheCollapsedBarStepsTheChordAndRestoresThePanel)
     EXPECT_TRUE (bar.collapsed);
     EXPECT_LT (bar.bounds.getHeight(), fullHeight);
 
-    // The chips step the family, chord and inversion; Shift steps back.
+    // The chips step the family, chord and inversion; Shift steps back. A step wakes the resting
+    // timer, which sounds and watches the new chord.
+    auto& host = roll.context().host;
+    for (int i = 0; i < 8 && host.isRollTimerRunning(); ++i)
+        roll.bench.tick();
+    ASSERT_FALSE (host.isRollTimerRunning());
     roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 1));
+    EXPECT_TRUE (host.isRollTimerRunning());
     roll.bench.release();
     EXPECT_EQ (roll.stamp().chordIndex, 1);
     roll.bench.pressAt (roll.centreOf (PanelKind::collapsedChip, 1), juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);

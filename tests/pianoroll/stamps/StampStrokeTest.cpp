@@ -87,8 +87,9 @@ TEST (StampStroke, TheStrokeSetsTheChordLengthUnlessItIsShorterThanAQuarterBeat)
         EXPECT_DOUBLE_EQ (r.lastNoteLength(), c.lastNoteLength);
         EXPECT_EQ (r.bench.undoDepth(), 1);
         EXPECT_FALSE (r.stroke().active);
-        // The first chord note leads and is the one the panel offers to re-chord.
-        EXPECT_EQ (r.stroke().rechordNoteId, r.bench.state().selection.primaryId);
+        // The first chord note leads; it is marked as given its chord with these settings.
+        EXPECT_EQ (r.stroke().chordRootId, r.bench.state().selection.primaryId);
+        EXPECT_EQ (r.stroke().chordHash, pr::stampSettingsHash (pr::stampStateOf (r.bench.roll().context())));
         r.bench.typeKey ("Ctrl+Z");
         EXPECT_EQ (r.bench.sequence().noteCount(), 0);
     }
