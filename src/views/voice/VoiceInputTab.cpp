@@ -79,7 +79,14 @@ void VoiceInputTab::noteOnChanged()
     if (ctx->state.gateSame)
         noteOff.setValue (noteOn.getValue(), juce::sendNotificationSync);
     if (ctx->state.anchorQuiet)
-        setQuiet (noteOn.getValue());
+        anchorQuietToGate (noteOn.getValue());
+}
+
+void VoiceInputTab::anchorQuietToGate (double db)
+{
+    setQuiet (db);
+    if (onLoudnessAnchored)
+        onLoudnessAnchored();
 }
 
 void VoiceInputTab::build (VoiceTabBuild& b)

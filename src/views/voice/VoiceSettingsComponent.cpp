@@ -42,6 +42,8 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     build.rangeTips = &rangeTooltips;
     cal.calibrator = calibrator;
     input.build (build);
+    // The QUIET and FULL marks on the meter strip move with the gate at once, not at the next tick.
+    input.onLoudnessAnchored = [this] { repaint (layout.meter.expanded (2)); };
     track.build (build);
     track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
         VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.liveSettings().gateOn.load(), ctx.engine.liveSettings().gateOff.load());

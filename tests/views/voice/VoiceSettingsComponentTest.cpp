@@ -1,6 +1,7 @@
 // The voice panel's tabs write the engine and recorder settings their controls name, start from
 // them, and keep their rules (links, ranges, grids) as a user turning the controls would see.
 #include "VoicePanelFixture.h"
+#include "support/HostXErrorHandler.h"
 
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
@@ -172,6 +173,39 @@ TEST_F (VoicePanel, GateAndLoudnessRangeLinks)
     flip (p.input.anchorLink);
     EXPECT_FALSE (p.input.quiet.isEnabled());
     EXPECT_FLOAT_EQ (s.loudFloorDb.load(), -30.0f);
+}
+
+// With QUIET anchored, moving NOTE ON repaints the meter strip (its QUIET and FULL marks) at once,
+// not at the panel's next tick.
+TEST_F (VoicePanel, AnchoredQuietRepaintsTheMeterStripAtOnce)
+{
+    // Notes every area of the panel marked for repainting.
+    struct RepaintLog : juce::CachedComponentImage
+    {
+        std::vector<juce::Rectangle<int>>* areas = nullptr;
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas->push_back (area);
+            return true;
+        }
+        void releaseResources() override {}
+    };
+    state.anchorQuiet = true;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    p.setVisible (true);
+    std::vector<juce::Rectangle<int>> areas;
+    auto log = std::make_unique<RepaintLog>();
+    log->areas = &areas;
+    p.setCachedComponentImage (log.release());
+    const auto strip = p.lastLayout().meter.expanded (2);
+    ASSERT_FALSE (strip.isEmpty());
+    turn (p.input.noteOn, -30);
+    ASSERT_FLOAT_EQ (engine.settings.loudFloorDb.load(), -30.0f);
+    EXPECT_TRUE (std::any_of (areas.begin(), areas.end(), [&] (auto r) { return r.contains (strip); }));
+    p.setCachedComponentImage (nullptr);
 }
 
 TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)
