@@ -111,8 +111,12 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         levelmeter::paint (g, l.meter, meter);
     }
 
+    for (const auto& [r, text] : l.sectionCaptions)
+        uikit::drawCentredCaption (g, r.toFloat(), text, 1.0f);
+    // A band's caption sits on the band's top line, never deeper.
+    const int captionLine = VoicePanelLayout::s (view.layoutScale, 13);
     for (const auto& [r, text] : l.captions)
-        uikit::drawSpacedCaption (g, r.toFloat(), text, 1.0f);
+        uikit::drawSpacedCaption (g, r.withHeight (std::min (r.getHeight(), captionLine)).toFloat(), text, 1.0f);
 }
 
 juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, float scale, juce::Colour accent)

@@ -330,7 +330,7 @@ int VoiceRoutesTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLa
         auto detail = area.removeFromTop (S (126));
         auto side = detail.removeFromRight (std::min (2 * S (52) + S (8), detail.getWidth()));
         detail.removeFromRight (S (10));
-        l.captions.push_back ({ side.removeFromTop (S (11)), routeName (selected) });
+        l.sectionCaptions.push_back ({ side.removeFromTop (S (11)), routeName (selected) });
         side.removeFromTop (S (3));
         auto knobs = side.removeFromTop (S (50));
         const auto smooth = knobs.removeFromLeft (S (52));

@@ -208,6 +208,31 @@ TEST_F (VoicePanel, AnchoredQuietRepaintsTheMeterStripAtOnce)
     p.setCachedComponentImage (nullptr);
 }
 
+// A knob group's caption sits centred between two rules; a band's caption starts at its left.
+TEST_F (VoicePanel, KnobGroupCaptionsAreCentredBetweenRulesAndBandCaptionsStartAtTheLeft)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    const auto textPixels = [] (const juce::Image& image, juce::Rectangle<int> area) {
+        return test::ComponentBench::countPixels (image, area, [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
+    };
+    p.selectTab (VoiceSettingsComponent::tabTrack);
+    auto image = bench.render();
+    test::writeReviewPicture (image, "voice-panel-track-captions.png");
+    ASSERT_FALSE (p.lastLayout().sectionCaptions.empty());
+    const auto [group, name] = p.lastLayout().sectionCaptions.front();
+    ASSERT_EQ (name, "Detect");
+    const int quarter = group.getWidth() / 4;
+    EXPECT_EQ (textPixels (image, group.withWidth (quarter)), 0) << "the caption's left is a rule, not text";
+    EXPECT_GT (textPixels (image, group.withSizeKeepingCentre (2 * quarter, group.getHeight())), 0);
+
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    image = bench.render();
+    ASSERT_FALSE (p.lastLayout().captions.empty());
+    const auto band = p.lastLayout().captions.front().first;
+    EXPECT_GT (textPixels (image, band.withWidth (band.getWidth() / 8)), 0) << "NOTES starts at the band's left";
+}
+
 TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)
 {
     // A gate dragged on the waveform above the knob's top (-6 dB) and between its steps.
