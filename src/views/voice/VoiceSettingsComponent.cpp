@@ -500,7 +500,7 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     }
     VoicePanelPainter::paint (g, layout, view, in);
     if (view.activeTab == tabRoutes)
-        routes.paintRowCards (g, layout);
+        routes.paintRowCards (g, layout, view.layoutScale);
     // A faint rule sets the preset box and the input button off from what lies above them.
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x14));
     for (const juce::Component* c : { static_cast<juce::Component*> (&presets), static_cast<juce::Component*> (&inputDevice) })

@@ -233,6 +233,27 @@ TEST_F (VoicePanel, KnobGroupCaptionsAreCentredBetweenRulesAndBandCaptionsStartA
     EXPECT_GT (textPixels (image, band.withWidth (band.getWidth() / 8)), 0) << "NOTES starts at the band's left";
 }
 
+// At twice the size a route row's kind stripe is twice as wide, as the row is twice as tall.
+TEST_F (VoicePanel, TheRouteKindStripeScalesWithThePanel)
+{
+    prefs::Preferences own;
+    own.uiScale = 200;
+    views::VoicePanelContext mine { recorder, engine, state, own, prefs::ThemeStore::instance() };
+    state.routeSlots = { 0 };
+    VoiceSettingsComponent p (mine);
+    p.setSize (960, 1700);
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    ASSERT_FLOAT_EQ (p.viewState().layoutScale, 2.0f);
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    test::writeReviewPicture (image, "voice-panel-routes-at-two.png");
+    ASSERT_FALSE (p.lastLayout().routeRows.empty());
+    const auto row = p.lastLayout().routeRows.front().second;
+    const auto stripe = test::ComponentBench::pixel (image, { row.getX() + 3, row.getCentreY() });
+    EXPECT_EQ (test::ComponentBench::pixel (image, { row.getX() + 6, row.getCentreY() }), stripe) << "6 px wide at scale 2";
+    EXPECT_NE (test::ComponentBench::pixel (image, { row.getX() + 9, row.getCentreY() }), stripe);
+}
+
 TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)
 {
     // A gate dragged on the waveform above the knob's top (-6 dB) and between its steps.
