@@ -105,6 +105,37 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     EXPECT_EQ (greenEdge(), 0); // a taught pad needs no pointer
 }
 
+// The settings areas lie under a faint white wash, and the pad that fired lights half white at
+// first, fading over the next ticks.
+TEST_F (TriggerTab, SettingsAreasAreWashedAndAFiredPadFlashes)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    state.triggerPads.pads[0].takeCount = 3; // taught: no green pointer on the takes card
+    panel->tick();
+    test::ComponentBench bench (*t.card);
+    auto image = bench.render();
+    const auto area = t.card->takesCardArea();
+    ASSERT_FALSE (area.isEmpty());
+    const auto wash = test::ComponentBench::pixel (image, { area.getX() + 3, area.getY() + 9 });
+    EXPECT_EQ (wash.getAlpha(), 16);
+    EXPECT_EQ (wash.withAlpha ((juce::uint8) 255), juce::Colours::white);
+
+    const auto pad = t.card->padRects()[0];
+    const juce::Point<int> spot { pad.getRight() - 8, pad.getCentreY() };
+    const auto before = test::ComponentBench::pixel (image, spot);
+    auto& detector = engine.triggers();
+    detector.lastFiredSlot.store (0);
+    detector.hitCounter.fetch_add (1);
+    panel->tick();
+    image = bench.render();
+    test::writeReviewPicture (test::ComponentBench (*panel).render(), "voice-trig-fired-pad.png");
+    const auto lit = test::ComponentBench::pixel (image, spot);
+    const float white = (float) (lit.getRed() - before.getRed()) / (float) std::max (255 - before.getRed(), 1);
+    EXPECT_GT (white, 0.35f);
+    EXPECT_LT (white, 0.55f) << "a tenth of the countdown's ticks";
+}
+
 TEST_F (TriggerTab, KitsSaveAndLoadThroughTheTabAndBadKitsChangeNothing)
 {
     auto& t = openTrig();

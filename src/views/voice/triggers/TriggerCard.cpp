@@ -92,12 +92,11 @@ void TriggerCard::paint (juce::Graphics& g)
         return;
     }
     capture.setVisible (true);
+    // The two settings areas are set off by a faint wash, under the editors that stand on them.
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 16));
     for (auto r : { areas.takesCard, areas.sampleCard })
         if (! r.isEmpty())
-        {
-            auto box = r.toFloat();
-            uikit::drawCard (g, box, false, false, juce::Colour());
-        }
+            g.fillRoundedRectangle (r.toFloat(), 4.0f);
     const auto* pad = teacher.selectedTrigger();
     auto text = areas.title.withTrimmedLeft (4);
     if (teacher.isCapturing() && pad != nullptr)
@@ -176,7 +175,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
         }
         if (i == flashing && flash > 0)
         {
-            g.setColour (juce::Colours::white.withAlpha (0.2f * (float) flash));
+            g.setColour (juce::Colours::white.withAlpha (0.1f * (float) flash));
             g.fillRoundedRectangle (box, 4.0f);
         }
         if (pad.sampleThumbValid)
