@@ -1,7 +1,6 @@
 // The voice panel's tabs write the engine and recorder settings their controls name, start from
 // them, and keep their rules (links, ranges, grids) as a user turning the controls would see.
 #include "VoicePanelFixture.h"
-#include "support/HostXErrorHandler.h"
 
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
@@ -9,6 +8,7 @@
 #include "support/ReviewPicture.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
+#include "views/voice/VoicePanelPainter.h"
 #include "voice/VoiceRoutingHint.h"
 #include "voice/profile/VoiceProfile.h"
 
@@ -175,23 +175,27 @@ TEST_F (VoicePanel, GateAndLoudnessRangeLinks)
     EXPECT_FLOAT_EQ (s.loudFloorDb.load(), -30.0f);
 }
 
+namespace
+{
+/** Notes every area of a component marked for repainting. */
+struct RepaintLog : juce::CachedComponentImage
+{
+    std::vector<juce::Rectangle<int>>* areas = nullptr;
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas->push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+};
+} // namespace
+
 // With QUIET anchored, moving NOTE ON repaints the meter strip (its QUIET and FULL marks) at once,
 // not at the panel's next tick.
 TEST_F (VoicePanel, AnchoredQuietRepaintsTheMeterStripAtOnce)
 {
-    // Notes every area of the panel marked for repainting.
-    struct RepaintLog : juce::CachedComponentImage
-    {
-        std::vector<juce::Rectangle<int>>* areas = nullptr;
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            areas->push_back (area);
-            return true;
-        }
-        void releaseResources() override {}
-    };
     state.anchorQuiet = true;
     auto& p = open();
     p.selectTab (VoiceSettingsComponent::tabInput);
@@ -252,6 +256,53 @@ TEST_F (VoicePanel, TheRouteKindStripeScalesWithThePanel)
     const auto stripe = test::ComponentBench::pixel (image, { row.getX() + 3, row.getCentreY() });
     EXPECT_EQ (test::ComponentBench::pixel (image, { row.getX() + 6, row.getCentreY() }), stripe) << "6 px wide at scale 2";
     EXPECT_NE (test::ComponentBench::pixel (image, { row.getX() + 9, row.getCentreY() }), stripe);
+}
+
+// Hovering the grip, a card divider or the spectrum, and arming RECORD, repaint only what changed.
+TEST_F (VoicePanel, HoverAndThePillsRepaintOnlyWhatTheyChange)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabTrack);
+    p.setVisible (true);
+    test::ComponentBench bench (p);
+    bench.click (p.lastLayout().freqButton.getCentre());
+    ASSERT_TRUE (p.viewState().audioSpectrum);
+    const auto& l = p.lastLayout();
+    const int grow = views::VoicePanelLayout::s (p.viewState().layoutScale, 3);
+    const juce::Point<int> away { l.content.getX() + 20, l.content.getBottom() - 30 };
+    ASSERT_EQ (bench.componentAt (away), &p);
+    std::vector<juce::Rectangle<int>> areas;
+    auto log = std::make_unique<RepaintLog>();
+    log->areas = &areas;
+    p.setCachedComponentImage (log.release());
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> at;
+        juce::Rectangle<int> repainted;
+        bool press;
+    };
+    const Case cases[] = {
+        { "grip", l.grip.getCentre(), l.grip.expanded (0, grow), false },
+        { "divider", l.cardDividers[0].getCentre(), l.cardDividers[0].expanded (grow, 0), false },
+        { "spectrum", views::VoiceDisplayCards::audioBody (l).getCentre().toInt(), views::VoiceDisplayCards::audioBody (l).getSmallestIntegerContainer().expanded (2), false },
+        { "RECORD", l.recordPill.getCentre(), l.recordPill.expanded (2), true },
+    };
+    for (const auto& c : cases)
+    {
+        bench.mouseMove (away);
+        areas.clear();
+        if (c.press)
+            bench.click (c.at);
+        else
+            bench.mouseMove (c.at);
+        ASSERT_FALSE (areas.empty()) << c.what;
+        for (const auto& r : areas)
+            EXPECT_TRUE (c.repainted.contains (r)) << c.what << ": repainted " << r.toString() << " beyond " << c.repainted.toString();
+        EXPECT_TRUE (std::any_of (areas.begin(), areas.end(), [&] (auto r) { return r == c.repainted; })) << c.what;
+    }
+    EXPECT_TRUE (state.recordOnPlay);
+    p.setCachedComponentImage (nullptr);
 }
 
 TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)
