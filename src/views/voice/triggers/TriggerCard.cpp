@@ -65,15 +65,32 @@ void TriggerCard::advance()
     phase += 0.21f;
     if (phase > juce::MathConstants<float>::twoPi)
         phase -= juce::MathConstants<float>::twoPi;
+    const auto cellOf = [this] (int pad) {
+        return pad >= 0 && pad < (int) areas.cells.size() ? areas.cells[(size_t) pad] : juce::Rectangle<int>();
+    };
+    const auto* pad = teacher.selectedTrigger();
+    if (triggersOn && teacher.isCapturing())
+        repaint(); // a take may land or be replaced on any tick: the header, ring and take pads all move
+    else if (triggersOn && pad != nullptr && pad->takeCount == 0)
+    {
+        repaint (areas.capture.expanded (areas.pulseReach));
+        repaint (cellOf (teacher.selectedIndex()).expanded (areas.pulseReach));
+        // An untaught pad's takes card pulses its outline with the ring.
+        repaint (areas.takesCard.expanded (2));
+    }
     if (flash > 0)
+    {
         --flash;
-    repaint();
+        repaint (cellOf (flashing).expanded (2));
+    }
 }
 
 void TriggerCard::flashPad (int pad)
 {
     flashing = pad;
     flash = 5; // a sixth of a second at the panel's 30 ticks: long enough to see, short enough for fast rolls
+    if (pad >= 0 && pad < (int) areas.cells.size())
+        repaint (areas.cells[(size_t) pad].expanded (2));
 }
 
 void TriggerCard::paint (juce::Graphics& g)
