@@ -178,7 +178,7 @@ TEST_F (VoicePanel, GateAndLoudnessRangeLinks)
 namespace
 {
 /** Notes every area of a component marked for repainting. */
-struct RepaintLog : juce::CachedComponentImage
+struct VoicePanelRepaintLog : juce::CachedComponentImage
 {
     std::vector<juce::Rectangle<int>>* areas = nullptr;
     void paint (juce::Graphics&) override {}
@@ -201,7 +201,7 @@ TEST_F (VoicePanel, AnchoredQuietRepaintsTheMeterStripAtOnce)
     p.selectTab (VoiceSettingsComponent::tabInput);
     p.setVisible (true);
     std::vector<juce::Rectangle<int>> areas;
-    auto log = std::make_unique<RepaintLog>();
+    auto log = std::make_unique<VoicePanelRepaintLog>();
     log->areas = &areas;
     p.setCachedComponentImage (log.release());
     const auto strip = p.lastLayout().meter.expanded (2);
@@ -272,7 +272,7 @@ TEST_F (VoicePanel, HoverAndThePillsRepaintOnlyWhatTheyChange)
     const juce::Point<int> away { l.content.getX() + 20, l.content.getBottom() - 30 };
     ASSERT_EQ (bench.componentAt (away), &p);
     std::vector<juce::Rectangle<int>> areas;
-    auto log = std::make_unique<RepaintLog>();
+    auto log = std::make_unique<VoicePanelRepaintLog>();
     log->areas = &areas;
     p.setCachedComponentImage (log.release());
     struct Case
