@@ -79,7 +79,14 @@ void VoiceInputTab::noteOnChanged()
     if (ctx->state.gateSame)
         noteOff.setValue (noteOn.getValue(), juce::sendNotificationSync);
     if (ctx->state.anchorQuiet)
-        setQuiet (noteOn.getValue());
+        anchorQuietToGate (noteOn.getValue());
+}
+
+void VoiceInputTab::anchorQuietToGate (double db)
+{
+    setQuiet (db);
+    if (onLoudnessAnchored)
+        onLoudnessAnchored();
 }
 
 void VoiceInputTab::build (VoiceTabBuild& b)
@@ -245,7 +252,7 @@ std::vector<VoicePanelRow> VoiceInputTab::rows()
             l.placed.push_back (p);
         const char* titles[] = { "Input", "Note Gate", "Loudness Range" };
         for (size_t i = 0; i < g.captions.size(); ++i)
-            l.captions.push_back ({ g.captions[i], titles[i] });
+            l.sectionCaptions.push_back ({ g.captions[i], titles[i] });
         return g.usedHeight;
     };
     return { block };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 
 #include "views/voice/CurvePad.h"
 #include "views/voice/VoiceTabParts.h"
@@ -26,6 +27,10 @@ public:
     void setQuiet (double q);
     void setFull (double f);
     void noteOnChanged();
+    /** QUIET rides NOTE ON (FULL kept 6 dB above), and the meter strip shows the new marks. */
+    void anchorQuietToGate (double db);
+    /** The panel repaints its meter strip. */
+    std::function<void()> onLoudnessAnchored;
 
     VoiceKnob gain { "GAIN" }, lowCut { "LOW CUT" }, highCut { "HIGH CUT" }, averaging { "AVERAGING" };
     VoiceKnob quiet { "QUIET" }, full { "FULL" };

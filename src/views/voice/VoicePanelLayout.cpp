@@ -186,7 +186,7 @@ VoicePanelRow VoicePanelLayout::knobGroupsRow (std::vector<KnobGroup> groups, in
         {
             const int n = (int) group.knobs.size();
             const int width = n * S (52) + std::max (n - 1, 0) * S (4);
-            l.captions.push_back ({ captions.removeFromLeft (width), group.caption });
+            l.sectionCaptions.push_back ({ captions.removeFromLeft (width), group.caption });
             auto strip = knobs.removeFromLeft (width);
             for (auto* knob : group.knobs)
             {

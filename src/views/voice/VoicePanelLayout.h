@@ -64,8 +64,10 @@ struct VoicePanelLayout
     juce::Rectangle<int> content, body, takeRow, trash;
     /** The latency breakdown line (CAL, INPUT, TRACK and TRIG). */
     juce::Rectangle<int> delayLine;
-    /** The spaced captions over rows, with their text. */
+    /** The spaced captions of captioned bands and rows, with their text. */
     std::vector<std::pair<juce::Rectangle<int>, juce::String>> captions;
+    /** The captions of knob groups and meter sections, centred between two rules. */
+    std::vector<std::pair<juce::Rectangle<int>, juce::String>> sectionCaptions;
     std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed;
     /** ROUTES: each row in view by its route kind, in list order. */
     std::vector<std::pair<int, juce::Rectangle<int>>> routeRows;

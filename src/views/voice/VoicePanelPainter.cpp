@@ -111,8 +111,12 @@ void VoicePanelPainter::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         levelmeter::paint (g, l.meter, meter);
     }
 
+    for (const auto& [r, text] : l.sectionCaptions)
+        uikit::drawCentredCaption (g, r.toFloat(), text, 1.0f);
+    // A band's caption sits on the band's top line, never deeper.
+    const int captionLine = VoicePanelLayout::s (view.layoutScale, 13);
     for (const auto& [r, text] : l.captions)
-        uikit::drawSpacedCaption (g, r.toFloat(), text, 1.0f);
+        uikit::drawSpacedCaption (g, r.withHeight (std::min (r.getHeight(), captionLine)).toFloat(), text, 1.0f);
 }
 
 juce::Image VoicePanelPainter::renderContentCard (juce::Rectangle<int> content, float scale, juce::Colour accent)
@@ -450,7 +454,8 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
     const auto accent = view.accent;
     {
         const float level = view.level > 0.00001f ? std::max (20.0f * std::log10 (view.level), -100.0f) : -100.0f;
-        const bool heard = level > -99.0f;
+        // A level the input stopped feeding is stale: the card shows it only while audio arrives.
+        const bool heard = view.inputArriving() && level > -99.0f;
         const float p = view.currentPitch;
         drawCardHeader (g, l.cardRects[0].toFloat(), "Audio", heard ? juce::String (juce::roundToInt (level)) + " dB" : juce::String ("--"),
                         view.activeTab == 1, heard, view.layoutScale, accent);

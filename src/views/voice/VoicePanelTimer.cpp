@@ -317,6 +317,13 @@ bool VoicePanelTimer::tick (VoicePanelView& view, VoicePanelContext& ctx)
     ++view.ticks;
 
     view.level = rec.inputPeak();
+    if (const auto pushed = rec.pushedSamples(); pushed != view.inputSamplesSeen)
+    {
+        view.inputSamplesSeen = pushed;
+        view.ticksWithoutInput = 0;
+    }
+    else if (view.ticksWithoutInput < 1000)
+        ++view.ticksWithoutInput;
     if (view.level >= view.levelHold)
     {
         view.levelHold = view.level;

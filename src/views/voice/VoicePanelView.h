@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace glimmerkey::views
@@ -39,6 +40,11 @@ struct VoicePanelView
     float levelHold = 0.0f;   ///< held peak, decays x0.96 after 45 ticks
     int holdTicks = 0;
     int clipTicks = 0;        ///< the clip light stays 60 ticks
+    /** The recorder's count of input samples at the last tick, and the ticks since it last moved:
+        a level with no input behind it is only the last block's, held. */
+    int64_t inputSamplesSeen = 0;
+    int ticksWithoutInput = 1000;
+    bool inputArriving() const noexcept { return ticksWithoutInput < 3; }
     /** The meter's gate handle being dragged (1 gate on, 2 gate off, 0 none) and the pointer over
         the meter (far away when elsewhere), so a handle lights when it can be taken. */
     int draggedThreshold = 0;

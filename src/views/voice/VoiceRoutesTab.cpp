@@ -330,7 +330,7 @@ int VoiceRoutesTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLa
         auto detail = area.removeFromTop (S (126));
         auto side = detail.removeFromRight (std::min (2 * S (52) + S (8), detail.getWidth()));
         detail.removeFromRight (S (10));
-        l.captions.push_back ({ side.removeFromTop (S (11)), routeName (selected) });
+        l.sectionCaptions.push_back ({ side.removeFromTop (S (11)), routeName (selected) });
         side.removeFromTop (S (3));
         auto knobs = side.removeFromTop (S (50));
         const auto smooth = knobs.removeFromLeft (S (52));
@@ -418,7 +418,7 @@ std::vector<std::pair<int, juce::Rectangle<int>>> VoiceRoutesTab::rowCards (cons
     return layout.routeRows;
 }
 
-void VoiceRoutesTab::paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout) const
+void VoiceRoutesTab::paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout, float scale) const
 {
     for (const auto& [k, r] : rowCards (layout))
     {
@@ -432,7 +432,9 @@ void VoiceRoutesTab::paintRowCards (juce::Graphics& g, const VoicePanelLayout& l
             g.fillRoundedRectangle (r.toFloat().reduced (1.0f), 2.0f);
         }
         g.setColour (c.withAlpha (chosen ? 0.95f : 0.35f));
-        g.fillRoundedRectangle ((float) r.getX() + 2.0f, (float) r.getY() + 2.0f, 3.0f, std::max ((float) r.getHeight() - 4.0f, 0.0f), 1.0f);
+        // The kind's stripe grows with the panel, like the row it marks.
+        g.fillRoundedRectangle ((float) r.getX() + 2.0f, (float) r.getY() + 2.0f, (float) VoicePanelLayout::s (scale, 3),
+                                std::max ((float) r.getHeight() - 4.0f, 0.0f), 1.0f);
         if (k == sweepKind)
         {
             g.setColour (juce::Colour (0xffeab308));

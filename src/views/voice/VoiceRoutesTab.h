@@ -86,7 +86,7 @@ public:
     /** The row rectangles of the shown rows as the layout placed them, in list order. */
     std::vector<std::pair<int, juce::Rectangle<int>>> rowCards (const VoicePanelLayout& layout) const;
     /** The cards behind the shown rows, and the fades where rows hide above or below. */
-    void paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout) const;
+    void paintRowCards (juce::Graphics& g, const VoicePanelLayout& layout, float scale) const;
     void paintListFades (juce::Graphics& g, const VoicePanelLayout& layout, float scale) const;
 
     /** Selects a row when it is pressed anywhere, its dropdown included. */

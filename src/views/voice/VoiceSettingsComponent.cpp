@@ -42,6 +42,8 @@ VoiceSettingsComponent::VoiceSettingsComponent (VoicePanelContext& context, voic
     build.rangeTips = &rangeTooltips;
     cal.calibrator = calibrator;
     input.build (build);
+    // The QUIET and FULL marks on the meter strip move with the gate at once, not at the next tick.
+    input.onLoudnessAnchored = [this] { repaint (layout.meter.expanded (2)); };
     track.build (build);
     track.waveBox.draw = [this] (juce::Graphics& g, juce::Rectangle<float> r) {
         VoiceDisplayCards::paintWaveform (g, r, view, ctx.engine.liveSettings().gateOn.load(), ctx.engine.liveSettings().gateOff.load());
@@ -498,7 +500,7 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     }
     VoicePanelPainter::paint (g, layout, view, in);
     if (view.activeTab == tabRoutes)
-        routes.paintRowCards (g, layout);
+        routes.paintRowCards (g, layout, view.layoutScale);
     // A faint rule sets the preset box and the input button off from what lies above them.
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x14));
     for (const juce::Component* c : { static_cast<juce::Component*> (&presets), static_cast<juce::Component*> (&inputDevice) })

@@ -193,6 +193,8 @@ private:
     juce::TooltipWindow tooltips { this, 500 };
     int cardDrag = -1; ///< 0, 1 a card divider; 2, 3 a gate handle; 4 the strip grip
     void setGripActive (bool active);
+    /** What the spectrum's hover repaints: the drawn spectrum grown by 2. */
+    juce::Rectangle<int> spectrumRepaintArea() const;
     int gripStartExtra = 0;
     /** The height fit after a layout: the tab last fitted, the height remembered for it and a
         height not to grow to again (the user made the panel shorter than it). */

@@ -47,7 +47,7 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
             ctx.setRecordOnPlay (on);
         else
             ctx.state.recordOnPlay = on;
-        repaint();
+        repaint (layout.recordPill.expanded (2));
         return;
     }
     fileGesture = 0;
@@ -83,7 +83,7 @@ void VoiceSettingsComponent::mouseDown (const juce::MouseEvent& e)
             view.dividerDrag = d;
             dragStartX = (float) p.x;
             dragStartWeights = ctx.state.cardWeights;
-            repaint (layout.cards); // the taken divider lights at once
+            repaint();
             return;
         }
     if (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)).contains (p))
@@ -305,7 +305,7 @@ void VoiceSettingsComponent::mouseUp (const juce::MouseEvent& e)
     if (view.dividerDrag >= 0)
     {
         view.dividerDrag = -1;
-        repaint (layout.cards);
+        repaint();
     }
     cardDrag = -1;
     gateDragSide = 0;
@@ -362,8 +362,11 @@ void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
     const int hover = layout.cardDividers[1].expanded (grow, 0).contains (p) ? 1 : layout.cardDividers[0].expanded (grow, 0).contains (p) ? 0 : -1;
     if (hover != view.dividerHover)
     {
+        // The handle that lit and the one that went dark, nothing more.
+        for (const int d : { view.dividerHover, hover })
+            if (d >= 0)
+                repaint (layout.cardDividers[(size_t) d].expanded (grow, 0));
         view.dividerHover = hover;
-        repaint (layout.cards);
     }
     const bool divider = hover >= 0;
     const bool clickable = layout.micFileSwitch.contains (p) || layout.monitorPill.contains (p) || layout.recordPill.contains (p)
@@ -382,7 +385,7 @@ void VoiceSettingsComponent::mouseMove (const juce::MouseEvent& e)
         band != view.hoverSpectrumBand)
     {
         view.hoverSpectrumBand = band;
-        repaint (layout.cardRects[0]);
+        repaint (spectrumRepaintArea());
     }
     const auto overMeter = layout.meter.contains (p) ? p : juce::Point<int> (-1000, -1000);
     if (overMeter != view.meterPointer)
@@ -399,7 +402,7 @@ void VoiceSettingsComponent::mouseExit (const juce::MouseEvent&)
     if (view.hoverSpectrumBand >= 0)
     {
         view.hoverSpectrumBand = -1;
-        repaint (layout.cardRects[0]);
+        repaint (spectrumRepaintArea());
     }
     if (view.meterPointer.x > -1000)
     {
@@ -408,12 +411,18 @@ void VoiceSettingsComponent::mouseExit (const juce::MouseEvent&)
     }
 }
 
+juce::Rectangle<int> VoiceSettingsComponent::spectrumRepaintArea() const
+{
+    // The bands, the hover bubble and the cut handles all lie inside the drawn spectrum.
+    return VoiceDisplayCards::audioBody (layout).getSmallestIntegerContainer().expanded (2);
+}
+
 void VoiceSettingsComponent::setGripActive (bool active)
 {
     if (view.gripActive == active)
         return;
     view.gripActive = active;
-    repaint (layout.grip.expanded (0, 2));
+    repaint (layout.grip.expanded (0, VoicePanelLayout::s (view.layoutScale, 3)));
 }
 
 bool VoiceSettingsComponent::isInterestedInFileDrag (const juce::StringArray& files)

@@ -84,7 +84,11 @@ void VoiceSettingsComponent::tick()
     if (view.activeTab != tabTrig)
         trig.tick(); // teaching and the engine's capture flag follow on every tab
     if (trig.card != nullptr && cal.setup != nullptr)
-        trig.card->spanLine = cal.setup->vowelSpanLine();
+        if (auto line = cal.setup->vowelSpanLine(); line != trig.card->spanLine)
+        {
+            trig.card->spanLine = std::move (line);
+            trig.card->repaint (trig.card->spanLineArea());
+        }
 
     if (view.activeTab == tabTrack)
         track.waveBox.repaint();

@@ -345,8 +345,8 @@ std::vector<VoicePanelRow> VoiceTuneTab::rows()
         const int strip = 7 * S (52) + S (20) + 5 * S (6);
         const int x = area.getX() + std::max (0, (area.getWidth() - strip) / 2);
         const int correction = 5 * S (52) + 4 * S (6);
-        l.captions.push_back ({ { x, area.getY(), correction, S (11) }, "Correction" });
-        l.captions.push_back ({ { x + correction + S (20), area.getY(), strip - correction - S (20), S (11) }, "Range" });
+        l.sectionCaptions.push_back ({ { x, area.getY(), correction, S (11) }, "Correction" });
+        l.sectionCaptions.push_back ({ { x + correction + S (20), area.getY(), strip - correction - S (20), S (11) }, "Range" });
         const int y = area.getY() + S (11) + S (3);
         int kx = x;
         for (auto* knob : { &smooth, &autoTune, &retune, &flex, &humanize })

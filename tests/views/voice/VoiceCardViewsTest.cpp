@@ -156,6 +156,44 @@ TEST_F (VoiceCardViews, TrackShowsTheLiveWaveformUnderTheNoteGate)
     EXPECT_FALSE (p.track.waveBox.isVisible());
 }
 
+// The Audio card's header reads the input level only while input arrives: when the blocks stop,
+// the level they left behind is not shown as live.
+TEST_F (VoiceCardViews, TheAudioLevelReadsLiveOnlyWhileInputArrives)
+{
+    recorder.start (48000.0, false);
+    std::vector<float> block (512);
+    const float* channels[] = { block.data() };
+    double phase = 0.0;
+    const auto feed = [&] {
+        for (auto& v : block)
+            v = 0.5f * (float) std::sin (phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / 48000.0);
+        recorder.pushBlock (channels, 1, (int) block.size());
+    };
+    auto& p = open();
+    p.selectTab (views::VoiceSettingsComponent::tabTrack);
+    test::ComponentBench bench (p);
+    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto valuePixels = [&] {
+        // Between the card's title and its view buttons: the level's value, in the accent when live.
+        const auto card = p.lastLayout().cardRects[0];
+        const juce::Rectangle<int> value (card.getX() + 45, card.getY() + 2, p.lastLayout().waveButton.getX() - card.getX() - 47, 13);
+        return test::ComponentBench::countPixels (bench.render(), value, [accent] (juce::Colour c) {
+            return std::abs (c.getRed() - accent.getRed()) < 40 && std::abs (c.getGreen() - accent.getGreen()) < 40
+                   && std::abs (c.getBlue() - accent.getBlue()) < 40;
+        });
+    };
+    feed();
+    p.tick();
+    EXPECT_GT (valuePixels(), 5) << "a live level reads in the accent";
+    for (int i = 0; i < 3; ++i)
+        p.tick(); // no block came
+    ASSERT_GT (recorder.inputPeak(), 0.1f); // the recorder still holds the last block's level
+    EXPECT_EQ (valuePixels(), 0) << "a held level is not live";
+    feed();
+    p.tick();
+    EXPECT_GT (valuePixels(), 5);
+}
+
 TEST_F (VoiceCardViews, EachCardsHeaderDotLightsOnTheTabItServes)
 {
     auto& p = open();

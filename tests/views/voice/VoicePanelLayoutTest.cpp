@@ -242,10 +242,10 @@ TEST_F (VoicePanelTabs, TheTrackTabsRowsAtTwoScales)
         };
         for (const auto& [component, expected] : cases)
             EXPECT_EQ (l.boundsOf (component), expected) << component->getName() << " / " << component->getComponentID();
-        ASSERT_EQ (l.captions.size(), 2u);
-        EXPECT_EQ (l.captions[0].first, R (x, captionY, 2 * S (52) + S (4), S (11)));
-        EXPECT_EQ (l.captions[0].second, "Detect");
-        EXPECT_EQ (l.captions[1].first, R (x + 2 * S (52) + S (4) + S (20), captionY, 3 * S (52) + 2 * S (4), S (11)));
+        ASSERT_EQ (l.sectionCaptions.size(), 2u);
+        EXPECT_EQ (l.sectionCaptions[0].first, R (x, captionY, 2 * S (52) + S (4), S (11)));
+        EXPECT_EQ (l.sectionCaptions[0].second, "Detect");
+        EXPECT_EQ (l.sectionCaptions[1].first, R (x + 2 * S (52) + S (4) + S (20), captionY, 3 * S (52) + 2 * S (4), S (11)));
     }
     // The worked numbers at scale 1.5: the 11-px captions round to 16, the knobs start 325 below
     // the body's top.
@@ -256,7 +256,7 @@ TEST_F (VoicePanelTabs, TheTrackTabsRowsAtTwoScales)
     in.tab = VoiceSettingsComponent::tabTrack;
     const auto l = VoicePanelLayout::compute (in, t.rows());
     EXPECT_EQ (l.boundsOf (&t.clarity).getY() - l.body.getY(), 325);
-    EXPECT_EQ (l.captions[0].first.getHeight(), 16);
+    EXPECT_EQ (l.sectionCaptions[0].first.getHeight(), 16);
 }
 
 TEST_F (VoicePanelTabs, TheTuneTabsRowsAndItsCentredKnobStripAtTwoScales)
@@ -297,9 +297,9 @@ TEST_F (VoicePanelTabs, TheTuneTabsRowsAndItsCentredKnobStripAtTwoScales)
         for (const auto& [component, expected] : cases)
             EXPECT_EQ (l.boundsOf (component), expected) << component->getName();
         EXPECT_EQ (l.boundsOf (&t.rollBox).getY(), knobY + S (50) + S (8));
-        ASSERT_EQ (l.captions.size(), 2u);
-        EXPECT_EQ (l.captions[1].first.getX(), sx + 5 * S (52) + 4 * S (6) + S (20));
-        EXPECT_EQ (l.captions[1].first.getRight(), sx + strip);
+        ASSERT_EQ (l.sectionCaptions.size(), 2u);
+        EXPECT_EQ (l.sectionCaptions[1].first.getX(), sx + 5 * S (52) + 4 * S (6) + S (20));
+        EXPECT_EQ (l.sectionCaptions[1].first.getRight(), sx + strip);
     }
 }
 

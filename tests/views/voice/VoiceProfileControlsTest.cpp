@@ -107,6 +107,7 @@ TEST_F (VoiceProfileControlsSetup, SaveAsWritesIntoTheProfilesFolderUnderTheChos
     EXPECT_EQ (offered.getFileName(), "Mine.gvc");
     EXPECT_EQ (service.profile.name, "Take1");
     EXPECT_TRUE (folder().getChildFile ("Take1.gvc").existsAsFile());
+    EXPECT_EQ (warnings.back(), std::make_pair (juce::String ("Profile saved"), juce::String ("Take#1"))); // as typed
 
     answer = juce::File();
     c.saveProfileAs();
@@ -119,10 +120,22 @@ TEST_F (VoiceProfileControlsSetup, ResetClearsTheProfileAndKeepsSavedOnes)
     auto soprano = VoiceProfileStore::typicalVoice (4);
     soprano.name = "";
     save ("Mine.gvc", soprano);
+    // Wired as the window wires it: the guided setup works on the service's profile.
+    int kept = 0;
+    ctx.voiceProfile = [this] { return &service.profile; };
+    ctx.applyVoiceProfile = [this] { service.applyVoiceProfile(); };
+    ctx.saveCurrentVoiceProfile = [this, &kept] {
+        ++kept;
+        service.saveCurrentVoiceProfile();
+    };
     auto& c = controls();
     c.chooseProfile (100);
     ASSERT_EQ (c.selector.getSelectedId(), 100);
-    c.resetCalibration();
+    warnings.clear();
+    kept = 0;
+    c.reset.onClick();
+    EXPECT_EQ (kept, 1) << "the cleared profile is kept once";
+    ASSERT_EQ (warnings.size(), 1u) << "one press, one banner";
     EXPECT_EQ (service.profile.name, "");
     EXPECT_EQ (engine.settings.pitchRangeLow.load(), 36.0f);
     EXPECT_EQ (c.selector.getSelectedId(), 0);

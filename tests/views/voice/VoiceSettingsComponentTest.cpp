@@ -8,6 +8,7 @@
 #include "support/ReviewPicture.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiStyleKit.h"
+#include "views/voice/VoicePanelPainter.h"
 #include "voice/VoiceRoutingHint.h"
 #include "voice/profile/VoiceProfile.h"
 
@@ -172,6 +173,136 @@ TEST_F (VoicePanel, GateAndLoudnessRangeLinks)
     flip (p.input.anchorLink);
     EXPECT_FALSE (p.input.quiet.isEnabled());
     EXPECT_FLOAT_EQ (s.loudFloorDb.load(), -30.0f);
+}
+
+namespace
+{
+/** Notes every area of a component marked for repainting. */
+struct VoicePanelRepaintLog : juce::CachedComponentImage
+{
+    std::vector<juce::Rectangle<int>>* areas = nullptr;
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas->push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+};
+} // namespace
+
+// With QUIET anchored, moving NOTE ON repaints the meter strip (its QUIET and FULL marks) at once,
+// not at the panel's next tick.
+TEST_F (VoicePanel, AnchoredQuietRepaintsTheMeterStripAtOnce)
+{
+    state.anchorQuiet = true;
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabInput);
+    p.setVisible (true);
+    std::vector<juce::Rectangle<int>> areas;
+    auto log = std::make_unique<VoicePanelRepaintLog>();
+    log->areas = &areas;
+    p.setCachedComponentImage (log.release());
+    const auto strip = p.lastLayout().meter.expanded (2);
+    ASSERT_FALSE (strip.isEmpty());
+    turn (p.input.noteOn, -30);
+    ASSERT_FLOAT_EQ (engine.settings.loudFloorDb.load(), -30.0f);
+    EXPECT_TRUE (std::any_of (areas.begin(), areas.end(), [&] (auto r) { return r.contains (strip); }));
+    p.setCachedComponentImage (nullptr);
+}
+
+// A knob group's caption sits centred between two rules; a band's caption starts at its left.
+TEST_F (VoicePanel, KnobGroupCaptionsAreCentredBetweenRulesAndBandCaptionsStartAtTheLeft)
+{
+    auto& p = open();
+    test::ComponentBench bench (p);
+    const auto textPixels = [] (const juce::Image& image, juce::Rectangle<int> area) {
+        return test::ComponentBench::countPixels (image, area, [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
+    };
+    p.selectTab (VoiceSettingsComponent::tabTrack);
+    auto image = bench.render();
+    test::writeReviewPicture (image, "voice-panel-track-captions.png");
+    ASSERT_FALSE (p.lastLayout().sectionCaptions.empty());
+    const auto [group, name] = p.lastLayout().sectionCaptions.front();
+    ASSERT_EQ (name, "Detect");
+    const int quarter = group.getWidth() / 4;
+    EXPECT_EQ (textPixels (image, group.withWidth (quarter)), 0) << "the caption's left is a rule, not text";
+    EXPECT_GT (textPixels (image, group.withSizeKeepingCentre (2 * quarter, group.getHeight())), 0);
+
+    p.selectTab (VoiceSettingsComponent::tabOut);
+    image = bench.render();
+    ASSERT_FALSE (p.lastLayout().captions.empty());
+    const auto band = p.lastLayout().captions.front().first;
+    EXPECT_GT (textPixels (image, band.withWidth (band.getWidth() / 8)), 0) << "NOTES starts at the band's left";
+}
+
+// At twice the size a route row's kind stripe is twice as wide, as the row is twice as tall.
+TEST_F (VoicePanel, TheRouteKindStripeScalesWithThePanel)
+{
+    prefs::Preferences own;
+    own.uiScale = 200;
+    views::VoicePanelContext mine { recorder, engine, state, own, prefs::ThemeStore::instance() };
+    state.routeSlots = { 0 };
+    VoiceSettingsComponent p (mine);
+    p.setSize (960, 1700);
+    p.selectTab (VoiceSettingsComponent::tabRoutes);
+    ASSERT_FLOAT_EQ (p.viewState().layoutScale, 2.0f);
+    test::ComponentBench bench (p);
+    const auto image = bench.render();
+    test::writeReviewPicture (image, "voice-panel-routes-at-two.png");
+    ASSERT_FALSE (p.lastLayout().routeRows.empty());
+    const auto row = p.lastLayout().routeRows.front().second;
+    const auto stripe = test::ComponentBench::pixel (image, { row.getX() + 3, row.getCentreY() });
+    EXPECT_EQ (test::ComponentBench::pixel (image, { row.getX() + 6, row.getCentreY() }), stripe) << "6 px wide at scale 2";
+    EXPECT_NE (test::ComponentBench::pixel (image, { row.getX() + 9, row.getCentreY() }), stripe);
+}
+
+// Hovering the grip, a card divider or the spectrum, and arming RECORD, repaint only what changed.
+TEST_F (VoicePanel, HoverAndThePillsRepaintOnlyWhatTheyChange)
+{
+    auto& p = open();
+    p.selectTab (VoiceSettingsComponent::tabTrack);
+    p.setVisible (true);
+    test::ComponentBench bench (p);
+    bench.click (p.lastLayout().freqButton.getCentre());
+    ASSERT_TRUE (p.viewState().audioSpectrum);
+    const auto& l = p.lastLayout();
+    const int grow = views::VoicePanelLayout::s (p.viewState().layoutScale, 3);
+    const juce::Point<int> away { l.content.getX() + 20, l.content.getBottom() - 30 };
+    ASSERT_EQ (bench.componentAt (away), &p);
+    std::vector<juce::Rectangle<int>> areas;
+    auto log = std::make_unique<VoicePanelRepaintLog>();
+    log->areas = &areas;
+    p.setCachedComponentImage (log.release());
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> at;
+        juce::Rectangle<int> repainted;
+        bool press;
+    };
+    const Case cases[] = {
+        { "grip", l.grip.getCentre(), l.grip.expanded (0, grow), false },
+        { "divider", l.cardDividers[0].getCentre(), l.cardDividers[0].expanded (grow, 0), false },
+        { "spectrum", views::VoiceDisplayCards::audioBody (l).getCentre().toInt(), views::VoiceDisplayCards::audioBody (l).getSmallestIntegerContainer().expanded (2), false },
+        { "RECORD", l.recordPill.getCentre(), l.recordPill.expanded (2), true },
+    };
+    for (const auto& c : cases)
+    {
+        bench.mouseMove (away);
+        areas.clear();
+        if (c.press)
+            bench.click (c.at);
+        else
+            bench.mouseMove (c.at);
+        ASSERT_FALSE (areas.empty()) << c.what;
+        for (const auto& r : areas)
+            EXPECT_TRUE (c.repainted.contains (r)) << c.what << ": repainted " << r.toString() << " beyond " << c.repainted.toString();
+        EXPECT_TRUE (std::any_of (areas.begin(), areas.end(), [&] (auto r) { return r == c.repainted; })) << c.what;
+    }
+    EXPECT_TRUE (state.recordOnPlay);
+    p.setCachedComponentImage (nullptr);
 }
 
 TEST_F (VoicePanel, OpeningThePanelLeavesAGateSetElsewhereAlone)

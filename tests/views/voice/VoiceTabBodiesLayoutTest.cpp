@@ -60,8 +60,8 @@ TEST_F (VoiceTabBodies, RoutesDetailBandStandsOverTheRowsAtTwoScales)
         };
         for (const auto& [component, expected] : cases)
             EXPECT_EQ (l.boundsOf (component), expected) << component->getName();
-        ASSERT_FALSE (l.captions.empty());
-        EXPECT_EQ (l.captions[0], std::make_pair (R (sideX, y, sideW, S (11)), juce::String ("LOUD")));
+        ASSERT_FALSE (l.sectionCaptions.empty());
+        EXPECT_EQ (l.sectionCaptions[0], std::make_pair (R (sideX, y, sideW, S (11)), juce::String ("LOUD")));
 
         // Each row: a 24-high card every 26; inside it 4 in at the sides and 1 down.
         ASSERT_EQ (l.routeRows.size(), 2u);

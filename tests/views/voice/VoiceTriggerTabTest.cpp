@@ -105,6 +105,93 @@ TEST_F (TriggerTab, TheSwitchShowsTheCardAndHitsBecomeTakesOfTheSelectedPad)
     EXPECT_EQ (greenEdge(), 0); // a taught pad needs no pointer
 }
 
+// The settings areas lie under a faint white wash, and the pad that fired lights half white at
+// first, fading over the next ticks.
+TEST_F (TriggerTab, SettingsAreasAreWashedAndAFiredPadFlashes)
+{
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    state.triggerPads.pads[0].takeCount = 3; // taught: no green pointer on the takes card
+    panel->tick();
+    test::ComponentBench bench (*t.card);
+    auto image = bench.render();
+    const auto area = t.card->takesCardArea();
+    ASSERT_FALSE (area.isEmpty());
+    const auto wash = test::ComponentBench::pixel (image, { area.getX() + 3, area.getY() + 9 });
+    EXPECT_EQ (wash.getAlpha(), 16);
+    EXPECT_EQ (wash.withAlpha ((juce::uint8) 255), juce::Colours::white);
+
+    const auto pad = t.card->padRects()[0];
+    const juce::Point<int> spot { pad.getRight() - 8, pad.getCentreY() };
+    const auto before = test::ComponentBench::pixel (image, spot);
+    auto& detector = engine.triggers();
+    detector.lastFiredSlot.store (0);
+    detector.hitCounter.fetch_add (1);
+    panel->tick();
+    image = bench.render();
+    test::writeReviewPicture (test::ComponentBench (*panel).render(), "voice-trig-fired-pad.png");
+    const auto lit = test::ComponentBench::pixel (image, spot);
+    const float white = (float) (lit.getRed() - before.getRed()) / (float) std::max (255 - before.getRed(), 1);
+    EXPECT_GT (white, 0.35f);
+    EXPECT_LT (white, 0.55f) << "a tenth of the countdown's ticks";
+}
+
+// The card is redrawn where something changes: a taught pad at rest costs no drawing per tick, an
+// untaught one pulses its capture ring and pad, and a fired pad lights and fades in its own cell.
+TEST_F (TriggerTab, TheCardRepaintsOnlyWhatPulsesOrFlashes)
+{
+    struct RepaintLog : juce::CachedComponentImage
+    {
+        std::vector<juce::Rectangle<int>> areas;
+        int whole = 0;
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            ++whole;
+            return true;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.push_back (area);
+            return true;
+        }
+        void releaseResources() override {}
+    };
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+    state.triggerPads.pads[0].takeCount = 3;
+    panel->tick();
+    panel->tick();
+    auto* log = new RepaintLog();
+    t.card->setCachedComponentImage (log);
+    log->whole = 0; // installing it asks for one whole redraw
+    panel->tick();
+    EXPECT_EQ (log->whole, 0) << "a pad at rest is not redrawn at every tick";
+    EXPECT_TRUE (log->areas.empty());
+
+    // A pad that fires lights in its own cell.
+    auto& detector = engine.triggers();
+    detector.lastFiredSlot.store (0);
+    detector.hitCounter.fetch_add (1);
+    panel->tick();
+    const auto cell = t.card->padRects()[0].expanded (2);
+    ASSERT_FALSE (log->areas.empty());
+    for (const auto& r : log->areas)
+        EXPECT_TRUE (cell.contains (r)) << r.toString();
+
+    // An untaught pad pulses: its capture ring and cell are redrawn each tick.
+    state.triggerPads.pads[0].takeCount = 0;
+    for (int i = 0; i < 6; ++i)
+        panel->tick(); // the flash has ended
+    log->areas.clear();
+    log->whole = 0;
+    panel->tick();
+    const auto ring = t.card->capture.getBounds();
+    EXPECT_TRUE (std::any_of (log->areas.begin(), log->areas.end(), [&] (auto r) { return r.contains (ring.expanded (6)); }));
+    EXPECT_TRUE (std::any_of (log->areas.begin(), log->areas.end(), [&] (auto r) { return r.contains (t.card->padRects()[0]); }));
+    t.card->setCachedComponentImage (nullptr);
+}
+
 TEST_F (TriggerTab, KitsSaveAndLoadThroughTheTabAndBadKitsChangeNothing)
 {
     auto& t = openTrig();

@@ -138,14 +138,16 @@ void VoiceProfileControls::finishSaveProfileAs (const juce::File& chosen)
         return;
     }
     auto& service = *ctx->profiles;
-    if (! service.saveVoiceProfileAs (chosen.getFileNameWithoutExtension()))
+    const auto chosenName = chosen.getFileNameWithoutExtension();
+    if (! service.saveVoiceProfileAs (chosenName))
     {
         ctx->warn ("Profile not saved", service.lastError());
         return;
     }
     rebuildProfileMenu();
     updateCalibrationStatus();
-    ctx->warn ("Profile saved", service.profile.name);
+    // The banner names the profile as it was typed; the file carries the name made legal.
+    ctx->warn ("Profile saved", chosenName);
 }
 
 void VoiceProfileControls::resetCalibration()
@@ -153,15 +155,22 @@ void VoiceProfileControls::resetCalibration()
     if (calibrator != nullptr && calibrator->isRunning())
         calibrator->cancel();
     if (onReset)
+    {
+        // The guided setup clears every measurement with the profile: it applies and keeps the
+        // fresh profile and says so, once.
         onReset();
-    if (ctx == nullptr || ctx->profiles == nullptr)
+    }
+    else if (ctx != nullptr && ctx->profiles != nullptr)
+    {
+        ctx->profiles->resetVoiceProfile();
+        ctx->warn ("Calibration cleared", "Back to a first-run setup. Saved profiles are still in the list.");
+    }
+    if (ctx == nullptr)
         return;
-    ctx->profiles->resetVoiceProfile();
     rebuildProfileMenu();
     updateCalibrationStatus();
     if (onProfileApplied)
         onProfileApplied();
-    ctx->warn ("Calibration cleared", "Back to a first-run setup. Saved profiles are still in the list.");
 }
 
 void VoiceProfileControls::toggleCalibration()

@@ -5,6 +5,7 @@
 #include "voice/engine/VoiceEngineReadings.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
+#include "voice/profile/VoiceProfileService.h"
 #include "voice/recorder/VoiceInputControls.h"
 
 namespace glimmerkey::views
@@ -14,13 +15,19 @@ GuidedSetupPanel::GuidedSetupPanel (VoiceTabBuild& b) : ctx (b.ctx), panel (b.pa
     auto* c = &ctx;
     voice::GuidedSetup::Services s;
     s.profile = [this]() -> voice::VoiceProfile& { return profile(); };
+    // Without the window's own calls the setup works on the profile service's profile, the one
+    // the CAL row shows and RESET clears.
     s.applyProfile = [c] {
         if (c->applyVoiceProfile)
             c->applyVoiceProfile();
+        else if (c->profiles != nullptr)
+            c->profiles->applyVoiceProfile();
     };
     s.saveCurrentProfile = [this, c] {
         if (c->saveCurrentVoiceProfile)
             c->saveCurrentVoiceProfile();
+        else if (c->profiles != nullptr)
+            c->profiles->saveCurrentVoiceProfile();
         if (onProfileKept)
             onProfileKept();
     };
@@ -199,6 +206,8 @@ voice::VoiceProfile& GuidedSetupPanel::profile()
     if (ctx.voiceProfile)
         if (auto* p = ctx.voiceProfile())
             return *p;
+    if (ctx.profiles != nullptr)
+        return ctx.profiles->profile;
     return ownProfile;
 }
 

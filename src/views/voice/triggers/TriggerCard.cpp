@@ -65,15 +65,32 @@ void TriggerCard::advance()
     phase += 0.21f;
     if (phase > juce::MathConstants<float>::twoPi)
         phase -= juce::MathConstants<float>::twoPi;
+    const auto cellOf = [this] (int pad) {
+        return pad >= 0 && pad < (int) areas.cells.size() ? areas.cells[(size_t) pad] : juce::Rectangle<int>();
+    };
+    const auto* pad = teacher.selectedTrigger();
+    if (triggersOn && teacher.isCapturing())
+        repaint(); // a take may land or be replaced on any tick: the header, ring and take pads all move
+    else if (triggersOn && pad != nullptr && pad->takeCount == 0)
+    {
+        repaint (areas.capture.expanded (areas.pulseReach));
+        repaint (cellOf (teacher.selectedIndex()).expanded (areas.pulseReach));
+        // An untaught pad's takes card pulses its outline with the ring.
+        repaint (areas.takesCard.expanded (2));
+    }
     if (flash > 0)
+    {
         --flash;
-    repaint();
+        repaint (cellOf (flashing).expanded (2));
+    }
 }
 
 void TriggerCard::flashPad (int pad)
 {
     flashing = pad;
     flash = 5; // a sixth of a second at the panel's 30 ticks: long enough to see, short enough for fast rolls
+    if (pad >= 0 && pad < (int) areas.cells.size())
+        repaint (areas.cells[(size_t) pad].expanded (2));
 }
 
 void TriggerCard::paint (juce::Graphics& g)
@@ -92,12 +109,11 @@ void TriggerCard::paint (juce::Graphics& g)
         return;
     }
     capture.setVisible (true);
+    // The two settings areas are set off by a faint wash, under the editors that stand on them.
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 16));
     for (auto r : { areas.takesCard, areas.sampleCard })
         if (! r.isEmpty())
-        {
-            auto box = r.toFloat();
-            uikit::drawCard (g, box, false, false, juce::Colour());
-        }
+            g.fillRoundedRectangle (r.toFloat(), 4.0f);
     const auto* pad = teacher.selectedTrigger();
     auto text = areas.title.withTrimmedLeft (4);
     if (teacher.isCapturing() && pad != nullptr)
@@ -176,7 +192,7 @@ void TriggerCard::paintPads (juce::Graphics& g)
         }
         if (i == flashing && flash > 0)
         {
-            g.setColour (juce::Colours::white.withAlpha (0.2f * (float) flash));
+            g.setColour (juce::Colours::white.withAlpha (0.1f * (float) flash));
             g.fillRoundedRectangle (box, 4.0f);
         }
         if (pad.sampleThumbValid)

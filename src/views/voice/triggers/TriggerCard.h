@@ -30,7 +30,9 @@ public:
     /** A pointing hand over what a click acts on: a pad, "+" or "+ REJECT". */
     void mouseMove (const juce::MouseEvent& e) override;
 
-    /** Advances the pulse (0.21 per timer tick) and the fired pad's flash. */
+    /** Advances the pulse (0.21 per timer tick) and the fired pad's flash, repainting only what
+        they light: the capture ring and the selected pad while the pulse shows, the fired pad
+        while it fades. */
     void advance();
     void flashPad (int pad);
 
@@ -52,6 +54,8 @@ public:
         /** The teaching or status line, the takes card with its capture button and take pads, and
             the sample card. */
         juce::Rectangle<int> title, takesCard, capture, takePads, sampleCard;
+        /** How far the pulse's repaint reaches past the capture button and the selected pad. */
+        int pulseReach = 6;
     };
     void setAreas (const Areas& a);
 

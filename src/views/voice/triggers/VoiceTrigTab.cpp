@@ -335,6 +335,7 @@ int VoiceTrigTab::placeBody (juce::Rectangle<int> area, float sc, VoicePanelLayo
         c = local (c);
     for (auto* r : { &a.title, &a.takesCard, &a.capture, &a.takePads, &a.sampleCard })
         *r = local (*r);
+    a.pulseReach = S (6);
     card->setAreas (a);
     updateCaptureButton();
     return area.getY() - top;
@@ -652,7 +653,17 @@ void VoiceTrigTab::tick()
     // What the detector decided is read, explained and logged only while the card shows it.
     if (card != nullptr && card->isVisible())
         readLiveDecision();
-    if (card != nullptr)
+    if (card == nullptr)
+        return;
+    // The card's words and takes change with a decision read or a take captured: it is redrawn
+    // then, not at every tick.
+    const auto* pad = teaching->selectedTrigger();
+    const int takes = pad != nullptr ? pad->takeCount : -1;
+    if (card->status != status || takes != shownTakes)
+    {
         card->status = status;
+        shownTakes = takes;
+        card->repaint();
+    }
 }
 } // namespace glimmerkey::views

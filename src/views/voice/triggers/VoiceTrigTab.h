@@ -122,6 +122,8 @@ private:
     std::unique_ptr<voice::TriggerTeacher> teaching;
     std::unique_ptr<juce::FileChooser> chooser;
     int lastHitCounter = 0;
+    /** The selected pad's take count the card last drew (-1: no pad). */
+    int shownTakes = -1;
     uint32_t lastDecision = 0;
     GuardPress guardPress { *this };
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
