@@ -174,10 +174,6 @@ void EditorLifetime::wireViews()
     exportPopup.exportMidi = [c] (const files::MidiExportOptions& options) { c->parts.files.notes.exportMidiFile (options); };
     exportPopup.exportAudio = [c] { c->parts.files.audio.exportAudioFile(); };
     exportPopup.saveSketchAs = [c] { c->parts.files.sketches.saveSketchAs(); };
-    roll.onStartPreview = [&p] (const std::vector<model::NoteData>& notes, double start, double length) {
-        return p.startPreview (notes, start, length, false, 1);
-    };
-    roll.onStopPreview = [&p] { p.stopPreview (0); };
     roll.isTransportPreviewing = [&p] {
         return p.previewActiveFor (0) && p.localPlaying();
     };
