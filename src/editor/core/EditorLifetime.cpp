@@ -66,7 +66,12 @@ void EditorLifetime::open()
     p.ensureArrangement();
     v.playlist.setArrangement (&p.arrangement());
     v.playlist.setVisible (ctx.services.preferences.playlistOpen);
-    ctx.state.playlist.playlistMode = v.playlist.isVisible();
+    // The sketch remembers whether its playlist's timeline was playing; one saved before it did
+    // starts in playlist mode when the playlist is open.
+    auto& playlistMode = p.processorSettings().playlistMode;
+    ctx.state.playlist.playlistMode = playlistMode.load() == 1 || (playlistMode.load() < 0 && v.playlist.isVisible());
+    if (ctx.state.playlist.playlistMode)
+        playlistMode.store (1);
 
     ctx.window.setWantsKeyboardFocus (true);
     ctx.state.tab = Tab::roll;
@@ -229,6 +234,7 @@ void EditorLifetime::wirePlaylist()
         // does not take the move for the user's own and leave playlist mode.
         const double at = std::max (beat, 0.0);
         c->state.playlist.playlistMode = true;
+        c->processor().processorSettings().playlistMode.store (1);
         c->views.roll.playheadMarkerBeat = at;
         c->state.playHead.markerBeat = at;
         c->window.repaint();
