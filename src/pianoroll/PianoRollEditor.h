@@ -91,9 +91,6 @@ public:
     /** Ctrl+S in the roll: the window's save (the export popup's handlers and a dropped sketch's
         opening are bound on the roll's folder states). */
     std::function<void()> onSave;
-    /** Plays notes from one beat over a length through the processor's preview; false when refused. */
-    std::function<bool (const std::vector<glimmerkey::model::NoteData>& notes, double startBeat, double lengthBeats)> onStartPreview;
-    std::function<void()> onStopPreview;
     /** Whether the window's own audition preview plays (the transport's preview). */
     std::function<bool()> isTransportPreviewing;
     /** Hands a Space key to the host's window; false when none took it. */

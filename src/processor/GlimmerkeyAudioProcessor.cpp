@@ -179,9 +179,14 @@ bool GlimmerkeyAudioProcessor::startMpeCheck (glimmerkey::processor::MpeCheck::C
 
 void GlimmerkeyAudioProcessor::updatePlaylistPlayback()
 {
-    settings.playlistPlayback.store (true);
+    // The arrangement plays while the user works in the playlist's timeline; otherwise the
+    // pattern the roll shows does (or the sketch itself).
+    const bool on = settings.playlistMode.load() == 1 && settings.playlistFocus.load();
+    const bool switched = settings.playlistPlayback.exchange (on) != on;
+    const bool edited = sketch.arrangement().isChanged();
     updatePlaybackFeed();
-    markStateChanged();
+    if (switched || edited)
+        markStateChanged();
 }
 
 GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()

@@ -45,7 +45,12 @@ struct ProcessorSettings
     std::atomic<bool> oscilloscopeOpen { false };
     std::atomic<bool> exportRendering { false };
     std::atomic<bool> recordingArmed { false };
-    std::atomic<bool> playlistPlayback { false };
+    std::atomic<bool> playlistPlayback { false }; ///< the arrangement plays (updatePlaylistPlayback decides)
+    /** The window's playlist mode, saved with the sketch: 1 while the user plays the playlist's
+        timeline (a seek in it), 0 while the roll's own play position rules, -1 never chosen. */
+    std::atomic<int> playlistMode { -1 };
+    /** The window shows the playlist in its playlist mode over more than one plain clip. */
+    std::atomic<bool> playlistFocus { false };
 
     // Sketch values from the saved state that the block reads
     std::atomic<double> tempoBpm { 120.0 }; ///< the processor's own tempo, when the host reports none

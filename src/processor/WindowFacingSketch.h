@@ -51,8 +51,10 @@ public:
     virtual model::Arrangement& arrangement() noexcept = 0;
     /** Makes sure exactly one pattern plays the main sequence. */
     virtual void ensureArrangement() = 0;
-    /** The playlist was edited: from now on the arrangement plays, re-flattened at once, and the
-        host hears that the project changed. */
+    /** Chooses what plays from the window's playlist mode and focus (ProcessorSettings): the
+        arrangement, re-flattened when edited, or the pattern the roll shows. The window calls it
+        every tick and after each playlist edit; an edit or a switch tells the host the project
+        changed. */
     virtual void updatePlaylistPlayback() = 0;
     /** The notes an export or an offline render holds: what plays (the main sequence, the bound
         pattern's notes, or the flattened playlist). */

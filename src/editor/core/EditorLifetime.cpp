@@ -66,7 +66,12 @@ void EditorLifetime::open()
     p.ensureArrangement();
     v.playlist.setArrangement (&p.arrangement());
     v.playlist.setVisible (ctx.services.preferences.playlistOpen);
-    ctx.state.playlist.playlistMode = v.playlist.isVisible();
+    // The sketch remembers whether its playlist's timeline was playing; one saved before it did
+    // starts in playlist mode when the playlist is open.
+    auto& playlistMode = p.processorSettings().playlistMode;
+    ctx.state.playlist.playlistMode = playlistMode.load() == 1 || (playlistMode.load() < 0 && v.playlist.isVisible());
+    if (ctx.state.playlist.playlistMode)
+        playlistMode.store (1);
 
     ctx.window.setWantsKeyboardFocus (true);
     ctx.state.tab = Tab::roll;
@@ -174,10 +179,6 @@ void EditorLifetime::wireViews()
     exportPopup.exportMidi = [c] (const files::MidiExportOptions& options) { c->parts.files.notes.exportMidiFile (options); };
     exportPopup.exportAudio = [c] { c->parts.files.audio.exportAudioFile(); };
     exportPopup.saveSketchAs = [c] { c->parts.files.sketches.saveSketchAs(); };
-    roll.onStartPreview = [&p] (const std::vector<model::NoteData>& notes, double start, double length) {
-        return p.startPreview (notes, start, length, false, 1);
-    };
-    roll.onStopPreview = [&p] { p.stopPreview (0); };
     roll.isTransportPreviewing = [&p] {
         return p.previewActiveFor (0) && p.localPlaying();
     };
@@ -233,6 +234,7 @@ void EditorLifetime::wirePlaylist()
         // does not take the move for the user's own and leave playlist mode.
         const double at = std::max (beat, 0.0);
         c->state.playlist.playlistMode = true;
+        c->processor().processorSettings().playlistMode.store (1);
         c->views.roll.playheadMarkerBeat = at;
         c->state.playHead.markerBeat = at;
         c->window.repaint();

@@ -230,6 +230,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         c->parts.menus.showGuide (strip.synthName(), text);
     };
     synth.onParamListChanged = [strip] { strip->refreshParamList(); };
+    synth.onQuickStartRequest = [c] { c->parts.quickStart.show(); };
     synth.onFitWindow = [c] {
         if (c->state.frame.fullscreen)
             return;

@@ -13,7 +13,9 @@
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/state/ProcessorStateStore.h"
 #include "processor/state/ViewStateMirror.h"
+#include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
+#include "processor/WindowFacingSettings.h"
 #include "processor/WindowFacingInstruments.h"
 #include "processor/WindowFacingSketch.h"
 #include "views/synth/DetachedSynthWindow.h"
@@ -172,6 +174,9 @@ void PanelToggles::setPlaylistOpen (bool open)
 
 void PanelToggles::syncPlaylistVisibility()
 {
+    // The processor holds the mode (a restored sketch brings its own); the window's own changes
+    // write it there as they happen.
+    ctx.state.playlist.playlistMode = processor::settingsFacet (ctx.processor()).processorSettings().playlistMode.load() == 1;
     auto& v = ctx.views;
     if (! v.playlistButton.isVisible())
     {

@@ -8,6 +8,7 @@
 #include "pianoroll/core/PlayheadStrips.h"
 #include "platform/TimeSource.h"
 #include "processor/LocalPlayback.h"
+#include "processor/PlaybackFeed.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/state/BuiltInViewKeys.h"
 #include "processor/TransportState.h"
@@ -175,6 +176,7 @@ void PlayHeadFollower::followPlaylist()
         state.playHead.markerBeat = roll.playheadMarkerBeat;
         state.playlist.playlistMode = false;
     }
+    publishPlaylistMode();
     if (! ctx.views.playlist.isShowing())
         return;
     if (playing && state.playlist.playlistMode)
@@ -189,6 +191,21 @@ void PlayHeadFollower::followPlaylist()
         state.playHead.lastPatternVersionSum = versions;
         ctx.views.playlist.repaint();
     }
+}
+
+void PlayHeadFollower::publishPlaylistMode()
+{
+    auto& settings = processor::settingsFacet (ctx.processor()).processorSettings();
+    auto& sketch = processor::sketchFacet (ctx.processor());
+    const bool mode = ctx.state.playlist.playlistMode;
+    // A sketch that never entered playlist mode keeps its mode unset, so opening the window
+    // changes nothing it saves.
+    if (mode || settings.playlistMode.load() == 1)
+        settings.playlistMode.store (mode ? 1 : 0);
+    // Visible rather than showing: a minimised host window must not switch what plays.
+    settings.playlistFocus.store (mode && ctx.views.playlist.isVisible()
+                                  && ! processor::isSingleClipArrangement (sketch.arrangement(), sketch.getMainSequence()));
+    sketch.updatePlaylistPlayback();
 }
 
 void PlayHeadFollower::repaintCueStripes (int margin)

@@ -36,6 +36,8 @@ private:
     void onVBlank();
     void placeRollPlayHead (double position, double nowSeconds);
     void followPlaylist();
+    /** The window's playlist mode and focus to the processor, which then chooses what plays. */
+    void publishPlaylistMode();
     /** DAW-marker mode: the stripes of the cue slots' own play heads, `margin` px each side. */
     void repaintCueStripes (int margin);
 

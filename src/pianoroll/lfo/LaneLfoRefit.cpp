@@ -62,9 +62,8 @@ bool refitExpressionLfos (model::NoteData& note)
     bool changed = false;
     for (auto& lfo : note.expressionLfos)
     {
+        // A curve with no points is the lane's resting line (0.5), and the LFO rides on that.
         const auto& points = note.expressionCurve (lfo.type);
-        if (points.empty())
-            continue;
         const auto [e, f] = lfoAnchors::anchoredRangeOf (lfo, points);
         const double v0 = model::evaluateExpressionCurve (points, e), v1 = model::evaluateExpressionCurve (points, f);
         const auto rendered = voice::renderLfoToPitchPoints (generatorLfo (lfo, e, f, v0, v1, lfo.keepEnd),

@@ -213,6 +213,8 @@ const RootAttribute tailAttributes[] = {
     { "tuneSnapIdx", ViewSlot { viewkeys::tuneSnapIdx.index } },
     { "tuneSnapHz", ViewSlot { viewkeys::tuneSnapHz.index } },
     { "tuneRootSrc", ViewSlot { viewkeys::tuneRootSrc.index } },
+    // Last, so that a sketch from before it was kept reads the same up to here.
+    settingRow<&S::playlistMode, &ProcessorSettings::playlistMode> ("playlistMode", LiveStep::triggers, Written::whenNonNegative),
 };
 
 template <typename T>

@@ -150,6 +150,9 @@ struct SavedRootAttributes
     bool midiInIgnoreHost = false; ///< written; the reader always gives false
     juce::String sketchPath;
 
+    // The playlist
+    int playlistMode = -1; ///< the window's playlist mode (1 its timeline plays); written once chosen
+
     /** The window's own values (view, tools, dialogs, video, tuning snap...), each written at
         its place among the attributes above, then the keys window parts declared. */
     ViewStateValues view = ViewStateValues::readerDefaults();

@@ -59,6 +59,7 @@ void HostedPluginEditor::setEditor (std::unique_ptr<juce::Component> editor, con
     {
         attachAsNativeChild();
         repaint();
+        requestQuickStartOnce();
         return;
     }
     pluginEditor->setVisible (! hiddenByOverlay);
@@ -72,6 +73,18 @@ void HostedPluginEditor::setEditor (std::unique_ptr<juce::Component> editor, con
     if (peer != nullptr)
         registerWindow (peer->getNativeHandle());
     repaint();
+    requestQuickStartOnce();
+}
+
+void HostedPluginEditor::requestQuickStartOnce()
+{
+    // Once per window: the card explains the synth section over the first plug-in the user sees
+    // in it, not every time the tab comes back.
+    if (quickStartRequested || pluginEditor == nullptr || detached || hiddenByOverlay || ! isVisible()
+        || ! preferences.showSynthQuickStart || onQuickStartRequest == nullptr)
+        return;
+    quickStartRequested = true;
+    onQuickStartRequest();
 }
 
 void HostedPluginEditor::dropHeldEditor()
@@ -303,6 +316,7 @@ void HostedPluginEditor::visibilityChanged()
     syncDockedChildPresence();
     if (isVisible() && pluginEditor == nullptr)
         refreshFirstColumnOrScan();
+    requestQuickStartOnce();
 }
 
 //==============================================================================

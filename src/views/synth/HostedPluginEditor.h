@@ -144,6 +144,8 @@ public:
     std::function<void()> onCloseSynth, onShowSynthGuide, onCheckMpe, onSpaceToggled, onResetSize;
     std::function<void()> onWindowDragStart, onWindowDragEnd;
     std::function<void (juce::Point<int> offset)> onWindowDrag;
+    /** The first time in this window that a hosted plug-in's view shows docked in the tab while
+        the preference `showSynthQuickStart` is on (the card covers that view). */
     std::function<void()> onQuickStartRequest;
     /** The hosted plug-in's parameter list changed (the strip rebuilds its names). */
     std::function<void()> onParamListChanged;
@@ -198,6 +200,7 @@ private:
     bool handleDetachedScreenPress (juce::Point<float> p);
     bool handleFramePress (const juce::MouseEvent& e);
     int wantsNativeHosting() const;
+    void requestQuickStartOnce();
     std::uint32_t now() const;
 
     glimmerkey::prefs::Preferences& preferences;
@@ -205,7 +208,7 @@ private:
     std::unique_ptr<juce::Component> pluginEditor;
     juce::String pluginName, loadText;
     juce::StringArray recentPaths;
-    bool onDesktop = false, hiddenByOverlay = false, focusWasInside = false;
+    bool onDesktop = false, hiddenByOverlay = false, focusWasInside = false, quickStartRequested = false;
     void* nativeParent = nullptr;
     void* registeredWindow = nullptr;
     bool detached = false, browserVisible = true, loading = false, steppedBehind = false;

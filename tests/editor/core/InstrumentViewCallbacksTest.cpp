@@ -185,7 +185,7 @@ TEST (InstrumentViewCallbacks, AnEditOpenInTheRollHoldsASketchStateSwitchWhileTh
     EXPECT_FALSE (sketch.stateSwitchBlocked());
 }
 
-TEST (InstrumentViewCallbacks, TheRollsPreviewAndPluginEditorRequestsReachTheProcessorAndTheSynthView)
+TEST (InstrumentViewCallbacks, TheRollsExportAndPluginEditorRequestsReachTheWindowAndTheSynthView)
 {
     EditorBench bench;
     auto& p = bench.processor();
@@ -193,17 +193,16 @@ TEST (InstrumentViewCallbacks, TheRollsPreviewAndPluginEditorRequestsReachThePro
     const auto& exportPopup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
     for (bool callback : { (bool) exportPopup.exportMidi, (bool) exportPopup.exportAudio, (bool) exportPopup.saveSketchAs,
                            (bool) roll.registries().folderStates.get<pianoroll::TransferState>().onSketchFileDropped,
-                           (bool) roll.onSave, (bool) roll.onStopPreview })
+                           (bool) roll.onSave})
         EXPECT_TRUE (callback);
 
+    // The transport's preview query sees the window's own audition only.
     model::NoteData n;
     n.noteNumber = 60;
     n.lengthBeats = 1.0;
-    ASSERT_TRUE (roll.onStartPreview ({ n }, 0.0, 1.0));
-    EXPECT_TRUE (p.previewState().active.load());
-    EXPECT_EQ (p.previewState().owner.load(), 1);
-    EXPECT_FALSE (p.previewState().loop.load());
-    EXPECT_FALSE (roll.isTransportPreviewing()); // the roll's own audition is not the transport's
+    EXPECT_FALSE (roll.isTransportPreviewing());
+    ASSERT_TRUE (p.startPreview ({ n }, 0.0, 1.0, true, 0));
+    EXPECT_TRUE (roll.isTransportPreviewing());
     p.stopPreview (-1);
 
     auto& synth = bench.views().synthView;

@@ -58,6 +58,7 @@ struct WindowWithSynth : ::testing::Test
     void loadSynth (const juce::String& name)
     {
         prefs::Preferences::instance().synthOpensDetached = false; // docked, as a test can see it at once
+        prefs::Preferences::instance().showSynthQuickStart = false; // no card over the synth it shows
         auto& host = bench.processor().synthHost();
         host.prepareToPlay (48000.0, 256);
         ASSERT_TRUE (test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (sandbox.install (name), done); }).success);

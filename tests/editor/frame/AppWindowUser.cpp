@@ -235,6 +235,13 @@ bool writeSettingsWithAWrongValue (const juce::File& home)
            && settings.replaceWithText (R"({"uiScale": "abc", "showWhatsNewOnStartup": false})");
 }
 
+bool writeSettingsWithoutSynthQuickStart (const juce::File& home)
+{
+    const auto settings = home.getChildFile (".config").getChildFile ("Glimmerkey").getChildFile ("settings.json");
+    return settings.getParentDirectory().createDirectory()
+           && settings.replaceWithText (R"({"showSynthQuickStart": false, "showWhatsNewOnStartup": false})");
+}
+
 bool AppWindowUser::startApp (std::string& why, bool newInstall)
 {
     app = std::make_unique<AppProcess> (home.get().getFullPathName().toStdString());

@@ -101,6 +101,11 @@ int noticeAmberPixels (const std::vector<unsigned long>& pixels);
     new version would open stays out). False when the file could not be written. */
 bool writeSettingsWithAWrongValue (const juce::File& home);
 
+/** Writes the preferences of a home of a test whose journey is about something else than the
+    synth tab's quick-start card: the card (and the what's-new dialog, which a home with settings
+    would show) stay shut. */
+bool writeSettingsWithoutSynthQuickStart (const juce::File& home);
+
 /** Notes by start, then key. */
 std::vector<model::NoteData> byStartAndKey (std::vector<model::NoteData> notes);
 

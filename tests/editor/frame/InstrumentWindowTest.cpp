@@ -871,6 +871,11 @@ class AppJourneys : public InstrumentJourneys<appwindow::AppWindowUser>
 protected:
     bool start (std::string& why) override
     {
+        if (! appwindow::writeSettingsWithoutSynthQuickStart (home.get()))
+        {
+            why = "the home's settings could not be written";
+            return false;
+        }
         const bool started = startApp (why);
         if (started && withBadPlugins)
             app->toleratedAssertionSources = badPluginsOwnAssertions();
@@ -904,7 +909,15 @@ protected:
 class HostJourneys : public InstrumentJourneys<appwindow::HostWindowUser>
 {
 protected:
-    bool start (std::string& why) override { return startHost (why); }
+    bool start (std::string& why) override
+    {
+        if (! appwindow::writeSettingsWithoutSynthQuickStart (home.get()))
+        {
+            why = "the home's settings could not be written";
+            return false;
+        }
+        return startHost (why);
+    }
     std::unique_ptr<juce::XmlElement> closeAndReadXml() override
     {
         std::string why;

@@ -29,6 +29,8 @@ struct CheckedWindow
     {
         // The output-mode onboarding would open over everything while the synth loads.
         bench.processor().stateStore().onboardingChoiceReceived.store (true);
+        // Nor the synth section's card over the synth's view.
+        prefs::Preferences::instance().showSynthQuickStart = false;
         sandbox.trustScanFolder();
         const auto path = sandbox.install (fixture);
         if (beforeLoad)

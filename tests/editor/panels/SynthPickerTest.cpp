@@ -88,6 +88,7 @@ TEST (SynthPicker, ALoadsAnswerAttachesTheEditorWritesItsStepsAndGrowsTheWindow)
     const juce::File bundle (sandbox.install ("GkEditor"));
     EditorBench bench;
     prefs::Preferences::instance().synthOpensDetached = false; // docked: the window makes room for it
+    prefs::Preferences::instance().showSynthQuickStart = false; // the card below is the only one
     test::pumpFor (500); // the opening's own deferred sizing is over
     bench.resize (700, 400);
     bench.processor().synthHost().prepareToPlay (48000.0, 256);

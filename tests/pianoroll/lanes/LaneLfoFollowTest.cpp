@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using glimmerkey::test::RollBench;
 namespace pr = glimmerkey::pianoroll;
 namespace model = glimmerkey::model;
@@ -91,10 +93,32 @@ TEST (LaneLfoRefit, AnExpressionLfoGoesBackToItsAnchorPointsOnItsOwnCurve)
     EXPECT_NEAR (after.generatedPoints.front().time, 0.3, 1e-6);
     EXPECT_NEAR (after.generatedPoints.back().time, 0.8, 1e-6);
 
-    // An LFO on a curve with no points is left alone.
+    // An LFO on a curve with no points rides on the lane's resting line: it keeps its range and
+    // wobbles about 0.5, with its stale render replaced.
     note.expressionLfos[0].type = 1;
+    note.expressionLfos[0].startAnchor = note.expressionLfos[0].endAnchor = -1;
+    note.expressionLfos[0].startTime = 0.2;
+    note.expressionLfos[0].endTime = 0.6;
+    note.expressionLfos[0].generatedPoints = { { 0.2, 0.9 }, { 0.6, 0.9 } };
     note.slidePoints.clear();
-    EXPECT_FALSE (pr::laneLfoRefit::refitExpressionLfos (note));
+    ASSERT_TRUE (pr::laneLfoRefit::refitExpressionLfos (note));
+    const auto& resting = note.expressionLfos[0];
+    EXPECT_DOUBLE_EQ (resting.startTime, 0.2);
+    EXPECT_DOUBLE_EQ (resting.endTime, 0.6);
+    EXPECT_DOUBLE_EQ (resting.startValue, 0.5);
+    EXPECT_DOUBLE_EQ (resting.endValue, 0.5);
+    ASSERT_GT (resting.generatedPoints.size(), 4u);
+    EXPECT_NEAR (resting.generatedPoints.front().time, 0.2, 1e-6);
+    EXPECT_NEAR (resting.generatedPoints.back().time, 0.6, 1e-6);
+    double low = 1.0, high = 0.0;
+    for (const auto& p : resting.generatedPoints)
+    {
+        low = std::min (low, p.value);
+        high = std::max (high, p.value);
+    }
+    EXPECT_LT (low, 0.5 - 0.05);
+    EXPECT_GT (high, 0.5 + 0.05);
+    EXPECT_NEAR (low + high, 1.0, 0.02) << "the wave is centred on the resting line";
 }
 
 class LaneDragFollow : public ::testing::Test

@@ -39,7 +39,7 @@ namespace
     X (bisSmpAtk) X (bisSmpHold) X (bisSmpDec) X (bisSmpSus) X (bisSmpRel) X (bisSmpFiltOn) X (bisSmpFiltType)           \
     X (bisSmpFiltCut) X (bisSmpFiltRes) X (bisSmpFiltDrv) X (bisSmpFiltMix) X (bisSmpXfade) X (metroVol)                 \
     X (metroSound) X (midiClickCh) X (midiClickNote) X (midiInDev) X (midiOutDev) X (midiOutRate)                        \
-    X (midiInIgnoreHost) X (sketchPath)
+    X (midiInIgnoreHost) X (sketchPath) X (playlistMode)
 
 // The window values, kept by key in the attributes' view values.
 #define GK_VIEW_FIELDS(X)                                                                                                \
@@ -112,6 +112,7 @@ SavedRootAttributes everyFieldChanged()
     a.triggerTieAtLoop = true;
     a.stateAutoTiming = 2;
     a.triggerPolyMode = 1;
+    a.playlistMode = 1;
     a.view.set (viewkeys::gridTuningOn, true);
     a.view.set (viewkeys::gridTuningEdo, 31);
     a.view.set (viewkeys::gridTuningRoot, 2);
@@ -417,7 +418,7 @@ TEST (SavedRootAttributes, WrittenInTheSavedOrderWithTheSynthAttributesAfterTheS
         "uiRampEnd", "uiStrumAmt", "uiStrumDir", "uiStrumKeep", "uiNoteLen", "uiKbOctave", "autoColor",
         "exprPitchGlobal", "exprPitchMin", "exprPitchMax", "exprPitchHz", "videoPath", "videoAnchorBeat",
         "videoAnchorSec", "videoFps", "videoTimeOffset", "videoOnTop", "tuneSnapOn", "tuneSnapIdx", "tuneSnapHz",
-        "tuneRootSrc"
+        "tuneRootSrc", "playlistMode"
     };
     juce::StringArray written;
     for (int i = 0; i < root.getNumAttributes(); ++i)

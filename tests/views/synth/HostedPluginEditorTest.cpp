@@ -3,6 +3,7 @@
 #include "views/synth/HostedPluginEditor.h"
 #include "prefs/ThemeStore.h"
 
+#include "hosting/HostedWindowHooks.h"
 #include "hosting/scanner/PluginScanner.h"
 #include "hosting/scanner/ScanResultsCache.h"
 #include "platform/AppFolders.h"
@@ -145,6 +146,8 @@ TEST_F (SynthView, DeepScanAsksFirstAndCancelStartsNothing)
     auto* dialog = view.getConfirmDialog();
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getBounds(), view.getLocalBounds());
+    EXPECT_EQ (dialog->titleText(), "Deep Scan?");
+    EXPECT_EQ (dialog->messageText(), "Searches every VST3 directory for installed plugins. On a large collection this can take a few minutes.");
     bench.click (dialog->cancelButtonBounds().getCentre().toInt());
     EXPECT_EQ (view.getConfirmDialog(), nullptr);
     EXPECT_FALSE (view.browserActions().deepScanRunning);
@@ -202,8 +205,12 @@ TEST_F (SynthView, FloatingWindowRedocksPinsAndLocksTheSpaceBar)
         made.push_back (editor.get());
         return editor;
     };
+    // The hosted-window hooks hear of the window that shows the editor: none while the view is
+    // off screen, the floating window while it floats, none once that window has gone.
+    const int registeredBefore = hosting::HostedWindowHooks::registeredCount();
     view.setEditor (view.makeHostedEditor(), "Fake Synth");
     EXPECT_FALSE (view.isBrowserVisible());
+    EXPECT_EQ (hosting::HostedWindowHooks::registeredCount(), registeredBefore);
     std::vector<bool> reported;
     int spaceToggles = 0;
     view.onDetachedChanged = [&] (bool d) { reported.push_back (d); };
@@ -221,6 +228,7 @@ TEST_F (SynthView, FloatingWindowRedocksPinsAndLocksTheSpaceBar)
     EXPECT_TRUE (glimmerkey::uikit::isKeptAbove (*window));
     EXPECT_EQ (window->getName(), "Fake Synth - Glimmerkey");
     EXPECT_FALSE (view.isBrowserVisible());
+    EXPECT_EQ (hosting::HostedWindowHooks::registeredCount(), registeredBefore + 1);
 
     test::ComponentBench floating (*host);
     const auto centre = [] (juce::Rectangle<float> r) { return r.getCentre().toInt(); };
@@ -244,6 +252,7 @@ TEST_F (SynthView, FloatingWindowRedocksPinsAndLocksTheSpaceBar)
     EXPECT_FALSE (prefs.synthOpensDetached);
     EXPECT_EQ (reported, (std::vector<bool> { true, false }));
     EXPECT_FALSE (view.getRememberedFloatBounds().isEmpty());
+    EXPECT_EQ (hosting::HostedWindowHooks::registeredCount(), registeredBefore);
 
     view.setDetached (false); // already docked: nothing happens, no hook
     EXPECT_EQ (reported.size(), 2u);
