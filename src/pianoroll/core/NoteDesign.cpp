@@ -1,6 +1,5 @@
 #include "pianoroll/core/NoteDesign.h"
 
-#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -15,18 +14,6 @@ namespace glimmerkey::pianoroll::noteDesign
 {
 namespace
 {
-/** The primary note, then every other selected note: each id once. */
-template <typename Action>
-void forSelection (const RollContext& context, Action&& action)
-{
-    const auto& selection = context.state.selection;
-    if (selection.primaryId >= 0)
-        action (selection.primaryId);
-    for (int id : selection.notes)
-        if (id != selection.primaryId)
-            action (id);
-}
-
 std::vector<model::AutomationPoint> flatCurve (double value)
 {
     model::AutomationPoint a, b;
@@ -96,24 +83,6 @@ void applyNewNoteExpression (const RollContext& context, int id)
     sequence->setPressurePoints (id, flatCurve (values[0]));
     sequence->setSlidePoints (id, flatCurve (values[1]));
     sequence->setPanPoints (id, flatCurve (values[2]));
-}
-
-void applyDesignToSelection (const RollContext& context)
-{
-    auto* sequence = context.model.model();
-    if (sequence == nullptr)
-        return;
-    model::EditTransaction edit (*sequence); // the whole selection is one undo step
-    forSelection (context, [&context] (int id) { applyCurrentDesign (context, id); });
-}
-
-void setSelectionColours (const RollContext& context, std::uint32_t a, std::uint32_t b)
-{
-    auto* sequence = context.model.model();
-    if (sequence == nullptr)
-        return;
-    model::EditTransaction edit (*sequence);
-    forSelection (context, [sequence, a, b] (int id) { sequence->setNoteColours (id, a, b); });
 }
 
 bool applyRecordedLook (const RollContext& context, model::NoteSequence& sequence, int noteId)
