@@ -119,8 +119,13 @@ void retintNotesForTheme (const RollContext& context, std::uint32_t oldNoteColou
             }
     }
     auto& design = context.state.look.design;
-    design.colourA = n;
-    design.colourB = d;
+    if (design.custom)
+    {
+        design.colourA = n;
+        design.colourB = design.gradient ? d : n;
+    }
+    if (const auto& follow = context.registries.folderStates.get<NoteDesignPanelState>().followTheme)
+        follow (n, d);
     context.model.syncNotes();
     context.host.repaintRoll();
 }
@@ -160,6 +165,7 @@ void captureDefaultDesign (const RollContext& context, int noteId)
         design.colourA = theme.getARGB();
         design.colourB = shade.getARGB();
     }
+    design.gradient = design.colourA != design.colourB;
     design.lineWidth = note->lineWidth;
     design.hasPointColour = note->hasPointColour;
     design.pointColour = note->pointColour;

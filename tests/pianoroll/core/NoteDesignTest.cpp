@@ -19,6 +19,7 @@ TEST (NoteDesign, ANewThemeRetintsTheNotesThatFollowItAndPublishesOnce)
     bench.tick();
     const auto version = sequence.version();
     const int depth = sequence.undoDepth();
+    bench.state().look.design.custom = true; // a solid default design follows the theme too
 
     glimmerkey::pianoroll::noteDesign::retintNotesForTheme (bench.roll().context(), oldNote, oldFill);
 
@@ -37,5 +38,6 @@ TEST (NoteDesign, ANewThemeRetintsTheNotesThatFollowItAndPublishesOnce)
     EXPECT_EQ (sequence.version(), version + 1);
     EXPECT_EQ (sequence.undoDepth(), depth);
     EXPECT_EQ (bench.state().look.design.colourA, n.getARGB());
+    EXPECT_EQ (bench.state().look.design.colourB, n.getARGB());
     EXPECT_EQ (bench.roll().notes().findById (plain)->colourA, n.getARGB());
 }
