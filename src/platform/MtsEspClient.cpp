@@ -54,8 +54,8 @@ double MtsEspClient::retuningSemitones (int key) const
 
 juce::String MtsEspClient::scaleName() const
 {
-    if (! source.isLoaded())
+    if (! hasMaster())
         return {};
-    return hasMaster() ? source.scaleName() : juce::String ("12-TET");
+    return source.offersScaleName() ? source.scaleName() : ownName;
 }
 } // namespace glimmerkey::platform

@@ -25,12 +25,14 @@ public:
     /** Key k's retuning in semitones from 12-TET at 440 Hz; 0 without a master. */
     double retuningSemitones (int key) const;
 
-    /** The master's scale name; "12-TET" while the library is there without a master, empty
-        without the library. */
+    /** The master's scale name; empty without the library or without a master. A master whose
+        library cannot be asked for the name answers with the client's own name ("12-TET"). */
     juce::String scaleName() const;
 
 private:
     MtsEspSource& source;
     bool registered = false;
+    /** What the client calls the tuning until a master names it. */
+    juce::String ownName { "12-TET" };
 };
 } // namespace glimmerkey::platform

@@ -19,6 +19,7 @@ public:
     bool hasMaster() const override;
     const double* noteFrequencies() const override;
     juce::String scaleName() const override;
+    bool offersScaleName() const override { return scaleNameFn != nullptr; }
 
     /** Where the library was loaded from (empty when it was not found). */
     juce::String loadedFrom() const { return location; }

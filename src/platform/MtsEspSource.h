@@ -26,6 +26,9 @@ public:
     /** The master's scale name; empty when there is none. */
     virtual juce::String scaleName() const = 0;
 
+    /** False when the library has no way to ask for a scale name (an older library). */
+    virtual bool offersScaleName() const = 0;
+
     /** The source clients use now: an installed stand-in, else the library. */
     static MtsEspSource& current();
 

@@ -20,6 +20,8 @@ public:
     /** Sets key k's retuning in semitones from 12-TET at 440 Hz. */
     void setRetuning (int key, double semitones);
     void setScaleName (const juce::String& name) { name_ = name; }
+    /** Plays an older library that cannot be asked for the scale name. */
+    void setOffersScaleName (bool offers) { namesScale = offers; }
 
     int registeredClients() const { return clients; }
 
@@ -28,12 +30,14 @@ public:
     void deregisterClient() override { --clients; }
     bool hasMaster() const override { return masterRunning; }
     const double* noteFrequencies() const override { return masterRunning ? frequencies.data() : nullptr; }
-    juce::String scaleName() const override { return masterRunning ? name_ : juce::String(); }
+    juce::String scaleName() const override { return masterRunning && namesScale ? name_ : juce::String(); }
+    bool offersScaleName() const override { return namesScale; }
 
 private:
     std::array<double, 128> frequencies {};
     juce::String name_;
     bool masterRunning = true;
+    bool namesScale = true;
     int clients = 0;
     MtsEspSource* previous = nullptr;
 };

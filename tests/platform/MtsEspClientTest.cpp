@@ -38,9 +38,15 @@ TEST (MtsEspClient, FollowsAStandInMaster)
         EXPECT_NEAR (client.retuningSemitones (-10), 0.0, 1e-12); // clamped to key 0
         EXPECT_NEAR (client.frequency (64), 440.0 * std::pow (2.0, (64 - 0.136863 - 69) / 12.0), 1e-9);
 
+        // A library too old to name the scale: the client's own name stands in.
+        master.setOffersScaleName (false);
+        EXPECT_EQ (client.scaleName(), "12-TET");
+        master.setOffersScaleName (true);
+
+        // No master, no name (the library is there all the same).
         master.setMasterRunning (false);
         EXPECT_FALSE (client.hasMaster());
-        EXPECT_EQ (client.scaleName(), "12-TET");
+        EXPECT_EQ (client.scaleName(), "");
         EXPECT_EQ (client.retuningSemitones (64), 0.0);
     }
     EXPECT_EQ (master.registeredClients(), 0);

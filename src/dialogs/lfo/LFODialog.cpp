@@ -61,12 +61,23 @@ double lfoSliderSkew (double min, double max, double mid)
     return std::log (0.5) / std::log ((mid - min) / (max - min));
 }
 
-LFODialog::HouseComboLnF::HouseComboLnF (const prefs::ThemeStore& themes)
+LFODialog::HouseComboLnF::HouseComboLnF (const prefs::ThemeStore& themesToUse) : themes (themesToUse)
 {
     setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff0a0f1a));
     setColour (juce::PopupMenu::textColourId, juce::Colour (0xffcbd5e1));
     setColour (juce::PopupMenu::highlightedBackgroundColourId, themes.accent().withAlpha ((juce::uint8) 0x40));
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
+}
+
+void LFODialog::HouseComboLnF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                                  bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                                  const juce::String& text, const juce::String& shortcutKeyText,
+                                                  const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    // Read at each drawing: a theme chosen while the dialog is open shows in its next menu.
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, themes.accent().withAlpha ((juce::uint8) 0x40));
+    juce::LookAndFeel_V4::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text,
+                                             shortcutKeyText, icon, textColour);
 }
 
 juce::Font LFODialog::HouseComboLnF::getComboBoxFont (juce::ComboBox&)

@@ -131,6 +131,14 @@ public:
         void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
                            int buttonH, juce::ComboBox&) override;
         juce::Font getComboBoxFont (juce::ComboBox&) override;
+        /** The highlighted item takes the accent of the theme shown now. */
+        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                                bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                                const juce::Colour* textColour) override;
+
+    private:
+        const prefs::ThemeStore& themes;
     };
 
     void mouseDown (const juce::MouseEvent&) override;

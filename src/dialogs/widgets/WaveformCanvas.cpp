@@ -484,4 +484,8 @@ void WaveformCanvas::mouseDoubleClick (const juce::MouseEvent& e)
         onChange();
 }
 
+juce::Colour defaultPointColour()
+{
+    return juce::Colour (0xfffbbf24);
+}
 } // namespace glimmerkey::dialogs

@@ -104,4 +104,6 @@ private:
     juce::Point<float> holdPressPos;
 };
 
+/** The colour pitch points are drawn in until a note is given a point colour of its own (amber). */
+juce::Colour defaultPointColour();
 } // namespace glimmerkey::dialogs

@@ -1,6 +1,5 @@
 #include "pianoroll/core/NoteDesign.h"
 
-#include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
@@ -15,18 +14,6 @@ namespace glimmerkey::pianoroll::noteDesign
 {
 namespace
 {
-/** The primary note, then every other selected note: each id once. */
-template <typename Action>
-void forSelection (const RollContext& context, Action&& action)
-{
-    const auto& selection = context.state.selection;
-    if (selection.primaryId >= 0)
-        action (selection.primaryId);
-    for (int id : selection.notes)
-        if (id != selection.primaryId)
-            action (id);
-}
-
 std::vector<model::AutomationPoint> flatCurve (double value)
 {
     model::AutomationPoint a, b;
@@ -98,24 +85,6 @@ void applyNewNoteExpression (const RollContext& context, int id)
     sequence->setPanPoints (id, flatCurve (values[2]));
 }
 
-void applyDesignToSelection (const RollContext& context)
-{
-    auto* sequence = context.model.model();
-    if (sequence == nullptr)
-        return;
-    model::EditTransaction edit (*sequence); // the whole selection is one undo step
-    forSelection (context, [&context] (int id) { applyCurrentDesign (context, id); });
-}
-
-void setSelectionColours (const RollContext& context, std::uint32_t a, std::uint32_t b)
-{
-    auto* sequence = context.model.model();
-    if (sequence == nullptr)
-        return;
-    model::EditTransaction edit (*sequence);
-    forSelection (context, [sequence, a, b] (int id) { sequence->setNoteColours (id, a, b); });
-}
-
 bool applyRecordedLook (const RollContext& context, model::NoteSequence& sequence, int noteId)
 {
     const auto note = sequence.findNote (noteId);
@@ -150,8 +119,13 @@ void retintNotesForTheme (const RollContext& context, std::uint32_t oldNoteColou
             }
     }
     auto& design = context.state.look.design;
-    design.colourA = n;
-    design.colourB = d;
+    if (design.custom)
+    {
+        design.colourA = n;
+        design.colourB = design.gradient ? d : n;
+    }
+    if (const auto& follow = context.registries.folderStates.get<NoteDesignPanelState>().followTheme)
+        follow (n, d);
     context.model.syncNotes();
     context.host.repaintRoll();
 }
@@ -191,6 +165,7 @@ void captureDefaultDesign (const RollContext& context, int noteId)
         design.colourA = theme.getARGB();
         design.colourB = shade.getARGB();
     }
+    design.gradient = design.colourA != design.colourB;
     design.lineWidth = note->lineWidth;
     design.hasPointColour = note->hasPointColour;
     design.pointColour = note->pointColour;

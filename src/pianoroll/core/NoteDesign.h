@@ -29,16 +29,12 @@ bool applyRecordedLook (const RollContext& context, model::NoteSequence& sequenc
 /** Flat pressure, slide and pan curves at the fixed (Manual) or last edited (Auto) values. */
 void applyNewNoteExpression (const RollContext& context, int noteId);
 
-/** The current design for the primary note and every other selected note, each once. */
-void applyDesignToSelection (const RollContext& context);
 /** After a theme change: every note that follows the theme (no colours of its own, the default
     design, or a colour equal to the old theme's note or fill colour) takes the new theme's note
     colour N and its shade D (N with red, green and blue times 0.86956525), as does the current
-    note design; the sketch publishes once. */
+    note design (colour B only when that design has a second colour of its own) and the Note
+    Design panel's picker; the sketch publishes once. */
 void retintNotesForTheme (const RollContext& context, std::uint32_t oldNoteColour, std::uint32_t oldFillColour);
-
-/** Two custom colours for the primary note and every other selected note, each once. */
-void setSelectionColours (const RollContext& context, std::uint32_t colourA, std::uint32_t colourB);
 
 /** When the primary note changed since the last call, the channel for new notes becomes that
     note's output channel (a note on channel 0 sets it back to none). Run before each paint. */

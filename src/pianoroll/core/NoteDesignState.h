@@ -3,6 +3,7 @@
 #include "model/CurvePoints.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -11,9 +12,10 @@ namespace glimmerkey::pianoroll
 struct NoteDesignState
 {
     int outputChannel = 0; ///< 0 none
-    bool custom = false;
+    bool custom = false; ///< a design was set ("Set as Default"); until then new notes take the theme's colours
     std::uint32_t colourA = 0xff22c55e;
     std::uint32_t colourB = 0xff16a34a;
+    bool gradient = false; ///< colour B is a second colour of its own (else it repeats colour A)
     float lineWidth = -1.0f;
     bool hasPointColour = false;
     std::uint32_t pointColour = 0xfffbbf24;
@@ -42,6 +44,9 @@ struct NoteDesignPanelState
     /** The multi-note menu chose it: a note without colours of its own starts from the theme's
         note colour (the single note's menu starts from the accent). */
     bool menuOnSelection = false;
+    /** Set by the panel: after a theme change its picker takes the new note colour N and shade D,
+        with N's hue, saturation and brightness. */
+    std::function<void (std::uint32_t n, std::uint32_t d)> followTheme;
 };
 
 /** The expression new notes start with: fixed values (Manual) or the last ones edited (Auto). */

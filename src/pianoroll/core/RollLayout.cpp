@@ -143,12 +143,4 @@ void layoutRollAreas (const RollLayoutContext& context, RollLayout& layout)
     strip.labelWidth = playbackLabelWidth();
     layout.transport = w > 0 ? computeTransportStripLayout (strip) : TransportStripLayout {};
 }
-
-bool anyRectContains (const std::vector<juce::Rectangle<float>>& rectangles, juce::Point<float> point) noexcept
-{
-    for (const auto& r : rectangles)
-        if (r.contains (point))
-            return true;
-    return false;
-}
 } // namespace glimmerkey::pianoroll

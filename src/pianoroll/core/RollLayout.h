@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace glimmerkey::prefs
@@ -147,6 +148,19 @@ private:
 void layoutRollAreas (const RollLayoutContext& context, RollLayout& layout);
 
 /** Whether a point lies inside one of the rectangles (left and top edges inside, right and bottom
-    edges outside). */
-bool anyRectContains (const std::vector<juce::Rectangle<float>>& rectangles, juce::Point<float> point) noexcept;
+    edges outside); false for none. Takes any list of rectangles (a vector, an array of a panel's
+    buttons). */
+template <typename Rectangles>
+bool anyRectContains (const Rectangles& rectangles, juce::Point<float> point) noexcept
+{
+    for (const auto& r : rectangles)
+        if (r.contains (point))
+            return true;
+    return false;
+}
+
+inline bool anyRectContains (std::initializer_list<juce::Rectangle<float>> rectangles, juce::Point<float> point) noexcept
+{
+    return anyRectContains<std::initializer_list<juce::Rectangle<float>>> (rectangles, point);
+}
 } // namespace glimmerkey::pianoroll

@@ -1,6 +1,7 @@
 #include "pianoroll/core/RollTimeline.h"
 
 #include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollNotes.h"
@@ -141,15 +142,19 @@ double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double
 
 juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat)
 {
-    // The minimap of the docked bar or of the floating popup, whichever is shown.
-    const auto minimap = context.surface.layout().boundsOf ("navMinimap");
-    if (minimap.getWidth() <= 0.0f || ! std::isfinite (beat))
+    // Only the docked bar marks a position between paints; the floating popup draws no such mark.
+    const auto& layout = context.surface.layout();
+    const auto bar = layout.boundsOf ("navBar");
+    if (context.state.panels.navFloating || bar.getWidth() <= 0.0f || bar.getHeight() <= 0.0f || ! std::isfinite (beat))
         return {};
-    const double span = juce::jmax (1.0, (double) context.state.view.contentBeats);
-    // The song's end beat is still on the bar; a beat past it (or before 0) has no marker.
-    if (beat < 0.0 || beat > span)
+    // The bar's minimap spans the whole timeline, 18 px in from either end of the bar.
+    const int length = context.state.view.contentBeats;
+    // The timeline's end beat is still on the bar; a beat past it (or before 0) has no marker.
+    if (length <= 0 || beat < 0.0 || beat > (double) length)
         return {};
-    const float x = minimap.getX() + minimap.getWidth() * (float) (beat / span);
-    return juce::Rectangle<float> (x - 1.5f, minimap.getY(), 3.0f, minimap.getHeight()).getSmallestIntegerContainer();
+    const auto keyboard = (double) context.surface.geometry().keyboardWidth();
+    const double width = (double) context.surface.geometry().width();
+    const int x = (int) (beat / (double) length * (width - keyboard - 36.0) + keyboard + 18.0) - 2;
+    return { x, (int) bar.getY(), 5, (int) bar.getHeight() };
 }
 } // namespace glimmerkey::pianoroll::timeline

@@ -47,8 +47,9 @@ void updateForPaint (const RollContext& context);
 /** The end of the last bar that holds a note (`origin` added; four bars with no notes). */
 double lastBarEndBeat (const RollTimeState& time, const RollNotes& notes, double origin);
 
-/** Where the navigation's minimap (docked or floating) marks `beat` (its share of the timeline);
-    empty while the navigation is hidden. */
+/** The strip of the docked navigation bar that holds the mark of `beat` (5 px around its place on
+    the bar's minimap, the bar's full height); empty while the bar is hidden or floating, and for a
+    beat outside the timeline. */
 juce::Rectangle<int> navBarMarkerBounds (const RollContext& context, double beat);
 
 /** The longest timeline the roll shows, in beats. */

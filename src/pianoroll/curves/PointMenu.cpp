@@ -11,7 +11,6 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
-#include "pianoroll/core/RollTools.h"
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
@@ -106,8 +105,7 @@ Plan planFor (const RollContext& context, int noteId, int index)
     plan.captured = selection.points;
     const auto n = selection.points.size();
     const bool clickedSelected = selection.points.contains (noteId, index);
-    plan.wholeSelection = n >= 2 && clickedSelected
-                          && (selection.groupPointSelection || (context.state.tool.tool == toolPoint && selection.segments.empty()));
+    plan.wholeSelection = selection.movesWithPointGroup (noteId, index, context.state.tool.tool);
     if (! plan.wholeSelection && n > 1 && clickedSelected)
         plan.deleteSelectedId = 2;
     plan.base = plan.deleteSelectedId > 0 ? 3 : 2;

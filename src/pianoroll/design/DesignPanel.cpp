@@ -4,6 +4,7 @@
 
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
@@ -152,12 +153,9 @@ void Walk::separator()
 
 bool hitsControl (const Layout& l, juce::Point<float> p, bool anySavedTheme)
 {
-    const auto anyOf = [&p] (const auto& boxes) {
-        return std::any_of (std::begin (boxes), std::end (boxes), [&p] (const auto& b) { return b.contains (p); });
-    };
-    for (const auto& single : { l.close, l.saveButton, l.okButton, l.hexBox, l.eyedropper })
-        if (single.contains (p))
-            return true;
+    const auto anyOf = [&p] (const auto& boxes) { return anyRectContains (boxes, p); };
+    if (anyRectContains ({ l.close, l.saveButton, l.okButton, l.hexBox, l.eyedropper }, p))
+        return true;
     return (anySavedTheme && l.savedBox.contains (p)) || anyOf (l.tabs) || anyOf (l.scaleButtons) || anyOf (l.themeTiles)
            || anyOf (l.slots) || anyOf (l.bars) || anyOf (l.sliders) || anyOf (l.shading) || anyOf (l.mpeShading)
            || anyOf (l.switches);

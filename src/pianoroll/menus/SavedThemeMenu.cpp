@@ -25,9 +25,6 @@ std::unique_ptr<juce::Drawable> colourStrip (const prefs::Theme& theme)
         g.setColour (juce::Colour (colours[i]));
         g.fillRect (1 + 3 * i, 2, 3, 12);
     }
-    // A thin dark frame keeps a pale theme's stripes apart from the menu's own background.
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x59));
-    g.drawRect (1, 2, 15, 12);
     auto drawable = std::make_unique<juce::DrawableImage>();
     drawable->setImage (image);
     return drawable;

@@ -299,6 +299,7 @@ void setAsDefault (const RollContext& context)
     auto& design = context.state.look.design;
     design.colourA = picker.colourA;
     design.colourB = picker.gradient ? picker.colourB : picker.colourA;
+    design.gradient = picker.gradient;
     design.custom = true;
     context.showToast ("Default design updated - notes you place from now on will use it", 4000);
 }

@@ -1,5 +1,6 @@
 #include "pianoroll/notedesign/NoteDesignPresses.h"
 
+#include "dialogs/widgets/WaveformCanvas.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesignState.h"
 #include "pianoroll/core/RollContext.h"
@@ -152,7 +153,8 @@ bool pressStylePage (const RollContext& context, const NoteDesignBoxes& b, P p, 
     }
     if (b.inPage (b.pointCustom, p))
     {
-        editNotes (context, true, [] (model::NoteSequence& seq, int id) { seq.setPointColour (id, pointColours[0]); });
+        const auto colour = dialogs::defaultPointColour().getARGB();
+        editNotes (context, true, [colour] (model::NoteSequence& seq, int id) { seq.setPointColour (id, colour); });
         return true;
     }
     if (const int i = indexHit (b.pointChips, b, p, true); i >= 0)

@@ -74,6 +74,11 @@ void registerNoteDesign (RollRegistries& r)
     r.commands.bindKeyRow ("colourPickerNames", key);
     r.hover.bindMove ("colourPicker", hover);
     r.commands.add ("changeDesign", "Change Design...", {}, openFromCommand);
+    panel.followTheme = [&picker] (std::uint32_t n, std::uint32_t d) {
+        picker.colourA = n;
+        picker.colourB = d;
+        setPickerFrom (picker, n);
+    };
     // The brush panel's picked-colour swatch opens this picker in its brush mode.
     r.folderStates.get<BrushState>().openColourPicker = openForBrush;
 

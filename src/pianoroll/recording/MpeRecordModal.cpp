@@ -1,5 +1,6 @@
 #include "pianoroll/recording/MpeRecordModal.h"
 
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
@@ -204,13 +205,11 @@ float strengthAt (juce::Rectangle<float> track, float x) noexcept
 
 bool hitsControl (const Layout& l, juce::Point<float> p)
 {
-    const auto anyOf = [&p] (const auto& boxes) {
-        return std::any_of (std::begin (boxes), std::end (boxes), [&p] (const auto& b) { return b.contains (p); });
-    };
-    for (const auto& single : { l.closeButton, l.doneButton, l.midiSettings, l.pitchSlider, l.expressionSlider, l.lfoRow,
-                                l.fineTuningRow, l.countInRow, l.rawRow, l.offsetMinus, l.offsetPlus })
-        if (single.contains (p))
-            return true;
+    const auto anyOf = [&p] (const auto& boxes) { return anyRectContains (boxes, p); };
+    if (anyRectContains ({ l.closeButton, l.doneButton, l.midiSettings, l.pitchSlider, l.expressionSlider, l.lfoRow,
+                           l.fineTuningRow, l.countInRow, l.rawRow, l.offsetMinus, l.offsetPlus },
+                         p))
+        return true;
     return anyOf (l.bendOptions) || anyOf (l.expressionSegments) || anyOf (l.captureOptions) || anyOf (l.simplifyOptions);
 }
 

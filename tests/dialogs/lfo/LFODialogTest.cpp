@@ -646,3 +646,31 @@ TEST_F (LFODialogFixture, TheCrossOfASavedShapeRowTrashesItsFileAndTheMenuComesB
     else
         ::setenv ("XDG_DATA_HOME", previous.toRawUTF8(), 1);
 }
+
+TEST_F (LFODialogFixture, ThePresetMenusHighlightFollowsAThemeChosenWhileTheDialogIsOpen)
+{
+    auto& store = prefs::ThemeStore::instance();
+    const auto before = store.accent();
+    int other = -1;
+    for (int i = 0; i < (int) store.themes().size() && other < 0; ++i)
+        if (juce::Colour (store.themes()[(size_t) i].accent) != before)
+            other = i;
+    ASSERT_GE (other, 0);
+    store.setCurrentIndex (other);
+
+    const auto highlightOf = [] (juce::LookAndFeel& look) {
+        juce::Image image (juce::Image::ARGB, 120, 24, true);
+        juce::Graphics g (image);
+        look.drawPopupMenuItem (g, { 0, 0, 120, 24 }, false, true, true, false, false, "Sine", {}, nullptr, nullptr);
+        return image.getPixelAt (4, 4);
+    };
+    juce::Image expected (juce::Image::ARGB, 8, 8, true);
+    {
+        juce::Graphics g (expected);
+        g.setColour (store.accent().withAlpha ((juce::uint8) 0x40));
+        g.fillAll();
+    }
+    const auto shown = highlightOf (dialog.presetBox.getLookAndFeel());
+    store.resetForTesting();
+    EXPECT_EQ (shown, expected.getPixelAt (4, 4));
+}

@@ -6,30 +6,6 @@
 
 using glimmerkey::test::RollBench;
 
-TEST (NoteDesign, ColouringTheSelectionIsOneUndoStepForAllItsNotes)
-{
-    RollBench bench;
-    auto& sequence = bench.sequence();
-    const int a = sequence.createNote (60, 0.0, 1.0);
-    const int b = sequence.createNote (64, 1.0, 1.0);
-    const int c = sequence.createNote (67, 2.0, 1.0);
-    bench.tick();
-    auto& selection = bench.state().selection;
-    selection.primaryId = a;
-    selection.notes.insert (b);
-    selection.notes.insert (c);
-    const int depth = sequence.undoDepth();
-
-    glimmerkey::pianoroll::noteDesign::setSelectionColours (bench.roll().context(), 0xff112233, 0xff445566);
-    for (int id : { a, b, c })
-        EXPECT_EQ (sequence.findNote (id)->colourA, 0xff112233u);
-    EXPECT_EQ (sequence.undoDepth(), depth + 1);
-
-    sequence.undo();
-    for (int id : { a, b, c })
-        EXPECT_FALSE (sequence.findNote (id)->hasCustomColours);
-}
-
 TEST (NoteDesign, ANewThemeRetintsTheNotesThatFollowItAndPublishesOnce)
 {
     RollBench bench;
@@ -43,6 +19,7 @@ TEST (NoteDesign, ANewThemeRetintsTheNotesThatFollowItAndPublishesOnce)
     bench.tick();
     const auto version = sequence.version();
     const int depth = sequence.undoDepth();
+    bench.state().look.design.custom = true; // a solid default design follows the theme too
 
     glimmerkey::pianoroll::noteDesign::retintNotesForTheme (bench.roll().context(), oldNote, oldFill);
 
@@ -61,5 +38,6 @@ TEST (NoteDesign, ANewThemeRetintsTheNotesThatFollowItAndPublishesOnce)
     EXPECT_EQ (sequence.version(), version + 1);
     EXPECT_EQ (sequence.undoDepth(), depth);
     EXPECT_EQ (bench.state().look.design.colourA, n.getARGB());
+    EXPECT_EQ (bench.state().look.design.colourB, n.getARGB());
     EXPECT_EQ (bench.roll().notes().findById (plain)->colourA, n.getARGB());
 }

@@ -8,6 +8,7 @@
 #include "pianoroll/design/DesignActions.h"
 #include "pianoroll/design/DesignPanel.h"
 #include "pianoroll/design/DesignState.h"
+#include "pianoroll/notedesign/NoteDesignActions.h"
 #include "pianoroll/overlay/Eyedropper.h"
 #include "pianoroll/support/RollBench.h"
 #include "platform/AppFolders.h"
@@ -134,6 +135,36 @@ TEST_F (DesignPanel, ChoosingAThemeRecoloursTheRollButNotANoteWithColoursOfItsOw
     EXPECT_EQ (before.getPixelAt (box (own).x, box (own).y), after.getPixelAt (box (own).x, box (own).y));
     // Paper is light: its remembered grid opacity is the theme's own.
     EXPECT_FLOAT_EQ (bench.state().grid.gridOpacity, gkprefs::ThemeStore::instance().currentTheme().gridOpacity);
+}
+
+TEST_F (DesignPanel, ChoosingAThemeRecoloursTheDefaultDesignByItsSecondColourAndThePicker)
+{
+    for (const bool gradient : { false, true })
+    {
+        SCOPED_TRACE (gradient);
+        gkprefs::ThemeStore::instance().resetForTesting();
+        auto& design = bench.state().look.design;
+        design.custom = true;
+        design.gradient = gradient;
+        design.colourA = 0xff102030;
+        design.colourB = gradient ? 0xff405060u : 0xff102030u;
+        auto& picker = pr::notedesign::pickerOf (context());
+        picker.colourA = picker.colourB = 0xff0000ffu;
+        picker.hue = picker.saturation = picker.value = 0.0f;
+
+        click (layout().themeTiles[(size_t) themeIndex ("Paper")]);
+
+        const auto n = gkprefs::ThemeStore::instance().currentNoteColour();
+        const auto d = juce::Colour::fromFloatRGBA (n.getFloatRed() * 0.86956525f, n.getFloatGreen() * 0.86956525f,
+                                                    n.getFloatBlue() * 0.86956525f, n.getFloatAlpha());
+        EXPECT_EQ (design.colourA, n.getARGB());
+        EXPECT_EQ (design.colourB, gradient ? d.getARGB() : n.getARGB()); // a solid design stays solid
+        EXPECT_EQ (picker.colourA, n.getARGB());
+        EXPECT_EQ (picker.colourB, d.getARGB());
+        EXPECT_FLOAT_EQ (picker.hue, n.getHue());
+        EXPECT_FLOAT_EQ (picker.saturation, n.getSaturation());
+        EXPECT_FLOAT_EQ (picker.value, n.getBrightness());
+    }
 }
 
 TEST_F (DesignPanel, EditingTheRollSlotMovesTheThemeToCustomAndChangesOnlyThatColour)

@@ -8,6 +8,8 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollToast.h"
 #include "pianoroll/core/RollGestureSlot.h"
 #include "pianoroll/gestures/SeekGesture.h"
@@ -281,6 +283,24 @@ TEST (RollHelpers, TheNavigationMarkerStandsUpToTheSongsEndAndNotPastIt)
     EXPECT_GT (bench.roll().navBarMarkerBounds (end).getX(), bench.roll().navBarMarkerBounds (end / 2.0).getX());
     EXPECT_TRUE (bench.roll().navBarMarkerBounds (end + 0.5).isEmpty());
     EXPECT_TRUE (bench.roll().navBarMarkerBounds (-0.5).isEmpty());
+
+    // A 5-px strip of the bar's full height, around the beat's place on the bar's minimap (18 px
+    // in from either end of the bar, which starts at the keyboard).
+    const auto& context = bench.roll().context();
+    const auto bar = context.surface.layout().boundsOf ("navBar");
+    ASSERT_FALSE (bar.isEmpty());
+    const double keyboard = context.surface.geometry().keyboardWidth();
+    for (double beat : { 0.0, 1.3, end / 3.0, end })
+    {
+        SCOPED_TRACE (beat);
+        const int x = (int) (beat / end * (1000.0 - keyboard - 36.0) + keyboard + 18.0) - 2;
+        EXPECT_EQ (bench.roll().navBarMarkerBounds (beat), juce::Rectangle<int> (x, (int) bar.getY(), 5, (int) bar.getHeight()));
+    }
+
+    // The floating navigation draws no mark between paints.
+    bench.state().panels.navFloating = true;
+    bench.paintReport();
+    EXPECT_TRUE (bench.roll().navBarMarkerBounds (1.0).isEmpty());
 }
 
 TEST (DragMechanisms, TheViewScrollsAtTheGridsEdgesButNeverFurtherBeforeBarOne)

@@ -32,7 +32,7 @@ TEST (SavedThemeMenu, AppliesAndDeletesSavedThemes)
             items.add (juce::String (it.getItem().itemID) + " " + it.getItem().text);
     EXPECT_EQ (items, juce::StringArray ({ "1 Dusk", "2 Dawn", "1001 Delete \"Dusk\"", "1002 Delete \"Dawn\"" }));
 
-    // Each theme item shows its five colours as stripes in a thin dark frame.
+    // Each theme item shows its five colours as adjacent stripes, edge to edge, and nothing else.
     juce::PopupMenu::MenuItemIterator first (menu);
     ASSERT_TRUE (first.next());
     const auto* icon = dynamic_cast<const juce::DrawableImage*> (first.getItem().image.get());
@@ -44,15 +44,12 @@ TEST (SavedThemeMenu, AppliesAndDeletesSavedThemes)
     for (int k = 0; k < 5; ++k)
     {
         SCOPED_TRACE (k);
-        EXPECT_EQ (strip.getPixelAt (2 + 3 * k, 8), juce::Colour (stripes[k]));
-        // The frame darkens the stripe's edge where it runs along the top and the bottom.
-        const auto framed = strip.getPixelAt (2 + 3 * k, 2);
-        const auto expected = juce::Colour (stripes[k]).overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 0x59));
-        EXPECT_NEAR (framed.getRed(), expected.getRed(), 1);
-        EXPECT_NEAR (framed.getGreen(), expected.getGreen(), 1);
-        EXPECT_NEAR (framed.getBlue(), expected.getBlue(), 1);
+        for (int x = 1 + 3 * k; x < 4 + 3 * k; ++x)
+            for (int y : { 2, 8, 13 })
+                EXPECT_EQ (strip.getPixelAt (x, y), juce::Colour (stripes[k])) << x << ", " << y;
     }
-    EXPECT_TRUE (strip.getPixelAt (0, 0).isTransparent());
+    for (const auto p : { juce::Point<int> (0, 8), juce::Point<int> (16, 8), juce::Point<int> (8, 1), juce::Point<int> (8, 14) })
+        EXPECT_TRUE (strip.getPixelAt (p.x, p.y).isTransparent()) << p.toString();
     glimmerkey::test::writeReviewPicture (strip.rescaled (17 * 8, 16 * 8, juce::Graphics::lowResamplingQuality), "saved-theme-menu-icon.png");
 
     glimmerkey::pianoroll::runSavedThemeMenu (bench.roll().context(), 2);

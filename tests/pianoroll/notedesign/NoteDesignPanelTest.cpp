@@ -143,12 +143,18 @@ TEST_F (NoteDesignPanel, TheSelectionTakesTheDesignToo)
     panel().noteId = a;
     click (boxes().gradient);
     click (boxes().cards[3]); // "Amber"
+    const int depth = bench->undoDepth();
     click (boxes().apply);
     for (int id : { a, b })
     {
         EXPECT_EQ (top (id), 0xfffbbf24u);
         EXPECT_EQ (bench->note (id)->colourB, 0xffd97706u);
     }
+    // Every note of the selection changes in one undo step, and one undo takes all of them back.
+    EXPECT_EQ (bench->undoDepth(), depth + 1);
+    bench->sequence().undo();
+    for (int id : { a, b })
+        EXPECT_FALSE (bench->note (id)->hasCustomColours);
 }
 
 TEST_F (NoteDesignPanel, PressingTheHueStripUnderTheDefaultDesignFirstMakesItCustomInOneStep)
