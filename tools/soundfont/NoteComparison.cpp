@@ -107,15 +107,33 @@ int NoteComparison::peerDelay (const juce::AudioBuffer<float>& ours, const juce:
             sum += b.getSample (c, i);
         return sum;
     };
+    // Where each render's note comes in: its first sample at a tenth of its early peak. A tone's
+    // waveform alone matches itself a period on as well as it does in step, so the waveforms are
+    // compared only a little either side of the onsets' difference.
+    const auto onset = [&] (const juce::AudioBuffer<float>& b) {
+        const int begin = juce::jmax (0, from - maxLag), end = from + length + maxLag;
+        double peak = 0.0;
+        for (int i = begin; i < end; ++i)
+            peak = std::max (peak, std::abs (mono (b, i)));
+        for (int i = begin; i < end && peak > 0.0; ++i)
+            if (std::abs (mono (b, i)) >= 0.1 * peak)
+                return i;
+        return -1;
+    };
+    const int oursOnset = onset (ours), peerOnset = onset (peer);
+    if (oursOnset < 0 || peerOnset < 0)
+        return 0;
+    const int coarse = juce::jlimit (-maxLag, maxLag, peerOnset - oursOnset);
+    constexpr int fineReach = 16;
     double own = 0.0;
-    for (int i = from; i < from + length; ++i)
+    for (int i = oursOnset; i < oursOnset + length; ++i)
         own += mono (ours, i) * mono (ours, i);
-    int best = 0;
+    int best = coarse;
     double clearest = 0.0;
-    for (int lag = -maxLag; lag <= maxLag; ++lag)
+    for (int lag = coarse - fineReach; lag <= coarse + fineReach; ++lag)
     {
         double cross = 0.0, other = 0.0;
-        for (int i = from; i < from + length; ++i)
+        for (int i = oursOnset; i < oursOnset + length; ++i)
         {
             const double p = mono (peer, i + lag);
             cross += mono (ours, i) * p;
@@ -128,8 +146,8 @@ int NoteComparison::peerDelay (const juce::AudioBuffer<float>& ours, const juce:
             best = lag;
         }
     }
-    // Renders that differ past a clear likeness (another sound, noise) keep their common time.
-    return clearest > 0.5 ? best : 0;
+    // Renders that differ past a clear likeness (another sound, noise) keep the onsets' difference.
+    return clearest > 0.5 ? best : coarse;
 }
 
 double NoteComparison::searchPitch (const std::vector<float>& x, int start, int length, double rate, double expectedHz)
@@ -294,6 +312,9 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         // An envelope still moving at the note-off (a slow drift of a few cents) leaves the
         // reading where it was.
         if (n.start + settle + 0.02 + 0.1 > n.end - 0.1)
+            settle = 0.0;
+        // One that has ended before the usual reading starts leaves it as it is.
+        if (noteStart + (int) ((settle + 0.02) * rate) <= start)
             settle = 0.0;
         int pitchStart = juce::jmax (start, noteStart + (int) ((settle + 0.02) * rate));
         int pitchWindow = juce::jmax ((int) (0.1 * rate), juce::jmin (window, noteEnd - (int) (0.1 * rate) - pitchStart));
