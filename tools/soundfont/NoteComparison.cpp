@@ -313,9 +313,16 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         // reading where it was.
         if (n.start + settle + 0.02 + 0.1 > n.end - 0.1)
             settle = 0.0;
-        // One that has ended before the usual reading starts leaves it as it is.
-        if (noteStart + (int) ((settle + 0.02) * rate) <= start)
+        // One that has ended before the usual reading starts leaves it where it was; the layers it
+        // swept keep the phase it left them at against the others, which each render sets by
+        // where its envelope steps fall, and a mix of detuned layers reads a pitch that swings
+        // with their beating: such a note is judged on the mean over its held part.
+        bool phased = false;
+        if (settle > 0.0 && noteStart + (int) ((settle + 0.02) * rate) <= start)
+        {
             settle = 0.0;
+            phased = true;
+        }
         int pitchStart = juce::jmax (start, noteStart + (int) ((settle + 0.02) * rate));
         int pitchWindow = juce::jmax ((int) (0.1 * rate), juce::jmin (window, noteEnd - (int) (0.1 * rate) - pitchStart));
         const int peerLate = pitched ? peerDelay (ours, peer, noteStart, (int) (0.01 * rate), (int) (0.005 * rate)) : 0;
@@ -389,10 +396,35 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
             // The note alone from its note-on, read over the same window (the channel where the
             // two differ most, as above).
             const int offset = pitchStart - noteStart;
+            const int step = (int) (0.05 * rate), lastOffset = phased ? noteEnd - noteStart - (int) (0.1 * rate) - pitchWindow : offset;
             const auto alone = balanced (0, n.program, n.key, n.velocity, n.end - n.start,
-                                         (double) (offset + pitchWindow) / rate + 2.0 * (1.3 / expected) + 0.01);
+                                         (double) (juce::jmax (offset, lastOffset) + pitchWindow) / rate + 2.0 * (1.3 / expected) + 0.01);
             double worst = -1.0;
-            for (int c = 0; c < juce::jmin (2, alone.getNumChannels()); ++c)
+            for (int c = 0; phased && c < juce::jmin (2, alone.getNumChannels()); ++c)
+            {
+                // The mean difference in cents over windows a twentieth of a second apart.
+                const auto own = channelOf (alone, c);
+                double sum = 0.0, peerSum = 0.0;
+                int count = 0;
+                for (int from = offset; from <= lastOffset; from += step)
+                {
+                    const double o = estimatePitch (own, from, pitchWindow, rate, expected);
+                    const double p = estimatePitch (b[c], noteStart + from + peerLate, pitchWindow, rate, expected);
+                    if (o > 0.0 && p > 0.0)
+                    {
+                        sum += std::log2 (o / p);
+                        peerSum += std::log2 (p);
+                        ++count;
+                    }
+                }
+                if (count > 0 && std::abs (sum / count) > worst)
+                {
+                    worst = std::abs (sum / count);
+                    row.balancedPeerHz = std::exp2 (peerSum / count);
+                    row.balancedHz = row.balancedPeerHz * std::exp2 (sum / count);
+                }
+            }
+            for (int c = 0; ! phased && c < juce::jmin (2, alone.getNumChannels()); ++c)
             {
                 const double o = estimatePitch (channelOf (alone, c), offset, pitchWindow, rate, expected);
                 const double p = estimatePitch (b[c], pitchStart + peerLate, pitchWindow, rate, expected);

@@ -243,3 +243,28 @@ TEST_F (NoteComparisonOfRenders, ASoundWithNoPitchInEitherRenderIsJudgedOnItsLev
     EXPECT_TRUE (compare (midi, noise, noise));
     EXPECT_FALSE (compare (midi, noise, concertSine()));
 }
+
+TEST_F (NoteComparisonOfRenders, DetunedLayersASweepLeftAtAnotherPhaseAreJudgedOverTheHeldNote)
+{
+    // Two layers of the concert sine 10 cents apart, the second recorded 2 dB under the first (a
+    // string section's beating) and swept an octave up and back in its first few milliseconds,
+    // the peer holding the top of the sweep 1.5 ms longer (fluidsynth's envelope steps are whole
+    // 64-sample blocks): the layers come out of it at other phases against each other, and a
+    // reading of one stretch of the beating mix parts the renders. Over the held note they agree;
+    // a peer 3 cents sharp still fails.
+    const auto layers = [] (int hold, int fine) {
+        auto b = concertSine();
+        b.samples.push_back (b.samples[0]);
+        b.samples[1].data = SoundFontBuilder::sine (44100, 440, 0.4);
+        b.instruments[0].zones = {
+            { SoundFontBuilder::gen (sf2::fineTune, fine), SoundFontBuilder::gen (sf2::sampleModes, 1), SoundFontBuilder::gen (sf2::sampleID, 0) },
+            { SoundFontBuilder::gen (sf2::fineTune, fine + 10), SoundFontBuilder::gen (sf2::modEnvToPitch, 1200),
+              SoundFontBuilder::gen (sf2::attackModEnv, -8857), SoundFontBuilder::gen (sf2::sustainModEnv, 1000),
+              SoundFontBuilder::gen (sf2::holdModEnv, hold), SoundFontBuilder::gen (sf2::sampleModes, 1), SoundFontBuilder::gen (sf2::sampleID, 1) }
+        };
+        return b;
+    };
+    const auto midi = song ({ { 0.0, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) }, { 2.0, juce::MidiMessage::noteOff (1, 69) } });
+    EXPECT_TRUE (compare (midi, layers (-12000, 0), layers (-10376, 0)));
+    EXPECT_FALSE (compare (midi, layers (-12000, 0), layers (-10376, 3)));
+}
