@@ -47,6 +47,9 @@ struct HeldPadDecoder
     std::atomic<bool> open { false };
     std::atomic<int> started { 0 };
 
+    /** A test that stops early still lets the held decode end (the player waits for it). */
+    ~HeldPadDecoder() { open = true; }
+
     processor::OneShotPlayer::Decoder decoder()
     {
         return [this] (const juce::String& path, double rate, juce::String* problem) {

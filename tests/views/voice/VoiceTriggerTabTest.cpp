@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -501,6 +502,8 @@ TEST_F (TriggerTab, AKitOfLongSamplesOpensAtOnceAndAPadPlaysOnceItsSampleIsIn)
     voice::PercussiveTriggerEvent hits;
     processor::OneShotPlayer shots { hits };
     std::atomic<bool> decodeMayRun { false };
+    // A test that stops early still lets the held decode end (the player waits for it).
+    const std::shared_ptr<void> release (nullptr, [&decodeMayRun] (void*) { decodeMayRun = true; });
     shots.setDecoder ([&decodeMayRun] (const juce::String& path, double rate, juce::String* problem) {
         while (! decodeMayRun.load())
             juce::Thread::sleep (1);
