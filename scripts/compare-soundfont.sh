@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Renders a MIDI file through fluidsynth and through the built-in SoundFont player, offline at
 # 48 kHz, and compares them note by note (a held note's pitch within 1 cent, read near the pitch
-# the font's tunings give it; a bent note's within 5 as fluidsynth plays a bend in whole cents,
+# the font's tunings give it, from the same moment of each render's note (fluidsynth starts a note
+# a 64-sample block late, and a drum's own pitch glides), once a pitch envelope holds still (down a
+# pitched drum's drop the two part by cents for a millisecond's difference in where the drop is;
+# with other layers under the swept one, where ours is most nearly one tone; a sweep over before
+# the reading leaves detuned layers at phases each render sets, and such a note is judged on the
+# mean over its held part), a sound with no pitch
+# in either render judged on its level alone; a bent note's within 5 as fluidsynth plays a bend in whole cents,
 # read near the wheel's pitch, and the bend the wheel asks for followed; level within 3 dB after
 # the renders' overall gain difference); sweeps one key through every velocity
 # 1..127 on five programs and compares how the level follows velocity (within 1.5 dB of

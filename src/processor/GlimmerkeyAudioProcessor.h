@@ -403,6 +403,10 @@ public:
     const glimmerkey::processor::BeatTickReader& metronomeBeats() const noexcept override { return feeds.metronome().beatTicks; }
     glimmerkey::processor::OneShotPlayer& oneShots() noexcept { return feeds.oneShots(); }
     void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) override { feeds.oneShots().setBuffer (pad, sample); }
+    juce::String loadOneShotSample (int pad, const juce::String& path, glimmerkey::voice::TriggerSampleLoaded done) override
+    {
+        return feeds.oneShots().loadPadInBackground (pad, path, getSampleRate(), std::move (done));
+    }
     void auditionSample (const juce::AudioBuffer<float>& sample) override;
     void startTestTone (int samples) noexcept override { feeds.testTone().start (samples); }
     Diagnostics diagnostics() const noexcept override;

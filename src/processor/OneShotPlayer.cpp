@@ -18,17 +18,67 @@ void OneShotPlayer::lock() noexcept
         std::this_thread::yield();
 }
 
+void OneShotPlayer::publish (int index, juce::AudioBuffer<float>&& audio)
+{
+    const std::lock_guard<std::mutex> guard (soundWriters);
+    const int length = audio.getNumSamples();
+    std::shared_ptr<const Sound> sound;
+    if (length > 0 && audio.getNumChannels() > 0)
+    {
+        auto made = std::make_shared<Sound>();
+        made->audio = std::move (audio);
+        made->serial = ++lastSerial;
+        sound = std::move (made);
+    }
+    // The length first goes to 0 so no start takes the old length for the new sound, then to the
+    // new one once it is in.
+    lengths[(size_t) index].store (0);
+    sounds[(size_t) index].publish (std::move (sound));
+    lengths[(size_t) index].store (length > 0 ? length : 0);
+}
+
 void OneShotPlayer::setBuffer (int index, const juce::AudioBuffer<float>& sample)
 {
     if (index < 0 || index >= numBuffers)
         return;
-    lock();
-    for (auto& v : voices)
-        if (v.buffer == index)
-            v.buffer = -1;
-    buffers[(size_t) index].makeCopyOf (sample);
-    lengths[(size_t) index].store (sample.getNumSamples());
-    unlock();
+    padLoads.cancel (index); // the sound given now wins over one still decoding
+    juce::AudioBuffer<float> copy;
+    copy.makeCopyOf (sample);
+    publish (index, std::move (copy));
+}
+
+juce::String OneShotPlayer::loadPadInBackground (int pad, const juce::String& path, double rate, voice::TriggerSampleLoaded done)
+{
+    if (pad < 0 || pad >= numVoices)
+        return "there is no such pad";
+    // A file that cannot be one (a pipe, a device, a missing or huge file) is refused here, at
+    // once, and leaves the pad and a load under way for it as they are.
+    if (const auto problem = voice::triggerSampleFileProblem (path); problem.isNotEmpty())
+        return problem;
+    padLoads.start (pad, [this, pad, path, rate, done = std::move (done)] (platform::SupersedingLoads::Ticket ticket) {
+        voice::TriggerSampleLoad load;
+        load.outcome = voice::TriggerSampleLoad::Outcome::superseded;
+        if (padLoads.isLatest (pad, ticket))
+        {
+            auto decoded = decoder (path, rate, &load.problem);
+            if (decoded.has_value())
+            {
+                load.thumb = decoded->thumb;
+                if (padLoads.finish (pad, ticket, [&] { publish (pad, std::move (decoded->audio)); }))
+                {
+                    load.outcome = voice::TriggerSampleLoad::Outcome::loaded;
+                    load.problem = {};
+                }
+            }
+            else if (padLoads.finish (pad, ticket, {}))
+                load.outcome = voice::TriggerSampleLoad::Outcome::failed; // the pad keeps what it had
+        }
+        if (load.outcome == voice::TriggerSampleLoad::Outcome::superseded)
+            load.problem = {};
+        if (done)
+            done (load);
+    });
+    return {};
 }
 
 void OneShotPlayer::startOneShot (int bufferIndex, float gain, bool exclusive) noexcept
@@ -64,6 +114,7 @@ void OneShotPlayer::startLocked (int bufferIndex, float gain, bool exclusive) no
     chosen->buffer = bufferIndex;
     chosen->position = 0;
     chosen->gain = gain;
+    chosen->serial = 0;
 }
 
 void OneShotPlayer::process (juce::AudioBuffer<float>& audio, int n) noexcept
@@ -93,7 +144,15 @@ void OneShotPlayer::process (juce::AudioBuffer<float>& audio, int n) noexcept
     {
         if (v.buffer < 0)
             continue;
-        const auto& buffer = buffers[(size_t) v.buffer];
+        const auto sound = sounds[(size_t) v.buffer].claim();
+        // A sound replaced since the voice began (a pad given another sample) ends the voice.
+        if (! sound || (v.serial != 0 && sound->serial != v.serial))
+        {
+            v.buffer = -1;
+            continue;
+        }
+        v.serial = sound->serial;
+        const auto& buffer = sound->audio;
         const int length = buffer.getNumSamples();
         const int count = juce::jmin (n, length - v.position);
         if (count > 0 && buffer.getNumChannels() > 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/NoteData.h"
+#include "voice/triggers/TriggerSample.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -133,6 +134,11 @@ public:
     virtual const BeatTickReader& metronomeBeats() const noexcept = 0;
     /** Puts `sample` on drum pad 0..7, which the voice analysis's percussive triggers start. */
     virtual void setOneShotSample (int pad, const juce::AudioBuffer<float>& sample) = 0;
+    /** Reads the file for drum pad 0..7 away from the caller and puts it on the pad once decoded
+        (a kit or a window opening with long samples returns at once); a later load or sample for
+        the pad wins. Empty, or why the file is refused before anything is read (a pipe or a
+        device, missing, too large), the pad then unchanged. `done` runs on the decoding thread. */
+    virtual juce::String loadOneShotSample (int pad, const juce::String& path, voice::TriggerSampleLoaded done) = 0;
     /** Plays `sample` once at full gain beside whatever sounds, from a buffer of its own: the pads keep theirs. */
     virtual void auditionSample (const juce::AudioBuffer<float>& sample) = 0;
     /** Plays the calibration test tone for `samples` samples (the audio thread mixes it in). */

@@ -82,7 +82,7 @@ namespace sf2
 enum : uint16_t
 {
     startAddrsOffset = 0, endAddrsOffset = 1, initialFilterFc = 8, initialFilterQ = 9, modEnvToPitch = 7, pan = 17, attackModEnv = 26,
-    sustainModEnv = 29, releaseModEnv = 30, attackVolEnv = 34,
+    delayModEnv = 25, holdModEnv = 27, decayModEnv = 28, sustainModEnv = 29, releaseModEnv = 30, attackVolEnv = 34,
     holdVolEnv = 35, decayVolEnv = 36, sustainVolEnv = 37, releaseVolEnv = 38, instrument = 41, keyRange = 43,
     velRange = 44, initialAttenuation = 48, coarseTune = 51, fineTune = 52, sampleID = 53, sampleModes = 54,
     scaleTuning = 56, exclusiveClass = 57, overridingRootKey = 58

@@ -96,11 +96,38 @@ double GainRules::soundingKey (int bank, int program, int key, int velocity)
             if (v.noteGainDb > loudest)
             {
                 loudest = v.noteGainDb;
-                sounding = v.pitchCents / 100.0;
+                // A pitch envelope holds the note off its tuning by its share at the sustain.
+                sounding = (v.pitchCents + v.region->modEnvToPitch * std::clamp ((double) v.modEnv.parameters.sustain, 0.0, 1.0)) / 100.0;
             }
             v.presetIndex = -1;
         }
     return sounding;
+}
+
+double GainRules::pitchSettles (int bank, int program, int key, int velocity)
+{
+    const int i = presetOf (bank, program);
+    if (i < 0)
+        return 0.0;
+    for (auto& v : engine->voicePool())
+        v.presetIndex = -1;
+    engine->resetChannels();
+    engine->activeChannel = 0;
+    engine->noteOn (i, key, (float) velocity / 127.0f);
+    double settles = 0.0;
+    for (auto& v : engine->voicePool())
+        if (! v.isFree())
+        {
+            if (v.region->modEnvToPitch != 0)
+            {
+                // The envelope's segments in seconds, as the voice was started with them.
+                const auto& p = v.modEnv.parameters;
+                const double decay = (double) p.decay * (1.0 - std::clamp ((double) p.sustain, 0.0, 1.0));
+                settles = std::max (settles, (double) p.delay + p.attack + p.hold + decay);
+            }
+            v.presetIndex = -1;
+        }
+    return settles;
 }
 
 std::vector<float> GainRules::renderAlone (int preset, int key, int velocity, double held, int end, bool peer, bool peerPan)

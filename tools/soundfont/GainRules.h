@@ -40,9 +40,15 @@ public:
 
     /** The key (with its fraction) the note sounds at with the wheel centred, as the engine
         starts it: its loudest layer's pitch (the zones' coarse, fine and scale tuning, the
-        sample's root and correction). The key itself for a preset the font lacks or a key it
+        sample's root and correction, and a pitch envelope's sustain). The key itself for a preset the font lacks or a key it
         does not play. */
     double soundingKey (int bank, int program, int key, int velocity);
+
+    /** Seconds from the note-on until the note's pitch envelopes hold still: the latest of its
+        layers' modulation envelopes that move the pitch, through delay, attack, hold and the
+        decay to the sustain (at the key's own hold and decay). 0 when none moves the pitch, or
+        for a preset the font lacks. */
+    double pitchSettles (int bank, int program, int key, int velocity);
 
 private:
     /** The note's energy in dB over the stretch, under the player's rules or fluidsynth's. */

@@ -97,6 +97,59 @@ double energyDb (const juce::AudioBuffer<float>& b, int start, int length)
 double hzOf (double key) { return 440.0 * std::exp2 ((key - 69.0) / 12.0); }
 } // namespace
 
+int NoteComparison::peerDelay (const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer, int from, int length, int maxLag)
+{
+    const auto mono = [] (const juce::AudioBuffer<float>& b, int i) {
+        if (i < 0 || i >= b.getNumSamples())
+            return 0.0;
+        double sum = 0.0;
+        for (int c = 0; c < juce::jmin (2, b.getNumChannels()); ++c)
+            sum += b.getSample (c, i);
+        return sum;
+    };
+    // Where each render's note comes in: its first sample at a tenth of its early peak. A tone's
+    // waveform alone matches itself a period on as well as it does in step, so the waveforms are
+    // compared only a little either side of the onsets' difference.
+    const auto onset = [&] (const juce::AudioBuffer<float>& b) {
+        const int begin = juce::jmax (0, from - maxLag), end = from + length + maxLag;
+        double peak = 0.0;
+        for (int i = begin; i < end; ++i)
+            peak = std::max (peak, std::abs (mono (b, i)));
+        for (int i = begin; i < end && peak > 0.0; ++i)
+            if (std::abs (mono (b, i)) >= 0.1 * peak)
+                return i;
+        return -1;
+    };
+    const int oursOnset = onset (ours), peerOnset = onset (peer);
+    if (oursOnset < 0 || peerOnset < 0)
+        return 0;
+    const int coarse = juce::jlimit (-maxLag, maxLag, peerOnset - oursOnset);
+    constexpr int fineReach = 16;
+    double own = 0.0;
+    for (int i = oursOnset; i < oursOnset + length; ++i)
+        own += mono (ours, i) * mono (ours, i);
+    int best = coarse;
+    double clearest = 0.0;
+    for (int lag = coarse - fineReach; lag <= coarse + fineReach; ++lag)
+    {
+        double cross = 0.0, other = 0.0;
+        for (int i = oursOnset; i < oursOnset + length; ++i)
+        {
+            const double p = mono (peer, i + lag);
+            cross += mono (ours, i) * p;
+            other += p * p;
+        }
+        const double match = own > 0.0 && other > 0.0 ? cross / std::sqrt (own * other) : 0.0;
+        if (match > clearest)
+        {
+            clearest = match;
+            best = lag;
+        }
+    }
+    // Renders that differ past a clear likeness (another sound, noise) keep the onsets' difference.
+    return clearest > 0.5 ? best : coarse;
+}
+
 double NoteComparison::searchPitch (const std::vector<float>& x, int start, int length, double rate, double expectedHz)
 {
     // Each estimate looks a third of an octave either side; centres 8 semitones apart cover the
@@ -194,12 +247,13 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         [&font] (int bank, int program, int key, int velocity, double held, double length) {
             return font.aloneInPeerBalance (bank, program, key, velocity, held, length);
         },
-        [&font] (int bank, int program, int key, int velocity) { return font.soundingKey (bank, program, key, velocity); });
+        [&font] (int bank, int program, int key, int velocity) { return font.soundingKey (bank, program, key, velocity); },
+        [&font] (int bank, int program, int key, int velocity) { return font.pitchSettles (bank, program, key, velocity); });
 }
 
 bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
                               double rate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced,
-                              const SoundingKey& sounding)
+                              const SoundingKey& sounding, const PitchSettles& settles)
 {
     const auto song = songOf (midi);
     const auto& notes = song.notes;
@@ -214,13 +268,15 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
     // of them would weigh their detuning by each renderer's pan law.
     const std::vector<float> a[2] { channelOf (ours, 0), channelOf (ours, 1) };
     const std::vector<float> b[2] { channelOf (peer, 0), channelOf (peer, 1) };
-    /** Ours against the peer in cents on the channel where they differ most; 0 Hz when unclear. */
-    const auto pitchPair = [&] (int start, int window, double expected, double& oursHz, double& peerHz) {
+    /** Ours against the peer in cents on the channel where they differ most, the peer read
+        `peerLate` samples later; 0 Hz when unclear. */
+    const auto pitchPair = [&] (int start, int window, double expected, double& oursHz, double& peerHz, int peerLate = 0) {
         oursHz = peerHz = 0.0;
         double worst = -1.0;
         for (int c = 0; c < 2; ++c)
         {
-            const double o = estimatePitch (a[c], start, window, rate, expected), p = estimatePitch (b[c], start, window, rate, expected);
+            const double o = estimatePitch (a[c], start, window, rate, expected);
+            const double p = estimatePitch (b[c], start + peerLate, window, rate, expected);
             if (o > 0.0 && p > 0.0 && std::abs (std::log2 (o / p)) > worst)
             {
                 worst = std::abs (std::log2 (o / p));
@@ -233,6 +289,9 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
     {
         const Note* note;
         double oursHz, peerHz, levelDiff, rule, releaseDiff;
+        double pitchFrom = 0.0; ///< seconds after the note-on where its pitch was read
+        int peerLate = 0;       ///< samples the peer's note starts after ours
+        bool unpitched = false; ///< neither render holds a clear pitch (noise, a cymbal, applause)
         double balancedHz = 0.0, balancedPeerHz = 0.0; ///< ours in the peer's balance, and the peer on that channel
     };
     std::vector<Row> rows;
@@ -245,20 +304,69 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         const int length = (int) (juce::jmax (0.05, n.end - n.start - 0.25) * rate);
         const int window = juce::jmin (length, (int) (0.2 * rate));
         const bool pitched = n.channel != 10;
+        // The pitch is read once a pitch envelope holds still (a pitched drum's drop), as long a
+        // stretch as fits before the note-off (a tenth of a second at least); each render from
+        // the same moment of its own note.
+        const int noteStart = (int) (n.start * rate), noteEnd = (int) (n.end * rate);
+        double settle = pitched && settles ? settles (bankOf (n), programOf (n), n.key, n.velocity) : 0.0;
+        // An envelope still moving at the note-off (a slow drift of a few cents) leaves the
+        // reading where it was.
+        if (n.start + settle + 0.02 + 0.1 > n.end - 0.1)
+            settle = 0.0;
+        // One that has ended before the usual reading starts leaves it where it was; the layers it
+        // swept keep the phase it left them at against the others, which each render sets by
+        // where its envelope steps fall, and a mix of detuned layers reads a pitch that swings
+        // with their beating: such a note is judged on the mean over its held part.
+        bool phased = false;
+        if (settle > 0.0 && noteStart + (int) ((settle + 0.02) * rate) <= start)
+        {
+            settle = 0.0;
+            phased = true;
+        }
+        int pitchStart = juce::jmax (start, noteStart + (int) ((settle + 0.02) * rate));
+        int pitchWindow = juce::jmax ((int) (0.1 * rate), juce::jmin (window, noteEnd - (int) (0.1 * rate) - pitchStart));
+        const int peerLate = pitched ? peerDelay (ours, peer, noteStart, (int) (0.01 * rate), (int) (0.005 * rate)) : 0;
         // A wheel standing off the centre since before the note moves it all along.
         double expected = pitched ? hzOf (soundingKey (n) + song.wheelCents (n.channel, n.start) / 100.0) : 0.0;
         double oursHz = 0.0, peerHz = 0.0;
         if (pitched)
         {
-            pitchPair (start, window, expected, oursHz, peerHz);
+            pitchPair (pitchStart, pitchWindow, expected, oursHz, peerHz, peerLate);
             // A recording that does not sound at its root key (a drum's, an effect's): both
             // renders are read near where ours is found to sound.
             for (int c = 0; c < 2 && (oursHz <= 0.0 || peerHz <= 0.0); ++c)
-                if (const double found = searchPitch (a[c], start, window, rate, expected); found > 0.0)
+                if (const double found = searchPitch (a[c], pitchStart, pitchWindow, rate, expected); found > 0.0)
                 {
                     expected = found;
-                    pitchPair (start, window, expected, oursHz, peerHz);
+                    pitchPair (pitchStart, pitchWindow, expected, oursHz, peerHz, peerLate);
                 }
+            if (settle > 0.0)
+            {
+                // Other layers sound with a swept one (a drum under a falling sine): each render
+                // leaves the swept layer at its own phase against them, and where the two beat a
+                // reading of the mix swings by tens of cents. The note is read where ours is most
+                // nearly one periodic tone, a tenth of a second from the sweep's end to the
+                // note-off.
+                double clearest = 1.0;
+                const int length = (int) (0.1 * rate), last = noteEnd - (int) (0.1 * rate) - length;
+                int chosen = pitchStart;
+                for (int from = pitchStart; from <= last; from += (int) (0.05 * rate))
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        double clarity = 1.0;
+                        if (estimatePitch (a[c], from, length, rate, expected, &clarity) > 0.0 && clarity < clearest)
+                        {
+                            clearest = clarity;
+                            chosen = from;
+                        }
+                    }
+                if (clearest < 1.0)
+                {
+                    pitchStart = chosen;
+                    pitchWindow = length;
+                    pitchPair (pitchStart, pitchWindow, expected, oursHz, peerHz, peerLate);
+                }
+            }
         }
         const double rule = rules (bankOf (n), programOf (n), n.key, n.velocity, n.end - n.start, (double) start / rate - n.start,
                                    (double) length / rate);
@@ -270,18 +378,56 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         const double oursTail = energyDb (ours, tail, tailLength) - energyDb (ours, start, length);
         const double releaseDiff = peerTail > -60.0 ? oursTail - peerTail : std::nan ("");
         Row row { &n, oursHz, peerHz, diff, rule, releaseDiff };
+        if (pitched && (oursHz <= 0.0 || peerHz <= 0.0))
+        {
+            // No pitch in either render, searched two octaves either side on both channels: a
+            // sound with none to hold, judged on its level. One render with a pitch and one
+            // without still fails.
+            bool any = false;
+            for (int c = 0; c < 2 && ! any; ++c)
+                any = searchPitch (a[c], pitchStart, pitchWindow, rate, expected) > 0.0
+                      || searchPitch (b[c], pitchStart + peerLate, pitchWindow, rate, expected) > 0.0;
+            row.unpitched = ! any;
+        }
+        row.pitchFrom = (double) (pitchStart - noteStart) / rate;
+        row.peerLate = peerLate;
         if (pitched && balanced)
         {
             // The note alone from its note-on, read over the same window (the channel where the
             // two differ most, as above).
-            const int noteStart = (int) (n.start * rate), offset = start - noteStart;
+            const int offset = pitchStart - noteStart;
+            const int step = (int) (0.05 * rate), lastOffset = phased ? noteEnd - noteStart - (int) (0.1 * rate) - pitchWindow : offset;
             const auto alone = balanced (0, n.program, n.key, n.velocity, n.end - n.start,
-                                         (double) (offset + window) / rate + 2.0 * (1.3 / expected) + 0.01);
+                                         (double) (juce::jmax (offset, lastOffset) + pitchWindow) / rate + 2.0 * (1.3 / expected) + 0.01);
             double worst = -1.0;
-            for (int c = 0; c < juce::jmin (2, alone.getNumChannels()); ++c)
+            for (int c = 0; phased && c < juce::jmin (2, alone.getNumChannels()); ++c)
             {
-                const double o = estimatePitch (channelOf (alone, c), offset, window, rate, expected);
-                const double p = estimatePitch (b[c], start, window, rate, expected);
+                // The mean difference in cents over windows a twentieth of a second apart.
+                const auto own = channelOf (alone, c);
+                double sum = 0.0, peerSum = 0.0;
+                int count = 0;
+                for (int from = offset; from <= lastOffset; from += step)
+                {
+                    const double o = estimatePitch (own, from, pitchWindow, rate, expected);
+                    const double p = estimatePitch (b[c], noteStart + from + peerLate, pitchWindow, rate, expected);
+                    if (o > 0.0 && p > 0.0)
+                    {
+                        sum += std::log2 (o / p);
+                        peerSum += std::log2 (p);
+                        ++count;
+                    }
+                }
+                if (count > 0 && std::abs (sum / count) > worst)
+                {
+                    worst = std::abs (sum / count);
+                    row.balancedPeerHz = std::exp2 (peerSum / count);
+                    row.balancedHz = row.balancedPeerHz * std::exp2 (sum / count);
+                }
+            }
+            for (int c = 0; ! phased && c < juce::jmin (2, alone.getNumChannels()); ++c)
+            {
+                const double o = estimatePitch (channelOf (alone, c), offset, pitchWindow, rate, expected);
+                const double p = estimatePitch (b[c], pitchStart + peerLate, pitchWindow, rate, expected);
                 if (o > 0.0 && p > 0.0 && std::abs (std::log2 (o / p)) > worst)
                 {
                     worst = std::abs (std::log2 (o / p));
@@ -309,8 +455,9 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
         auto sorted = levelDiffs;
         std::sort (sorted.begin(), sorted.end());
         const double offset = sorted[sorted.size() / 2];
-        std::printf ("| ch | key | start s | ours Hz | peer Hz | cents | cents, peer's balance | gain rules dB | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
-                     "|---|---|---|---|---|---|---|---|---|---|---|\n",
+        std::printf ("| ch | key | start s | pitch read from s | peer later, samples | ours Hz | peer Hz | cents | cents, peer's balance | gain rules dB"
+                     " | level dB (less rules, vs median %+.1f) | release dB | ok |\n"
+                     "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n",
                      offset);
         for (const auto& r : rows)
         {
@@ -321,7 +468,8 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
             const double cents = balanced && pitched ? balancedCents : rawCents;
             worstRawCents = std::max (worstRawCents, std::abs (rawCents));
             const double level = r.levelDiff - offset;
-            const bool pitchOk = r.note->channel == 10 || (pitched && (! balanced || inBalance) && std::abs (cents) <= limits.heldCents);
+            const bool pitchOk = r.note->channel == 10 || r.unpitched
+                                 || (pitched && (! balanced || inBalance) && std::abs (cents) <= limits.heldCents);
             const bool rowOk = pitchOk && std::abs (level) <= limits.decibels;
             ok = ok && rowOk;
             worstHeldCents = std::max (worstHeldCents, std::abs (cents));
@@ -329,9 +477,9 @@ bool NoteComparison::compare (const juce::MidiFile& midi, const juce::AudioBuffe
             const auto release = std::isnan (r.releaseDiff) ? juce::String ("-") : juce::String::formatted ("%+.2f", r.releaseDiff);
             if (! std::isnan (r.releaseDiff))
                 worstRelease = std::max (worstRelease, std::abs (r.releaseDiff));
-            const auto balancedText = inBalance ? juce::String::formatted ("%+.2f", balancedCents) : juce::String ("-");
-            std::printf ("| %d | %d | %.2f | %.2f | %.2f | %+.2f | %s | %+.2f | %+.2f | %s | %s |\n", r.note->channel, r.note->key, r.note->start,
-                         r.oursHz, r.peerHz, rawCents, balancedText.toRawUTF8(), r.rule, level, release.toRawUTF8(), rowOk ? "yes" : "NO");
+            const auto balancedText = inBalance ? juce::String::formatted ("%+.2f", balancedCents) : juce::String (r.unpitched ? "no pitch in either" : "-");
+            std::printf ("| %d | %d | %.2f | %.2f | %d | %.2f | %.2f | %+.2f | %s | %+.2f | %+.2f | %s | %s |\n", r.note->channel, r.note->key,
+                         r.note->start, r.pitchFrom, r.peerLate, r.oursHz, r.peerHz, rawCents, balancedText.toRawUTF8(), r.rule, level, release.toRawUTF8(), rowOk ? "yes" : "NO");
         }
     }
 

@@ -37,16 +37,29 @@ public:
     /** The key (with its fraction) a note sounds at with the wheel centred: a font's tunings put
         a drum's or an effect's note far from its key's pitch. Without it, the key itself. */
     using SoundingKey = std::function<double (int bank, int program, int key, int velocity)>;
+    /** Seconds after its note-on when a note's pitch envelope holds still (0 without one): a
+        held note's pitch is read after it. Down a pitch drop the two renders part by several
+        cents for a millisecond's difference in where the drop is (fluidsynth moves its envelopes
+        in steps of 64 samples), and a reading over a window the pitch slides across means
+        nothing. */
+    using PitchSettles = std::function<double (int bank, int program, int key, int velocity)>;
 
     /** With `balanced`, a held note's pitch is judged on the player's note in the peer's balance
         (both pitches are printed): the player's pan law and attenuation rule weigh detuned layers
         otherwise than the peer's, which moves where between their pitches a channel reads. */
     static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
                          double sampleRate, Limits limits, const RuleDifference& rules, const PeerBalanced& balanced = {},
-                         const SoundingKey& sounding = {});
+                         const SoundingKey& sounding = {}, const PitchSettles& settles = {});
     /** The comparison against a font: its gain rules, the peer's balance and where its notes sound. */
     static bool compare (const juce::MidiFile& midi, const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer,
                          double sampleRate, Limits limits, GainRules& font);
+
+    /** How many samples later the peer's note starts than ours (negative: earlier), from the
+        two renders' correlation (both channels summed) over [from, from + length), within
+        `maxLag`; 0 when they do not match clearly. fluidsynth starts a note a 64-sample block
+        after its time: a recording whose own pitch glides (a drum's) is otherwise read at two
+        moments of it. */
+    static int peerDelay (const juce::AudioBuffer<float>& ours, const juce::AudioBuffer<float>& peer, int from, int length, int maxLag);
 
     /** The fundamental near `expectedHz` (within about a third of an octave) of a mono signal; 0
         when none is clear. With `clarity`, how deep its dip is (0 a perfect repeat, up to 0.5). */

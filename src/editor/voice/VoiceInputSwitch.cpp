@@ -148,6 +148,15 @@ VoiceInputSwitch::VoiceInputSwitch (EditorContext& context) : ctx (context)
     pc.setTriggerSample = [proc] (int slot, const juce::AudioBuffer<float>& sample) {
         processor::transportFacet (proc)->setOneShotSample (juce::jlimit (0, 7, slot), sample);
     };
+    pc.loadTriggerSample = [proc] (int slot, const juce::String& path, voice::TriggerSampleLoaded done) {
+        // The processor decodes on its own thread; the panel hears how it went on the message thread.
+        return processor::transportFacet (proc)->loadOneShotSample (juce::jlimit (0, 7, slot), path, [done] (const voice::TriggerSampleLoad& load) {
+            juce::MessageManager::callAsync ([done, load] {
+                if (done)
+                    done (load);
+            });
+        });
+    };
     pc.auditionBuffer = [proc] (const juce::AudioBuffer<float>& sample) { processor::transportFacet (proc)->auditionSample (sample); };
     pc.postEditorMidi = [proc] (const juce::MidiMessage& m) { processor::midiFacet (proc)->postEditorMidi (m); };
     pc.startTestTone = [proc] (int samples) { processor::transportFacet (proc)->startTestTone (samples); };

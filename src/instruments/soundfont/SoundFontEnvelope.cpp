@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace glimmerkey::instruments
 {
@@ -168,32 +169,43 @@ void SoundFontEnvelope::nextSegment (Envelope& env, double rate)
 
 void SoundFontEnvelope::advance (Envelope& env, int n, double rate)
 {
-    if (env.slope != 0.0f)
+    // A segment that ends inside the n samples hands the rest of them to the next: each segment
+    // keeps its own length instead of stretching to the end of a sub-block, so a millisecond's
+    // delay, attack or hold does not start a pitch sweep a sub-block late.
+    while (n > 0)
     {
-        if (env.exponential)
+        if (env.samplesUntilNext <= 0)
+            nextSegment (env, rate);
+        const int step = (int) std::min<int64_t> (n, env.samplesUntilNext);
+        if (env.slope != 0.0f)
         {
-            // Sub-blocks are nearly always the same length: the segment's factor for one is kept.
-            if (n != env.factorSamples || env.slope != env.factorSlope)
+            if (env.exponential)
             {
-                env.factor = std::pow (env.slope, (float) n);
-                env.factorSamples = n;
-                env.factorSlope = env.slope;
+                // Sub-blocks are nearly always the same length: the segment's factor for one is kept.
+                if (step != env.factorSamples || env.slope != env.factorSlope)
+                {
+                    env.factor = std::pow (env.slope, (float) step);
+                    env.factorSamples = step;
+                    env.factorSlope = env.slope;
+                }
+                env.level *= env.factor;
             }
-            env.level *= env.factor;
+            else if (env.segment == Envelope::attack && ! env.amplitude)
+            {
+                // The modulation envelope rises convex (a pitch or cutoff it drives moves fast
+                // first, as the format has it); the volume envelope's attack stays linear in
+                // amplitude.
+                env.attackProgress += env.slope * (float) step;
+                env.level = convexCurve (env.attackProgress);
+            }
+            else
+                env.level += env.slope * (float) step;
         }
-        else if (env.segment == Envelope::attack && ! env.amplitude)
-        {
-            // The modulation envelope rises convex (a pitch or cutoff it drives moves fast first,
-            // as the format has it); the volume envelope's attack stays linear in amplitude.
-            env.attackProgress += env.slope * (float) n;
-            env.level = convexCurve (env.attackProgress);
-        }
-        else
-            env.level += env.slope * (float) n;
+        env.samplesUntilNext -= step;
+        n -= step;
+        if (env.samplesUntilNext <= 0)
+            nextSegment (env, rate);
     }
-    env.samplesUntilNext -= n;
-    if (env.samplesUntilNext <= 0)
-        nextSegment (env, rate);
 }
 
 void SoundFontEnvelope::release (Envelope& env, double rate)

@@ -432,6 +432,12 @@ void SoundFontEngine::readSubBlock (VoiceRun& run, int m) const noexcept
     Voice& v = *run.voice;
     const Region& r = *v.region;
     const double rate = outputSampleRate > 0.0f ? outputSampleRate : 44100.0;
+    // The pitch and cutoff hold one value through the sub-block: the modulation envelope's at the
+    // sub-block's middle, so a sweep's steps lie either side of it rather than all behind it (half
+    // a sub-block late, over a cent in a fast pitch drop).
+    const int firstHalf = m / 2;
+    if (run.modEnvRuns)
+        SoundFontEnvelope::advance (v.modEnv, firstHalf, rate);
     if (run.filterFollows)
     {
         // A cutoff that holds still (a modulation envelope in its sustain) keeps its
@@ -452,7 +458,7 @@ void SoundFontEngine::readSubBlock (VoiceRun& run, int m) const noexcept
     const float amplitude = v.ampEnv.level;
     SoundFontEnvelope::advance (v.ampEnv, m, rate);
     if (run.modEnvRuns)
-        SoundFontEnvelope::advance (v.modEnv, m, rate);
+        SoundFontEnvelope::advance (v.modEnv, m - firstHalf, rate);
     if (run.modLfoRuns)
         advanceLfo (v.modLfo, m);
     if (run.vibLfoRuns)

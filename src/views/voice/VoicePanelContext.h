@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/voice/VoiceEditorState.h"
+#include "voice/triggers/TriggerSample.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
@@ -109,6 +110,12 @@ struct VoicePanelContext
 
     /** A trigger pad's one-shot sample into the processor's slot 0..7 (empty buffer: none). */
     std::function<void (int slot, const juce::AudioBuffer<float>&)> setTriggerSample;
+    /** Reads a pad's sample file away from the message thread into the processor's slot 0..7.
+        Returns at once: empty, or why the file is refused before anything is read (the slot and
+        a load under way for it then untouched). `done` runs later on the message thread with how
+        the load ended. Without it the panel reads the file itself and hands it to
+        `setTriggerSample`. */
+    std::function<juce::String (int slot, const juce::String& path, voice::TriggerSampleLoaded done)> loadTriggerSample;
     /** Plays a buffer once through the processor's audition voice. */
     std::function<void (const juce::AudioBuffer<float>&)> auditionBuffer;
     /** One MIDI message for the synth path through the editor-MIDI ring (the latency beep). */

@@ -10,6 +10,18 @@
 
 namespace glimmerkey::voice
 {
+juce::String triggerSampleFileProblem (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+        return "the file was not found";
+    const juce::File file (path);
+    if (! platform::isRegularFile (file))
+        return "it is not a file but a pipe or a device";
+    if (file.getSize() > maxTriggerSampleFileBytes)
+        return "the file is larger than 256 MB";
+    return {};
+}
+
 std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, double processorRate, juce::String* problem)
 {
     const auto refuse = [problem] (const juce::String& why) -> std::optional<TriggerSample> {
@@ -17,13 +29,9 @@ std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, do
             *problem = why;
         return std::nullopt;
     };
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
-        return refuse ("the file was not found");
+    if (const auto why = triggerSampleFileProblem (path); why.isNotEmpty())
+        return refuse (why);
     const juce::File file (path);
-    if (! platform::isRegularFile (file))
-        return refuse ("it is not a file but a pipe or a device");
-    if (file.getSize() > maxTriggerSampleFileBytes)
-        return refuse ("the file is larger than 256 MB");
     auto opened = platform::CheckedAudioReader::open (file);
     const auto reader = std::move (opened.reader);
     if (reader == nullptr)

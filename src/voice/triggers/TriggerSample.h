@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace glimmerkey::voice
@@ -22,6 +23,27 @@ struct TriggerSample
     the size cap, or one no reader takes; `problem`, when given, then says why ("it is not a file
     but a pipe or a device"). */
 std::optional<TriggerSample> loadTriggerSampleFile (const juce::String& path, double processorRate, juce::String* problem = nullptr);
+
+/** Why a path cannot be a pad's sample before anything is read from it ("the file was not found",
+    "it is not a file but a pipe or a device", "the file is larger than 256 MB"); empty when it may
+    be opened. Cheap (the file's kind and size), so it can answer a choice at once. */
+juce::String triggerSampleFileProblem (const juce::String& path);
+
+/** How a pad's sample load that ran in the background ended: the decoded sample's picture, or
+    why the file could not be read, or given up for a later choice for the same pad. */
+struct TriggerSampleLoad
+{
+    enum class Outcome
+    {
+        loaded,
+        failed,
+        superseded
+    };
+    Outcome outcome = Outcome::failed;
+    std::array<float, 48> thumb {};
+    juce::String problem;
+};
+using TriggerSampleLoaded = std::function<void (const TriggerSampleLoad&)>;
 
 /** Files larger than this are not opened as pad samples. */
 constexpr juce::int64 maxTriggerSampleFileBytes = 256 * 1024 * 1024;

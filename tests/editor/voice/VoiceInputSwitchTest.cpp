@@ -4,7 +4,9 @@
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
 #include "editor/voice/VoiceInputSwitch.h"
+#include "processor/OneShotPlayer.h"
 #include "support/HostXErrorHandler.h"
+#include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "views/voice/VoiceSettingsComponent.h"
 #include "processor/ProcessorRings.h"
@@ -15,7 +17,10 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace glimmerkey;
 
@@ -319,4 +324,42 @@ TEST (VoiceInputSwitch, TheLiveVoicesNoteEventsLandWhereTheVoiceIsOnTheScopesClo
     // The release places its note-off where the silence began.
     EXPECT_GE (*off, onset + sungFor - 512);
     EXPECT_LT (*off, onset + sungFor + 512);
+}
+
+// The voice panel's pads read their samples through the processor's player: the call returns at
+// once, the pad's slot fills on the player's thread, and the panel hears back on the message
+// thread; a pipe is refused at once.
+TEST (VoiceInputSwitch, APadsSampleLoadsThroughTheProcessorAndThePanelHearsBackOnTheMessageThread)
+{
+    test::EditorBench bench;
+    auto& p = bench.processor();
+    auto& pc = bench.parts().voiceSwitch.panelContext();
+    ASSERT_TRUE (pc.loadTriggerSample);
+    const juce::TemporaryFile wavFile (".wav"), pipeFile (".wav");
+    {
+        juce::AudioBuffer<float> tone (1, 4800);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.5f * (float) std::sin (0.05 * i));
+        auto out = wavFile.getFile().createOutputStream();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), 48000.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        out.release();
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+    bool heard = false, onMessageThread = false;
+    voice::TriggerSampleLoad result;
+    EXPECT_TRUE (pc.loadTriggerSample (3, wavFile.getFile().getFullPathName(), [&] (const voice::TriggerSampleLoad& load) {
+        heard = true;
+        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        result = load;
+    }).isEmpty());
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return heard; }, 2000));
+    EXPECT_TRUE (onMessageThread);
+    EXPECT_EQ (result.outcome, voice::TriggerSampleLoad::Outcome::loaded);
+    EXPECT_GT (p.oneShots().bufferLength (3), 0);
+
+    ASSERT_EQ (mkfifo (pipeFile.getFile().getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (pc.loadTriggerSample (3, pipeFile.getFile().getFullPathName(), {}), "it is not a file but a pipe or a device");
+    pipeFile.getFile().deleteFile();
 }

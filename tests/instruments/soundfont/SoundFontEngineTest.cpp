@@ -331,6 +331,54 @@ TEST (SoundFontEngine, TheModulationEnvelopesShortestSegmentsLastAMillisecond)
     }
 }
 
+TEST (SoundFontEngine, APitchDropKeepsTheFormatsTimelineThroughTheSubBlocks)
+{
+    // An octave's drop over 0.3 s after the shortest delay, attack and hold (a millisecond each,
+    // 43 samples: none ends on a 64-sample sub-block): the note plays the sweep's pitch at each
+    // moment. Segments that ran on to the end of a sub-block, and a pitch held from each
+    // sub-block's start, played the drop late, over 8 cents sharp all along it.
+    auto engine = prepared (withInstrumentZones ({ { B::gen (sf2::sampleModes, 1), B::gen (sf2::modEnvToPitch, 1200),
+                                                     B::gen (sf2::decayModEnv, -2084), B::gen (sf2::sustainModEnv, 1000),
+                                                     B::gen (sf2::sampleID, 0) } }));
+    engine->noteOn (0, 60, 1.0f);
+    const int n = (int) (0.45 * engineRate);
+    const auto out = render (*engine, n);
+
+    const double segment = std::exp2 (-10.0), decay = std::exp2 (-2084.0 / 1200.0);
+    const auto envelope = [&] (double t) {
+        if (t < segment)
+            return 0.0;
+        if (t < 2.0 * segment)
+            return std::max (0.0, 1.0 + 40.0 / 96.0 * std::log10 (std::max (1.0e-9, (t - segment) / segment)));
+        if (t < 3.0 * segment)
+            return 1.0;
+        return std::max (0.0, 1.0 - (t - 3.0 * segment) / decay);
+    };
+    // The timeline's cycles of the 100 Hz recording from the note-on to a moment.
+    const auto cyclesUpTo = [&] (double moment) {
+        const double dt = 1.0 / (engineRate * 16.0);
+        double cycles = 0.0;
+        for (double t = 0.0; t < moment; t += dt)
+            cycles += 100.0 * std::exp2 (envelope (std::min (moment, t + dt / 2.0))) * std::min (dt, moment - t);
+        return cycles;
+    };
+    // The rendered pitch between the sine's rising crossings in a stretch against the timeline's
+    // over the same span: down the drop, at its end and after it.
+    for (const double from : { 0.05, 0.14, 0.28, 0.34 })
+    {
+        SCOPED_TRACE (from);
+        std::vector<double> crossings;
+        for (int i = (int) (from * engineRate); i < (int) ((from + 0.04) * engineRate); ++i)
+            if (out[(std::size_t) i - 1] < 0.0f && out[(std::size_t) i] >= 0.0f)
+                crossings.push_back (((i - 1) + out[(std::size_t) i - 1] / (double) (out[(std::size_t) i - 1] - out[(std::size_t) i])) / engineRate);
+        ASSERT_GE (crossings.size(), 3u);
+        const double first = crossings.front(), last = crossings.back();
+        const double rendered = (double) (crossings.size() - 1) / (last - first);
+        const double timeline = (cyclesUpTo (last) - cyclesUpTo (first)) / (last - first);
+        EXPECT_NEAR (test::cents (rendered, timeline), 0.0, 0.5);
+    }
+}
+
 TEST (SoundFontEngine, AResonancePeaksAtTheCutoffOverAPassbandItLowersByHalfItsHeight)
 {
     // The 100 Hz sine under the low-pass, against the same note unfiltered. No resonance is the

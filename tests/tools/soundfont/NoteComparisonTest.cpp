@@ -185,3 +185,86 @@ TEST_F (NoteComparisonOfRenders, ABentNoteUnderAnotherNoteIsLeftOutNotFailed)
     const auto sine = concertSine();
     EXPECT_TRUE (compare (song (events), sine, sine));
 }
+
+TEST_F (NoteComparisonOfRenders, APitchDropIsReadOnceItHoldsStill)
+{
+    // An octave's drop over 0.3 s, the peer's landing 1.5 ms later (fluidsynth moves its envelopes
+    // in 64-sample steps): down the drop the two are 6 cents apart, and a reading there failed
+    // renders that hold the same pitch after it. A peer 3 cents sharp at the end still fails.
+    const auto drop = [] (int delay, int fine) {
+        return tunedSine ({ SoundFontBuilder::gen (sf2::modEnvToPitch, 1200), SoundFontBuilder::gen (sf2::decayModEnv, -2084),
+                            SoundFontBuilder::gen (sf2::sustainModEnv, 1000), SoundFontBuilder::gen (sf2::delayModEnv, delay),
+                            SoundFontBuilder::gen (sf2::fineTune, fine) });
+    };
+    const auto midi = song ({ { 0.0, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) }, { 1.5, juce::MidiMessage::noteOff (1, 69) } });
+    EXPECT_TRUE (compare (midi, drop (-12000, 0), drop (-10376, 0)));
+    EXPECT_FALSE (compare (midi, drop (-12000, 0), drop (-10376, 3)));
+}
+
+TEST_F (NoteComparisonOfRenders, ARecordingWhosePitchGlidesIsReadAtTheSameMomentOfEachNote)
+{
+    // A recording falling an octave a second (a drum's own pitch drop), played once; the peer
+    // starts its note 3 ms late (fluidsynth starts a note a 64-sample block after its time). Read
+    // at one time of the song, the peer's reading is 3.6 cents higher up the glide; read from the
+    // same moment of each note, the two agree, and a peer 3 cents sharp still fails.
+    constexpr double pi = 3.14159265358979323846;
+    auto glide = [] (int fine) {
+        auto b = SoundFontBuilder::simple (1, 69);
+        auto& s = b.samples[0];
+        s.data.resize ((std::size_t) (1.5 * compareRate));
+        for (std::size_t i = 0; i < s.data.size(); ++i)
+        {
+            const double t = (double) i / compareRate, cycles = 440.0 * (1.0 - std::exp2 (-t)) / std::log (2.0);
+            s.data[i] = (int16_t) std::lround (16000.0 * std::sin (2.0 * pi * cycles));
+        }
+        s.loopStart = 8;
+        s.loopEnd = (uint32_t) s.data.size() - 8;
+        b.instruments[0].zones = { { SoundFontBuilder::gen (sf2::fineTune, fine), SoundFontBuilder::gen (sf2::sampleID, 0) } };
+        return b;
+    };
+    const auto at = [] (double late) {
+        return song ({ { late, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) }, { 1.2 + late, juce::MidiMessage::noteOff (1, 69) } });
+    };
+    const auto midi = at (0.0), late = at (3.0 / 960.0);
+    EXPECT_TRUE (compare (midi, glide (0), glide (0), &late));
+    EXPECT_FALSE (compare (midi, glide (0), glide (3), &late));
+}
+
+TEST_F (NoteComparisonOfRenders, ASoundWithNoPitchInEitherRenderIsJudgedOnItsLevel)
+{
+    // Noise (surf, applause, a cymbal) has no pitch to hold: two renders of it agree on their
+    // level, where the comparison once failed them for want of a reading. Noise against a tone
+    // still fails.
+    auto noise = SoundFontBuilder::simple (1, 69);
+    juce::Random random (7);
+    for (auto& v : noise.samples[0].data)
+        v = (int16_t) random.nextInt ({ -12000, 12000 });
+    const auto midi = song ({ { 0.0, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) }, { 1.5, juce::MidiMessage::noteOff (1, 69) } });
+    EXPECT_TRUE (compare (midi, noise, noise));
+    EXPECT_FALSE (compare (midi, noise, concertSine()));
+}
+
+TEST_F (NoteComparisonOfRenders, DetunedLayersASweepLeftAtAnotherPhaseAreJudgedOverTheHeldNote)
+{
+    // Two layers of the concert sine 10 cents apart, the second recorded 2 dB under the first (a
+    // string section's beating) and swept an octave up and back in its first few milliseconds,
+    // the peer holding the top of the sweep 1.5 ms longer (fluidsynth's envelope steps are whole
+    // 64-sample blocks): the layers come out of it at other phases against each other, and a
+    // reading of one stretch of the beating mix parts the renders. Over the held note they agree;
+    // a peer 3 cents sharp still fails.
+    const auto layers = [] (int hold, int fine) {
+        auto b = concertSine();
+        b.samples.push_back (b.samples[0]);
+        b.samples[1].data = SoundFontBuilder::sine (44100, 440, 0.4);
+        b.instruments[0].zones = {
+            { SoundFontBuilder::gen (sf2::fineTune, fine), SoundFontBuilder::gen (sf2::sampleModes, 1), SoundFontBuilder::gen (sf2::sampleID, 0) },
+            { SoundFontBuilder::gen (sf2::fineTune, fine + 10), SoundFontBuilder::gen (sf2::modEnvToPitch, 1200),
+              SoundFontBuilder::gen (sf2::attackModEnv, -8857), SoundFontBuilder::gen (sf2::sustainModEnv, 1000),
+              SoundFontBuilder::gen (sf2::holdModEnv, hold), SoundFontBuilder::gen (sf2::sampleModes, 1), SoundFontBuilder::gen (sf2::sampleID, 1) }
+        };
+        return b;
+    };
+    const auto midi = song ({ { 0.0, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) }, { 2.0, juce::MidiMessage::noteOff (1, 69) } });
+    EXPECT_TRUE (compare (midi, layers (-12000, 0), layers (-10376, 0)));
+    EXPECT_FALSE (compare (midi, layers (-12000, 0), layers (-10376, 3)));
+}

@@ -4,13 +4,20 @@
 #include "views/voice/VoicePanelFixture.h"
 
 #include "platform/FileChooserPresenter.h"
+#include "processor/OneShotPlayer.h"
 #include "support/ComponentBench.h"
 #include "support/HostXErrorHandler.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 #include "voice/triggers/DrumKitFile.h"
+#include "voice/triggers/TriggerSample.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
+
+#include <sys/stat.h>
 
 using namespace glimmerkey;
 using views::VoiceSettingsComponent;
@@ -572,4 +579,75 @@ TEST_F (TriggerTab, DecisionsAreReadAndLoggedOnlyWhileTheCardShows)
     panel->tick();
     EXPECT_TRUE (t.status.startsWith ("too quiet")) << t.status;
     EXPECT_TRUE (t.diagnosticLog.existsAsFile());
+}
+
+// A kit names long samples: LOAD KIT returns at once with its pads showing "Loading", the
+// processor's player reads each file on its own thread, and the pad plays (and shows its picture)
+// once it is in. A pipe chosen for a pad is refused at once, and the pad keeps its sample.
+TEST_F (TriggerTab, AKitOfLongSamplesOpensAtOnceAndAPadPlaysOnceItsSampleIsIn)
+{
+    voice::PercussiveTriggerEvent hits;
+    processor::OneShotPlayer shots { hits };
+    std::atomic<bool> decodeMayRun { false };
+    // A test that stops early still lets the held decode end (the player waits for it).
+    const std::shared_ptr<void> release (nullptr, [&decodeMayRun] (void*) { decodeMayRun = true; });
+    shots.setDecoder ([&decodeMayRun] (const juce::String& path, double rate, juce::String* problem) {
+        while (! decodeMayRun.load())
+            juce::Thread::sleep (1);
+        return voice::loadTriggerSampleFile (path, rate, problem);
+    });
+    // As the window wires it: the player decodes, the panel hears back on the message thread.
+    ctx.loadTriggerSample = [&shots] (int slot, const juce::String& path, voice::TriggerSampleLoaded done) {
+        return shots.loadPadInBackground (slot, path, 44100.0, [done] (const voice::TriggerSampleLoad& load) {
+            juce::MessageManager::callAsync ([done, load] { done (load); });
+        });
+    };
+    struct Choosers : platform::FileChooserPresenter
+    {
+        juce::File answer;
+        void chooseFile (const Request&, Answer done) override { done (answer); }
+    } choosers;
+    ctx.fileChoosers = &choosers;
+    auto& t = openTrig();
+    t.active.setToggleState (true, juce::sendNotificationSync);
+
+    const auto longSample = writeSungLine (root / "long.wav", { 48, 52, 55 }, 3.5);
+    const auto kit = root / "Long.gkkit";
+    kit.replaceWithText ("<?xml version=\"1.0\"?>\r\n<GKKit><Trig name=\"Tom\" sample=\"" + longSample.getFullPathName() + "\"/></GKKit>");
+    ASSERT_TRUE (t.loadKit (kit));
+    const auto& pad = state.triggerPads.pads[0];
+    EXPECT_EQ (pad.samplePath, longSample.getFullPathName()) << "the kit's pad names its file while it loads";
+    EXPECT_FALSE (pad.sampleThumbValid);
+    EXPECT_TRUE (shots.isLoadingPad (0));
+    EXPECT_EQ (shots.bufferLength (0), 0);
+    EXPECT_EQ (t.sampleButton.getButtonText(), "Loading long.wav...");
+
+    decodeMayRun = true;
+    ASSERT_TRUE (test::runMessagesUntil ([&] { return state.triggerPads.pads[0].sampleThumbValid; }, 4000));
+    EXPECT_EQ (t.sampleButton.getButtonText(), "long.wav");
+    EXPECT_GT (shots.bufferLength (0), 44100 * 3);
+    shots.startOneShot (0, 1.0f, true);
+    float loudest = 0.0f;
+    for (int block = 0; block < 20; ++block) // its first second
+    {
+        juce::AudioBuffer<float> audio (2, 2205);
+        audio.clear();
+        shots.process (audio, 2205);
+        loudest = std::max (loudest, audio.getMagnitude (0, 2205));
+    }
+    EXPECT_GT (loudest, 0.01f) << "the pad plays its sample";
+
+    const auto pipe = root / "pad.wav";
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    choosers.answer = pipe;
+    warnings.clear();
+    const int length = shots.bufferLength (0);
+    t.sampleButton.onClick();
+    ASSERT_EQ (warnings.size(), 1u);
+    EXPECT_EQ (warnings.back().first, "Could not load the sample");
+    EXPECT_EQ (warnings.back().second, "pad.wav: it is not a file but a pipe or a device");
+    EXPECT_EQ (state.triggerPads.pads[0].samplePath, longSample.getFullPathName());
+    EXPECT_FALSE (shots.isLoadingPad (0));
+    EXPECT_EQ (shots.bufferLength (0), length);
+    EXPECT_EQ (t.sampleButton.getButtonText(), "long.wav");
 }

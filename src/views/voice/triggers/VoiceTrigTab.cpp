@@ -160,9 +160,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
                 return;
             const int index = juce::jlimit (0, (int) padState().pads.size() - 1, teaching->selectedIndex());
             juce::String problem;
-            if (loadTriggerSample (index, file.getFullPathName(), &problem))
-                padState().pads[(size_t) index].samplePath = file.getFullPathName();
-            else
+            if (! loadTriggerSample (index, file.getFullPathName(), PadSampleSource::chosen, &problem))
                 ctx->warn ("Could not load the sample", file.getFileName() + ": " + problem);
             updateSampleSlot();
         };
@@ -223,7 +221,7 @@ void VoiceTrigTab::build (VoiceTabBuild& b)
     computeTriggerFeatures();
     for (int i = 0; i < (int) state.pads.size(); ++i)
         if (state.pads[(size_t) i].samplePath.isNotEmpty())
-            loadTriggerSample (i, state.pads[(size_t) i].samplePath);
+            loadTriggerSample (i, state.pads[(size_t) i].samplePath, PadSampleSource::restored);
 }
 
 std::vector<VoicePanelRow> VoiceTrigTab::rows()
@@ -404,7 +402,11 @@ void VoiceTrigTab::updateSampleSlot()
         typeSelector.changeItemText (1, kind != 0 ? "Auto (" + voice::triggerTypeName (kind) + ")" : juce::String ("Auto"));
     typeSelector.setSelectedId (juce::jlimit (0, 5, pad->type) + 1, juce::dontSendNotification);
     const juce::File sample = juce::File::isAbsolutePath (pad->samplePath) ? juce::File (pad->samplePath) : juce::File();
-    sampleButton.setButtonText (pad->sampleThumbValid && sample.existsAsFile() ? sample.getFileName() : juce::String ("SMP - drop or click to load"));
+    const auto& loading = loadingPaths[(size_t) juce::jlimit (0, 7, teaching->selectedIndex())];
+    if (loading.isNotEmpty())
+        sampleButton.setButtonText ("Loading " + juce::File (loading).getFileName() + "...");
+    else
+        sampleButton.setButtonText (pad->sampleThumbValid && sample.existsAsFile() ? sample.getFileName() : juce::String ("SMP - drop or click to load"));
     if (card != nullptr)
         card->repaint();
 }
@@ -430,31 +432,80 @@ bool VoiceTrigTab::dropSample (juce::Component& panel, juce::Point<int> at, cons
         padState().selected = index;
     }
     juce::String problem;
-    if (loadTriggerSample (index, path, &problem))
-        pads[(size_t) index].samplePath = path;
-    else
+    if (! loadTriggerSample (index, path, PadSampleSource::chosen, &problem))
         ctx->warn ("Could not load the sample", juce::File (path).getFileName() + ": " + problem);
     updateSampleSlot();
     return true;
 }
 
-bool VoiceTrigTab::loadTriggerSample (int index, const juce::String& path, juce::String* problem)
+bool VoiceTrigTab::loadTriggerSample (int index, const juce::String& path, PadSampleSource source, juce::String* problem)
 {
     auto& pads = padState().pads;
     if (index < 0 || index >= (int) pads.size())
         return false;
+    const int slot = std::min (index, 7);
+    if (ctx->loadTriggerSample)
+    {
+        // The window reads the file on the processor's own thread: a kit of long samples opens
+        // at once, and each pad takes its sample when it is in.
+        const auto refused = ctx->loadTriggerSample (slot, path, [this, weak = std::weak_ptr<bool> (alive), index, path, source] (const voice::TriggerSampleLoad& load) {
+            if (! weak.expired())
+                padSampleArrived (index, path, source, load);
+        });
+        if (refused.isNotEmpty())
+        {
+            if (problem != nullptr)
+                *problem = refused;
+            return false;
+        }
+        loadingPaths[(size_t) slot] = path;
+        if (slot == juce::jlimit (0, 7, teaching->selectedIndex()))
+            updateSampleSlot();
+        return true;
+    }
     const double rate = ctx->hostSampleRate ? ctx->hostSampleRate() : 44100.0;
     auto sample = voice::loadTriggerSampleFile (path, rate, problem);
     if (! sample.has_value())
         return false;
-    auto& pad = pads[(size_t) index];
-    pad.sampleThumb = sample->thumb;
-    pad.sampleThumbValid = true;
     if (ctx->setTriggerSample)
-        ctx->setTriggerSample (std::min (index, 7), sample->audio);
+        ctx->setTriggerSample (slot, sample->audio);
+    voice::TriggerSampleLoad load;
+    load.outcome = voice::TriggerSampleLoad::Outcome::loaded;
+    load.thumb = sample->thumb;
+    padSampleArrived (index, path, source, load);
+    return true;
+}
+
+void VoiceTrigTab::padSampleArrived (int index, const juce::String& path, PadSampleSource source, const voice::TriggerSampleLoad& load)
+{
+    using Outcome = voice::TriggerSampleLoad::Outcome;
+    if (load.outcome == Outcome::superseded)
+        return; // a later choice for the slot is on its way
+    const int slot = std::min (index, 7);
+    if (loadingPaths[(size_t) slot] == path)
+        loadingPaths[(size_t) slot] = {};
+    auto& pads = padState().pads;
+    if (index < (int) pads.size())
+    {
+        auto& pad = pads[(size_t) index];
+        if (load.outcome == Outcome::loaded)
+        {
+            if (source == PadSampleSource::chosen)
+                pad.samplePath = path;
+            if (pad.samplePath == path)
+            {
+                pad.sampleThumb = load.thumb;
+                pad.sampleThumbValid = true;
+            }
+        }
+        else if (source == PadSampleSource::chosen)
+            ctx->warn ("Could not load the sample", juce::File (path).getFileName() + ": " + load.problem);
+        else if (ctx->setTriggerSample)
+            ctx->setTriggerSample (slot, {}); // the kit's pad plays nothing rather than another's sample
+    }
+    updateSampleSlot();
     if (card != nullptr)
         card->repaint();
-    return true;
 }
 
 bool VoiceTrigTab::loadKit (const juce::File& file)
@@ -493,7 +544,7 @@ void VoiceTrigTab::reloadPadSamples()
     for (int i = 0; i < 8; ++i)
     {
         const bool loaded = i < (int) pads.size() && pads[(size_t) i].samplePath.isNotEmpty()
-                            && loadTriggerSample (i, pads[(size_t) i].samplePath);
+                            && loadTriggerSample (i, pads[(size_t) i].samplePath, PadSampleSource::restored);
         if (! loaded && ctx->setTriggerSample)
             ctx->setTriggerSample (i, {});
     }

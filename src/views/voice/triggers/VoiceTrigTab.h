@@ -4,6 +4,7 @@
 #include "views/voice/triggers/TriggerCard.h"
 #include "voice/triggers/TriggerTeacher.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -49,8 +50,18 @@ public:
         pad's sample and selects it; on the SMP button, the selected pad's. False when it lands
         elsewhere (the panel then plays it as the input). */
     bool dropSample (juce::Component& panel, juce::Point<int> panelPoint, const juce::String& path);
-    /** Loads a pad's sample; false, with `problem` (when given) saying why, when it cannot. */
-    bool loadTriggerSample (int index, const juce::String& path, juce::String* problem = nullptr);
+    /** Where a pad's sample comes from: the user's choice (the pad takes the path once the file
+        loads, and a file that does not is said) or the pads' own (a kit, a panel made again: the
+        path stays, and a slot whose file does not load plays nothing). */
+    enum class PadSampleSource
+    {
+        chosen,
+        restored
+    };
+    /** Loads a pad's sample, away from the message thread when the window reads pad files (the
+        pad shows "Loading" and keeps what it had until then); false, with `problem` (when given)
+        saying why, when the file is refused at once (or, read here, does not decode). */
+    bool loadTriggerSample (int index, const juce::String& path, PadSampleSource source, juce::String* problem = nullptr);
     /** After the pads were replaced or one was removed: every one-shot slot plays its own pad's
         sample again, and a slot whose pad has none (or no pad) plays nothing. */
     void reloadPadSamples();
@@ -114,6 +125,10 @@ private:
         its "+" slots, so the panel lays out again when the grid laid out last no longer fits them. */
     void relayoutForPadCount();
     void editSelected (const std::function<void (voice::VoiceTrigger&)>& edit);
+    /** A pad's load has ended (on the message thread). */
+    void padSampleArrived (int index, const juce::String& path, PadSampleSource source, const voice::TriggerSampleLoad& load);
+    /** The file each one-shot slot is loading (empty: none). */
+    std::array<juce::String, 8> loadingPaths;
 
     VoicePanelContext* ctx = nullptr;
     juce::Component* panelComponent = nullptr;
