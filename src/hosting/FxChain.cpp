@@ -221,8 +221,10 @@ void FxChain::emptySlot (int slot)
 
 void FxChain::unloadSlot (int slot)
 {
-    if (isSlotIndex (slot))
-        emptySlot (slot);
+    if (! isSlotIndex (slot))
+        return;
+    ++loadGeneration[(size_t) slot]; // a load still on its way is not installed any more
+    emptySlot (slot);
 }
 
 void FxChain::loadSlot (int slot, const juce::String& file, juce::AudioPluginFormatManager& formats, Done done)
@@ -264,6 +266,10 @@ void FxChain::loadSlot (int slot, const juce::String& file, juce::AudioPluginFor
                     done (false, hosting::initialisationCrashMessage());
                 return;
             }
+            // The effect's own code just ran, and it may let messages run (a modal loop of its
+            // own): one that emptied, reordered or restored the slot overtook this load.
+            if (loadGeneration[(size_t) slot].load() != forGeneration)
+                return;
 
             auto& s = slots[(size_t) slot];
             if (onSlotClosing)

@@ -151,6 +151,10 @@ void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioP
                     done (false, hosting::initialisationCrashMessage());
                 return;
             }
+            // The generator's own code just ran, and it may let messages run (a modal loop of its
+            // own): an unload or a restore made meanwhile overtook this load.
+            if (loadGeneration.load() != forGeneration)
+                return;
 
             if (plugin != nullptr && onClosing)
                 onClosing();
