@@ -31,7 +31,7 @@ FxChain::FxChain()
 FxChain::~FxChain()
 {
     alive->store (false);
-    faultWatch.disarm();
+    faultWatch.shutDown(); // a host may destroy the slot on its own thread
     endLearn();
     // Whatever still shows an effect's editor lets go of it before the effect goes.
     for (int i = 0; i < numSlots; ++i)
@@ -93,6 +93,8 @@ void FxChain::processBlock (juce::AudioBuffer<float>& audio, juce::AudioPlayHead
     if (inputGain != 1.0f)
         audio.applyGain (inputGain);
 
+    // The effects are borrowed under the slot lock, never owned here: the audio thread never
+    // lets go of, or frees, one.
     if (slotLock.tryEnter())
     {
         const int n = audio.getNumSamples();

@@ -22,7 +22,7 @@ MidiGeneratorSlot::MidiGeneratorSlot()
 MidiGeneratorSlot::~MidiGeneratorSlot()
 {
     alive->store (false);
-    faultWatch.disarm();
+    faultWatch.shutDown(); // a host may destroy the slot on its own thread
     // Whatever still shows the generator's editor lets go of it before the generator goes.
     if (plugin != nullptr && onClosing)
         onClosing();

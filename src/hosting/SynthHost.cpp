@@ -32,6 +32,7 @@ SynthHost::SynthHost()
 
 SynthHost::~SynthHost()
 {
+    timerFence.close();
     stopTimer();
     alive->store (false);
     if (loadToken.isNotEmpty())
@@ -157,7 +158,9 @@ void SynthHost::renderBlock (juce::AudioBuffer<float>& audio, const juce::MidiBu
 void SynthHost::render (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, bool realtime) noexcept
 {
     /** Publishes the call in the gate for exactly as long as this block runs. A faulted
-        instrument is never entered. */
+        instrument is never entered. The audio thread only borrows the instrument the gate
+        publishes and holds no reference to it: a removal waits for it to leave (or defers the
+        instrument), so it never lets go of, or frees, one. */
     struct Visit
     {
         Visit (hosting::AudioGate& g, bool faulted) noexcept
@@ -442,6 +445,9 @@ void SynthHost::releaseDeferredNodes()
 
 void SynthHost::timerCallback()
 {
+    const hosting::TimerCallbackFence::Visit visit (timerFence);
+    if (! visit)
+        return;
     releaseDeferredNodes();
 
     if (preparePending && gate.inFlight() == nullptr && ! audioFaulted.load())

@@ -4,6 +4,7 @@
 #include "hosting/HostedOutputFold.h"
 #include "hosting/HostedParameterLearn.h"
 #include "hosting/HostedSynthControls.h"
+#include "hosting/TimerCallbackFence.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -216,6 +217,8 @@ private:
     juce::AudioProcessorGraph::Node::Ptr pluginNode;
     std::atomic<bool> loaded { false };
 
+    /** A host may destroy the host on its own thread while the timer's callback runs. */
+    glimmerkey::hosting::TimerCallbackFence timerFence;
     glimmerkey::hosting::AudioGate gate;
     std::vector<juce::AudioProcessorGraph::Node::Ptr> deferredNodes;
     std::atomic<bool> audioFaulted { false };

@@ -8,6 +8,9 @@
 #include "hosting/PluginDisposal.h"
 #include "hosting/SynthHost.h"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -237,4 +240,32 @@ TEST_F (HostedPluginLifetimeTest, AnEffectLoadStillOnItsWayWhenTheSlotIsEmptiedI
     test::pumpUntil ([&] { return life->destroyed.load() == 1; }, 3000);
     EXPECT_EQ (chain.slotPlugin (0), nullptr);
     EXPECT_EQ (completions, 0);
+}
+
+TEST_F (HostedPluginLifetimeTest, AHostDestroyingTheInstrumentHostWhileItsTimerReportsACrashWaitsForTheReport)
+{
+    sandbox.trustScanFolder();
+    auto host = std::make_unique<SynthHost>();
+    host->prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (test::awaitLoad ([&] (auto done) { host->loadPluginFromFile (sandbox.install ("GkCrash"), done); }).success);
+
+    // The host's thread destroys the instrument host while the message thread's tick is inside
+    // the crash report's unload.
+    std::atomic<bool> started { false }, destroyed { false };
+    std::thread hostThread;
+    host->onPluginRemoving = [&] {
+        if (started.exchange (true))
+            return;
+        hostThread = std::thread ([&] {
+            host.reset();
+            destroyed = true;
+        });
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    };
+    test::parameterNamed (*host->getHostedInstance(), "Crash On Prepare")->setValue (1.0f);
+    host->prepareToPlay (44100.0, 256); // crashes inside; the tick reports it
+
+    EXPECT_TRUE (test::pumpUntil ([&] { return destroyed.load(); }, 10000));
+    if (started.load())
+        hostThread.join();
 }
