@@ -38,7 +38,7 @@ Disposal& disposal()
     return *d;
 }
 
-std::atomic<int> handedOver { 0 };
+std::atomic<int> disposalsHandedOver { 0 };
 
 /** Keeps the plug-in when an editor of it waits; false when nobody holds it. */
 bool keepIfHeld (KeptPlugin& plugin)
@@ -52,7 +52,7 @@ bool keepIfHeld (KeptPlugin& plugin)
 }
 
 /** Keeps the plug-in for its waiting editors or destroys it, on this thread. */
-void releaseHere (KeptPlugin plugin)
+void releaseOnThisThread (KeptPlugin plugin)
 {
     const PluginLoopEntries::WhileDestroying loopEntries;
     KeptPlugin entry = std::move (plugin);
@@ -61,42 +61,42 @@ void releaseHere (KeptPlugin plugin)
 
 /** A plug-in on its way to the message thread. Whatever it still holds when it goes without
     having been delivered stays alive for the rest of the process. */
-struct Handover
+struct PluginHandover
 {
     KeptPlugin plugin;
 
-    ~Handover()
+    ~PluginHandover()
     {
         if (plugin.instance != nullptr)
             (void) plugin.instance.release();
         if (plugin.node != nullptr)
             plugin.node->incReferenceCount(); // never given back
-        --handedOver;
+        --disposalsHandedOver;
     }
 };
 
-bool offTheMessageThread()
+bool disposalOffTheMessageThread()
 {
     auto* manager = juce::MessageManager::getInstanceWithoutCreating();
     return manager != nullptr && ! manager->isThisTheMessageThread();
 }
 
-void release (KeptPlugin plugin)
+void releaseOnTheMessageThread (KeptPlugin plugin)
 {
-    if (! offTheMessageThread())
+    if (! disposalOffTheMessageThread())
     {
-        releaseHere (std::move (plugin));
+        releaseOnThisThread (std::move (plugin));
         return;
     }
-    ++handedOver;
-    auto handover = std::make_shared<Handover>();
+    ++disposalsHandedOver;
+    auto handover = std::make_shared<PluginHandover>();
     handover->plugin = std::move (plugin);
     // A message that cannot be posted is deleted here, and with it the handover, which then keeps
     // the plug-in alive rather than destroying it on this thread.
     juce::MessageManager::callAsync ([handover] {
         KeptPlugin plugin;
         std::swap (plugin, handover->plugin);
-        releaseHere (std::move (plugin));
+        releaseOnThisThread (std::move (plugin));
     });
 }
 } // namespace
@@ -139,7 +139,7 @@ void PluginDisposal::dispose (std::unique_ptr<juce::AudioPluginInstance> plugin)
     KeptPlugin entry;
     entry.plugin = plugin.get();
     entry.instance = std::move (plugin);
-    release (std::move (entry));
+    releaseOnTheMessageThread (std::move (entry));
 }
 
 void PluginDisposal::dispose (juce::AudioProcessorGraph::Node::Ptr node)
@@ -149,7 +149,7 @@ void PluginDisposal::dispose (juce::AudioProcessorGraph::Node::Ptr node)
     KeptPlugin entry;
     entry.plugin = node->getProcessor();
     entry.node = std::move (node);
-    release (std::move (entry));
+    releaseOnTheMessageThread (std::move (entry));
 }
 
 int PluginDisposal::keptCount()
@@ -161,7 +161,7 @@ int PluginDisposal::keptCount()
 
 int PluginDisposal::handedOverCount()
 {
-    return handedOver.load();
+    return disposalsHandedOver.load();
 }
 
 bool PluginDisposal::isHeld (const juce::AudioProcessor* plugin)

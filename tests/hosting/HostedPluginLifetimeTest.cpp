@@ -47,7 +47,7 @@ struct HostedPluginLifetimeTest : ::testing::Test
 };
 
 /** What a host destroys on a thread of its own: each of the processor's plug-in slots. */
-enum class Owner
+enum class SlotOwner
 {
     instrument,
     effectChain,
@@ -87,7 +87,7 @@ TEST_F (HostedPluginLifetimeTest, APlugInLetGoOfOnAnotherThreadIsDestroyedOnTheM
 
 TEST_F (HostedPluginLifetimeTest, AHostDestroyingTheSlotsOnItsOwnThreadLeavesTheirPlugInsToTheMessageThread)
 {
-    for (const auto owner : { Owner::instrument, Owner::effectChain, Owner::generator })
+    for (const auto owner : { SlotOwner::instrument, SlotOwner::effectChain, SlotOwner::generator })
     {
         SCOPED_TRACE ((int) owner);
         life = std::make_shared<FakePluginLife>();
@@ -98,9 +98,9 @@ TEST_F (HostedPluginLifetimeTest, AHostDestroyingTheSlotsOnItsOwnThreadLeavesThe
         const auto file = fakeFile ("Plain");
 
         test::LoadOutcome outcome;
-        if (owner == Owner::instrument)
+        if (owner == SlotOwner::instrument)
             outcome = test::awaitLoad ([&] (auto done) { host->loadPluginFromFile (file, done); });
-        else if (owner == Owner::effectChain)
+        else if (owner == SlotOwner::effectChain)
             outcome = test::awaitLoad ([&] (auto done) { chain->loadSlot (2, file, host->getFormatManager(), done); });
         else
             outcome = test::awaitLoad ([&] (auto done) { generator->loadPlugin (file, host->getFormatManager(), done); });
