@@ -31,7 +31,7 @@ FxChain::FxChain()
 FxChain::~FxChain()
 {
     alive->store (false);
-    faultWatch.disarm();
+    faultWatch.shutDown(); // a host may destroy the slot on its own thread
     endLearn();
     // Whatever still shows an effect's editor lets go of it before the effect goes.
     for (int i = 0; i < numSlots; ++i)
@@ -93,6 +93,8 @@ void FxChain::processBlock (juce::AudioBuffer<float>& audio, juce::AudioPlayHead
     if (inputGain != 1.0f)
         audio.applyGain (inputGain);
 
+    // The effects are borrowed under the slot lock, never owned here: the audio thread never
+    // lets go of, or frees, one.
     if (slotLock.tryEnter())
     {
         const int n = audio.getNumSamples();
@@ -221,8 +223,10 @@ void FxChain::emptySlot (int slot)
 
 void FxChain::unloadSlot (int slot)
 {
-    if (isSlotIndex (slot))
-        emptySlot (slot);
+    if (! isSlotIndex (slot))
+        return;
+    ++loadGeneration[(size_t) slot]; // a load still on its way is not installed any more
+    emptySlot (slot);
 }
 
 void FxChain::loadSlot (int slot, const juce::String& file, juce::AudioPluginFormatManager& formats, Done done)
@@ -264,6 +268,10 @@ void FxChain::loadSlot (int slot, const juce::String& file, juce::AudioPluginFor
                     done (false, hosting::initialisationCrashMessage());
                 return;
             }
+            // The effect's own code just ran, and it may let messages run (a modal loop of its
+            // own): one that emptied, reordered or restored the slot overtook this load.
+            if (loadGeneration[(size_t) slot].load() != forGeneration)
+                return;
 
             auto& s = slots[(size_t) slot];
             if (onSlotClosing)

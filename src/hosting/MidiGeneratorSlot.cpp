@@ -22,7 +22,7 @@ MidiGeneratorSlot::MidiGeneratorSlot()
 MidiGeneratorSlot::~MidiGeneratorSlot()
 {
     alive->store (false);
-    faultWatch.disarm();
+    faultWatch.shutDown(); // a host may destroy the slot on its own thread
     // Whatever still shows the generator's editor lets go of it before the generator goes.
     if (plugin != nullptr && onClosing)
         onClosing();
@@ -151,6 +151,10 @@ void MidiGeneratorSlot::loadPlugin (const juce::String& pluginFile, juce::AudioP
                     done (false, hosting::initialisationCrashMessage());
                 return;
             }
+            // The generator's own code just ran, and it may let messages run (a modal loop of its
+            // own): an unload or a restore made meanwhile overtook this load.
+            if (loadGeneration.load() != forGeneration)
+                return;
 
             if (plugin != nullptr && onClosing)
                 onClosing();

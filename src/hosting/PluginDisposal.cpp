@@ -2,7 +2,10 @@
 
 #include "hosting/PluginLoopEntries.h"
 
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -35,6 +38,8 @@ Disposal& disposal()
     return *d;
 }
 
+std::atomic<int> disposalsHandedOver { 0 };
+
 /** Keeps the plug-in when an editor of it waits; false when nobody holds it. */
 bool keepIfHeld (KeptPlugin& plugin)
 {
@@ -44,6 +49,55 @@ bool keepIfHeld (KeptPlugin& plugin)
         return false;
     d.kept.push_back (std::move (plugin));
     return true;
+}
+
+/** Keeps the plug-in for its waiting editors or destroys it, on this thread. */
+void releaseOnThisThread (KeptPlugin plugin)
+{
+    const PluginLoopEntries::WhileDestroying loopEntries;
+    KeptPlugin entry = std::move (plugin);
+    keepIfHeld (entry); // what is not kept goes with the entry, here, inside the loop guard
+}
+
+/** A plug-in on its way to the message thread. Whatever it still holds when it goes without
+    having been delivered stays alive for the rest of the process. */
+struct PluginHandover
+{
+    KeptPlugin plugin;
+
+    ~PluginHandover()
+    {
+        if (plugin.instance != nullptr)
+            (void) plugin.instance.release();
+        if (plugin.node != nullptr)
+            plugin.node->incReferenceCount(); // never given back
+        --disposalsHandedOver;
+    }
+};
+
+bool disposalOffTheMessageThread()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && ! manager->isThisTheMessageThread();
+}
+
+void releaseOnTheMessageThread (KeptPlugin plugin)
+{
+    if (! disposalOffTheMessageThread())
+    {
+        releaseOnThisThread (std::move (plugin));
+        return;
+    }
+    ++disposalsHandedOver;
+    auto handover = std::make_shared<PluginHandover>();
+    handover->plugin = std::move (plugin);
+    // A message that cannot be posted is deleted here, and with it the handover, which then keeps
+    // the plug-in alive rather than destroying it on this thread.
+    juce::MessageManager::callAsync ([handover] {
+        KeptPlugin plugin;
+        std::swap (plugin, handover->plugin);
+        releaseOnThisThread (std::move (plugin));
+    });
 }
 } // namespace
 
@@ -82,22 +136,20 @@ void PluginDisposal::dispose (std::unique_ptr<juce::AudioPluginInstance> plugin)
 {
     if (plugin == nullptr)
         return;
-    const PluginLoopEntries::WhileDestroying loopEntries;
     KeptPlugin entry;
     entry.plugin = plugin.get();
     entry.instance = std::move (plugin);
-    keepIfHeld (entry); // what is not kept goes with the entry, here
+    releaseOnTheMessageThread (std::move (entry));
 }
 
 void PluginDisposal::dispose (juce::AudioProcessorGraph::Node::Ptr node)
 {
     if (node == nullptr)
         return;
-    const PluginLoopEntries::WhileDestroying loopEntries;
     KeptPlugin entry;
     entry.plugin = node->getProcessor();
     entry.node = std::move (node);
-    keepIfHeld (entry);
+    releaseOnTheMessageThread (std::move (entry));
 }
 
 int PluginDisposal::keptCount()
@@ -105,6 +157,11 @@ int PluginDisposal::keptCount()
     auto& d = disposal();
     const std::lock_guard<std::mutex> lock (d.mutex);
     return (int) d.kept.size();
+}
+
+int PluginDisposal::handedOverCount()
+{
+    return disposalsHandedOver.load();
 }
 
 bool PluginDisposal::isHeld (const juce::AudioProcessor* plugin)

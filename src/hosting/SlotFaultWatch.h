@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosting/TimerCallbackFence.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -21,10 +23,22 @@ public:
             startTimer (200);
     }
     void disarm() { stopTimer(); }
+    /** For good, first in the slot's destructor: waits out a tick under way on the message thread. */
+    void shutDown()
+    {
+        fence.close();
+        stopTimer();
+    }
 
 private:
-    void timerCallback() override { onTick(); }
+    void timerCallback() override
+    {
+        const TimerCallbackFence::Visit visit (fence);
+        if (visit)
+            onTick();
+    }
 
     std::function<void()> onTick;
+    TimerCallbackFence fence;
 };
 } // namespace glimmerkey::hosting

@@ -32,6 +32,7 @@ SynthHost::SynthHost()
 
 SynthHost::~SynthHost()
 {
+    timerFence.close();
     stopTimer();
     alive->store (false);
     if (loadToken.isNotEmpty())
@@ -57,10 +58,16 @@ SynthHost::~SynthHost()
     for (auto& node : faultedNodes)
         hosting::ParkedPlugins::park (node);
     faultedNodes.clear();
-    // Instruments the audio thread may still be inside are not destroyed under it either.
-    if (gate.inFlight() != nullptr || gate.hasSharedCallers())
-        for (auto& node : deferredNodes)
+    // Instruments the audio thread may still be inside are not destroyed under it either; the
+    // others go on the message thread, like every removed instrument.
+    const bool audioStillInside = gate.inFlight() != nullptr || gate.hasSharedCallers();
+    for (auto& node : deferredNodes)
+    {
+        if (audioStillInside)
             hosting::ParkedPlugins::park (node);
+        else
+            hosting::PluginDisposal::dispose (std::move (node));
+    }
     deferredNodes.clear();
     stopTimer();
 }
@@ -151,7 +158,9 @@ void SynthHost::renderBlock (juce::AudioBuffer<float>& audio, const juce::MidiBu
 void SynthHost::render (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi, bool realtime) noexcept
 {
     /** Publishes the call in the gate for exactly as long as this block runs. A faulted
-        instrument is never entered. */
+        instrument is never entered. The audio thread only borrows the instrument the gate
+        publishes and holds no reference to it: a removal waits for it to leave (or defers the
+        instrument), so it never lets go of, or frees, one. */
     struct Visit
     {
         Visit (hosting::AudioGate& g, bool faulted) noexcept
@@ -378,6 +387,7 @@ void SynthHost::unload()
 
 void SynthHost::removePlugin()
 {
+    ++removals;
     if (onPluginRemoving)
         onPluginRemoving();
     learn.detach();
@@ -385,29 +395,31 @@ void SynthHost::removePlugin()
     slotActive.store (false);
 
     const bool left = waitForAudioThread (500);
-    // The instrument goes with the graph's reference, when no editor of it waits.
     const hosting::PluginLoopEntries::WhileDestroying loopEntries;
     graph.suspendProcessing (true);
     {
         const juce::ScopedLock lock (graph.getCallbackLock());
         if (pluginNode != nullptr)
         {
+            auto node = std::move (pluginNode);
+            // The graph lets go first: the reference handed over below is then the last one (but
+            // for a deferred one, which the message thread's timer drops), so a removal on a
+            // host's thread never destroys the instrument there.
+            graph.clear();
+            createIoNodes();
             if (audioFaulted.load())
-                faultedNodes.push_back (pluginNode);
+                faultedNodes.push_back (std::move (node));
             else
             {
                 if (! left)
                 {
-                    deferredNodes.push_back (pluginNode);
+                    deferredNodes.push_back (node);
                     startTimer (50);
                 }
                 // An editor of the instrument may still wait for its posted deletion: the
                 // instrument then stays until that editor is gone.
-                hosting::PluginDisposal::dispose (pluginNode);
+                hosting::PluginDisposal::dispose (std::move (node));
             }
-            pluginNode = nullptr;
-            graph.clear();
-            createIoNodes();
         }
         audioFaulted.store (false);
         preparePending = false;
@@ -433,6 +445,9 @@ void SynthHost::releaseDeferredNodes()
 
 void SynthHost::timerCallback()
 {
+    const hosting::TimerCallbackFence::Visit visit (timerFence);
+    if (! visit)
+        return;
     releaseDeferredNodes();
 
     if (preparePending && gate.inFlight() == nullptr && ! audioFaulted.load())

@@ -4,10 +4,12 @@
 #include "hosting/HostedOutputFold.h"
 #include "hosting/HostedParameterLearn.h"
 #include "hosting/HostedSynthControls.h"
+#include "hosting/TimerCallbackFence.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -180,7 +182,10 @@ private:
     void fillBlockMidi (const juce::MidiBuffer& midi, int start, int length, bool last) noexcept;
     void createIoNodes();
     void preparePlugin();
-    bool finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance, const juce::PluginDescription& description);
+    bool finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance, const juce::PluginDescription& description,
+                     std::int64_t forGeneration, std::uint64_t removalsBefore);
+    /** Nothing unloaded, replaced or chose another instrument since the load took its ticket. */
+    bool loadStillWanted (std::int64_t forGeneration, std::uint64_t removalsBefore) const noexcept;
     void completeCreation (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error,
                            const juce::PluginDescription& description, std::int64_t forGeneration,
                            const juce::String& token, Completion done);
@@ -200,6 +205,8 @@ private:
     std::mutex scanLock;
     std::vector<ScanWorker> scanWorkers;
     std::atomic<std::int64_t> generation { 0 };
+    /** Raised by every removal of the instrument (any thread). */
+    std::atomic<std::uint64_t> removals { 0 };
 
     juce::AudioProcessorGraph graph;
     juce::AudioPluginFormatManager formatManager;
@@ -210,6 +217,8 @@ private:
     juce::AudioProcessorGraph::Node::Ptr pluginNode;
     std::atomic<bool> loaded { false };
 
+    /** A host may destroy the host on its own thread while the timer's callback runs. */
+    glimmerkey::hosting::TimerCallbackFence timerFence;
     glimmerkey::hosting::AudioGate gate;
     std::vector<juce::AudioProcessorGraph::Node::Ptr> deferredNodes;
     std::atomic<bool> audioFaulted { false };

@@ -7,6 +7,7 @@
 #include "hosting/LoadBreadcrumbs.h"
 #include "hosting/LoadDeadman.h"
 #include "hosting/ParkedPlugins.h"
+#include "hosting/PluginDisposal.h"
 #include "hosting/PluginPreparation.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/PluginModuleAccess.h"
@@ -14,6 +15,8 @@
 #include "hosting/ScanSentinel.h"
 #include "platform/AppFolders.h"
 #include "platform/FaultGuard.h"
+
+#include <utility>
 
 using namespace glimmerkey;
 using hosting::appendLoadBreadcrumb;
@@ -304,13 +307,22 @@ void SynthHost::completeCreation (std::unique_ptr<juce::AudioPluginInstance> ins
 
     bool installed = false;
     FaultGuard::Result result;
+    const auto removalsBefore = removals.load();
     graph.suspendProcessing (true);
     {
         const juce::ScopedLock lock (graph.getCallbackLock());
-        result = FaultGuard::run ([&] { installed = finishLoad (instance, description); });
+        result = FaultGuard::run ([&] { installed = finishLoad (instance, description, forGeneration, removalsBefore); });
     }
     graph.suspendProcessing (false);
 
+    if (! result.faulted && ! loadStillWanted (forGeneration, removalsBefore))
+    {
+        // The slot changed while the instrument was being set up (finishLoad): this load's result
+        // is dropped, and its completion never runs, like that of any load overtaken.
+        hosting::PluginDisposal::dispose (std::move (instance));
+        hosting::LoadDeadman::disarm (token);
+        return;
+    }
     if (installed && ! result.faulted)
     {
         appendLoadBreadcrumb ("  [8a] Calling success callback...");
@@ -343,7 +355,20 @@ void SynthHost::completeCreation (std::unique_ptr<juce::AudioPluginInstance> ins
     finish (false, failure);
 }
 
-bool SynthHost::finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance, const juce::PluginDescription& description)
+bool SynthHost::loadStillWanted (std::int64_t forGeneration, std::uint64_t removalsBefore) const noexcept
+{
+    return alive->load() && generation.load() == forGeneration && removals.load() == removalsBefore;
+}
+
+/** Installs a created instrument (message thread, under the graph's lock). The instrument's own
+    code runs in here (its buses, its preparation, the preset quirks' parameter), and foreign code
+    may let messages run meanwhile: a modal loop of its own, or a host thread's call made through
+    the message manager's lock. Such a message can unload the instrument, restore a state or choose
+    another one; the graph's lock does not keep it out, as it is taken again on the same thread.
+    So after each stretch of the instrument's code the load checks that the slot is still its own
+    and otherwise installs nothing more, touching no node or instrument pointer it took before. */
+bool SynthHost::finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance, const juce::PluginDescription& description,
+                            std::int64_t forGeneration, std::uint64_t removalsBefore)
 {
     auto& p = *instance;
     const int nativeOuts = p.getTotalNumOutputChannels();
@@ -375,6 +400,8 @@ bool SynthHost::finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance
     fold.prepare (outputChannels, prepared.load() ? blockSize : 0);
     if (prepared.load())
         hosting::preparePlugin (p, sampleRate, blockSize);
+    if (! loadStillWanted (forGeneration, removalsBefore))
+        return false; // the instance stays with the caller, which lets go of it
 
     appendLoadBreadcrumb ("  [3] Graph exclusively gated for node insertion...");
     if (graph.getNodeForId (NodeID { pluginNodeId }) != nullptr)
@@ -391,7 +418,10 @@ bool SynthHost::finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance
         appendLoadBreadcrumb ("  [FAIL] graph.addNode returned nullptr");
         return false;
     }
-    auto* hosted = pluginNode->getProcessor();
+    // Held until the end: a removal while the instrument's code runs below cannot free the node
+    // under this load.
+    auto node = pluginNode;
+    auto* hosted = node->getProcessor();
 
     loadedDescription = description;
     loadedFilePath = description.fileOrIdentifier;
@@ -405,11 +435,20 @@ bool SynthHost::finishLoad (std::unique_ptr<juce::AudioPluginInstance>& instance
 
     appendLoadBreadcrumb ("  [6] Applying default preset...");
     const int outputMode = outputModeSource != nullptr ? outputModeSource->load() : 0;
-    if (outputMode != 1 && ! restoring)
+    // Taken before the instrument's code runs: a restore made meanwhile sets its own.
+    const bool restored = std::exchange (restoring, false);
+    if (outputMode != 1 && ! restored)
         applyDefaultPresetQuirks (description.name);
-    restoring = false;
 
     appendLoadBreadcrumb ("  [7] Sending MPE configuration...");
+    if (! loadStillWanted (forGeneration, removalsBefore))
+    {
+        // Still installed when only a newer choice was made meanwhile: taken out again.
+        if (pluginNode == node)
+            removePlugin();
+        hosting::PluginDisposal::dispose (std::move (node));
+        return false;
+    }
     const bool multiChannel = multiChannelSource != nullptr && multiChannelSource->load();
     pendingMpeMembers.store (outputMode == 1 || multiChannel ? 0 : 15);
     gate.open (hosted);

@@ -202,6 +202,8 @@ GlimmerkeyAudioProcessor::~GlimmerkeyAudioProcessor()
 
     suspendProcessing (true);
     std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    // A host may destroy the processor on a thread of its own: the hosted plug-ins are then handed
+    // to the message thread (hosting::PluginDisposal) rather than destroyed here.
     instruments.shutDown();
 
     // A frame callback may drive the voice engine and calibrator: it goes before they do.

@@ -41,7 +41,8 @@ void GlimmerkeyAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void GlimmerkeyAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // Parsed where the host calls; applied on the message thread, which owns what a restore changes.
+    // Parsed where the host calls; applied on the message thread, which owns what a restore changes:
+    // the hosted plug-ins a restore unloads or replaces never end on the host's thread.
     auto parsed = processor::state::parseSavedState (data, sizeInBytes, StateReader::maxRestoredNotes);
     const juce::MemoryBlock restored (data != nullptr && sizeInBytes > 0 ? data : nullptr,
                                       data != nullptr && sizeInBytes > 0 ? (size_t) sizeInBytes : 0);
