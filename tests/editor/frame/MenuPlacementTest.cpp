@@ -4,7 +4,7 @@
 // without one) over a small window of their own, at points near each corner and the middle.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "pianoroll/menus/MenuBesidePoint.h"
+#include "uikit/MenuPlacement.h"
 #include "support/MessagePump.h"
 
 // After every JUCE header: the harness brings in Xlib, whose macros break them.
@@ -16,9 +16,9 @@
 
 #include <memory>
 
-namespace menubesidepointtest
+namespace menuplacementtest
 {
-namespace mbp = glimmerkey::pianoroll::menuBesidePoint;
+namespace mbp = glimmerkey::uikit::menuPlacement;
 
 /** A menu like the note menu: items with shortcuts, separators, a section header, a sub-menu. */
 juce::PopupMenu longMenu (int items)
@@ -82,11 +82,11 @@ struct SmallWindow
     ~SmallWindow() { window.removeFromDesktop(); }
     juce::Component window, roll;
 };
-} // namespace menubesidepointtest
+} // namespace menuplacementtest
 
-TEST (MenuBesidePoint, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePointAtTheSizeWorkedOut)
+TEST (MenuPlacement, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePointAtTheSizeWorkedOut)
 {
-    using namespace menubesidepointtest;
+    using namespace menuplacementtest;
     const MenuTestDisplay test;
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 600)
@@ -112,7 +112,7 @@ TEST (MenuBesidePoint, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePoint
         SmallWindow small (area);
         const auto menu = longMenu (c.items);
         const auto at = area.getRelativePoint (c.at.x, c.at.y);
-        const auto options = mbp::options (menu, at, &small.roll, 2);
+        const auto options = mbp::besidePoint (menu, at, &small.roll, 2);
         auto shown = menu;
         shown.showMenuAsync (options, [] (int) {});
         juce::Component* menuWindow = nullptr;
