@@ -1,5 +1,7 @@
 #include "uikit/MenuPlacement.h"
 
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace glimmerkey::uikit::menuPlacement
@@ -50,7 +52,8 @@ struct WindowFit
     juce::Point<int> size, screenSize;
 };
 
-WindowFit fitToWindow (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& target)
+WindowFit fitToWindow (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& target,
+                       const std::function<int (juce::Rectangle<int> window)>& roomIn)
 {
     WindowFit fit;
     fit.options = options;
@@ -61,7 +64,7 @@ WindowFit fitToWindow (const juce::PopupMenu& menu, const juce::PopupMenu::Optio
                     : 1.0f;
     fit.window = target.getTopLevelComponent()->getScreenBounds().reduced (menuWindowMargin);
     const int given = options.getStandardItemHeight();
-    const int itemHeight = itemHeightToFit (menu, lookAndFeel, (int) ((float) fit.window.getHeight() / fit.scale), given);
+    const int itemHeight = itemHeightToFit (menu, lookAndFeel, (int) ((float) roomIn (fit.window) / fit.scale), given);
     if (itemHeight != given)
         fit.options = fit.options.withStandardItemHeight (itemHeight);
     fit.size = menuSize (menu, lookAndFeel, itemHeight);
@@ -137,7 +140,7 @@ juce::PopupMenu::Options besidePoint (const juce::PopupMenu& menu, juce::Point<i
         return result.withTargetScreenArea ({ opensRight ? at.x + gap : at.x - gap, at.y, 0, 0 });
     }
 
-    const auto fit = fitToWindow (menu, result, *target);
+    const auto fit = fitToWindow (menu, result, *target, [] (juce::Rectangle<int> window) { return window.getHeight(); });
     const auto& window = fit.window;
     // Towards the wider half of the window, clear of the point; down from the point in the
     // window's upper half and up to it in the lower one; inside the window either way.
@@ -155,12 +158,20 @@ juce::PopupMenu::Options besideArea (const juce::PopupMenu& menu, juce::Rectangl
     if (target == nullptr || display == nullptr)
         return result;
 
-    const auto fit = fitToWindow (menu, result, *target);
+    // Rows as tall as they fit on the side the menu goes: the preferred side when the menu fits
+    // there as it is, else the other side when it fits there, else the side with more room.
+    const bool upwardsFirst = base.getPreferredPopupDirection() == juce::PopupMenu::Options::PopupDirection::upwards;
+    const auto natural = fitToWindow (menu, result, *target, [] (juce::Rectangle<int>) { return std::numeric_limits<int>::max() / 4; });
+    const int roomBelow = natural.window.getBottom() - screenArea.getBottom(), roomAbove = screenArea.getY() - natural.window.getY();
+    const int wanted = natural.screenSize.y; // with the rows as they are
+    const int room = (upwardsFirst ? roomAbove : roomBelow) >= wanted   ? (upwardsFirst ? roomAbove : roomBelow)
+                     : (upwardsFirst ? roomBelow : roomAbove) >= wanted ? (upwardsFirst ? roomBelow : roomAbove)
+                                                                        : juce::jmax (roomBelow, roomAbove);
+    const auto fit = fitToWindow (menu, result, *target, [room] (juce::Rectangle<int>) { return room; });
     const auto& window = fit.window;
     const int height = fit.screenSize.y;
     const int below = screenArea.getBottom(), above = screenArea.getY() - height;
     const bool belowFits = below + height <= window.getBottom(), aboveFits = above >= window.getY();
-    const bool upwardsFirst = base.getPreferredPopupDirection() == juce::PopupMenu::Options::PopupDirection::upwards;
     // The preferred side when the menu fits there, else the other; else the side with more room,
     // overlapping the area as little as the window lets it.
     int menuTop = 0;
