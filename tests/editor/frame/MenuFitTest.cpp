@@ -21,6 +21,7 @@
 
 // After every JUCE and roll header: the harness brings in Xlib, whose macros break them.
 #include "editor/frame/AppWindowUser.h"
+#include "editor/frame/MenuTestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -30,33 +31,7 @@
 
 namespace menufittest
 {
-/** The framework's menu window on the desktop now; null when none is open. */
-juce::Component* openMenu()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible() && c->getPeer() != nullptr
-                                                && (c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
-            return c;
-    return nullptr;
-}
-
-/** The test's own connection to the display, with the window-manager atoms JUCE names its
-    windows' properties by made as a window manager makes them; none without a display. */
-struct FitTestDisplay
-{
-    FitTestDisplay() : display (glimmerkey::test::appwindow::openTestDisplay())
-    {
-        if (display != nullptr)
-            glimmerkey::test::appwindow::makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
-    }
-    ~FitTestDisplay()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-    Display* display = nullptr;
-};
+using glimmerkey::test::menuwindows::openMenuWindow;
 
 /** A dialog over the whole window, as the window shows its dialogs. */
 struct DialogOver
@@ -85,7 +60,7 @@ struct ShownWindow
     ~ShownWindow()
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        glimmerkey::test::runMessagesUntil ([] { return openMenu() == nullptr; });
+        glimmerkey::test::runMessagesUntil ([] { return openMenuWindow() == nullptr; });
         dialog.reset();
         twin.bench.editor().removeFromDesktop();
     }
@@ -98,7 +73,7 @@ struct ShownWindow
 TEST (MenuFit, EveryKindOfMenuLiesInsideTheWindowAtEveryScale)
 {
     using namespace menufittest;
-    const FitTestDisplay test;
+    const glimmerkey::test::menuwindows::MenuTestDisplay test;
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 800)
         GTEST_SKIP() << "no display";
@@ -143,7 +118,7 @@ TEST (MenuFit, EveryKindOfMenuLiesInsideTheWindowAtEveryScale)
             ShownWindow shown (scale);
             c.open (shown);
             juce::Component* menu = nullptr;
-            glimmerkey::test::runMessagesUntil ([&] { return (menu = openMenu()) != nullptr; });
+            glimmerkey::test::runMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr; });
             ASSERT_NE (menu, nullptr) << "no menu opened";
             const auto bounds = menu->getScreenBounds();
             const auto window = shown.twin.bench.editor().getScreenBounds();
