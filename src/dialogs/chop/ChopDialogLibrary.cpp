@@ -5,6 +5,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::dialogs
 {
@@ -264,9 +265,8 @@ void ChopDialog::showPresetMenu()
     presetMenuOpen = true;
     repaint();
     juce::Component::SafePointer<ChopDialog> safe (this);
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withTargetScreenArea (localAreaToGlobal (presetBoxBounds))
-                            .withMinimumWidth (presetBoxBounds.getWidth()),
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideArea (menu, localAreaToGlobal (presetBoxBounds), this,
+                                        juce::PopupMenu::Options().withMinimumWidth (presetBoxBounds.getWidth())),
                         [safe, files] (int result) {
                             if (safe != nullptr)
                                 safe->handlePresetMenuResult (result, files);

@@ -7,6 +7,7 @@
 #include "dialogs/lfo/LfoCurveJson.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::dialogs
 {
@@ -297,7 +298,7 @@ void LFODialog::showShapeLibrary()
     auto reopen = std::make_shared<bool> (false);
     auto menu = buildShapeLibraryMenu (entries, reopen);
     juce::Component::SafePointer<LFODialog> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&savedButton), [self, entries, reopen] (int result) {
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, savedButton), [self, entries, reopen] (int result) {
         if (self == nullptr)
             return;
         if (*reopen)

@@ -15,6 +15,7 @@
 #include "uikit/CueColours.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+#include "uikit/MenuPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -733,7 +734,7 @@ void MidiTriggerDialog::popUp (const juce::PopupMenu& menu, std::function<void (
     }
     const auto at = juce::Desktop::getMousePosition();
     juce::PopupMenu shown (menu);
-    shown.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }), guarded);
+    shown.showMenuAsync (glimmerkey::uikit::menuPlacement::besidePoint (shown, at, this, 2), guarded);
 }
 
 void MidiTriggerDialog::prompt (const juce::String& title, const juce::String& message, const juce::String& field,

@@ -3,6 +3,7 @@
 #include "hosting/scanner/ScanFolders.h"
 #include "prefs/Preferences.h"
 #include "views/synth/HostedPluginEditor.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::editor
 {
@@ -49,8 +50,8 @@ void ScanPathsMenu::show (HostedPluginEditor& synthView)
     auto& button = synthView.getScanPathsButton();
     juce::WeakReference<ScanPathsMenu> self (this);
     juce::Component::SafePointer<HostedPluginEditor> view (&synthView);
-    build (hosting::ScanFolders::defaults())
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button).withTargetScreenArea (button.getScreenBounds()),
+    auto menu = build (hosting::ScanFolders::defaults());
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, button),
                         [self, view] (int id) {
                             if (auto* menu = self.get(); menu != nullptr && view != nullptr)
                                 menu->handleResult (id);

@@ -4,6 +4,7 @@
 #include "editor/layout/HeaderLayout.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -64,7 +65,8 @@ void BpmDisplay::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() || e.mods.isPopupMenu())
     {
         juce::Component::SafePointer<BpmDisplay> self (this);
-        buildMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [self] (int id) {
+        auto menu = buildMenu();
+        menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, *this), [self] (int id) {
             if (self != nullptr)
                 self->handleMenu (id);
         });

@@ -37,6 +37,7 @@
 #include "pianoroll/panels/PreferencesModal.h"
 #include "pianoroll/panels/ShortcutsPanel.h"
 #include "pianoroll/sessions/EquationSession.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -193,7 +194,7 @@ void HeaderMenus::show (juce::PopupMenu menu, juce::Component& target, std::func
     if (presentMenu)
         presentMenu (menu, target, std::move (result));
     else
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target), std::move (result));
+        menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, target), std::move (result));
 }
 
 void HeaderMenus::showFileMenu()

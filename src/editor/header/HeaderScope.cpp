@@ -5,6 +5,7 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 #include "windows/oscilloscope/ScopeInputs.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -90,7 +91,7 @@ void HeaderScope::showSettingsMenu()
     if (presentMenu)
         presentMenu (menu, std::move (result));
     else
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), std::move (result));
+        menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, *this), std::move (result));
 }
 
 void HeaderScope::menuChosen (int id)

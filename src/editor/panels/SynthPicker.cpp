@@ -13,6 +13,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
+#include "uikit/MenuPlacement.h"
 
 #include <memory>
 
@@ -61,8 +62,8 @@ void show (EditorContext& ctx)
     const auto loaded = processor::instrumentsFacet (p).hostedSynthLoaded() ? processor::instrumentsFacet (p).hostedSynthName() : juce::String();
     auto* c = &ctx;
     juce::Component::SafePointer<juce::Component> window (&ctx.window);
-    build (processor::instrumentsFacet (p).instrumentMode(), loaded, scanner)
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&ctx.views.synthView.getBrowseButton()), [c, window] (int id) {
+    auto menu = build (processor::instrumentsFacet (p).instrumentMode(), loaded, scanner);
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, ctx.views.synthView.getBrowseButton()), [c, window] (int id) {
             if (window != nullptr)
                 handleResult (*c, id);
         });

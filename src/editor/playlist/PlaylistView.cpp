@@ -7,6 +7,7 @@
 #include "editor/playlist/PlaylistPalette.h"
 #include "model/Arrangement.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -79,7 +80,7 @@ void PlaylistView::showMenu (juce::PopupMenu menu, MenuHandler handler)
     if (menuPresenter)
         menuPresenter (std::move (menu), std::move (onResult));
     else
-        menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), std::move (onResult));
+        menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besidePoint (menu, juce::Desktop::getMousePosition(), this, 2), std::move (onResult));
 }
 
 void PlaylistView::paint (juce::Graphics& g)

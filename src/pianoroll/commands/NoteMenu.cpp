@@ -14,7 +14,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/engines/StackedDuplicates.h"
-#include "pianoroll/menus/MenuBesidePoint.h"
+#include "uikit/MenuPlacement.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "prefs/Preferences.h"
 
@@ -248,7 +248,7 @@ void present (const RollContext& context, const juce::PopupMenu& menu, std::func
     }
     // Beside the pointer: the menu is taller than the room below a note low in the window, and
     // one pushed up over the pointer would light the item there and open its sub-menu.
-    const auto options = menuBesidePoint::options (menu, juce::Desktop::getMousePosition(), context.hooks.rollComponent(), 2);
+    const auto options = uikit::menuPlacement::besidePoint (menu, juce::Desktop::getMousePosition(), context.hooks.rollComponent(), 2);
     auto shown = menu;
     shown.showMenuAsync (options, std::move (callback));
 }

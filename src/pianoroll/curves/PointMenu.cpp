@@ -14,6 +14,7 @@
 #include "pianoroll/lfogen/LfoGeneratorState.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/pitchtext/SetPitchPanel.h"
+#include "uikit/MenuPlacement.h"
 
 #include <algorithm>
 #include <map>
@@ -191,7 +192,7 @@ void show (const RollContext& context, int noteId, int index, float x, float y)
     // At the press: a menu held open for a while still belongs to the point pressed.
     const auto* roll = context.hooks.rollComponent();
     const auto at = roll != nullptr ? roll->localPointToGlobal (juce::Point<int> ((int) x, (int) y)) : juce::Desktop::getMousePosition();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }), std::move (callback));
+    menu.showMenuAsync (uikit::menuPlacement::besidePoint (menu, at, context.hooks.rollComponent(), 2), std::move (callback));
 }
 
 void smoothPoints (const RollContext& context, const std::vector<std::pair<int, int>>& targets, bool remove)

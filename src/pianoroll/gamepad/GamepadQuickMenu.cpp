@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/keys/KeyEdits.h"
 #include "pianoroll/keys/NoteKeys.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::pianoroll::gamepadmenu
 {
@@ -82,7 +83,7 @@ void show (const RollContext& context)
     const auto& cursor = context.state.overlays.gamepad.cursor;
     const auto at = roll->localPointToGlobal (juce::Point<float> (g.beatToX (cursor.snappedBeat), g.noteRowToY (cursor.row)));
     const auto* target = &context;
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ (int) at.x, (int) at.y, 1, 1 }),
+    menu.showMenuAsync (uikit::menuPlacement::besidePoint (menu, { (int) at.x, (int) at.y }, roll, 2),
                         [alive = context.host.lifetime(), target] (int chosen) {
                             if (! alive.expired())
                                 run (*target, chosen);

@@ -13,7 +13,7 @@
 #include "pianoroll/lanes/LaneColourPick.h"
 #include "pianoroll/lanes/LaneMenuPresenter.h"
 #include "pianoroll/lanes/LanesState.h"
-#include "pianoroll/menus/MenuBesidePoint.h"
+#include "uikit/MenuPlacement.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/sessions/DeferredRollCalls.h"
 #include "platform/Clock.h"
@@ -158,7 +158,7 @@ void applyLaneMenuChoice (const RollContext& context, int laneId, int chosen)
         });
         // As tall as the add-lane picker: beside the pointer, never under it.
         auto picker = buildSourcePicker();
-        picker.showMenuAsync (menuBesidePoint::options (picker, juce::Desktop::getMousePosition(), context.host.rollComponent(), 2),
+        picker.showMenuAsync (uikit::menuPlacement::besidePoint (picker, juce::Desktop::getMousePosition(), context.host.rollComponent(), 2),
                               std::move (callback));
     }
     context.host.repaintRoll();
@@ -232,8 +232,9 @@ void showLaneMenu (const RollContext& context, int laneId)
         {
             auto callback = menuCallbacks::forMenu (later::RollRef (context), laneMenuIds(),
                                                     [laneId] (const RollContext& c, int chosen) { applyLaneMenuChoice (c, laneId, chosen); });
-            buildLaneMenu (lane, menuLanes (context).ccLaneLearnId == laneId)
-                .showMenuAsync (juce::PopupMenu::Options().withMousePosition(), std::move (callback));
+            auto laneMenu = buildLaneMenu (lane, menuLanes (context).ccLaneLearnId == laneId);
+            laneMenu.showMenuAsync (uikit::menuPlacement::besidePoint (laneMenu, juce::Desktop::getMousePosition(), context.host.rollComponent(), 2),
+                                    std::move (callback));
             return;
         }
 }
@@ -252,7 +253,7 @@ void showAddLaneMenu (const RollContext& context, juce::Rectangle<float> chip)
         // From the chip's outer edge, on the side the menu opens to: the menu grows away from
         // it, clear of the pointer on the chip.
         const auto area = roll->localAreaToGlobal (chip.getSmallestIntegerContainer());
-        options = menuBesidePoint::options (picker, area.getCentre(), roll, area.getWidth() / 2);
+        options = uikit::menuPlacement::besidePoint (picker, area.getCentre(), roll, area.getWidth() / 2);
     }
     if (const auto& present = context.registries.folderStates.get<LaneMenuPresenter>().present)
         present (picker, options, std::move (callback));

@@ -19,6 +19,7 @@
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/core/RollPress.h"
 #include "pianoroll/sessions/RollSessions.h"
+#include "uikit/MenuPlacement.h"
 
 #include <algorithm>
 
@@ -215,10 +216,8 @@ void show (RollSessions& sessions, const RollContext& context, Kind kind, int ow
         present (build (kind), std::move (callback));
         return;
     }
-    auto options = juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 });
-    if (auto* roll = context.hooks.rollComponent())
-        options = options.withTargetComponent (roll).withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 });
-    build (kind).showMenuAsync (options, std::move (callback));
+    auto menu = build (kind);
+    menu.showMenuAsync (uikit::menuPlacement::besidePoint (menu, screenPoint, context.hooks.rollComponent(), 2), std::move (callback));
 }
 
 bool pressPitchLfo (RollSessions& sessions, const RollContext& context, const RollPress& press)

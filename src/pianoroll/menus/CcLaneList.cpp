@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/keys/KeyEdits.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::pianoroll::ccLaneList
 {
@@ -66,6 +67,6 @@ void show (const RollContext& context, juce::Rectangle<int> target)
                                             [panelNoteId, selection] (const RollContext& c, int chosen) {
                                                 applyChoice (c, panelNoteId, selection, chosen);
                                             });
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (target), std::move (callback));
+    menu.showMenuAsync (uikit::menuPlacement::besideArea (menu, target, context.host.rollComponent()), std::move (callback));
 }
 } // namespace glimmerkey::pianoroll::ccLaneList

@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "prefs/Preferences.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -98,18 +99,18 @@ bool apply (const RollContext& context, int id)
 }
 void open (const RollContext& context, juce::Point<float> at, int minimumWidth)
 {
+    const int density = context.services.preferences != nullptr ? context.services.preferences->autoGridDensity : 1;
+    auto menu = build (context.state.grid, density);
     auto options = juce::PopupMenu::Options().withMinimumWidth (minimumWidth);
     if (auto* roll = context.hooks.rollComponent())
     {
         const auto corner = roll->localPointToGlobal (at.roundToInt());
-        options = options.withTargetComponent (roll).withTargetScreenArea ({ corner.x, corner.y, 1, 1 });
+        options = uikit::menuPlacement::besideArea (menu, { corner.x, corner.y, 1, 1 }, roll, options);
     }
     std::vector<int> ids { 1, 2 };
     for (int id = firstId; id <= lastId; ++id)
         ids.push_back (id);
     auto callback = menuCallbacks::forMenu (later::RollRef (context), ids, [] (const RollContext& c, int chosen) { apply (c, chosen); });
-    const int density = context.services.preferences != nullptr ? context.services.preferences->autoGridDensity : 1;
-    auto menu = build (context.state.grid, density);
     if (const auto& present = context.registries.folderStates.get<HeaderControlsState>().present)
         present (menu, options, std::move (callback));
     else if (context.host.isRollShowing()) // a menu needs the roll on screen to hang from

@@ -22,6 +22,7 @@
 #include "prefs/Preferences.h"
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -191,15 +192,12 @@ void apply (const RollContext& context, int id)
 
 void open (const RollContext& context, juce::Rectangle<float> button)
 {
+    auto menu = build (context);
     auto options = juce::PopupMenu::Options().withMinimumWidth (150);
     if (auto* roll = context.hooks.rollComponent())
-    {
-        const auto corner = roll->localPointToGlobal (button.getBottomLeft().roundToInt());
-        options = options.withTargetComponent (roll).withTargetScreenArea ({ corner.x, corner.y, 1, 1 });
-    }
+        options = uikit::menuPlacement::besideArea (menu, roll->localAreaToGlobal (button.getSmallestIntegerContainer()), roll, options);
     auto callback = menuCallbacks::forMenu (later::RollRef (context), itemIds(),
                                             [] (const RollContext& c, int chosen) { apply (c, chosen); });
-    auto menu = build (context);
     if (const auto& present = context.registries.folderStates.get<HeaderControlsState>().present)
         present (menu, options, std::move (callback));
     else if (context.host.isRollShowing()) // a menu needs the roll on screen to hang from

@@ -9,6 +9,7 @@
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "pianoroll/press/HeaderControlsState.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -77,15 +78,12 @@ void apply (const RollContext& context, int id, const BarAt& bar)
 void open (const RollContext& context, float x, float y)
 {
     const auto bar = barAt (context, x);
+    auto menu = build (context, bar);
     auto options = juce::PopupMenu::Options();
     if (auto* roll = context.hooks.rollComponent())
-    {
-        const auto at = roll->localPointToGlobal (juce::Point<float> (x, y).roundToInt());
-        options = options.withTargetComponent (roll).withTargetScreenArea ({ at.x, at.y, 1, 1 });
-    }
+        options = uikit::menuPlacement::besidePoint (menu, roll->localPointToGlobal (juce::Point<float> (x, y).roundToInt()), roll, 2);
     auto callback = menuCallbacks::forMenu (later::RollRef (context), { loopSelection, loopBar, loopBarToEnd, toggleLoop, clearMarkers },
                                             [bar] (const RollContext& c, int chosen) { apply (c, chosen, bar); });
-    auto menu = build (context, bar);
     if (const auto& present = context.registries.folderStates.get<HeaderControlsState>().present)
         present (menu, options, std::move (callback));
     else if (context.host.isRollShowing()) // a menu needs the roll on screen to hang from

@@ -8,6 +8,7 @@
 #include "pianoroll/menus/RollMenuCallbacks.h"
 #include "prefs/SavedThemeList.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::pianoroll
 {
@@ -87,7 +88,8 @@ void showSavedThemeMenu (const RollContext& context, juce::Rectangle<int> button
         ids.push_back (i + 1);
         ids.push_back (deleteBase + i);
     }
-    savedThemeMenu (*context.services.themes).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (button).withMinimumWidth (button.getWidth()),
-                                    menuCallbacks::forMenu (later::RollRef (context), ids, runSavedThemeMenu));
+    auto menu = savedThemeMenu (*context.services.themes);
+    menu.showMenuAsync (uikit::menuPlacement::besideArea (menu, button, context.hooks.rollComponent(), juce::PopupMenu::Options().withMinimumWidth (button.getWidth())),
+                        menuCallbacks::forMenu (later::RollRef (context), ids, runSavedThemeMenu));
 }
 } // namespace glimmerkey::pianoroll

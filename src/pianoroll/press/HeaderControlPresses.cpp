@@ -17,6 +17,7 @@
 #include "processor/ProcessorSettings.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cstring>
 
@@ -106,11 +107,12 @@ void choosePlaybackMode (const RollContext& context, int mode)
 
 void showSnappingMenuAt (const RollContext& context, juce::Point<float> at)
 {
+    auto menu = snappingMenu (context.state.grid);
     auto options = juce::PopupMenu::Options().withMinimumWidth (180);
     if (auto* roll = context.hooks.rollComponent())
     {
         const auto corner = roll->localPointToGlobal (at.roundToInt());
-        options = options.withTargetComponent (roll).withTargetScreenArea ({ corner.x, corner.y, 1, 1 });
+        options = uikit::menuPlacement::besideArea (menu, { corner.x, corner.y, 1, 1 }, roll, options);
     }
     auto callback = menuCallbacks::forMenu (later::RollRef (context), { timeSnappingItem, pitchSnappingItem },
                                             [] (const RollContext& c, int chosen) {
@@ -121,7 +123,6 @@ void showSnappingMenuAt (const RollContext& context, juce::Point<float> at)
                                                     grid.pitchSnap = ! grid.pitchSnap;
                                                 c.host.repaintRoll();
                                             });
-    auto menu = snappingMenu (context.state.grid);
     if (const auto& present = headerControlsOf (context).present)
         present (menu, options, std::move (callback));
     else

@@ -11,6 +11,7 @@
 #include "pianoroll/scan/ScanPanelState.h"
 #include "spectral/ScanLayerControls.h"
 #include "pianoroll/core/RollHelpers.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::pianoroll::scanPanelMenus
 {
@@ -147,7 +148,7 @@ void show (const RollContext& context, juce::PopupMenu menu, juce::Point<float> 
     if (roll == nullptr)
         return;
     const auto screen = roll->localPointToGlobal (at.toInt());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (roll).withTargetScreenArea ({ screen.x, screen.y, 1, 1 }),
+    menu.showMenuAsync (uikit::menuPlacement::besidePoint (menu, screen, roll, 2),
                         menuCallbacks::forMenu (later::RollRef (context), idsOf (menu), std::move (apply)));
 }
 } // namespace glimmerkey::pianoroll::scanPanelMenus

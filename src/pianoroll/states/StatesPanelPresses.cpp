@@ -21,6 +21,7 @@
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingSettings.h"
 #include "uikit/UiFonts.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::pianoroll::statesPanel
 {
@@ -172,7 +173,7 @@ void showStateRowMenu (const RollContext& context, int stateId)
     if (const auto& present = panelOf (context).presentMenu)
         present (menu, std::move (answer));
     else
-        menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), std::move (answer));
+        menu.showMenuAsync (uikit::menuPlacement::besidePoint (menu, juce::Desktop::getMousePosition(), context.hooks.rollComponent(), 2), std::move (answer));
 }
 
 void beginStateRename (const RollContext& context, int stateId)

@@ -23,6 +23,7 @@
 #include "theory/KeyboardMap.h"
 #include "theory/LenientNumbers.h"
 #include "theory/TuningLabels.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 #include <map>
@@ -432,7 +433,7 @@ void showReferencePitchMenu (const RollContext& context, juce::Rectangle<int> ta
     auto alive = context.host.lifetime();
     const RollContext* ctx = &context;
     const auto field = target;
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (target), [alive, ctx, field] (int chosen) {
+    menu.showMenuAsync (uikit::menuPlacement::besideArea (menu, target, context.host.rollComponent()), [alive, ctx, field] (int chosen) {
         if (alive.expired() || chosen == 0)
             return;
         if (chosen >= 1 && chosen <= (int) referencePitchPresets().size())

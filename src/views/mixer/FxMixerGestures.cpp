@@ -9,6 +9,7 @@
 #include "views/mixer/FxEditorFrame.h"
 #include "views/mixer/FxEditorWindow.h"
 #include "views/synth/DetachedSynthWindow.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -265,16 +266,19 @@ void FxMixerPanel::mouseDown (const juce::MouseEvent& e)
         {
             juce::PopupMenu menu;
             menu.addItem (1, "Automate Mix in Expression Lane");
-            menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ e.getScreenX(), e.getScreenY(), 1, 1 }), [self, i] (int id) {
+            menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besidePoint (menu, e.getScreenPosition(), this, 2), [self, i] (int id) {
                 if (id == 1 && self != nullptr)
                     self->automateMix (i);
             });
         }
         else
-            slotMenu (i).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [self, i] (int id) {
+        {
+            auto menu = slotMenu (i);
+            menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, *this), [self, i] (int id) {
                 if (self != nullptr)
                     self->handleSlotMenu (i, id);
             });
+        }
         return;
     }
     if (! right)

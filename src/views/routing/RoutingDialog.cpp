@@ -5,6 +5,7 @@
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
 #include "views/routing/RoutingPaint.h"
+#include "uikit/MenuPlacement.h"
 
 using namespace glimmerkey::views::routing;
 using glimmerkey::uikit::uiCondensedFontSemiBold;
@@ -390,7 +391,7 @@ void RoutingDialog::showPortMenu()
     if (presentMenu)
         presentMenu (menu, anchor, std::move (result));
     else
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (anchor)), std::move (result));
+        menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideArea (menu, localAreaToGlobal (anchor), this), std::move (result));
 }
 
 void RoutingDialog::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

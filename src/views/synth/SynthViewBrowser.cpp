@@ -7,6 +7,7 @@
 #include "uikit/UiFonts.h"
 #include "views/routing/MpeGuideDialog.h"
 #include "views/synth/BrowserLooks.h"
+#include "uikit/MenuPlacement.h"
 
 namespace
 {
@@ -268,7 +269,7 @@ void HostedPluginEditor::showColumnMenu (const glimmerkey::hosting::PluginEntry&
     }
     juce::WeakReference<SynthBrowserActions> target (&actions);
     const auto name = entry.name;
-    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [target, name] (int chosen) {
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besidePoint (menu, juce::Desktop::getMousePosition(), this, 2), [target, name] (int chosen) {
         if (auto* a = target.get())
             a->applyColumnChoice (name, chosen);
     });

@@ -5,6 +5,7 @@
 
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
+#include "uikit/MenuPlacement.h"
 
 namespace glimmerkey::views
 {
@@ -31,7 +32,8 @@ juce::PopupMenu VoiceSettingsComponent::outputMenu (OutputGroup group)
 void VoiceSettingsComponent::showOutputMenu (OutputGroup group, juce::Rectangle<int> area)
 {
     juce::Component::SafePointer<VoiceSettingsComponent> panel (this);
-    outputMenu (group).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (localAreaToGlobal (area)),
+    auto menu = outputMenu (group);
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideArea (menu, localAreaToGlobal (area), this),
                                       [panel, group] (int id) {
                                           if (panel != nullptr)
                                               panel->outputMenuChosen (group, id);

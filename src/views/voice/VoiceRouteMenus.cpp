@@ -4,6 +4,7 @@
 
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
+#include "uikit/MenuPlacement.h"
 
 #include <algorithm>
 
@@ -103,7 +104,8 @@ void VoiceRoutesTab::showRowMenu (int kind)
 {
     auto& target = routeRows[(size_t) juce::jlimit (0, kinds - 1, kind)].menu;
     // The panel can go (the window closed, a preset rebuilt it) while the menu is open.
-    rowMenu (kind).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+    auto menu = rowMenu (kind);
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, target),
                                   [safe = juce::Component::SafePointer<juce::Component> (panel), this, kind] (int result) {
                                       if (safe != nullptr)
                                           applyRowMenuResult (kind, result);

@@ -9,6 +9,7 @@
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
+#include "uikit/MenuPlacement.h"
 
 #include <algorithm>
 
@@ -184,7 +185,7 @@ void VoiceRoutesTab::build (VoiceTabBuild& b)
         auto menu = addMenu();
         if (menu.getNumItems() == 0)
             return;
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&addButton),
+        menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, addButton),
                             [safe = juce::Component::SafePointer<juce::Component> (panel), this] (int result) {
                                 if (safe != nullptr && result > 0 && addKind (result - 1))
                                 {

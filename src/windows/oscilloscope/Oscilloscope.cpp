@@ -2,6 +2,7 @@
 
 #include "prefs/Preferences.h"
 #include "prefs/ThemeStore.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -270,7 +271,7 @@ void Oscilloscope::showContextMenu()
     menu.addSeparator();
     menu.addItem (3, "Close");
     juce::Component::SafePointer<Oscilloscope> safe (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [safe] (int result) {
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besidePoint (menu, juce::Desktop::getMousePosition(), this, 2), [safe] (int result) {
         if (auto* panel = safe.getComponent())
             panel->applyContextMenu (result);
     });
@@ -295,8 +296,7 @@ void Oscilloscope::showViewMenu (juce::Rectangle<float> pill)
     for (auto v : { View::wave, View::xy, View::groove, View::chord })
         menu.addItem ((int) v + 1, viewName (v), true, v == view);
     juce::Component::SafePointer<Oscilloscope> safe (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
-                            localAreaToGlobal (pill.getSmallestIntegerContainer())),
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideArea (menu, localAreaToGlobal (pill.getSmallestIntegerContainer()), this),
                         [safe] (int result) {
                             if (auto* panel = safe.getComponent())
                                 panel->applyViewMenu (result);

@@ -1,6 +1,6 @@
 #include <juce_graphics/juce_graphics.h>
 
-#include "pianoroll/menus/MenuBesidePoint.h"
+#include "uikit/MenuPlacement.h"
 
 #include "editor/frame/DesktopUser.h"
 
@@ -340,9 +340,9 @@ bool DesktopUser::clickMenuItem (const std::set<Window>& before, const juce::Pop
     // A menu taller than the window it opened over has shorter rows: the row height that makes
     // the menu's window as tall as it is.
     int rowHeight = -1;
-    if (const int natural = glimmerkey::pianoroll::menuBesidePoint::menuSize (menu, lf).y; a.height < natural)
+    if (const int natural = glimmerkey::uikit::menuPlacement::menuSize (menu, lf).y; a.height < natural)
         for (int h = natural; h > 0 && rowHeight < 0; --h)
-            if (glimmerkey::pianoroll::menuBesidePoint::menuSize (menu, lf, h).y == a.height)
+            if (glimmerkey::uikit::menuPlacement::menuSize (menu, lf, h).y == a.height)
                 rowHeight = h;
     int height = 2 * border, itemTop = -1, itemHeight = 0, count = 0;
     for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)

@@ -5,6 +5,7 @@
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/common/InstrumentFileChoice.h"
 #include "views/instruments/sampler/SamplerPanelPainter.h"
+#include "uikit/MenuPlacement.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -183,7 +184,7 @@ void BuiltInSamplerPanel::showGearMenu()
     juce::PopupMenu menu;
     menu.addItem (1, "Initialize sampler  (keeps the sample)");
     const auto at = juce::Desktop::getMousePosition();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }),
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besidePoint (menu, at, this, 2),
                         [safe = juce::Component::SafePointer<BuiltInSamplerPanel> (this)] (int choice) {
                             if (safe != nullptr)
                                 safe->applyGearMenuChoice (choice);
@@ -205,7 +206,7 @@ void BuiltInSamplerPanel::showRootMenu()
     const auto origin = getScreenPosition();
     const juce::Rectangle<int> below ((int) (origin.x + canvas.offsetX + 281.0f * canvas.scale), (int) (origin.y + canvas.offsetY + 214.0f * canvas.scale),
                                       (int) (68.0f * canvas.scale), 1);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (below),
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideArea (menu, below, this),
                         [safe = juce::Component::SafePointer<BuiltInSamplerPanel> (this)] (int choice) {
                             if (safe != nullptr)
                                 safe->applyRootMenuChoice (choice);

@@ -4,6 +4,7 @@
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/common/InstrumentFileChoice.h"
 #include "views/instruments/soundfont/SoundFontPanelPainter.h"
+#include "uikit/MenuPlacement.h"
 
 using glimmerkey::views::InstrumentCanvas;
 using glimmerkey::views::SoundFontPanelInput;
@@ -153,7 +154,7 @@ void BuiltInSoundFontPanel::showGearMenu()
     juce::PopupMenu menu;
     menu.addItem (SoundFontPanelInput::resetControls, "Reset controls  (level 0 dB, pressure off, bend Auto, Resample, Smooth)");
     menu.addItem (SoundFontPanelInput::unloadFont, "Unload SoundFont", player != nullptr && player->isLoaded());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, *this),
                         [safe = juce::Component::SafePointer<BuiltInSoundFontPanel> (this)] (int choice) {
                             if (safe == nullptr || safe->player == nullptr)
                                 return;

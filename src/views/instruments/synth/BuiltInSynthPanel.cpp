@@ -5,6 +5,7 @@
 #include "views/instruments/common/InstrumentCanvas.h"
 #include "views/instruments/synth/SynthPanelMenus.h"
 #include "views/instruments/synth/SynthPanelPainter.h"
+#include "uikit/MenuPlacement.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -144,7 +145,7 @@ void BuiltInSynthPanel::present (const juce::PopupMenu& menu, std::function<void
     }
     const auto at = juce::Desktop::getMousePosition();
     juce::PopupMenu shown (menu);
-    shown.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }), std::move (handler));
+    shown.showMenuAsync (glimmerkey::uikit::menuPlacement::besidePoint (shown, at, this, 2), std::move (handler));
 }
 
 void BuiltInSynthPanel::showPatchMenu()

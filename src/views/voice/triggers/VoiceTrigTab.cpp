@@ -13,6 +13,7 @@
 #include "voice/triggers/TriggerSample.h"
 #include "voice/triggers/TriggerDiagnostics.h"
 #include "voice/triggers/TriggerTable.h"
+#include "uikit/MenuPlacement.h"
 
 #include <algorithm>
 #include <utility>
@@ -658,7 +659,7 @@ void VoiceTrigTab::GuardPress::mouseDown (const juce::MouseEvent& e)
     menu.addItem (1, "Set from your two fastest hits...");
     std::weak_ptr<bool> weak (tab.alive);
     auto* owner = &tab;
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&tab.guard), [weak, owner] (int id) {
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, tab.guard), [weak, owner] (int id) {
         if (! weak.expired() && id == 1)
             owner->armGuardFromHits();
     });

@@ -1,6 +1,7 @@
 #include "windows/video/window/VideoWindowContent.h"
 
 #include "windows/video/media/VideoFileChecks.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -256,13 +257,12 @@ void VideoWindow::Content::showContextMenu (juce::Point<int> at)
 {
     juce::Component::SafePointer<Content> safe (this);
     juce::PopupMenu menu;
-    const auto options = juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
-        juce::Rectangle<int> (1, 1).withPosition (localPointToGlobal (at)));
+    const auto options = [this, at] (const juce::PopupMenu& shown) { return glimmerkey::uikit::menuPlacement::besidePoint (shown, localPointToGlobal (at), this, 2); };
     if (hitAnchorHandle (at))
     {
         menu.addItem (1, "Line up the video's start with the roll start");
         menu.addItem (2, "Anchor the current frame to the playhead");
-        menu.showMenuAsync (options, [safe] (int result) {
+        menu.showMenuAsync (options (menu), [safe] (int result) {
             if (auto* content = safe.getComponent())
                 content->applyAnchorMenu (result);
         });
@@ -272,7 +272,7 @@ void VideoWindow::Content::showContextMenu (juce::Point<int> at)
         if (const int index = markerNear (at.x, 8.0f); index >= 0)
         {
             menu.addItem (1, "Remove marker \"" + window.videoLink.markers[(size_t) index].label + "\"");
-            menu.showMenuAsync (options, [safe, index] (int result) {
+            menu.showMenuAsync (options (menu), [safe, index] (int result) {
                 if (auto* content = safe.getComponent(); content != nullptr && result == 1)
                     content->window.removeMarker (index);
             });
@@ -281,7 +281,7 @@ void VideoWindow::Content::showContextMenu (juce::Point<int> at)
     menu.addSectionHeader ("Diagnostics");
     menu.addItem (1, "Sync trace (Ctrl+Shift+T)", true, window.tracer.enabled);
     menu.addItem (2, "Export sync trace (Ctrl+Shift+E)", window.tracer.enabled);
-    menu.showMenuAsync (options, [safe] (int result) {
+    menu.showMenuAsync (options (menu), [safe] (int result) {
         if (auto* content = safe.getComponent())
             content->applyDiagnosticsMenu (result);
     });

@@ -7,6 +7,7 @@
 #include "windows/video/media/VideoJobs.h"
 #include "windows/video/media/VideoTimingProbe.h"
 #include "windows/video/sync/VideoReadout.h"
+#include "uikit/MenuPlacement.h"
 
 #include <cmath>
 
@@ -364,7 +365,7 @@ void VideoWindow::Content::showFrameRateMenu()
     for (int id = 10; id <= 17; ++id)
         menu.addItem (id, VideoReadout::rateText (fixedRate (id)) + " fps", true, frameRateChoice == id);
     juce::Component::SafePointer<Content> safe (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&frameRate), [safe] (int result) {
+    menu.showMenuAsync (glimmerkey::uikit::menuPlacement::besideComponent (menu, frameRate), [safe] (int result) {
         if (auto* content = safe.getComponent(); content != nullptr && result != 0)
             content->chooseFrameRate (result == 1 ? 0 : result);
     });

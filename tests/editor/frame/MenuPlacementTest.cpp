@@ -4,21 +4,22 @@
 // without one) over a small window of their own, at points near each corner and the middle.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "pianoroll/menus/MenuBesidePoint.h"
+#include "uikit/MenuPlacement.h"
 #include "support/MessagePump.h"
 
 // After every JUCE header: the harness brings in Xlib, whose macros break them.
-#include "editor/frame/StandaloneAppHarness.h"
+#include "editor/frame/MenuTestDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 
 #include <memory>
 
-namespace menubesidepointtest
+namespace menuplacementtest
 {
-namespace mbp = glimmerkey::pianoroll::menuBesidePoint;
+namespace mbp = glimmerkey::uikit::menuPlacement;
+using glimmerkey::test::menuwindows::MenuTestDisplay;
+using glimmerkey::test::menuwindows::openMenuWindow;
 
 /** A menu like the note menu: items with shortcuts, separators, a section header, a sub-menu. */
 juce::PopupMenu longMenu (int items)
@@ -40,34 +41,6 @@ juce::PopupMenu longMenu (int items)
     return menu;
 }
 
-/** The framework's menu window on the desktop now; null when none is open. */
-juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible() && c->getPeer() != nullptr
-                                                && (c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
-            return c;
-    return nullptr;
-}
-
-/** The test's own connection to the display, with the window-manager atoms JUCE names its
-    windows' properties by made as a window manager makes them; none without a display. */
-struct MenuTestDisplay
-{
-    MenuTestDisplay() : display (glimmerkey::test::appwindow::openTestDisplay())
-    {
-        if (display != nullptr)
-            glimmerkey::test::appwindow::makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
-    }
-    ~MenuTestDisplay()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-    Display* display = nullptr;
-};
-
 /** A top-level window standing for the plug-in's, with a component over it as the roll is. */
 struct SmallWindow
 {
@@ -82,11 +55,11 @@ struct SmallWindow
     ~SmallWindow() { window.removeFromDesktop(); }
     juce::Component window, roll;
 };
-} // namespace menubesidepointtest
+} // namespace menuplacementtest
 
-TEST (MenuBesidePoint, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePointAtTheSizeWorkedOut)
+TEST (MenuPlacement, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePointAtTheSizeWorkedOut)
 {
-    using namespace menubesidepointtest;
+    using namespace menuplacementtest;
     const MenuTestDisplay test;
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 600)
@@ -112,7 +85,7 @@ TEST (MenuBesidePoint, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePoint
         SmallWindow small (area);
         const auto menu = longMenu (c.items);
         const auto at = area.getRelativePoint (c.at.x, c.at.y);
-        const auto options = mbp::options (menu, at, &small.roll, 2);
+        const auto options = mbp::besidePoint (menu, at, &small.roll, 2);
         auto shown = menu;
         shown.showMenuAsync (options, [] (int) {});
         juce::Component* menuWindow = nullptr;
@@ -128,6 +101,61 @@ TEST (MenuBesidePoint, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePoint
             EXPECT_GT (options.getStandardItemHeight(), 0) << "a menu taller than the window kept its rows";
         else
             EXPECT_EQ (options.getStandardItemHeight(), 0) << "a menu that fits had its rows shortened";
+        juce::PopupMenu::dismissAllActiveMenus();
+        glimmerkey::test::runMessagesUntil ([] { return openMenuWindow() == nullptr; });
+    }
+}
+
+TEST (MenuPlacement, AMenuAimedAtAButtonKeepsToTheButtonsSideInsideItsWindow)
+{
+    using namespace menuplacementtest;
+    const MenuTestDisplay test;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 600)
+        GTEST_SKIP() << "no display";
+    auto& lf = juce::LookAndFeel::getDefaultLookAndFeel();
+    struct Case
+    {
+        const char* name;
+        int items;
+        juce::Rectangle<int> button; // within the window
+        bool below;                  // the menu opens below the button (else above it)
+        bool shortened;
+    };
+    const Case cases[] = {
+        { "a short menu below a button at the top", 6, { 40, 10, 80, 24 }, true, false },
+        { "a short menu above a button at the foot", 6, { 600, 380, 80, 24 }, false, false },
+        { "a long menu below a button at the top, its rows shortened to the room below", 22, { 40, 10, 80, 24 }, true, true },
+        { "a long menu above a button at the foot, its rows shortened to the room above", 22, { 300, 390, 80, 24 }, false, true },
+        { "a short menu below a button at the right edge, inside the window", 6, { 660, 10, 40, 24 }, true, false },
+    };
+    const juce::Rectangle<int> area (display->userArea.getX() + 100, display->userArea.getY() + 80, 700, 420);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SmallWindow small (area);
+        juce::Component button;
+        small.roll.addAndMakeVisible (button);
+        button.setBounds (c.button);
+        const auto menu = longMenu (c.items);
+        const auto options = mbp::besideComponent (menu, button);
+        auto shown = menu;
+        shown.showMenuAsync (options, [] (int) {});
+        juce::Component* menuWindow = nullptr;
+        glimmerkey::test::runMessagesUntil ([&] { return (menuWindow = openMenuWindow()) != nullptr; });
+        ASSERT_NE (menuWindow, nullptr) << "no menu opened";
+        const auto bounds = menuWindow->getScreenBounds();
+        const auto onScreen = button.getScreenBounds();
+        EXPECT_EQ (bounds.getHeight(), mbp::menuSize (menu, lf, options.getStandardItemHeight()).y) << "the menu is not as tall as worked out";
+        EXPECT_TRUE (area.contains (bounds)) << "the menu " << bounds.toString() << " lies outside the window " << area.toString();
+        EXPECT_FALSE (bounds.intersects (onScreen)) << "the menu covers its button";
+        if (c.below)
+            EXPECT_EQ (bounds.getY(), onScreen.getBottom()) << "the menu is not right below its button";
+        else
+            EXPECT_EQ (bounds.getBottom(), onScreen.getY()) << "the menu is not right above its button";
+        EXPECT_EQ (options.getStandardItemHeight() > 0, c.shortened) << "the menu's rows were shortened: " << options.getStandardItemHeight();
+        if (c.shortened)
+            EXPECT_GE (options.getStandardItemHeight(), mbp::leastItemHeight) << "rows shorter than can be read";
         juce::PopupMenu::dismissAllActiveMenus();
         glimmerkey::test::runMessagesUntil ([] { return openMenuWindow() == nullptr; });
     }

@@ -1,0 +1,43 @@
+// What the tests that open the framework's pop-up menus for real on the (virtual) display share:
+// the display, made ready as a window manager makes it, and the menu window open on it. Include it
+// after every JUCE and roll header: the harness brings in Xlib, whose macros break them.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/frame/StandaloneAppHarness.h"
+
+#include <X11/Xlib.h>
+
+namespace glimmerkey::test::menuwindows
+{
+/** The framework's menu window on the desktop now; null when none is open. */
+inline juce::Component* openMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible() && c->getPeer() != nullptr
+                                                && (c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+            return c;
+    return nullptr;
+}
+
+/** The test's own connection to the display, with the window-manager atoms JUCE names its
+    windows' properties by made as a window manager makes them; none without a display. */
+struct MenuTestDisplay
+{
+    MenuTestDisplay() : display (appwindow::openTestDisplay())
+    {
+        if (display != nullptr)
+            appwindow::makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    }
+    ~MenuTestDisplay()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+    MenuTestDisplay (const MenuTestDisplay&) = delete;
+    MenuTestDisplay& operator= (const MenuTestDisplay&) = delete;
+    Display* display = nullptr;
+};
+} // namespace glimmerkey::test::menuwindows
