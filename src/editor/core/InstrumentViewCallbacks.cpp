@@ -217,6 +217,7 @@ void InstrumentViewCallbacks::install (EditorContext& ctx)
         view.clearFloatingEditor();
         view.removePluginEditor();
         processor::instrumentsFacet (c->processor()).unloadHostedSynth();
+        synth_mpe_hint::refreshStrip (*c);
     };
     synth.onShowSynthGuide = [c] {
         // The strip's synth line holds the hint; a synth without one gets the general steps.

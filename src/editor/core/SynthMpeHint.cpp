@@ -5,6 +5,7 @@
 #include "hosting/scanner/PluginScannerControls.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
+#include "views/instruments/BuiltInSynthShell.h"
 
 namespace glimmerkey::editor::synth_mpe_hint
 {
@@ -52,5 +53,20 @@ void update (EditorContext& ctx)
     const auto guide = name.trim().isNotEmpty() ? scanner.guideTextFor (name.trim().toLowerCase()) : juce::String();
     const auto hint = hintFor (name, scanner.entries(), guide);
     ctx.views.paramStrip.setSynthInfo (name, hint, kindFor (hint));
+}
+
+void refreshStrip (EditorContext& ctx)
+{
+    const auto& instruments = processor::instrumentsFacet (ctx.processor());
+    auto& strip = ctx.views.paramStrip;
+    strip.refreshParamList();
+    const int mode = instruments.instrumentMode();
+    if (instruments.hostedSynthLoaded())
+        update (ctx);
+    else if (ctx.views.instrumentShell.builtInViewActive && mode != 0)
+        // The built-in instrument the user chose is what the instrument view shows.
+        strip.setSynthInfo (BuiltInSynthShell::tabTitle (mode - 1), "Fully MPE compatible out of the box", 0);
+    else
+        strip.setSynthInfo ({}, {}, 0);
 }
 } // namespace glimmerkey::editor::synth_mpe_hint

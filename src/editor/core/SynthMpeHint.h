@@ -20,5 +20,10 @@ juce::String hintFor (const juce::String& synthName, const hosting::PluginEntryL
 int kindFor (const juce::String& hint);
 /** Recomputes the loaded synth's hint and gives the strip its synth line. */
 void update (EditorContext& ctx);
+/** The strip as the instrument loaded now asks, the same after a load as after whatever made the
+    hosted synth go: the macro list rebuilt from the bindings, and the synth line naming the
+    hosted synth with its hint, else the built-in instrument the instrument view shows, else
+    nothing (the strip a window opens with). */
+void refreshStrip (EditorContext& ctx);
 } // namespace synth_mpe_hint
 } // namespace glimmerkey::editor

@@ -11,6 +11,7 @@
 #include "editor/services/NewsFeed.h"
 #include "editor/services/OnlineServices.h"
 #include "editor/services/ServiceSettings.h"
+#include "editor/core/SynthMpeHint.h"
 #include "files/picture/PictureReader.h"
 #include "model/Arrangement.h"
 #include "model/NoteSequence.h"
@@ -387,6 +388,7 @@ void HeaderMenus::handleSynthTabMenuResult (int id)
     synth.setDetached (false);
     synth.removePluginEditor();
     processor::instrumentsFacet (ctx.processor()).unloadHostedSynth();
+    synth_mpe_hint::refreshStrip (ctx);
     ctx.parts.panels.refreshSynthSlot();
     ctx.parts.panels.updateSynthTabLabel ("Synth");
     ctx.window.repaint();

@@ -5,6 +5,7 @@
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
 #include "editor/core/EditorViews.h"
+#include "editor/core/SynthMpeHint.h"
 #include "processor/WindowFacets.h"
 #include "processor/WindowFacingInstruments.h"
 #include "uikit/ConfirmDialog.h"
@@ -38,7 +39,7 @@ void HeaderMenus::applySynthSwitch (bool confirmed)
     ctx.parts.panels.placeParamControls();
     // No instrument now: the browser shows to pick the next one.
     ctx.parts.panels.showSynthView();
-    v.paramStrip.setSynthInfo ({}, {}, 0);
+    synth_mpe_hint::refreshStrip (ctx);
     ctx.relayout();
     ctx.window.repaint();
 }

@@ -100,6 +100,8 @@ void attachHostedEditor (EditorContext& ctx, bool success, const juce::String& e
                 ctx.parts.panels.showCurrentView();
             }
         markTakenIn (ctx);
+        // The strip names the synth that came back, or nothing when none did.
+        synth_mpe_hint::refreshStrip (ctx);
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed to load plugin", error);
         return;
     }

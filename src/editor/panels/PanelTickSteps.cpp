@@ -8,6 +8,7 @@
 #include "editor/core/EditorViews.h"
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
+#include "editor/core/SynthMpeHint.h"
 #include "pianoroll/core/ChordReadouts.h"
 #include "processor/LocalPlayback.h"
 #include "prefs/Preferences.h"
@@ -175,8 +176,9 @@ void PanelTickSteps::hostedInstrument (TickContext& t)
         v.synthView.removePluginEditor();
         ctx.parts.panels.relabelSynthTab();
         ctx.state.mpeCheck.setupHint.clear();
-        if (processor::instrumentsFacet (ctx.processor()).instrumentMode() == 0)
-            v.paramStrip.setSynthInfo ({}, {}, 0);
+        // Gone without the window asking (a state restored without it, a host's reload): the
+        // strip names what plays now.
+        synth_mpe_hint::refreshStrip (ctx);
     }
     cache.hostedLoaded = loaded;
     cache.hostedInstance = instance;

@@ -6,6 +6,7 @@
 #include "editor/EditorServices.h"
 #include "editor/core/EditorState.h"
 #include "editor/panels/HostedEditorAttach.h"
+#include "editor/core/SynthMpeHint.h"
 #include "hosting/LoadBreadcrumbs.h"
 #include "hosting/scanner/PluginScannerControls.h"
 #include "platform/FileChooserPresenter.h"
@@ -151,6 +152,7 @@ void handleResult (EditorContext& ctx, int id)
         }
         case unloadId:
             unload();
+            synth_mpe_hint::refreshStrip (ctx);
             ctx.parts.panels.updateSynthTabLabel ("Synth");
             ctx.window.repaint();
             break;

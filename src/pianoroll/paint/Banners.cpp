@@ -46,6 +46,12 @@ juce::Colour darkenedBy (juce::Colour c, float d) noexcept
     return darken (c, 1.0f / (1.0f + d));
 }
 
+/** The banner's title, gap and detail lines stacked. */
+float bannerTextHeight (float s) noexcept
+{
+    return 26.0f * s + 20.0f * s + 8.0f * s;
+}
+
 bool bypassed (const RollPaintContext& c)
 {
     return c.processor != nullptr && processor::feedsFacet (c.processor)->diagnostics().bypassed.load();
@@ -79,34 +85,46 @@ juce::Rectangle<int> drawDisabledOverlay (const RollPaintContext& c)
     return grid.getSmallestIntegerContainer();
 }
 
-juce::Rectangle<int> drawWarningBanner (const RollPaintContext& c)
+juce::Rectangle<float> warningBannerBounds (const RollState& state, const RollGeometry& geo)
 {
-    const auto& warning = c.state.panels.warning;
-    const float a = juce::jlimit (0.0f, 1.0f, warning.alpha);
-    if (! warning.visible || ! (a > 0.0f))
+    const auto& warning = state.panels.warning;
+    if (! warning.visible || ! (juce::jlimit (0.0f, 1.0f, warning.alpha) > 0.0f))
         return {};
-    auto& g = c.g;
-    const auto& geo = c.geometry;
     const float s = geo.uiScale();
     const float W = (float) geo.width(), H = (float) geo.height();
     const auto titleFont = uikit::uiFontSemiBold (18.0f), detailFont = uikit::uiFont (13.0f);
-    const float J = 26.0f * s + 20.0f * s + 8.0f * s;
+    const float J = bannerTextHeight (s);
     const float tw = juce::jmax (textWidth (detailFont, warning.detail), textWidth (titleFont, warning.title));
     const float iw = juce::jmin (juce::jmax (520.0f * s, tw + 32.0f * s), juce::jmax (160.0f, W - 40.0f * s));
-    float centreY = H * 0.5f - (std::isfinite (warning.offsetY) ? warning.offsetY : 0.0f);
+    const float centreY = H * 0.5f - (std::isfinite (warning.offsetY) ? warning.offsetY : 0.0f);
     juce::Rectangle<float> panel (W * 0.5f - (iw + 40.0f * s) * 0.5f, centreY - J * 0.5f - 12.0f * s, iw + 40.0f * s, J + 24.0f * s);
     // The Quick Start card at the lower right is drawn beneath: the banner rises clear of it
     // (above its tallest page), as far up as the grid's top, so the two texts never mix.
-    if (c.state.panels.quickStartShown)
+    if (state.panels.quickStartShown)
     {
         const float cardTop = helpcard::boxesFor (geo, 9, true).card.getY() - 8.0f * s;
         if (panel.getBottom() > cardTop)
         {
             const float rise = panel.getBottom() - juce::jmax (cardTop, geo.noteGridArea().getY() + panel.getHeight());
             panel.translate (0.0f, -juce::jmax (0.0f, rise));
-            centreY = panel.getCentreY();
         }
     }
+    return panel;
+}
+
+juce::Rectangle<int> drawWarningBanner (const RollPaintContext& c)
+{
+    const auto& warning = c.state.panels.warning;
+    const auto panel = warningBannerBounds (c.state, c.geometry);
+    if (panel.isEmpty())
+        return {};
+    const float a = juce::jlimit (0.0f, 1.0f, warning.alpha);
+    auto& g = c.g;
+    const float s = c.geometry.uiScale();
+    const float W = (float) c.geometry.width();
+    const auto titleFont = uikit::uiFontSemiBold (18.0f), detailFont = uikit::uiFont (13.0f);
+    const float J = bannerTextHeight (s);
+    const float iw = panel.getWidth() - 40.0f * s, centreY = panel.getCentreY();
     g.setColour (at (juce::Colours::black, 0.65f * a));
     g.fillRoundedRectangle (panel, 10.0f * s);
     const float textTop = centreY - J * 0.5f, left = W * 0.5f - iw * 0.5f;

@@ -14,7 +14,9 @@ struct RollState;
 /** The grid darkened with "GLIMMERKEY DISABLED" while the processor is bypassed. */
 juce::Rectangle<int> drawDisabledOverlay (const RollPaintContext& context);
 
-/** The fading two-line warning in the middle of the roll. */
+/** The fading two-line warning in the middle of the roll: where its panel sits, empty while it
+    does not show. Whatever else is centred on the roll makes way for it. */
+juce::Rectangle<float> warningBannerBounds (const RollState& state, const RollGeometry& geometry);
 juce::Rectangle<int> drawWarningBanner (const RollPaintContext& context);
 
 /** Where the computer-keyboard banner sits, empty while it does not show. */

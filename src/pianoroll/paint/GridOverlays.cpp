@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "prefs/ThemeStore.h"
@@ -22,6 +23,11 @@ namespace glimmerkey::pianoroll
 namespace
 {
 const juce::Colour cyan (0xff00e5ff);
+
+juce::String dropHintText()
+{
+    return "Drop audio to scan   |   images overlay";
+}
 
 /** The grid area with its top kept and its bottom taken down to the component's edge. */
 juce::Rectangle<float> gridToBottom (const RollPaintContext& c)
@@ -305,6 +311,21 @@ juce::Rectangle<int> drawHeldSegmentPoints (const RollPaintContext& c)
     return drawn.getSmallestIntegerContainer();
 }
 
+juce::Rectangle<float> dropHintPillBounds (const RollState& state, const RollGeometry& geo)
+{
+    const float s = geo.uiScale();
+    const auto grid = geo.noteGridArea();
+    const auto width = textWidth (uikit::uiCondensedFontSemiBold (14.0f), dropHintText()) + 36.0f * s;
+    auto pill = juce::Rectangle<float> (width, 38.0f * s).withCentre (grid.getCentre());
+    // The warning banner was there first (often saying why the last drop failed): the hint goes
+    // just below it, and stays away when the grid has no room left there.
+    const auto banner = warningBannerBounds (state, geo);
+    if (banner.isEmpty() || ! pill.intersects (banner))
+        return pill;
+    pill.setY (banner.getBottom() + 10.0f * s);
+    return pill.getBottom() <= grid.getBottom() - 6.0f * s ? pill : juce::Rectangle<float>();
+}
+
 juce::Rectangle<int> drawDropOverlay (const RollPaintContext& c)
 {
     const auto& drag = c.state.overlays.fileDrag;
@@ -320,16 +341,17 @@ juce::Rectangle<int> drawDropOverlay (const RollPaintContext& c)
         g.fillRect (grid);
         g.setColour (at (accent, 0.55f));
         g.drawRoundedRectangle (grid.reduced (3.0f), 8.0f, 1.6f);
-        const auto font = uikit::uiCondensedFontSemiBold (14.0f);
-        const juce::String text ("Drop audio to scan   |   images overlay");
-        const auto pill = juce::Rectangle<float> (textWidth (font, text) + 36.0f, 38.0f).withCentre (grid.getCentre());
+        const auto pill = dropHintPillBounds (c.state, geo);
+        if (pill.isEmpty())
+            return grid.getSmallestIntegerContainer();
+        const float radius = pill.getHeight() * 0.5f;
         g.setColour (juce::Colour (0xe0080c14));
-        g.fillRoundedRectangle (pill, 19.0f);
+        g.fillRoundedRectangle (pill, radius);
         g.setColour (at (accent, 0.5f));
-        g.drawRoundedRectangle (pill.reduced (0.5f), 19.0f, 1.0f);
+        g.drawRoundedRectangle (pill.reduced (0.5f), radius, 1.0f);
         g.setColour (at (juce::Colours::white, 0.92f));
-        g.setFont (font);
-        g.drawText (text, pill, juce::Justification::centred, false);
+        g.setFont (uikit::uiCondensedFontSemiBold (14.0f));
+        g.drawText (dropHintText(), pill, juce::Justification::centred, false);
         return grid.getSmallestIntegerContainer();
     }
     g.setColour (at (cyan, 0.06f));

@@ -4,6 +4,9 @@
 
 namespace glimmerkey::pianoroll
 {
+class RollGeometry;
+struct RollState;
+
 // What lies over the note grid besides notes, each drawn from state other parts of the roll keep:
 // the overlay picture, the gamepad cursor, the scan status, the hover cross-hair, the pitches
 // sounding now, the curve-hold ring with its segment, and the file-drop overlay. None changes
@@ -32,6 +35,9 @@ juce::Rectangle<int> drawCurveHoldRing (const RollPaintContext& context);
 /** The two end points of the held segment. */
 juce::Rectangle<int> drawHeldSegmentPoints (const RollPaintContext& context);
 
+/** Where the hint pill of a file dragged over the roll sits: the grid's centre, or below the
+    warning banner while that covers the centre; empty when there is no room for it. */
+juce::Rectangle<float> dropHintPillBounds (const RollState& state, const RollGeometry& geometry);
 /** The overlay of a file dragged over the roll: a hint pill, or a note file's notes where they land. */
 juce::Rectangle<int> drawDropOverlay (const RollPaintContext& context);
 } // namespace glimmerkey::pianoroll

@@ -18,6 +18,7 @@
 #include "processor/state/ViewStateMirror.h"
 #include "editor/core/EditorState.h"
 
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -374,3 +375,78 @@ TEST (SynthPicker, AReplacementThatCrashesAsItLoadsBringsBackTheSynthThatWasPlay
     view.clearFloatingEditor();
 }
 
+
+TEST (SynthPicker, EveryWayTheSynthGoesLeavesTheStripAsTheWindowOpenedWithout)
+{
+    test::HostingSandbox sandbox;
+    const juce::File bundle (sandbox.install ("GkSine"));
+    EditorBench bench;
+    auto& p = bench.processor();
+    auto& host = p.synthHost();
+    host.prepareToPlay (48000.0, 256);
+    auto& strip = bench.views().paramStrip;
+    auto& ctx = bench.editor().getContext();
+    bench.parts().panels.showSynthView();
+    ASSERT_TRUE (strip.synthName().isEmpty());
+    const auto openedGuide = strip.synthSubtitle();
+    const int openedKind = strip.badgeKind();
+
+    // Through the picker (the mode the picker gives), or handed over by a restored sketch and
+    // taken in by the window's tick (the built-in synth's mode, as a window opens).
+    const auto loadThroughPicker = [&] {
+        picker::loadHostedSynth (ctx, bundle);
+        return test::pumpUntil ([&] { return host.isLoaded() && ! bench.views().synthView.isLoading(); }, 20000);
+    };
+    const auto loadFromASketch = [&] {
+        p.setInstrumentMode (1);
+        if (! test::awaitLoad ([&] (auto done) { host.loadPluginFromFile (bundle.getFullPathName(), done); }).success)
+            return false;
+        bench.tick();
+        return true;
+    };
+    const struct
+    {
+        const char* what;
+        bool fromSketch;
+        std::function<void()> unload;
+    } cases[] = {
+        { "the picker's Unload", false, [&] { picker::handleResult (ctx, picker::unloadId); } },
+        { "the picker's Unload of a synth a sketch brought", true, [&] { picker::handleResult (ctx, picker::unloadId); } },
+        { "the synth view's close", true, [&] { bench.views().synthView.onCloseSynth(); } },
+        { "a sketch restored that plays the built-in synth", true,
+          [&] {
+              // Its hosted synth is only kept, to be saved back: none plays.
+              juce::MemoryBlock saved;
+              p.getStateInformation (saved);
+              p.setStateInformation (saved.getData(), (int) saved.getSize());
+              test::pumpUntil ([&] { return ! host.isLoaded(); }, 20000);
+              bench.tick(); // the window hears of it on its next look at the host
+          } },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        bench.parts().panels.showSynthView();
+        ASSERT_TRUE (k.fromSketch ? loadFromASketch() : loadThroughPicker());
+        ASSERT_EQ (strip.synthName(), "GkSine");
+        k.unload();
+        ASSERT_FALSE (host.isLoaded());
+        for (int tick = 0; tick < 2; ++tick)
+        {
+            EXPECT_TRUE (strip.synthName().isEmpty()) << "after " << tick << " ticks";
+            EXPECT_EQ (strip.synthSubtitle(), openedGuide);
+            EXPECT_EQ (strip.badgeKind(), openedKind);
+            EXPECT_FALSE (strip.getLearnButton().isVisible());
+            EXPECT_FALSE (strip.getNewSynthButton().isVisible());
+            bench.tick();
+        }
+        if (juce::String (k.what) == "the picker's Unload of a synth a sketch brought")
+            glimmerkey::test::writeReviewPicture (bench.render(), "strip-after-unloading-a-sketchs-synth.png");
+    }
+
+    // The built-in synth picked after a hosted one: the strip names it.
+    ASSERT_TRUE (loadThroughPicker());
+    picker::handleResult (ctx, picker::builtInSynthId);
+    bench.tick();
+    EXPECT_EQ (strip.synthName(), "Glimmerkey Synth");
+}

@@ -1,7 +1,10 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/cursors/RollCursors.h"
 #include "pianoroll/panels/HelpCard.h"
+#include "pianoroll/paint/Banners.h"
+#include "pianoroll/paint/GridOverlays.h"
 #include "pianoroll/scan/ScanLayerBookkeeping.h"
 #include "pianoroll/scan/ScanAudioCard.h"
 #include "pianoroll/scan/ScanAudioCardState.h"
@@ -360,5 +363,65 @@ TEST (ScanAudioCard, TheCursorTellsTheSectionsEndsFromItsMiddleAndTheControls)
         SCOPED_TRACE (k.what);
         c.bench.moveToPoint (k.at);
         EXPECT_EQ (c.bench.roll().getMouseCursor(), pianoroll::rollcursors::forStandard (c.bench.roll().context(), k.cursor));
+    }
+}
+
+TEST (ScanAudioCard, TheDropHintMakesWayForTheWarningAFailedScanLeft)
+{
+    // The card refuses an unreadable file with a banner; the user drags the next file over the
+    // roll while it still shows. The banner keeps its place, the hint goes below it, and in a roll
+    // too short for both the hint stays away.
+    const auto differing = [] (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area) {
+        int n = 0;
+        area = area.getIntersection (a.getBounds());
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (std::abs (a.getPixelAt (x, y).getBrightness() - b.getPixelAt (x, y).getBrightness()) > 0.2f)
+                    ++n;
+        return n;
+    };
+    const struct
+    {
+        float scale;
+        int height;
+        bool hintShows;
+    } cases[] = { { 1.0f, 800, true }, { 1.25f, 800, true }, { 1.5f, 800, true }, { 2.0f, 800, true }, { 2.0f, 330, false } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (juce::String (k.scale) + " x " + juce::String (k.height));
+        test::ScanRoll roll ({ 1200, k.height, k.scale });
+        auto& bench = roll.bench;
+        const auto broken = roll.folder / "broken.wav";
+        broken.replaceWithText ("RIFF this is not audio at all");
+        bench.roll().openScanAudio (broken);
+        roll.click (card::layoutOf (bench.roll().context()).scan);
+        ASSERT_EQ (bench.state().panels.warning.title, "Could not scan broken.wav");
+        const auto banner = pianoroll::warningBannerBounds (bench.state(), bench.geometry());
+        ASSERT_FALSE (banner.isEmpty());
+        const auto before = bench.render();
+
+        const auto next = test::writeScanTone (roll.folder / "next.wav", 440.0, 0.2);
+        const juce::StringArray paths { next.getFullPathName() };
+        ASSERT_TRUE (bench.roll().isInterestedInFileDrag (paths));
+        const auto grid = bench.geometry().noteGridArea();
+        bench.roll().fileDragEnter (paths, (int) grid.getCentreX(), (int) grid.getBottom() - 20);
+        ASSERT_TRUE (bench.state().overlays.fileDrag.over);
+        const auto during = bench.render();
+        EXPECT_TRUE (bench.paintReport().contains ("dropOverlay"));
+        EXPECT_EQ (bench.state().panels.warning.title, "Could not scan broken.wav");
+        if (k.scale == 1.5f || ! k.hintShows)
+            test::writeReviewPicture (during, k.hintShows ? "scan-drop-hint-under-warning.png" : "scan-drop-hint-no-room.png");
+
+        // The banner reads exactly as it did: nothing of the hint shows through it (the drop's
+        // frame along the grid's edge aside).
+        const auto bannerInGrid = banner.getIntersection (grid.reduced (8.0f * k.scale)).getSmallestIntegerContainer();
+        EXPECT_EQ (differing (before, during, bannerInGrid), 0);
+        const auto pill = pianoroll::dropHintPillBounds (bench.state(), bench.geometry());
+        EXPECT_EQ (! pill.isEmpty(), k.hintShows);
+        if (! k.hintShows)
+            continue;
+        EXPECT_FALSE (pill.intersects (banner));
+        EXPECT_TRUE (grid.contains (pill));
+        EXPECT_GT (differing (before, during, pill.getSmallestIntegerContainer()), 100) << "the hint's text is drawn where it went";
     }
 }
