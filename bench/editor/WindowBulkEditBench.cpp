@@ -2,9 +2,17 @@
 // turn over 20,000 and 200,000 bent notes, each followed by the window's next two timer ticks (the
 // processor's copy of the notes, the saved-state mark, the playlist) and one full paint at
 // 1920 x 1080, as a musician transposing a whole sketch waits for it; the key's, the ticks' and
-// the paint's shares are given beside the total.
+// the paint's shares are given beside the total. Beside them, the other things a musician does to
+// a whole big sketch from the window: Shift+wheel along it, Ctrl+K and the Chop dialog's Save over
+// every note, Save Sketch As and Save Sketch.
 #include "editor/bench/EditorBench.h"
+#include "editor/core/EditorParts.h"
+#include "editor/files/EditorFileCommands.h"
+#include "files/sketch/SketchFileCommands.h"
 #include "support/BentSketch.h"
+#include "dialogs/chop/ChopDialog.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/chopgen/ChopSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,4 +71,157 @@ void editorMovesEveryBentNoteBySemitone (benchmark::State& state)
     state.counters["selected"] = (double) roll.context().state.selection.notes.size();
 }
 BENCHMARK (editorMovesEveryBentNoteBySemitone)->Arg (20000)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (6);
+} // namespace
+
+namespace
+{
+/** Shift+wheel over the roll of a window showing `state.range (0)` bent notes (with
+    `state.range (1)`, every one of them selected first by Ctrl+A): one wheel notch
+    (the view travels along the timeline, away and back in turn), then the window's next tick and
+    one full paint at 1920 x 1080, as a musician scrolling through a big sketch waits for each
+    notch; the wheel's, the tick's and the paint's shares are given beside the total. */
+void editorShiftWheelsAlongBentSketch (benchmark::State& state)
+{
+    glimmerkey::test::EditorBench::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    options.restoredState = bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.answerFirstRun();
+    bench.tick (2);
+    auto& roll = bench.views().roll;
+    if (state.range (1) != 0)
+    {
+        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
+        bench.tick (2);
+    }
+    const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+    }
+    bool away = false;
+    double wheelMs = 0, tickMs = 0, paintMs = 0;
+    const auto since = [] (auto start) {
+        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    };
+    const auto scrollBefore = roll.context().state.view.scrollX;
+    for (auto _ : state)
+    {
+        away = ! away;
+        auto start = std::chrono::steady_clock::now();
+        bench.input().wheel (over, 0.0f, away ? -0.5f : 0.5f, juce::ModifierKeys::shiftModifier);
+        wheelMs += since (start);
+        start = std::chrono::steady_clock::now();
+        bench.tick();
+        tickMs += since (start);
+        start = std::chrono::steady_clock::now();
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        paintMs += since (start);
+        if (away && roll.context().state.view.scrollX == scrollBefore)
+        {
+            state.SkipWithError ("Shift+wheel did not move the view");
+            break;
+        }
+    }
+    const auto runs = (double) state.iterations();
+    state.counters["wheelMs"] = wheelMs / runs;
+    state.counters["tickMs"] = tickMs / runs;
+    state.counters["paintMs"] = paintMs / runs;
+}
+BENCHMARK (editorShiftWheelsAlongBentSketch)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (6);
+} // namespace
+
+namespace
+{
+/** Ctrl+A, then Ctrl+K over a window showing `state.range (0)` bent notes: from the key until the
+    Chop dialog is up with its first preview ("openMs"), then its Save and the window's next tick
+    ("saveMs"), as a musician chopping a whole sketch waits for each. */
+void editorChopsEveryBentNoteThroughItsDialog (benchmark::State& state)
+{
+    glimmerkey::test::EditorBench::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    options.restoredState = bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.answerFirstRun();
+    bench.tick (2);
+    auto& roll = bench.views().roll;
+    bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
+    bench.tick (2);
+    double openMs = 0, saveMs = 0;
+    const auto since = [] (auto start) {
+        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        bench.input().pressKey (juce::KeyPress ('k', juce::ModifierKeys::ctrlModifier, 0), &roll);
+        bench.tick();
+        openMs += since (start);
+        auto* dialog = glimmerkey::pianoroll::chopSession::openDialog (roll.editSessions());
+        if (dialog == nullptr || ! dialog->onSave)
+        {
+            state.SkipWithError ("Ctrl+K did not open the Chop dialog");
+            break;
+        }
+        start = std::chrono::steady_clock::now();
+        dialog->onSave();
+        bench.tick();
+        saveMs += since (start);
+    }
+    const auto runs = (double) state.iterations();
+    state.counters["openMs"] = openMs / runs;
+    state.counters["saveMs"] = saveMs / runs;
+}
+BENCHMARK (editorChopsEveryBentNoteThroughItsDialog)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (1);
+} // namespace
+
+namespace
+{
+/** File > Save Sketch As over a window showing `state.range (0)` bent notes (the chooser answers
+    at once with a new file), then File > Save Sketch to the file it bound: each from the command
+    until it returns ("saveAsMs", "saveMs"), all on the message thread. */
+void editorSavesBentSketch (benchmark::State& state)
+{
+    glimmerkey::test::EditorBench::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    options.restoredState = bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.answerFirstRun();
+    bench.tick (2);
+    auto& sketches = bench.parts().files.sketches;
+    double saveAsMs = 0, saveMs = 0;
+    const auto since = [] (auto start) {
+        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    };
+    int run = 0;
+    for (auto _ : state)
+    {
+        const auto file = bench.folder().getChildFile ("saved" + juce::String (++run) + ".gk");
+        bench.choosers().answer = file;
+        auto start = std::chrono::steady_clock::now();
+        sketches.saveSketchAs();
+        saveAsMs += since (start);
+        start = std::chrono::steady_clock::now();
+        sketches.saveSketch();
+        saveMs += since (start);
+        if (! file.existsAsFile())
+        {
+            state.SkipWithError ("Save Sketch As wrote no file");
+            break;
+        }
+        state.PauseTiming();
+        file.deleteFile();
+        bench.tick (2);
+        state.ResumeTiming();
+    }
+    const auto runs = (double) state.iterations();
+    state.counters["saveAsMs"] = saveAsMs / runs;
+    state.counters["saveMs"] = saveMs / runs;
+}
+BENCHMARK (editorSavesBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace
