@@ -266,9 +266,12 @@ TEST (StateRoundTrip, ABigSketchComesBackWithEveryNote)
         notes[i].lengthBeats = 0.25;
     }
     original.getMainSequence().replaceAllNotesWithNewIds (std::move (notes));
-    const auto saved = saveState (original);
+    // The saved bytes as a host keeps them, not read back into a tree of elements as saveState()
+    // does for the tests that look inside: here only the reload reads them.
+    juce::MemoryBlock saved;
+    original.getStateInformation (saved);
 
     GlimmerkeyAudioProcessor restored;
-    restoreState (restored, saved.block);
+    restoreState (restored, saved);
     EXPECT_EQ (restored.getMainSequence().noteCount(), 200100);
 }
