@@ -1,5 +1,7 @@
 // One main for every test program: JUCE's message manager and its singletons exist for the
 // whole run, as they do inside a host.
+#include "support/MessagePump.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -81,6 +83,10 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
+        // What the last test left posted (a dismissed dialog deleted later, say) runs while JUCE
+        // is up, as the next test would have run it: left in the queue, it would be deleted
+        // after the desktop and bring the desktop back, which JUCE then reports as leaked.
+        glimmerkey::test::runPostedMessages();
     }
     endChildrenStuckBeforeExec();
     return result;
