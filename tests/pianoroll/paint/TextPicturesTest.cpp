@@ -141,6 +141,7 @@ TEST (TextPictures, ALabelMovedByWholeDevicePixelsKeepsItsPicture)
         {
             SCOPED_TRACE (move.toString());
             const auto there = movedBy (plain, move.x, move.y);
+            paint (&pictures, there); // a new record would be kept from its second draw on
             const auto kept = paint (&pictures, there);
             EXPECT_EQ (pictures.size(), 1u);
             EXPECT_EQ (inkDifferences (kept, paint (nullptr, there), 3), 0);
