@@ -13,6 +13,19 @@
 
 namespace glimmerkey::pianoroll
 {
+WholePixelScroll wholePixelScroll (const RollGeometry& geo, double s)
+{
+    WholePixelScroll out { geo, {}, false };
+    const double sx = (double) geo.scrollBeats() * geo.pixelsPerBeat() * s, sy = (double) geo.scrollRows() * geo.rowHeight() * s;
+    if (! (std::isfinite (sx) && std::isfinite (sy) && std::abs (sx) < 1.0e9 && std::abs (sy) < 1.0e9))
+        return out;
+    const double wx = std::round (sx), wy = std::round (sy);
+    out.geometry = geo.withScroll ((float) (wx / (s * geo.pixelsPerBeat())), (float) (wy / (s * geo.rowHeight())));
+    out.pixels = { (int) wx, (int) wy };
+    out.whole = true;
+    return out;
+}
+
 juce::Rectangle<int> drawGrid (const RollPaintContext& c, RollPaintMemory& memory)
 {
     memory.beginFrame (c);
@@ -28,16 +41,10 @@ juce::Rectangle<int> drawGrid (const RollPaintContext& c, RollPaintMemory& memor
     bool isSnapped = false;
     if (GridLayers (c, memory.frame).movesWithScroll())
     {
-        const double s = physicalScaleOf (c.g);
-        const double sx = (double) geo.scrollBeats() * geo.pixelsPerBeat() * s, sy = (double) geo.scrollRows() * geo.rowHeight() * s;
-        scrolling.whole = std::isfinite (sx) && std::isfinite (sy) && std::abs (sx) < 1.0e9 && std::abs (sy) < 1.0e9;
-        if (scrolling.whole)
-        {
-            const double wx = std::round (sx), wy = std::round (sy);
-            snapped = geo.withScroll ((float) (wx / (s * geo.pixelsPerBeat())), (float) (wy / (s * geo.rowHeight())));
-            isSnapped = true;
-            scrolling.scroll = { (int) wx, (int) wy };
-        }
+        const auto rounded = wholePixelScroll (geo, physicalScaleOf (c.g));
+        scrolling.whole = isSnapped = rounded.whole;
+        snapped = rounded.geometry;
+        scrolling.scroll = rounded.pixels;
     }
     const auto context = isSnapped ? c.withGeometry (snapped) : c;
     const GridLayers layers (context, memory.frame);

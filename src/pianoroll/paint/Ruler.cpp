@@ -5,6 +5,8 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/TimeGrid.h"
+#include "pianoroll/paint/GridLayers.h"
+#include "pianoroll/paint/GridPasses.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
 #include "pianoroll/paint/RollPaintMemory.h"
@@ -70,7 +72,12 @@ juce::Rectangle<int> drawBeatNumbers (const RollPaintContext& c, RollPaintMemory
 {
     auto& ticks = memory.rulerTicks;
     ticks.clear();
-    const auto& geo = c.geometry;
+    // The numbers and ticks stand over the grid's lines, so they are drawn at the scroll the grid
+    // is: while a view scrolls by part of a pixel they then move by whole pixels, and each
+    // number keeps its picture.
+    const auto rounded = GridLayers (c, memory.frame).movesWithScroll() ? wholePixelScroll (c.geometry, physicalScaleOf (c.g))
+                                                                         : WholePixelScroll { c.geometry, {}, false };
+    const auto& geo = rounded.geometry;
     auto& g = c.g;
     const auto& state = c.state;
     const auto& themes = c.themes;

@@ -28,6 +28,12 @@ struct TextDrawing
 
     bool operator== (const TextDrawing& other) const;
     std::uint64_t hash() const noexcept;
+    /** Matched wherever a scrolling view moved it by whole device pixels (the ruler's numbers
+        while the view scrolls). Fitted text is laid out in a box rounded to whole roll pixels,
+        which a move by part of a roll pixel can round differently: it matches only where it was. */
+    TextDrawing moved (float dx, float dy) const;
+    std::uint64_t hashMoved (float dx, float dy) const noexcept;
+    bool matchesMoved (const TextDrawing& kept, float dx, float dy) const;
     /** Where the glyphs can touch: the box, plus room for strokes that reach past the font's
         ascent and descent. */
     juce::Rectangle<float> bounds() const noexcept;

@@ -101,3 +101,42 @@ TEST (RulerPainting, TimeSelectionShowsACloseButtonOnlyWhenWideEnough)
     bench.render();
     EXPECT_TRUE (bench.layout().boundsOf ("timeSelectionClose").isEmpty());
 }
+
+TEST (RulerPainting, TheRulerOfAViewScrolledByPartOfAPixelStandsOverTheGridsLines)
+{
+    // The grid of a view moved by part of a pixel is drawn at the nearest whole pixel: the
+    // ruler's ticks and numbers are too, so they stand over its bar and beat lines, and a still
+    // view at a whole pixel shows the same ruler from its kept number pictures as drawn afresh.
+    RollPaintBench gliding, whole;
+    const auto geo = gliding.geometry();
+    const float ppb = geo.pixelsPerBeat();
+    const int rulerTop = geo.headerHeight() - gliding.state.header.rulerHeight;
+    const auto ruler = juce::Rectangle<int>::leftTopRightBottom (geo.keyboardWidth(), rulerTop, geo.width(), geo.headerHeight());
+    const auto differing = [&] (const juce::Image& a, const juce::Image& b) {
+        int count = 0;
+        for (int y = ruler.getY(); y < ruler.getBottom(); ++y)
+            for (int x = ruler.getX(); x < ruler.getRight(); ++x)
+                count += RollPaintBench::distance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > 3 ? 1 : 0;
+        return count;
+    };
+    const struct
+    {
+        float x; ///< the scroll in pixels
+        int wx;  ///< the whole pixels it shows the ruler at
+    } cases[] = { { 40.0f, 40 }, { 40.3f, 40 }, { 40.7f, 41 }, { 41.45f, 41 }, { 131.55f, 132 }, { 17.6f, 18 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.x);
+        gliding.state.view.scrollX = c.x / ppb;
+        whole.memory.labels.clear(); // every number drawn afresh
+        whole.state.view.scrollX = (float) c.wx / ppb;
+        gliding.render();
+        const auto glided = gliding.render(); // the numbers from their kept pictures
+        const auto expected = whole.render();
+        ASSERT_FALSE (gliding.memory.rulerTicks.empty());
+        EXPECT_EQ (differing (glided, expected), 0);
+        ASSERT_EQ (gliding.memory.rulerTicks.size(), whole.memory.rulerTicks.size());
+        for (size_t i = 0; i < gliding.memory.rulerTicks.size(); ++i)
+            EXPECT_FLOAT_EQ (gliding.memory.rulerTicks[i].x, whole.memory.rulerTicks[i].x);
+    }
+}

@@ -106,3 +106,58 @@ TEST (TextPictures, AKeptLabelShowsTheInkOfADirectDrawAtEveryScale)
         EXPECT_EQ (inkDifferences (kept, direct, 3), 0);
     }
 }
+
+TEST (TextPictures, ALabelMovedByWholeDevicePixelsKeepsItsPicture)
+{
+    // The ruler's numbers while the view scrolls: a plain label moved by whole device pixels is
+    // copied from the picture it was kept in, with the ink a direct draw at its new place has; a
+    // move by part of a pixel anti-aliases differently and makes a new one. Fitted text is laid
+    // out in a box rounded to whole roll pixels: it is matched only where it was.
+    const TextDrawing plain { "13", glimmerkey::uikit::uiFontSemiBold (10.0f), juce::Colour (0xff0f172a),
+                              { 80.37f, 3.0f, 40.0f, 13.0f }, juce::Justification::centred, false };
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto paint = [&] (TextPictures* pictures, const TextDrawing& label) {
+            juce::Image image (juce::Image::ARGB, (int) (200 * scale), (int) (30 * scale), true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.fillAll (juce::Colour (0xfff1f5f9));
+            if (pictures != nullptr)
+                pictures->draw (g, label);
+            else
+                label.drawDirect (g);
+            return image;
+        };
+        const auto movedBy = [] (TextDrawing label, float dx, float dy) {
+            label.box.translate (dx, dy);
+            return label;
+        };
+        TextPictures pictures;
+        paint (&pictures, plain);
+        paint (&pictures, plain);
+        ASSERT_EQ (pictures.size(), 1u);
+        for (const auto& move : { juce::Point<float> (3.0f, 0.0f), juce::Point<float> (-41.0f, 2.0f), { 57.0f / scale, -1.0f / scale } })
+        {
+            SCOPED_TRACE (move.toString());
+            const auto there = movedBy (plain, move.x, move.y);
+            paint (&pictures, there); // a new record would be kept from its second draw on
+            const auto kept = paint (&pictures, there);
+            EXPECT_EQ (pictures.size(), 1u);
+            EXPECT_EQ (inkDifferences (kept, paint (nullptr, there), 3), 0);
+        }
+        const auto offPixel = movedBy (plain, 0.25f / scale, 0.0f);
+        paint (&pictures, offPixel);
+        paint (&pictures, offPixel);
+        EXPECT_EQ (pictures.size(), 2u) << "a move by part of a pixel is another picture";
+
+        auto fitted = sampleLabel();
+        paint (&pictures, fitted);
+        paint (&pictures, fitted);
+        ASSERT_EQ (pictures.size(), 3u);
+        const auto fittedThere = movedBy (fitted, 1.0f, 0.0f);
+        paint (&pictures, fittedThere);
+        paint (&pictures, fittedThere);
+        EXPECT_EQ (pictures.size(), 4u) << "fitted text is kept where it was drawn only";
+    }
+}
