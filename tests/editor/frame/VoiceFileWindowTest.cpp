@@ -240,6 +240,7 @@ protected:
 
     void sungPhraseJourney();
     void takesAfterPausesJourney();
+    void takesAcrossATransportRestartJourney();
 
     /** How many of these pixels are the mic button's recording red (red high, green and blue low). */
     static int redPixels (const std::vector<unsigned long>& shown)
@@ -726,6 +727,98 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
         EXPECT_LE (n.startBeat, beatAt (stopped) + 1.0) << "a note after the playhead stopped:" << heard;
 }
 
+
+template <class User>
+void VoiceFileUser<User>::takesAcrossATransportRestartJourney()
+{
+    const auto phrase = home.get().getChildFile ("phrase.wav");
+    if (! writePhrase (home.get(), phrase))
+        GTEST_SKIP() << "sox could not make the phrase";
+    std::string why;
+    ASSERT_TRUE (start (why)) << why;
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    const Area mic (spots.mic.x - 9, spots.mic.y - 9, 18, 18);
+    const auto zoneEmpty = voicePixels (spots.dropZone);
+    ASSERT_TRUE (dropAndSeeTheWarning (phrase, spots, why)) << why;
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15))) << "the phrase never showed";
+    ASSERT_TRUE (holdsStill (spots.fileReadout));
+    clickInVoiceWindow (spots.recordPill.getCentre());
+    ASSERT_TRUE (eventually ([&] { return redPixels (pixels (mic)) > 0; }, std::chrono::seconds (10))) << "the armed mic is not red";
+    const auto idleButton = voicePixels (spots.filePlay);
+
+    // Where the playhead is: beat 0 when it crossed the sweep after Play (120 bpm).
+    std::chrono::steady_clock::time_point crossed;
+    const auto playFromStopped = [&] {
+        const auto stillSweep = pixels (spots.sweep);
+        click (spots.play);
+        const bool moved = eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; },
+                                       std::chrono::seconds (30));
+        crossed = std::chrono::steady_clock::now();
+        return moved;
+    };
+    const auto beatNow = [&] { return 2.0 * std::chrono::duration<double> (std::chrono::steady_clock::now() - crossed).count(); };
+    std::vector<double> playedAt;
+    const auto playTheFile = [&] (bool fromTheStart) {
+        if (fromTheStart)
+            clickInVoiceWindow ({ spots.dropZone.getX() + 2, spots.dropZone.getCentreY() });
+        clickInVoiceWindow (spots.filePlay.getCentre());
+        if (! eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10)))
+            return false;
+        playedAt.push_back (beatNow());
+        return eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30));
+    };
+    const auto stopAndPrint = [&] {
+        const auto overviewBefore = pixels (spots.overview);
+        click (spots.play);
+        return eventually ([&] { const auto now = pixels (spots.overview); return ! now.empty() && now != overviewBefore; },
+                           std::chrono::seconds (15));
+    };
+
+    // A take, the transport stopped (the take prints) and after a pause played again: the next
+    // take starts from the top, where the playhead is, not where the last take's clock ran on to.
+    // Then a pause with the transport running before the third.
+    ASSERT_TRUE (playFromStopped()) << "the playhead never moved";
+    ASSERT_TRUE (playTheFile (false)) << "take 1: the file never played to its end";
+    ASSERT_TRUE (stopAndPrint()) << "stopping printed no take";
+    std::this_thread::sleep_for (std::chrono::seconds (4));
+    ASSERT_TRUE (playFromStopped()) << "the playhead never moved again";
+    ASSERT_TRUE (playTheFile (true)) << "take 2: the file never played to its end";
+    std::this_thread::sleep_for (std::chrono::seconds (4));
+    ASSERT_TRUE (playTheFile (true)) << "take 3: the file never played to its end";
+    ASSERT_TRUE (stopAndPrint()) << "stopping printed no take";
+    std::this_thread::sleep_for (std::chrono::milliseconds (800));
+    shot (window(), "voice-takes-restarted");
+
+    const auto saved = closedNotes (why);
+    ASSERT_NE (saved, nullptr) << why;
+    std::string heard;
+    for (const auto& n : *saved)
+        heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat);
+    // The phrase lasts 2 s: a take's notes lie within four beats of where its file was heard.
+    const auto inTake = [&] (double beat, size_t k) { return beat >= playedAt[k] - 1.0 && beat <= playedAt[k] + 4.0; };
+    for (size_t k = 0; k < playedAt.size(); ++k)
+    {
+        SCOPED_TRACE ("take " + std::to_string (k + 1) + " played at beat " + std::to_string (playedAt[k]));
+        int low = 0, high = 0;
+        for (const auto& n : *saved)
+            if (inTake (n.startBeat, k))
+            {
+                low += std::abs (n.noteNumber - lowNote) <= 1;
+                high += std::abs (n.noteNumber - highNote) <= 1;
+            }
+        EXPECT_GT (low, 0) << heard;
+        EXPECT_GT (high, 0) << heard;
+    }
+    for (const auto& n : *saved)
+    {
+        bool placed = false;
+        for (size_t k = 0; k < playedAt.size(); ++k)
+            placed = placed || inTake (n.startBeat, k);
+        EXPECT_TRUE (placed) << "a note at " << n.startBeat << " lies in no take:" << heard;
+    }
+}
+
 class VoiceFileWindow : public VoiceFileUser<AppWindowUser>
 {
 protected:
@@ -789,6 +882,11 @@ TEST_F (VoiceFileWindow, TakesAfterPausesStartWhereThePlayheadWasAndTheWindowCom
 TEST_F (HostedVoiceFileWindow, TakesAfterPausesStartWhereThePlayheadWasAndTheWindowComesBackWhereItWasLeft)
 {
     takesAfterPausesJourney();
+}
+
+TEST_F (VoiceFileWindow, TakesAfterTheTransportStoppedAndPlayedAgainStartWhereThePlayheadIs)
+{
+    takesAcrossATransportRestartJourney();
 }
 
 TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)
