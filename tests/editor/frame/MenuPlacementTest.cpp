@@ -4,6 +4,7 @@
 // without one) over a small window of their own, at points near each corner and the middle.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "prefs/Preferences.h"
 #include "uikit/MenuPlacement.h"
 #include "support/MessagePump.h"
 
@@ -109,6 +110,26 @@ TEST (MenuPlacement, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePointAt
 TEST (MenuPlacement, AMenuAimedAtAButtonKeepsToTheButtonsSideInsideItsWindow)
 {
     using namespace menuplacementtest;
+    // The cases' pixels are the stand-alone window's at 100 %: an earlier test of the program may
+    // have left the process's preferences at another scale, or as a plug-in's (whose scale is
+    // the fitted one), which the menu's window would follow.
+    struct HeldScale
+    {
+        HeldScale()
+        {
+            auto& p = glimmerkey::prefs::Preferences::instance();
+            p.runningAsPlugin = false;
+            p.uiScale = 100;
+        }
+        ~HeldScale()
+        {
+            auto& p = glimmerkey::prefs::Preferences::instance();
+            p.runningAsPlugin = plugin;
+            p.uiScale = scale;
+        }
+        bool plugin = glimmerkey::prefs::Preferences::instance().runningAsPlugin;
+        int scale = glimmerkey::prefs::Preferences::instance().uiScale;
+    } const heldScale;
     const MenuTestDisplay test;
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 600)
