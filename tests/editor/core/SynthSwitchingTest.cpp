@@ -57,6 +57,9 @@ struct WindowWithSynth : ::testing::Test
 {
     void loadSynth (const juce::String& name)
     {
+        // The first-run mode question comes up a moment after the window opens; a slow load would
+        // let it cover the synth view, so it is answered first, as a musician would.
+        bench.answerFirstRun();
         prefs::Preferences::instance().synthOpensDetached = false; // docked, as a test can see it at once
         prefs::Preferences::instance().showSynthQuickStart = false; // no card over the synth it shows
         auto& host = bench.processor().synthHost();
