@@ -4,10 +4,9 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollSelection.h"
+#include "pianoroll/core/SelectedNotesStamp.h"
 
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 
 namespace glimmerkey::pianoroll::selectionBoxes
 {
@@ -59,17 +58,8 @@ bool curveInside (const Bounds& b, const model::NoteData& note, double base) noe
 struct SelectionBoundsMemo
 {
     bool valid = false;
-    std::uint64_t notesStamp = 0, selectedStamp = 0;
-    std::size_t noteCount = 0, selectedCount = 0;
-    int primaryId = -1;
+    SelectedNotesStamp stamp;
     Bounds bounds;
-
-    bool holds (const RollNotes& notes, const RollSelection& selection) const noexcept
-    {
-        return valid && notesStamp == notes.changeStamp() && noteCount == notes.size()
-            && selectedStamp == selection.notes.changeStamp() && selectedCount == selection.notes.size()
-            && primaryId == selection.primaryId;
-    }
 };
 
 thread_local SelectionBoundsMemo selectionBoundsMemo;
@@ -106,9 +96,9 @@ Bounds measureSelectionBounds (const RollNotes& notes, const RollSelection& sele
 Bounds selectionBounds (const RollNotes& notes, const RollSelection& selection)
 {
     auto& memo = selectionBoundsMemo;
-    if (! memo.holds (notes, selection))
-        memo = { true, notes.changeStamp(), selection.notes.changeStamp(), notes.size(),
-                 selection.notes.size(), selection.primaryId, measureSelectionBounds (notes, selection) };
+    const auto stamp = SelectedNotesStamp::of (notes, selection);
+    if (! memo.valid || memo.stamp != stamp)
+        memo = { true, stamp, measureSelectionBounds (notes, selection) };
     return memo.bounds;
 }
 

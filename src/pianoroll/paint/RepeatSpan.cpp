@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollTools.h"
+#include "pianoroll/core/SelectedNotesStamp.h"
 #include "pianoroll/paint/NotePainter.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -80,9 +79,7 @@ RepeatSpanExtent measureRepeatSpanExtent (const RollSelection& sel, const RollNo
 struct RepeatSpanExtentMemo
 {
     bool valid = false;
-    std::uint64_t notesStamp = 0, selectedStamp = 0;
-    std::size_t noteCount = 0, selectedCount = 0;
-    int primaryId = -1;
+    SelectedNotesStamp stamp;
     RepeatSpanExtent extent;
 };
 
@@ -91,11 +88,9 @@ thread_local RepeatSpanExtentMemo repeatSpanExtentMemo;
 const RepeatSpanExtent& repeatSpanExtent (const RollSelection& sel, const RollNotes& notes)
 {
     auto& m = repeatSpanExtentMemo;
-    if (! (m.valid && m.notesStamp == notes.changeStamp() && m.noteCount == notes.size()
-           && m.selectedStamp == sel.notes.changeStamp() && m.selectedCount == sel.notes.size()
-           && m.primaryId == sel.primaryId))
-        m = { true, notes.changeStamp(), sel.notes.changeStamp(), notes.size(), sel.notes.size(), sel.primaryId,
-              measureRepeatSpanExtent (sel, notes) };
+    const auto stamp = SelectedNotesStamp::of (notes, sel);
+    if (! m.valid || m.stamp != stamp)
+        m = { true, stamp, measureRepeatSpanExtent (sel, notes) };
     return m.extent;
 }
 } // namespace
