@@ -24,43 +24,72 @@ namespace
 {
 using glimmerkey::benchsupport::bentSketch;
 
+/** The window at 1920 x 1080 opened on `notes` bent notes, its first-run question answered and
+    its first ticks run. */
+struct BentSketchWindow
+{
+    static glimmerkey::test::EditorBench::Options optionsFor (int notes)
+    {
+        glimmerkey::test::EditorBench::Options options;
+        options.width = 1920;
+        options.height = 1080;
+        options.restoredState = bentSketch (notes);
+        return options;
+    }
+
+    explicit BentSketchWindow (int notes) : bench (optionsFor (notes))
+    {
+        bench.answerFirstRun();
+        bench.tick (2);
+    }
+
+    /** Ctrl+A in the roll, and the ticks after it. */
+    void selectEveryNote()
+    {
+        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &bench.views().roll);
+        bench.tick (2);
+    }
+
+    glimmerkey::test::EditorBench bench;
+};
+
+/** Milliseconds since `start`. */
+double bulkEditMsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+namespace
+{
 void editorMovesEveryBentNoteBySemitone (benchmark::State& state)
 {
-    glimmerkey::test::EditorBench::Options options;
-    options.width = 1920;
-    options.height = 1080;
-    options.restoredState = bentSketch ((int) state.range (0));
-    glimmerkey::test::EditorBench bench (options);
-    bench.answerFirstRun();
-    bench.tick (2);
+    BentSketchWindow window ((int) state.range (0));
+    auto& bench = window.bench;
     auto& roll = bench.views().roll;
-    bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
-    bench.tick (2);
+    window.selectEveryNote();
     const juce::KeyPress shiftUp (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0);
     const juce::KeyPress shiftDown (juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0);
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     bool up = false;
     double keyMs = 0, ticksMs = 0, paintMs = 0, stillMs = 0;
-    const auto since = [] (auto start) {
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    };
     for (auto _ : state)
     {
         up = ! up;
         auto start = std::chrono::steady_clock::now();
         bench.input().pressKey (up ? shiftUp : shiftDown, &roll);
-        keyMs += since (start);
+        keyMs += bulkEditMsSince (start);
         start = std::chrono::steady_clock::now();
         bench.tick (2);
-        ticksMs += since (start);
+        ticksMs += bulkEditMsSince (start);
         start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        paintMs += since (start);
+        paintMs += bulkEditMsSince (start);
         state.PauseTiming();
         start = std::chrono::steady_clock::now();
         bench.editor().paintEntireComponent (g, true);
-        stillMs += since (start);
+        stillMs += bulkEditMsSince (start);
         state.ResumeTiming();
     }
     const auto runs = (double) state.iterations();
@@ -82,19 +111,11 @@ namespace
     notch; the wheel's, the tick's and the paint's shares are given beside the total. */
 void editorShiftWheelsAlongBentSketch (benchmark::State& state)
 {
-    glimmerkey::test::EditorBench::Options options;
-    options.width = 1920;
-    options.height = 1080;
-    options.restoredState = bentSketch ((int) state.range (0));
-    glimmerkey::test::EditorBench bench (options);
-    bench.answerFirstRun();
-    bench.tick (2);
+    BentSketchWindow window ((int) state.range (0));
+    auto& bench = window.bench;
     auto& roll = bench.views().roll;
     if (state.range (1) != 0)
-    {
-        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
-        bench.tick (2);
-    }
+        window.selectEveryNote();
     const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
     {
@@ -103,23 +124,20 @@ void editorShiftWheelsAlongBentSketch (benchmark::State& state)
     }
     bool away = false;
     double wheelMs = 0, tickMs = 0, paintMs = 0;
-    const auto since = [] (auto start) {
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    };
     const auto scrollBefore = roll.context().state.view.scrollX;
     for (auto _ : state)
     {
         away = ! away;
         auto start = std::chrono::steady_clock::now();
         bench.input().wheel (over, 0.0f, away ? -0.5f : 0.5f, juce::ModifierKeys::shiftModifier);
-        wheelMs += since (start);
+        wheelMs += bulkEditMsSince (start);
         start = std::chrono::steady_clock::now();
         bench.tick();
-        tickMs += since (start);
+        tickMs += bulkEditMsSince (start);
         start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        paintMs += since (start);
+        paintMs += bulkEditMsSince (start);
         if (away && roll.context().state.view.scrollX == scrollBefore)
         {
             state.SkipWithError ("Shift+wheel did not move the view");
@@ -141,26 +159,17 @@ namespace
     ("saveMs"), as a musician chopping a whole sketch waits for each. */
 void editorChopsEveryBentNoteThroughItsDialog (benchmark::State& state)
 {
-    glimmerkey::test::EditorBench::Options options;
-    options.width = 1920;
-    options.height = 1080;
-    options.restoredState = bentSketch ((int) state.range (0));
-    glimmerkey::test::EditorBench bench (options);
-    bench.answerFirstRun();
-    bench.tick (2);
+    BentSketchWindow window ((int) state.range (0));
+    auto& bench = window.bench;
     auto& roll = bench.views().roll;
-    bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
-    bench.tick (2);
+    window.selectEveryNote();
     double openMs = 0, saveMs = 0;
-    const auto since = [] (auto start) {
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    };
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
         bench.input().pressKey (juce::KeyPress ('k', juce::ModifierKeys::ctrlModifier, 0), &roll);
         bench.tick();
-        openMs += since (start);
+        openMs += bulkEditMsSince (start);
         auto* dialog = glimmerkey::pianoroll::chopSession::openDialog (roll.editSessions());
         if (dialog == nullptr || ! dialog->onSave)
         {
@@ -170,7 +179,7 @@ void editorChopsEveryBentNoteThroughItsDialog (benchmark::State& state)
         start = std::chrono::steady_clock::now();
         dialog->onSave();
         bench.tick();
-        saveMs += since (start);
+        saveMs += bulkEditMsSince (start);
     }
     const auto runs = (double) state.iterations();
     state.counters["openMs"] = openMs / runs;
@@ -186,18 +195,10 @@ namespace
     until it returns ("saveAsMs", "saveMs"), all on the message thread. */
 void editorSavesBentSketch (benchmark::State& state)
 {
-    glimmerkey::test::EditorBench::Options options;
-    options.width = 1920;
-    options.height = 1080;
-    options.restoredState = bentSketch ((int) state.range (0));
-    glimmerkey::test::EditorBench bench (options);
-    bench.answerFirstRun();
-    bench.tick (2);
+    BentSketchWindow window ((int) state.range (0));
+    auto& bench = window.bench;
     auto& sketches = bench.parts().files.sketches;
     double saveAsMs = 0, saveMs = 0;
-    const auto since = [] (auto start) {
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    };
     int run = 0;
     for (auto _ : state)
     {
@@ -205,10 +206,10 @@ void editorSavesBentSketch (benchmark::State& state)
         bench.choosers().answer = file;
         auto start = std::chrono::steady_clock::now();
         sketches.saveSketchAs();
-        saveAsMs += since (start);
+        saveAsMs += bulkEditMsSince (start);
         start = std::chrono::steady_clock::now();
         sketches.saveSketch();
-        saveMs += since (start);
+        saveMs += bulkEditMsSince (start);
         if (! file.existsAsFile())
         {
             state.SkipWithError ("Save Sketch As wrote no file");
