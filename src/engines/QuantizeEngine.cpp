@@ -1,6 +1,6 @@
 #include "engines/QuantizeEngine.h"
 
-#include "engines/NoteTimeWarp.h"
+#include "model/NoteData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,7 +189,7 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
             {
                 const double k = ((g0 + E0) / 2.0 - h) / n.lengthBeats;
                 if (k > 0.02 && k < 0.98 && std::abs (k - 0.5) > 1e-6)
-                    warpNoteTimes (n, { { 0.5, k } });
+                    n.warpTimes ({ { 0.5, k } });
             }
         }
     }

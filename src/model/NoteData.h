@@ -183,6 +183,10 @@ struct NoteData
     void remapPitchAnchors (const std::vector<int>& oldToNew);
     /** An unanchored chop range maps r to (r - offset) * scale, clamped to 0..1. */
     void rescaleChopRange (double offset, double scale);
+    /** Remaps every note-relative time (curve points, LFO ranges and their baked points, the chop
+        range, slices and rhythm slices) through the piecewise-linear map from (0, 0) over the knots
+        (x, y) to (1, 1). Handles are left as they are. */
+    void warpTimes (const std::vector<std::pair<double, double>>& knots);
     /** Re-attaches each expression LFO to the points of its curve at its start and end times. */
     void repairExpressionLfoAnchors();
 

@@ -1,15 +1,19 @@
-#include "engines/NoteTimeWarp.h"
+#include "model/NoteData.h"
 
-namespace glimmerkey::engines
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace glimmerkey::model
 {
-void warpNoteTimes (model::NoteData& note, const std::vector<std::pair<double, double>>& knots)
+void NoteData::warpTimes (const std::vector<std::pair<double, double>>& knots)
 {
     std::vector<std::pair<double, double>> nodes { { 0.0, 0.0 } };
     nodes.insert (nodes.end(), knots.begin(), knots.end());
     nodes.emplace_back (1.0, 1.0);
 
     const auto map = [&nodes] (double x) {
-        size_t i = 0;
+        std::size_t i = 0;
         while (i + 2 < nodes.size() && x > nodes[i + 1].first)
             ++i;
         const auto [x0, y0] = nodes[i];
@@ -23,25 +27,24 @@ void warpNoteTimes (model::NoteData& note, const std::vector<std::pair<double, d
             p.time = map (p.time);
     };
 
-    warpPoints (note.pitchPoints);
-    warpPoints (note.pressurePoints);
-    warpPoints (note.slidePoints);
-    warpPoints (note.panPoints);
-    for (auto& lfo : note.pitchLfos)
+    warpPoints (pitchPoints);
+    warpPoints (pressurePoints);
+    warpPoints (slidePoints);
+    warpPoints (panPoints);
+    for (auto& lfo : pitchLfos)
     {
         lfo.startTime = map (lfo.startTime);
         lfo.endTime = map (lfo.endTime);
         warpPoints (lfo.generatedPoints);
     }
-    for (auto& lfo : note.expressionLfos)
+    for (auto& lfo : expressionLfos)
     {
         lfo.startTime = map (lfo.startTime);
         lfo.endTime = map (lfo.endTime);
         warpPoints (lfo.generatedPoints);
     }
-    if (note.chopOn)
+    if (chopOn)
     {
-        auto& chop = note.chop;
         chop.rangeStart = map (chop.rangeStart);
         chop.rangeEnd = map (chop.rangeEnd);
         for (auto& t : chop.sliceTimes)
@@ -53,4 +56,4 @@ void warpNoteTimes (model::NoteData& note, const std::vector<std::pair<double, d
         }
     }
 }
-} // namespace glimmerkey::engines
+} // namespace glimmerkey::model
