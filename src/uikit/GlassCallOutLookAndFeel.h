@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::prefs
@@ -11,7 +13,7 @@ namespace glimmerkey::uikit
 {
 /** Call-out boxes (metronome popup, tips) as a dark glass panel, their border at the UI scale of
     the preferences it is given (they outlive it). */
-class GlassCallOutLookAndFeel : public juce::LookAndFeel_V4
+class GlassCallOutLookAndFeel : public MenuFitLookAndFeel
 {
 public:
     explicit GlassCallOutLookAndFeel (const prefs::Preferences& preferencesToUse) : preferences (preferencesToUse) {}

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::uikit::menuPlacement
@@ -11,11 +12,23 @@ namespace
 /** The room kept between the menu and the window's edges. */
 constexpr int menuWindowMargin = 4;
 
-/** The tallest rows, no taller than `natural` (0: the look and feel's), with which the menu is
-    at most `room` tall; `natural` itself when it fits as it is. */
-int itemHeightToFit (const juce::PopupMenu& menu, juce::LookAndFeel& lookAndFeel, int room, int natural)
+/** The tallest of `menu`'s sub-menus (and theirs) with rows `itemHeight` tall; 0 without any. */
+int tallestSubMenu (const juce::PopupMenu& menu, juce::LookAndFeel& lookAndFeel, int itemHeight)
 {
-    if (menuSize (menu, lookAndFeel, natural).y <= room)
+    int tallest = 0;
+    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+        if (const auto* sub = it.getItem().subMenu.get(); sub != nullptr)
+            tallest = juce::jmax (tallest, menuSize (*sub, lookAndFeel, itemHeight).y, tallestSubMenu (*sub, lookAndFeel, itemHeight));
+    return tallest;
+}
+
+/** The tallest rows, no taller than `natural` (0: the look and feel's), with which the menu is
+    at most `room` tall and each of its sub-menus (which take the same rows) at most `subRoom`;
+    `natural` itself when they fit as they are. */
+int itemHeightToFit (const juce::PopupMenu& menu, juce::LookAndFeel& lookAndFeel, int room, int subRoom, int natural)
+{
+    const auto fits = [&] (int h) { return menuSize (menu, lookAndFeel, h).y <= room && tallestSubMenu (menu, lookAndFeel, h) <= subRoom; };
+    if (fits (natural))
         return natural;
     if (natural <= 0)
     {
@@ -23,7 +36,7 @@ int itemHeightToFit (const juce::PopupMenu& menu, juce::LookAndFeel& lookAndFeel
         lookAndFeel.getIdealPopupMenuItemSize ("Ag", false, -1, w, natural);
     }
     for (int h = natural - 1; h > leastItemHeight; --h)
-        if (menuSize (menu, lookAndFeel, h).y <= room)
+        if (fits (h))
             return h;
     return juce::jmin (natural, leastItemHeight);
 }
@@ -47,24 +60,26 @@ int sideOfPoint (int point, int gap, int size, int low, int high, bool first)
 struct WindowFit
 {
     juce::PopupMenu::Options options;
+    juce::LookAndFeel* lookAndFeel = nullptr; // the one the menu's window draws and measures with
     float scale = 1.0f;
     juce::Rectangle<int> window; // the target's window, less a margin, on the screen
     juce::Point<int> size, screenSize;
 };
 
-WindowFit fitToWindow (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& target,
-                       const std::function<int (juce::Rectangle<int> window)>& roomIn)
+WindowFit fitToWindow (const juce::PopupMenu& menu, juce::LookAndFeel& lookAndFeel, const juce::PopupMenu::Options& options,
+                       juce::Component& target, const std::function<int (juce::Rectangle<int> window)>& roomIn)
 {
     WindowFit fit;
     fit.options = options;
+    fit.lookAndFeel = &lookAndFeel;
     // The framework measures the menu in its own pixels, the target's scale times the screen's.
-    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     fit.scale = lookAndFeel.shouldPopupMenuScaleWithTargetComponent (options)
                     ? juce::jmax (0.01f, juce::Component::getApproximateScaleFactorForComponent (&target))
                     : 1.0f;
     fit.window = target.getTopLevelComponent()->getScreenBounds().reduced (menuWindowMargin);
     const int given = options.getStandardItemHeight();
-    const int itemHeight = itemHeightToFit (menu, lookAndFeel, (int) ((float) roomIn (fit.window) / fit.scale), given);
+    const int itemHeight = itemHeightToFit (menu, lookAndFeel, (int) ((float) roomIn (fit.window) / fit.scale),
+                                            (int) ((float) fit.window.getHeight() / fit.scale), given);
     if (itemHeight != given)
         fit.options = fit.options.withStandardItemHeight (itemHeight);
     fit.size = menuSize (menu, lookAndFeel, itemHeight);
@@ -79,7 +94,7 @@ juce::PopupMenu::Options landedAt (const WindowFit& fit, juce::Point<int> topLef
     // The framework grows a menu beside a point towards the display's wider half, right from it
     // or left up to it, and down from it in the display's upper half or up to it in the lower
     // one, a border's width off: the point it is given lands the menu where it was worked out.
-    const int border = juce::LookAndFeel::getDefaultLookAndFeel().getPopupMenuBorderSize();
+    const int border = fit.lookAndFeel->getPopupMenuBorderSize();
     const auto displayArea = display.safeAreaInsets.subtractedFrom (display.totalArea).toFloat() / fit.scale;
     const int left = juce::roundToInt ((float) topLeft.x / fit.scale), topEdge = juce::roundToInt ((float) topLeft.y / fit.scale);
     const bool growsRight = (float) left < displayArea.getCentreX();
@@ -140,7 +155,8 @@ juce::PopupMenu::Options besidePoint (const juce::PopupMenu& menu, juce::Point<i
         return result.withTargetScreenArea ({ opensRight ? at.x + gap : at.x - gap, at.y, 0, 0 });
     }
 
-    const auto fit = fitToWindow (menu, result, *target, [] (juce::Rectangle<int> window) { return window.getHeight(); });
+    const auto fit = fitToWindow (menu, juce::LookAndFeel::getDefaultLookAndFeel(), result, *target,
+                                  [] (juce::Rectangle<int> window) { return window.getHeight(); });
     const auto& window = fit.window;
     // Towards the wider half of the window, clear of the point; down from the point in the
     // window's upper half and up to it in the lower one; inside the window either way.
@@ -150,8 +166,10 @@ juce::PopupMenu::Options besidePoint (const juce::PopupMenu& menu, juce::Point<i
     return landedAt (fit, { menuLeft, menuTop }, *display);
 }
 
-juce::PopupMenu::Options besideArea (const juce::PopupMenu& menu, juce::Rectangle<int> screenArea, juce::Component* target,
-                                     const juce::PopupMenu::Options& base)
+namespace
+{
+juce::PopupMenu::Options besideAreaDrawnWith (const juce::PopupMenu& menu, juce::LookAndFeel& lookAndFeel, juce::Rectangle<int> screenArea,
+                                              juce::Component* target, const juce::PopupMenu::Options& base)
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (screenArea.getCentre());
     auto result = base.withTargetComponent (target).withTargetScreenArea (screenArea);
@@ -161,13 +179,13 @@ juce::PopupMenu::Options besideArea (const juce::PopupMenu& menu, juce::Rectangl
     // Rows as tall as they fit on the side the menu goes: the preferred side when the menu fits
     // there as it is, else the other side when it fits there, else the side with more room.
     const bool upwardsFirst = base.getPreferredPopupDirection() == juce::PopupMenu::Options::PopupDirection::upwards;
-    const auto natural = fitToWindow (menu, result, *target, [] (juce::Rectangle<int>) { return std::numeric_limits<int>::max() / 4; });
+    const auto natural = fitToWindow (menu, lookAndFeel, result, *target, [] (juce::Rectangle<int>) { return std::numeric_limits<int>::max() / 4; });
     const int roomBelow = natural.window.getBottom() - screenArea.getBottom(), roomAbove = screenArea.getY() - natural.window.getY();
     const int wanted = natural.screenSize.y; // with the rows as they are
     const int room = (upwardsFirst ? roomAbove : roomBelow) >= wanted   ? (upwardsFirst ? roomAbove : roomBelow)
                      : (upwardsFirst ? roomBelow : roomAbove) >= wanted ? (upwardsFirst ? roomBelow : roomAbove)
                                                                         : juce::jmax (roomBelow, roomAbove);
-    const auto fit = fitToWindow (menu, result, *target, [room] (juce::Rectangle<int>) { return room; });
+    const auto fit = fitToWindow (menu, lookAndFeel, result, *target, [room] (juce::Rectangle<int>) { return room; });
     const auto& window = fit.window;
     const int height = fit.screenSize.y;
     const int below = screenArea.getBottom(), above = screenArea.getY() - height;
@@ -185,9 +203,106 @@ juce::PopupMenu::Options besideArea (const juce::PopupMenu& menu, juce::Rectangl
     const int menuLeft = juce::jmax (window.getX(), juce::jmin (screenArea.getX(), window.getRight() - fit.screenSize.x));
     return landedAt (fit, { menuLeft, menuTop }, *display);
 }
+} // namespace
+
+juce::PopupMenu::Options besideArea (const juce::PopupMenu& menu, juce::Rectangle<int> screenArea, juce::Component* target,
+                                     const juce::PopupMenu::Options& base)
+{
+    return besideAreaDrawnWith (menu, juce::LookAndFeel::getDefaultLookAndFeel(), screenArea, target, base);
+}
 
 juce::PopupMenu::Options besideComponent (const juce::PopupMenu& menu, juce::Component& button, const juce::PopupMenu::Options& base)
 {
     return besideArea (menu, button.getScreenBounds(), &button, base);
+}
+
+juce::PopupMenu::Options forComboBox (juce::ComboBox& box, const juce::PopupMenu::Options& base)
+{
+    // The list the box shows: its items, or the one line it shows when it has none.
+    juce::PopupMenu list;
+    if (const auto* items = box.getRootMenu(); items != nullptr && items->getNumItems() > 0)
+        list = *items;
+    else
+        list.addItem (1, box.getTextWhenNoChoicesAvailable(), false, false);
+    auto& lookAndFeel = box.getLookAndFeel();
+    auto options = besideAreaDrawnWith (list, lookAndFeel, box.getScreenBounds(), &box, base);
+    // The framework brings the current item to the point it is given, moving the whole list with
+    // it: inside the window every item shows already, so only a list that has to scroll (taller
+    // than the display) keeps that request, which then scrolls the item into view.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (box.getScreenBounds().getCentre());
+    const float scale = lookAndFeel.shouldPopupMenuScaleWithTargetComponent (options)
+                            ? juce::jmax (0.01f, juce::Component::getApproximateScaleFactorForComponent (&box))
+                            : 1.0f;
+    const int listHeight = juce::roundToInt ((float) menuSize (list, lookAndFeel, options.getStandardItemHeight()).y * scale);
+    if (display != nullptr && listHeight < display->totalArea.getHeight() - 24)
+        options = options.withItemThatMustBeVisible (0);
+    return options;
+}
+
+namespace
+{
+/** The window the last menu opened over, and the parent item of the sub-menu being opened. */
+juce::Component::SafePointer<juce::Component> windowOfOpenMenu;
+juce::Rectangle<int> subMenuParentItem;
+
+/** Holds a sub-menu where it was moved: the framework puts the menu's window back where it first
+    worked it out when the wheel turns over it, and this moves it back once that is done. */
+class SubMenuKeptInWindow : private juce::ComponentListener
+{
+public:
+    SubMenuKeptInWindow (juce::Component& menuWindow, juce::Point<int> kept) : position (kept) { menuWindow.addComponentListener (this); }
+
+private:
+    void componentMovedOrResized (juce::Component& menuWindow, bool moved, bool) override
+    {
+        if (moved && menuWindow.getPosition() != position)
+            juce::MessageManager::callAsync ([window = juce::Component::SafePointer<juce::Component> (&menuWindow), kept = position] {
+                if (window != nullptr)
+                    window->setTopLeftPosition (kept);
+            });
+    }
+    void componentBeingDeleted (juce::Component& menuWindow) override
+    {
+        menuWindow.removeComponentListener (this);
+        delete this;
+    }
+    juce::Point<int> position;
+};
+} // namespace
+
+void menuWindowOpening (const juce::PopupMenu::Options& options)
+{
+    // A menu the app opens has a target; a sub-menu has none and is aimed at its parent item.
+    if (auto* target = options.getTargetComponent(); target != nullptr)
+    {
+        windowOfOpenMenu = target->getTopLevelComponent();
+        subMenuParentItem = {};
+    }
+    else
+        subMenuParentItem = options.getTargetScreenArea();
+}
+
+void keepSubMenuInWindow (juce::Component& menuWindow)
+{
+    const auto item = std::exchange (subMenuParentItem, {});
+    if (item.isEmpty() || windowOfOpenMenu == nullptr || menuWindow.getParentComponent() != nullptr || menuWindow.getWidth() <= 0)
+        return;
+    const auto window = windowOfOpenMenu->getScreenBounds().reduced (menuWindowMargin);
+    const auto bounds = menuWindow.getScreenBounds();
+    // A sub-menu of a menu over another window, one already inside, or one that cannot fit (its
+    // rows were made as short as they can be read) stays where the framework put it.
+    if (! window.contains (item.getCentre()) || window.contains (bounds) || bounds.getWidth() > window.getWidth()
+        || bounds.getHeight() > window.getHeight())
+        return;
+    // Beside its parent item on the side the framework chose when it has room there, else on the
+    // other; its top where the framework put it, moved up or down as far as the window needs.
+    const bool right = bounds.getCentreX() >= item.getCentreX();
+    const int left = sideOfPoint (item.getCentreX(), item.getWidth() / 2, bounds.getWidth(), window.getX(), window.getRight(), right);
+    const int top = juce::jlimit (window.getY(), window.getBottom() - bounds.getHeight(), bounds.getY());
+    // The menu's window is sized in its own pixels, which the screen shows at its scale.
+    const float scale = (float) bounds.getWidth() / (float) menuWindow.getWidth();
+    const auto kept = menuWindow.getPosition() + ((juce::Point<int> (left, top) - bounds.getPosition()).toFloat() / scale).roundToInt();
+    menuWindow.setTopLeftPosition (kept);
+    new SubMenuKeptInWindow (menuWindow, kept);
 }
 } // namespace glimmerkey::uikit::menuPlacement

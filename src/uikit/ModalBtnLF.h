@@ -1,11 +1,13 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::uikit::VoridAzuze
 {
 /** Buttons of modal panels: a dark tab shape, an optional accent outline and bold text. */
-class ModalBtnLF : public juce::LookAndFeel_V4
+class ModalBtnLF : public MenuFitLookAndFeel
 {
 public:
     ModalBtnLF (juce::Colour accent, bool hasAccent);

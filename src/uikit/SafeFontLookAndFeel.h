@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::uikit
@@ -9,7 +11,7 @@ namespace glimmerkey::uikit
     menus (which draw with the default look-and-feel) follow the UI scale. It goes when JUCE
     shuts down, after the last window, and not at the end of the process: what it made on the way
     (the file chooser's folder and file pictures) would be left for the leak check otherwise. */
-class SafeFontLookAndFeel : public juce::LookAndFeel_V4, private juce::DeletedAtShutdown
+class SafeFontLookAndFeel : public MenuFitLookAndFeel, private juce::DeletedAtShutdown
 {
 public:
     /** Makes the one instance the default look-and-feel (the editor calls this when it is

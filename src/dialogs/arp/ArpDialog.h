@@ -3,6 +3,7 @@
 #include "engines/ArpeggioGenerator.h"
 #include "dialogs/widgets/GlowButton.h"
 #include "model/NoteData.h"
+#include "uikit/MenuFitLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,7 +52,7 @@ public:
     static juce::String rateName (int position);
 
     /** The knobs' look: a dark dial with a lit arc in the theme accent. */
-    class ArpKnobLookAndFeel : public juce::LookAndFeel_V4
+    class ArpKnobLookAndFeel : public glimmerkey::uikit::MenuFitLookAndFeel
     {
     public:
         explicit ArpKnobLookAndFeel (const prefs::ThemeStore& themesToDrawWith) : themes (themesToDrawWith) {}

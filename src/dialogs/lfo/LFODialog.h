@@ -8,6 +8,7 @@
 #include "dialogs/widgets/WaveformCanvas.h"
 #include "dialogs/widgets/WaveformIconButton.h"
 #include "model/NoteData.h"
+#include "uikit/MenuFitLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -124,7 +125,7 @@ public:
     void setPresetPanelOpen (bool open);
 
     /** The combo-box and menu look of the preset list and the saved-shape menu. */
-    class HouseComboLnF : public juce::LookAndFeel_V4
+    class HouseComboLnF : public glimmerkey::uikit::MenuFitLookAndFeel
     {
     public:
         explicit HouseComboLnF (const prefs::ThemeStore& themes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::prefs
@@ -11,7 +13,7 @@ namespace glimmerkey::dialogs
 {
 /** The dialogs' thin horizontal slider: a hairline track, the value part in the theme accent and a
     small lit thumb that glows while dragged. Keeps no state; reads the accent at each draw. */
-class PitchPointSliderLookAndFeel : public juce::LookAndFeel_V4
+class PitchPointSliderLookAndFeel : public glimmerkey::uikit::MenuFitLookAndFeel
 {
 public:
     explicit PitchPointSliderLookAndFeel (const prefs::ThemeStore& themesToDrawWith) : themes (themesToDrawWith) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace glimmerkey::prefs
@@ -13,7 +15,7 @@ namespace glimmerkey::dialogs::VoridAzuze
     are shown in yellow under a separator, "Label: value" lines (the colon at index 13 or earlier)
     as a grey label and a light value, every other line as a semi-bold heading. Paddings and widths
     follow the UI scale. A dialog gives its juce::TooltipWindow this look-and-feel. */
-class TipLnF : public juce::LookAndFeel_V4
+class TipLnF : public glimmerkey::uikit::MenuFitLookAndFeel
 {
 public:
     explicit TipLnF (const prefs::Preferences& preferencesToFollow) : preferences (preferencesToFollow) {}

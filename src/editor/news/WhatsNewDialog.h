@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -47,7 +49,7 @@ public:
     class NotesContent;
 
     /** The look of both scroll bars: a faint track and a slim thumb. */
-    struct SlimScrollLnF : juce::LookAndFeel_V4
+    struct SlimScrollLnF : glimmerkey::uikit::MenuFitLookAndFeel
     {
         /** The thumb lights in the accent of the skin selected in `themes`. */
         explicit SlimScrollLnF (const prefs::ThemeStore& themesToUse) : themes (themesToUse) {}

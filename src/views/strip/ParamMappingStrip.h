@@ -1,5 +1,6 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
 #include "uikit/ModalBtnLF.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -115,7 +116,7 @@ public:
     void resized() override;
 
     /** The selector's look: a glass box with a chevron and a dark drop-down list. */
-    class GlassComboLF : public juce::LookAndFeel_V4
+    class GlassComboLF : public glimmerkey::uikit::MenuFitLookAndFeel
     {
     public:
         GlassComboLF (const glimmerkey::prefs::Preferences& preferenceStore, const glimmerkey::prefs::ThemeStore& themeStore)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
 #include "views/synth/HostedPluginEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The browser's bevelled buttons: a dark chamfered tab that lights its outline in the theme's
     accent under the pointer, and upper-case condensed text. */
-class HostedPluginEditor::BevelLF : public juce::LookAndFeel_V4
+class HostedPluginEditor::BevelLF : public glimmerkey::uikit::MenuFitLookAndFeel
 {
 public:
     /** Lights the outline in the accent of the skin `themes` holds (it outlives the look). */

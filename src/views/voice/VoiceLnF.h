@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/MenuFitLookAndFeel.h"
+
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,7 +16,7 @@ namespace glimmerkey::views
     "vsTabOn"), tick boxes, combo cards, a thin linear slider and the help bubble whose lines are
     styled by kind. Colours the overrides draw in the accent of the skin it was given are read at
     each paint; the colour table keeps the accent of the moment it was built. */
-class VoiceLnF : public juce::LookAndFeel_V4
+class VoiceLnF : public glimmerkey::uikit::MenuFitLookAndFeel
 {
 public:
     explicit VoiceLnF (const prefs::ThemeStore& skin);

@@ -1,11 +1,13 @@
 // Every kind of pop-up menu the window opens, opened where its owner opens it, lies inside the
 // plug-in's window at 1000 x 650 at UI scales of 100, 150 and 200 %: menus at a point (a right
 // click on the roll's ruler) and menus below a button (the roll's grid settings, the header's
-// menus, a dialog's saved-shapes list), and their rows stay readable. The window is the editor
+// menus, a dialog's saved-shapes list), the drop-down lists of combo boxes drawn in each of the
+// window's looks, and a sub-menu beside its parent item; their rows stay readable. The window is the editor
 // put on the (virtual) display, so the menus open for real; skipped without a display.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "dialogs/lfo/LFODialog.h"
+#include "dialogs/tune/TuneDialog.h"
 #include "editor/GlimmerkeyAudioProcessorEditor.h"
 #include "editor/core/EditorParts.h"
 #include "pianoroll/core/RollContext.h"
@@ -16,6 +18,7 @@
 #include "prefs/ShortcutRegistry.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/MenuPlacement.h"
+#include "views/voice/VoiceSettingsComponent.h"
 #include "support/MessagePump.h"
 #include "support/ReviewPicture.h"
 
@@ -62,11 +65,44 @@ struct ShownWindow
         juce::PopupMenu::dismissAllActiveMenus();
         glimmerkey::test::runMessagesUntil ([] { return openMenuWindow() == nullptr; });
         dialog.reset();
+        over.reset();
         twin.bench.editor().removeFromDesktop();
     }
     glimmerkey::test::appwindow::HeadlessTwin twin;
     std::unique_ptr<DialogOver> dialog;
+    std::unique_ptr<juce::Component> over; // another owner of a combo box, over the window
 };
+
+/** `owner` over the whole window, as the window shows its dialogs and panels; returns it. */
+template <typename Owner>
+Owner& showOver (ShownWindow& w, std::unique_ptr<Owner> owner)
+{
+    auto& shown = *owner;
+    auto& window = w.twin.bench.editor();
+    window.addAndMakeVisible (shown);
+    shown.setBounds (window.getLocalBounds());
+    w.over = std::move (owner);
+    w.twin.settle();
+    return shown;
+}
+
+/** The voice panel over the window, on `tab`. */
+glimmerkey::views::VoiceSettingsComponent& voicePanel (ShownWindow& w, int tab)
+{
+    auto& panel = showOver (w, std::make_unique<glimmerkey::views::VoiceSettingsComponent> (w.twin.bench.parts().voiceSwitch.panelContext()));
+    panel.selectTab (tab);
+    w.twin.settle();
+    return panel;
+}
+
+/** The item of an open menu window whose text is `text`, or null. */
+juce::Component* menuItemCalled (juce::Component& menuWindow, const juce::String& text)
+{
+    for (auto* item : menuWindow.getChildren())
+        if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+            return item;
+    return nullptr;
+}
 
 } // namespace menufittest
 
@@ -125,5 +161,96 @@ TEST (MenuFit, EveryKindOfMenuLiesInsideTheWindowAtEveryScale)
             EXPECT_TRUE (window.contains (bounds)) << "the menu " << bounds.toString() << " lies outside the window " << window.toString();
             glimmerkey::test::writeReviewPicture (menu->createComponentSnapshot (menu->getLocalBounds()),
                                                   "menu-fit-" + juce::String (scale) + "-" + juce::String (&c - cases) + ".png");
+        }
+}
+
+TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
+{
+    using namespace menufittest;
+    const glimmerkey::test::menuwindows::MenuTestDisplay test;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 800)
+        GTEST_SKIP() << "no display";
+    namespace pr = glimmerkey::pianoroll;
+    namespace gv = glimmerkey::views;
+    using glimmerkey::test::menuwindows::openMenuWindows;
+    struct KeptScale
+    {
+        ~KeptScale() { glimmerkey::prefs::Preferences::instance().uiScale = before; }
+        int before = glimmerkey::prefs::Preferences::instance().uiScale;
+    } const keptScale;
+    // The pointer away from the window, where it lights no item and closes no sub-menu.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (display->userArea.getTopLeft().toFloat() + juce::Point<float> (4.0f, 4.0f));
+    struct Case
+    {
+        const char* name;
+        /** Opens the menu; a sub-menu's case names its parent item and opens the menu it is in. */
+        std::function<void (ShownWindow&)> open;
+        const char* parentItem = nullptr;
+    };
+    const auto& prefs = glimmerkey::prefs::Preferences::instance();
+    const auto& themes = glimmerkey::prefs::ThemeStore::instance();
+    const Case cases[] = {
+        { "the grid division sub-menu of the roll's grid settings menu",
+          [] (ShownWindow& w) {
+              auto& roll = w.twin.roll();
+              pr::gridSettingsMenu::open (roll.context(), roll.surface().layout().boundsOf ("gridSettingsButton"));
+          },
+          "Grid Division" },
+        { "the LFO dialog's preset list, in the dialog's own look",
+          [] (ShownWindow& w) {
+              w.dialog = std::make_unique<DialogOver> (w.twin.bench.editor());
+              w.twin.settle();
+              w.dialog->dialog.presetBox.showPopup();
+          } },
+        { "the tune dialog's key list, in the window's look",
+          [&] (ShownWindow& w) { showOver (w, std::make_unique<glimmerkey::dialogs::TuneDialog> (prefs, themes)).rootChoice().showPopup(); } },
+        { "the voice panel's key list",
+          [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabTune).tune.key.showPopup(); } },
+        { "the voice panel's scale list", [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabTune).tune.scale.showPopup(); } },
+        { "the voice routes' destination list",
+          [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabRoutes).routes.routeRows[0].destination.showPopup(); } },
+        { "the voice output's mode list", [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabOut).out.outputMode.showPopup(); } },
+    };
+    for (const int scale : { 100, 150, 200 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.name) + " at " + std::to_string (scale) + " %");
+            ShownWindow shown (scale);
+            // The size the window opens at lands a moment after it opens: the user's size after it,
+            // which a sub-menu, opened a moment later, finds.
+            auto& editor = shown.twin.bench.editor();
+            glimmerkey::test::runMessagesFor (50);
+            editor.setSize (1000, 650);
+            shown.twin.settle();
+            editor.toFront (true); // the framework closes its menus once none of the app's windows has the focus
+            c.open (shown);
+            juce::Component* menu = nullptr;
+            glimmerkey::test::runMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr; });
+            ASSERT_NE (menu, nullptr) << "no menu opened";
+            if (c.parentItem != nullptr)
+            {
+                auto* item = menuItemCalled (*menu, c.parentItem);
+                ASSERT_NE (item, nullptr) << "the menu has no item " << c.parentItem;
+                item->getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::showMenu);
+                const auto* root = menu;
+                glimmerkey::test::runMessagesUntil ([&] {
+                    for (auto* w : openMenuWindows())
+                        if (w != root)
+                            menu = w;
+                    return menu != root;
+                });
+                ASSERT_NE (menu, root) << "no sub-menu opened";
+                const juce::Component::SafePointer<juce::Component> subMenu (menu);
+                glimmerkey::test::runMessagesFor (100); // the framework's own moves, done
+                ASSERT_NE (subMenu.getComponent(), nullptr) << "the sub-menu closed";
+            }
+            const auto bounds = menu->getScreenBounds();
+            const auto window = editor.getScreenBounds();
+            EXPECT_TRUE (window.contains (bounds)) << "the menu " << bounds.toString() << " lies outside the window " << window.toString();
+            EXPECT_EQ (window.getWidth(), 1000);
+            EXPECT_EQ (window.getHeight(), 650);
+            glimmerkey::test::writeReviewPicture (menu->createComponentSnapshot (menu->getLocalBounds()),
+                                                  "combo-fit-" + juce::String (scale) + "-" + juce::String (&c - cases) + ".png");
         }
 }

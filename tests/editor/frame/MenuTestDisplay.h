@@ -9,6 +9,8 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
 namespace glimmerkey::test::menuwindows
 {
 /** The framework's menu window on the desktop now; null when none is open. */
@@ -20,6 +22,18 @@ inline juce::Component* openMenuWindow()
                                                 && (c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
             return c;
     return nullptr;
+}
+
+/** Every menu window on the desktop now, a menu before the sub-menus opened from it. */
+inline std::vector<juce::Component*> openMenuWindows()
+{
+    std::vector<juce::Component*> windows;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible() && c->getPeer() != nullptr
+                                                && (c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
+            windows.push_back (c);
+    return windows;
 }
 
 /** The test's own connection to the display, with the window-manager atoms JUCE names its
