@@ -184,33 +184,34 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
     struct Case
     {
         const char* name;
-        /** Opens the menu; a sub-menu's case names its parent item and opens the menu it is in. */
-        std::function<void (ShownWindow&)> open;
+        /** Shows the owner and gives the box whose list opens; a sub-menu's case opens the menu
+            it is in (no box) and names its parent item. */
+        std::function<juce::ComboBox* (ShownWindow&)> open;
         const char* parentItem = nullptr;
     };
     const auto& prefs = glimmerkey::prefs::Preferences::instance();
     const auto& themes = glimmerkey::prefs::ThemeStore::instance();
     const Case cases[] = {
         { "the grid division sub-menu of the roll's grid settings menu",
-          [] (ShownWindow& w) {
+          [] (ShownWindow& w) -> juce::ComboBox* {
               auto& roll = w.twin.roll();
               pr::gridSettingsMenu::open (roll.context(), roll.surface().layout().boundsOf ("gridSettingsButton"));
+              return nullptr;
           },
           "Grid Division" },
         { "the LFO dialog's preset list, in the dialog's own look",
           [] (ShownWindow& w) {
               w.dialog = std::make_unique<DialogOver> (w.twin.bench.editor());
               w.twin.settle();
-              w.dialog->dialog.presetBox.showPopup();
+              return &w.dialog->dialog.presetBox;
           } },
         { "the tune dialog's key list, in the window's look",
-          [&] (ShownWindow& w) { showOver (w, std::make_unique<glimmerkey::dialogs::TuneDialog> (prefs, themes)).rootChoice().showPopup(); } },
-        { "the voice panel's key list",
-          [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabTune).tune.key.showPopup(); } },
-        { "the voice panel's scale list", [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabTune).tune.scale.showPopup(); } },
+          [&] (ShownWindow& w) { return &showOver (w, std::make_unique<glimmerkey::dialogs::TuneDialog> (prefs, themes)).rootChoice(); } },
+        { "the voice panel's key list", [] (ShownWindow& w) { return &voicePanel (w, gv::VoiceSettingsComponent::tabTune).tune.key; } },
+        { "the voice panel's scale list", [] (ShownWindow& w) { return &voicePanel (w, gv::VoiceSettingsComponent::tabTune).tune.scale; } },
         { "the voice routes' destination list",
-          [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabRoutes).routes.routeRows[0].destination.showPopup(); } },
-        { "the voice output's mode list", [] (ShownWindow& w) { voicePanel (w, gv::VoiceSettingsComponent::tabOut).out.outputMode.showPopup(); } },
+          [] (ShownWindow& w) { return &voicePanel (w, gv::VoiceSettingsComponent::tabRoutes).routes.routeRows[0].destination; } },
+        { "the voice output's mode list", [] (ShownWindow& w) { return &voicePanel (w, gv::VoiceSettingsComponent::tabOut).out.outputMode; } },
     };
     for (const int scale : { 100, 150, 200 })
         for (const auto& c : cases)
@@ -224,7 +225,9 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
             editor.setSize (1000, 650);
             shown.twin.settle();
             editor.toFront (true); // the framework closes its menus once none of the app's windows has the focus
-            c.open (shown);
+            auto* box = c.open (shown);
+            if (box != nullptr)
+                box->showPopup(); // as a press on the box does
             juce::Component* menu = nullptr;
             glimmerkey::test::runMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr; });
             ASSERT_NE (menu, nullptr) << "no menu opened";
@@ -250,6 +253,23 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
             EXPECT_TRUE (window.contains (bounds)) << "the menu " << bounds.toString() << " lies outside the window " << window.toString();
             EXPECT_EQ (window.getWidth(), 1000);
             EXPECT_EQ (window.getHeight(), 650);
+            if (box != nullptr)
+                EXPECT_FALSE (bounds.intersects (box->getScreenBounds())) << "the list covers its box";
+            if (c.parentItem != nullptr)
+            {
+                // The framework puts a sub-menu back where it first placed it when the wheel turns
+                // over it, even when it does not scroll.
+                const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+                const auto centre = menu->getLocalBounds().getCentre().toFloat();
+                const juce::MouseEvent wheelOver (mouse, centre, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, menu, menu, juce::Time::getCurrentTime(), centre,
+                                                  juce::Time::getCurrentTime(), 0, false);
+                juce::MouseWheelDetails wheel {};
+                wheel.deltaY = -0.2f;
+                menu->mouseWheelMove (wheelOver, wheel);
+                glimmerkey::test::runMessagesFor (50);
+                EXPECT_TRUE (window.contains (menu->getScreenBounds())) << "after the wheel, the sub-menu " << menu->getScreenBounds().toString()
+                                                                        << " lies outside the window " << window.toString();
+            }
             glimmerkey::test::writeReviewPicture (menu->createComponentSnapshot (menu->getLocalBounds()),
                                                   "combo-fit-" + juce::String (scale) + "-" + juce::String (&c - cases) + ".png");
         }
