@@ -270,7 +270,14 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
                 EXPECT_TRUE (window.contains (menu->getScreenBounds())) << "after the wheel, the sub-menu " << menu->getScreenBounds().toString()
                                                                         << " lies outside the window " << window.toString();
             }
-            glimmerkey::test::writeReviewPicture (menu->createComponentSnapshot (menu->getLocalBounds()),
-                                                  "combo-fit-" + juce::String (scale) + "-" + juce::String (&c - cases) + ".png");
+            // The window with the menus open over it where they lie, to look at.
+            auto picture = editor.createComponentSnapshot (editor.getLocalBounds());
+            {
+                juce::Graphics g (picture);
+                for (auto* open : openMenuWindows())
+                    g.drawImageAt (open->createComponentSnapshot (open->getLocalBounds()), open->getScreenX() - window.getX(),
+                                   open->getScreenY() - window.getY());
+            }
+            glimmerkey::test::writeReviewPicture (picture, "combo-fit-" + juce::String (scale) + "-" + juce::String (&c - cases) + ".png");
         }
 }
