@@ -42,6 +42,27 @@ juce::PopupMenu longMenu (int items)
     return menu;
 }
 
+/** The cases' pixels are the stand-alone window's at 100 %: an earlier test of the program may
+    have left the process's preferences at another scale, or as a plug-in's (whose scale is the
+    fitted one), which the menu's window would follow. */
+struct HeldScale
+{
+    HeldScale()
+    {
+        auto& p = glimmerkey::prefs::Preferences::instance();
+        p.runningAsPlugin = false;
+        p.uiScale = 100;
+    }
+    ~HeldScale()
+    {
+        auto& p = glimmerkey::prefs::Preferences::instance();
+        p.runningAsPlugin = plugin;
+        p.uiScale = scale;
+    }
+    bool plugin = glimmerkey::prefs::Preferences::instance().runningAsPlugin;
+    int scale = glimmerkey::prefs::Preferences::instance().uiScale;
+};
+
 /** A top-level window standing for the plug-in's, with a component over it as the roll is. */
 struct SmallWindow
 {
@@ -61,6 +82,7 @@ struct SmallWindow
 TEST (MenuPlacement, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePointAtTheSizeWorkedOut)
 {
     using namespace menuplacementtest;
+    const HeldScale heldScale;
     const MenuTestDisplay test;
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 600)
@@ -110,26 +132,7 @@ TEST (MenuPlacement, AMenuOpenedBesideAPointLiesInsideItsWindowClearOfThePointAt
 TEST (MenuPlacement, AMenuAimedAtAButtonKeepsToTheButtonsSideInsideItsWindow)
 {
     using namespace menuplacementtest;
-    // The cases' pixels are the stand-alone window's at 100 %: an earlier test of the program may
-    // have left the process's preferences at another scale, or as a plug-in's (whose scale is
-    // the fitted one), which the menu's window would follow.
-    struct HeldScale
-    {
-        HeldScale()
-        {
-            auto& p = glimmerkey::prefs::Preferences::instance();
-            p.runningAsPlugin = false;
-            p.uiScale = 100;
-        }
-        ~HeldScale()
-        {
-            auto& p = glimmerkey::prefs::Preferences::instance();
-            p.runningAsPlugin = plugin;
-            p.uiScale = scale;
-        }
-        bool plugin = glimmerkey::prefs::Preferences::instance().runningAsPlugin;
-        int scale = glimmerkey::prefs::Preferences::instance().uiScale;
-    } const heldScale;
+    const HeldScale heldScale;
     const MenuTestDisplay test;
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 600)
