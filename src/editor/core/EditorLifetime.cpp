@@ -309,6 +309,7 @@ void EditorLifetime::close()
 
     gamepadlink::disconnect (ctx);
     ctx.parts.timer.stop();
+    ctx.parts.takes.windowClosing();
     v.headerScope.stopDisplay();
     p.setRecordedNoteHooks ({});
     p.detachHandoffsFromWindow();

@@ -25,6 +25,8 @@
 #include "voice/offline/VoiceFileImport.h"
 #include "voice/recorder/VoiceInputControls.h"
 
+#include <juce_core/juce_core.h>
+
 namespace glimmerkey::editor
 {
 namespace
@@ -33,6 +35,12 @@ namespace
 constexpr int takeFrameSamples = 128;
 /** How far back the engine places the note-off of a take that ends. */
 constexpr int takeReleaseSamples = 1024;
+/** How long a stopped take waits for the analysis to frame what it heard before the stop. The
+    ring it reads holds under two seconds of audio, so a running analysis is through it well
+    before; a stuck one must not hold the take back for good. */
+constexpr std::uint32_t takeTailWaitMs = 10000;
+/** How long a closing window waits for those frames. */
+constexpr int closingTailWaitMs = 2000;
 
 void writeBreadcrumb (const juce::String& line)
 {
@@ -63,6 +71,9 @@ void EditorTakes::voiceTake (TickContext& t)
     const bool internal = processor::transportFacet (p).localPlaying();
     const bool playing = internal || processor::transportFacet (p).hostPlaying();
 
+    if (printPending)
+        printWhenHeard (t.nowMs, false);
+
     VoiceTakeGate::Inputs in;
     in.capture = panel.voiceInputSwitch && panel.recNotes && panel.recordArmed && playing;
     in.recorderRecording = processor::voiceFacet (p).voiceInputControls().isCapturingTake();
@@ -72,15 +83,18 @@ void EditorTakes::voiceTake (TickContext& t)
     switch (gate.step (in))
     {
         case VoiceTakeGate::Action::start:
+            // The next take starts a new frame list: the last one's notes go in first.
+            if (printPending)
+                printWhenHeard (t.nowMs, true);
             startVoiceTake (in.position);
             break;
         case VoiceTakeGate::Action::stopStalled:
             ctx.views.roll.showWarning ("Voice take closed - transport stopped",
                                         "The take was still capturing after the transport stopped.");
-            stopVoiceTake();
+            stopVoiceTake (t.nowMs);
             break;
         case VoiceTakeGate::Action::stop:
-            stopVoiceTake();
+            stopVoiceTake (t.nowMs);
             break;
         case VoiceTakeGate::Action::none:
             break;
@@ -153,7 +167,7 @@ void EditorTakes::startVoiceTake (double position)
     recorder.startTakeCapture (position);
 }
 
-void EditorTakes::stopVoiceTake()
+void EditorTakes::stopVoiceTake (std::uint32_t nowMs)
 {
     auto& p = ctx.processor();
     processor::voiceFacet (p).voiceInputControls().stopTakeCapture();
@@ -164,7 +178,32 @@ void EditorTakes::stopVoiceTake()
         processor::voiceFacet (p).voiceEngineDriver().releaseNote (takeReleaseSamples);
     }
     if (ctx.views.voicePanel.recNotes)
-        printVoiceTake();
+    {
+        printPending = true;
+        stoppedAtMs = nowMs;
+        printWhenHeard (nowMs, false);
+    }
+}
+
+void EditorTakes::printWhenHeard (std::uint32_t nowMs, bool now)
+{
+    if (! printPending)
+        return;
+    const bool heard = processor::voiceFacet (ctx.processor()).voiceInputControls().isTakeComplete();
+    if (! heard && ! now && nowMs - stoppedAtMs < takeTailWaitMs)
+        return;
+    printPending = false;
+    printVoiceTake();
+}
+
+void EditorTakes::windowClosing()
+{
+    if (! printPending)
+        return;
+    const auto& recorder = processor::voiceFacet (ctx.processor()).voiceInputControls();
+    for (int waited = 0; waited < closingTailWaitMs && ! recorder.isTakeComplete(); waited += 5)
+        juce::Thread::sleep (5);
+    printWhenHeard (0, true);
 }
 
 void EditorTakes::printVoiceTake()

@@ -5,6 +5,7 @@
 #include "editor/takes/VoiceTakeGate.h"
 #include "editor/takes/VoiceTraceFeed.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     void voiceTake (TickContext& tick);
     /** Tick: the recorder's toasts and trace line, and the controller take. */
     void recorded (TickContext& tick);
+    /** The window closes: a stopped take still waiting for its last frames is printed now (after
+        a short wait for them), so its notes are in the sketch the processor keeps. */
+    void windowClosing();
 
     CCTakeRecorder& controllerTake();
     /** What the take's frame callback hands the roll's live voice trace. */
@@ -36,7 +40,10 @@ public:
 
 private:
     void startVoiceTake (double position);
-    void stopVoiceTake();
+    void stopVoiceTake (std::uint32_t nowMs);
+    /** Prints the stopped take once the analysis has framed all it heard before the stop (or,
+        with `now`, or once it took too long, with what it has). */
+    void printWhenHeard (std::uint32_t nowMs, bool now);
     /** A finished take with "record notes" on: its frames become notes of the main sequence at
         the beat the take started, in one undo step. */
     void printVoiceTake();
@@ -50,5 +57,8 @@ private:
     /** Shared with the frame callback, which may outlive the window while a take runs. */
     std::shared_ptr<VoiceTraceFeed> trace = std::make_shared<VoiceTraceFeed>();
     std::vector<pianoroll::VoiceTracePoint> traceScratch;
+    /** A stopped take with "record notes" on that is not printed yet, and when it stopped. */
+    bool printPending = false;
+    std::uint32_t stoppedAtMs = 0;
 };
 } // namespace glimmerkey::editor

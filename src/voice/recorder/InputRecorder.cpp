@@ -44,6 +44,7 @@ public:
                 remaining -= got;
                 consumed += got;
                 owner.analyseChunk (chunk.data(), got, owner.processed.load(), owner.ring.waiting(), consumed);
+                owner.analysedStream.store (consumed);
             }
         }
     }
@@ -94,6 +95,11 @@ bool InputRecorder::start (double sampleRate, bool withAnalysis)
         dropped.store (0);
         pushed.store (0);
         streamed.store (0);
+        analysedStream.store (0);
+        // The new analysis counts its stream from 0: a take that waited for the old one's last
+        // frames gets no more of them.
+        if (take.isEnding())
+            take.stop();
         beats.reset();
         skips.reset();
         ring.reset();
@@ -282,14 +288,29 @@ void InputRecorder::deliver (Frame& frame, int64_t endOffset)
     // The take keeps pushed positions (what was left out of the analysed stream counted back in),
     // and the beat each frame was heard at, while the beat map holds it.
     const int64_t shift = skips.pushedPosition (frame.position) - frame.position;
-    if (take.isCapturing())
-        take.append (frame, shift, beats.beatAt (frame.position + shift + PitchTracker::windowSize, 0.0));
+    if (take.isCapturing() || take.isEnding())
+        take.append (frame, shift, beats.beatAt (frame.position + shift + PitchTracker::windowSize, 0.0),
+                     frame.position + PitchTracker::windowSize);
     latestPitch_.store (frame.pitch, std::memory_order_relaxed);
     latestConfidence_.store (frame.confidence, std::memory_order_relaxed);
     latestRms_.store (frame.rms, std::memory_order_relaxed);
     deviceEndPosition.store (frame.position + PitchTracker::windowSize + endOffset, std::memory_order_relaxed);
     frames.fetch_add (1, std::memory_order_release);
     callbackSlot.invoke (frame);
+}
+
+void InputRecorder::stopTakeCapture() noexcept
+{
+    // Everything handed to the analysis so far was heard before the stop.
+    if (isAnalysisThreadRunning())
+        take.stopAt (streamed.load());
+    else
+        take.stop();
+}
+
+bool InputRecorder::isTakeComplete() const noexcept
+{
+    return ! take.isEnding() || ! isAnalysisThreadRunning() || analysedStream.load() >= take.endOfStream();
 }
 
 double InputRecorder::beatOfFrame (const Frame& frame, double samplesPerBeat) const noexcept

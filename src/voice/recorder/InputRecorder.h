@@ -86,8 +86,9 @@ public:
     bool setFrameCallback (FrameCallback callback) override;
 
     void startTakeCapture (double startTime) override { take.start (startTime); }
-    void stopTakeCapture() noexcept override { take.stop(); }
+    void stopTakeCapture() noexcept override;
     bool isCapturingTake() const noexcept override { return isArmed() && take.isCapturing(); }
+    bool isTakeComplete() const noexcept override;
     std::vector<Frame> capturedFrames() const override { return take.frames(); }
     double takeStartTime() const noexcept override { return take.startTime(); }
     double takeFirstFrameBeat() const noexcept override { return take.firstFrameBeat(); }
@@ -212,6 +213,7 @@ private:
 
     std::atomic<int64_t> pushed { 0 }, processed { 0 }, dropped { 0 }, deviceEndPosition { 0 };
     std::atomic<int64_t> streamed { 0 }; ///< samples written into the analysis ring since the analysis started
+    std::atomic<int64_t> analysedStream { 0 }; ///< of those, the samples the tracker has taken and framed
     std::atomic<int> frames { 0 };
     std::atomic<float> peakMeter { 0.0f };
     std::atomic<float> latestPitch_ { 0.0f }, latestConfidence_ { 0.0f }, latestRms_ { 0.0f };

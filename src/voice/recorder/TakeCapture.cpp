@@ -16,15 +16,32 @@ void TakeCapture::start (double startTime)
     published.store (0, std::memory_order_release);
     start_.store (startTime);
     firstBeat.store (-1.0);
+    ending.store (false);
     capturing.store (true);
 }
 
-void TakeCapture::append (const TrackerFrame& frame, int64_t positionShift, double beat)
+void TakeCapture::stopAt (int64_t streamEnd) noexcept
 {
-    if (! capturing.load (std::memory_order_relaxed))
+    if (! capturing.load())
+        return;
+    end.store (streamEnd);
+    ending.store (true);
+    capturing.store (false);
+}
+
+void TakeCapture::stop() noexcept
+{
+    capturing.store (false);
+    ending.store (false);
+}
+
+void TakeCapture::append (const TrackerFrame& frame, int64_t positionShift, double beat, int64_t windowEnd)
+{
+    const auto takes = [&] { return capturing.load() || (ending.load() && windowEnd <= end.load()); };
+    if (! takes())
         return;
     const std::lock_guard<std::mutex> guard (lock);
-    if (! capturing.load() || list.size() >= (size_t) maxFrames || list.capacity() < (size_t) maxFrames)
+    if (! takes() || list.size() >= (size_t) maxFrames || list.capacity() < (size_t) maxFrames)
         return;
     // A stretch's beat is read while the beat map still holds it: a long take outlasts the map,
     // and a loop or a tempo change inside it would move a beat counted back at the end.

@@ -21,8 +21,17 @@ public:
 
     /** Message thread: empties the list and starts collecting. */
     void start (double startTime);
-    void stop() noexcept { capturing.store (false); }
+    /** Message thread: the take ends at `streamEnd`, a place in the stream of samples handed to
+        the analysis. What was heard before it may still wait for the analysis (a busy machine
+        runs it late): those frames still come in as it reaches them, nothing heard after does. */
+    void stopAt (int64_t streamEnd) noexcept;
+    /** Message thread: the take ends here; no frame comes in any more. */
+    void stop() noexcept;
+    /** Collecting, with no end yet. */
     bool isCapturing() const noexcept { return capturing.load(); }
+    /** Ended at a place the analysis may not have reached yet (see `stopAt`). */
+    bool isEnding() const noexcept { return ending.load(); }
+    int64_t endOfStream() const noexcept { return end.load(); }
     double startTime() const noexcept { return start_.load(); }
     /** The beat at which the take's first frame was heard (-1 before any frame, or when no beat
         was noted yet): where the take's notes begin. */
@@ -40,9 +49,11 @@ public:
     };
     static constexpr int maxStretches = 4096;
 
-    /** Analysis thread: appends a frame while capturing and there is room; `beat` is the beat of
-        its newest sample (-1 unknown), kept for the frame that begins a stretch. */
-    void append (const TrackerFrame& frame, int64_t positionShift, double beat = -1.0);
+    /** Analysis thread: appends a frame while capturing (or, once the take ends at a place, when
+        its window, ending at `windowEnd` in the analysed stream, came before it) and there is
+        room; `beat` is the beat of its newest sample (-1 unknown), kept for the frame that begins
+        a stretch. */
+    void append (const TrackerFrame& frame, int64_t positionShift, double beat = -1.0, int64_t windowEnd = 0);
 
     /** A copy of the frames collected so far. */
     std::vector<TrackerFrame> frames() const;
@@ -60,6 +71,7 @@ private:
     std::atomic<int64_t> published { 0 };
     std::atomic<double> start_ { 0.0 };
     std::atomic<double> firstBeat { -1.0 };
-    std::atomic<bool> capturing { false };
+    std::atomic<bool> capturing { false }, ending { false };
+    std::atomic<int64_t> end { 0 };
 };
 } // namespace glimmerkey::voice

@@ -49,8 +49,14 @@ public:
     //==============================================================================
     // Takes
     virtual void startTakeCapture (double startTime) = 0;
+    /** Ends the take where the input is now. The analysis may still be behind (a busy machine):
+        the frames of what was heard before the stop keep coming into the take until it catches up
+        (`isTakeComplete`), nothing heard after the stop does. */
     virtual void stopTakeCapture() noexcept = 0;
+    /** False once the take stopped, though its last frames may still come in. */
     virtual bool isCapturingTake() const noexcept = 0;
+    /** True unless a stopped take still waits for frames of what was heard before its stop. */
+    virtual bool isTakeComplete() const noexcept = 0;
     virtual std::vector<Frame> capturedFrames() const = 0;
     virtual double takeStartTime() const noexcept = 0;
     /** The beat at which the take's first frame was heard (its newest sample; -1 before any frame

@@ -241,6 +241,7 @@ protected:
     void sungPhraseJourney();
     void takesAfterPausesJourney();
     void takesAcrossATransportRestartJourney();
+    void takeStoppedSoonAfterTheFileStartsJourney();
 
     /** How many of these pixels are the mic button's recording red (red high, green and blue low). */
     static int redPixels (const std::vector<unsigned long>& shown)
@@ -658,17 +659,19 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
         << "the playhead never moved";
     const auto crossed = std::chrono::steady_clock::now();
     const auto idleButton = voicePixels (spots.filePlay);
-    std::vector<std::chrono::steady_clock::time_point> played;
+    // Each file was heard after its click was sent and by the time its button showed it playing:
+    // on a busy machine either can lag the sound by a second (the click's way to the app, the
+    // window's repaint), which is not the product's.
+    std::vector<std::chrono::steady_clock::time_point> clicked, played;
     for (int pause : { 1, 12, 6 })
     {
         std::this_thread::sleep_for (std::chrono::seconds (pause));
         if (! played.empty())
             clickInVoiceWindow ({ spots.dropZone.getX() + 2, spots.dropZone.getCentreY() });
+        clicked.push_back (std::chrono::steady_clock::now());
         clickInVoiceWindow (spots.filePlay.getCentre());
         ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10)))
             << "take " << (played.size() + 1) << ": the file never played";
-        // Heard from when its button shows it playing: the click's own way to the app, slow on a
-        // busy machine, is not the product's.
         played.push_back (std::chrono::steady_clock::now());
         ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) == idleButton; }, std::chrono::seconds (30)))
             << "take " << played.size() << ": the file never ended";
@@ -708,12 +711,13 @@ void VoiceFileUser<User>::takesAfterPausesJourney()
         heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat);
     for (size_t k = 0; k < played.size(); ++k)
     {
-        SCOPED_TRACE ("take " + std::to_string (k + 1) + " played at beat " + std::to_string (beatAt (played[k])));
+        SCOPED_TRACE ("take " + std::to_string (k + 1) + " played between beats " + std::to_string (beatAt (clicked[k])) + " and "
+                      + std::to_string (beatAt (played[k])));
         // The phrase lasts 2 s: its notes lie within four beats of its start.
         int low = 0, high = 0;
         double first = 1.0e9;
         for (const auto& n : *saved)
-            if (n.startBeat >= beatAt (played[k]) - 1.0 && n.startBeat <= beatAt (played[k]) + 4.0)
+            if (n.startBeat >= beatAt (clicked[k]) - 1.0 && n.startBeat <= beatAt (played[k]) + 4.0)
             {
                 first = std::min (first, n.startBeat);
                 low += std::abs (n.noteNumber - lowNote) <= 1;
@@ -758,10 +762,13 @@ void VoiceFileUser<User>::takesAcrossATransportRestartJourney()
         return moved;
     };
     const auto beatNow = [&] { return 2.0 * std::chrono::duration<double> (std::chrono::steady_clock::now() - crossed).count(); };
-    std::vector<double> playedAt;
+    // Each file was heard after its click was sent and by the time its button showed it playing
+    // (on a busy machine either can lag the sound by a second).
+    std::vector<double> clickedAt, playedAt;
     const auto playTheFile = [&] (bool fromTheStart) {
         if (fromTheStart)
             clickInVoiceWindow ({ spots.dropZone.getX() + 2, spots.dropZone.getCentreY() });
+        clickedAt.push_back (beatNow());
         clickInVoiceWindow (spots.filePlay.getCentre());
         if (! eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10)))
             return false;
@@ -796,10 +803,11 @@ void VoiceFileUser<User>::takesAcrossATransportRestartJourney()
     for (const auto& n : *saved)
         heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat);
     // The phrase lasts 2 s: a take's notes lie within four beats of where its file was heard.
-    const auto inTake = [&] (double beat, size_t k) { return beat >= playedAt[k] - 1.0 && beat <= playedAt[k] + 4.0; };
+    const auto inTake = [&] (double beat, size_t k) { return beat >= clickedAt[k] - 1.0 && beat <= playedAt[k] + 4.0; };
     for (size_t k = 0; k < playedAt.size(); ++k)
     {
-        SCOPED_TRACE ("take " + std::to_string (k + 1) + " played at beat " + std::to_string (playedAt[k]));
+        SCOPED_TRACE ("take " + std::to_string (k + 1) + " played between beats " + std::to_string (clickedAt[k]) + " and "
+                      + std::to_string (playedAt[k]));
         int low = 0, high = 0;
         for (const auto& n : *saved)
             if (inTake (n.startBeat, k))
@@ -817,6 +825,87 @@ void VoiceFileUser<User>::takesAcrossATransportRestartJourney()
             placed = placed || inTake (n.startBeat, k);
         EXPECT_TRUE (placed) << "a note at " << n.startBeat << " lies in no take:" << heard;
     }
+}
+
+template <class User>
+void VoiceFileUser<User>::takeStoppedSoonAfterTheFileStartsJourney()
+{
+    const auto phrase = home.get().getChildFile ("phrase.wav");
+    if (! writePhrase (home.get(), phrase))
+        GTEST_SKIP() << "sox could not make the phrase";
+    std::string why;
+    ASSERT_TRUE (start (why)) << why;
+    Spots spots;
+    ASSERT_TRUE (openVoiceWindowOnFile (spots, why)) << why;
+    const Area mic (spots.mic.x - 9, spots.mic.y - 9, 18, 18);
+    const auto zoneEmpty = voicePixels (spots.dropZone);
+    ASSERT_TRUE (dropAndSeeTheWarning (phrase, spots, why)) << why;
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.dropZone) != zoneEmpty; }, std::chrono::seconds (15))) << "the phrase never showed";
+    ASSERT_TRUE (holdsStill (spots.fileReadout));
+    clickInVoiceWindow (spots.recordPill.getCentre());
+    ASSERT_TRUE (eventually ([&] { return redPixels (pixels (mic)) > 0; }, std::chrono::seconds (10))) << "the armed mic is not red";
+    const auto idleButton = voicePixels (spots.filePlay);
+
+    std::chrono::steady_clock::time_point crossed;
+    const auto playFromStopped = [&] {
+        const auto stillSweep = pixels (spots.sweep);
+        click (spots.play);
+        const bool moved = eventually ([&] { const auto now = pixels (spots.sweep); return ! now.empty() && now != stillSweep; },
+                                       std::chrono::seconds (30));
+        crossed = std::chrono::steady_clock::now();
+        return moved;
+    };
+    const auto beatAt = [&] (std::chrono::steady_clock::time_point t) { return 2.0 * std::chrono::duration<double> (t - crossed).count(); };
+    // The transport stopped by the time its button shows it stopped (a busy machine takes the
+    // click in late).
+    const Area playButton (spots.play.x - 8, spots.play.y - 8, 16, 16);
+    const auto stop = [&] {
+        const auto playingLook = pixels (playButton);
+        click (spots.play);
+        return eventually ([&] { const auto now = pixels (playButton); return ! now.empty() && now != playingLook; },
+                           std::chrono::seconds (15));
+    };
+
+    // Played and stopped with nothing heard, played again after a pause; a pause, then the file,
+    // and the transport stopped half a second after its button shows it playing: the A3 it
+    // began with was heard, so the take keeps it, ending where the transport stopped.
+    ASSERT_TRUE (playFromStopped()) << "the playhead never moved";
+    std::this_thread::sleep_for (std::chrono::seconds (1));
+    ASSERT_TRUE (stop()) << "the play button never showed the transport stopped";
+    std::this_thread::sleep_for (std::chrono::seconds (4));
+    ASSERT_TRUE (playFromStopped()) << "the playhead never moved again";
+    std::this_thread::sleep_for (std::chrono::seconds (4));
+    // Heard after the click was sent (by the time the button shows it, on a busy machine, a
+    // second may have passed).
+    const auto clicked = std::chrono::steady_clock::now();
+    clickInVoiceWindow (spots.filePlay.getCentre());
+    ASSERT_TRUE (eventually ([&] { return voicePixels (spots.filePlay) != idleButton; }, std::chrono::seconds (10))) << "the file never played";
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    const auto overviewBefore = pixels (spots.overview);
+    ASSERT_TRUE (stop()) << "the play button never showed the transport stopped";
+    // Nothing heard after this belongs to the take.
+    const auto stopped = std::chrono::steady_clock::now();
+    const bool printed = eventually ([&] { const auto now = pixels (spots.overview); return ! now.empty() && now != overviewBefore; },
+                                     std::chrono::seconds (15));
+    std::this_thread::sleep_for (std::chrono::milliseconds (800));
+    shot (window(), "voice-take-stopped-soon");
+    EXPECT_TRUE (printed) << "stopping printed no take";
+
+    const auto saved = closedNotes (why);
+    ASSERT_NE (saved, nullptr) << why;
+    std::string heard;
+    for (const auto& n : *saved)
+        heard += " " + std::to_string (n.noteNumber) + "@" + std::to_string (n.startBeat) + "+" + std::to_string (n.lengthBeats);
+    SCOPED_TRACE ("the file was clicked at beat " + std::to_string (beatAt (clicked)) + ", the transport stopped by beat "
+                  + std::to_string (beatAt (stopped)));
+    int low = 0;
+    for (const auto& n : *saved)
+    {
+        low += std::abs (n.noteNumber - lowNote) <= 1;
+        EXPECT_GE (n.startBeat, beatAt (clicked) - 1.0) << heard;
+        EXPECT_LE (n.startBeat + n.lengthBeats, beatAt (stopped) + 1.0) << "a note sounds past the stop:" << heard;
+    }
+    EXPECT_GT (low, 0) << "the A3 heard before the stop was lost:" << heard;
 }
 
 class VoiceFileWindow : public VoiceFileUser<AppWindowUser>
@@ -887,6 +976,11 @@ TEST_F (HostedVoiceFileWindow, TakesAfterPausesStartWhereThePlayheadWasAndTheWin
 TEST_F (VoiceFileWindow, TakesAfterTheTransportStoppedAndPlayedAgainStartWhereThePlayheadIs)
 {
     takesAcrossATransportRestartJourney();
+}
+
+TEST_F (VoiceFileWindow, ATakeStoppedHalfASecondIntoTheFileKeepsTheNoteItHeard)
+{
+    takeStoppedSoonAfterTheFileStartsJourney();
 }
 
 TEST_F (VoiceFileWindow, ThePitchStageMeasuredFromTwoFilesIsKeptSavedAndReadAfterARestart)

@@ -17,6 +17,7 @@
 #include "processor/recording/MidiRecorder.h"
 #include "processor/recording/RecordedNoteHandoff.h"
 #include "LanePoints.h"
+#include "voice/analysis/TrackerFrame.h"
 #include "voice/recorder/InputRecorder.h"
 #include "prefs/PaintReport.h"
 #include "support/TempFolder.h"
@@ -25,6 +26,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -416,4 +418,83 @@ TEST (EditorTakes, ATakeFromAFileStartsAtTheBeatItWasHeardOnTheSilentClockAndOnA
         EXPECT_NEAR (notes.front().lengthBeats, 2.0, 0.3);
         p.releaseResources();
     }
+}
+
+TEST (EditorTakes, ATakeStoppedWhileTheAnalysisIsBehindPrintsTheNoteHeardBeforeTheStopEndingThere)
+{
+    // A file of A3 plays half a second into a take and the transport stops while the voice
+    // analysis is still behind (a busy machine): the take waits for it, then prints the A3 from
+    // where it was heard to the stop, not what the file played on after the stop.
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    glimmerkey::test::TempFolder folder;
+    const auto tone = folder.get().getChildFile ("a3.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (tone), rate, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> sound (1, (int) rate * 2);
+        for (int i = 0; i < sound.getNumSamples(); ++i)
+            sound.setSample (0, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / rate));
+        writer->writeFromAudioSampleBuffer (sound, 0, sound.getNumSamples());
+    }
+    // Outlives the window and its processor, whose analysis thread runs the hanging callback; set
+    // however the test ends, so the thread can be stopped.
+    std::atomic<bool> release { false };
+    EditorBench bench;
+    const struct Release
+    {
+        std::atomic<bool>& flag;
+        ~Release() { flag.store (true); }
+    } releaseAtEnd { release };
+    auto& p = bench.processor();
+    auto& recorder = p.inputRecorder();
+    auto& panel = bench.views().voicePanel;
+    p.enableAllBuses();
+    p.prepareToPlay (rate, blockSize);
+    juce::String error;
+    ASSERT_TRUE (recorder.decodeAudioFile (tone, rate, error)) << error;
+    recorder.setFileSource (true);
+    panel.voiceInputSwitch = panel.recNotes = panel.recordArmed = true;
+
+    juce::AudioBuffer<float> audio (p.getTotalNumInputChannels(), blockSize);
+    juce::MidiBuffer midi;
+    const auto run = [&] (double seconds) {
+        for (int b = 0; b < (int) (seconds * rate / blockSize); ++b)
+        {
+            audio.clear();
+            p.processBlock (audio, midi);
+            midi.clear();
+        }
+    };
+    p.toggleLocalPlayback (0.0);
+    bench.tick();
+    ASSERT_TRUE (recorder.isCapturingTake());
+    // The analysis hangs from its next frame on.
+    recorder.setFrameCallback ([&release] (const voice::TrackerFrame&) {
+        while (! release.load())
+            juce::Thread::sleep (1);
+    });
+    run (0.5);
+    const double heardAt = p.localPosition();
+    recorder.playFile (true);
+    run (0.5);
+    const double stoppedAt = p.localPosition();
+    p.toggleLocalPlayback (0.0);
+    bench.tick();
+    ASSERT_FALSE (recorder.isCapturingTake());
+    run (0.5); // the file plays on after the stop
+
+    release.store (true);
+    for (int ticks = 0; ticks < 1000 && p.getMainSequence().copyNotes().empty(); ++ticks)
+    {
+        juce::Thread::sleep (10);
+        bench.tick();
+    }
+    const auto notes = p.getMainSequence().copyNotes();
+    ASSERT_EQ (notes.size(), 1u) << "the take lost the note heard before the stop";
+    EXPECT_EQ (notes.front().noteNumber, 57);
+    EXPECT_NEAR (notes.front().startBeat, heardAt, 0.25) << "heard at beat " << heardAt;
+    EXPECT_NEAR (notes.front().startBeat + notes.front().lengthBeats, stoppedAt, 0.25) << "stopped at beat " << stoppedAt;
+    p.releaseResources();
 }

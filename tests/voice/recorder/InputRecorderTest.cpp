@@ -2,6 +2,7 @@
 #include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 
+#include "voice/analysis/PitchTracker.h"
 #include "voice/recorder/InputRecorder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -169,6 +170,50 @@ TEST (InputRecorder, AnalysisDeliversFramesToTheCallbackAndTheTake)
     push (recorder, toneAt (220, 48000, 4800));
     std::this_thread::sleep_for (std::chrono::milliseconds (50));
     EXPECT_EQ (seen.load(), after);
+}
+
+TEST (InputRecorder, AStoppedTakeKeepsWhatWasHeardBeforeTheStopThoughTheAnalysisWasBehind)
+{
+    // The analysis hangs after its first frame (a busy machine), the take is stopped half a
+    // second of audio later, and the voice goes on after the stop. Once the analysis catches up,
+    // the take holds every frame of the audio before the stop and none of the audio after it.
+    std::atomic<bool> release { false };
+    std::atomic<int> calls { 0 };
+    constexpr int hop = 128, heard = 24000;
+    InputRecorder recorder;
+    recorder.hop.store (hop);
+    ASSERT_TRUE (recorder.start (48000.0, true));
+    recorder.setFrameCallback ([&] (const InputRecorder::Frame&) {
+        ++calls;
+        while (! release.load())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    });
+    recorder.startTakeCapture (2.0);
+    const auto x = toneAt (220, 48000, 2 * heard, 0.5f, 3);
+    push (recorder, std::vector<float> (x.begin(), x.begin() + heard));
+    ASSERT_TRUE (waitFor ([&] { return calls.load() > 0; }));
+    recorder.stopTakeCapture();
+    EXPECT_FALSE (recorder.isCapturingTake());
+    EXPECT_FALSE (recorder.isTakeComplete()) << "the analysis has not framed the audio before the stop";
+    push (recorder, std::vector<float> (x.begin() + heard, x.end()));
+
+    release.store (true);
+    ASSERT_TRUE (waitFor ([&] { return recorder.isTakeComplete(); }));
+    const auto take = recorder.capturedFrames();
+    ASSERT_EQ ((int) take.size(), (heard - PitchTracker::windowSize) / hop + 1);
+    EXPECT_LE (take.back().position + PitchTracker::windowSize, heard);
+    EXPECT_GT (take.back().position + PitchTracker::windowSize, heard - hop);
+    EXPECT_EQ (recorder.takeStartTime(), 2.0);
+    // The audio after the stop is framed too, for the live voice, but stays out of the take.
+    ASSERT_TRUE (waitFor ([&] { return recorder.frameCount() >= (2 * heard - PitchTracker::windowSize) / hop + 1; }));
+    EXPECT_EQ (recorder.capturedFrames().size(), take.size());
+    EXPECT_TRUE (recorder.isTakeComplete());
+
+    // A take stopped with nothing waiting is complete at once.
+    recorder.startTakeCapture (0.0);
+    recorder.stopTakeCapture();
+    ASSERT_TRUE (waitFor ([&] { return recorder.isTakeComplete(); }));
+    EXPECT_TRUE (recorder.capturedFrames().empty());
 }
 
 TEST (InputRecorder, ANewFrameSizeRestartsARunningAnalysisAtThatSize)
