@@ -130,8 +130,8 @@ private:
             if (got <= 0)
                 break; // the file got shorter since it was measured: what was there is checked
             done += got;
-            // The check after the read is quick beside it.
-            progress.setFraction (0.9 * (double) done / (double) total);
+            // The check after the read parses the whole document, most of the job's time.
+            progress.setFraction (0.3 * (double) done / (double) total);
         }
         bytes.setSize ((size_t) done);
         return true;
