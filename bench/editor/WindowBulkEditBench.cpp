@@ -4,12 +4,14 @@
 // 1920 x 1080, as a musician transposing a whole sketch waits for it; the key's, the ticks' and
 // the paint's shares are given beside the total. Beside them, the other things a musician does to
 // a whole big sketch from the window: Shift+wheel along it, Ctrl+K and the Chop dialog's Save over
-// every note, Save Sketch As and Save Sketch.
+// every note, Save Sketch As, Save Sketch and Open Sketch, and the plug-in's window opened again over
+// a big sketch.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/files/EditorFileCommands.h"
 #include "files/sketch/SketchFileCommands.h"
 #include "support/BentSketch.h"
+#include "support/HeldJobs.h"
 #include "dialogs/chop/ChopDialog.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/chopgen/ChopSession.h"
@@ -28,16 +30,18 @@ using glimmerkey::benchsupport::bentSketch;
     its first ticks run. */
 struct BentSketchWindow
 {
-    static glimmerkey::test::EditorBench::Options optionsFor (int notes)
+    static glimmerkey::test::EditorBench::Options optionsFor (int notes, glimmerkey::platform::JobRegistry* jobs)
     {
         glimmerkey::test::EditorBench::Options options;
         options.width = 1920;
         options.height = 1080;
         options.restoredState = bentSketch (notes);
+        options.jobs = jobs;
         return options;
     }
 
-    explicit BentSketchWindow (int notes) : bench (optionsFor (notes))
+    /** With `jobs`, the window's jobs wait for the benchmark to run them, as a job thread would. */
+    explicit BentSketchWindow (int notes, glimmerkey::platform::JobRegistry* jobs = nullptr) : bench (optionsFor (notes, jobs))
     {
         bench.answerFirstRun();
         bench.tick (2);
@@ -190,16 +194,35 @@ BENCHMARK (editorChopsEveryBentNoteThroughItsDialog)->Arg (200000)->Unit (benchm
 
 namespace
 {
+/** Runs the window's held jobs (as its job thread would) and hands their results to the message
+    thread, until none is left: the jobs' time goes to `jobMs`, the completions' to `doneMs`. */
+void finishHeldJobs (glimmerkey::test::HeldJobs& jobs, double& jobMs, double& doneMs)
+{
+    while (! jobs.held.empty())
+    {
+        auto start = std::chrono::steady_clock::now();
+        jobs.runJobs();
+        jobMs += bulkEditMsSince (start);
+        start = std::chrono::steady_clock::now();
+        jobs.deliver();
+        doneMs += bulkEditMsSince (start);
+    }
+}
+
 /** File > Save Sketch As over a window showing `state.range (0)` bent notes (the chooser answers
     at once with a new file), then File > Save Sketch to the file it bound: each from the command
-    until it returns ("saveAsMs", "saveMs"), all on the message thread. */
+    until it returns to the message loop ("saveAsMs", "saveMs"), the jobs it started as the job
+    thread runs them ("saveAsJobMs", "saveJobMs") and their completions on the message thread
+    ("saveAsDoneMs", "saveDoneMs"). */
 void editorSavesBentSketch (benchmark::State& state)
 {
-    BentSketchWindow window ((int) state.range (0));
+    glimmerkey::test::HeldJobs jobs;
+    BentSketchWindow window ((int) state.range (0), &jobs);
     auto& bench = window.bench;
     auto& sketches = bench.parts().files.sketches;
-    double saveAsMs = 0, saveMs = 0;
+    double saveAsMs = 0, saveMs = 0, asJobMs = 0, asDoneMs = 0, jobMs = 0, doneMs = 0;
     int run = 0;
+    jobs.holding = true;
     for (auto _ : state)
     {
         const auto file = bench.folder().getChildFile ("saved" + juce::String (++run) + ".gk");
@@ -207,9 +230,11 @@ void editorSavesBentSketch (benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         sketches.saveSketchAs();
         saveAsMs += bulkEditMsSince (start);
+        finishHeldJobs (jobs, asJobMs, asDoneMs);
         start = std::chrono::steady_clock::now();
         sketches.saveSketch();
         saveMs += bulkEditMsSince (start);
+        finishHeldJobs (jobs, jobMs, doneMs);
         if (! file.existsAsFile())
         {
             state.SkipWithError ("Save Sketch As wrote no file");
@@ -222,7 +247,106 @@ void editorSavesBentSketch (benchmark::State& state)
     }
     const auto runs = (double) state.iterations();
     state.counters["saveAsMs"] = saveAsMs / runs;
+    state.counters["saveAsJobMs"] = asJobMs / runs;
+    state.counters["saveAsDoneMs"] = asDoneMs / runs;
     state.counters["saveMs"] = saveMs / runs;
+    state.counters["saveJobMs"] = jobMs / runs;
+    state.counters["saveDoneMs"] = doneMs / runs;
 }
 BENCHMARK (editorSavesBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
+
+namespace
+{
+/** File > Open Sketch of a sketch file of `state.range (0)` bent notes over a window showing as
+    many, to its dialog's "Everything" applied: from the command until it returns ("openMs"), the
+    file's read and check on the job thread ("readJobMs"), its taking on the message thread up to
+    the dialog ("readDoneMs"), then from the answer until it returns ("answerMs"), the state's
+    read on the job thread ("parseJobMs") and its apply on the message thread ("applyMs"), and the
+    window's next two ticks and one full paint at 1920 x 1080 ("tickPaintMs"). */
+void editorOpensBentSketch (benchmark::State& state)
+{
+    glimmerkey::test::HeldJobs jobs;
+    BentSketchWindow window ((int) state.range (0), &jobs);
+    auto& bench = window.bench;
+    auto& files = bench.parts().files;
+    const auto file = bench.folder().getChildFile ("big.gk");
+    const auto bytes = bentSketch ((int) state.range (0));
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    jobs.holding = true;
+    double openMs = 0, readJobMs = 0, readDoneMs = 0, answerMs = 0, parseJobMs = 0, applyMs = 0, tickPaintMs = 0;
+    for (auto _ : state)
+    {
+        bench.choosers().answer = file;
+        auto start = std::chrono::steady_clock::now();
+        files.sketches.openSketch();
+        openMs += bulkEditMsSince (start);
+        finishHeldJobs (jobs, readJobMs, readDoneMs);
+        auto* dialog = files.openDialog();
+        if (dialog == nullptr || ! dialog->onChoice)
+        {
+            state.SkipWithError ("Open Sketch showed no dialog");
+            break;
+        }
+        start = std::chrono::steady_clock::now();
+        dialog->onChoice (1);
+        answerMs += bulkEditMsSince (start);
+        finishHeldJobs (jobs, parseJobMs, applyMs);
+        start = std::chrono::steady_clock::now();
+        bench.tick (2);
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        tickPaintMs += bulkEditMsSince (start);
+        state.PauseTiming();
+        bench.runPostedMessages();
+        state.ResumeTiming();
+    }
+    const auto runs = (double) state.iterations();
+    state.counters["openMs"] = openMs / runs;
+    state.counters["readJobMs"] = readJobMs / runs;
+    state.counters["readDoneMs"] = readDoneMs / runs;
+    state.counters["answerMs"] = answerMs / runs;
+    state.counters["parseJobMs"] = parseJobMs / runs;
+    state.counters["applyMs"] = applyMs / runs;
+    state.counters["tickPaintMs"] = tickPaintMs / runs;
+    state.counters["notes"] = (double) bench.processor().getMainSequence().noteCount();
+}
+BENCHMARK (editorOpensBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
+
+namespace
+{
+/** The plug-in's window closed and opened again over a processor holding `state.range (0)` bent
+    notes, as a host does when its window is shown again: from the new window's construction
+    ("openMs"), through its first two ticks ("ticksMs"), to its first full paint at 1920 x 1080
+    ("paintMs"), all on the message thread. */
+void editorReopensOverBentSketch (benchmark::State& state)
+{
+    BentSketchWindow window ((int) state.range (0));
+    auto& bench = window.bench;
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    double openMs = 0, ticksMs = 0, paintMs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench.closeWindow();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        bench.reopenWindow();
+        openMs += bulkEditMsSince (start);
+        start = std::chrono::steady_clock::now();
+        bench.tick (2);
+        ticksMs += bulkEditMsSince (start);
+        start = std::chrono::steady_clock::now();
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        paintMs += bulkEditMsSince (start);
+    }
+    const auto runs = (double) state.iterations();
+    state.counters["openMs"] = openMs / runs;
+    state.counters["ticksMs"] = ticksMs / runs;
+    state.counters["paintMs"] = paintMs / runs;
+}
+BENCHMARK (editorReopensOverBentSketch)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/CheckedFileOutput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,6 +48,12 @@ bool AtomicFileWriter::writeText (const juce::File& target, const juce::String& 
 
 bool AtomicFileWriter::writeBytes (const juce::File& target, const void* data, size_t numBytes, juce::String* problem)
 {
+    return writeBytes (target, data, numBytes, problem, {});
+}
+
+bool AtomicFileWriter::writeBytes (const juce::File& target, const void* data, size_t numBytes, juce::String* problem,
+                                   const std::function<bool (double written)>& keepGoing)
+{
     const auto failed = [problem] (const juce::String& why) {
         if (problem != nullptr)
             *problem = why;
@@ -68,13 +75,26 @@ bool AtomicFileWriter::writeBytes (const juce::File& target, const void* data, s
             return failed (out.outcome()->describe());
         if (! stepAllowed (Step::write))
             return failed ("the disk is full");
-        if (numBytes > 0 && ! out.write (data, numBytes))
-            return failed (out.outcome()->describe());
+        // Pieces of 4 MB let a job tell how far it got and stop within a moment.
+        constexpr size_t pieceBytes = (size_t) 4 << 20;
+        const auto* bytes = static_cast<const char*> (data);
+        for (size_t done = 0; done < numBytes;)
+        {
+            const auto piece = keepGoing ? std::min (pieceBytes, numBytes - done) : numBytes;
+            if (! out.write (bytes + done, piece))
+                return failed (out.outcome()->describe());
+            done += piece;
+            // The last piece's fraction waits for the flush: 1 means only the rename is left.
+            if (keepGoing && ! keepGoing (0.95 * (double) done / (double) numBytes))
+                return failed ("the save was cancelled");
+        }
         if (! stepAllowed (Step::sync))
             return failed ("the file could not be written to the disk");
         if (! out.finish())
             return failed (out.outcome()->describe());
     }
+    if (keepGoing && ! keepGoing (1.0))
+        return failed ("the save was cancelled");
     if (! stepAllowed (Step::rename) || ! temp.overwriteTargetFileWithTemporary())
         return failed ("the file could not take the old one's place");
     // The rename itself lives in the folder; losing it on a power cut would bring the old file

@@ -17,6 +17,11 @@ struct AtomicFileWriter
         last bytes are checked (CheckedFileOutput). */
     static bool writeText (const juce::File& target, const juce::String& text, juce::String* problem = nullptr);
     static bool writeBytes (const juce::File& target, const void* data, size_t numBytes, juce::String* problem = nullptr);
+    /** The same in pieces, for a big file written as a job: `keepGoing` hears the fraction
+        written after each piece (0 to 1, 1 once the data is on the disk and only the rename is
+        left) and stops the write, `target` untouched, by answering false. */
+    static bool writeBytes (const juce::File& target, const void* data, size_t numBytes, juce::String* problem,
+                            const std::function<bool (double written)>& keepGoing);
 
     /** The steps of one write, in order. */
     enum class Step

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/JobProgress.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 namespace glimmerkey::platform
 {
@@ -28,6 +31,21 @@ public:
         const auto result = job ? job() : juce::var();
         if (completion)
             completion (result);
+    }
+
+    /** A job that tells how far it got and may be cancelled: it gets the handle to report
+        through and to look at between its steps. */
+    using TrackedJob = std::function<juce::var (JobProgress& progress)>;
+
+    /** Starts `job` as start() does and gives the handle it reports through, which the window
+        shows and cancels through. The completion runs after a cancel too: the job tells it what
+        it left (the handle says whether it was cancelled). */
+    std::shared_ptr<JobProgress> startTracked (const juce::String& name, TrackedJob job, Completion completion)
+    {
+        auto progress = std::make_shared<JobProgress>();
+        start (
+            name, [progress, job = std::move (job)] { return job ? job (*progress) : juce::var(); }, std::move (completion));
+        return progress;
     }
 };
 } // namespace glimmerkey::platform

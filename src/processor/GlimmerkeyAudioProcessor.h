@@ -205,6 +205,7 @@ public:
     void restoreKept (const juce::MemoryBlock& sketch, const juce::XmlElement* view) override;
     void beginSketchRevision (const juce::String& kind) override;
     void endSketchRevision (bool succeeded) override;
+    void endSketchRevisionAt (bool succeeded, std::uint64_t notesVersion) override;
     void dropKeptHostedElement() override;
     glimmerkey::processor::TriggerPublisher& triggers() noexcept { return sketch.triggers(); }
     std::vector<glimmerkey::processor::TriggerCue> triggerCues() const override { return sketch.triggers().cues(); }

@@ -105,6 +105,11 @@ void GlimmerkeyAudioProcessor::endSketchRevision (bool succeeded)
     sketch.store().revision.endSketchRevision (succeeded, sketch.mainSequence().version());
 }
 
+void GlimmerkeyAudioProcessor::endSketchRevisionAt (bool succeeded, std::uint64_t notesVersion)
+{
+    sketch.store().revision.endSketchRevision (succeeded, notesVersion);
+}
+
 void GlimmerkeyAudioProcessor::dropKeptHostedElement()
 {
     instruments.synthHost().dropPlaceholder();

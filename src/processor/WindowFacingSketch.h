@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,10 @@ namespace state
 {
 struct PreparedSketchState;
 } // namespace state
+namespace standalone
+{
+class SketchSnapshot;
+} // namespace standalone
 
 /** The window's view of the sketch and its saved states: the sequences and the arrangement, the
     saved document and the window's own saved values, whole-state saves and restores, sketch-file
@@ -128,6 +133,9 @@ public:
     virtual void editViewValues (const std::function<void (state::ViewStateValues&)>& edit) = 0;
     /** The whole saved state, as a host would get it (sketch files and templates are these bytes). */
     virtual void saveState (juce::MemoryBlock& destination) = 0;
+    /** The same state copied now, cheaply (the notes shared as the model holds them), to be
+        written out on another thread while the window edits on: a big sketch's save is a job. */
+    virtual std::unique_ptr<standalone::SketchSnapshot> snapshotSketch() = 0;
     /** Restores a saved state as a host would (the host hears that its project changed). */
     virtual void restoreState (const void* data, int sizeInBytes) = 0;
     /** Any thread: an edit changed what the host would save, where the processor cannot see it
@@ -143,6 +151,9 @@ public:
     /** Sketch-file saves call these around saveState, so the file carries the revision it creates. */
     virtual void beginSketchRevision (const juce::String& kind) = 0;
     virtual void endSketchRevision (bool succeeded) = 0;
+    /** The end of a save written as a job: the notes saved are those of `notesVersion`, when its
+        snapshot was taken; edits made while it was written stay unsaved. */
+    virtual void endSketchRevisionAt (bool succeeded, std::uint64_t notesVersion) = 0;
     /** The instrument was switched: a restored "HostedPlugin" element kept as a placeholder is no
         longer saved. */
     virtual void dropKeptHostedElement() = 0;

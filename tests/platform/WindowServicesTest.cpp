@@ -73,3 +73,32 @@ TEST (WindowServices, AnAnswerDueAfterTheRegistryIsGoneIsDropped)
     runMessagesUntil ([] { return false; }, 40);
     EXPECT_FALSE (answered);
 }
+
+TEST (WindowServices, ATrackedJobReportsThroughItsHandleAndStopsWhenCancelled)
+{
+    ThreadPoolJobRegistry jobs;
+    std::atomic<bool> halfway { false };
+    juce::var result;
+    const auto handle = jobs.startTracked (
+        "save",
+        [&] (JobProgress& progress) {
+            progress.setFraction (0.42);
+            halfway = true;
+            // The job looks at its handle between steps until it is told to stop.
+            for (int i = 0; i < 2000 && ! progress.isCancelled(); ++i)
+                juce::Thread::sleep (1);
+            return juce::var (progress.isCancelled() ? "stopped" : "ran out");
+        },
+        [&] (const juce::var& r) { result = r; });
+    ASSERT_NE (handle, nullptr);
+    ASSERT_TRUE (runMessagesUntil ([&] { return halfway.load(); }));
+    EXPECT_EQ (handle->percent(), 42);
+    EXPECT_TRUE (result.isVoid()) << "the completion came before the job ended";
+
+    handle->cancel();
+    ASSERT_TRUE (runMessagesUntil ([&] { return ! result.isVoid(); }));
+    EXPECT_EQ (result.toString(), "stopped");
+    EXPECT_TRUE (handle->isCancelled());
+    handle->setFraction (7.0);
+    EXPECT_EQ (handle->percent(), 100) << "a fraction past the end";
+}

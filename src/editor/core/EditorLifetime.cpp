@@ -174,6 +174,7 @@ void EditorLifetime::wireViews()
     auto& windowPanels = roll.registries().folderStates.get<pianoroll::dialogStacking::WindowPanelsOverRoll>();
     windowPanels.topmostStamp = [c] { return c->parts.panels.effectMixerOpenStamp(); };
     windowPanels.closeTopmost = [c] { c->parts.panels.hideEffectMixer(); };
+    windowPanels.cancelRunningJob = [c] { return c->parts.files.cancelRunningJob(); };
     roll.registries().folderStates.get<pianoroll::RecordingState>().onOpenMidiSettings = [c] { c->parts.midiSettings.showMidiSettings (1); };
     auto& exportPopup = roll.registries().folderStates.get<pianoroll::ExportPopupState>();
     exportPopup.exportMidi = [c] (const files::MidiExportOptions& options) { c->parts.files.notes.exportMidiFile (options); };

@@ -4,11 +4,13 @@
 #include "editor/feeds/LiveFeedCopies.h"
 #include "editor/layout/EditorLayout.h"
 #include "editor/playhead/PlayHeadMath.h"
+#include "platform/JobProgress.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace glimmerkey::editor
@@ -157,6 +159,30 @@ struct EditorState
         juce::String text;
         std::uint32_t sinceMs = 0;
         bool shownAt (std::uint32_t nowMs) const noexcept { return text.isNotEmpty() && nowMs - sinceMs >= showAfterMs; }
+
+        /** The work's job when it tells how far it got and can be cancelled (null: it cannot). */
+        std::shared_ptr<platform::JobProgress> job;
+        /** What became of cancelled work ("Save cancelled…"), told for outcomeMs once it ended. */
+        static constexpr std::uint32_t outcomeMs = 3000;
+        juce::String outcome;
+        std::uint32_t outcomeSinceMs = 0;
+        bool outcomeShownAt (std::uint32_t nowMs) const noexcept { return outcome.isNotEmpty() && nowMs - outcomeSinceMs < outcomeMs; }
+
+        /** The status line's text while the work runs: "Saving big.gk… 42 %  ·  Esc to cancel". */
+        juce::String line() const
+        {
+            if (job == nullptr)
+                return text;
+            return text + " " + juce::String (job->percent()) + " %  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  Esc to cancel";
+        }
+        /** Esc while the work runs: asks its job to stop; false when there is none to cancel. */
+        bool cancel() const noexcept
+        {
+            if (text.isEmpty() || job == nullptr || job->isCancelled())
+                return false;
+            job->cancel();
+            return true;
+        }
     };
     Progress progress;
     /** One entry per host scale call, and per shrink to the host's view (the window report). */

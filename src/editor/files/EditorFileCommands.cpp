@@ -111,7 +111,33 @@ void EditorFileCommands::repaintAll()
 
 void EditorFileCommands::showProgress (const juce::String& text)
 {
-    ctx.state.progress = { text, ctx.services.clock.nowMs() };
+    showJobProgress (text, nullptr);
+}
+
+void EditorFileCommands::showJobProgress (const juce::String& text, std::shared_ptr<platform::JobProgress> job)
+{
+    auto& progress = ctx.state.progress;
+    const auto now = ctx.services.clock.nowMs();
+    // The next step of the same work (a read, then the state's read) keeps its start, so work
+    // that has shown stays shown.
+    if (text.isEmpty() || progress.text.isEmpty())
+        progress.sinceMs = now;
+    progress.text = text;
+    progress.job = text.isEmpty() ? nullptr : std::move (job);
+    if (text.isNotEmpty())
+        progress.outcome = {};
+}
+
+void EditorFileCommands::showJobCancelled (const juce::String& text)
+{
+    auto& progress = ctx.state.progress;
+    progress.outcome = text;
+    progress.outcomeSinceMs = ctx.services.clock.nowMs();
+}
+
+bool EditorFileCommands::cancelRunningJob()
+{
+    return ctx.state.progress.cancel();
 }
 
 void EditorFileCommands::showSketchOpenDialog (const juce::String& sketchName, OpenChoiceHandler handler)

@@ -45,6 +45,9 @@ public:
     /** The open dialog while it is up (tests). */
     SketchOpenDialog* openDialog() const noexcept { return dialog.get(); }
 
+    /** Esc while a file command's job runs: asks it to stop; false when none can be. */
+    bool cancelRunningJob();
+
     /** Adds the timer step; called once from the window's registration. */
     static void registerTickStep();
 
@@ -58,6 +61,8 @@ private:
     void restorePluginView() override;
     void repaintAll() override;
     void showProgress (const juce::String& text) override;
+    void showJobProgress (const juce::String& text, std::shared_ptr<platform::JobProgress> job) override;
+    void showJobCancelled (const juce::String& text) override;
     void showSketchOpenDialog (const juce::String& sketchName, OpenChoiceHandler handler) override;
 
     EditorContext& ctx;

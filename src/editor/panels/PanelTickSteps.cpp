@@ -110,10 +110,14 @@ void PanelTickSteps::statusBar (TickContext& t)
         const auto line = roll.statusLine();
         bar.setStatus ({}, line.text, line.icon);
     };
-    // A read under way is told even where the hints are switched off.
-    const bool progress = ctx.state.progress.shownAt (t.nowMs);
-    if (progress)
-        bar.setStatus ({}, ctx.state.progress.text, -1);
+    // Work under way, and a cancel of it, is told even where the hints are switched off.
+    const auto& work = ctx.state.progress;
+    const bool running = work.shownAt (t.nowMs);
+    const bool progress = running || work.outcomeShownAt (t.nowMs);
+    if (running)
+        bar.setStatus ({}, work.line(), -1);
+    else if (progress)
+        bar.setStatus ({}, work.outcome, -1);
     else if (ctx.state.pinnedStatus.isNotEmpty())
         bar.setStatus ({}, ctx.state.pinnedStatus, -1);
     else if (held.isNotEmpty())

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/JobProgress.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 namespace glimmerkey::files
 {
@@ -33,6 +36,15 @@ public:
         when it is over. The window shows it in its status line once it has lasted a moment, so
         quick work does not flicker. */
     virtual void showProgress (const juce::String& text) { juce::ignoreUnused (text); }
+    /** The same for a job that tells how far it got and may be cancelled (Esc): the status line
+        shows its percentage and how to cancel it. */
+    virtual void showJobProgress (const juce::String& text, std::shared_ptr<platform::JobProgress> job)
+    {
+        juce::ignoreUnused (job);
+        showProgress (text);
+    }
+    /** Cancelled work is over and changed nothing: the status line says so for a moment. */
+    virtual void showJobCancelled (const juce::String& text) { juce::ignoreUnused (text); }
 
     /** The open dialog's answer: 0 cancel, 1 Everything, 2 MIDI only, 3 Synth only, with its two
         toggles as they stood at the choice. */

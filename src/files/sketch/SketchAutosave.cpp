@@ -108,6 +108,9 @@ void SketchAutosave::tick()
         return;
     lastCheckMs = now;
 
+    // A save under way holds the sketch's pending revision: the autosave waits for the next check.
+    if (commands.isSaving())
+        return;
     const auto version = sketch.getMainSequence().version();
     if (version == commands.autosaveBaselineVersion() || ! sketchHasNotes())
         return;

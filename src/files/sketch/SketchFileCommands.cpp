@@ -8,6 +8,7 @@
 #include "platform/RegularFile.h"
 #include "prefs/Preferences.h"
 #include "processor/WindowFacingSketch.h"
+#include "processor/standalone/KeptStateSource.h"
 #include "processor/state/PreparedSketch.h"
 #include "processor/state/SketchFileProblem.h"
 
@@ -24,7 +25,17 @@ SketchFileCommands::SketchFileCommands (processor::WindowFacingSketch& p, prefs:
 {
 }
 
-SketchFileCommands::~SketchFileCommands() = default;
+SketchFileCommands::~SketchFileCommands()
+{
+    // A save under way when the window closes is stopped (its file left as it was): its end
+    // would have nowhere to go, and its revision must not stay pending.
+    if (isSaving())
+    {
+        if (savingJob != nullptr)
+            savingJob->cancel();
+        sketch.endSketchRevision (false);
+    }
+}
 
 bool SketchFileCommands::isUsableChosenFile (const juce::File& file)
 {
@@ -83,7 +94,9 @@ struct SketchFileCommands::ReadSketchFile
     bool unreadable = false;
     juce::String problem;
 
-    void readFrom (const juce::File& file)
+    /** Job thread: the file in pieces, telling how far it got, and then its check; a cancel
+        stops it between pieces. */
+    void readFrom (const juce::File& file, platform::JobProgress& progress)
     {
         // Checked before anything is read: a larger file cannot be a sketch, and reading it
         // whole would ask for as much memory.
@@ -92,17 +105,54 @@ struct SketchFileCommands::ReadSketchFile
             problem = "The file is larger than a sketch can be (2 GB).";
             return;
         }
-        unreadable = ! file.loadFileAsData (bytes);
-        if (! unreadable)
+        unreadable = ! readInPieces (file, progress);
+        if (! unreadable && ! progress.isCancelled())
             problem = processor::state::sketchFileProblem (bytes.getData(), bytes.getSize());
+        progress.setFraction (1.0);
+    }
+
+private:
+    bool readInPieces (const juce::File& file, platform::JobProgress& progress)
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return false;
+        const auto total = juce::jmax ((juce::int64) 0, in.getTotalLength());
+        if (total > SketchFileCommands::maxSketchFileBytes)
+            return false;
+        bytes.setSize ((size_t) total);
+        constexpr juce::int64 pieceBytes = 4 << 20;
+        juce::int64 done = 0;
+        while (done < total && ! progress.isCancelled())
+        {
+            const auto wanted = (int) juce::jmin (pieceBytes, total - done);
+            const int got = in.read (static_cast<char*> (bytes.getData()) + done, wanted);
+            if (got <= 0)
+                break; // the file got shorter since it was measured: what was there is checked
+            done += got;
+            // The check after the read parses the whole document, most of the job's time.
+            progress.setFraction (0.3 * (double) done / (double) total);
+        }
+        bytes.setSize ((size_t) done);
+        return true;
     }
 };
 
-int SketchFileCommands::startOpen (const juce::File& file, const char* doing)
+void SketchFileCommands::showOpenProgress (int request, const juce::File& file, const char* doing,
+                                           const std::shared_ptr<platform::JobProgress>& progress)
 {
-    opening = true;
-    host.showProgress (juce::String (doing) + " " + file.getFileName() + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")));
-    return ++latestOpen;
+    // An open whose job ended at once (jobs run in place) has taken its result already.
+    if (! opening || request != latestOpen || ! progress)
+        return;
+    host.showJobProgress (juce::String (doing) + " " + file.getFileName() + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), progress);
+}
+
+bool SketchFileCommands::tellIfCancelled (const std::shared_ptr<platform::JobProgress>& progress)
+{
+    if (progress == nullptr || ! progress->isCancelled())
+        return false;
+    host.showJobCancelled ("Open cancelled  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  the open sketch is unchanged");
+    return true;
 }
 
 bool SketchFileCommands::takesResult (int request)
@@ -120,22 +170,26 @@ void SketchFileCommands::openSketchFile (const juce::File& file)
     if (! isUsableChosenFile (file))
         return;
 
-    const int request = startOpen (file, "Reading");
+    opening = true;
+    const int request = ++latestOpen;
     auto read = std::make_shared<ReadSketchFile>();
-    jobs.start (
-        "read sketch file", [file, read] {
-            read->readFrom (file);
+    auto handle = std::make_shared<std::shared_ptr<platform::JobProgress>>();
+    *handle = jobs.startTracked (
+        "read sketch file", [file, read] (platform::JobProgress& progress) {
+            read->readFrom (file, progress);
             return juce::var();
         },
-        [weak = juce::WeakReference<SketchFileCommands> (this), request, file, read] (const juce::var&) {
+        [weak = juce::WeakReference<SketchFileCommands> (this), request, file, read, handle] (const juce::var&) {
             if (auto* self = weak.get())
-                self->takeReadFile (request, file, read);
+                self->takeReadFile (request, file, read, *handle);
         });
+    showOpenProgress (request, file, "Reading", *handle);
 }
 
-void SketchFileCommands::takeReadFile (int request, const juce::File& file, std::shared_ptr<const ReadSketchFile> read)
+void SketchFileCommands::takeReadFile (int request, const juce::File& file, std::shared_ptr<const ReadSketchFile> read,
+                                       const std::shared_ptr<platform::JobProgress>& progress)
 {
-    if (! takesResult (request))
+    if (! takesResult (request) || tellIfCancelled (progress))
         return;
     if (read->unreadable)
     {
@@ -165,23 +219,31 @@ void SketchFileCommands::applyOpenChoice (std::shared_ptr<const juce::MemoryBloc
         return;
 
     const processor::state::SketchApplyOptions options { choice.choice != 3, choice.choice != 2, choice.addToRoll, choice.keepLook };
-    const int request = startOpen (file, "Opening");
+    opening = true;
+    const int request = ++latestOpen;
     auto prepared = std::make_shared<processor::state::PreparedSketchState>();
-    jobs.start (
-        "read sketch state", [bytes, options, prepared] {
-            *prepared = processor::state::prepareSketchState (bytes->getData(), (int) bytes->getSize(), options);
+    auto handle = std::make_shared<std::shared_ptr<platform::JobProgress>>();
+    *handle = jobs.startTracked (
+        "read sketch state", [bytes, options, prepared] (platform::JobProgress& progress) {
+            if (! progress.isCancelled())
+                *prepared = processor::state::prepareSketchState (bytes->getData(), (int) bytes->getSize(), options);
+            progress.setFraction (1.0);
             return juce::var();
         },
-        [weak = juce::WeakReference<SketchFileCommands> (this), request, file, options, prepared] (const juce::var&) {
+        [weak = juce::WeakReference<SketchFileCommands> (this), request, file, options, prepared, handle] (const juce::var&) {
             if (auto* self = weak.get())
-                self->takePreparedState (request, file, options, *prepared);
+                self->takePreparedState (request, file, options, *prepared, *handle);
         });
+    showOpenProgress (request, file, "Opening", *handle);
 }
 
 void SketchFileCommands::takePreparedState (int request, const juce::File& file, const processor::state::SketchApplyOptions& options,
-                                            processor::state::PreparedSketchState& prepared)
+                                            processor::state::PreparedSketchState& prepared,
+                                            const std::shared_ptr<platform::JobProgress>& progress)
 {
-    if (! takesResult (request))
+    // A cancel that came after the job ended still keeps the open sketch: nothing is applied
+    // until here.
+    if (! takesResult (request) || tellIfCancelled (progress))
         return;
 
     // The undo step holds the notes as they are now, edits made while the file was read included.
@@ -201,6 +263,8 @@ void SketchFileCommands::takePreparedState (int request, const juce::File& file,
 //==============================================================================
 void SketchFileCommands::saveSketch()
 {
+    if (refuseWhileSaving())
+        return;
     const auto path = boundSketchPath();
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
     {
@@ -213,17 +277,21 @@ void SketchFileCommands::saveSketch()
         saveSketchAs();
         return;
     }
-    if (! writeSketchFile (file, false, "save"))
-        return;
-
-    baselineVersion = currentNoteVersion();
-    host.showToast ("Saved " + file.getFileName(), 2500);
-    host.showBanner ("Saved " + file.getFileName() + "  (" + saveSummary (sketch.getMainSequence().noteCount(), host.loadedSynthName()) + ")",
-                     file.getParentDirectory().getFullPathName());
+    startSave (file, "save", [this, file] (SaveOutcome outcome) {
+        if (outcome == SaveOutcome::failed)
+            host.showWarningBox ("Save Sketch", "Failed to save sketch to:\n" + file.getFullPathName());
+        if (outcome != SaveOutcome::written)
+            return;
+        host.showToast ("Saved " + file.getFileName(), 2500);
+        host.showBanner ("Saved " + file.getFileName() + "  (" + saveSummary (savedNoteCount, host.loadedSynthName()) + ")",
+                         file.getParentDirectory().getFullPathName());
+    });
 }
 
 void SketchFileCommands::saveSketchAs()
 {
+    if (refuseWhileSaving())
+        return;
     platform::FileChooserPresenter::Request request { "Save Sketch", preferences.lastSketchFolder(), sketchPatterns, true, false };
     choosers.chooseFile (request, [weak = juce::WeakReference<SketchFileCommands> (this)] (const juce::File& file) {
         auto* self = weak.get();
@@ -236,22 +304,112 @@ void SketchFileCommands::saveSketchAs()
 
 bool SketchFileCommands::saveSketchAsFile (juce::File file)
 {
+    if (refuseWhileSaving())
+        return false;
     if (! file.hasFileExtension ("gk"))
         file = file.withFileExtension ("gk");
 
     // The new file is bound before the state is taken, so the file names itself as its sketch;
-    // a failed write puts the old binding back.
+    // a failed or cancelled write puts the old binding back.
     const auto previous = boundSketchPath();
     setBinding (file.getFullPathName());
-    if (! writeSketchFile (file, true, "saveas"))
-    {
-        setBinding (previous);
-        host.showWarningBox ("Save Sketch", "Failed to save sketch to:\n" + file.getFullPathName());
-        return false;
-    }
-    baselineVersion = currentNoteVersion();
-    host.showToast ("Saved " + file.getFileName(), 2500);
+    startSave (file, "saveas", [this, file, previous] (SaveOutcome outcome) {
+        if (outcome != SaveOutcome::written)
+        {
+            setBinding (previous);
+            if (outcome == SaveOutcome::failed)
+                host.showWarningBox ("Save Sketch", "Failed to save sketch to:\n" + file.getFullPathName());
+            return;
+        }
+        host.showToast ("Saved " + file.getFileName(), 2500);
+    });
     return true;
+}
+
+bool SketchFileCommands::refuseWhileSaving()
+{
+    if (! isSaving())
+        return false;
+    host.showToast ("Still saving " + juce::File (savingPath).getFileName() + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")), 2500);
+    return true;
+}
+
+/** What a save's job leaves for the message thread. */
+struct SketchFileCommands::SaveJob
+{
+    std::unique_ptr<processor::standalone::SketchSnapshot> snapshot;
+    juce::File file;
+    bool written = false;
+
+    /** Job thread: the state to bytes (most of a big save), then the bytes to the file in pieces;
+        a cancel between them leaves the file as it was. */
+    void run (platform::JobProgress& progress)
+    {
+        juce::MemoryBlock block;
+        snapshot->writeTo (block);
+        snapshot.reset();
+        if (block.getSize() == 0 || progress.isCancelled())
+            return;
+        progress.setFraction (0.6);
+        written = platform::AtomicFileWriter::writeBytes (file, block.getData(), block.getSize(), nullptr, [&progress] (double done) {
+            progress.setFraction (0.6 + 0.4 * done);
+            return ! progress.isCancelled();
+        });
+    }
+};
+
+void SketchFileCommands::startSave (const juce::File& file, const juce::String& kind, std::function<void (SaveOutcome)> done)
+{
+    // The state as it is now is what the file gets: edits made while it is written stay in the
+    // sketch, unsaved, for the next save.
+    sketch.beginSketchRevision (kind);
+    auto job = std::make_shared<SaveJob>();
+    job->snapshot = sketch.snapshotSketch();
+    job->file = file;
+    const auto version = currentNoteVersion();
+    const int noteCount = sketch.getMainSequence().noteCount();
+    savingPath = file.getFullPathName();
+    const auto text = "Saving " + file.getFileName() + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    auto progress = std::make_shared<std::shared_ptr<platform::JobProgress>>();
+    auto weak = juce::WeakReference<SketchFileCommands> (this);
+    *progress = jobs.startTracked (
+        "save sketch", [job] (platform::JobProgress& p) {
+            job->run (p);
+            return juce::var();
+        },
+        [weak, job, progress, version, noteCount, done = std::move (done)] (const juce::var&) {
+            auto* self = weak.get();
+            if (self == nullptr)
+                return;
+            const bool cancelled = ! job->written && *progress != nullptr && (*progress)->isCancelled();
+            self->finishSave (job->written ? SaveOutcome::written : cancelled ? SaveOutcome::cancelled : SaveOutcome::failed,
+                              job->file, version, noteCount, done);
+        });
+    // A save that finished at once (a small sketch, or jobs run in place) has already reported.
+    if (isSaving())
+    {
+        savingJob = *progress;
+        host.showJobProgress (text, savingJob);
+    }
+}
+
+void SketchFileCommands::finishSave (SaveOutcome outcome, const juce::File& file, std::uint64_t version, int noteCount,
+                                     const std::function<void (SaveOutcome)>& done)
+{
+    const bool wasShown = savingJob != nullptr;
+    savingPath = {};
+    savingJob = nullptr;
+    if (wasShown)
+        host.showProgress ({});
+    sketch.endSketchRevisionAt (outcome == SaveOutcome::written, version);
+    if (outcome == SaveOutcome::written)
+        baselineVersion = version;
+    else if (outcome == SaveOutcome::cancelled)
+        host.showJobCancelled ("Save cancelled  " + juce::String (juce::CharPointer_UTF8 ("\xc2\xb7")) + "  " + file.getFileName()
+                               + (file.existsAsFile() ? " is unchanged" : " was not written"));
+    savedNoteCount = noteCount;
+    if (done)
+        done (outcome);
 }
 
 bool SketchFileCommands::writeSketchFile (const juce::File& file, bool quiet, const juce::String& kind)

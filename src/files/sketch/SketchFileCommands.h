@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace glimmerkey::processor
@@ -18,6 +19,7 @@ class Preferences;
 namespace glimmerkey::platform
 {
 class FileChooserPresenter;
+class JobProgress;
 class JobRegistry;
 } // namespace glimmerkey::platform
 namespace glimmerkey::processor::state
@@ -53,7 +55,9 @@ public:
     /** Shows the "Open Sketch" chooser; a chosen file goes to openSketchFile. */
     void openSketch();
     /** Reads and checks `file` as a job; when it is read, asks the open dialog what to take from
-        it (a file that cannot be opened is told in a box, and nothing changes). */
+        it (a file that cannot be opened is told in a box, and nothing changes). The read and the
+        state's read tell how far they got in the status line; Esc cancels either, and the open
+        sketch stays as it is. */
     void openSketchFile (const juce::File& file);
     /** Applies the dialog's answer to the bytes read from `file`: the state read as a job, then
         applied on the message thread. */
@@ -62,14 +66,20 @@ public:
     /** Whether an open's job is still running (its result not taken yet). */
     bool isOpening() const noexcept { return opening; }
 
-    /** Writes to the bound file, or asks for one when there is none or its folder is gone. */
+    /** Writes to the bound file, or asks for one when there is none or its folder is gone. The
+        state is copied at once and written as a job: edits made meanwhile stay in the sketch and
+        are not in the file; "Saved" is told once the file is whole, a failure or a cancel (Esc)
+        leaves the file as it was. Refused (told in a toast) while a save runs. */
     void saveSketch();
     /** Shows the "Save Sketch" chooser; the chosen file becomes the bound one. */
     void saveSketchAs();
-    /** Save Sketch As's work once a file is chosen. */
+    /** Save Sketch As's work once a file is chosen, written as saveSketch writes; false when it
+        was refused. The binding goes back when the write fails or is cancelled. */
     bool saveSketchAsFile (juce::File file);
+    /** Whether a save's job is still running (its result not taken yet). */
+    bool isSaving() const noexcept { return savingPath.isNotEmpty(); }
 
-    /** Writes one sketch file as a new revision of `kind` ("save", "saveas", "autosave"); a failure
+    /** Writes one sketch file as a new revision of `kind` ("autosave"), here and now; a failure
         is told in a box unless `quiet`. */
     bool writeSketchFile (const juce::File& file, bool quiet, const juce::String& kind);
 
@@ -95,11 +105,28 @@ public:
 
 private:
     struct ReadSketchFile;
-    void takeReadFile (int request, const juce::File& file, std::shared_ptr<const ReadSketchFile> read);
+    struct SaveJob;
+    enum class SaveOutcome
+    {
+        written,
+        failed,
+        cancelled
+    };
+    /** Copies the state as a new revision of `kind` and writes it to `file` as a job; `done`
+        runs on the message thread once the job is over. */
+    void startSave (const juce::File& file, const juce::String& kind, std::function<void (SaveOutcome)> done);
+    void finishSave (SaveOutcome outcome, const juce::File& file, std::uint64_t version, int noteCount,
+                     const std::function<void (SaveOutcome)>& done);
+    bool refuseWhileSaving();
+    void takeReadFile (int request, const juce::File& file, std::shared_ptr<const ReadSketchFile> read,
+                       const std::shared_ptr<platform::JobProgress>& progress);
     void takePreparedState (int request, const juce::File& file, const processor::state::SketchApplyOptions& options,
-                            processor::state::PreparedSketchState& prepared);
-    /** A new open: the results of earlier ones still running will be dropped. */
-    int startOpen (const juce::File& file, const char* doing);
+                            processor::state::PreparedSketchState& prepared, const std::shared_ptr<platform::JobProgress>& progress);
+    /** The open `request` (the latest: the results of earlier ones still running will be
+        dropped) runs its job: the status line tells it, and Esc cancels it. */
+    void showOpenProgress (int request, const juce::File& file, const char* doing, const std::shared_ptr<platform::JobProgress>& progress);
+    /** A cancelled open's result: told, and nothing of the open sketch changes. */
+    bool tellIfCancelled (const std::shared_ptr<platform::JobProgress>& progress);
     bool takesResult (int request);
 
     std::uint64_t currentNoteVersion() const;
@@ -113,6 +140,10 @@ private:
     std::uint64_t baselineVersion = 0;
     int latestOpen = 0;
     bool opening = false;
+    /** The file a save's job writes (empty: none runs), and its handle once it shows. */
+    juce::String savingPath;
+    std::shared_ptr<platform::JobProgress> savingJob;
+    int savedNoteCount = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SketchFileCommands)
 };

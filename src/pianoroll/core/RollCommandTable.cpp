@@ -21,6 +21,8 @@ constexpr const char* groupSlots[] = {
     // open modals and what holds every key while it is open
     "activeGesture", "stampKeyPicker", "helpOverlay", "freeTransform", "quickDetune", "escapeTopmost", "inRollModals",
     "lfoDialogEscape", "rampDialogEscape", "generatorDialogEscape", "equationEscape", "editDialogEscape",
+    // the window's running job (a save, an open)
+    "windowJobEscape",
     // text fields
     "colourPickerNames",
     // tool states

@@ -116,6 +116,11 @@ void registerDialogStacking (RollSessions& sessions)
     registries.commands.bindKeyRow ("escapeTopmost", [all] (const RollContext& c, const juce::KeyPress& key) {
         return escapeTopmost (*all, c, key);
     });
+    // After every dialog's own Escape and before the tools': a save or an open under way stops.
+    registries.commands.bindKeyRow ("windowJobEscape", [] (const RollContext& c, const juce::KeyPress& key) {
+        const auto& panels = c.registries.folderStates.get<WindowPanelsOverRoll>();
+        return plainEscape (key) && panels.cancelRunningJob && panels.cancelRunningJob();
+    });
     registries.timerSteps.bind ("dialogStacking", [all] (const RollContext& c) {
         coverDialogs (c, all->rollComponent());
         return TickResult {};

@@ -179,10 +179,10 @@ TEST (StatusBar, ASketchBeingReadIsToldOnceTheReadHasLastedAMomentEvenWithTheHin
     files.sketches.openSketchFile (sketch);
     const auto reading = "Reading Big tune.gk" + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
     bench.tick(); // 33 ms: a quick read shows nothing
-    EXPECT_NE (bar.getText(), reading);
+    EXPECT_FALSE (bar.getText().startsWith (reading));
     EXPECT_FALSE (bar.isVisible());
     bench.tick (4); // 165 ms
-    EXPECT_EQ (bar.getText(), reading);
+    EXPECT_TRUE (bar.getText().startsWith (reading)) << bar.getText();
     EXPECT_TRUE (bar.isVisible());
 
     // Read: the dialog asks, and "Everything" reads the chosen state in turn.

@@ -13,13 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 
 namespace glimmerkey::testsupport
 {
 /** Records what the file commands show, and answers the open dialog as told. */
 struct RecordingHost : files::FileCommandHost
 {
-    juce::StringArray boxes, toasts, banners, progress;
+    juce::StringArray boxes, toasts, banners, progress, cancels;
+    /** The handle of the last job shown with one. */
+    std::shared_ptr<platform::JobProgress> job;
     juce::String synthName;
     int hides = 0, restores = 0, repaints = 0, dialogs = 0;
     OpenChoice answer;
@@ -34,6 +37,12 @@ struct RecordingHost : files::FileCommandHost
     void restorePluginView() override { ++restores; }
     void repaintAll() override { ++repaints; }
     void showProgress (const juce::String& text) override { progress.add (text); }
+    void showJobProgress (const juce::String& text, std::shared_ptr<platform::JobProgress> handle) override
+    {
+        progress.add (text);
+        job = std::move (handle);
+    }
+    void showJobCancelled (const juce::String& text) override { cancels.add (text); }
     void showSketchOpenDialog (const juce::String& name, OpenChoiceHandler handler) override
     {
         dialogName = name;

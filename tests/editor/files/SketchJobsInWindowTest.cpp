@@ -1,0 +1,158 @@
+// A save or an open of a big sketch in the window: the key returns to the message loop before the
+// file is written, the window paints meanwhile with the job's progress in the status line, Esc
+// cancels it and the status line says what it left.
+#include "editor/bench/EditorBench.h"
+
+#include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
+#include "editor/core/EditorParts.h"
+#include "editor/files/EditorFileCommands.h"
+#include "editor/header/StatusBar.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "support/BentSketch.h"
+#include "support/HeldJobs.h"
+#include "support/ReviewPicture.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmerkey;
+
+namespace
+{
+const juce::String windowEllipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+const juce::String windowDot (juce::CharPointer_UTF8 ("\xc2\xb7"));
+
+/** The window over a sketch of bent notes, its jobs held until the test runs them. */
+struct BigSketchWindow
+{
+    static test::EditorBench::Options optionsFor (test::HeldJobs& jobs)
+    {
+        test::EditorBench::Options options;
+        options.width = 1400;
+        options.height = 900;
+        options.restoredState = benchsupport::bentSketch (3000);
+        options.jobs = &jobs;
+        return options;
+    }
+
+    test::HeldJobs jobs;
+    test::EditorBench bench { optionsFor (jobs) };
+    PianoRollEditor& roll = bench.views().roll;
+
+    BigSketchWindow()
+    {
+        bench.answerFirstRun();
+        bench.tick (2);
+    }
+
+    void press (const juce::KeyPress& key) { bench.input().pressKey (key, &roll); }
+    void ctrl (char c) { press (juce::KeyPress (c, juce::ModifierKeys::ctrlModifier, 0)); }
+    void transposeAll() { press (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)); }
+    void escape() { press (juce::KeyPress (juce::KeyPress::escapeKey)); }
+    juce::String statusText() { return bench.views().statusBar.getText(); }
+    int firstPitch() { return bench.processor().getMainSequence().copyNotes().front().noteNumber; }
+
+    static juce::MemoryBlock bytesOf (const juce::File& f)
+    {
+        juce::MemoryBlock bytes;
+        f.loadFileAsData (bytes);
+        return bytes;
+    }
+    /** The lowest-starting note's pitch in a sketch file. */
+    static int firstPitchIn (const juce::File& f)
+    {
+        const auto bytes = bytesOf (f);
+        GlimmerkeyAudioProcessor reader;
+        reader.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        return reader.getMainSequence().copyNotes().front().noteNumber;
+    }
+};
+} // namespace
+
+TEST (SketchJobsInWindow, CtrlSReturnsBeforeTheFileIsWrittenShowsItsProgressAndEscCancelsIt)
+{
+    BigSketchWindow w;
+    const auto file = w.bench.folder().getChildFile ("Big tune.gk");
+    w.bench.choosers().answer = file;
+    w.bench.parts().files.sketches.saveSketchAs(); // jobs run at once: the file is bound and whole
+    ASSERT_TRUE (file.existsAsFile());
+    const auto before = BigSketchWindow::bytesOf (file);
+    const int pitch = w.firstPitch();
+
+    w.ctrl ('a');
+    w.transposeAll();
+    w.jobs.holding = true;
+    w.ctrl ('s');
+    ASSERT_EQ (w.jobs.held.size(), 1u) << "Ctrl+S wrote the sketch before it returned";
+    EXPECT_EQ (BigSketchWindow::bytesOf (file), before);
+
+    // The window goes on: a quick save shows nothing, one that lasts tells how far it got.
+    w.bench.tick();
+    EXPECT_FALSE (w.statusText().startsWith ("Saving"));
+    w.bench.tick (5);
+    const auto saving = "Saving Big tune.gk" + windowEllipsis + " 0 %  " + windowDot + "  Esc to cancel";
+    EXPECT_EQ (w.statusText(), saving);
+    EXPECT_TRUE (w.bench.views().statusBar.isVisible());
+    const auto picture = w.bench.render();
+    EXPECT_TRUE (picture.isValid());
+    test::writeReviewPicture (picture, "save-job-status-line.png");
+
+    // Esc cancels: the previous file is left byte for byte and the status line says so.
+    w.escape();
+    EXPECT_EQ (w.firstPitch(), pitch + 1) << "Esc changed the notes";
+    w.jobs.runAndDeliver();
+    EXPECT_EQ (BigSketchWindow::bytesOf (file), before);
+    w.bench.tick();
+    EXPECT_EQ (w.statusText(), "Save cancelled  " + windowDot + "  Big tune.gk is unchanged");
+
+    // Saved again, with an edit made while the file is written: the file holds the sketch as it
+    // was at Ctrl+S, the sketch keeps the edit.
+    w.ctrl ('s');
+    ASSERT_EQ (w.jobs.held.size(), 1u);
+    w.transposeAll();
+    w.jobs.runAndDeliver();
+    w.bench.tick();
+    EXPECT_EQ (BigSketchWindow::firstPitchIn (file), pitch + 1);
+    EXPECT_EQ (w.firstPitch(), pitch + 2);
+    EXPECT_FALSE (w.statusText().contains ("Saving")) << w.statusText();
+}
+
+TEST (SketchJobsInWindow, EscWhileAnOpenReadsKeepsTheOpenSketch)
+{
+    BigSketchWindow w;
+    auto& files = w.bench.parts().files;
+    const auto other = w.bench.folder().getChildFile ("Other.gk");
+    const auto bytes = benchsupport::bentSketch (10);
+    ASSERT_TRUE (other.replaceWithData (bytes.getData(), bytes.getSize()));
+    const auto notes = w.bench.processor().getMainSequence().noteCount();
+    const auto bound = files.sketches.boundSketchPath();
+    w.jobs.holding = true;
+
+    for (const bool answered : { false, true })
+    {
+        SCOPED_TRACE (answered ? "cancelled while the chosen state is read" : "cancelled while the file is read");
+        w.bench.choosers().answer = other;
+        files.sketches.openSketch();
+        if (answered)
+        {
+            w.jobs.runAndDeliver();
+            w.bench.tick();
+            ASSERT_NE (files.openDialog(), nullptr);
+            files.openDialog()->onChoice (1);
+            w.bench.runPostedMessages();
+        }
+        ASSERT_EQ (w.jobs.held.size(), 1u);
+        w.bench.tick (6);
+        EXPECT_EQ (w.statusText(), (answered ? "Opening" : "Reading") + juce::String (" Other.gk") + windowEllipsis + " 0 %  " + windowDot
+                                       + "  Esc to cancel");
+
+        w.escape();
+        w.jobs.runAndDeliver();
+        w.bench.tick();
+        EXPECT_EQ (files.openDialog(), nullptr);
+        EXPECT_FALSE (files.sketches.isOpening());
+        EXPECT_EQ (w.bench.processor().getMainSequence().noteCount(), notes);
+        EXPECT_EQ (files.sketches.boundSketchPath(), bound);
+        EXPECT_EQ (w.statusText(), "Open cancelled  " + windowDot + "  the open sketch is unchanged");
+    }
+}
