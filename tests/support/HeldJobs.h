@@ -54,7 +54,10 @@ struct HeldJobs : platform::JobRegistry
         for (auto& h : ready)
         {
             if (h.ran)
-                h.completion (h.result);
+            {
+                if (h.completion)
+                    h.completion (h.result);
+            }
             else
                 held.push_back (std::move (h));
         }

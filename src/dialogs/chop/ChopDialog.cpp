@@ -168,13 +168,47 @@ ChopDialog::ChopDialog (const prefs::Preferences& preferencesToUse, const prefs:
 
     showCurveTab();
     buildRhythms();
+    workTicker.owner = this;
 }
 
 ChopDialog::~ChopDialog()
 {
+    workTicker.stopTimer();
     *alive = false;
     for (auto* s : { &slicesSlider, &gapSlider, &rateSlider })
         s->setLookAndFeel (nullptr);
+}
+
+void ChopDialog::showWork (const juce::String& what, std::shared_ptr<const std::atomic<float>> progress)
+{
+    workWhat = what;
+    workProgress = progress != nullptr ? std::move (progress) : std::make_shared<const std::atomic<float>> (0.0f);
+    workTicker.startTimerHz (10);
+    repaint();
+}
+
+void ChopDialog::endWork()
+{
+    if (workProgress == nullptr)
+        return;
+    workProgress.reset();
+    workWhat.clear();
+    workTicker.stopTimer();
+    repaint();
+}
+
+juce::String ChopDialog::workText() const
+{
+    if (workProgress == nullptr)
+        return {};
+    const auto done = juce::jlimit (0.0f, 1.0f, workProgress->load (std::memory_order_relaxed));
+    return workWhat + "... " + juce::String (juce::roundToInt (done * 100.0f)) + "%";
+}
+
+void ChopDialog::WorkTicker::timerCallback()
+{
+    if (owner != nullptr)
+        owner->repaint();
 }
 
 void ChopDialog::setSlices (int n)

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,16 @@ public:
 
     std::function<void (std::vector<double>)> onPreview;
     std::function<void()> onSave, onBake, onCancel;
+
+    /** Work the owner runs for the dialog away from the message thread (chopping a big selection
+        for the preview or for Save): while it runs the hint line says `what` and how far it got
+        (0..1, written by the worker as it goes), and the dialog repaints itself to follow it. */
+    void showWork (const juce::String& what, std::shared_ptr<const std::atomic<float>> progress);
+    /** The work ended (finished, superseded or cancelled): the hint line is the dialog's own again. */
+    void endWork();
+    bool isWorking() const noexcept { return workProgress != nullptr; }
+    /** What the hint line says while work runs ("Chopping 200,000 notes... 42%"); empty otherwise. */
+    juce::String workText() const;
 
     // Context, written by the owner before showing the dialog.
     double noteBeats = 4.0;
@@ -162,6 +173,17 @@ private:
     void paintTabs (juce::Graphics&) const;
     void paintPresetBox (juce::Graphics&) const;
     void paintDivisionRow (juce::Graphics&) const;
+
+    /** Repaints the hint line while work runs, so its progress moves. */
+    struct WorkTicker : juce::Timer
+    {
+        ChopDialog* owner = nullptr;
+        void timerCallback() override;
+    };
+    void paintWork (juce::Graphics&, juce::Rectangle<int> line) const;
+    juce::String workWhat;
+    std::shared_ptr<const std::atomic<float>> workProgress;
+    WorkTicker workTicker;
 
     juce::ComponentDragger dragger;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);

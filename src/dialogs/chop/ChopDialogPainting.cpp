@@ -69,11 +69,18 @@ void ChopDialog::paint (juce::Graphics& g)
         for (int j = 0; j < 2; ++j)
             g.fillEllipse ((float) W - (44.0f - 10.0f * (float) i) * s, (12.0f + 8.0f * (float) j) * s, 4.0f * s, 4.0f * s);
 
-    // A refused preset file says why in the hint line until the next file action.
-    g.setColour (juce::Colour (fileMessage.isEmpty() ? 0xff94a3b8 : 0xfff87171));
-    g.setFont (uikit::uiFont (10.0f));
-    g.drawText (fileMessage.isEmpty() ? juce::String ("Click: add  |  Right: del  |  Shift: snap") : fileMessage, 12, (int) (30.0f * s), W - 24, (int) (14.0f * s),
-                juce::Justification::centredLeft, true);
+    // Work running for the dialog takes the hint line; otherwise a refused preset file says why
+    // there until the next file action.
+    const juce::Rectangle<int> hintLine (12, (int) (30.0f * s), W - 24, (int) (14.0f * s));
+    if (isWorking())
+        paintWork (g, hintLine);
+    else
+    {
+        g.setColour (juce::Colour (fileMessage.isEmpty() ? 0xff94a3b8 : 0xfff87171));
+        g.setFont (uikit::uiFont (10.0f));
+        g.drawText (fileMessage.isEmpty() ? juce::String ("Click: add  |  Right: del  |  Shift: snap") : fileMessage, hintLine,
+                    juce::Justification::centredLeft, true);
+    }
 
     paintPresetBox (g);
     if (mode == 0 && divisionRowY > 0)
@@ -83,6 +90,20 @@ void ChopDialog::paint (juce::Graphics& g)
         drawSeparator (g, y);
     paintTabs (g);
     juce::ignoreUnused (p);
+}
+
+void ChopDialog::paintWork (juce::Graphics& g, juce::Rectangle<int> line) const
+{
+    const auto done = juce::jlimit (0.0f, 1.0f, workProgress->load (std::memory_order_relaxed));
+    auto text = line;
+    const auto bar = text.removeFromRight (juce::jmin (160, line.getWidth() / 3)).toFloat().withSizeKeepingCentre ((float) juce::jmin (160, line.getWidth() / 3), 6.0f);
+    g.setColour (themes.accent());
+    g.setFont (uikit::uiFont (10.0f));
+    g.drawText (workText(), text, juce::Justification::centredLeft, true);
+    g.setColour (juce::Colour (0xff1e293b));
+    g.fillRoundedRectangle (bar, 3.0f);
+    g.setColour (themes.accent());
+    g.fillRoundedRectangle (bar.withWidth (bar.getWidth() * done), 3.0f);
 }
 
 void ChopDialog::paintPresetBox (juce::Graphics& g) const

@@ -15,13 +15,17 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/sessions/DialogSessionLauncher.h"
+#include "platform/JobRegistry.h"
 #include "prefs/Preferences.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace glimmerkey::pianoroll::chopSession
 {
@@ -48,6 +52,19 @@ std::vector<model::PitchPoint> toCanvas (const std::vector<model::AutomationPoin
     return out;
 }
 
+/** One chop of the session's notes made away from the message thread, for a preview or for
+    Save: what it was asked for, how far it got, whether it still matters, and the notes it made
+    (written by the job before its completion is posted). */
+struct ChopRun
+{
+    NoteData::ChopSettings block;
+    bool keepExisting = false;
+    std::atomic<bool> cancelled { false };
+    std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>> (0.0f);
+    NoteList result;
+    bool finished = false;
+};
+
 /** What one chop session knows beside its snapshot. */
 struct Live
 {
@@ -61,7 +78,27 @@ struct Live
         (when several notes were opened). */
     bool keepExisting = false;
     /** Set once the dialog is made; it lives as long as the session. */
-    const dialogs::ChopDialog* dialog = nullptr;
+    dialogs::ChopDialog* dialog = nullptr;
+
+    /** The snapshot as the chops away from the message thread read it. */
+    std::shared_ptr<const NoteList> notes;
+    /** The chop running now (superseded by the next one, stopped when the session closes). */
+    std::shared_ptr<ChopRun> run;
+    /** What a finished chop made, taken by the preview or the Save it finished for in place of
+        chopping again on the message thread. */
+    NoteList ready;
+    bool hasReady = false;
+    /** The launcher's first preview keeps the chops the notes had; the user's changes do not. */
+    bool firstPreview = false;
+    /** Save was pressed: its chop runs, and the settings no longer change the preview. */
+    bool saving = false;
+
+    void stop()
+    {
+        if (run != nullptr)
+            run->cancelled = true;
+        run.reset();
+    }
 };
 
 /** The session range the selection gives one note: its first run of selected segments (a
@@ -154,8 +191,12 @@ void spreadToGroups (const NoteList& snapshot, const std::vector<int>& sources, 
 /** `out` becomes the sources of the snapshot with the chop (those chopped already left out when
     they keep theirs), assigned over the notes it held so that a preview step keeps their storage,
     followed by the group members that take the chop from them. */
-void chopInto (const NoteList& snapshot, const std::vector<int>& sources, const NoteData::ChopSettings& block, bool keepExisting,
-               NoteList& out)
+/** How a chop away from the message thread reports how far it got (0..1) and learns whether it
+    still matters: false stops it. */
+using CarryOn = std::function<bool (float done)>;
+
+bool chopInto (const NoteList& snapshot, const std::vector<int>& sources, const NoteData::ChopSettings& block, bool keepExisting,
+               NoteList& out, const CarryOn& carryOn = {})
 {
     out.reserve (snapshot.size());
     std::vector<size_t> taking; // the snapshot notes that take the block, in order
@@ -173,24 +214,36 @@ void chopInto (const NoteList& snapshot, const std::vector<int>& sources, const 
     // Each copy reads one snapshot note and writes one record of its own: thousands of them are
     // shared with the helpers.
     constexpr size_t notesPerBlock = 64, worthSharing = 512;
-    model::runInBlocks (count, notesPerBlock, worthSharing, [&] (size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k)
-        {
-            if (k + 2 < to)
+    // A chop that reports goes in stretches, saying how far it got and stopping when told to
+    // between them; one that does not goes in one.
+    const size_t stretch = carryOn ? size_t { 8192 } : std::max<size_t> (count, 1);
+    for (size_t first = 0; first < count; first += stretch)
+    {
+        const size_t end = std::min (count, first + stretch);
+        model::runInBlocks (end - first, notesPerBlock, worthSharing, [&] (size_t from, size_t to) {
+            from += first;
+            to += first;
+            for (size_t k = from; k < to; ++k)
             {
-                model::prefetchNoteCurves (snapshot[taking[k + 2]]);
-                model::prefetchNoteCurves<true> (out[k + 2]);
+                if (k + 2 < to)
+                {
+                    model::prefetchNoteCurves (snapshot[taking[k + 2]]);
+                    model::prefetchNoteCurves<true> (out[k + 2]);
+                }
+                auto& n = out[k];
+                n = snapshot[taking[k]];
+                n.chopOn = true;
+                model::assignChopWithRoom (n.chop, block);
             }
-            auto& n = out[k];
-            n = snapshot[taking[k]];
-            n.chopOn = true;
-            model::assignChopWithRoom (n.chop, block);
-        }
-    });
+        });
+        if (carryOn && ! carryOn (0.95f * (float) end / (float) count))
+            return false;
+    }
     if (grouped)
         spreadToGroups (snapshot, sources, keepExisting, count, out);
     else
         out.resize (count);
+    return ! carryOn || carryOn (1.0f);
 }
 
 NoteList chopped (const NoteList& snapshot, const std::vector<int>& sources, const NoteData::ChopSettings& block, bool keepExisting)
@@ -198,6 +251,65 @@ NoteList chopped (const NoteList& snapshot, const std::vector<int>& sources, con
     NoteList out;
     chopInto (snapshot, sources, block, keepExisting, out);
     return out;
+}
+
+/** Hands a list of notes to a job to let go of, so that freeing a big chop's notes does not hold
+    up the message thread. */
+void releaseAway (const RollContext& context, NoteList&& notes)
+{
+    if (notes.empty())
+        return;
+    auto held = std::make_shared<NoteList> (std::move (notes));
+    context.services.jobs->start ("Chop notes released", [held] {
+        held->clear();
+        held->shrink_to_fit();
+        return juce::var();
+    }, {});
+}
+
+/** Starts a chop of the session's notes with these settings as a job (superseding the one
+    running), shown with its progress in the dialog; once it has finished, and only while it is
+    still the session's latest, its notes are ready and `whenDone` takes them on the message
+    thread. */
+void startRun (const RollContext& context, const std::shared_ptr<Live>& live, NoteData::ChopSettings block, const juce::String& what,
+               std::function<void()> whenDone)
+{
+    live->stop();
+    auto run = std::make_shared<ChopRun>();
+    run->block = std::move (block);
+    run->keepExisting = live->keepExisting;
+    live->run = run;
+    if (live->dialog != nullptr)
+        live->dialog->showWork (what, run->progress);
+    const auto* c = &context;
+    context.services.jobs->start (
+        "Chop",
+        [run, notes = live->notes, sources = live->sources] {
+            if (notes != nullptr && ! run->cancelled.load())
+                run->finished = chopInto (*notes, sources, run->block, run->keepExisting, run->result, [run] (float done) {
+                    run->progress->store (done, std::memory_order_relaxed);
+                    return ! run->cancelled.load (std::memory_order_relaxed);
+                });
+            return juce::var();
+        },
+        [c, live, run, whenDone = std::move (whenDone)] (const juce::var&) {
+            // A chop superseded, or of a session that closed meanwhile, shows nothing.
+            if (live->run != run || run->cancelled.load() || ! run->finished)
+                return;
+            live->run.reset();
+            if (live->dialog != nullptr)
+                live->dialog->endWork();
+            live->ready = std::move (run->result);
+            live->hasReady = true;
+            whenDone();
+            // Not taken (the session closed on the way): it may not stand in for a later chop.
+            if (live->hasReady)
+            {
+                live->hasReady = false;
+                releaseAway (*c, std::move (live->ready));
+                live->ready.clear();
+            }
+        });
 }
 
 void remember (const RollContext& context, const dialogs::ChopDialog& dialog)
@@ -371,12 +483,31 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     // A preview step rewrites every note: it writes over the last step's notes, and every note a
     // preview changes is in every later result, so nothing is written back first.
     chop.restoreBeforePreview = false;
-    chop.computeInto = [live] (const NoteList& notes, const NoteData::ChopSettings& block, NoteList& out) {
+    // A chop made by a job is taken as it is; the notes it replaces are let go of by a job.
+    chop.computeInto = [c, live] (const NoteList& notes, const NoteData::ChopSettings& block, NoteList& out) {
+        if (live->hasReady)
+        {
+            live->hasReady = false;
+            out.swap (live->ready);
+            releaseAway (*c, std::move (live->ready));
+            live->ready.clear();
+            return;
+        }
         chopInto (notes, live->sources, block, live->keepExisting, out);
     };
     // Save keeps what the last preview showed, group members included.
     chop.compute = [live] (const NoteList& notes, const NoteData::ChopSettings& block) {
+        if (live->hasReady)
+        {
+            live->hasReady = false;
+            return std::move (live->ready);
+        }
         return chopped (notes, live->sources, block, live->keepExisting);
+    };
+    chop.side = [live] {
+        RollSessions::SideChanges side;
+        side.closed = [live] { live->stop(); };
+        return side;
     };
     chop.settingsOf = [live] (const dialogs::ChopDialog& dialog) { return blockFrom (dialog, live->range); };
     chop.makeDialog = [c, live, ids, firstPoint, lastPoint] (const NoteList& snapshot) {
@@ -408,6 +539,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 rangeChosen = rangeFromSelection (*c, note, live->range);
         }
 
+        live->notes = std::make_shared<const NoteList> (snapshot);
         auto dialog = std::make_unique<dialogs::ChopDialog> (*c->services.preferences, *c->services.themes, *c->services.shortcuts);
         live->dialog = dialog.get();
         const auto firstChopped = std::find_if (opened.begin(), opened.end(), [] (const NoteData* n) { return n->chopOn; });
@@ -425,15 +557,43 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
     };
     // Save and Bake remember the settings for the quick chop.
     chop.rememberSettings = [c, live] (const NoteData::ChopSettings&) { remember (*c, *live->dialog); };
+    // The preview and Save chop the notes in a job, the dialog showing how far it got; only
+    // taking the chopped notes in runs on the message thread.
+    chop.firstPreview = [live] (dialogs::ChopDialog& dialog) {
+        live->firstPreview = true;
+        if (dialog.onPreview)
+            dialog.onPreview ({});
+    };
     chop.connect = [c, sequence, live] (dialogs::ChopDialog& dialog, const DialogSessionControls<NoteData::ChopSettings>& controls) {
-        dialog.onPreview = [preview = controls.preview, live, &dialog] (std::vector<double>) {
-            live->keepExisting = false;
-            preview (blockFrom (dialog, live->range));
+        const auto noteCount = juce::String ((int) live->snapshotIds.size());
+        dialog.onPreview = [c, preview = controls.preview, live, &dialog, noteCount] (std::vector<double>) {
+            if (live->saving)
+                return;
+            if (! std::exchange (live->firstPreview, false))
+                live->keepExisting = false;
+            const auto block = blockFrom (dialog, live->range);
+            startRun (*c, live, block, "Chopping " + noteCount + " notes", [preview, block] { preview (block); });
         };
-        dialog.onSave = controls.apply;
+        dialog.onSave = [c, apply = controls.apply, live, &dialog, noteCount] {
+            // Handing over to a new dialog keeps the chop at once, as the new one opens on it.
+            if (c->registries.folderStates.get<ChopGeneratorState>().handingOver)
+            {
+                live->stop();
+                dialog.endWork();
+                apply();
+                return;
+            }
+            if (live->saving)
+                return;
+            live->saving = true;
+            startRun (*c, live, blockFrom (dialog, live->range), "Saving the chop of " + noteCount + " notes", [apply] { apply(); });
+        };
         // Bake keeps the chop and turns the chopped notes into plain ones in the same step; they
         // are the selection after.
-        dialog.onBake = [applyWith = controls.applyWith, c, sequence, live] {
+        dialog.onBake = [applyWith = controls.applyWith, c, sequence, live, &dialog] {
+            live->stop();
+            live->saving = false;
+            dialog.endWork();
             auto made = std::make_shared<std::set<int>>();
             applyWith ([sequence, live, made] { *made = bakeAll (*sequence, live->snapshotIds); },
                        [c, made] {

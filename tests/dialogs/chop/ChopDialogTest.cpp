@@ -7,11 +7,14 @@
 #include "prefs/ThemeStore.h"
 #include "support/ComponentBench.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 using namespace glimmerkey;
 using dialogs::ChopDialog;
@@ -205,4 +208,29 @@ TEST_F (ChopDialogFixture, PaintsTheSummaryAndTheSelectedChip)
     const auto other = dialog.divisionChipBounds[3].toNearestInt().reduced (6, 4);
     const int dark = ComponentBench::countPixels (image, other, [] (juce::Colour c) { return c.getBrightness() > 0.35f; });
     EXPECT_GT (lit, dark) << "the 1/8 chip is lit for 8 slices of a 4-beat note";
+}
+
+TEST_F (ChopDialogFixture, WorkRunningForTheDialogShowsItsProgressInTheHintLineUntilItEnds)
+{
+    auto progress = std::make_shared<std::atomic<float>> (0.25f);
+    dialog.showWork ("Chopping 200000 notes", progress);
+    EXPECT_TRUE (dialog.isWorking());
+    EXPECT_EQ (dialog.workText(), "Chopping 200000 notes... 25%");
+    progress->store (0.5f);
+    EXPECT_EQ (dialog.workText(), "Chopping 200000 notes... 50%") << "the worker's progress is read as it goes";
+    const auto working = bench.render();
+    test::writeReviewPicture (working, "chop-dialog-working.png");
+    const auto accent = prefs::ThemeStore::instance().accent();
+    const auto isAccent = [accent] (juce::Colour c) {
+        return std::abs (c.getRed() - accent.getRed()) < 24 && std::abs (c.getGreen() - accent.getGreen()) < 24
+               && std::abs (c.getBlue() - accent.getBlue()) < 24;
+    };
+    const juce::Rectangle<int> hintLine (12, 30, dialog.getWidth() - 24, 14);
+    const int litWhileWorking = ComponentBench::countPixels (working, hintLine, isAccent);
+    EXPECT_GT (litWhileWorking, 150) << "the text and the filled half of the bar";
+
+    dialog.endWork();
+    EXPECT_FALSE (dialog.isWorking());
+    EXPECT_TRUE (dialog.workText().isEmpty());
+    EXPECT_LT (ComponentBench::countPixels (bench.render(), hintLine, isAccent), litWhileWorking / 4) << "the hint line is the dialog's own again";
 }

@@ -1,0 +1,259 @@
+// The chop generator over a big selection: Ctrl+K opens the dialog at once and the chop is made
+// by a job while the window goes on; the preview appears when the job ends, a later setting
+// supersedes an earlier job, closing the dialog meanwhile changes nothing, and Save keeps
+// exactly what the chop made on the message thread kept, in one undo step.
+#include "dialogs/chop/ChopDialog.h"
+#include "pianoroll/chopgen/ChopSession.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollServices.h"
+#include "pianoroll/sessions/SessionFixtures.h"
+#include "platform/AppFolders.h"
+#include "support/HeldJobs.h"
+#include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace glimmerkey;
+using namespace glimmerkey::test::sessions;
+using glimmerkey::test::RollBench;
+namespace chop = glimmerkey::pianoroll::chopSession;
+
+namespace
+{
+struct ChopJobsFixture : ::testing::Test
+{
+    test::TempFolder root;
+    bool rooted = [this] {
+        platform::AppFolders::overrideRootForTesting (root.get());
+        return true;
+    }();
+    test::HeldJobs jobs; // outlives the roll, as the window's pool does
+    RollBench bench { RollBench::Options { 1200, 800 } };
+    model::NoteSequence& sequence = bench.sequence();
+    pianoroll::RollSessions& sessions = bench.roll().editSessions();
+
+    ChopJobsFixture()
+    {
+        pianoroll::RollServices services;
+        services.clock = &bench.clock();
+        services.jobs = &jobs;
+        bench.roll().linkServices (services);
+    }
+    ~ChopJobsFixture() override { platform::AppFolders::overrideRootForTesting ({}); }
+
+    /** A sketch of curved and plain notes, some of them grouped, every one selected by Ctrl+A. */
+    void loadAndSelectAll (int count = 600)
+    {
+        NoteList notes;
+        for (int i = 0; i < count; ++i)
+        {
+            auto n = curvedNote (36 + i % 48, i * 0.5);
+            if (i % 3 == 1)
+                n.pitchPoints.clear();
+            n.groupId = i % 7 == 0 ? 1 + i % 5 : 0;
+            notes.push_back (n);
+        }
+        sequence.replaceAllNotesWithNewIds (std::move (notes));
+        bench.tick();
+        bench.typeKey ("Ctrl+A");
+    }
+
+    dialogs::ChopDialog* dialog() { return chop::openDialog (sessions); }
+
+    /** The jobs started so far that chop notes (not those that only let notes go). */
+    std::vector<test::HeldJobs::Held*> chopJobs()
+    {
+        std::vector<test::HeldJobs::Held*> out;
+        for (auto& h : jobs.held)
+            if (h.name == "Chop")
+                out.push_back (&h);
+        return out;
+    }
+
+    /** Runs the k-th chop job (on a thread of its own) and delivers its completion alone. */
+    void finishChop (size_t k)
+    {
+        auto& job = *chopJobs().at (k);
+        std::thread worker ([&job] { job.result = job.job(); });
+        worker.join();
+        job.ran = true;
+        // Taken out first: what it starts may move the held jobs.
+        const auto completion = std::move (job.completion);
+        job.completion = {};
+        if (completion)
+            completion (job.result);
+    }
+
+    bool allChoppedInto (int slices)
+    {
+        for (const auto& n : sequence.copyNotes())
+            if (! n.chopOn || n.chop.slices != slices)
+                return false;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F (ChopJobsFixture, CtrlKReturnsBeforeThePreviewIsMadeAndThePreviewAppearsWhenTheJobEnds)
+{
+    loadAndSelectAll();
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+    jobs.holding = true;
+
+    ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+    auto* d = dialog();
+    ASSERT_NE (d, nullptr) << "the dialog is up at once";
+    EXPECT_TRUE (d->isVisible());
+    EXPECT_EQ (sequence.copyNotes(), before) << "nothing is chopped on the message thread";
+    ASSERT_EQ (chopJobs().size(), 1u);
+    EXPECT_TRUE (d->isWorking());
+    EXPECT_TRUE (d->workText().startsWith ("Chopping 600 notes")) << d->workText();
+    bench.tick (3); // the window goes on while the job runs
+    test::writeReviewPicture (bench.render(), "chop-dialog-preview-job.png");
+
+    jobs.runAndDeliver();
+    EXPECT_FALSE (d->isWorking());
+    EXPECT_TRUE (allChoppedInto (4)) << "the preview shows once its job has ended";
+    EXPECT_EQ (bench.undoDepth(), depth);
+    // What the job chopped is what the chop on the message thread shows.
+    jobs.holding = false;
+    d->slicesSlider.setValue (5, juce::sendNotificationSync);
+    d->slicesSlider.setValue (4, juce::sendNotificationSync);
+    const auto inline4 = sequence.copyNotes();
+    d->cancelButton.onClick();
+    test::runPostedMessages();
+    EXPECT_EQ (sequence.copyNotes(), before);
+    jobs.holding = true;
+    ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+    jobs.runAndDeliver();
+    EXPECT_EQ (sequence.copyNotes(), inline4);
+    ASSERT_NE (dialog(), nullptr);
+    dialog()->cancelButton.onClick();
+    test::runPostedMessages();
+}
+
+TEST_F (ChopJobsFixture, ASettingChangedWhileAPreviewIsMadeShowsOnlyTheLaterPreview)
+{
+    // However the two jobs finish, the earlier settings never show.
+    for (const bool earlierFinishesFirst : { true, false })
+    {
+        SCOPED_TRACE (earlierFinishesFirst ? "earlier job ends first" : "later job ends first");
+        loadAndSelectAll();
+        const auto before = sequence.copyNotes();
+        jobs.held.clear();
+        jobs.holding = true;
+        ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+        auto* d = dialog();
+        ASSERT_NE (d, nullptr);
+        d->slicesSlider.setValue (8, juce::sendNotificationSync);
+        ASSERT_EQ (chopJobs().size(), 2u) << "the change starts a job of its own";
+        EXPECT_TRUE (d->isWorking());
+
+        if (earlierFinishesFirst)
+        {
+            finishChop (0);
+            EXPECT_EQ (sequence.copyNotes(), before) << "the superseded job shows nothing";
+            EXPECT_TRUE (d->isWorking()) << "the later job still runs";
+            finishChop (1);
+        }
+        else
+        {
+            finishChop (1);
+            finishChop (0);
+        }
+        EXPECT_TRUE (allChoppedInto (8));
+        EXPECT_FALSE (d->isWorking());
+        jobs.holding = false;
+        jobs.held.clear();
+        d->cancelButton.onClick();
+        test::runPostedMessages();
+        EXPECT_EQ (sequence.copyNotes(), before);
+    }
+}
+
+TEST_F (ChopJobsFixture, ClosingTheDialogWhileItsChopIsMadeChangesNothing)
+{
+    struct Row
+    {
+        const char* what;
+        bool savePressedFirst;
+        bool previewShownFirst;
+    };
+    const Row rows[] = { { "cancel during the first preview", false, false },
+                         { "cancel during Save's chop", true, true },
+                         { "cancel after Save, before any preview", true, false } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        loadAndSelectAll();
+        const auto before = sequence.copyNotes();
+        const int depth = bench.undoDepth();
+        jobs.held.clear();
+        jobs.holding = true;
+        ASSERT_TRUE (bench.typeKey ("Ctrl+K"));
+        auto* d = dialog();
+        ASSERT_NE (d, nullptr);
+        if (row.previewShownFirst)
+            jobs.runAndDeliver();
+        if (row.savePressedFirst)
+        {
+            d->saveButton.onClick();
+            EXPECT_NE (dialog(), nullptr) << "the dialog stays while Save's chop is made";
+            EXPECT_TRUE (d->workText().startsWith ("Saving")) << d->workText();
+        }
+        d->cancelButton.onClick();
+        test::runPostedMessages();
+        EXPECT_EQ (dialog(), nullptr);
+        jobs.runAndDeliver();
+        test::runPostedMessages();
+        EXPECT_EQ (sequence.copyNotes(), before);
+        EXPECT_EQ (bench.undoDepth(), depth);
+        jobs.holding = false;
+    }
+}
+
+TEST_F (ChopJobsFixture, SaveKeepsWhatTheChopOnTheMessageThreadKeptInOneUndoStep)
+{
+    // The same sketch and settings, chopped at once on the message thread and through jobs.
+    const auto chopAndSave = [this] (bool throughJobs) {
+        loadAndSelectAll (300);
+        const int depth = bench.undoDepth();
+        jobs.held.clear();
+        jobs.holding = throughJobs;
+        EXPECT_TRUE (bench.typeKey ("Ctrl+K"));
+        auto* d = dialog();
+        EXPECT_NE (d, nullptr);
+        if (d == nullptr)
+            return NoteList {};
+        d->gapSlider.setValue (25, juce::sendNotificationSync);
+        d->slicesSlider.setValue (6, juce::sendNotificationSync);
+        d->saveButton.onClick(); // while the preview jobs may still be running
+        jobs.runAndDeliver();
+        test::runPostedMessages();
+        EXPECT_EQ (dialog(), nullptr) << "Save closes the dialog once its chop is kept";
+        EXPECT_EQ (bench.undoDepth(), depth + 1) << "one undo step";
+        jobs.holding = false;
+        auto kept = sequence.copyNotes();
+        bench.typeKey ("Ctrl+Z");
+        for (const auto& n : sequence.copyNotes())
+            EXPECT_FALSE (n.chopOn) << "undo takes the whole chop back";
+        return kept;
+    };
+    const auto atOnce = chopAndSave (false);
+    const auto throughJobs = chopAndSave (true);
+    ASSERT_EQ (atOnce.size(), throughJobs.size());
+    ASSERT_FALSE (atOnce.empty());
+    EXPECT_TRUE (atOnce.front().chopOn);
+    for (size_t i = 0; i < atOnce.size(); ++i)
+    {
+        auto a = atOnce[i], b = throughJobs[i];
+        a.id = b.id = 0; // each load gives the notes new ids
+        ASSERT_EQ (a, b) << "note " << i;
+    }
+}
