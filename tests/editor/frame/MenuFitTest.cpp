@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,10 +220,12 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
             SCOPED_TRACE (std::string (c.name) + " at " + std::to_string (scale) + " %");
             ShownWindow shown (scale);
             // The size the window opens at lands a moment after it opens: the user's size after it,
-            // which a sub-menu, opened a moment later, finds.
+            // which a sub-menu, opened a moment later, finds. 1000 x 650, or the least the window
+            // keeps at this scale (600 x 400 scaled), which it grows back to a moment later.
             auto& editor = shown.twin.bench.editor();
+            const int width = std::max (1000, 6 * scale), height = std::max (650, 4 * scale);
             glimmerkey::test::runMessagesFor (50);
-            editor.setSize (1000, 650);
+            editor.setSize (width, height);
             shown.twin.settle();
             editor.toFront (true); // the framework closes its menus once none of the app's windows has the focus
             auto* box = c.open (shown);
@@ -251,8 +254,8 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
             const auto bounds = menu->getScreenBounds();
             const auto window = editor.getScreenBounds();
             EXPECT_TRUE (window.contains (bounds)) << "the menu " << bounds.toString() << " lies outside the window " << window.toString();
-            EXPECT_EQ (window.getWidth(), 1000);
-            EXPECT_EQ (window.getHeight(), 650);
+            EXPECT_EQ (window.getWidth(), width);
+            EXPECT_EQ (window.getHeight(), height);
             if (box != nullptr)
                 EXPECT_FALSE (bounds.intersects (box->getScreenBounds())) << "the list covers its box";
             if (c.parentItem != nullptr)
