@@ -136,38 +136,58 @@ juce::Path diamondPath (juce::Point<float> centre, float radius)
     return p;
 }
 
+namespace
+{
+/** The clip cut to `box` (grown by two pixels for the smoothing of its outline) while it lives. A
+    fill builds its edge table over the whole clip, and a panel repainting whole has a clip as
+    tall as the window: a card or well drawn inside its own box costs what its own pixels cost.
+    `shown` is false when none of `box` is in the clip. */
+struct ClipCutTo
+{
+    ClipCutTo (juce::Graphics& g, juce::Rectangle<float> box)
+        : keep (g), shown (g.reduceClipRegion (box.expanded (2.0f).getSmallestIntegerContainer()))
+    {
+    }
+    const juce::Graphics::ScopedSaveState keep;
+    const bool shown;
+};
+} // namespace
+
 void drawCard (juce::Graphics& g, juce::Rectangle<float>& box, bool accented, bool raised, juce::Colour accent)
 {
     box = nudgedInside (box);
-
-    const juce::Colour top (raised ? 0xff141420 : 0xff0f0f14);
-    const juce::Colour bottom (raised ? 0xff0f0f18 : 0xff0a0a10);
-    g.setGradientFill (juce::ColourGradient::vertical (top, box.getY(), bottom, box.getBottom()));
-    g.fillRoundedRectangle (box, 2.0f);
-
-    g.setColour (juce::Colour (0x10ffffff));
-    g.fillRect (box.getX() + 2.0f, box.getY(), juce::jmax (0.0f, box.getWidth() - 4.0f), 1.0f);
-
-    if (accented)
+    // A card's outline is its last colour, and the colour it leaves set for what its caller draws next.
+    const auto outline = accented ? (accent.getAlpha() != 0 ? accent : prefs::ThemeStore::instance().accent())
+                                  : juce::Colour (raised ? 0xff3a3a48 : 0xff252530);
+    if (const ClipCutTo cut (g, box); cut.shown)
     {
+        const juce::Colour top (raised ? 0xff141420 : 0xff0f0f14);
+        const juce::Colour bottom (raised ? 0xff0f0f18 : 0xff0a0a10);
+        g.setGradientFill (juce::ColourGradient::vertical (top, box.getY(), bottom, box.getBottom()));
+        g.fillRoundedRectangle (box, 2.0f);
+
+        g.setColour (juce::Colour (0x10ffffff));
+        g.fillRect (box.getX() + 2.0f, box.getY(), juce::jmax (0.0f, box.getWidth() - 4.0f), 1.0f);
+
         // A card that asks for no colour of its own is outlined in the skin's accent.
-        g.setColour (accent.getAlpha() != 0 ? accent : prefs::ThemeStore::instance().accent());
-        g.drawRoundedRectangle (box, 2.0f, 1.5f);
+        g.setColour (outline);
+        g.drawRoundedRectangle (box, 2.0f, accented ? 1.5f : 0.8f);
     }
-    else
-    {
-        g.setColour (juce::Colour (raised ? 0xff3a3a48 : 0xff252530));
-        g.drawRoundedRectangle (box, 2.0f, 0.8f);
-    }
+    g.setColour (outline);
 }
 
 void drawInsetBox (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour outline)
 {
     const auto r = nudgedInside (box);
-    g.setColour (juce::Colour (0xff07070c));
-    g.fillRoundedRectangle (r, 2.0f);
-    g.setColour (outline.getAlpha() != 0 ? outline.withAlpha ((juce::uint8) 0x73) : juce::Colour (0xff252530));
-    g.drawRoundedRectangle (r, 2.0f, 1.0f);
+    const auto edge = outline.getAlpha() != 0 ? outline.withAlpha ((juce::uint8) 0x73) : juce::Colour (0xff252530);
+    if (const ClipCutTo cut (g, r); cut.shown)
+    {
+        g.setColour (juce::Colour (0xff07070c));
+        g.fillRoundedRectangle (r, 2.0f);
+        g.setColour (edge);
+        g.drawRoundedRectangle (r, 2.0f, 1.0f);
+    }
+    g.setColour (edge);
 }
 
 juce::String spacedCaptionText (const juce::String& text)

@@ -135,6 +135,20 @@ void drawNormalBody (juce::Graphics& g, juce::Rectangle<float> r, const Look& lo
     g.drawRoundedRectangle (r, 5.0f * s, 0.8f);
 }
 
+/** Fills build their edge tables over the whole clip, and while the roll paints its grid that
+    clip is the roll's height: each button's body and icon are drawn with the clip cut to the
+    button (its outline and the smoothing of its edge included), so a repaint costs what the
+    button's own pixels cost. `shown` is false when none of the button is in the clip. */
+struct CutToButton
+{
+    CutToButton (juce::Graphics& g, juce::Rectangle<float> r)
+        : keep (g), shown (g.reduceClipRegion (r.expanded (2.0f).getSmallestIntegerContainer()))
+    {
+    }
+    const juce::Graphics::ScopedSaveState keep;
+    const bool shown;
+};
+
 juce::Rectangle<float> iconBox (juce::Rectangle<float> button, float s)
 {
     return juce::Rectangle<float> (16.5f * s, 16.5f * s).withCentre (button.getCentre());
@@ -156,6 +170,9 @@ void drawActionButtons (const RollPaintContext& c, ShadowPictures& shadows, cons
         juce::Path shape;
         shape.addRectangle (r);
         dropShadow (shadows, g, shape, a);
+        const CutToButton cut (g, r);
+        if (! cut.shown)
+            continue;
         const bool active = hovered && selection;
         if (active)
             drawActiveBody (g, r, accent, s, true);
@@ -182,18 +199,21 @@ void drawFlipPair (const RollPaintContext& c, ShadowPictures& shadows, const Qui
     const bool open = bar.flipPair.open;
     const float d = (selection ? 1.0f : 0.35f) * bar.opacity * (open ? 1.0f : 0.75f);
     const auto main = boxes.mainFlip;
-    juce::Colour icon;
-    if (open && selection)
+    if (const CutToButton cut (g, main); cut.shown)
     {
-        drawActiveBody (g, main, c.themes.playColour(), s, false);
-        icon = light ? juce::Colour (0xff0f172a) : juce::Colours::white;
+        juce::Colour icon;
+        if (open && selection)
+        {
+            drawActiveBody (g, main, c.themes.playColour(), s, false);
+            icon = light ? juce::Colour (0xff0f172a) : juce::Colours::white;
+        }
+        else
+        {
+            drawNormalBody (g, main, look, d, s, false);
+            icon = at (juce::Colour (light ? 0xff1e293b : 0xffcbd5e1), open ? 1.0f : (selection ? 0.72f : 0.28f));
+        }
+        drawFlipIcon (g, bar.flipVertical, iconBox (main, s), icon);
     }
-    else
-    {
-        drawNormalBody (g, main, look, d, s, false);
-        icon = at (juce::Colour (light ? 0xff1e293b : 0xffcbd5e1), open ? 1.0f : (selection ? 0.72f : 0.28f));
-    }
-    drawFlipIcon (g, bar.flipVertical, iconBox (main, s), icon);
 
     const float v = bar.flipPair.value;
     if (boxes.secondFlip.isEmpty())
@@ -201,6 +221,9 @@ void drawFlipPair (const RollPaintContext& c, ShadowPictures& shadows, const Qui
     juce::Path shape;
     shape.addRoundedRectangle (boxes.secondFlip, 5.0f * s);
     dropShadow (shadows, g, shape, d * v);
+    const CutToButton cut (g, boxes.secondFlip);
+    if (! cut.shown)
+        return;
     drawNormalBody (g, boxes.secondFlip, look, d * v, s, false);
     drawFlipIcon (g, ! bar.flipVertical, iconBox (boxes.secondFlip, s),
                   at (juce::Colour (light ? 0xff1e293b : 0xffcbd5e1), 0.72f * v));
@@ -217,6 +240,9 @@ void drawGear (const RollPaintContext& c, ShadowPictures& shadows, const QuickBa
     juce::Path shape;
     shape.addRoundedRectangle (r, 5.0f * s);
     dropShadow (shadows, g, shape, v);
+    const CutToButton cut (g, r);
+    if (! cut.shown)
+        return;
     fillGradient (g, r, alphaTimes (look.fill, v), alphaTimes (look.edge, v), 5.0f * s);
     if (bar.gearHovered)
     {

@@ -24,6 +24,26 @@ bool traceSegmentInView (float x0, float x1, const juce::Rectangle<float>& clip)
 {
     return std::max (x0, x1) >= clip.getX() - traceSideSlack && std::min (x0, x1) <= clip.getRight() + traceSideSlack;
 }
+
+/** Runs `draw` with the clip cut to `box` (grown by a pixel or two for the smoothing of its edges),
+    or not at all when none of `box` is in the clip. A fill builds its edge table over the whole
+    clip, and the grid's clip is the roll's height: a trace of a few hundred segments would build
+    a table that tall for every line and band piece, each time the play head moves on while a
+    voice plays. Cut, each piece costs what its own pixels cost; the pieces keep their order. */
+template <typename Draw>
+void drawInside (juce::Graphics& g, juce::Rectangle<float> box, Draw&& draw)
+{
+    const juce::Graphics::ScopedSaveState cut (g);
+    if (g.reduceClipRegion (box.expanded (2.0f).getSmallestIntegerContainer()))
+        draw();
+}
+
+/** The box a line of `thickness` from (x0, y0) to (x1, y1) covers. */
+juce::Rectangle<float> lineBox (float x0, float y0, float x1, float y1, float thickness) noexcept
+{
+    return juce::Rectangle<float>::leftTopRightBottom (std::min (x0, x1), std::min (y0, y1), std::max (x0, x1), std::max (y0, y1))
+        .expanded (thickness);
+}
 } // namespace
 
 bool voiceTraceShown (const RollPaintContext& context)
@@ -70,11 +90,16 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
                 continue;
             if (a.rawPitch > 0.0f && b.rawPitch > 0.0f)
             {
-                g.setColour (juce::Colour (0x6694A3B8));
-                g.drawLine (x0, yOf (a.rawPitch), x1, yOf (b.rawPitch), 1.0f);
+                const float r0 = yOf (a.rawPitch), r1 = yOf (b.rawPitch);
+                drawInside (g, lineBox (x0, r0, x1, r1, 1.0f), [&] {
+                    g.setColour (juce::Colour (0x6694A3B8));
+                    g.drawLine (x0, r0, x1, r1, 1.0f);
+                });
             }
-            g.setColour (juce::Colour (0xCC22C55E));
-            g.drawLine (x0, y0, x1, y1, 1.6f);
+            drawInside (g, lineBox (x0, y0, x1, y1, 1.6f), [&] {
+                g.setColour (juce::Colour (0xCC22C55E));
+                g.drawLine (x0, y0, x1, y1, 1.6f);
+            });
             drew = true;
         }
 
@@ -84,7 +109,6 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
         const float rowH = geo.rowHeight();
         for (const auto& band : bands)
         {
-            g.setColour (juce::Colour (band.colour));
             for (size_t i = 1; i < points.size(); ++i)
             {
                 const auto& a = points[i - 1];
@@ -103,7 +127,10 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
                 quad.lineTo (x1, y1 + h1);
                 quad.lineTo (x0, y0 + h0);
                 quad.closeSubPath();
-                g.fillPath (quad);
+                drawInside (g, quad.getBounds(), [&] {
+                    g.setColour (juce::Colour (band.colour));
+                    g.fillPath (quad);
+                });
             }
         }
     }
