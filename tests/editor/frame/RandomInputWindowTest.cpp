@@ -23,7 +23,9 @@
 // Without --app it runs this build's app. The report (default random-input-report.txt in the
 // working folder) lists every stall, the slowest answers and what ended the app; the same lines
 // go to the output as they happen. The suite runs a short self-check: ten inputs on twenty notes,
-// none of which may stall.
+// none of which may stall. The watch's own check (an app held stopped for three seconds is seen
+// as a stall with its stack) costs some ten seconds and runs by hand with the same flags and
+// --gtest_filter='RandomInputWindow.DISABLED_AnAppHeld*'.
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorViews.h"
@@ -128,6 +130,28 @@ std::string framesOf (const std::string& gdbOutput, int most)
             ++count;
         }
     return frames.empty() ? "    (no stack: " + gdbOutput.substr (0, 200) + ")\n" : frames;
+}
+
+/** The first frames of the stack that are the app's own (not the framework's or the C
+    library's), without addresses and arguments: what a stall's summary line names. */
+std::string ownFrames (const std::string& gdbOutput, int most)
+{
+    std::istringstream in (gdbOutput);
+    std::string line, frames;
+    int count = 0;
+    while (std::getline (in, line) && count < most)
+    {
+        const auto at = line.find (" in ");
+        if (line.empty() || line[0] != '#' || at == std::string::npos)
+            continue;
+        auto name = line.substr (at + 4);
+        name = name.substr (0, name.find ('('));
+        if (name.find ("glimmerkey::") == std::string::npos && name.find ("PianoRollEditor") == std::string::npos)
+            continue;
+        frames += (frames.empty() ? "" : " < ") + name;
+        ++count;
+    }
+    return frames;
 }
 
 /** The message thread's stack (the process's first thread) as gdb prints it, attached for a
@@ -426,6 +450,10 @@ protected:
         {
             ++stalls;
             lastStall = answer;
+            char line[64];
+            std::snprintf (line, sizeof (line), "%7.2f s  %-8s input %-6ld ", answer.answered ? answer.seconds : -answer.seconds,
+                           answer.progress < 0 ? "-" : answer.progress ? "progress" : "none", inputs);
+            stallLines.push_back (std::string (line) + what + "\n      " + ownFrames (answer.stack, 4));
             note ("STALL #" + std::to_string (stalls) + " after input " + std::to_string (inputs) + " (" + what + "): "
                   + seconds (answer.seconds) + " s" + (answer.answered ? "" : " and still no answer (hang)") + ", progress shown: "
                   + (answer.progress < 0 ? "not looked (ended first)" : answer.progress ? "yes" : "no")
@@ -744,6 +772,10 @@ protected:
         for (const auto& [s, what] : slowest)
             slow += "    " + seconds (s) + " s  " + what + "\n";
         note (slow);
+        std::string all = "every stall (seconds, negative: hung and ended there; status line; input):\n";
+        for (const auto& line : stallLines)
+            all += "  " + line + "\n";
+        note (all);
         screenshot (display, window(), "random-input-last");
     }
 
@@ -765,6 +797,7 @@ protected:
     RunOptions options;
     WindowMap map;
     Answer lastStall;
+    std::vector<std::string> stallLines;
     std::mt19937 dice;
     std::ofstream report;
     std::unique_ptr<OutputDrain> drain;
