@@ -658,19 +658,35 @@ protected:
         const auto others = otherWindows();
         for (const auto w : others)
         {
+            const auto gone = [&] { return otherWindows().count (w) == 0; };
+            const auto after = "a window opened after input " + std::to_string (inputs);
             if (! namedAFile)
             {
                 namedAFile = true;
-                note ("a window opened after input " + std::to_string (inputs) + ": named a file in it (randomsketch)");
+                note (after + ": named a file in it (randomsketch)");
                 typeFileName (w, "randomsketch");
             }
             else
             {
-                note ("a window opened after input " + std::to_string (inputs) + ": closed it");
-                sendClose (display, w);
+                // Cancelled as a person does: Escape (the chooser holds the keyboard), else its
+                // close button; one that takes neither is answered with a name of its own.
+                waitForApp();
+                tap (XK_Escape);
+                if (! eventually (gone, std::chrono::seconds (3)))
+                {
+                    sendClose (display, w);
+                    XFlush (display);
+                }
+                if (! eventually (gone, std::chrono::seconds (3)))
+                {
+                    note (after + ": neither Escape nor its close button closed it; named a file in it");
+                    typeFileName (w, "randomsketch" + std::to_string (inputs));
+                }
+                else
+                    note (after + ": cancelled it");
             }
-            XFlush (display);
-            eventually ([&] { return otherWindows().count (w) == 0; }, std::chrono::seconds (10));
+            if (! eventually (gone, std::chrono::seconds (10)))
+                note (after + ": it stayed open");
             waitForKeyboardFocus();
         }
     }
