@@ -4,14 +4,17 @@
 // lanes; the wheel, alone and with Shift or Ctrl; the roll's keys (arrows with modifiers, Ctrl+A,
 // Ctrl+Z/Y, Delete, Ctrl+C/V/D, K, Q, digits, Escape); the header's buttons and menus, with a
 // random item or Escape; now and then Save (Ctrl+S: the first one names a file in the app's own
-// chooser, other choosers are cancelled). Nothing that quits the app or replaces the sketch.
+// chooser, other choosers are cancelled with Escape). Nothing that quits the app, replaces the
+// sketch, waits on a device or the web, or changes the window's size (the menu items that would
+// are left alone: leftAlone below).
 //
 // After every single X event it measures how long the app's message thread takes to serve the
 // input sync (two whole rounds of its event loop after the event). Every wait over 2 s is a
 // stall: it is reported with the input that caused it, whether the status line changed between
 // two looks during it (a job showing progress) and the message thread's stack taken during it
-// (gdb). A quit or crash is reported with the app's last output; the app is started again only
-// with --restart.
+// (gdb; the time the debugger held the app is left out of the stall's length). A quit or crash is
+// reported with the app's last output. A wait over --hang-seconds (300) is a hang: the run ends
+// there, or with --restart the app is killed and started again on the sketch as first given.
 //
 // The soak run is not part of the suite (DISABLED_). Run it on a virtual display, from the
 // build folder:
@@ -19,7 +22,7 @@
 //       --gtest_also_run_disabled_tests --gtest_filter='RandomInputWindow.DISABLED_Soak' \
 //       --notes 200000 --minutes 30 --seed 1 \
 //       --app "../build-release/Glimmerkey_artefacts/Release/Standalone/Glimmerkey MIDI FX" \
-//       [--report soak-report.txt] [--restart] [--inputs N]
+//       [--report soak-report.txt] [--restart] [--hang-seconds S] [--inputs N]
 // Without --app it runs this build's app. The report (default random-input-report.txt in the
 // working folder) lists every stall, the slowest answers and what ended the app; the same lines
 // go to the output as they happen. The suite runs a short self-check: ten inputs on twenty notes,
