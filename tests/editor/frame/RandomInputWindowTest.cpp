@@ -391,6 +391,16 @@ protected:
 
     std::vector<unsigned long> statusPixels() { return pixels (map.status); }
 
+    /** The size of the sketch the app keeps between runs (it writes it after edits), in MB: how
+        far the inputs grew the sketch (a paste or a duplicate of every note doubles it). */
+    std::string keptSketchSize()
+    {
+        const auto kept = home.get().getChildFile (".config").findChildFiles (juce::File::findFiles, false, "*.keptsketch");
+        if (kept.isEmpty())
+            return "no kept sketch";
+        return "kept sketch " + std::to_string ((kept[0].getSize() + 500000) / 1000000) + " MB";
+    }
+
     /** Waits for the app to serve the sync after the input just given; a stall over 2 s is
         looked at twice (the status line) and its stack taken. */
     Answer waitForAnswer (const std::string& what)
@@ -460,7 +470,8 @@ protected:
             note ("STALL #" + std::to_string (stalls) + " after input " + std::to_string (inputs) + " (" + what + "): "
                   + seconds (answer.seconds) + " s" + (answer.answered ? "" : " and still no answer (hang)") + ", progress shown: "
                   + (answer.progress < 0 ? "not looked (ended first)" : answer.progress ? "yes" : "no")
-                  + (answer.heldByDebugger > 0 ? " (" + seconds (answer.heldByDebugger) + " s under the debugger left out)" : ""));
+                  + (answer.heldByDebugger > 0 ? " (" + seconds (answer.heldByDebugger) + " s under the debugger left out)" : "") + "; "
+                  + keptSketchSize());
         }
         if (answer.gone || ! app->running())
         {
@@ -783,7 +794,7 @@ protected:
             answerOtherWindows();
             if (inputs % 200 == 0)
                 note ("progress: " + std::to_string (inputs) + " inputs, " + std::to_string (events) + " events, " + seconds (secondsSince (start) / 60.0)
-                      + " min, stalls " + std::to_string (stalls));
+                      + " min, stalls " + std::to_string (stalls) + ", " + keptSketchSize());
         }
         note ("done: " + std::to_string (inputs) + " inputs (" + std::to_string (events) + " events) in " + seconds (secondsSince (start) / 60.0)
               + " min; stalls over 2 s: " + std::to_string (stalls) + "; app ended: " + std::to_string (endings));
