@@ -14,7 +14,10 @@
 // two looks during it (a job showing progress) and the message thread's stack taken during it
 // (gdb; the time the debugger held the app is left out of the stall's length). A quit or crash is
 // reported with the app's last output. A wait over --hang-seconds (300) is a hang: the run ends
-// there, or with --restart the app is killed and started again on the sketch as first given.
+// there, or with --restart the app is killed and started again on the sketch as first given. The
+// app's address space is limited to --memory-gb (5; 0 for none, which the sanitizer build's app
+// needs: its shadow memory takes terabytes of addresses): running out of it ends the app, which is
+// reported as any other end.
 //
 // The soak run is not part of the suite (DISABLED_). Run it on a virtual display, from the
 // build folder:
@@ -22,7 +25,7 @@
 //       --gtest_also_run_disabled_tests --gtest_filter='RandomInputWindow.DISABLED_Soak' \
 //       --notes 200000 --minutes 30 --seed 1 \
 //       --app "../build-release/Glimmerkey_artefacts/Release/Standalone/Glimmerkey MIDI FX" \
-//       [--report soak-report.txt] [--restart] [--hang-seconds S] [--inputs N]
+//       [--report soak-report.txt] [--restart] [--hang-seconds S] [--memory-gb G] [--inputs N]
 // Without --app it runs this build's app. The report (default random-input-report.txt in the
 // working folder) lists every stall, the slowest answers and what ended the app; the same lines
 // go to the output as they happen. The suite runs a short self-check: ten inputs on twenty notes,
@@ -88,6 +91,9 @@ struct RunOptions
     bool restart = false;
     /** A wait longer than this is taken for a hang: the run ends there (or the app restarts). */
     double hangSeconds = 300.0;
+    /** The address space the app may take (0: no limit): a sketch the inputs doubled again and
+        again must not take the memory of a machine others share. */
+    double memoryGigabytes = 5.0;
 
     static RunOptions fromCommandLine()
     {
@@ -111,6 +117,8 @@ struct RunOptions
                 o.report = next();
             else if (a == "--hang-seconds")
                 o.hangSeconds = std::atof (next().c_str());
+            else if (a == "--memory-gb")
+                o.memoryGigabytes = std::atof (next().c_str());
             else if (a == "--restart")
                 o.restart = true;
         }
@@ -353,7 +361,11 @@ protected:
         const auto folder = home.get().getFullPathName().toStdString();
         ++starts;
         outputFile = folder + "/app-output-" + std::to_string (starts) + ".log";
-        app = std::make_unique<AppProcess> (folder, std::vector<std::string> { program }, folder + "/app-errors-" + std::to_string (starts) + ".log");
+        // prlimit sets the limit and becomes the app (exec): the pid stays the app's.
+        std::vector<std::string> command { program };
+        if (options.memoryGigabytes > 0)
+            command = { "/usr/bin/prlimit", "--as=" + std::to_string ((long long) (options.memoryGigabytes * 1e9)), "--", program };
+        app = std::make_unique<AppProcess> (folder, command, folder + "/app-errors-" + std::to_string (starts) + ".log");
         if (app->pid <= 0)
         {
             why = "the app could not start: " + program;
@@ -859,6 +871,7 @@ TEST_F (RandomInputWindow, TenInputsOnTwentyNotesAnswerWithinTwoSeconds)
     options = randominputwindow::RunOptions {};
     options.report = home.get().getChildFile ("random-input-report.txt").getFullPathName().toStdString();
     options.hangSeconds = 30.0;
+    options.memoryGigabytes = 0; // this build's app: the sanitizer's shadow takes terabytes of addresses
     run (20, 5.0, 10);
     ASSERT_FALSE (HasFatalFailure());
     EXPECT_EQ (inputs, 10);
@@ -875,6 +888,7 @@ TEST_F (RandomInputWindow, DISABLED_AnAppHeldStillIsReportedAsAStallWithItsStack
     options = randominputwindow::RunOptions {};
     options.report = home.get().getChildFile ("random-input-report.txt").getFullPathName().toStdString();
     options.hangSeconds = 30.0;
+    options.memoryGigabytes = 0;
     begin (20, 1.0);
     ASSERT_FALSE (HasFatalFailure());
     ASSERT_TRUE (inputWhileStopped (std::chrono::milliseconds (3000)));
