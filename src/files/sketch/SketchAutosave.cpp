@@ -10,6 +10,7 @@
 #include "processor/WindowFacingSketch.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace glimmerkey::files
 {
@@ -123,12 +124,14 @@ void SketchAutosave::tick()
     const auto base = juce::File::createLegalFileName (stripAutosaveSuffix (makeBase (boundPath)));
     const auto wallClock = juce::Time::getCurrentTime();
     const auto file = folder.getChildFile (base + autosaveMarker + wallClock.formatted ("%Y%m%d-%H%M%S") + ".gk");
-    if (! commands.writeSketchFile (file, true, "autosave"))
-        return;
-
-    lastWritten = file;
-    commands.setAutosaveBaselineVersion (version);
-    pruneAutosaves (folder, base, juce::jlimit (1, 100, preferences.autosaveKeep));
-    host.showToast ("Autosaved " + wallClock.formatted ("%H:%M"), 2000);
+    const int keep = juce::jlimit (1, 100, preferences.autosaveKeep);
+    commands.autosaveSketchFile (file, [this, kept = std::weak_ptr<bool> (alive), file, folder, base, keep, wallClock] (bool written) {
+        if (! written || kept.expired())
+            return;
+        // The save moved the baseline to the notes it wrote; edits made meanwhile wait for the next.
+        lastWritten = file;
+        pruneAutosaves (folder, base, keep);
+        host.showToast ("Autosaved " + wallClock.formatted ("%H:%M"), 2000);
+    });
 }
 } // namespace glimmerkey::files

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace glimmerkey::processor
 {
@@ -24,8 +25,9 @@ class SketchFileCommands;
 
 /** Writes the sketch to a time-stamped autosave file every few minutes while its notes have
     changed, and keeps only the newest few autosaves of each sketch name. Every autosave is a full
-    sketch file written atomically through SketchFileCommands::writeSketchFile, so neither the last
-    good sketch nor an earlier autosave can be left half-written.
+    sketch file, copied at the tick and written atomically as a job as Save Sketch writes
+    (SketchFileCommands::autosaveSketchFile), so a big sketch never holds up the window and neither
+    the last good sketch nor an earlier autosave can be left half-written.
 
     The editor's timer calls tick(); the interval runs on the monotonic clock from the first tick.
     Message thread. */
@@ -65,5 +67,7 @@ private:
     bool armed = false;
     std::uint32_t lastCheckMs = 0;
     juce::File lastWritten;
+    /** Held by the autosave's write while it runs as a job: its end does nothing once this is gone. */
+    std::shared_ptr<bool> alive = std::make_shared<bool> (true);
 };
 } // namespace glimmerkey::files

@@ -412,6 +412,17 @@ void SketchFileCommands::finishSave (SaveOutcome outcome, const juce::File& file
         done (outcome);
 }
 
+bool SketchFileCommands::autosaveSketchFile (const juce::File& file, std::function<void (bool written)> done)
+{
+    if (isSaving())
+        return false;
+    startSave (file, "autosave", [done = std::move (done)] (SaveOutcome outcome) {
+        if (done)
+            done (outcome == SaveOutcome::written);
+    });
+    return true;
+}
+
 bool SketchFileCommands::writeSketchFile (const juce::File& file, bool quiet, const juce::String& kind)
 {
     sketch.beginSketchRevision (kind);

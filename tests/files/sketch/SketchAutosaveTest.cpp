@@ -4,6 +4,8 @@
 #include "platform/AtomicFileWriter.h"
 #include "processor/state/SavedStateParser.h"
 
+#include <memory>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -276,4 +278,58 @@ TEST_F (Autosave, NoFailureOrCrashAtAnyStepLosesTheLastGoodFiles)
     clock.ms += 2 * minute;
     autosave.tick();
     EXPECT_EQ (sketchNoteCount (autosave.lastWrittenFile()), main().noteCount());
+}
+
+TEST_F (Autosave, TheTimedAutosaveWritesAsAJobAndAnEditMadeMeanwhileWaitsForTheNext)
+{
+    addNotes (2);
+    jobs.holding = true;
+    tickAfterInterval();
+    ASSERT_EQ (jobs.held.size(), 1u) << "the autosave was written on the message thread";
+    EXPECT_TRUE (autosavesIn (central()).isEmpty());
+    EXPECT_TRUE (commands.isSaving());
+    const auto versionWritten = main().version();
+
+    addNotes (1, 90); // an edit while the file is written
+    jobs.runAndDeliver();
+    const auto written = autosavesIn (central());
+    ASSERT_EQ (written.size(), 1);
+    EXPECT_EQ (sketchNoteCount (written[0]), 2) << "the edit made during the write is in the file";
+    EXPECT_EQ (autosave.lastWrittenFile(), written[0]);
+    ASSERT_FALSE (host.toasts.isEmpty());
+    EXPECT_TRUE (host.toasts[host.toasts.size() - 1].startsWith ("Autosaved ")) << host.toasts[host.toasts.size() - 1];
+    EXPECT_EQ (commands.autosaveBaselineVersion(), versionWritten);
+
+    // The edit is written by the next interval's autosave.
+    clock.ms += 2 * minute;
+    autosave.tick();
+    ASSERT_EQ (jobs.held.size(), 1u);
+    jobs.runAndDeliver();
+    EXPECT_EQ (sketchNoteCount (autosave.lastWrittenFile()), 3);
+}
+
+TEST_F (Autosave, AnAutosaveCancelledOrEndingAfterItsWindowClosedTellsNothing)
+{
+    addNotes (2);
+    jobs.holding = true;
+    tickAfterInterval();
+    ASSERT_NE (host.job, nullptr);
+    host.job->cancel(); // Esc while it runs
+    jobs.runAndDeliver();
+    EXPECT_TRUE (autosavesIn (central()).isEmpty());
+    EXPECT_EQ (autosave.lastWrittenFile(), juce::File());
+    for (const auto& toast : host.toasts)
+        EXPECT_FALSE (toast.startsWith ("Autosaved ")) << toast;
+
+    // The autosave gone (its window closed) before its write ends: the end does nothing.
+    auto gone = std::make_unique<SketchAutosave> (commands, processor, prefs::Preferences::instance(), clock, host, "2b4c");
+    gone->tick();
+    clock.ms += 2 * minute;
+    gone->tick();
+    ASSERT_EQ (jobs.held.size(), 1u);
+    gone.reset();
+    jobs.runAndDeliver();
+    EXPECT_EQ (autosavesIn (central()).size(), 1) << "the file is still written whole";
+    for (const auto& toast : host.toasts)
+        EXPECT_FALSE (toast.startsWith ("Autosaved ")) << toast;
 }
