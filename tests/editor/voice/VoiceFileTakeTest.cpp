@@ -71,6 +71,14 @@ TEST (VoiceFileTake, ASungWavPlayedThroughThePanelPrintsItsNotesIntoTheRoll)
     p.localPlayback().playing.store (false);
     bench.tick();
     EXPECT_FALSE (recorder.isCapturingTake());
+    // The take is printed once the analysis has reached the stop: it may still be a few frames
+    // behind, as the loop above lets it be.
+    const auto printDeadline = juce::Time::getMillisecondCounter() + 4000;
+    while (p.getMainSequence().noteCount() == 0 && juce::Time::getMillisecondCounter() < printDeadline)
+    {
+        juce::Thread::sleep (5);
+        bench.tick();
+    }
 
     auto& main = p.getMainSequence();
     const auto notes = main.copyNotes();
