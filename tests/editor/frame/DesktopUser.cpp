@@ -238,6 +238,36 @@ void DesktopUser::waitUntilMenusTakeClicks()
     }
 }
 
+juce::Rectangle<int> DesktopUser::screenAreaOf (Window w)
+{
+    XWindowAttributes a {};
+    Window child = 0;
+    int x = 0, y = 0;
+    if (w == 0 || XGetWindowAttributes (display, w, &a) == 0)
+        return {};
+    XTranslateCoordinates (display, w, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+    return { x, y, a.width, a.height };
+}
+
+Window DesktopUser::openedPopupOnceStill (const std::set<Window>& before)
+{
+    Window shown = 0;
+    juce::Rectangle<int> last;
+    eventually (
+        [&] {
+            for (auto w : popups())
+                if (before.count (w) == 0)
+                    shown = w;
+            const auto now = screenAreaOf (shown);
+            const bool still = shown != 0 && ! now.isEmpty() && now == last;
+            last = now;
+            std::this_thread::sleep_for (std::chrono::milliseconds (150));
+            return still;
+        },
+        std::chrono::seconds (10));
+    return shown;
+}
+
 std::optional<juce::Point<int>> DesktopUser::besideMenu (Window menu)
 {
     // A menu opened under the pointer (one that opens upwards, or fills the screen's height)

@@ -79,6 +79,10 @@ protected:
 
     /** The override-redirect windows (pop-up menus) on the screen now. */
     std::set<Window> popups();
+    /** The screen area of an X window (empty when it is gone). */
+    juce::Rectangle<int> screenAreaOf (Window w);
+    /** The pop-up that opened since `before`, once it holds still (0 when none did in 10 s). */
+    Window openedPopupOnceStill (const std::set<Window>& before);
     /** After an input that opens a pop-up menu: waits for a new one, moves the pointer off it to
         `awayFromMenu` (in the window) when given, or beside the menu when it opened under the
         pointer, presses Down `downs` times and Return, and waits

@@ -35,38 +35,6 @@ protected:
         helpCardOpens = false;
         HostWindowUser::SetUp();
     }
-
-    /** The screen area of an X window. */
-    juce::Rectangle<int> onScreen (Window w)
-    {
-        XWindowAttributes a {};
-        Window child = 0;
-        int x = 0, y = 0;
-        if (w == 0 || XGetWindowAttributes (display, w, &a) == 0)
-            return {};
-        XTranslateCoordinates (display, w, DefaultRootWindow (display), 0, 0, &x, &y, &child);
-        return { x, y, a.width, a.height };
-    }
-
-    /** The pop-up that opened since `before`, once it holds still (0 when none did). */
-    Window openedPopup (const std::set<Window>& before)
-    {
-        Window shown = 0;
-        juce::Rectangle<int> last;
-        eventually (
-            [&] {
-                for (auto w : popups())
-                    if (before.count (w) == 0)
-                        shown = w;
-                const auto now = onScreen (shown);
-                const bool still = shown != 0 && ! now.isEmpty() && now == last;
-                last = now;
-                std::this_thread::sleep_for (std::chrono::milliseconds (150));
-                return still;
-            },
-            std::chrono::seconds (10));
-        return shown;
-    }
 };
 } // namespace
 
@@ -89,7 +57,7 @@ TEST_F (HostedFileMenuFitWindow, TheFileMenuLiesInsideTheWindowAtTwiceTheScale)
 
     // The window as the host shows it, and the same window headlessly, which tells where the FILE
     // button lies.
-    const auto windowArea = onScreen (window());
+    const auto windowArea = screenAreaOf (window());
     ASSERT_FALSE (windowArea.isEmpty());
     HeadlessTwin twin (200, windowArea.getWidth(), windowArea.getHeight(), false);
     juce::PopupMenu fileMenu;
@@ -104,10 +72,10 @@ TEST_F (HostedFileMenuFitWindow, TheFileMenuLiesInsideTheWindowAtTwiceTheScale)
 
     const auto before = popups();
     click (file.getCentre());
-    const auto menu = openedPopup (before);
+    const auto menu = openedPopupOnceStill (before);
     ASSERT_NE (menu, 0u) << "no FILE menu opened";
     screenshot (display, menu, "hosted-file-menu-fit-menu");
-    const auto menuArea = onScreen (menu);
+    const auto menuArea = screenAreaOf (menu);
     EXPECT_TRUE (windowArea.contains (menuArea)) << "the menu " << menuArea.toString() << " lies outside the window " << windowArea.toString();
     EXPECT_GE (menuArea.getY(), windowArea.getY() + file.getBottom() - 2) << "the menu left its place below the FILE button";
     tap (XK_Escape);

@@ -45,38 +45,6 @@ protected:
         scale = 200;
         twin = std::make_unique<HeadlessTwin> (scale, windowWidth, windowHeight, false);
     }
-
-    /** The screen area of an X window. */
-    juce::Rectangle<int> onScreen (Window w)
-    {
-        XWindowAttributes a {};
-        Window child = 0;
-        int x = 0, y = 0;
-        if (w == 0 || XGetWindowAttributes (display, w, &a) == 0)
-            return {};
-        XTranslateCoordinates (display, w, DefaultRootWindow (display), 0, 0, &x, &y, &child);
-        return { x, y, a.width, a.height };
-    }
-
-    /** The pop-up that opened since `before`, once it holds still (0 when none did). */
-    Window openedMenu (const std::set<Window>& before)
-    {
-        Window shown = 0;
-        juce::Rectangle<int> last;
-        eventually (
-            [&] {
-                for (auto w : popups())
-                    if (before.count (w) == 0)
-                        shown = w;
-                const auto now = onScreen (shown);
-                const bool still = shown != 0 && ! now.isEmpty() && now == last;
-                last = now;
-                std::this_thread::sleep_for (std::chrono::milliseconds (150));
-                return still;
-            },
-            std::chrono::seconds (10));
-        return shown;
-    }
 };
 } // namespace
 
@@ -133,17 +101,17 @@ TEST_F (HostedNoteMenuFitWindow, TheNoteMenuLiesInsideTheWindowAtTwiceTheScaleAn
     ASSERT_EQ (notes->size(), 2u) << "two clicks of the Pencil drew two notes";
     screenshot (display, window(), "hosted-note-menu-fit-notes");
 
-    const auto windowArea = onScreen (window());
+    const auto windowArea = screenAreaOf (window());
     for (const auto& [name, at] : { std::pair { "high", highNote }, { "low", lowNote } })
     {
         SCOPED_TRACE (std::string ("the note ") + name + " in the window");
         const auto before = popups();
         rightClick (at);
-        const auto menu = openedMenu (before);
+        const auto menu = openedPopupOnceStill (before);
         ASSERT_NE (menu, 0u) << "no note menu opened";
         screenshot (display, menu, (std::string ("hosted-note-menu-fit-") + name).c_str());
         screenshot (display, window(), (std::string ("hosted-note-menu-fit-window-") + name).c_str());
-        EXPECT_TRUE (windowArea.contains (onScreen (menu))) << "the menu " << onScreen (menu).toString() << " lies outside the window "
+        EXPECT_TRUE (windowArea.contains (screenAreaOf (menu))) << "the menu " << screenAreaOf (menu).toString() << " lies outside the window "
                                                              << windowArea.toString();
         tap (XK_Escape);
         ASSERT_TRUE (eventually ([&] { return popups().size() <= before.size(); }, std::chrono::seconds (10))) << "Escape left the menu open";

@@ -105,6 +105,12 @@ juce::Component* menuItemCalled (juce::Component& menuWindow, const juce::String
     return nullptr;
 }
 
+/** The windows' scale is the process's: the tests after one of these find it as it was. */
+struct KeptScale
+{
+    ~KeptScale() { glimmerkey::prefs::Preferences::instance().uiScale = before; }
+    int before = glimmerkey::prefs::Preferences::instance().uiScale;
+};
 } // namespace menufittest
 
 TEST (MenuFit, EveryKindOfMenuLiesInsideTheWindowAtEveryScale)
@@ -115,12 +121,7 @@ TEST (MenuFit, EveryKindOfMenuLiesInsideTheWindowAtEveryScale)
     if (test.display == nullptr || display == nullptr || display->userArea.getHeight() < 800)
         GTEST_SKIP() << "no display";
     namespace pr = glimmerkey::pianoroll;
-    // The windows' scale is the process's: the tests after this one find it as it was.
-    struct KeptScale
-    {
-        ~KeptScale() { glimmerkey::prefs::Preferences::instance().uiScale = before; }
-        int before = glimmerkey::prefs::Preferences::instance().uiScale;
-    } const keptScale;
+    const KeptScale keptScale;
     struct Case
     {
         const char* name;
@@ -175,11 +176,7 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
     namespace pr = glimmerkey::pianoroll;
     namespace gv = glimmerkey::views;
     using glimmerkey::test::menuwindows::openMenuWindows;
-    struct KeptScale
-    {
-        ~KeptScale() { glimmerkey::prefs::Preferences::instance().uiScale = before; }
-        int before = glimmerkey::prefs::Preferences::instance().uiScale;
-    } const keptScale;
+    const KeptScale keptScale;
     // The pointer away from the window, where it lights no item and closes no sub-menu.
     juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (display->userArea.getTopLeft().toFloat() + juce::Point<float> (4.0f, 4.0f));
     struct Case

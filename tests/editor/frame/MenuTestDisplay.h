@@ -13,17 +13,6 @@
 
 namespace glimmerkey::test::menuwindows
 {
-/** The framework's menu window on the desktop now; null when none is open. */
-inline juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible() && c->getPeer() != nullptr
-                                                && (c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
-            return c;
-    return nullptr;
-}
-
 /** Every menu window on the desktop now, a menu before the sub-menus opened from it. */
 inline std::vector<juce::Component*> openMenuWindows()
 {
@@ -34,6 +23,14 @@ inline std::vector<juce::Component*> openMenuWindows()
                                                 && (c->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0)
             windows.push_back (c);
     return windows;
+}
+
+/** The framework's menu window on the desktop now (the first, a root menu before its sub-menus);
+    null when none is open. */
+inline juce::Component* openMenuWindow()
+{
+    const auto windows = openMenuWindows();
+    return windows.empty() ? nullptr : windows.front();
 }
 
 /** The test's own connection to the display, with the window-manager atoms JUCE names its
