@@ -423,18 +423,6 @@ bool SketchFileCommands::autosaveSketchFile (const juce::File& file, std::functi
     return true;
 }
 
-bool SketchFileCommands::writeSketchFile (const juce::File& file, bool quiet, const juce::String& kind)
-{
-    sketch.beginSketchRevision (kind);
-    juce::MemoryBlock block;
-    sketch.saveState (block);
-    const bool ok = block.getSize() > 0 && platform::AtomicFileWriter::writeBytes (file, block.getData(), block.getSize());
-    sketch.endSketchRevision (ok);
-    if (! ok && ! quiet)
-        host.showWarningBox ("Save Sketch", "Failed to save sketch to:\n" + file.getFullPathName());
-    return ok;
-}
-
 //==============================================================================
 void SketchFileCommands::mergeNotesFile()
 {

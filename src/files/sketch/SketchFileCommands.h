@@ -79,9 +79,6 @@ public:
     /** Whether a save's job is still running (its result not taken yet). */
     bool isSaving() const noexcept { return savingPath.isNotEmpty(); }
 
-    /** Writes one sketch file as a new revision of `kind`, here and now; a failure is told in a
-        box unless `quiet`. */
-    bool writeSketchFile (const juce::File& file, bool quiet, const juce::String& kind);
     /** Writes an autosave to `file` as a job, as saveSketch writes, without a box on failure:
         `done` runs on the message thread with whether the file is whole. False, and nothing
         started, while a save runs. */

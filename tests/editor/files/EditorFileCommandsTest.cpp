@@ -14,7 +14,9 @@ TEST (EditorFileCommands, OpeningASketchShowsTheDialogOverTheWindowAndAppliesThe
     auto& main = bench.processor().getMainSequence();
     main.addNote ({});
     const auto sketch = bench.folder().getChildFile ("Tune.gk");
-    ASSERT_TRUE (bench.parts().files.sketches.writeSketchFile (sketch, false, "save"));
+    juce::MemoryBlock state;
+    bench.processor().getStateInformation (state);
+    ASSERT_TRUE (sketch.replaceWithData (state.getData(), state.getSize()));
     main.addNote ({});
 
     auto& files = bench.parts().files;

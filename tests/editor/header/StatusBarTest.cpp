@@ -170,7 +170,9 @@ TEST (StatusBar, ASketchBeingReadIsToldOnceTheReadHasLastedAMomentEvenWithTheHin
     auto& bar = bench.views().statusBar;
     auto& files = bench.parts().files;
     const auto sketch = bench.folder().getChildFile ("Big tune.gk");
-    ASSERT_TRUE (files.sketches.writeSketchFile (sketch, false, "save"));
+    juce::MemoryBlock state;
+    bench.processor().getStateInformation (state);
+    ASSERT_TRUE (sketch.replaceWithData (state.getData(), state.getSize()));
     prefs::Preferences::instance().showStatusHints = false;
     bench.tick();
     ASSERT_FALSE (bar.isVisible());

@@ -24,6 +24,14 @@ std::unique_ptr<juce::XmlElement> readSketchXml (const juce::File& file)
     return processor::state::parseStateDocument (bytes.getData(), (int) bytes.getSize());
 }
 
+/** The processor's whole state as a sketch file, written directly. */
+bool writeState (GlimmerkeyAudioProcessor& processor, const juce::File& file)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return file.replaceWithData (state.getData(), state.getSize());
+}
+
 void writeMidiFile (const juce::File& file, std::initializer_list<int> pitches)
 {
     juce::MidiMessageSequence track;
@@ -50,7 +58,7 @@ TEST_F (SketchFiles, WritesTheStateBlockAsANewCleanRevision)
 {
     addNotes (3);
     const auto target = file ("Song.gk");
-    ASSERT_TRUE (commands.writeSketchFile (target, false, "save"));
+    ASSERT_TRUE (commands.saveSketchAsFile (target));
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE (target.loadFileAsData (bytes));
@@ -62,7 +70,7 @@ TEST_F (SketchFiles, WritesTheStateBlockAsANewCleanRevision)
 
     const auto xml = readSketchXml (target);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getStringAttribute ("revisionKind"), "save");
+    EXPECT_EQ (xml->getStringAttribute ("revisionKind"), "saveas");
     EXPECT_EQ (xml->getStringAttribute ("dirty"), "0");
     EXPECT_EQ (processor.stateStore().revision.savedNotesVersion(), main().version());
     EXPECT_FALSE (processor.stateStore().revision.isRevisionPending());
@@ -77,13 +85,15 @@ TEST_F (SketchFiles, FailedWriteShowsABoxKeepsTheOldFileAndDropsThePendingRevisi
     addNotes (1);
 
     platform::AtomicFileWriter::setStepHookForTesting ([] (auto step) { return step != platform::AtomicFileWriter::Step::rename; });
-    EXPECT_FALSE (commands.writeSketchFile (target, false, "save"));
+    const auto boundBefore = commands.boundSketchPath();
+    EXPECT_TRUE (commands.saveSketchAsFile (target));
     platform::AtomicFileWriter::setStepHookForTesting ({});
 
     EXPECT_EQ (target.loadFileAsString(), "old");
     EXPECT_EQ (host.boxes, juce::StringArray ("warning|Save Sketch|Failed to save sketch to:\n" + target.getFullPathName()));
     EXPECT_EQ (processor.stateStore().revision.savedNotesVersion(), savedBefore);
     EXPECT_FALSE (processor.stateStore().revision.isRevisionPending());
+    EXPECT_EQ (commands.boundSketchPath(), boundBefore);
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary left
 }
 
@@ -160,7 +170,7 @@ TEST_F (SketchFiles, OpenChoicesTakeWhatTheDialogSaysAndBindOnlyWholeOpens)
 {
     addNotes (2, 70);
     const auto sketch = file ("Saved.Song.gk");
-    ASSERT_TRUE (commands.writeSketchFile (sketch, false, "save"));
+    ASSERT_TRUE (writeState (processor, sketch));
 
     const struct
     {
@@ -222,7 +232,7 @@ TEST_F (SketchFiles, UnreadableOrForeignFilesChangeNothing)
     // Not our state, or a damaged one: refused with its reason before the open-sketch dialog, and
     // the sketch stays as it was (its notes, its history, its file).
     const auto saved = file ("Whole.gk");
-    ASSERT_TRUE (commands.writeSketchFile (saved, false, "save"));
+    ASSERT_TRUE (writeState (processor, saved));
     juce::MemoryBlock whole;
     ASSERT_TRUE (saved.loadFileAsData (whole));
     const auto bound = commands.boundSketchPath();
