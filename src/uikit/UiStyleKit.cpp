@@ -30,8 +30,16 @@ void strokeOnGrid (juce::Graphics& g, juce::Path path, juce::Rectangle<float> bo
         return;
     float unit = 0.0f;
     path.applyTransform (gridToBox (box, unit));
+    const auto width = strokeWidth * unit;
+    // The colour is left set for what the caller draws next, so it is set outside the cut clip.
     g.setColour (colour);
-    g.strokePath (path, juce::PathStrokeType (strokeWidth * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    // A stroke builds its edge table over the whole clip, and the roll or a panel repainting whole
+    // has a clip as tall as the window: a glyph drawn inside its own bounds (grown by its stroke
+    // and the smoothing) costs what its own pixels cost.
+    const juce::Graphics::ScopedSaveState keep (g);
+    if (! g.reduceClipRegion (path.getBounds().expanded (width + 2.0f).getSmallestIntegerContainer()))
+        return;
+    g.strokePath (path, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 juce::Rectangle<float> nudgedInside (juce::Rectangle<float> box)

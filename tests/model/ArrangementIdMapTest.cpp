@@ -5,7 +5,6 @@
 #include <random>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -25,16 +24,17 @@ public:
     int idFor (int clip, int passIndex, int note)
     {
         auto [it, inserted] = ids.try_emplace (Key { clip, passIndex, note });
-        if (inserted && inUse.size() >= (size_t) ArrangementIdMap::highestId)
+        if (inserted && idsInUse >= (size_t) ArrangementIdMap::highestId)
         {
             it->second.id = 0;
         }
         else if (inserted)
         {
-            while (inUse.count (nextId) != 0)
+            while (inUse[(size_t) nextId])
                 nextId = nextId >= ArrangementIdMap::highestId ? 1 : nextId + 1;
             it->second.id = nextId;
-            inUse.insert (nextId);
+            inUse[(size_t) nextId] = true;
+            ++idsInUse;
             nextId = nextId >= ArrangementIdMap::highestId ? 1 : nextId + 1;
         }
         it->second.scope = currentScope;
@@ -48,7 +48,11 @@ public:
         {
             if (it->second.scope == currentScope && it->second.pass != pass)
             {
-                inUse.erase (it->second.id);
+                if (it->second.id != 0)
+                {
+                    inUse[(size_t) it->second.id] = false;
+                    --idsInUse;
+                }
                 it = ids.erase (it);
             }
             else
@@ -77,7 +81,10 @@ private:
         uint64_t pass = 0;
     };
     std::unordered_map<Key, Entry, KeyHash> ids;
-    std::unordered_set<int> inUse;
+    /** The ids in use, one flag per id: a node set of half a million ids costs the wrap test
+        far more than the map it checks. */
+    std::vector<bool> inUse = std::vector<bool> ((size_t) ArrangementIdMap::highestId + 1, false);
+    size_t idsInUse = 0;
     int nextId = 1;
     uint64_t pass = 0;
     int currentScope = 0;

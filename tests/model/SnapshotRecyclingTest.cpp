@@ -463,7 +463,8 @@ TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
         ASSERT_EQ (played.size(), expected.size());
         for (std::size_t i = 0; i < played.size(); ++i)
             ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
-        ASSERT_TRUE (withoutIds (played) == withoutIds (expected));
+        // With every id the same, the parts are compared whole (no copies without their ids).
+        ASSERT_TRUE (played == expected);
         reader.release();
     }
     EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
@@ -501,7 +502,8 @@ TEST (SnapshotRecycling, AChopDraggedDownAndUpAgainPlaysOnlyItsOwnParts)
         ASSERT_EQ (played.size(), expected.size());
         for (std::size_t i = 0; i < played.size(); ++i)
             ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
-        ASSERT_TRUE (withoutIds (played) == withoutIds (expected));
+        // With every id the same, the parts are compared whole (no copies without their ids).
+        ASSERT_TRUE (played == expected);
         ASSERT_EQ (reader.notes().idIndex().size(), played.size());
     };
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -262,8 +263,10 @@ private:
 
     int randomNoteId()
     {
-        const auto notes = seq.copyNotes();
-        return notes.empty() ? -1 : notes[(std::size_t) pick (0, (int) notes.size() - 1)].id;
+        // Copied into the same list each time: its notes keep their curves' storage, so a pick
+        // costs no allocation beyond what the sketch grew since.
+        seq.copyNotes (idSource);
+        return idSource.empty() ? -1 : idSource[(std::size_t) pick (0, (int) idSource.size() - 1)].id;
     }
 
     void noteEdits()
@@ -363,6 +366,7 @@ private:
     }
 
     std::mt19937 random;
+    NoteSequence::NoteList idSource;
 };
 
 std::vector<unsigned> seeds()
@@ -401,14 +405,16 @@ void runSeed (unsigned seed)
         std::vector<Content> undos, redos;
         // A step recorded before its edit takes in what a transaction right after it does.
         bool newestRecordedBefore = false;
+        // The content after one edit is the content before the next: each is taken once and moves
+        // on into the history or the next edit's before.
+        auto before = contentOf (seq);
         for (int i = 0; i < editsPerRound; ++i)
         {
-            const auto before = contentOf (seq);
             const int depth = seq.undoDepth(), redoDepth = seq.redoDepth();
             std::string what;
             const auto recorded = editor.run (what);
             SCOPED_TRACE ("edit " + std::to_string (i) + ": " + what);
-            const auto after = contentOf (seq);
+            auto after = contentOf (seq);
             if (recorded == Recorded::undo || recorded == Recorded::redo)
             {
                 auto& from = recorded == Recorded::undo ? undos : redos;
@@ -418,7 +424,7 @@ void runSeed (unsigned seed)
                 else
                 {
                     ASSERT_TRUE (same (expectedAfterStepTo (from.back(), before), after));
-                    to.push_back (before);
+                    to.push_back (std::move (before));
                     from.pop_back();
                 }
                 newestRecordedBefore = false;
@@ -431,7 +437,7 @@ void runSeed (unsigned seed)
             }
             else if (seq.undoDepth() == depth + 1)
             {
-                undos.push_back (before);
+                undos.push_back (std::move (before));
                 redos.clear();
                 newestRecordedBefore = recorded == Recorded::before;
             }
@@ -443,6 +449,7 @@ void runSeed (unsigned seed)
             }
             ASSERT_EQ (seq.undoDepth(), (int) undos.size());
             ASSERT_EQ (seq.redoDepth(), (int) redos.size());
+            before = std::move (after);
         }
         // The whole round forward, back (to the content before its first step: edits outside
         // every step may have come before it), and forward again.

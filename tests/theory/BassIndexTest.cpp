@@ -107,6 +107,9 @@ void retunePointByPoint (model::NoteSequence& sequence, const std::set<int>& sel
             selected.push_back (note);
     const bool useFixedRoot = fixedRoot || ! tuning.rootDependent;
     const double referenceOffset = tuning.referenceOffsetSemitones (referenceHz);
+    // The points still move one by one; the list the audio plays is made once, at the end, rather
+    // than after every point (which cost nearly all of the comparison).
+    const model::NoteSequence::BatchScope batch (sequence);
     for (const auto& note : selected)
     {
         if (note.pitchPoints.empty())

@@ -90,21 +90,34 @@ void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, co
         if (! duplicate && ! kept)
             continue;
         const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
+        const auto b = outline.getBounds();
+        // Each fill and stroke builds its edge table over the whole clip, which in a full repaint
+        // is as tall as the roll: the marks are drawn with the clip first cut to the note's box
+        // (grown by the widest stroke and the smoothing), so they cost what their own pixels cost.
         if (duplicate)
         {
             juce::Graphics::ScopedSaveState save (c.g);
+            if (! c.g.reduceClipRegion (b.expanded (1.0f).getSmallestIntegerContainer()))
+                continue;
             c.g.reduceClipRegion (outline);
-            const auto b = outline.getBounds();
             const float h = b.getHeight();
             c.g.setColour (at (juce::Colours::black, 0.42f));
             for (float x = b.getX() - h; x < b.getRight(); x += 5.0f)
                 c.g.drawLine (x, b.getBottom(), x + h, b.getY(), 1.5f);
             continue;
         }
-        c.g.setColour (at (juce::Colours::black, 0.7f));
-        c.g.strokePath (outline, juce::PathStrokeType (2.2f));
+        {
+            juce::Graphics::ScopedSaveState save (c.g);
+            if (c.g.reduceClipRegion (b.expanded (2.2f + 2.0f).getSmallestIntegerContainer()))
+            {
+                c.g.setColour (at (juce::Colours::black, 0.7f));
+                c.g.strokePath (outline, juce::PathStrokeType (2.2f));
+                c.g.setColour (at (juce::Colours::white, 0.55f));
+                c.g.strokePath (outline, juce::PathStrokeType (0.9f));
+            }
+        }
+        // The colour the last kept note's outline leaves set, as it always has.
         c.g.setColour (at (juce::Colours::white, 0.55f));
-        c.g.strokePath (outline, juce::PathStrokeType (0.9f));
     }
     juce::ignoreUnused (g);
 }

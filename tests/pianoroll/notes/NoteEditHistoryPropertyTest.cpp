@@ -315,6 +315,7 @@ private:
         std::function<bool()> isOpen;
         std::function<bool()> pressCancel; // false when the Cancel is not on screen
         std::function<juce::Rectangle<float>()> area; // where the dialog lies, for a press beside it
+        bool placedAsItPaints = false; // its buttons' places are known only once the roll has painted
         switch (pick (0, 3))
         {
             case 0:
@@ -333,6 +334,7 @@ private:
                 break;
             case 1:
                 name = "Free Transform";
+                placedAsItPaints = true;
                 if (haveSelection())
                     bench.typeKey ("Ctrl+T");
                 isOpen = [&context] { return pr::freeTransformOf (context).open; };
@@ -396,9 +398,15 @@ private:
         else
         {
             // The window repaints and its timer runs before the user's next move, as it does
-            // between any two of them; the panels lay out their buttons as they paint.
+            // between any two of them; the panels lay out their buttons as they paint. A dialog
+            // whose place is known beforehand repaints where it lies (with the notes under it);
+            // Free Transform places its bar as the roll paints, so the whole roll repaints.
             bench.tick();
-            bench.render();
+            const auto shownAt = area().getSmallestIntegerContainer().getIntersection (bench.roll().getLocalBounds());
+            if (placedAsItPaints || shownAt.isEmpty())
+                bench.render();
+            else
+                bench.roll().createComponentSnapshot (shownAt);
             if (leave == 0 || (leave == 1 && ! pressCancel()))
             {
                 if (leave == 1)
@@ -457,7 +465,8 @@ private:
     /** A note fully inside the view, away from the edges where a drag would scroll. */
     const NoteData* visibleNote()
     {
-        notes = bench.sequence().copyNotes();
+        // Copied into the same list each time: its notes keep their curves' storage.
+        bench.sequence().copyNotes (notes);
         std::vector<const NoteData*> candidates;
         const auto grid = bench.geometry().noteGridArea().reduced (70.0f);
         for (const auto& n : notes)

@@ -322,13 +322,17 @@ TEST (StateWriter, SavesAfterEditsReuseOnlyTheTextOfNotesLeftAlone)
         if (step.fingerprintKnown)
             processor::state::StateWriter::write (p.stateParts());
 
-        const auto streamed = saveState (p);
-        const auto fingerprint = streamed.xml->getStringAttribute ("nativeSha256");
+        juce::MemoryBlock streamed;
+        p.getStateInformation (streamed);
+        const auto tree = processor::state::StateWriter::write (p.stateParts());
+        juce::MemoryBlock expected;
+        juce::AudioProcessor::copyXmlToBinary (*tree, expected);
+        EXPECT_EQ (streamed.getSize(), expected.getSize());
+        EXPECT_TRUE (streamed == expected);
+        // The save is that tree's block, so the tree holds the fingerprint the host was given
+        // (read from it rather than from a parse of the block).
+        const auto fingerprint = tree->getStringAttribute ("nativeSha256");
         EXPECT_EQ (fingerprint.length(), 64);
         EXPECT_EQ (fingerprint, processor::state::StateWriter::write (twin.stateParts())->getStringAttribute ("nativeSha256"));
-        juce::MemoryBlock expected;
-        juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (p.stateParts()), expected);
-        EXPECT_EQ (streamed.block.getSize(), expected.getSize());
-        EXPECT_TRUE (streamed.block == expected);
     }
 }
