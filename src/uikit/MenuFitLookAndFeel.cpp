@@ -1,6 +1,7 @@
 #include "uikit/MenuFitLookAndFeel.h"
 
 #include "uikit/MenuPlacement.h"
+#include "uikit/ShapeBoxRenderer.h"
 
 namespace glimmerkey::uikit
 {
@@ -19,5 +20,11 @@ void MenuFitLookAndFeel::preparePopupMenuWindow (juce::Component& menuWindow)
 {
     LookAndFeel_V4::preparePopupMenuWindow (menuWindow);
     menuPlacement::keepSubMenuInWindow (menuWindow);
+}
+std::unique_ptr<juce::LowLevelGraphicsContext> MenuFitLookAndFeel::createGraphicsContext (const juce::Image& imageToRenderOn,
+                                                                                    juce::Point<int> origin,
+                                                                                    const juce::RectangleList<int>& initialClip)
+{
+    return std::make_unique<ShapeBoxRenderer> (LookAndFeel_V4::createGraphicsContext (imageToRenderOn, origin, initialClip));
 }
 } // namespace glimmerkey::uikit

@@ -9,7 +9,8 @@ namespace glimmerkey::uikit
     menu's window (`menuPlacement::keepSubMenuInWindow`). The framework keeps both inside the
     display only, so at a large UI scale they ran past a plug-in window's foot or side. Every look
     and feel of the app derives from this one: a box takes the look and feel of its nearest
-    parent that has one, and a sub-menu its menu's, so any of them may be the one asked. */
+    parent that has one, and a sub-menu its menu's, so any of them may be the one asked. A window
+    paints through `ShapeBoxRenderer`, whichever of them its top component has. */
 class MenuFitLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -18,5 +19,7 @@ public:
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override;
     juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options& options) override;
     void preparePopupMenuWindow (juce::Component& menuWindow) override;
+    std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext (const juce::Image& imageToRenderOn, juce::Point<int> origin,
+                                                                          const juce::RectangleList<int>& initialClip) override;
 };
 } // namespace glimmerkey::uikit

@@ -1,0 +1,87 @@
+#include "uikit/ShapeBoxRenderer.h"
+
+namespace glimmerkey::uikit
+{
+namespace
+{
+/** Room around a shape's box for the smoothing of its edges (user pixels; at least one device
+    pixel at every scale the window takes). */
+constexpr int shapeBoxMargin = 2;
+/** A clip no more than this many pixels taller than the shape's box is left as it is: cutting it
+    would save less than the cut costs. */
+constexpr int clipWorthCutting = 16;
+} // namespace
+
+ShapeBoxRenderer::ShapeBoxRenderer (std::unique_ptr<juce::LowLevelGraphicsContext> innerRenderer) : inner (std::move (innerRenderer))
+{
+    jassert (inner != nullptr);
+}
+
+void ShapeBoxRenderer::fillPath (const juce::Path& path, const juce::AffineTransform& transform)
+{
+    if (inner->isClipEmpty())
+        return;
+    const auto shape = path.getBoundsTransformed (transform).getSmallestIntegerContainer();
+    const auto box = shape.expanded (shapeBoxMargin);
+    if (box.getHeight() + clipWorthCutting >= inner->getClipBounds().getHeight())
+    {
+        inner->fillPath (path, transform);
+        return;
+    }
+    inner->saveState();
+    const bool shown = inner->clipToRectangle (box);
+    // JUCE cuts a shape's edges at the sides of the clip's bounds, and where it cuts the top or
+    // the right side its smoothing differs by a level from an uncut shape's. A shape that crosses
+    // an edge of the dirty area (one the cut clip's bounds would then end on) is filled under the
+    // clip as it was, so the window's pixels stay the same whatever was repainted with them.
+    const bool whole = shown && inner->getClipBounds().contains (shape.expanded (1));
+    if (whole)
+        inner->fillPath (path, transform);
+    inner->restoreState();
+    if (shown && ! whole)
+        inner->fillPath (path, transform);
+}
+
+void ShapeBoxRenderer::drawLine (const juce::Line<float>& line)
+{
+    // A one-pixel line is a path too (JUCE's renderer fills one under the whole clip).
+    juce::Path path;
+    path.addLineSegment (line, 1.0f);
+    fillPath (path, {});
+}
+
+bool ShapeBoxRenderer::isVectorDevice() const { return inner->isVectorDevice(); }
+void ShapeBoxRenderer::setOrigin (juce::Point<int> origin) { inner->setOrigin (origin); }
+void ShapeBoxRenderer::addTransform (const juce::AffineTransform& transform) { inner->addTransform (transform); }
+float ShapeBoxRenderer::getPhysicalPixelScaleFactor() { return inner->getPhysicalPixelScaleFactor(); }
+bool ShapeBoxRenderer::clipToRectangle (const juce::Rectangle<int>& r) { return inner->clipToRectangle (r); }
+bool ShapeBoxRenderer::clipToRectangleList (const juce::RectangleList<int>& list) { return inner->clipToRectangleList (list); }
+void ShapeBoxRenderer::excludeClipRectangle (const juce::Rectangle<int>& r) { inner->excludeClipRectangle (r); }
+void ShapeBoxRenderer::clipToPath (const juce::Path& path, const juce::AffineTransform& transform) { inner->clipToPath (path, transform); }
+void ShapeBoxRenderer::clipToImageAlpha (const juce::Image& image, const juce::AffineTransform& transform)
+{
+    inner->clipToImageAlpha (image, transform);
+}
+bool ShapeBoxRenderer::clipRegionIntersects (const juce::Rectangle<int>& r) { return inner->clipRegionIntersects (r); }
+juce::Rectangle<int> ShapeBoxRenderer::getClipBounds() const { return inner->getClipBounds(); }
+bool ShapeBoxRenderer::isClipEmpty() const { return inner->isClipEmpty(); }
+void ShapeBoxRenderer::saveState() { inner->saveState(); }
+void ShapeBoxRenderer::restoreState() { inner->restoreState(); }
+void ShapeBoxRenderer::beginTransparencyLayer (float opacity) { inner->beginTransparencyLayer (opacity); }
+void ShapeBoxRenderer::endTransparencyLayer() { inner->endTransparencyLayer(); }
+void ShapeBoxRenderer::setFill (const juce::FillType& fill) { inner->setFill (fill); }
+void ShapeBoxRenderer::setOpacity (float opacity) { inner->setOpacity (opacity); }
+void ShapeBoxRenderer::setInterpolationQuality (juce::Graphics::ResamplingQuality quality) { inner->setInterpolationQuality (quality); }
+void ShapeBoxRenderer::fillAll() { inner->fillAll(); }
+void ShapeBoxRenderer::fillRect (const juce::Rectangle<int>& r, bool replaceExistingContents) { inner->fillRect (r, replaceExistingContents); }
+void ShapeBoxRenderer::fillRect (const juce::Rectangle<float>& r) { inner->fillRect (r); }
+void ShapeBoxRenderer::fillRectList (const juce::RectangleList<float>& list) { inner->fillRectList (list); }
+void ShapeBoxRenderer::drawImage (const juce::Image& image, const juce::AffineTransform& transform) { inner->drawImage (image, transform); }
+void ShapeBoxRenderer::setFont (const juce::Font& font) { inner->setFont (font); }
+const juce::Font& ShapeBoxRenderer::getFont() { return inner->getFont(); }
+void ShapeBoxRenderer::drawGlyph (int glyphNumber, const juce::AffineTransform& transform) { inner->drawGlyph (glyphNumber, transform); }
+bool ShapeBoxRenderer::drawTextLayout (const juce::AttributedString& text, const juce::Rectangle<float>& area)
+{
+    return inner->drawTextLayout (text, area);
+}
+} // namespace glimmerkey::uikit

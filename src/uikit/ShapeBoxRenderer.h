@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+namespace glimmerkey::uikit
+{
+/** The renderer a window paints with: JUCE's software renderer (`inner`), except that a shape (a
+    filled or outlined path, an ellipse, a rounded box, a line) is filled with the clip cut to the
+    shape's own box first. JUCE builds a shape's coverage table as tall as the clip, and a window
+    that repaints whole has a clip as tall as the window: each small rounded pill or light of a
+    full repaint built a table of the window's height (a fresh allocation too big to be reused),
+    which was most of what a repainting window cost. The pixels are the same: the box holds every
+    pixel the shape covers, with room for its smoothing.
+
+    It hands every call to `inner` rather than deriving from JUCE's renderer: a class derived from
+    it would compile a copy of every pixel filler of the renderer in this file, and the linker may
+    keep that copy for the whole program in place of the graphics module's optimised one. */
+class ShapeBoxRenderer : public juce::LowLevelGraphicsContext
+{
+public:
+    explicit ShapeBoxRenderer (std::unique_ptr<juce::LowLevelGraphicsContext> inner);
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override;
+    void drawLine (const juce::Line<float>& line) override;
+
+    bool isVectorDevice() const override;
+    void setOrigin (juce::Point<int> origin) override;
+    void addTransform (const juce::AffineTransform& transform) override;
+    float getPhysicalPixelScaleFactor() override;
+    bool clipToRectangle (const juce::Rectangle<int>& r) override;
+    bool clipToRectangleList (const juce::RectangleList<int>& list) override;
+    void excludeClipRectangle (const juce::Rectangle<int>& r) override;
+    void clipToPath (const juce::Path& path, const juce::AffineTransform& transform) override;
+    void clipToImageAlpha (const juce::Image& image, const juce::AffineTransform& transform) override;
+    bool clipRegionIntersects (const juce::Rectangle<int>& r) override;
+    juce::Rectangle<int> getClipBounds() const override;
+    bool isClipEmpty() const override;
+    void saveState() override;
+    void restoreState() override;
+    void beginTransparencyLayer (float opacity) override;
+    void endTransparencyLayer() override;
+    void setFill (const juce::FillType& fill) override;
+    void setOpacity (float opacity) override;
+    void setInterpolationQuality (juce::Graphics::ResamplingQuality quality) override;
+    void fillAll() override;
+    void fillRect (const juce::Rectangle<int>& r, bool replaceExistingContents) override;
+    void fillRect (const juce::Rectangle<float>& r) override;
+    void fillRectList (const juce::RectangleList<float>& list) override;
+    void drawImage (const juce::Image& image, const juce::AffineTransform& transform) override;
+    void setFont (const juce::Font& font) override;
+    const juce::Font& getFont() override;
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override;
+    bool drawTextLayout (const juce::AttributedString& text, const juce::Rectangle<float>& area) override;
+
+private:
+    std::unique_ptr<juce::LowLevelGraphicsContext> inner;
+};
+} // namespace glimmerkey::uikit

@@ -1,0 +1,82 @@
+#include "ImageProbe.h"
+
+#include "uikit/SafeFontLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+namespace glimmerkey::test
+{
+namespace
+{
+/** A window-tall repaint of a 300 x 700 window: two dirty areas, as a peer collects them, the
+    lower one narrower. */
+juce::RectangleList<int> windowRepaintClip()
+{
+    juce::RectangleList<int> clip;
+    clip.add ({ 0, 0, 300, 420 });
+    clip.add ({ 0, 440, 260, 260 });
+    return clip;
+}
+
+/** Small shapes of every kind a panel paints, some crossing an edge of the dirty areas or drawn
+    through a transform of their own. */
+void paintShapes (juce::Graphics& g)
+{
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff141420), 10.0f, juce::Colour (0xff0f0f18), 40.0f));
+    g.fillRoundedRectangle (10.5f, 10.25f, 120.0f, 29.5f, 2.0f);
+    g.setColour (juce::Colour (0xff22c55e));
+    g.drawRoundedRectangle (10.5f, 10.25f, 120.0f, 29.5f, 2.0f, 0.8f);
+    g.fillEllipse (200.3f, 412.6f, 8.0f, 8.0f); // half in the gap between the two areas
+    // Across the top of the lower area, with the gap above it, and across its right edge.
+    g.fillRoundedRectangle (90.3f, 428.4f, 100.0f, 30.0f, 5.0f);
+    g.drawRoundedRectangle (230.6f, 520.2f, 50.0f, 24.0f, 4.0f, 1.2f);
+    g.setColour (juce::Colour (0x7fef4444));
+    g.drawLine (5.0f, 300.0f, 290.0f, 318.5f);
+    g.drawLine (20.0f, 500.0f, 20.0f, 690.0f, 2.5f);
+    juce::Path wedge;
+    wedge.addPieSegment (0.0f, 0.0f, 40.0f, 40.0f, 0.3f, 1.9f, 0.4f);
+    g.setColour (juce::Colour (0xffeab308));
+    g.fillPath (wedge, juce::AffineTransform::rotation (0.4f).translated (150.0f, 600.0f));
+    g.strokePath (wedge, juce::PathStrokeType (1.5f), juce::AffineTransform::translation (60.0f, 120.0f));
+    // A shape as tall as the window is drawn as it is.
+    g.setColour (juce::Colour (0x40ffffff));
+    g.fillRoundedRectangle (250.0f, 2.0f, 30.0f, 690.0f, 4.0f);
+}
+
+juce::Image paintedThrough (std::unique_ptr<juce::LowLevelGraphicsContext> context, juce::Image image, float scale)
+{
+    {
+        context->addTransform (juce::AffineTransform::scale (scale));
+        juce::Graphics g (*context);
+        paintShapes (g);
+    }
+    return image;
+}
+} // namespace
+
+// A window paints through the renderer its look and feel gives the window's peer: its shapes come
+// out exactly as JUCE's own renderer draws them, at every scale, inside and across a dirty area.
+TEST (ShapeBoxRenderer, AWindowsShapesArePaintedToTheSamePixelsAsJucesRendererDraws)
+{
+    auto& look = uikit::SafeFontLookAndFeel::instance();
+    juce::LookAndFeel_V4 plain;
+    for (const float scale : { 1.0f, 1.25f, 1.5f, 0.75f, 1.75f })
+    {
+        SCOPED_TRACE (scale);
+        const int w = juce::roundToInt (300.0f * scale), h = juce::roundToInt (700.0f * scale);
+        auto clip = windowRepaintClip();
+        clip.transformAll (juce::AffineTransform::scale (scale));
+        auto ours = ImageProbe::blank (w, h, juce::Colour (0xff050508));
+        auto juces = ImageProbe::blank (w, h, juce::Colour (0xff050508));
+        ours = paintedThrough (look.createGraphicsContext (ours, {}, clip), ours, scale);
+        juces = paintedThrough (plain.createGraphicsContext (juces, {}, clip), juces, scale);
+
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differing += ours.getPixelAt (x, y) != juces.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
+        EXPECT_GT (ImageProbe::countColour (ours, ours.getBounds(), juce::Colour (0xffeab308), 60), 100) << "the shapes were painted";
+    }
+}
+} // namespace glimmerkey::test
