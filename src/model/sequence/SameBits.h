@@ -3,6 +3,7 @@
 #include "model/CCAutomationLane.h"
 #include "model/NoteData.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -34,6 +35,12 @@ bool sameBits (const std::vector<T>& a, const std::vector<T>& b) noexcept
 {
     if (a.size() != b.size())
         return false;
+    // Lists an edit did not touch are byte for byte copies of each other: one compare of their
+    // storage tells so. Bytes that differ may still be padding between equal fields, so a
+    // difference is looked at field by field.
+    if constexpr (std::is_trivially_copyable_v<T>)
+        if (a.empty() || std::memcmp (a.data(), b.data(), a.size() * sizeof (T)) == 0)
+            return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (! sameBits (a[i], b[i]))
             return false;

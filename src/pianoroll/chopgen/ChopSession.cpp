@@ -7,6 +7,7 @@
 #include "model/NoteSequence.h"
 #include "model/sequence/BlockRun.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
+#include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -251,6 +252,29 @@ NoteList chopped (const NoteList& snapshot, const std::vector<int>& sources, con
     NoteList out;
     chopInto (snapshot, sources, block, keepExisting, out);
     return out;
+}
+
+/** The most parts a note chopped by the block plays: its slices (or the whole note when it cuts
+    none), and the lead-in and tail around a range that leaves them. */
+size_t partsEachOf (const NoteData::ChopSettings& block)
+{
+    const size_t slices = block.mode > 0 && ! block.rhythmRanges.empty() ? block.rhythmRanges.size()
+                                                                         : (block.sliceTimes.size() >= 2 ? block.sliceTimes.size() - 1 : 0);
+    return std::max<size_t> (slices, 1) + (block.rangeStart > 0.001 ? 1 : 0) + (block.rangeEnd < 0.999 ? 1 : 0);
+}
+
+/** Whether chopping every note of the session by the block leaves no more parts than can play.
+    Asked before the chop is made: a chop of a whole big sketch into more parts than can play
+    would build every part (gigabytes of them) only to be refused when published. When it does
+    not fit the roll says why, and nothing is chopped. */
+bool chopFits (const RollContext& context, const Live& live, const NoteData::ChopSettings& block)
+{
+    const size_t notes = live.snapshotIds.size();
+    const size_t parts = noteLimit::notesAfter (context, notes, notes * partsEachOf (block));
+    if (parts <= noteLimit::mostNotes())
+        return true;
+    noteLimit::tellRefused (context, parts, true);
+    return false;
 }
 
 /** Hands a list of notes to a job to let go of, so that freeing a big chop's notes does not hold
@@ -572,6 +596,8 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
             if (! std::exchange (live->firstPreview, false))
                 live->keepExisting = false;
             const auto block = blockFrom (dialog, live->range);
+            if (! chopFits (*c, *live, block))
+                return;
             startRun (*c, live, block, "Chopping " + noteCount + " notes", [preview, block] { preview (block); });
         };
         dialog.onSave = [c, apply = controls.apply, live, &dialog, noteCount] {
@@ -583,7 +609,7 @@ dialogs::ChopDialog* open (RollSessions& sessions, const RollContext& context, i
                 apply();
                 return;
             }
-            if (live->saving)
+            if (live->saving || ! chopFits (*c, *live, blockFrom (dialog, live->range)))
                 return;
             live->saving = true;
             startRun (*c, live, blockFrom (dialog, live->range), "Saving the chop of " + noteCount + " notes", [apply] { apply(); });

@@ -28,6 +28,18 @@ const model::NoteData* find (const NotesById& index, int id)
     return it != index.end() ? it->second : nullptr;
 }
 
+/** The sequence's notes now by id, read from its cells: no note is copied. `cells` must outlive
+    the index. */
+NotesById byId (const model::NoteCellList& cells)
+{
+    NotesById index;
+    index.reserve (cells.size());
+    for (const auto& cell : cells)
+        if (cell != nullptr)
+            index.emplace (cell->id, cell.get());
+    return index;
+}
+
 /** The ids of the notes, sorted. */
 std::vector<int> sortedIds (const EditSession::NoteList& notes)
 {
@@ -57,7 +69,8 @@ Standing standingOf (const model::NoteData& original, const NotesById& shown, co
     if (*current == original)
         return Standing::asOpened;
     const auto* wrote = find (written, original.id);
-    return wrote != nullptr && *current == *wrote ? Standing::asPreviewed : Standing::editedBeside;
+    // The very cell the preview wrote is what it wrote, without comparing every curve.
+    return wrote != nullptr && (wrote == current || *current == *wrote) ? Standing::asPreviewed : Standing::editedBeside;
 }
 } // namespace
 
@@ -119,9 +132,9 @@ std::unordered_set<int> EditSession::notesLeftAlone() const
 
 std::unordered_set<int> EditSession::notesLeftAloneByCopy() const
 {
-    const auto now = target->copyNotes();
-    const auto shown = byId (now);
-    const auto written = previewed ? byId (shownPreview()) : NotesById {};
+    const auto now = target->shareNoteCells();
+    const auto shown = byId (*now);
+    const auto written = previewed ? writtenById() : NotesById {};
     std::unordered_set<int> left;
     for (const auto& original : notes)
         if (const auto standing = standingOf (original, shown, written); standing == Standing::gone || standing == Standing::editedBeside)
@@ -227,9 +240,41 @@ void EditSession::exchangeInto (bool restoreFirst)
     rememberWrite ({}, restoreFirst, resultIds, target->version() != versionBefore);
 }
 
+bool EditSession::previewHeldInCells() const noexcept
+{
+    return writtenCells != nullptr && lastPreview.empty() && ! writtenIds.empty();
+}
+
+template <typename Visit>
+void EditSession::forEachWritten (Visit&& visit) const
+{
+    if (! previewHeldInCells())
+    {
+        for (const auto& n : lastPreview)
+            visit (n);
+        return;
+    }
+    // What shownPreview() would copy, read where it is: the cells the step wrote, and the
+    // result's own note where the swap skipped it.
+    const auto cellOf = byId (*writtenCells);
+    for (std::size_t k = 0; k < writtenIds.size(); ++k)
+    {
+        const auto* cell = find (cellOf, writtenIds[k]);
+        visit (cell != nullptr ? *cell : workspace[k]);
+    }
+}
+
+NotesById EditSession::writtenById() const
+{
+    NotesById index;
+    index.reserve (previewHeldInCells() ? writtenIds.size() : lastPreview.size());
+    forEachWritten ([&index] (const model::NoteData& n) { index.emplace (n.id, &n); });
+    return index;
+}
+
 const EditSession::NoteList& EditSession::shownPreview() const
 {
-    if (writtenCells == nullptr || ! lastPreview.empty() || writtenIds.empty())
+    if (! previewHeldInCells())
         return lastPreview;
     std::unordered_map<int, const model::NoteData*> cellOf;
     cellOf.reserve (writtenCells->size());
@@ -248,9 +293,11 @@ const EditSession::NoteList& EditSession::shownPreview() const
 void EditSession::stepAside()
 {
     writtenKnown = false; // written beside the preview steps
-    const auto now = target->copyNotes();
-    const auto shown = byId (now);
-    const auto written = previewed ? byId (shownPreview()) : NotesById {};
+    // Read from the cells (the sequence's and those the last step wrote): a session over a whole
+    // big sketch copies only the notes it writes back.
+    const auto now = target->shareNoteCells();
+    const auto shown = byId (*now);
+    const auto written = previewed ? writtenById() : NotesById {};
     NoteList back;
     for (const auto& original : notes)
         if (standingOf (original, shown, written) == Standing::asPreviewed)
@@ -263,17 +310,16 @@ void EditSession::reapplyPreview()
     writtenKnown = false; // written beside the preview steps
     if (! previewed)
         return;
-    const auto now = target->copyNotes();
-    const auto shown = byId (now);
+    const auto now = target->shareNoteCells();
+    const auto shown = byId (*now);
     const auto originals = byId (notes);
     NoteList again;
-    for (const auto& result : shownPreview())
-    {
+    forEachWritten ([&] (const model::NoteData& result) {
         const auto* current = find (shown, result.id);
         const auto* original = find (originals, result.id);
         if (current != nullptr && (original == nullptr || *current == *original))
             again.push_back (result);
-    }
+    });
     target->replaceNotes (again);
 }
 

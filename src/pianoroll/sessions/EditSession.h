@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -108,6 +109,14 @@ private:
     void exchangeInto (bool restoreFirst);
     /** What the last preview wrote, made from the cells it kept when the step swapped it in. */
     const NoteList& shownPreview() const;
+    /** Whether what the last preview wrote is held in `writtenCells` (not yet copied out). */
+    bool previewHeldInCells() const noexcept;
+    /** Calls `visit (const NoteData&)` on each note of shownPreview(), in its order, without
+        copying them out of the cells that hold them. */
+    template <typename Visit>
+    void forEachWritten (Visit&& visit) const;
+    /** shownPreview() by id (the first note of each id), pointing where its notes are held. */
+    std::unordered_map<int, const model::NoteData*> writtenById() const;
 
     model::NoteSequence* target;
     NoteList notes;

@@ -636,3 +636,51 @@ TEST_F (ChopPastTheLimit, TheChopKeyPressedAgainAndAgainStopsAtTheLimitBeforeCho
     bench.tick();
     EXPECT_EQ (sequence.noteCount(), 160 - 3 + 12);
 }
+
+TEST_F (ChopPastTheLimit, TheGeneratorRefusesAChopPastThePartsLimitBeforeMakingIt)
+{
+    // 200 notes, every one selected, and K with no chop made yet: the generator opens, and its
+    // first preview (4 slices each: 800 parts of the 400 that can play) is refused before any
+    // part is made. No chop runs, so no publish is ever asked for the parts and refused.
+    NoteList notes;
+    for (int i = 0; i < 200; ++i)
+        notes.push_back (plainNote (48 + i % 24, i * 0.5, 0.5));
+    load (notes);
+    const auto before = sequence.copyNotes();
+    const int depth = bench.undoDepth();
+    bench.typeKey ("Ctrl+A");
+    bench.typeKey ("K");
+    auto* dialog = chop::openDialog (sessions);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_FALSE (dialog->isWorking()) << "no chop was started";
+    test::runPostedMessages();
+    bench.tick();
+    EXPECT_EQ (sequence.refusedEdits().count, 0u) << "the chop was made and only refused when published";
+    EXPECT_EQ (sequence.copyNotes(), before);
+    const auto& warning = context.state.panels.warning;
+    EXPECT_TRUE (warning.visible);
+    EXPECT_EQ (warning.title, "Too many chopped parts to play");
+    EXPECT_TRUE (warning.detail.contains ("into 800 parts; at most 400 can play")) << warning.detail;
+
+    // Three slices do not fit either, and Save keeps nothing; two fit and are previewed and kept.
+    struct Row
+    {
+        int slices;
+        bool fits;
+    };
+    for (const auto row : { Row { 3, false }, Row { 2, true } })
+    {
+        SCOPED_TRACE (row.slices);
+        ASSERT_NO_THROW (dialog->slicesSlider.setValue (row.slices, juce::sendNotificationSync));
+        test::runPostedMessages();
+        bench.tick();
+        EXPECT_EQ (sequence.refusedEdits().count, 0u);
+        EXPECT_EQ (played (ids[0]).chopOn, row.fits);
+    }
+    ASSERT_NO_THROW (dialog->saveButton.onClick());
+    test::runPostedMessages();
+    bench.tick();
+    EXPECT_EQ (sequence.refusedEdits().count, 0u);
+    EXPECT_TRUE (played (ids[199]).chopOn);
+    EXPECT_EQ (bench.undoDepth(), depth + 1);
+}
