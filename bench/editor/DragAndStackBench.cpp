@@ -66,17 +66,17 @@ struct SelectedBentWindow
 
     PianoRollEditor& roll() { return bench.views().roll; }
 
-    /** A pitch point of a note in the middle of the view, in the window's coordinates. */
-    std::optional<juce::Point<int>> visiblePoint()
+    /** Pitch point `index` of a note in the middle of the view, in the window's coordinates. */
+    std::optional<juce::Point<int>> visiblePoint (size_t index = 5)
     {
         const auto& context = roll().context();
         const auto g = context.surface.geometry();
         const auto grid = g.noteGridArea().reduced (40.0f);
         for (const auto& n : context.model.notes())
         {
-            if (n.pitchPoints.size() < 6)
+            if (n.pitchPoints.size() <= index)
                 continue;
-            const auto& p = n.pitchPoints[5];
+            const auto& p = n.pitchPoints[index];
             const juce::Point<float> at { g.beatToX (n.startBeat + p.time * n.lengthBeats), g.pitchToY (n.noteNumber + n.microPitch + p.pitch) };
             if (grid.contains (at))
                 return bench.editor().getLocalPoint (&roll(), at.roundToInt());
@@ -135,13 +135,14 @@ void editorDragsGrabbedPointOfEveryBentNote (benchmark::State& state)
 }
 BENCHMARK (editorDragsGrabbedPointOfEveryBentNote)->Arg (20000)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
 
-/** A click on a pitch point of a selected note grabs that point of every selected note; then
-    Right, one key per run, moves the grabbed points one grid step later. */
+/** A click on pitch point `state.range (1)` of a selected note grabs that point of every
+    selected note (0: the first points, which move the notes' starts); then Right, one key per
+    run, moves the grabbed points one grid step later. */
 void editorNudgesEveryBentNoteRight (benchmark::State& state)
 {
     SelectedBentWindow window ((int) state.range (0));
     auto& bench = window.bench;
-    const auto at = window.visiblePoint();
+    const auto at = window.visiblePoint ((size_t) state.range (1));
     if (! at)
     {
         state.SkipWithError ("no pitch point in view");
@@ -161,7 +162,7 @@ void editorNudgesEveryBentNoteRight (benchmark::State& state)
     if (window.roll().context().model.notes().changeStamp() == version)
         state.SkipWithError ("Right did not move the points");
 }
-BENCHMARK (editorNudgesEveryBentNoteRight)->Arg (20000)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (editorNudgesEveryBentNoteRight)->Args ({ 20000, 5 })->Args ({ 200000, 5 })->Args ({ 20000, 0 })->Args ({ 200000, 0 })->Unit (benchmark::kMillisecond)->Iterations (3);
 
 /** Shift+Up and Shift+Down in turn over every note (untimed), the window's ticks, then one timed
     paint of the roll: every note sounds anew, so the stacked-copy marks are worked out afresh.
