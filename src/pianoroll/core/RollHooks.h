@@ -20,6 +20,8 @@ namespace glimmerkey::pianoroll
 struct RollHooks
 {
     std::function<void (int noteId)> reanchorNoteLfos = [] (int) {};
+    /** reanchorNoteLfos over many notes in one pass (a step that moved a whole selection). */
+    std::function<void (const std::vector<int>& noteIds)> reanchorNotesLfos = [] (const std::vector<int>&) {};
     /** Opens the chop generator on the selection, over pitch points first..last of the single
         selected note when first >= 0 and below last, else over whole notes. */
     std::function<void (int firstPoint, int lastPoint)> chopSelection = [] (int, int) {};

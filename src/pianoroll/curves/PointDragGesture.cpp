@@ -284,8 +284,12 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     if (! stretch)
         group.move (context, *seq, dt, dv, ctrl);
     noteAudition::bend (context, noteAudition::bendFor (context, snapToTuning (context, value)));
+    std::vector<int> refit;
+    refit.reserve (group.notes().size());
     for (const auto& entry : group.notes())
-        reanchor (context, entry.first);
+        if (! context.hooks.lfoDialogEditsNote (entry.first))
+            refit.push_back (entry.first);
+    context.hooks.reanchorNotesLfos (refit);
     followEdgeScroll (context, press);
     return true;
 }

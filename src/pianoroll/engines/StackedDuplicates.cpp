@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <tuple>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -14,9 +17,6 @@ namespace
 {
 constexpr std::uint64_t fnvPrime = 0x100000001b3ULL;
 constexpr double slack = 1.0 / 32.0;
-/** Notes longer than this are checked against every note on their own, so one very long note
-    does not widen the sweep for all the others. */
-constexpr double longNote = 32.0;
 
 bool usable (const model::NoteData& n) noexcept
 {
@@ -68,6 +68,101 @@ bool lessSounding (const model::NoteData& a, const model::NoteData& b) noexcept
     return false;
 }
 
+/** A hash of what makes two notes identical beyond their place, length, key and micro pitch (as
+    lessSounding sees them): equal for identical notes, a zero of either sign hashed alike. */
+std::uint64_t curveHash (const model::NoteData& n) noexcept
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto mix = [&h] (double v) {
+        std::uint64_t bits = 0;
+        if (v != 0.0) // both zeros alike; a value that is not a number hashes as its bits
+            std::memcpy (&bits, &v, sizeof bits);
+        h = (h ^ bits) * fnvPrime;
+    };
+    const auto points = [&] (const std::vector<model::PitchPoint>& list) {
+        mix ((double) list.size());
+        for (const auto& p : list)
+        {
+            mix (p.time);
+            mix (p.pitch);
+            mix (p.handleInX);
+            mix (p.handleInY);
+            mix (p.handleOutX);
+            mix (p.handleOutY);
+            mix ((p.broken ? 1.0 : 0.0) + (p.original ? 2.0 : 0.0));
+        }
+    };
+    points (n.pitchPoints);
+    mix ((double) n.pitchLfos.size());
+    for (const auto& lfo : n.pitchLfos)
+    {
+        mix (lfo.startTime);
+        mix (lfo.endTime);
+        points (lfo.generatedPoints);
+    }
+    return h;
+}
+
+/** Bounds of what a curve can give between its ends, 0 included (what a note without a curve, or
+    too short for one, sounds): its points, handles and the values between them all lie in the
+    hull of those, provided the times rise. Unbounded for a curve whose times do not, or with a
+    value that is not finite. */
+void widenByCurve (const std::vector<model::PitchPoint>& points, double& lo, double& hi) noexcept
+{
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const auto& p = points[i];
+        if ((i > 0 && ! (points[i - 1].time <= p.time)) || ! std::isfinite (p.time) || ! std::isfinite (p.pitch)
+            || ! std::isfinite (p.handleInY) || ! std::isfinite (p.handleOutY) || ! std::isfinite (p.handleInX)
+            || ! std::isfinite (p.handleOutX))
+        {
+            lo = -unbounded;
+            hi = unbounded;
+            return;
+        }
+        for (const double v : { p.pitch, p.pitch + p.handleInY, p.pitch + p.handleOutY })
+        {
+            lo = std::min (lo, v);
+            hi = std::max (hi, v);
+        }
+    }
+}
+
+/** Bounds of every pitch the note sounds (its key, micro pitch and curve or LFO), widened a
+    little for rounding: a note whose pitch at one time lies outside another's bounds by more
+    than the partner test's tolerance is no partner of it. */
+std::pair<double, double> soundingBounds (const model::NoteData& n) noexcept
+{
+    double lo = 0.0, hi = 0.0;
+    widenByCurve (n.pitchPoints, lo, hi);
+    for (const auto& lfo : n.pitchLfos)
+        widenByCurve (lfo.generatedPoints, lo, hi);
+    const double base = n.noteNumber + n.microPitch;
+    if (! std::isfinite (base) || ! std::isfinite (lo) || ! std::isfinite (hi))
+        return { -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity() };
+    const double margin = 1e-6 * (1.0 + std::abs (base) + std::max (std::abs (lo), std::abs (hi)));
+    return { base + lo - margin, base + hi + margin };
+}
+
+/** Whether the two notes are alike in everything the partner search reads (so partners found
+    for one hold for the other). */
+bool sameForPartners (const model::NoteData& a, const model::NoteData& b) noexcept
+{
+    if (! (a.startBeat == b.startBeat && a.lengthBeats == b.lengthBeats && a.noteNumber == b.noteNumber
+           && a.microPitch == b.microPitch && a.curveOriginBeat == b.curveOriginBeat && a.pitchPoints == b.pitchPoints
+           && a.pitchLfos.size() == b.pitchLfos.size()))
+        return false;
+    for (size_t i = 0; i < a.pitchLfos.size(); ++i)
+    {
+        const auto& x = a.pitchLfos[i];
+        const auto& y = b.pitchLfos[i];
+        if (! (x.startTime == y.startTime && x.endTime == y.endTime && x.generatedPoints == y.generatedPoints))
+            return false;
+    }
+    return true;
+}
+
 /** Whether a note of the first set is the extra copy of a partner of the second that is chosen
     alike, where the two differ in place, key or length (ties within one set go by list order). */
 bool extraAgainst (const model::NoteData& a, const model::NoteData& b) noexcept
@@ -84,48 +179,134 @@ void StackedDuplicates::findPartners (const RollNotes& notes)
 {
     twins.clear();
     const int n = (int) notes.size();
-    std::vector<int> order;
-    order.reserve ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        if (usable (notes[(size_t) i]))
-            order.push_back (i);
-    std::stable_sort (order.begin(), order.end(), [&notes] (int x, int y) { return lessSounding (notes[(size_t) x], notes[(size_t) y]); });
-    for (size_t k = 0; k < order.size(); ++k)
+
+    // Identical notes: sorted by place, length, key, micro pitch and a hash of their curves, so
+    // that sorting compares no curve; within a run of equal keys, the notes are told apart by
+    // lessSounding (a run holds one set but where two curves share a hash).
+    // A micro pitch that is not a number sorts as one value of its own (lessSounding sees all
+    // such alike), so the order stays a strict one.
+    struct Keyed
     {
-        if (k == 0 || lessSounding (notes[(size_t) order[k - 1]], notes[(size_t) order[k]]))
-            twins.emplace_back();
-        twins.back().members.push_back (order[k]); // ascending: a stable sort of ascending indices
+        double start, length;
+        int key;
+        bool microIsNumber;
+        double micro;
+        std::uint64_t hash;
+        int index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        if (const auto& note = notes[(size_t) i]; usable (note))
+        {
+            const bool number = ! std::isnan (note.microPitch);
+            keyed.push_back ({ note.startBeat, note.lengthBeats, note.noteNumber, number, number ? note.microPitch : 0.0, curveHash (note), i });
+        }
+    const auto fieldsOf = [] (const Keyed& k) { return std::tie (k.start, k.length, k.key, k.microIsNumber, k.micro, k.hash); };
+    std::sort (keyed.begin(), keyed.end(), [&] (const Keyed& x, const Keyed& y) {
+        if (fieldsOf (x) != fieldsOf (y))
+            return fieldsOf (x) < fieldsOf (y);
+        return x.index < y.index;
+    });
+    for (size_t runStart = 0; runStart < keyed.size();)
+    {
+        size_t runEnd = runStart + 1;
+        while (runEnd < keyed.size() && fieldsOf (keyed[runEnd]) == fieldsOf (keyed[runStart]))
+            ++runEnd;
+        const size_t firstSet = twins.size();
+        for (size_t k = runStart; k < runEnd; ++k) // ascending indices: members stay ascending
+        {
+            const auto& note = notes[(size_t) keyed[k].index];
+            size_t t = firstSet;
+            for (; t < twins.size(); ++t)
+            {
+                const auto& rep = notes[(size_t) twins[t].members.front()];
+                if (! lessSounding (rep, note) && ! lessSounding (note, rep))
+                    break;
+            }
+            if (t == twins.size())
+                twins.emplace_back();
+            twins[t].members.push_back (keyed[k].index);
+        }
+        runStart = runEnd;
     }
 
-    // The sweep over one note of each set: those starting near enough to be partners, and the
-    // long notes on their own.
-    std::vector<int> byStart, longOnes;
-    double maxShort = 0.0;
-    for (int t = 0; t < (int) twins.size(); ++t)
-    {
-        const auto& note = notes[(size_t) twins[(size_t) t].members.front()];
-        if (note.lengthBeats > longNote)
-            longOnes.push_back (t);
-        else
-        {
-            byStart.push_back (t);
-            maxShort = std::max (maxShort, note.lengthBeats);
-        }
-    }
+    // One note of each set, sorted by start, in a tree that holds for each span of them the
+    // latest end and the bounds of what they sound: a note's partners start by its start, last
+    // to its end and sound its pitch at its start, so the search walks down only into spans that
+    // can hold one, and costs about the partners it finds, however long the notes are.
     const auto noteOf = [&] (int t) -> const model::NoteData& { return notes[(size_t) twins[(size_t) t].members.front()]; };
+    const int sets = (int) twins.size();
+    std::vector<int> byStart ((size_t) sets);
+    for (int t = 0; t < sets; ++t)
+        byStart[(size_t) t] = t;
     std::stable_sort (byStart.begin(), byStart.end(), [&] (int x, int y) { return noteOf (x).startBeat < noteOf (y).startBeat; });
-    for (int t = 0; t < (int) twins.size(); ++t)
+    int leaves = 1;
+    while (leaves < sets)
+        leaves *= 2;
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    struct Span
+    {
+        double latestEnd = none;
+        double low = std::numeric_limits<double>::infinity(), high = none;
+    };
+    std::vector<Span> tree ((size_t) leaves * 2);
+    for (int k = 0; k < sets; ++k)
+    {
+        const auto& b = noteOf (byStart[(size_t) k]);
+        const auto [low, high] = soundingBounds (b);
+        tree[(size_t) (leaves + k)] = { b.startBeat + b.lengthBeats, low, high };
+    }
+    for (int node = leaves - 1; node >= 1; --node)
+    {
+        const auto& l = tree[(size_t) node * 2];
+        const auto& r = tree[(size_t) node * 2 + 1];
+        tree[(size_t) node] = { std::max (l.latestEnd, r.latestEnd), std::min (l.low, r.low), std::max (l.high, r.high) };
+    }
+
+    constexpr double tolerance = 0.35 * (1.0 + 1e-9);
+    struct Visit
+    {
+        int node, first, width;
+    };
+    std::vector<Visit> walk;
+    for (int t = 0; t < sets; ++t)
     {
         const auto& a = noteOf (t);
         const double e = a.startBeat + a.lengthBeats - slack;
+        const double latestStart = a.startBeat + slack;
+        const double heard = a.noteNumber + a.microPitch + a.pitchAt (a.startBeat);
+        const int count = (int) (std::upper_bound (byStart.begin(), byStart.end(), latestStart,
+                                                   [&] (double v, int u) { return v < noteOf (u).startBeat; })
+                                 - byStart.begin());
+        if (count == 0)
+            continue;
+        // A pitch that is not a number, or bounds that are not, narrow nothing.
+        const auto mayHear = [heard] (const Span& s) {
+            return ! (heard < s.low - tolerance) && ! (heard > s.high + tolerance);
+        };
         auto& found = twins[(size_t) t].partners;
-        auto it = std::lower_bound (byStart.begin(), byStart.end(), e - maxShort, [&] (int u, double v) { return noteOf (u).startBeat < v; });
-        for (; it != byStart.end() && noteOf (*it).startBeat <= a.startBeat + slack; ++it)
-            if (*it != t && partners (a, noteOf (*it)))
-                found.push_back (*it);
-        for (const int u : longOnes)
-            if (u != t && partners (a, noteOf (u)))
-                found.push_back (u);
+        // Nodes with the first of their leaves and how many they span; only the leaves of the
+        // sets starting by a's latest start are looked at.
+        walk.clear();
+        walk.push_back ({ 1, 0, leaves });
+        while (! walk.empty())
+        {
+            const auto [node, first, width] = walk.back();
+            walk.pop_back();
+            const auto& span = tree[(size_t) node];
+            if (first >= count || ! (span.latestEnd >= e) || ! mayHear (span))
+                continue;
+            if (width == 1)
+            {
+                const int u = byStart[(size_t) first];
+                if (u != t && partners (a, noteOf (u)))
+                    found.push_back (u);
+                continue;
+            }
+            walk.push_back ({ node * 2 + 1, first + width / 2, width / 2 });
+            walk.push_back ({ node * 2, first, width / 2 });
+        }
     }
 }
 
@@ -191,15 +372,43 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         extra.clear();
         keep.clear();
         twins.clear();
+        lookedAt.reset();
         notesVersion = version;
         return;
     }
     if (version != notesVersion)
     {
-        findPartners (notes);
+        if (! partnersHoldFor (notes))
+            findPartners (notes);
+        lookedAt = notes.sharedCells();
         notesVersion = version;
     }
     settle (notes, selection, primaryId);
+}
+
+bool StackedDuplicates::partnersHoldFor (const RollNotes& notes) const
+{
+    // An edit that left every note's place, length, pitch and curve as they were (velocity,
+    // colour, expression) keeps the partners: the sets and their partners are by list index.
+    const auto& now = notes.sharedCells();
+    if (lookedAt == nullptr || now == nullptr || lookedAt->size() != now->size())
+        return false;
+    for (size_t c = 0; c < now->chunkCount(); ++c)
+    {
+        if (lookedAt->sharedChunkAt (c) == now->sharedChunkAt (c))
+            continue;
+        const size_t from = c * model::NoteCellList::chunkSize, to = std::min (now->size(), from + model::NoteCellList::chunkSize);
+        for (size_t i = from; i < to; ++i)
+        {
+            const auto& before = (*lookedAt)[i];
+            const auto& after = (*now)[i];
+            if (before == after)
+                continue;
+            if (before == nullptr || after == nullptr || ! sameForPartners (*before, *after))
+                return false;
+        }
+    }
+    return true;
 }
 bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) noexcept
 {

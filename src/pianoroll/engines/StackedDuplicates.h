@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/NoteIdSet.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace glimmerkey::model
@@ -21,7 +23,8 @@ bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) 
 
 /** Notes lying on top of each other with the same sounding pitch: which one of each stacked pair
     is the extra copy (the one to remove) and which have a partner but are kept. Cached on the
-    model version, the selection and the primary note, so a painter may ask every frame.
+    model version, the selection and the primary note, so a painter may ask every frame; a new
+    version whose notes changed in nothing the partners depend on (their velocity, say) keeps them.
 
     Which notes are partners depends on the notes only: it is worked out once per model version,
     over one note of each set of identical notes (same place, length, key and pitch curve), so
@@ -46,11 +49,15 @@ private:
     };
 
     void findPartners (const RollNotes& notes);
+    /** Whether the partners found for the notes last looked at hold for these. */
+    bool partnersHoldFor (const RollNotes& notes) const;
     void settle (const RollNotes& notes, const NoteIdSet& selection, int primaryId);
 
     std::uint64_t notesVersion = ~std::uint64_t { 0 }, key = ~std::uint64_t { 0 };
     NoteIdSet extra, keep;
     std::vector<Twins> twins;
     std::vector<char> chosen;
+    /** The notes the partners were found for (kept, so the next notes can be compared with them). */
+    std::shared_ptr<const model::NoteCellList> lookedAt;
 };
 } // namespace glimmerkey::pianoroll

@@ -253,8 +253,7 @@ bool nudgePoints (const RollContext& context, int direction, const juce::Modifie
             sequence.propagateToGroup (id);
         return ! changed.empty();
     });
-    for (int id : changed)
-        context.hooks.reanchorNoteLfos (id);
+    context.hooks.reanchorNotesLfos (changed);
     return true;
 }
 
@@ -405,8 +404,11 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
             }
             return any;
         });
+        std::vector<int> ids;
+        ids.reserve (byNote.size());
         for (const auto& entry : byNote)
-            context.hooks.reanchorNoteLfos (entry.first);
+            ids.push_back (entry.first);
+        context.hooks.reanchorNotesLfos (ids);
         return any;
     }
 

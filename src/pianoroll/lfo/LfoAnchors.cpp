@@ -17,6 +17,10 @@ namespace glimmerkey::pianoroll::lfoAnchors
 {
 namespace
 {
+/** Below one refitted note per this many notes of the sketch, the notes are looked up by id
+    (a copy each) rather than found in a walk of every cell. */
+constexpr size_t notesPerLookup = 64;
+
 /** Re-anchors and renders every LFO of `lfos` but `skip` against `points`; false when there is none. */
 bool refitLfos (std::vector<model::PitchLfo>& lfos, const std::vector<model::PitchPoint>& points, int skip)
 {
@@ -92,17 +96,34 @@ void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, Ref
     // Read from the shared cells and refit into one reused list of LFOs: a note is copied only
     // when its refit differs from what it holds, so a move that leaves every curve as it was
     // copies and writes nothing.
-    const auto cells = sequence.shareNoteCells();
-    if (cells == nullptr)
-        return;
+    // A few notes are looked up by id (an edit of one note among many then costs that note, not
+    // a walk of the sketch); many are found in one walk of the cells.
     std::unordered_map<int, const model::NoteData*> byId;
     byId.reserve (ids.size());
     for (const int id : ids)
         byId.emplace (id, nullptr);
-    for (const auto& cell : *cells)
-        if (cell != nullptr)
-            if (const auto found = byId.find (cell->id); found != byId.end() && found->second == nullptr)
-                found->second = cell.get();
+    model::NoteSequence::SharedNoteCells cells;
+    std::vector<model::NoteData> looked;
+    if (byId.size() * notesPerLookup < (size_t) sequence.noteCount())
+    {
+        looked.reserve (byId.size());
+        for (auto& [id, note] : byId)
+            if (auto found = sequence.findNote (id))
+            {
+                looked.push_back (std::move (*found));
+                note = &looked.back();
+            }
+    }
+    else
+    {
+        cells = sequence.shareNoteCells();
+        if (cells == nullptr)
+            return;
+        for (const auto& cell : *cells)
+            if (cell != nullptr)
+                if (const auto found = byId.find (cell->id); found != byId.end() && found->second == nullptr)
+                    found->second = cell.get();
+    }
     model::NoteSequence::NoteList changed;
     std::vector<model::PitchLfo> lfos;
     for (const int id : ids)
@@ -139,9 +160,19 @@ void reanchorNoteLfos (const RollContext& context, int noteId)
     refitNotes (*sequence, { noteId }, nullptr, { edit.lfoDialogNoteId, edit.lfoDialogIndex });
 }
 
+void reanchorNotesLfos (const RollContext& context, const std::vector<int>& noteIds)
+{
+    auto* sequence = context.model.model();
+    if (sequence == nullptr || noteIds.empty())
+        return;
+    const auto& edit = context.state.curveEdit;
+    refitNotes (*sequence, noteIds, nullptr, { edit.lfoDialogNoteId, edit.lfoDialogIndex });
+}
+
 void bindHooks (const RollContext& context, RollHooks& hooks)
 {
     hooks.reanchorNoteLfos = [&context] (int noteId) { reanchorNoteLfos (context, noteId); };
+    hooks.reanchorNotesLfos = [&context] (const std::vector<int>& noteIds) { reanchorNotesLfos (context, noteIds); };
     // The LFOs on expression curves and CC lanes are kept on their curves the same way.
     laneLfoRefit::bindHooks (context, hooks);
 }

@@ -91,6 +91,10 @@ void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, Ref
 /** The roll's operation: refits one note, leaving alone the LFO the LFO dialog has open. */
 void reanchorNoteLfos (const RollContext& context, int noteId);
 
+/** The same over many notes at once: one look at the sketch and one replacement of the notes
+    whose LFOs changed, however many notes a step moved. */
+void reanchorNotesLfos (const RollContext& context, const std::vector<int>& noteIds);
+
 /** Gives the roll's hooks the refit, so every edit of the roll's other folders keeps LFOs on their curve. */
 void bindHooks (const RollContext& context, RollHooks& hooks);
 } // namespace lfoAnchors

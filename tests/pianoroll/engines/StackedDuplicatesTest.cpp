@@ -163,3 +163,128 @@ TEST (StackedDuplicates, TwentyThousandCopiesOnOneSpotKeepOne)
     EXPECT_EQ (asSet (stacked.kept()), std::set<int> { 123 });
     EXPECT_EQ (stacked.duplicates().size(), 19999u);
 }
+
+namespace
+{
+/** A random note of the shapes the partner search must tell apart: keys shifted and bent back
+    (alike by sound, not by field), curves whose handles swing past their points, rendered LFOs,
+    curves whose times fall back, zero lengths and places that are not numbers. */
+model::NoteData shapedNote (std::mt19937& random, const std::vector<model::NoteData>& before, int id)
+{
+    model::NoteData n;
+    if (! before.empty() && random() % 2 == 0)
+        n = before[random() % before.size()];
+    else
+    {
+        n.noteNumber = 60 + (int) (random() % 3);
+        n.startBeat = 0.25 * (double) (random() % 8);
+        n.lengthBeats = random() % 9 == 0 ? 40.0 : 0.25 * (double) (1 + random() % 6);
+    }
+    n.id = id;
+    switch (random() % 10)
+    {
+        case 0: // a key up, bent a semitone down all along: sounds as before
+            n.noteNumber += 1;
+            n.pitchPoints = { { 0.0, -1.0 }, { 1.0, -1.0 } };
+            break;
+        case 1: // a key down and a micro pitch up, meeting again a little off
+            n.noteNumber -= 1;
+            n.microPitch = 0.8;
+            break;
+        case 2: // handles swinging well past the points
+            n.pitchPoints = { { 0.0, 0.0, 0.0, 0.0, 0.2, 2.5 }, { 0.6, 0.2, -0.2, -2.0, 0.1, 0.0 }, { 1.0, 0.0 } };
+            break;
+        case 3: // a rendered LFO over the middle
+        {
+            model::PitchLfo lfo;
+            lfo.startTime = 0.25;
+            lfo.endTime = 0.75;
+            lfo.generatedPoints = { { 0.25, 0.0 }, { 0.5, (double) (random() % 3) * 0.3 }, { 0.75, 0.0 } };
+            n.pitchLfos = { lfo };
+            break;
+        }
+        case 4: // times that fall back
+            n.pitchPoints = { { 0.0, 0.0 }, { 0.8, 0.4 }, { 0.3, -0.4 }, { 1.0, 0.0 } };
+            break;
+        case 5: n.lengthBeats = 0.0; break;
+        case 6: n.startBeat += 0.02; break;
+        case 7:
+            if (random() % 4 == 0)
+                n.startBeat = std::nan ("");
+            break;
+        default: break;
+    }
+    return n;
+}
+} // namespace
+
+TEST (StackedDuplicates, FindsWhatThePairwiseSearchFindsOverBentShiftedAndBrokenCurves)
+{
+    std::mt19937 random (2027);
+    for (int round = 0; round < 80; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::vector<model::NoteData> notes;
+        const int count = 3 + (int) (random() % 30);
+        for (int i = 0; i < count; ++i)
+            notes.push_back (shapedNote (random, notes, i + 1));
+        NoteIdSet selection;
+        std::set<int> chosen;
+        for (const auto& n : notes)
+            if (random() % 3 == 0)
+            {
+                selection.insert (n.id);
+                chosen.insert (n.id);
+            }
+        pianoroll::StackedDuplicates stacked;
+        stacked.refresh (rollNotesOf (notes), 1, selection, -1);
+        const auto [extra, kept] = pairwise (notes, chosen);
+        EXPECT_EQ (asSet (stacked.duplicates()), extra);
+        EXPECT_EQ (asSet (stacked.kept()), kept);
+    }
+}
+
+TEST (StackedDuplicates, AnEditOfVelocitiesKeepsThePartnersAndAnEditOfPitchFindsThemAgain)
+{
+    std::mt19937 random (11);
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::vector<model::NoteData> notes;
+        const int count = 3 + (int) (random() % 30);
+        for (int i = 0; i < count; ++i)
+            notes.push_back (shapedNote (random, notes, i + 1));
+        RollNotes::Cells cells;
+        for (const auto& n : notes)
+            cells.push_back (std::make_shared<const model::NoteData> (n));
+        RollNotes roll;
+        roll.assign (cells);
+        pianoroll::StackedDuplicates stacked;
+        const NoteIdSet none;
+        std::uint64_t version = 1;
+        stacked.refresh (roll, version, none, -1);
+
+        // Each edit rewrites a few notes (new cells; the others kept) and is a new version.
+        for (int edit = 0; edit < 6; ++edit)
+        {
+            SCOPED_TRACE (edit);
+            const auto at = random() % notes.size();
+            auto& n = notes[at];
+            switch (edit % 3)
+            {
+                case 0: n.velocity = 1 + (int) (random() % 127); break;
+                case 1: n.pitchPoints = { { 0.0, 0.0 }, { 1.0, (double) (random() % 3) * 0.5 } }; break;
+                default: // a copy of another note (its id kept)
+                    n = notes[random() % notes.size()];
+                    n.id = (int) at + 1;
+                    break;
+            }
+            cells[at] = std::make_shared<const model::NoteData> (n);
+            roll.assign (cells);
+            stacked.refresh (roll, ++version, none, -1);
+            const auto [extra, kept] = pairwise (notes, {});
+            EXPECT_EQ (asSet (stacked.duplicates()), extra);
+            EXPECT_EQ (asSet (stacked.kept()), kept);
+        }
+    }
+}
