@@ -3,7 +3,8 @@
 // (the whole sketch nudged in time), a Shift+Up followed by Ctrl+Z and Ctrl+Y in turn, and a
 // Shift+click on one note among them; each followed by the window's next two timer ticks and one
 // full paint at 1920 x 1080, with the key's, the ticks' and the paint's shares beside the total.
-// Beside them, the window catching up with ten thousand notes moved far along the sketch.
+// Beside them, the window catching up with ten thousand notes moved far along the sketch, and
+// every pitch point nudged in time with the Point tool.
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -188,4 +189,27 @@ void editorCatchesUpWithTenThousandNotesMovedFar (benchmark::State& state)
     setCounters (state, moveMs, ticksMs, paintMs);
 }
 BENCHMARK (editorCatchesUpWithTenThousandNotesMovedFar)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (4);
+} // namespace
+
+namespace
+{
+/** With the Point tool, Ctrl+A (every pitch point of every note), then Right and Left in turn:
+    every point nudged along its note, each moved note's LFOs refitted to its curve. */
+void editorNudgesEveryPitchPointInTime (benchmark::State& state)
+{
+    WholeSelectionWindow window ((int) state.range (0));
+    window.press (juce::KeyPress ('p', {}, 0));
+    window.press (ctrlA);
+    window.bench.tick (2);
+    bool right = false;
+    double keyMs = 0, ticksMs = 0, paintMs = 0;
+    for (auto _ : state)
+    {
+        right = ! right;
+        const juce::KeyPress key (right ? juce::KeyPress::rightKey : juce::KeyPress::leftKey, {}, 0);
+        window.timeStep ([&] { window.press (key); }, keyMs, ticksMs, paintMs);
+    }
+    setCounters (state, keyMs, ticksMs, paintMs);
+}
+BENCHMARK (editorNudgesEveryPitchPointInTime)->Arg (20000)->Unit (benchmark::kMillisecond)->Iterations (2);
 } // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace glimmerkey::pianoroll::lfoAnchors
 {
@@ -92,19 +93,38 @@ void refitNotes (model::NoteSequence& sequence, const std::vector<int>& ids, Ref
     // Read from the shared cells and refit into one reused list of LFOs: a note is copied only
     // when its refit differs from what it holds, so a move that leaves every curve as it was
     // copies and writes nothing.
-    const auto cells = sequence.shareNoteCells();
-    if (cells == nullptr)
-        return;
-    std::unordered_map<int, const model::NoteData*> byId;
-    byId.reserve (ids.size());
-    for (const int id : ids)
-        byId.emplace (id, nullptr);
-    for (const auto& cell : *cells)
-        if (cell != nullptr)
-            if (const auto found = byId.find (cell->id); found != byId.end() && found->second == nullptr)
-                found->second = cell.get();
     model::NoteSequence::NoteList changed;
     std::vector<model::PitchLfo> lfos;
+    // A few notes (a key's refit of each note it moved, one call a note) are looked up by id:
+    // a walk over every cell at each call would cost the whole sketch per note.
+    constexpr std::size_t fewToLookUp = 8;
+    std::unordered_map<int, const model::NoteData*> byId;
+    std::vector<model::NoteData> lookedUp;
+    if (ids.size() <= fewToLookUp)
+    {
+        lookedUp.reserve (ids.size());
+        for (const int id : ids)
+        {
+            auto found = sequence.findNote (id);
+            if (! found.has_value())
+                continue;
+            lookedUp.push_back (std::move (*found));
+            byId.emplace (id, &lookedUp.back());
+        }
+    }
+    else
+    {
+        const auto cells = sequence.shareNoteCells();
+        if (cells == nullptr)
+            return;
+        byId.reserve (ids.size());
+        for (const int id : ids)
+            byId.emplace (id, nullptr);
+        for (const auto& cell : *cells)
+            if (cell != nullptr)
+                if (const auto found = byId.find (cell->id); found != byId.end() && found->second == nullptr)
+                    found->second = cell.get();
+    }
     for (const int id : ids)
     {
         const auto* current = byId[id];
