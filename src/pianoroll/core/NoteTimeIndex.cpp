@@ -14,6 +14,9 @@ struct Span
     double start, end;
 };
 
+/** Up to this many changed notes slide to their places one by one; more are merged in. */
+constexpr std::size_t fewToSlide = 64;
+
 Span spanOf (const model::NoteData& n) noexcept
 {
     // A note with a broken time is kept at beat 0 with no length rather than lost from view.
@@ -88,6 +91,39 @@ bool NoteTimeIndex::updateChanged (const RollNotes& notes)
         return true;
     }
 
+    if (changed.size() > fewToSlide)
+    {
+        // Thousands of notes moved far (a paste's worth dragged along the sketch) would each slide
+        // past thousands of others: they are taken out, ordered among themselves and merged back in
+        // one pass over the rest instead.
+        std::vector<Entry> moved;
+        moved.reserve (changed.size());
+        for (const auto i : changed)
+        {
+            const auto span = spanOf (notes[i]);
+            moved.push_back ({ span.start, span.end, (int) i });
+            byStart[(std::size_t) positionOf[i]].index = -1;
+        }
+        const auto earlier = [] (const Entry& a, const Entry& b) { return a.start < b.start; };
+        std::sort (moved.begin(), moved.end(), earlier);
+        std::vector<Entry> merged;
+        merged.reserve (byStart.size());
+        auto next = moved.begin();
+        for (const auto& e : byStart)
+        {
+            if (e.index < 0)
+                continue;
+            while (next != moved.end() && earlier (*next, e))
+                merged.push_back (*next++);
+            merged.push_back (e);
+        }
+        merged.insert (merged.end(), next, moved.end());
+        byStart.swap (merged);
+        for (std::size_t p = 0; p < byStart.size(); ++p)
+            positionOf[(std::size_t) byStart[p].index] = (int) p;
+        refreshLatestEnd (0);
+        return true;
+    }
     std::size_t lowest = count;
     for (const auto i : changed)
     {

@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace glimmerkey::pianoroll::notekeys
 {
@@ -99,10 +100,15 @@ bool selectAll (const RollContext& context)
     }
     else
     {
-        selection.notes.clear();
+        std::vector<int> ids;
+        ids.reserve (notes.size());
         for (const auto& n : notes)
             if (! n.ghosted)
-                selection.notes.insert (n.id);
+                ids.push_back (n.id);
+        if (! std::is_sorted (ids.begin(), ids.end()))
+            std::sort (ids.begin(), ids.end());
+        // Built from the sorted ids in one pass, not a search per note.
+        selection.notes.assign (NoteIdSet::Ids (ids.begin(), ids.end()));
         // The first note of the sketch leads, even a ghost: the order of the sketch decides.
         selection.primaryId = notes.empty() ? -1 : notes[0].id;
         selection.groupSelection = ! selection.notes.empty();

@@ -194,3 +194,56 @@ TEST (NoteTimeIndex, AfterAnyEditFindsWhatAWalkOverEveryNoteFinds)
         expectLikeAWalk();
     }
 }
+
+TEST (NoteTimeIndex, HundredsOfNotesMovedFarAreFoundWhereTheyAreNow)
+{
+    // A step that moves more than a few notes but far fewer than all of them (a pasted phrase
+    // dragged along a long sketch, or its undo): the moved ones are merged back among the others.
+    // Every query must give exactly what a walk over all the notes gives, broken times, long
+    // notes and notes moved onto the same beat included.
+    RollPaintBench bench;
+    std::mt19937 random (108);
+    for (int i = 0; i < 3000; ++i)
+        bench.addNote (40 + i % 40, i * 0.25, 0.5);
+    pianoroll::NoteTimeIndex index;
+    std::vector<const model::NoteData*> found;
+    for (int round = 0; round < 24 && ! HasFatalFailure(); ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto notes = bench.sequence.copyNotes();
+        {
+            const model::NoteSequence::BatchScope batch (bench.sequence);
+            const int moving = 65 + (int) (random() % 120);
+            for (int k = 0; k < moving; ++k)
+            {
+                const int id = notes[random() % notes.size()].id;
+                switch (random() % 6)
+                {
+                    case 0: bench.sequence.setNoteTiming (id, std::numeric_limits<double>::quiet_NaN(), 1.0); break;
+                    case 1: bench.sequence.setNoteTiming (id, 300.0, 200.0); break; // long, on a shared beat
+                    default: bench.sequence.setNoteTiming (id, (double) (random() % 3200) / 4.0, 0.5); break;
+                }
+            }
+        }
+        bench.sync.syncNotes();
+        const auto& now = bench.sync.notes();
+        index.refresh (now, bench.sync.copiedVersion());
+        for (int q = 0; q < 16; ++q)
+        {
+            const double from = (double) (random() % 3300) / 4.0 - 10.0, to = from + (double) (random() % 20) / 4.0;
+            std::vector<int> walked;
+            for (const auto& n : now)
+            {
+                const double start = std::isfinite (n.startBeat) ? n.startBeat : 0.0;
+                const double end = std::isfinite (n.endBeat()) ? std::max (start, n.endBeat()) : start;
+                if (start <= to && end >= from)
+                    walked.push_back (n.id);
+            }
+            index.query (now, from, to, found);
+            std::vector<int> ids;
+            for (const auto* n : found)
+                ids.push_back (n->id);
+            ASSERT_EQ (ids, walked) << from << ".." << to;
+        }
+    }
+}
