@@ -1,0 +1,76 @@
+// A big selection in view: every filled shape the software renderer builds costs an edge table
+// as tall as the clip it is built over, so the pitch handles of thousands of selected notes must
+// each be built over a clip cut down to themselves, and a handle wholly outside the view must not
+// be built at all.
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/support/FillWatcher.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using glimmerkey::test::RollPaintBench;
+
+namespace
+{
+/** Paints one frame of `bench` into `image`, watching the fills of `colour`. */
+std::vector<glimmerkey::test::FillWatcher::Fill> crowdedFillsOf (RollPaintBench& bench, juce::Image& image, juce::Colour colour)
+{
+    glimmerkey::test::FillWatcher watcher (image, colour);
+    juce::Graphics g (watcher);
+    bench.passes.run (bench.context (g), nullptr, nullptr, nullptr);
+    return watcher.fills;
+}
+
+/** A bent note of twelve points with handles, like a sung take leaves them. */
+glimmerkey::model::NoteData crowdedBentNote (int noteNumber, double start)
+{
+    glimmerkey::model::NoteData n;
+    n.noteNumber = noteNumber;
+    n.startBeat = start;
+    n.lengthBeats = 0.5;
+    for (int k = 0; k < 12; ++k)
+    {
+        auto p = RollPaintBench::pitchPoint (k / 11.0, (k % 3) * 0.5);
+        p.handleInX = -0.02;
+        p.handleOutX = 0.02;
+        n.pitchPoints.push_back (p);
+    }
+    return n;
+}
+} // namespace
+
+TEST (CrowdedSelectionPaint, PitchHandlesOfSelectedNotesAreBuiltOnlyInViewEachOverItsOwnClip)
+{
+    RollPaintBench bench (1200, 700);
+    bench.zoomToPixelsPerBeat (120.0f);
+    bench.scrollTo (0.0, 72.0);
+    // Rows far above and below the view as well as in it, all within the view's beats.
+    std::vector<int> ids;
+    for (int i = 0; i < 60; ++i)
+        ids.push_back (bench.addNote (crowdedBentNote (12 + (i * 7) % 100, 0.25 * i)));
+    for (int id : ids)
+    {
+        bench.state.selection.notes.insert (id);
+        bench.state.selection.points.insert (id, 5);
+    }
+    bench.state.selection.primaryId = ids.front();
+
+    juce::Image image (juce::Image::ARGB, 1200, 700, true, juce::SoftwareImageType());
+    const auto fills = crowdedFillsOf (bench, image, juce::Colour (0xfff97316));
+    glimmerkey::test::writeReviewPicture (image, "crowded-selection-handles.png");
+
+    int inView = 0;
+    for (const auto& fill : fills)
+    {
+        EXPECT_TRUE (fill.shape.intersects (fill.clip.toFloat())) << "a handle outside the view was built: "
+                                                                 << fill.shape.toString() << " under " << fill.clip.toString();
+        EXPECT_LE (fill.clip.getHeight(), 40) << "a handle was built over a clip of " << fill.clip.toString();
+        EXPECT_LE (fill.clip.getWidth(), 40) << "a handle was built over a clip of " << fill.clip.toString();
+        inView += fill.shape.intersects (fill.clip.toFloat()) ? 1 : 0;
+    }
+    // The handles in view are still drawn: two per selected point of the notes on visible rows.
+    EXPECT_GT (inView, 10);
+}
