@@ -449,12 +449,19 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
         painter.drawNote (g, *n, false);
     if (! m.selected.empty())
     {
-        m.spans.clear();
-        for (auto* list : { &m.unselected, &m.selected })
-            for (const auto* n : *list)
-                m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
-        m.spans.finish();
-        m.joins = &m.spans;
+        // Only a flat body (a note without a curve, or a chopped note's slice) asks whether a side
+        // touches a note of its pitch: a selection of bent notes needs no spans at all.
+        const bool anyFlat = std::any_of (m.selected.begin(), m.selected.end(),
+                                          [] (const Note* n) { return n->pitchPoints.empty() || n->chopOn; });
+        if (anyFlat)
+        {
+            m.spans.clear();
+            for (auto* list : { &m.unselected, &m.selected })
+                for (const auto* n : *list)
+                    m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
+            m.spans.finish();
+            m.joins = &m.spans;
+        }
         for (const auto* n : m.selected)
             painter.drawNote (g, *n, true);
     }

@@ -74,3 +74,40 @@ TEST (CrowdedSelectionPaint, PitchHandlesOfSelectedNotesAreBuiltOnlyInViewEachOv
     // The handles in view are still drawn: two per selected point of the notes on visible rows.
     EXPECT_GT (inView, 10);
 }
+
+TEST (CrowdedSelectionPaint, SamePitchSpansAreBuiltOnlyWhenASelectedNoteHasAFlatBody)
+{
+    struct Case
+    {
+        const char* what;
+        bool flatSecond, chopSecond;
+        bool built;
+    };
+    const Case cases[] = {
+        { "two bent notes", false, false, false },
+        { "a bent and a flat note", true, false, true },
+        { "a bent and a chopped note", false, true, true },
+    };
+    for (const auto& k : cases)
+    {
+        RollPaintBench bench (1200, 700);
+        bench.zoomToPixelsPerBeat (120.0f);
+        bench.scrollTo (0.0, 72.0);
+        auto second = crowdedBentNote (60, 0.5);
+        if (k.flatSecond)
+            second.pitchPoints.clear();
+        if (k.chopSecond)
+        {
+            second.chopOn = true;
+            second.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+        }
+        const int a = bench.addNote (crowdedBentNote (60, 0.0));
+        const int b = bench.addNote (second);
+        bench.state.selection.notes.insert (a);
+        bench.state.selection.notes.insert (b);
+        bench.state.selection.primaryId = a;
+        bench.render();
+        // The first note ends where the second starts: built spans see them touch.
+        EXPECT_EQ (bench.memory.spans.joinedRight (60.0, 0.0, 0.5, 0.01), k.built) << k.what;
+    }
+}
