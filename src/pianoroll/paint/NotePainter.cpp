@@ -118,7 +118,7 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     {
         // Among more notes than pixel columns, a curve a pixel or two wide shows only the keys it
         // covers; it has no room for a label, nor for base lines under its LFOs.
-        NarrowBentNote::draw (g, fill, selected, geo, x0, w, rowTop, rowH);
+        NarrowBentNote::draw (g, fill, selected, geo, x0, w, rowTop, rowH, m.narrowRanges.rangeOf (note, &note == m.sketchNote));
         return;
     }
     else

@@ -443,10 +443,14 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
 
     m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId);
 
+    m.narrowRanges.refresh (c.notes);
     if (solo)
         g.beginTransparencyLayer (0.28f);
     for (const auto* n : m.unselected)
+    {
+        m.sketchNote = n;
         painter.drawNote (g, *n, false);
+    }
     if (! m.selected.empty())
     {
         // Only a flat body (a note without a curve, or a chopped note's slice) asks whether a side
@@ -463,8 +467,12 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             m.joins = &m.spans;
         }
         for (const auto* n : m.selected)
+        {
+            m.sketchNote = n;
             painter.drawNote (g, *n, true);
+        }
     }
+    m.sketchNote = nullptr;
     m.joins = nullptr;
     if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())
     {

@@ -111,3 +111,32 @@ TEST (CrowdedSelectionPaint, SamePitchSpansAreBuiltOnlyWhenASelectedNoteHasAFlat
         EXPECT_EQ (bench.memory.spans.joinedRight (60.0, 0.0, 0.5, 0.01), k.built) << k.what;
     }
 }
+
+TEST (CrowdedSelectionPaint, NarrowBentNotesWorkOutTheirCurveRangesOnlyWhenTheyChange)
+{
+    // More notes than pixel columns, each a pixel or so wide: every one is drawn as its range.
+    RollPaintBench bench (600, 400);
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 84.0);
+    std::vector<int> ids;
+    for (int i = 0; i < 1200; ++i)
+        ids.push_back (bench.addNote (crowdedBentNote (60 + i % 12, 0.2 * i)));
+
+    bench.render(); // the first frame also settles the layout
+    const auto afterFirst = bench.memory.narrowRanges.computedCount();
+    ASSERT_GT (afterFirst, (std::size_t) 500) << "the view is not crowded with narrow bent notes";
+
+    const auto first = bench.render();
+    const auto again = bench.render();
+    EXPECT_EQ (bench.memory.narrowRanges.computedCount(), afterFirst) << "an unchanged frame worked its ranges out again";
+    EXPECT_EQ (RollPaintBench::pixelsChanged (first, again, first.getBounds()), 0);
+
+    // One note bent further: only its range is worked out, and it shows.
+    auto changed = *bench.note (ids[10]);
+    for (auto& p : changed.pitchPoints)
+        p.pitch += 7.0;
+    bench.replaceNote (changed);
+    const auto edited = bench.render();
+    EXPECT_EQ (bench.memory.narrowRanges.computedCount(), afterFirst + 1);
+    EXPECT_GT (RollPaintBench::pixelsChanged (first, edited, first.getBounds()), 0);
+}
