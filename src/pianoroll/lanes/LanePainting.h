@@ -14,7 +14,7 @@ struct LanesState;
 juce::Rectangle<int> drawExpressionPanel (const RollPaintContext& c, LanesState& lanes);
 
 /** The lanes, each over the lane area of the roll's geometry. */
-void drawVelocityLane (const RollPaintContext& c, const LanesState& lanes);
+void drawVelocityLane (const RollPaintContext& c, LanesState& lanes);
 void drawExpressionCurveLane (const RollPaintContext& c, const LanesState& lanes, int tab);
 void drawCcAutomationLane (const RollPaintContext& c, const LanesState& lanes, int laneId);
 

@@ -60,6 +60,10 @@ struct LanesState
 {
     /** The notes by time, for the lane hover's search of the notes under the pointer. */
     NoteTimeIndex hoverIndex;
+    /** The notes by time for the velocity lane's paint, which visits only the notes whose stems
+        can show, and the list it fills (kept, so a paint allocates nothing once it has grown). */
+    NoteTimeIndex stemIndex;
+    std::vector<const model::NoteData*> stemsInView;
     int velocityLaneMode = 0; ///< 0 strike (note-on), 1 release (note-off)
     bool expressionSnap = false;
     bool ccLockToNotes = false;

@@ -11,7 +11,9 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -27,6 +29,32 @@ struct StemPainter
     juce::Colour dimmed;
     bool lightBackground;
     int hoveredId;
+    /** The labels' font, looked up once per paint rather than once per label. */
+    juce::Font labelFont;
+    /** Each velocity's label laid out once per paint in its 30 x 12 box at the origin, then drawn
+        moved to its stem: thousands of selected stems share a hundred-odd layouts. */
+    mutable std::array<std::unique_ptr<juce::GlyphArrangement>, 128> labels {};
+
+    void drawLabel (int velocity, int left, int top) const
+    {
+        constexpr int labelW = 30, labelH = 12;
+        if (velocity < 0 || velocity >= (int) labels.size())
+        {
+            g.drawText (juce::String (velocity), left, top, labelW, labelH, juce::Justification::centred, true);
+            return;
+        }
+        if (! g.getInternalContext().clipRegionIntersects ({ left, top, labelW, labelH }))
+            return;
+        auto& label = labels[(size_t) velocity];
+        if (label == nullptr)
+        {
+            label = std::make_unique<juce::GlyphArrangement>();
+            label->addCurtailedLineOfText (labelFont, juce::String (velocity), 0.0f, 0.0f, (float) labelW, true);
+            label->justifyGlyphs (0, label->getNumGlyphs(), 0.0f, 0.0f, (float) labelW, (float) labelH,
+                                  juce::Justification::centred);
+        }
+        label->draw (g, juce::AffineTransform::translation ((float) left, (float) top));
+    }
 
     /** Thousands of stems share a handful of dot looks, each stamped from a small image. */
     mutable std::vector<lanepaint::DotStamp> dots {};
@@ -62,14 +90,18 @@ struct StemPainter
         drawDot (x, top, r, base);
         if (selected)
         {
+            // The ring's edge table is built over the clip: cut it down to the ring first, so
+            // thousands of selected stems cost what their rings' pixels cost.
+            juce::Graphics::ScopedSaveState ring (g);
+            g.reduceClipRegion (juce::Rectangle<float> (x - r, top - r, 2 * r, 2 * r).expanded (2.0f).getSmallestIntegerContainer());
             g.setColour (juce::Colour (lightBackground ? 0xcc111111 : 0xccf1f5f9));
             g.drawEllipse (x - r, top - r, 2 * r, 2 * r, 1.0f);
         }
         if (selected || hover)
         {
             g.setColour (juce::Colour (lightBackground ? 0xe6111111 : 0xe6f1f5f9));
-            g.setFont (uikit::uiFont (10.0f));
-            g.drawText (juce::String (velocity), (int) (x - 15), (int) (top - 16), 30, 12, juce::Justification::centred, true);
+            g.setFont (labelFont);
+            drawLabel (velocity, (int) (x - 15), (int) (top - 16));
         }
     }
 };
@@ -92,7 +124,7 @@ void drawGuides (const RollPaintContext& c, juce::Rectangle<float> V, float keys
 }
 } // namespace
 
-void drawVelocityLane (const RollPaintContext& c, const LanesState& lanes)
+void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
 {
     auto& g = c.g;
     const auto& geo = c.geometry;
@@ -104,15 +136,22 @@ void drawVelocityLane (const RollPaintContext& c, const LanesState& lanes)
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (V.toNearestInt());
     const StemPainter stems { g, V, keys, (float) geo.width(), c.themes.dimmedBackground(),
-                              juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f, lanes.hoveredVelocityStem };
+                              juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f, lanes.hoveredVelocityStem,
+                              uikit::uiFont (10.0f) };
     const bool release = lanes.velocityLaneMode == 1;
     const auto& selection = c.state.selection;
     // Stacked notes (one start beat) cost one stem unless selected.
     std::unordered_set<double> drawnStarts;
     drawnStarts.reserve (256);
     const double firstBeat = geo.xToBeat (keys - 5.0f), lastBeat = geo.xToBeat ((float) geo.width() + 5.0f);
-    for (const auto& note : c.notes)
+    // Only the notes overlapping the lane's beats, in the notes' own order (so stems overlap as
+    // before): a pixel's worth of beats either side keeps every stem the x test below would keep.
+    const double pixel = 1.0 / juce::jmax (1.0e-9, (double) geo.pixelsPerBeat());
+    lanes.stemIndex.refresh (c.notes, c.notesVersion);
+    lanes.stemIndex.query (c.notes, firstBeat - pixel, lastBeat + pixel, lanes.stemsInView);
+    for (const auto* inView : lanes.stemsInView)
     {
+        const auto& note = *inView;
         const bool selected = selection.isSelected (note.id);
         const auto& slices = note.chop.sliceTimes;
         if (note.chopOn && slices.size() >= 2)

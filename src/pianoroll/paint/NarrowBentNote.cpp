@@ -47,6 +47,13 @@ juce::Rectangle<float> NarrowBentNote::area (const model::NoteData& note, const 
                                              const PaintFrame& frame, float x0, float w, float rowTop,
                                              float rowH) noexcept
 {
+    return area (note, geometry, frame, x0, w, rowTop, rowH, curveRange (note));
+}
+
+juce::Rectangle<float> NarrowBentNote::area (const model::NoteData& note, const RollGeometry& geometry,
+                                             const PaintFrame& frame, float x0, float w, float rowTop, float rowH,
+                                             juce::Range<double> range) noexcept
+{
     if (note.pitchPoints.empty())
         return {};
     const auto pen = ribbonOnRow (note, geometry, rowTop, rowH,
@@ -56,7 +63,6 @@ juce::Rectangle<float> NarrowBentNote::area (const model::NoteData& note, const 
     if (pen.widthCurve)
         radius = juce::jmax (radius, pen.radiusAt (0.5 * (t0 + 1.0)), pen.radiusAt (1.0));
 
-    const auto range = curveRange (note);
     const float a = pen.centreY + pen.offset (range.getStart());
     const float b = pen.centreY + pen.offset (range.getEnd());
     const float top = juce::jmin (a, b) - radius, bottom = juce::jmax (a, b) + radius;
@@ -68,9 +74,9 @@ juce::Rectangle<float> NarrowBentNote::area (const model::NoteData& note, const 
 }
 
 void NarrowBentNote::draw (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry,
-                           float x0, float w, float rowTop, float rowH)
+                           float x0, float w, float rowTop, float rowH, juce::Range<double> range)
 {
-    const auto box = area (fill.note, geometry, fill.frame, x0, w, rowTop, rowH);
+    const auto box = area (fill.note, geometry, fill.frame, x0, w, rowTop, rowH, range);
     if (box.isEmpty())
         return;
     g.setColour (fill.solidColour (selected));

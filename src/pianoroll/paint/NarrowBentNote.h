@@ -20,8 +20,12 @@ struct NarrowBentNote
     /** The area drawn: x0 and w the note's left edge and width, rowTop and rowH its row. */
     static juce::Rectangle<float> area (const model::NoteData& note, const RollGeometry& geometry, const PaintFrame& frame,
                                         float x0, float w, float rowTop, float rowH) noexcept;
+    /** The same, with the note's curveRange already known. */
+    static juce::Rectangle<float> area (const model::NoteData& note, const RollGeometry& geometry, const PaintFrame& frame,
+                                        float x0, float w, float rowTop, float rowH, juce::Range<double> range) noexcept;
 
+    /** Draws the area; `range` is the note's curveRange. */
     static void draw (juce::Graphics& g, const NoteFill& fill, bool selected, const RollGeometry& geometry, float x0,
-                      float w, float rowTop, float rowH);
+                      float w, float rowTop, float rowH, juce::Range<double> range);
 };
 } // namespace glimmerkey::pianoroll

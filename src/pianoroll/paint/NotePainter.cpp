@@ -118,7 +118,7 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     {
         // Among more notes than pixel columns, a curve a pixel or two wide shows only the keys it
         // covers; it has no room for a label, nor for base lines under its LFOs.
-        NarrowBentNote::draw (g, fill, selected, geo, x0, w, rowTop, rowH);
+        NarrowBentNote::draw (g, fill, selected, geo, x0, w, rowTop, rowH, m.narrowRanges.rangeOf (note, &note == m.sketchNote));
         return;
     }
     else
@@ -230,9 +230,8 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     const auto& state = c.state;
     const auto& sel = state.selection;
     const auto& edit = state.curveEdit;
-    bool hasSelectedPoint = false;
-    for (int i = 0; i < (int) note.pitchPoints.size() && ! hasSelectedPoint; ++i)
-        hasSelectedPoint = sel.points.contains (note.id, i);
+    const auto ofNote = sel.points.ofNote (note.id);
+    const bool hasSelectedPoint = ofNote.first != ofNote.second;
     if (! (selected || hasSelectedPoint))
         return;
     const int tool = state.tool.tool;
@@ -247,6 +246,11 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     const double base = note.effectivePitch();
     const float centreY = geo.pitchToY (base) + rowH * 0.5f;
     const auto& segment = edit.segmentDrag;
+    // Every fill builds its edge table over the whole clip: each handle is drawn inside a clip cut
+    // down to its own line and diamond, and one wholly outside the clip is not drawn at all, so a
+    // selection of thousands of bent notes costs what their handles' pixels cost.
+    const auto clip = g.getClipBounds();
+    constexpr float diamondRadius = 5.2f, handleReach = diamondRadius + 3.0f;
     for (int i = 0; i < (int) note.pitchPoints.size(); ++i)
     {
         const auto& p = note.pitchPoints[(size_t) i];
@@ -263,8 +267,13 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
         const juce::Point<float> point (x0 + w * (float) p.time, centreY + geo.semitonesToPixelsAt (base, p.pitch));
         const auto handle = [&] (double hx, double hy) {
             const juce::Point<float> end (point.x + (float) hx * w, point.y - (float) hy * rowH);
+            const auto reach = juce::Rectangle<float> (point, end).expanded (handleReach);
+            if (! reach.isFinite() || ! reach.intersects (clip.toFloat()))
+                return;
+            juce::Graphics::ScopedSaveState own (g);
+            g.reduceClipRegion (reach.getSmallestIntegerContainer());
             drawCurveSegment (g, point, end, juce::Colour (0x99f97316), 1.0f, p.broken, 1.0f);
-            drawDiamond (g, end, 5.2f, juce::Colour (0xfff97316), 0.8f, 1.0f);
+            drawDiamond (g, end, diamondRadius, juce::Colour (0xfff97316), 0.8f, 1.0f);
         };
         if (inHandle)
             handle (p.handleInX, p.handleInY);

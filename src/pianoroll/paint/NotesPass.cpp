@@ -456,21 +456,36 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
 
     m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId);
 
+    m.narrowRanges.refresh (c.notes);
     if (solo)
         g.beginTransparencyLayer (0.28f);
     for (const auto* n : m.unselected)
+    {
+        m.sketchNote = n;
         painter.drawNote (g, *n, false);
+    }
     if (! m.selected.empty())
     {
-        m.spans.clear();
-        for (auto* list : { &m.unselected, &m.selected })
-            for (const auto* n : *list)
-                m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
-        m.spans.finish();
-        m.joins = &m.spans;
+        // Only a flat body (a note without a curve, or a chopped note's slice) asks whether a side
+        // touches a note of its pitch: a selection of bent notes needs no spans at all.
+        const bool anyFlat = std::any_of (m.selected.begin(), m.selected.end(),
+                                          [] (const Note* n) { return n->pitchPoints.empty() || n->chopOn; });
+        if (anyFlat)
+        {
+            m.spans.clear();
+            for (auto* list : { &m.unselected, &m.selected })
+                for (const auto* n : *list)
+                    m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
+            m.spans.finish();
+            m.joins = &m.spans;
+        }
         for (const auto* n : m.selected)
+        {
+            m.sketchNote = n;
             painter.drawNote (g, *n, true);
+        }
     }
+    m.sketchNote = nullptr;
     m.joins = nullptr;
     if (! m.stacked.duplicates().empty() || ! m.stacked.kept().empty())
     {

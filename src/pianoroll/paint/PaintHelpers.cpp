@@ -37,7 +37,9 @@ void drawNoteBody (juce::Graphics& g, const juce::Path& path, juce::Colour c)
 void drawDiamond (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour fill, float outlineAlpha,
                   float outlineWidth)
 {
-    juce::Path p;
+    // Thousands of handles can show at once: one path, cleared and refilled, serves them all.
+    thread_local juce::Path p;
+    p.clear();
     p.startNewSubPath (centre.x, centre.y - radius);
     p.lineTo (centre.x + radius, centre.y);
     p.lineTo (centre.x, centre.y + radius);

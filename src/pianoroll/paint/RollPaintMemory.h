@@ -6,6 +6,7 @@
 #include "pianoroll/paint/GridImageCache.h"
 #include "pianoroll/paint/MarkerSprites.h"
 #include "pianoroll/paint/MitredRibbon.h"
+#include "pianoroll/paint/NarrowCurveRanges.h"
 #include "pianoroll/paint/NavigationMemory.h"
 #include "pianoroll/paint/NoteBodyPictures.h"
 #include "pianoroll/paint/NoteFlashes.h"
@@ -96,6 +97,9 @@ struct RollPaintMemory
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;
     SamePitchSpans spans;
+    NarrowCurveRanges narrowRanges;
+    /** The note of the note copy the notes pass is drawing (its ranges may be kept), else null. */
+    const model::NoteData* sketchNote = nullptr;
     WheelDeviation wheel;
     std::array<processor::LiveRecordView, processor::LiveRecordDisplay::maxViews> liveViews {};
 

@@ -13,42 +13,37 @@ int SamePitchSpans::keyOf (double pitch) noexcept
 
 void SamePitchSpans::clear()
 {
-    for (auto& [key, bucket] : buckets)
-    {
-        bucket.starts.clear();
-        bucket.ends.clear();
-    }
+    starts.clear();
+    ends.clear();
 }
 
 void SamePitchSpans::add (double pitch, double start, double end)
 {
-    auto& b = buckets[keyOf (pitch)];
-    b.starts.push_back (start);
-    b.ends.push_back (end);
+    // A beat that is not a number is within no tolerance of anything, and would break the order.
+    const int key = keyOf (pitch);
+    if (! std::isnan (start))
+        starts.emplace_back (key, start);
+    if (! std::isnan (end))
+        ends.emplace_back (key, end);
 }
 
 void SamePitchSpans::finish()
 {
-    for (auto& [key, bucket] : buckets)
-    {
-        std::sort (bucket.starts.begin(), bucket.starts.end());
-        std::sort (bucket.ends.begin(), bucket.ends.end());
-    }
+    std::sort (starts.begin(), starts.end());
+    std::sort (ends.begin(), ends.end());
 }
 
-int SamePitchSpans::countWithin (const std::vector<double>& sorted, double value, double tolerance)
+int SamePitchSpans::countWithin (const std::vector<Entry>& sorted, int key, double value, double tolerance)
 {
-    const auto from = std::lower_bound (sorted.begin(), sorted.end(), value - tolerance);
-    const auto to = std::upper_bound (sorted.begin(), sorted.end(), value + tolerance);
-    return (int) (to - from);
+    const auto from = std::lower_bound (sorted.begin(), sorted.end(), Entry { key, value - tolerance });
+    const auto to = std::upper_bound (sorted.begin(), sorted.end(), Entry { key, value + tolerance });
+    return from < to ? (int) (to - from) : 0;
 }
 
 bool SamePitchSpans::joinedRight (double pitch, double start, double end, double tolerance) const
 {
-    const auto it = buckets.find (keyOf (pitch));
-    if (it == buckets.end())
-        return false;
-    int n = countWithin (it->second.starts, end, tolerance);
+    const int key = keyOf (pitch);
+    int n = countWithin (starts, key, end, tolerance);
     if (end - start <= tolerance)
         --n; // the note's own start lies that close to its end
     return n > 0;
@@ -56,10 +51,8 @@ bool SamePitchSpans::joinedRight (double pitch, double start, double end, double
 
 bool SamePitchSpans::joinedLeft (double pitch, double start, double end, double tolerance) const
 {
-    const auto it = buckets.find (keyOf (pitch));
-    if (it == buckets.end())
-        return false;
-    int n = countWithin (it->second.ends, start, tolerance);
+    const int key = keyOf (pitch);
+    int n = countWithin (ends, key, start, tolerance);
     if (end - start <= tolerance)
         --n;
     return n > 0;

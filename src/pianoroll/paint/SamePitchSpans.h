@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -14,7 +14,7 @@ public:
 
     void clear();
     void add (double pitch, double start, double end);
-    /** Sorts every bucket; call once after the last add. */
+    /** Sorts the starts and ends; call once after the last add. */
     void finish();
 
     /** Another note of the pitch starts within `tolerance` beats of `end` (the note's own start is
@@ -24,12 +24,12 @@ public:
     bool joinedLeft (double pitch, double start, double end, double tolerance) const;
 
 private:
-    struct Bucket
-    {
-        std::vector<double> starts, ends;
-    };
-    static int countWithin (const std::vector<double>& sorted, double value, double tolerance);
+    /** A pitch key and a beat. */
+    using Entry = std::pair<int, double>;
+    static int countWithin (const std::vector<Entry>& sorted, int key, double value, double tolerance);
 
-    std::unordered_map<int, Bucket> buckets;
+    // Two flat lists ordered by pitch, then beat: a frame with thousands of pitches in view (bent
+    // or detuned notes) fills and sorts two vectors, with no bucket per pitch to make or walk.
+    std::vector<Entry> starts, ends;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,0 +1,172 @@
+// The roll's paint when very many notes are in view, as a musician looking over a big sketch
+// waits for each frame: 200,000 bent notes (`state.range (1)`), every one selected by Ctrl+A, then
+// Ctrl+wheel over the roll `state.range (0)` notches (0: the view the window opens with, half the
+// sketch; 6 down: zoomed out as far as it goes, the whole sketch across the roll; -40, that is 40
+// up: zoomed in until each note's handles show apart). With `state.range (2)`, the same pitch point
+// of every note grabbed by a click, so every note shows its handles; with `state.range (3)`, the
+// expression panel opened on its velocity lane by a click on its toggle (a stem and a label per
+// selected note); with `state.range (4)`, every note detuned by its own few cents, so the selected
+// notes' same-pitch spans hold hundreds of pitches. Each iteration is one full paint of the window
+// at 1920 x 1080 after a small Shift+wheel step, so no picture is reused.
+#include "editor/bench/EditorBench.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace
+{
+/** The bytes of a sketch of `count` bent notes, each detuned by its own few cents when `detuned`
+    (a take sung into the roll: hundreds of pitches a few cents apart). */
+juce::MemoryBlock crowdedRollSketch (int count, bool detuned)
+{
+    if (! detuned)
+        return glimmerkey::benchsupport::bentSketch (count);
+    GlimmerkeyAudioProcessor writer;
+    glimmerkey::model::NoteSequence::NoteList notes;
+    notes.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto note = glimmerkey::benchsupport::bentNote (i);
+        note.microPitch = (double) (i % 97) * 0.0047 - 0.2;
+        notes.push_back (note);
+    }
+    writer.getMainSequence().setNotesWithNewIds (notes);
+    juce::MemoryBlock block;
+    writer.getStateInformation (block);
+    return block;
+}
+
+glimmerkey::test::EditorBench::Options crowdedRollOptions (int notes, bool detuned)
+{
+    glimmerkey::test::EditorBench::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    options.restoredState = crowdedRollSketch (notes, detuned);
+    return options;
+}
+
+double crowdedRollMsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** With every note selected, a click on the middle pitch point of the first note (the view zoomed
+    in on it for the click, then back): the same point of every selected note is selected, so
+    every note shows its handles. */
+void grabMiddlePointOfEveryNote (glimmerkey::test::EditorBench& bench)
+{
+    auto& roll = bench.views().roll;
+    const float zoomBefore = roll.zoomX, scrollBefore = roll.scrollX;
+    roll.zoomX = (float) roll.context().state.view.contentBeats / 8.0f;
+    roll.scrollX = 0.0f;
+    bench.tick();
+    bench.render();
+    // The first note whose point is in the middle of the roll.
+    const auto geometry = roll.surface().geometry();
+    const auto grid = roll.surface().layout().grid;
+    for (int i = 0; i < 48; ++i)
+    {
+        const auto note = glimmerkey::benchsupport::bentNote (i);
+        const auto& p = note.pitchPoints[5];
+        const juce::Point<float> at (geometry.beatToX (note.startBeat + note.lengthBeats * p.time),
+                                     geometry.pitchToY (note.noteNumber + p.pitch) + geometry.rowHeight() * 0.5f);
+        if (grid.reduced (40.0f).contains (at))
+        {
+            bench.input().click (bench.editor().getLocalPoint (&roll, at.roundToInt()));
+            break;
+        }
+    }
+    bench.tick (2);
+    roll.zoomX = zoomBefore;
+    roll.scrollX = scrollBefore;
+    bench.tick();
+}
+
+/** A click on the expression bar's toggle at the roll's bottom left: the panel opens on its
+    velocity lane. */
+void openExpressionPanel (glimmerkey::test::EditorBench& bench)
+{
+    auto& roll = bench.views().roll;
+    bench.render();
+    const auto geometry = roll.surface().geometry();
+    const float barTop = geometry.noteGridArea().getBottom();
+    const juce::Point<float> toggle (20.0f, barTop + (float) roll.context().state.panels.expression.bandHeight * 0.5f);
+    bench.input().click (bench.editor().getLocalPoint (&roll, toggle.roundToInt()));
+    bench.tick (30);
+    // The panel's opening animation, settled as it is a moment later.
+    roll.setExpressionPanelOpen (roll.context().state.panels.expression.open);
+    bench.tick();
+    bench.render();
+}
+
+void editorPaintsCrowdedSelectedRoll (benchmark::State& state)
+{
+    glimmerkey::test::EditorBench bench (crowdedRollOptions ((int) state.range (1), state.range (4) != 0));
+    bench.answerFirstRun();
+    bench.tick (2);
+    auto& roll = bench.views().roll;
+    bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
+    bench.tick (2);
+    const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
+    if (state.range (2) != 0)
+        grabMiddlePointOfEveryNote (bench);
+    if (state.range (3) != 0)
+        openExpressionPanel (bench);
+    for (int i = 0; i < std::abs ((int) state.range (0)); ++i)
+    {
+        bench.input().wheel (over, 0.0f, state.range (0) > 0 ? -0.5f : 0.5f, juce::ModifierKeys::ctrlModifier);
+        bench.tick();
+    }
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
+    bool away = false;
+    double paintMs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        away = ! away;
+        bench.input().wheel (over, 0.0f, away ? -0.01f : 0.01f, juce::ModifierKeys::shiftModifier);
+        bench.tick();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        paintMs += crowdedRollMsSince (start);
+    }
+    state.counters["paintMs"] = paintMs / (double) state.iterations();
+    // GK_SCREENSHOTS=<folder> keeps the last frame, to compare the pictures of two builds.
+    if (const auto* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        const auto file = juce::File (folder).getChildFile ("crowded-roll-" + juce::String (state.range (0)) + "-"
+                                                            + juce::String (state.range (2)) + "-"
+                                                            + juce::String (state.range (3)) + "-"
+                                                            + juce::String (state.range (4)) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+    state.counters["beatsInView"] = roll.context().state.view.contentBeats / roll.context().state.view.zoomX;
+    state.counters["selected"] = (double) roll.context().state.selection.notes.size();
+    state.counters["laneOpen"] = roll.context().state.panels.expression.open ? 1.0 : 0.0;
+    state.counters["selectedPoints"] = (double) roll.context().state.selection.points.size();
+}
+BENCHMARK (editorPaintsCrowdedSelectedRoll)
+    ->Args ({ 0, 200000, 0, 0, 0 })
+    ->Args ({ 6, 200000, 0, 0, 0 })
+    ->Args ({ 0, 200000, 1, 0, 0 })
+    ->Args ({ 6, 200000, 1, 0, 0 })
+    ->Args ({ -40, 200000, 1, 0, 0 })
+    ->Args ({ 0, 200000, 0, 1, 0 })
+    ->Args ({ 6, 200000, 0, 1, 0 })
+    ->Args ({ -40, 200000, 0, 1, 0 })
+    ->Args ({ 0, 200000, 0, 0, 1 })
+    ->Args ({ 6, 200000, 0, 0, 1 })
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (3);
+} // namespace

@@ -1,0 +1,57 @@
+// The velocity lane over a big selection: each selected stem's ring is built over a clip cut down
+// to the ring (an edge table as tall as the lane per ring made thousands of selected stems cost
+// seconds), and the lane visits only the notes whose stems can show.
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/support/FillWatcher.h"
+#include "pianoroll/support/RollBench.h"
+#include "support/ReviewPicture.h"
+
+#include <gtest/gtest.h>
+
+using glimmerkey::test::RollBench;
+
+TEST (CrowdedVelocityStems, EachSelectedRingIsBuiltOverItsOwnClipAndOnlyNotesInViewAreVisited)
+{
+    RollBench bench ({ 1000, 700 });
+    auto& roll = bench.roll();
+    roll.setExpressionPanelOpen (true);
+    bench.state().panels.expression.laneKind = 0;
+    // 400 notes a quarter beat apart: the view shows the first few dozen.
+    for (int i = 0; i < 400; ++i)
+    {
+        const int id = bench.addNote (60 + i % 12, 0.25 * i, 0.25);
+        bench.sequence().setNoteVelocity (id, 20 + i % 100);
+        bench.state().selection.notes.insert (id);
+    }
+    roll.context().model.syncNotes();
+    bench.render();
+
+    juce::Image image (juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType());
+    // The ring of a selected stem on the dark theme.
+    glimmerkey::test::FillWatcher watcher (image, juce::Colour (0xccf1f5f9));
+    {
+        juce::Graphics g (watcher);
+        roll.paintEntireComponent (g, true);
+    }
+    glimmerkey::test::writeReviewPicture (image, "crowded-velocity-stems.png");
+
+    const auto geometry = bench.geometry();
+    const double lastBeat = geometry.xToBeat ((float) geometry.width());
+    const int inView = (int) (lastBeat / 0.25) + 1;
+    ASSERT_GT ((int) watcher.fills.size(), 10) << "the selected stems drew no rings";
+    EXPECT_LE ((int) watcher.fills.size(), inView + 2);
+    for (const auto& fill : watcher.fills)
+    {
+        EXPECT_LE (fill.clip.getHeight(), 16) << "a ring was built over a clip of " << fill.clip.toString();
+        EXPECT_LE (fill.clip.getWidth(), 16) << "a ring was built over a clip of " << fill.clip.toString();
+    }
+    const auto& lanes = roll.registries().folderStates.get<glimmerkey::pianoroll::LanesState>();
+    EXPECT_LT ((int) lanes.stemsInView.size(), 400 / 2) << "the lane visited notes far out of view";
+    EXPECT_GE ((int) lanes.stemsInView.size(), (int) watcher.fills.size());
+}

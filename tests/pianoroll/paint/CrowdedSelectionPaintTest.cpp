@@ -1,0 +1,142 @@
+// A big selection in view: every filled shape the software renderer builds costs an edge table
+// as tall as the clip it is built over, so the pitch handles of thousands of selected notes must
+// each be built over a clip cut down to themselves, and a handle wholly outside the view must not
+// be built at all.
+#include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/support/FillWatcher.h"
+#include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using glimmerkey::test::RollPaintBench;
+
+namespace
+{
+/** Paints one frame of `bench` into `image`, watching the fills of `colour`. */
+std::vector<glimmerkey::test::FillWatcher::Fill> crowdedFillsOf (RollPaintBench& bench, juce::Image& image, juce::Colour colour)
+{
+    glimmerkey::test::FillWatcher watcher (image, colour);
+    juce::Graphics g (watcher);
+    bench.passes.run (bench.context (g), nullptr, nullptr, nullptr);
+    return watcher.fills;
+}
+
+/** A bent note of twelve points with handles, like a sung take leaves them. */
+glimmerkey::model::NoteData crowdedBentNote (int noteNumber, double start)
+{
+    glimmerkey::model::NoteData n;
+    n.noteNumber = noteNumber;
+    n.startBeat = start;
+    n.lengthBeats = 0.5;
+    for (int k = 0; k < 12; ++k)
+    {
+        auto p = RollPaintBench::pitchPoint (k / 11.0, (k % 3) * 0.5);
+        p.handleInX = -0.02;
+        p.handleOutX = 0.02;
+        n.pitchPoints.push_back (p);
+    }
+    return n;
+}
+} // namespace
+
+TEST (CrowdedSelectionPaint, PitchHandlesOfSelectedNotesAreBuiltOnlyInViewEachOverItsOwnClip)
+{
+    RollPaintBench bench (1200, 700);
+    bench.zoomToPixelsPerBeat (120.0f);
+    bench.scrollTo (0.0, 72.0);
+    // Rows far above and below the view as well as in it, all within the view's beats.
+    std::vector<int> ids;
+    for (int i = 0; i < 60; ++i)
+        ids.push_back (bench.addNote (crowdedBentNote (12 + (i * 7) % 100, 0.25 * i)));
+    for (int id : ids)
+    {
+        bench.state.selection.notes.insert (id);
+        bench.state.selection.points.insert (id, 5);
+    }
+    bench.state.selection.primaryId = ids.front();
+
+    juce::Image image (juce::Image::ARGB, 1200, 700, true, juce::SoftwareImageType());
+    const auto fills = crowdedFillsOf (bench, image, juce::Colour (0xfff97316));
+    glimmerkey::test::writeReviewPicture (image, "crowded-selection-handles.png");
+
+    int inView = 0;
+    for (const auto& fill : fills)
+    {
+        EXPECT_TRUE (fill.shape.intersects (fill.clip.toFloat())) << "a handle outside the view was built: "
+                                                                 << fill.shape.toString() << " under " << fill.clip.toString();
+        EXPECT_LE (fill.clip.getHeight(), 40) << "a handle was built over a clip of " << fill.clip.toString();
+        EXPECT_LE (fill.clip.getWidth(), 40) << "a handle was built over a clip of " << fill.clip.toString();
+        inView += fill.shape.intersects (fill.clip.toFloat()) ? 1 : 0;
+    }
+    // The handles in view are still drawn: two per selected point of the notes on visible rows.
+    EXPECT_GT (inView, 10);
+}
+
+TEST (CrowdedSelectionPaint, SamePitchSpansAreBuiltOnlyWhenASelectedNoteHasAFlatBody)
+{
+    struct Case
+    {
+        const char* what;
+        bool flatSecond, chopSecond;
+        bool built;
+    };
+    const Case cases[] = {
+        { "two bent notes", false, false, false },
+        { "a bent and a flat note", true, false, true },
+        { "a bent and a chopped note", false, true, true },
+    };
+    for (const auto& k : cases)
+    {
+        RollPaintBench bench (1200, 700);
+        bench.zoomToPixelsPerBeat (120.0f);
+        bench.scrollTo (0.0, 72.0);
+        auto second = crowdedBentNote (60, 0.5);
+        if (k.flatSecond)
+            second.pitchPoints.clear();
+        if (k.chopSecond)
+        {
+            second.chopOn = true;
+            second.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+        }
+        const int a = bench.addNote (crowdedBentNote (60, 0.0));
+        const int b = bench.addNote (second);
+        bench.state.selection.notes.insert (a);
+        bench.state.selection.notes.insert (b);
+        bench.state.selection.primaryId = a;
+        bench.render();
+        // The first note ends where the second starts: built spans see them touch.
+        EXPECT_EQ (bench.memory.spans.joinedRight (60.0, 0.0, 0.5, 0.01), k.built) << k.what;
+    }
+}
+
+TEST (CrowdedSelectionPaint, NarrowBentNotesWorkOutTheirCurveRangesOnlyWhenTheyChange)
+{
+    // More notes than pixel columns, each a pixel or so wide: every one is drawn as its range.
+    RollPaintBench bench (600, 400);
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 84.0);
+    std::vector<int> ids;
+    for (int i = 0; i < 1200; ++i)
+        ids.push_back (bench.addNote (crowdedBentNote (60 + i % 12, 0.2 * i)));
+
+    bench.render(); // the first frame also settles the layout
+    const auto afterFirst = bench.memory.narrowRanges.computedCount();
+    ASSERT_GT (afterFirst, (std::size_t) 500) << "the view is not crowded with narrow bent notes";
+
+    const auto first = bench.render();
+    const auto again = bench.render();
+    EXPECT_EQ (bench.memory.narrowRanges.computedCount(), afterFirst) << "an unchanged frame worked its ranges out again";
+    EXPECT_EQ (RollPaintBench::pixelsChanged (first, again, first.getBounds()), 0);
+
+    // One note bent further: only its range is worked out, and it shows.
+    auto changed = *bench.note (ids[10]);
+    for (auto& p : changed.pitchPoints)
+        p.pitch += 7.0;
+    bench.replaceNote (changed);
+    const auto edited = bench.render();
+    EXPECT_EQ (bench.memory.narrowRanges.computedCount(), afterFirst + 1);
+    EXPECT_GT (RollPaintBench::pixelsChanged (first, edited, first.getBounds()), 0);
+}
