@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <utility>
 #include <vector>
 
 namespace glimmerkey::pianoroll
@@ -10,7 +10,10 @@ namespace glimmerkey::pianoroll
 /** The objects the roll's folders keep for themselves (a painter's caches, a panel's scroll, a
     session list): one of each type, made on first use and owned by the roll, so that a folder
     adds state of its own without a field in RollState or the facade. Destroyed in the reverse
-    order of their making. Message thread only. */
+    order of their making. Message thread only.
+
+    Every paint and hit test asks for several of these, so a lookup is one index: each type gets
+    a slot number the first time any roll asks for it, and a roll keeps its objects by slot. */
 class RollFolderStates
 {
 public:
@@ -19,21 +22,26 @@ public:
     RollFolderStates& operator= (const RollFolderStates&) = delete;
     ~RollFolderStates()
     {
-        while (! items.empty())
-            items.pop_back();
+        while (! madeOrder.empty())
+        {
+            slots[madeOrder.back()].reset();
+            madeOrder.pop_back();
+        }
     }
 
     /** The folder's object of type T, made (default-constructed) on the first call. */
     template <typename T>
     T& get()
     {
-        const std::type_index key (typeid (T));
-        for (auto& item : items)
-            if (item.first == key)
-                return *static_cast<T*> (item.second.get());
+        const std::size_t slot = slotOf<T>();
+        if (slot < slots.size() && slots[slot] != nullptr)
+            return *static_cast<T*> (slots[slot].get());
         auto made = std::make_shared<T>();
         T& result = *made;
-        items.emplace_back (key, std::move (made));
+        if (slot >= slots.size())
+            slots.resize (slot + 1);
+        slots[slot] = std::move (made);
+        madeOrder.push_back (slot);
         return result;
     }
 
@@ -41,14 +49,25 @@ public:
     template <typename T>
     bool has() const
     {
-        const std::type_index key (typeid (T));
-        for (const auto& item : items)
-            if (item.first == key)
-                return true;
-        return false;
+        const std::size_t slot = slotOf<T>();
+        return slot < slots.size() && slots[slot] != nullptr;
     }
 
 private:
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> items;
+    static std::size_t nextSlot()
+    {
+        static std::atomic<std::size_t> count { 0 };
+        return count.fetch_add (1, std::memory_order_relaxed);
+    }
+
+    template <typename T>
+    static std::size_t slotOf()
+    {
+        static const std::size_t slot = nextSlot();
+        return slot;
+    }
+
+    std::vector<std::shared_ptr<void>> slots;
+    std::vector<std::size_t> madeOrder;
 };
 } // namespace glimmerkey::pianoroll

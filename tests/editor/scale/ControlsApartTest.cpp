@@ -113,71 +113,86 @@ juce::String describe (const Case& c)
     return juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.percent) + " %"
            + (c.expressionOpen ? ", expression panel open" : "");
 }
+
+
+/** Opens or shuts the expression panel and runs the window until it stands still. The panel
+    slides, and the band between the grid and the lanes takes the scale's height, on the roll's own
+    timer, which the bench's ticks do not run: its steps run here until the panel stands open, so
+    the controls are never measured part-way through the slide. The header settles after a paint. */
+void settleWithExpressionPanel (test::EditorBench& bench, bool open)
+{
+    auto& roll = bench.views().roll;
+    auto& panel = const_cast<pianoroll::RollState&> (roll.context().state).panels.expression;
+    panel.open = open;
+    for (int i = 0; i < 30 && (i < 8 || ! panel.isSettled()); ++i)
+    {
+        bench.tick();
+        roll.registries().timerSteps.run (roll.context());
+        test::paintWithoutPixels (bench.editor());
+        bench.runPostedMessages();
+    }
+    ASSERT_TRUE (panel.isSettled());
+}
+
+void checkControlsApart (test::EditorBench& bench, const Case& c)
+{
+    SCOPED_TRACE (describe (c));
+    ASSERT_NO_FATAL_FAILURE (settleWithExpressionPanel (bench, c.expressionOpen));
+    ASSERT_EQ (bench.editor().getWidth(), c.width);
+
+    // A paint fills the paint report with what the header draws itself.
+    test::writeReviewPicture (bench.render(), "controls-apart-" + juce::String (c.width) + "x" + juce::String (c.height) + "-"
+                                                  + juce::String (c.percent) + (c.expressionOpen ? "-lanes" : "") + ".png");
+    checkLaneTabsReachable (bench);
+    const auto controls = controlsOf (bench);
+    const auto window = bench.editor().getLocalBounds().toFloat();
+    ASSERT_GT (controls.size(), 20u);
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        const auto& a = controls[i];
+        EXPECT_TRUE (window.contains (a.bounds)) << a.name << " " << a.bounds.toString() << " lies off the window";
+        for (size_t j = i + 1; j < controls.size(); ++j)
+        {
+            const auto& b = controls[j];
+            // A strip that holds its own buttons (the navigation bar) is not an overlap.
+            if (a.bounds.contains (b.bounds) || b.bounds.contains (a.bounds))
+                continue;
+            EXPECT_FALSE (a.bounds.reduced (0.5f).intersects (b.bounds.reduced (0.5f)))
+                << a.name << " " << a.bounds.toString() << " overlaps " << b.name << " " << b.bounds.toString();
+        }
+    }
+}
 } // namespace
 
 TEST (ControlsApart, HeaderAndRollControlsStayOnScreenAndApart)
 {
-    std::vector<Case> cases;
-    for (const int percent : { 75, 100, 150, 200 })
-        for (const bool open : { false, true })
-        {
-            cases.push_back ({ 1000 * percent / 100, 650 * percent / 100, percent, open });
-            cases.push_back ({ 600 * percent / 100, 400 * percent / 100, percent, open });
-        }
-    // The plug-in's default window itself at the scales a person picks (at 200 % the window's
-    // smallest size, 1200 x 800, is the nearest it gets).
-    for (const int percent : { 100, 125, 150 })
-        for (const bool open : { false, true })
-            cases.push_back ({ 1000, 650, percent, open });
-    for (const auto& c : cases)
+    struct Window
     {
-        SCOPED_TRACE (describe (c));
+        int width, height, percent;
+    };
+    std::vector<Window> windows;
+    for (const int percent : { 75, 100, 150, 200 })
+    {
+        windows.push_back ({ 1000 * percent / 100, 650 * percent / 100, percent });
+        windows.push_back ({ 600 * percent / 100, 400 * percent / 100, percent });
+    }
+    // The plug-in's default window itself at the scales a person picks (at 200 % the window's
+    // smallest size, 1200 x 800, is the nearest it gets; at 100 % it is listed above).
+    for (const int percent : { 125, 150 })
+        windows.push_back ({ 1000, 650, percent });
+    for (const auto& w : windows)
+    {
+        // Each window as it opens (the panel shut), then with the expression panel opened in it,
+        // as a person opens it.
         test::EditorBench::Options options;
-        options.width = c.width;
-        options.height = c.height;
-        options.uiScalePercent = c.percent;
+        options.width = w.width;
+        options.height = w.height;
+        options.uiScalePercent = w.percent;
         options.displays = { { { 0, 0, 3840, 2120 }, { 0, 0, 3840, 2160 }, 1.0, true } };
         test::EditorBench bench (options);
         bench.answerFirstRun(); // as a person sees the window from then on
-        bench.resize (c.width, c.height);
-        auto& roll = bench.views().roll;
-        auto& state = const_cast<pianoroll::RollState&> (roll.context().state);
-        auto& panel = state.panels.expression;
-        panel.open = c.expressionOpen;
-        // The panel slides open, and the band between the grid and the lanes takes the scale's
-        // height, on the roll's own timer, which the bench's ticks do not run: its steps run here
-        // until the panel stands open, so the controls are never measured part-way through the
-        // slide. The header settles after a paint.
-        for (int i = 0; i < 30 && (i < 8 || ! panel.isSettled()); ++i)
-        {
-            bench.tick();
-            roll.registries().timerSteps.run (roll.context());
-            test::paintWithoutPixels (bench.editor());
-            bench.runPostedMessages();
-        }
-        ASSERT_TRUE (panel.isSettled());
-        ASSERT_EQ (bench.editor().getWidth(), c.width);
-
-        // A paint fills the paint report with what the header draws itself.
-        test::writeReviewPicture (bench.render(), "controls-apart-" + juce::String (c.width) + "x" + juce::String (c.height) + "-"
-                                                      + juce::String (c.percent) + (c.expressionOpen ? "-lanes" : "") + ".png");
-        checkLaneTabsReachable (bench);
-        const auto controls = controlsOf (bench);
-        const auto window = bench.editor().getLocalBounds().toFloat();
-        ASSERT_GT (controls.size(), 20u);
-        for (size_t i = 0; i < controls.size(); ++i)
-        {
-            const auto& a = controls[i];
-            EXPECT_TRUE (window.contains (a.bounds)) << a.name << " " << a.bounds.toString() << " lies off the window";
-            for (size_t j = i + 1; j < controls.size(); ++j)
-            {
-                const auto& b = controls[j];
-                // A strip that holds its own buttons (the navigation bar) is not an overlap.
-                if (a.bounds.contains (b.bounds) || b.bounds.contains (a.bounds))
-                    continue;
-                EXPECT_FALSE (a.bounds.reduced (0.5f).intersects (b.bounds.reduced (0.5f)))
-                    << a.name << " " << a.bounds.toString() << " overlaps " << b.name << " " << b.bounds.toString();
-            }
-        }
+        bench.resize (w.width, w.height);
+        for (const bool open : { false, true })
+            checkControlsApart (bench, { w.width, w.height, w.percent, open });
     }
 }

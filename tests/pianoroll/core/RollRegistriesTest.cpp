@@ -166,6 +166,35 @@ TEST (RollFolderStates, AFolderGetsOneObjectOfItsTypeMadeOnFirstUse)
     EXPECT_EQ (&states.get<Counter>(), &states.get<Counter>());
 }
 
+TEST (RollFolderStates, TypesKeepTheirOwnObjectsAndGoInTheReverseOrderOfTheirMaking)
+{
+    // A later-made object may lean on an earlier one (a panel on its folder's cache), so the
+    // later goes first; and each roll keeps its own objects of a type.
+    static std::vector<char> destroyed;
+    struct First
+    {
+        ~First() { destroyed.push_back ('F'); }
+    };
+    struct Second
+    {
+        ~Second() { destroyed.push_back ('S'); }
+    };
+    destroyed.clear();
+    {
+        RollFolderStates states, other;
+        states.get<Second>();
+        EXPECT_FALSE (states.has<First>());
+        states.get<First>();
+        EXPECT_NE (static_cast<void*> (&states.get<First>()), static_cast<void*> (&states.get<Second>()));
+        EXPECT_FALSE (other.has<First>());
+        EXPECT_NE (&other.get<First>(), &states.get<First>());
+        other.get<First>();
+        destroyed.clear();
+    }
+    // `other` (declared last) goes first, then `states` undoes its First before its Second.
+    EXPECT_EQ (std::string (destroyed.begin(), destroyed.end()), "FFS");
+}
+
 TEST (RollRegistries, EverySlotIsBoundOnceEveryFolderHasRegistered)
 {
     // A table lists only what a folder serves: a slot that lost its binding (a renamed step, a

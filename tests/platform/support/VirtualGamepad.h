@@ -1,5 +1,11 @@
 #pragma once
 
+// Nothing here uses the processor's vector instructions: without this, SDL.h brings in every
+// intrinsics header the compiler has, one of the costliest parts of compiling a test that plugs
+// in a pad.
+#ifndef SDL_DISABLE_IMMINTRIN_H
+#define SDL_DISABLE_IMMINTRIN_H
+#endif
 #include <SDL.h>
 
 #include <stdexcept>
