@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <numeric>
+#include <vector>
 
 namespace glimmerkey::engines
 {
@@ -130,12 +133,24 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
     result.startGridUsed = a;
     result.endGridUsed = b;
 
-    // Notes usually arrive in time order already; a stable sort of them would move every note
-    // (curves and all) through its buffer for nothing.
+    // Notes usually arrive in time order already. When not, their places are sorted and each
+    // note (curves and all) then moves once: sorting the notes themselves would move every one
+    // through the sort's buffer at each of its passes.
     const auto byStart = [] (const NoteData& x, const NoteData& y) { return x.startBeat < y.startBeat; };
     if (! std::is_sorted (notes.begin(), notes.end(), byStart))
-        std::stable_sort (notes.begin(), notes.end(), byStart);
+    {
+        std::vector<std::size_t> order (notes.size());
+        std::iota (order.begin(), order.end(), std::size_t { 0 });
+        std::stable_sort (order.begin(), order.end(),
+                          [&notes] (std::size_t x, std::size_t y) { return notes[x].startBeat < notes[y].startBeat; });
+        std::vector<NoteData> sorted;
+        sorted.reserve (notes.size());
+        for (auto at : order)
+            sorted.push_back (std::move (notes[at]));
+        notes = std::move (sorted);
+    }
     std::vector<double> before;
+    before.reserve (notes.size());
     for (const auto& n : notes)
         before.push_back (n.startBeat);
 
@@ -143,6 +158,7 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
     {
         const double step = 1.0 / (double) std::max (1, a);
         std::vector<double> shifts;
+        shifts.reserve (notes.size());
         for (const auto& n : notes)
         {
             const double limit = tempoBpm > 1.0 ? (tempoBpm * 0.16 / 60.0) / std::max (n.lengthBeats, 1e-9) : 0.35;
@@ -194,6 +210,7 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
         }
     }
 
+    result.startShifts.reserve (notes.size());
     for (size_t j = 0; j < notes.size(); ++j)
         result.startShifts.push_back (notes[j].startBeat - before[j]);
     result.notes = std::move (notes);

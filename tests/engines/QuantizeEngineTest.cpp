@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 using namespace glimmerkey;
 using namespace glimmerkey::engines;
 using fixtures::noteAt;
@@ -114,4 +117,49 @@ TEST (QuantizeEngine, ScoopedNotesArePlacedByTheirArrival)
     auto steady = noteAt (0.0, 1.0);
     steady.pitchPoints = { pp (0, 0.2), pp (1, 0) };
     EXPECT_EQ (findScoopArrival (steady, 0.35), 0.0);
+}
+
+TEST (QuantizeEngine, NotesOutOfTimeOrderComeBackInTimeOrderWithTheirOwnCurvesAndShifts)
+{
+    // Stored out of time order, as pastes leave them; two share a start and keep their order.
+    struct Given
+    {
+        int id;
+        double start;
+        int number;
+    };
+    const Given given[] = { { 1, 3.06, 61 }, { 2, 0.93, 62 }, { 3, 2.0, 63 }, { 4, 0.93, 64 }, { 5, 1.52, 65 } };
+    std::vector<model::NoteData> notes;
+    for (const auto& g : given)
+    {
+        auto n = noteAt (g.start, 0.25, g.number);
+        n.id = g.id;
+        n.pitchPoints = { pp (0, g.number * 0.01), pp (1, 0) };
+        notes.push_back (n);
+    }
+    auto s = fixedGrid (4);
+    s.groupChords = false;
+    s.anchorOnArrival = false;
+    const auto result = quantizeNotes (notes, s, 120.0, 1);
+
+    struct Expected
+    {
+        int id;
+        double start;
+    };
+    const Expected expected[] = { { 2, 1.0 }, { 4, 1.0 }, { 5, 1.5 }, { 3, 2.0 }, { 1, 3.0 } };
+    ASSERT_EQ (result.notes.size(), std::size (expected));
+    ASSERT_EQ (result.startShifts.size(), std::size (expected));
+    for (size_t i = 0; i < std::size (expected); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& q = result.notes[i];
+        EXPECT_EQ (q.id, expected[i].id);
+        EXPECT_NEAR (q.startBeat, expected[i].start, 1e-12);
+        const auto& before = given[expected[i].id - 1];
+        EXPECT_EQ (q.noteNumber, before.number); // the note moved whole, not just its start
+        ASSERT_EQ (q.pitchPoints.size(), 2u);
+        EXPECT_DOUBLE_EQ (q.pitchPoints[0].pitch, before.number * 0.01);
+        EXPECT_NEAR (result.startShifts[i], expected[i].start - before.start, 1e-12);
+    }
 }

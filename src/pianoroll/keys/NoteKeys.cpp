@@ -16,6 +16,7 @@
 #include "pianoroll/core/RollCommandTable.h"
 #include "pianoroll/keys/RollKeysState.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/sessions/NoteEditSessions.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 
 #include <algorithm>
@@ -37,15 +38,7 @@ RollKeysState& keysState (const RollContext& context)
 /** The selected notes as the roll's copy holds them, in the sketch's order. */
 std::vector<model::NoteData> selectedNotes (const RollContext& context)
 {
-    std::vector<model::NoteData> out;
-    const auto& selection = context.state.selection;
-    if (selection.notes.empty())
-        return out;
-    out.reserve (selection.notes.size());
-    for (const auto& n : context.model.notes())
-        if (selection.notes.contains (n.id))
-            out.push_back (n);
-    return out;
+    return noteEditSessions::selectedNotes (context);
 }
 
 void clearPointsAndSegments (RollSelection& selection)

@@ -7,7 +7,9 @@
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace glimmerkey::pianoroll::noteEditSessions
 {
@@ -18,8 +20,25 @@ RollSessions::NoteList selectedNotes (const RollContext& context)
     const auto& selected = context.state.selection.notes;
     if (selected.empty())
         return notes;
-    for (const auto& note : context.model.notes())
-        if (selected.contains (note.id))
+    const auto& all = context.model.notes();
+    notes.reserve (std::min (selected.size(), all.size()));
+    // The ids of a sketch count up from its first note, so a flag per id between the smallest
+    // and the largest selected one answers each note in one step; a tree search per note over a
+    // whole-sketch selection would cost a cache miss at every level.
+    const int lowest = *selected.begin(), highest = *selected.asSet().rbegin();
+    const auto span = (std::size_t) ((long long) highest - (long long) lowest + 1);
+    if (span > 8 * (all.size() + selected.size()))
+    {
+        for (const auto& note : all)
+            if (selected.contains (note.id))
+                notes.push_back (note);
+        return notes;
+    }
+    std::vector<bool> chosen (span, false);
+    for (int id : selected)
+        chosen[(std::size_t) (id - lowest)] = true;
+    for (const auto& note : all)
+        if (note.id >= lowest && note.id <= highest && chosen[(std::size_t) (note.id - lowest)])
             notes.push_back (note);
     return notes;
 }

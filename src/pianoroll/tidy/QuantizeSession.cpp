@@ -15,6 +15,7 @@
 #include "pianoroll/tidy/TidyState.h"
 
 #include <map>
+#include <utility>
 #include <set>
 
 namespace glimmerkey::pianoroll::quantizeSession
@@ -32,13 +33,19 @@ engines::QuantizeResult quantizeForSession (const RollContext& context, const No
 
 /** The points of the shown CC lane inside each moved note's span (as it was before), moved by
     that note's start shift; a point inside several spans goes with the first note of the result. */
-void carryLockedLanePoints (const RollContext& context, model::NoteSequence& sequence, const NoteList& input,
-                            const engines::QuantizeResult& result)
+bool carriesLanePoints (const RollContext& context)
 {
     const auto& lanes = context.registries.folderStates.get<LanesState>();
     const auto& panel = context.state.panels.expression;
-    if (! lanes.ccLockToNotes || panel.laneKind != 4 || panel.laneId < 0)
+    return lanes.ccLockToNotes && panel.laneKind == 4 && panel.laneId >= 0;
+}
+
+void carryLockedLanePoints (const RollContext& context, model::NoteSequence& sequence, const NoteList& input,
+                            const engines::QuantizeResult& result)
+{
+    if (! carriesLanePoints (context))
         return;
+    const auto& panel = context.state.panels.expression;
     std::map<int, const model::NoteData*> before;
     for (const auto& n : input)
         before[n.id] = &n;
@@ -150,17 +157,20 @@ QuantizeDialog* open (RollSessions& sessions, const RollContext& context)
     return openDialogSession (sessions, *sequence, sessions.rollComponent().getLocalBounds(), k, std::move (kind));
 }
 
-void commit (const RollContext& context, const NoteList& notes, const QuantizeSettings& settings)
+void commit (const RollContext& context, NoteList notes, const QuantizeSettings& settings)
 {
     auto* sequence = context.model.model();
     if (sequence == nullptr || notes.empty())
         return;
-    const auto result = quantizeForSession (context, notes, settings);
+    // The notes as they were are kept only for carrying lane points by their old spans.
+    const NoteList before = carriesLanePoints (context) ? notes : NoteList {};
+    const auto seed = seedOf (notes);
+    const auto result = engines::quantizeNotes (std::move (notes), settings, tempoOf (context), seed);
     {
         model::NoteSequence::BatchScope batch (*sequence);
         model::EditTransaction step (*sequence);
         sequence->replaceNotes (result.notes);
-        carryLockedLanePoints (context, *sequence, notes, result);
+        carryLockedLanePoints (context, *sequence, before, result);
         step.commit();
     }
     context.model.syncNotes();

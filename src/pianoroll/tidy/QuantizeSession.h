@@ -34,8 +34,9 @@ dialogs::QuantizeDialog* open (RollSessions& sessions, const RollContext& contex
 dialogs::QuantizeDialog* openDialog (const RollSessions& sessions);
 
 /** Quantizes `notes` with `settings` as one undo step, carrying the points of the shown CC lane
-    along with the moved notes while the lane panel's lock is on. */
-void commit (const RollContext& context, const RollSessions::NoteList& notes, const engines::QuantizeSettings& settings);
+    along with the moved notes while the lane panel's lock is on. `notes` is taken over: a big
+    selection is not copied again on its way to the quantizer. */
+void commit (const RollContext& context, RollSessions::NoteList notes, const engines::QuantizeSettings& settings);
 
 /** Q: with the dialog open it applies the dialog; before any Apply it opens the dialog; else it
     quantizes the selection with the settings of the last Apply. Nothing without a selection. */

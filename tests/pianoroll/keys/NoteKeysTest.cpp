@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using glimmerkey::test::RollBench;
 
@@ -356,4 +357,46 @@ TEST (NoteKeys, RebasePitchMovesTheNoteByItsCurveStartAndFallsThroughWithoutANot
     EXPECT_TRUE (bench.typeKey ("N"));
     EXPECT_EQ (bench.note (r.c)->noteNumber, 69);
     EXPECT_EQ (bench.undoDepth(), 1);
+}
+
+TEST (NoteKeys, CopyTakesExactlyTheSelectedNotesThatStillExist)
+{
+    // The selection can name notes that are gone (ids just past the last note, or far past it
+    // after long editing); the copy holds the notes that exist and nothing else.
+    NoteKeysRoll r;
+    auto& bench = r.bench;
+    struct Case
+    {
+        const char* what;
+        std::vector<int> selected;
+        std::vector<int> pastedPitches;
+    };
+    const Case cases[] = {
+        { "two of three", { r.a, r.c }, { 60, 67 } },
+        { "every note", { r.a, r.b, r.c }, { 60, 64, 67 } },
+        { "with a gone id just past the last", { r.c, r.a, r.c + 5 }, { 60, 67 } },
+        { "with a gone id far past the last", { r.b, r.c + 100000 }, { 64 } },
+        { "only gone ids", { r.c + 1, r.c + 100000 }, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& s = bench.state().selection;
+        s.notes.clear();
+        for (int id : c.selected)
+            s.notes.insert (id);
+        s.primaryId = -1;
+        EXPECT_TRUE (bench.typeKey ("Ctrl+C"));
+        EXPECT_TRUE (bench.typeKey ("Ctrl+V"));
+        std::vector<int> pitches;
+        for (int id : r.selected())
+            if (const auto n = bench.note (id))
+                pitches.push_back (n->noteNumber);
+        std::sort (pitches.begin(), pitches.end());
+        EXPECT_EQ (pitches, c.pastedPitches);
+        EXPECT_EQ (r.count(), 3 + (int) c.pastedPitches.size());
+        if (! c.pastedPitches.empty())
+            EXPECT_TRUE (bench.typeKey ("Ctrl+Z"));
+        EXPECT_EQ (r.count(), 3);
+    }
 }

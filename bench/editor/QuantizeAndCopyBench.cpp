@@ -1,0 +1,128 @@
+// Q (quantize again with the last settings) and Ctrl+C over every note of a big bent sketch in
+// the whole window, each followed by the window's next two timer ticks and one full paint at
+// 1920 x 1080. Q runs over the sketch in time order and over one whose notes are stored out of
+// time order (as pastes and duplicates leave it), where the quantizer has to sort them first.
+#include "editor/bench/EditorBench.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/tidy/TidyState.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <chrono>
+#include <functional>
+
+namespace
+{
+/** `count` bent notes; stored out of time order when `shuffled` (a fixed stride walk). */
+juce::MemoryBlock quantizeCopySketch (int count, bool shuffled)
+{
+    if (! shuffled)
+        return glimmerkey::benchsupport::bentSketch (count);
+    GlimmerkeyAudioProcessor writer;
+    glimmerkey::model::NoteSequence::NoteList notes;
+    notes.reserve ((size_t) count);
+    const long stride = 7919; // prime, so the walk visits every note once
+    for (long i = 0; i < count; ++i)
+        notes.push_back (glimmerkey::benchsupport::bentNote ((int) ((i * stride) % count)));
+    writer.getMainSequence().setNotesWithNewIds (notes);
+    juce::MemoryBlock block;
+    writer.getStateInformation (block);
+    return block;
+}
+
+double quantizeCopyMsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** The window over the sketch with every note selected. */
+struct QuantizeCopyWindow
+{
+    static glimmerkey::test::EditorBench::Options options (int notes, bool shuffled)
+    {
+        glimmerkey::test::EditorBench::Options o;
+        o.width = 1920;
+        o.height = 1080;
+        o.restoredState = quantizeCopySketch (notes, shuffled);
+        return o;
+    }
+
+    QuantizeCopyWindow (int notes, bool shuffled) : bench (options (notes, shuffled))
+    {
+        bench.answerFirstRun();
+        bench.tick (2);
+        press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+        bench.tick (2);
+    }
+
+    PianoRollEditor& roll() { return bench.views().roll; }
+
+    void press (const juce::KeyPress& key) { bench.input().pressKey (key, &roll()); }
+
+    void timeStep (const std::function<void()>& act, double& actMs, double& ticksMs, double& paintMs)
+    {
+        auto start = std::chrono::steady_clock::now();
+        act();
+        actMs += quantizeCopyMsSince (start);
+        start = std::chrono::steady_clock::now();
+        bench.tick (2);
+        ticksMs += quantizeCopyMsSince (start);
+        start = std::chrono::steady_clock::now();
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        paintMs += quantizeCopyMsSince (start);
+    }
+
+    glimmerkey::test::EditorBench bench;
+    juce::Image image { juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType() };
+};
+
+void setQuantizeCopyCounters (benchmark::State& state, double keyMs, double ticksMs, double paintMs)
+{
+    const auto runs = (double) state.iterations();
+    state.counters["keyMs"] = keyMs / runs;
+    state.counters["ticksMs"] = ticksMs / runs;
+    state.counters["paintMs"] = paintMs / runs;
+}
+
+/** Q over every note with the quantizer's default settings remembered from an earlier dialog
+    (range 1: the sketch stored out of time order); Ctrl+Z between runs, untimed. */
+void editorQuantizesEveryBentNoteAgain (benchmark::State& state)
+{
+    QuantizeCopyWindow window ((int) state.range (0), state.range (1) != 0);
+    auto& tidy = window.roll().context().registries.folderStates.get<glimmerkey::pianoroll::TidyState>();
+    tidy.lastQuantize = {};
+    tidy.hasLastQuantize = true;
+    double keyMs = 0, ticksMs = 0, paintMs = 0;
+    for (auto _ : state)
+    {
+        window.timeStep ([&] { window.press (juce::KeyPress ('q', {}, 0)); }, keyMs, ticksMs, paintMs);
+        state.PauseTiming();
+        state.counters["selected"] = (double) window.roll().context().state.selection.notes.size();
+        window.press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+        window.bench.tick (2);
+        state.ResumeTiming();
+    }
+    setQuantizeCopyCounters (state, keyMs, ticksMs, paintMs);
+}
+BENCHMARK (editorQuantizesEveryBentNoteAgain)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (3);
+
+/** Ctrl+C over every note. */
+void editorCopiesEveryBentNote (benchmark::State& state)
+{
+    QuantizeCopyWindow window ((int) state.range (0), false);
+    double keyMs = 0, ticksMs = 0, paintMs = 0;
+    for (auto _ : state)
+        window.timeStep ([&] { window.press (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0)); }, keyMs, ticksMs, paintMs);
+    setQuantizeCopyCounters (state, keyMs, ticksMs, paintMs);
+}
+BENCHMARK (editorCopiesEveryBentNote)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (3);
+} // namespace
