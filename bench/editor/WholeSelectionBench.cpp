@@ -80,7 +80,7 @@ void setCounters (benchmark::State& state, double keyMs, double ticksMs, double 
 
 /** Ctrl+A over `state.range (0)` bent notes, with the Select tool or (range 1) the Point tool;
     Ctrl+D between runs, untimed. */
-void editorSelectsEveryBentNote (benchmark::State& state)
+void editorSelectsEveryBentNoteWithTheTool (benchmark::State& state)
 {
     WholeSelectionWindow window ((int) state.range (0));
     if (state.range (1) != 0)
@@ -98,7 +98,7 @@ void editorSelectsEveryBentNote (benchmark::State& state)
     }
     setCounters (state, keyMs, ticksMs, paintMs);
 }
-BENCHMARK (editorSelectsEveryBentNote)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (editorSelectsEveryBentNoteWithTheTool)->Args ({ 200000, 0 })->Args ({ 200000, 1 })->Unit (benchmark::kMillisecond)->Iterations (3);
 
 /** Ctrl+A, then Right and Left in turn: every note nudged along the timeline. */
 void editorNudgesEveryBentNoteInTime (benchmark::State& state)
