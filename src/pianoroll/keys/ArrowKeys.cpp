@@ -294,8 +294,11 @@ bool nudgePoints (const RollContext& context, int direction, const juce::Modifie
         for (int id : changed)
             if (const auto* n = notes.findById (id); n != nullptr && n->groupId > 0)
                 sourceByGroup.emplace (n->groupId, id);
-        const std::set<int> nudged (changed.begin(), changed.end());
-        shareNudgedGroupShapes (sequence, notes, sourceByGroup, nudged, nudged);
+        if (! sourceByGroup.empty())
+        {
+            const std::set<int> nudged (changed.begin(), changed.end());
+            shareNudgedGroupShapes (sequence, notes, sourceByGroup, nudged, nudged);
+        }
         return ! changed.empty();
     });
     context.hooks.reanchorNotesLfos (changed);
@@ -405,11 +408,11 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
             std::map<int, int> sourceByGroup;
             std::set<int> edited, reshaped;
             const auto shareFrom = [&] (const model::NoteData& n, bool curveEdited) {
+                if (n.groupId <= 0)
+                    return; // only group members are looked up again
                 edited.insert (n.id);
                 if (curveEdited)
                     reshaped.insert (n.id);
-                if (n.groupId <= 0)
-                    return;
                 const auto [source, added] = sourceByGroup.emplace (n.groupId, n.id);
                 if (! added && curveEdited)
                     source->second = n.id;
