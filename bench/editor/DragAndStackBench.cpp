@@ -1,9 +1,10 @@
 // Moving every note of a big sketch in the whole window, and the stacked-copy marks of its next
 // frame: over 20,000 and 200,000 bent notes, all selected by Ctrl+A, a drag of a pitch point that
 // the grabbed points of every selected note follow (one drag step per run) and Right, which moves
-// the notes one grid step later; then one paint of the roll after Shift+Up (every note's sound
-// changed, so the stacked-copy finder looks at them all again) and after a drag in the velocity
-// lane (only the notes' velocities changed, which the finder does not read).
+// the notes one grid step later (also over a sketch of four-note smart-copy groups, the notes or
+// their points); then one paint of the roll after Shift+Up (every note's sound changed, so the
+// stacked-copy finder looks at them all again) and after a drag in the velocity lane (only the
+// notes' velocities changed, which the finder does not read).
 #include "editor/bench/EditorBench.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
@@ -12,6 +13,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "model/GroupShape.h"
 #include "model/NoteSequence.h"
 #include "support/BentSketch.h"
 
@@ -27,10 +29,11 @@ namespace
 /** The window at 1920 x 1080 on `notes` bent notes, every one selected by Ctrl+A. */
 struct SelectedBentWindow
 {
-    /** With `heldPads`, every 50th note is held for 40 beats under the others. */
-    static juce::MemoryBlock sketchOf (int notes, bool heldPads)
+    /** With `heldPads`, every 50th note is held for 40 beats under the others; with `grouped`,
+        every four notes in a row are one smart-copy group sharing the first one's shape. */
+    static juce::MemoryBlock sketchOf (int notes, bool heldPads, bool grouped = false)
     {
-        if (! heldPads)
+        if (! heldPads && ! grouped)
             return glimmerkey::benchsupport::bentSketch (notes);
         GlimmerkeyAudioProcessor writer;
         glimmerkey::model::NoteSequence::NoteList list;
@@ -38,8 +41,14 @@ struct SelectedBentWindow
         for (int i = 0; i < notes; ++i)
         {
             list.push_back (glimmerkey::benchsupport::bentNote (i));
-            if (i % 50 == 0)
+            if (heldPads && i % 50 == 0)
                 list.back().lengthBeats = 40.0;
+            if (grouped)
+            {
+                list.back().groupId = i / 4 + 1;
+                if (i % 4 != 0)
+                    glimmerkey::model::takeGroupShape (list.back(), list[(size_t) (i - i % 4)]);
+            }
         }
         writer.getMainSequence().setNotesWithNewIds (list);
         juce::MemoryBlock block;
@@ -47,16 +56,17 @@ struct SelectedBentWindow
         return block;
     }
 
-    static glimmerkey::test::EditorBench::Options optionsFor (int notes, bool heldPads)
+    static glimmerkey::test::EditorBench::Options optionsFor (int notes, bool heldPads, bool grouped)
     {
         glimmerkey::test::EditorBench::Options options;
         options.width = 1920;
         options.height = 1080;
-        options.restoredState = sketchOf (notes, heldPads);
+        options.restoredState = sketchOf (notes, heldPads, grouped);
         return options;
     }
 
-    explicit SelectedBentWindow (int notes, bool heldPads = false) : bench (optionsFor (notes, heldPads))
+    explicit SelectedBentWindow (int notes, bool heldPads = false, bool grouped = false)
+        : bench (optionsFor (notes, heldPads, grouped))
     {
         bench.answerFirstRun();
         bench.tick (2);
@@ -163,6 +173,43 @@ void editorNudgesEveryBentNoteRight (benchmark::State& state)
         state.SkipWithError ("Right did not move the points");
 }
 BENCHMARK (editorNudgesEveryBentNoteRight)->Args ({ 20000, 5 })->Args ({ 200000, 5 })->Args ({ 20000, 0 })->Args ({ 200000, 0 })->Unit (benchmark::kMillisecond)->Iterations (3);
+
+/** Right, one key per run, on every note of a sketch of four-note smart-copy groups, all
+    selected by Ctrl+A: with `state.range (1)` at -1 the notes themselves move, else the click
+    grabs that pitch point of every note first (0: the first points, which move the starts). */
+void editorNudgesEveryGroupedBentNoteRight (benchmark::State& state)
+{
+    SelectedBentWindow window ((int) state.range (0), false, true);
+    auto& bench = window.bench;
+    if (state.range (1) >= 0)
+    {
+        const auto at = window.visiblePoint ((size_t) state.range (1));
+        if (! at)
+        {
+            state.SkipWithError ("no pitch point in view");
+            return;
+        }
+        bench.input().click (*at);
+        if (window.roll().context().state.selection.points.size() < (size_t) state.range (0))
+        {
+            state.SkipWithError ("the click did not grab the points of every selected note");
+            return;
+        }
+    }
+    else if (window.roll().context().state.selection.notes.size() < (size_t) state.range (0))
+    {
+        state.SkipWithError ("Ctrl+A did not select every note");
+        return;
+    }
+    const juce::KeyPress right (juce::KeyPress::rightKey, 0, 0);
+    const auto version = window.roll().context().model.notes().changeStamp();
+    for (auto _ : state)
+        bench.input().pressKey (right, &window.roll());
+    bench.tick();
+    if (window.roll().context().model.notes().changeStamp() == version)
+        state.SkipWithError ("Right did not move the notes");
+}
+BENCHMARK (editorNudgesEveryGroupedBentNoteRight)->Args ({ 20000, -1 })->Args ({ 200000, -1 })->Args ({ 20000, 5 })->Args ({ 200000, 5 })->Args ({ 20000, 0 })->Unit (benchmark::kMillisecond)->Iterations (3);
 
 /** Shift+Up and Shift+Down in turn over every note (untimed), the window's ticks, then one timed
     paint of the roll: every note sounds anew, so the stacked-copy marks are worked out afresh.

@@ -24,4 +24,15 @@ inline void takeGroupShape (NoteData& member, const NoteData& source)
     member.chopOn = source.chopOn;
     member.chop = source.chop;
 }
+
+/** Whether `member` already has the shape takeGroupShape() would give it from `source`. */
+inline bool hasGroupShapeOf (const NoteData& member, const NoteData& source)
+{
+    return member.lengthBeats == source.lengthBeats && member.pitchPoints == source.pitchPoints
+           && member.pressurePoints == source.pressurePoints && member.slidePoints == source.slidePoints
+           && member.panPoints == source.panPoints && member.pressureEdited == source.pressureEdited
+           && member.slideEdited == source.slideEdited && member.panEdited == source.panEdited
+           && member.pitchLfos == source.pitchLfos && member.expressionLfos == source.expressionLfos
+           && member.chopOn == source.chopOn && member.chop == source.chop;
+}
 } // namespace glimmerkey::model

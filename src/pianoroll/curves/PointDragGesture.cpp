@@ -267,10 +267,10 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
         group.capture (context, *seq);
     const auto g = context.surface.geometry();
     double dt = g.pixelsPerBeat() > 0.0f ? (press.x - downX) / g.pixelsPerBeat() : 0.0;
-    const auto pressedNote = group.notes().find (pressed.noteId);
-    if (! bypassesTimeSnap (press.mods) && pressedNote != group.notes().end())
+    const auto* pressedNote = group.noteAtCapture (pressed.noteId);
+    if (! bypassesTimeSnap (press.mods) && pressedNote != nullptr)
     {
-        const double beat = pressedNote->second.startBeat + pressed.startTime * pressedNote->second.lengthBeats;
+        const double beat = pressedNote->startBeat + pressed.startTime * pressedNote->lengthBeats;
         dt = snapBeat (context, beat + dt, false) - beat;
     }
     const double dv = groupPitchTravel (context, press, value);
@@ -286,9 +286,9 @@ bool PointDragGesture::groupStep (const RollContext& context, const RollPress& p
     noteAudition::bend (context, noteAudition::bendFor (context, snapToTuning (context, value)));
     std::vector<int> refit;
     refit.reserve (group.notes().size());
-    for (const auto& entry : group.notes())
-        if (! context.hooks.lfoDialogEditsNote (entry.first))
-            refit.push_back (entry.first);
+    for (const auto& copy : group.notes())
+        if (! context.hooks.lfoDialogEditsNote (copy.id))
+            refit.push_back (copy.id);
     context.hooks.reanchorNotesLfos (refit);
     followEdgeScroll (context, press);
     return true;

@@ -112,8 +112,9 @@ void step (const RollContext& context, model::NoteSequence& sequence, const Poin
     const PitchGrid pitchGrid (context.state.grid, scale);
     const bool onScale = ! noSnap && scale.highlight && scale.lock && ! pitchGrid.usesEdoGrid();
 
-    for (const auto& [noteId, copy] : group.notes())
+    for (const auto& copy : group.notes())
     {
+        const int noteId = copy.id;
         const bool timingOnly = group.movesByTimingOnly (noteId);
         if (! timingOnly && ! stretch)
             continue;

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/curves/CurveGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmerkey::pianoroll
@@ -25,34 +26,40 @@ void PointGroupMove::capture (const RollContext& context, const model::NoteSeque
 {
     copies.clear();
     values.clear();
+    std::map<int, std::size_t> indexById;
+    const auto take = [&] (int noteId) -> const model::NoteData* {
+        const auto it = indexById.find (noteId);
+        if (it != indexById.end())
+            return &copies[it->second];
+        auto note = sequence.findNote (noteId);
+        if (! note)
+            return nullptr;
+        indexById.emplace (noteId, copies.size());
+        copies.push_back (std::move (*note));
+        return &copies.back();
+    };
     for (const auto& [noteId, index] : context.state.selection.points)
     {
-        auto it = copies.find (noteId);
-        if (it == copies.end())
-        {
-            auto note = sequence.findNote (noteId);
-            if (! note)
-                continue;
-            it = copies.emplace (noteId, std::move (*note)).first;
-        }
-        const auto& note = it->second;
-        if (index >= 0 && index < (int) note.pitchPoints.size())
-            values[{ noteId, index }] = { note.pitchPoints[(size_t) index].time, curveGeometry::shownValue (note, index) };
+        const auto* note = take (noteId);
+        if (note != nullptr && index >= 0 && index < (int) note->pitchPoints.size())
+            values[{ noteId, index }] = { note->pitchPoints[(size_t) index].time, curveGeometry::shownValue (*note, index) };
     }
     for (int id : extraNotes)
-        if (copies.count (id) == 0)
-            if (auto note = sequence.findNote (id))
-                copies.emplace (id, std::move (*note));
+        take (id);
+    std::sort (copies.begin(), copies.end(), [] (const model::NoteData& a, const model::NoteData& b) { return a.id < b.id; });
     taken = true;
+}
+
+const model::NoteData* PointGroupMove::noteAtCapture (int noteId) const noexcept
+{
+    const auto it = std::lower_bound (copies.begin(), copies.end(), noteId,
+                                      [] (const model::NoteData& n, int id) { return n.id < id; });
+    return it != copies.end() && it->id == noteId ? &*it : nullptr;
 }
 
 void PointGroupMove::restore (model::NoteSequence& sequence) const
 {
-    model::NoteSequence::NoteList list;
-    list.reserve (copies.size());
-    for (const auto& entry : copies)
-        list.push_back (entry.second);
-    sequence.replaceNotes (list);
+    sequence.replaceNotes (copies);
 }
 
 std::optional<std::pair<double, double>> PointGroupMove::pointAtPress (int noteId, int index) const
@@ -79,8 +86,8 @@ double PointGroupMove::limitValue (const RollContext& context, int noteNumber, d
 
 void PointGroupMove::move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const
 {
-    for (const auto& [noteId, copy] : copies)
-        if (! movesByTimingOnly (noteId))
+    for (const auto& copy : copies)
+        if (! movesByTimingOnly (copy.id))
             moveNote (context, sequence, copy, dt, dv, ctrl);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace glimmerkey::model
 {
@@ -40,8 +41,10 @@ public:
         unless `ctrl`. */
     void move (const RollContext& context, model::NoteSequence& sequence, double dt, double dv, bool ctrl) const;
 
-    /** The notes taking part as they were captured. */
-    const std::map<int, model::NoteData>& notes() const noexcept { return copies; }
+    /** The notes taking part as they were captured, by ascending id. */
+    const std::vector<model::NoteData>& notes() const noexcept { return copies; }
+    /** One note taking part as it was captured, or null. */
+    const model::NoteData* noteAtCapture (int noteId) const noexcept;
     /** (time, value) of a selected point at the capture. */
     std::optional<std::pair<double, double>> pointAtPress (int noteId, int index) const;
     /** Notes without selected points that take part by their timing. */
@@ -56,7 +59,9 @@ private:
 
     std::set<int> extraNotes;
     bool taken = false;
-    std::map<int, model::NoteData> copies;
+    // One list, by ascending id, that each step writes back as it stands (a drag step at hundreds
+    // of thousands of grabbed notes cannot afford to copy them all again first).
+    std::vector<model::NoteData> copies;
     std::map<std::pair<int, int>, std::pair<double, double>> values;
 };
 } // namespace glimmerkey::pianoroll

@@ -1,5 +1,6 @@
 #include "pianoroll/keys/ArrowKeys.h"
 
+#include "model/GroupShape.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/TransposeFollow.h"
 #include "pianoroll/core/OutputPitch.h"
@@ -10,6 +11,7 @@
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
 #include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSnapping.h"
 #include "pianoroll/core/RollState.h"
@@ -63,6 +65,44 @@ std::map<int, std::set<int>> pointsToMove (const RollSelection& s)
         byNote[id].insert (segment + 1);
     }
     return byNote;
+}
+
+/** The rest of each smart-copy group takes the shape of its source note (one source per group,
+    already edited in `sequence`), in one pass over the sketch and one write: sharing note by note
+    walked the whole sketch once per moved note, which hung on a big grouped selection. `before`
+    is the roll's copy from before the edit; `edited` holds every note the edit wrote, `reshaped`
+    those of them whose length or curves it wrote (the others only moved). */
+void shareNudgedGroupShapes (model::NoteSequence& sequence, const RollNotes& before, const std::map<int, int>& sourceByGroup,
+                             const std::set<int>& edited, const std::set<int>& reshaped)
+{
+    if (sourceByGroup.empty())
+        return;
+    std::map<int, model::NoteData> shapes;
+    for (const auto& [group, id] : sourceByGroup)
+        if (auto source = sequence.findNote (id))
+            shapes.emplace (group, std::move (*source));
+    model::NoteSequence::NoteList copies;
+    for (const auto& n : before)
+    {
+        if (n.groupId <= 0)
+            continue;
+        const auto shape = shapes.find (n.groupId);
+        if (shape == shapes.end() || shape->second.id == n.id)
+            continue;
+        if (reshaped.count (n.id) == 0 && model::hasGroupShapeOf (n, shape->second))
+            continue; // already in its group's shape, and the edit did not change that
+        model::NoteData copy = n;
+        if (edited.count (n.id) != 0)
+        {
+            auto now = sequence.findNote (n.id);
+            if (! now)
+                continue;
+            copy = std::move (*now);
+        }
+        model::takeGroupShape (copy, shape->second);
+        copies.push_back (std::move (copy));
+    }
+    sequence.replaceNotes (copies);
 }
 
 bool hasCtrl (const juce::ModifierKeys& m) { return m.isCtrlDown() || m.isCommandDown(); }
@@ -249,8 +289,16 @@ bool nudgePoints (const RollContext& context, int direction, const juce::Modifie
                 changed.push_back (id);
         }
         snapNudgedPoints (context, sequence, byNote, changed);
+        // Each group takes the curve of its first nudged note.
+        std::map<int, int> sourceByGroup;
         for (int id : changed)
-            sequence.propagateToGroup (id);
+            if (const auto* n = notes.findById (id); n != nullptr && n->groupId > 0)
+                sourceByGroup.emplace (n->groupId, id);
+        if (! sourceByGroup.empty())
+        {
+            const std::set<int> nudged (changed.begin(), changed.end());
+            shareNudgedGroupShapes (sequence, notes, sourceByGroup, nudged, nudged);
+        }
         return ! changed.empty();
     });
     context.hooks.reanchorNotesLfos (changed);
@@ -356,6 +404,19 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
     {
         bool any = false;
         keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
+            // A group takes the curve of its last note whose curve was edited, else of its first.
+            std::map<int, int> sourceByGroup;
+            std::set<int> edited, reshaped;
+            const auto shareFrom = [&] (const model::NoteData& n, bool curveEdited) {
+                if (n.groupId <= 0)
+                    return; // only group members are looked up again
+                edited.insert (n.id);
+                if (curveEdited)
+                    reshaped.insert (n.id);
+                const auto [source, added] = sourceByGroup.emplace (n.groupId, n.id);
+                if (! added && curveEdited)
+                    source->second = n.id;
+            };
             for (const auto& [id, indices] : byNote)
             {
                 const auto* n = notes.findById (id);
@@ -371,7 +432,7 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
                     newStart = std::max (0.0, s + x);
                     sequence.setNoteTiming (id, newStart, length);
                     any = true;
-                    sequence.propagateToGroup (id);
+                    shareFrom (*n, false);
                     continue;
                 }
                 if (first)
@@ -399,9 +460,10 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
                 if (first || lastSelected)
                     sequence.setNoteTiming (id, newStart, newLength);
                 sequence.setPitchPoints (id, points);
-                sequence.propagateToGroup (id);
+                shareFrom (*n, true);
                 any = true;
             }
+            shareNudgedGroupShapes (sequence, notes, sourceByGroup, edited, reshaped);
             return any;
         });
         std::vector<int> ids;
@@ -437,8 +499,12 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         for (const auto& [id, timing] : timings)
             sequence.setNoteTiming (id, timing.first, timing.second);
-        for (const auto& t : timings)
-            sequence.propagateToGroup (t.first);
+        // Every moved note kept its length and curves: its group takes them from its first moved note.
+        std::map<int, int> sourceByGroup;
+        for (const auto* n : found)
+            if (n->groupId > 0)
+                sourceByGroup.emplace (n->groupId, n->id);
+        shareNudgedGroupShapes (sequence, notes, sourceByGroup, moved, {});
         // The moved notes may meet other roots; the notes they left may lose theirs.
         tuningactions::tuneSnapNotes (context, sequence, moved);
         tuningactions::tuneSnapNotesInRange (context, sequence, oldStart, oldEnd, moved);

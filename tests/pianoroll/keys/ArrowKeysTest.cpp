@@ -257,3 +257,106 @@ TEST (ArrowKeys, ZoomToFitOnAFoldedKeyboardCountsItsRows)
         EXPECT_LE (y, bottom); // both notes are in view
     }
 }
+
+namespace
+{
+/** Two smart-copy groups of three bent notes (each group sharing one curve) and a loose note. */
+struct GroupedArrowRoll
+{
+    RollBench bench;
+    std::vector<int> a, b;
+    int loose = -1;
+
+    GroupedArrowRoll()
+    {
+        bench.state().grid.gridSetting = 3; // four divisions per beat
+        for (int i = 0; i < 3; ++i)
+        {
+            a.push_back (grouped (60 + i, 2.0 * i, 1, 0.5));
+            b.push_back (grouped (70 + i, 2.0 * i, 2, -1.0));
+        }
+        loose = bench.addNote (50, 1.0, 1.0);
+        bench.tick();
+    }
+
+    int grouped (int pitch, double start, int group, double bend)
+    {
+        const int id = bench.addNote (pitch, start, 1.0);
+        auto n = *bench.note (id);
+        n.groupId = group;
+        n.pitchPoints.assign (3, {});
+        n.pitchPoints[1].time = 0.5;
+        n.pitchPoints[1].pitch = bend;
+        n.pitchPoints[2].time = 1.0;
+        bench.sequence().replaceNote (id, n);
+        return id;
+    }
+
+    glimmerkey::model::NoteData note (int id) { return *bench.note (id); }
+
+    void expectSharedShape (const std::vector<int>& group)
+    {
+        const auto first = note (group.front());
+        for (int id : group)
+        {
+            SCOPED_TRACE (id);
+            const auto n = note (id);
+            EXPECT_DOUBLE_EQ (n.lengthBeats, first.lengthBeats);
+            ASSERT_EQ (n.pitchPoints.size(), first.pitchPoints.size());
+            for (size_t i = 0; i < n.pitchPoints.size(); ++i)
+            {
+                EXPECT_DOUBLE_EQ (n.pitchPoints[i].time, first.pitchPoints[i].time);
+                EXPECT_DOUBLE_EQ (n.pitchPoints[i].pitch, first.pitchPoints[i].pitch);
+            }
+        }
+    }
+};
+} // namespace
+
+TEST (ArrowKeys, GroupedNotesMovedTogetherKeepTheirGroupsShape)
+{
+    GroupedArrowRoll r;
+    auto& s = r.bench.state().selection;
+    s.notes = { r.a[0], r.a[1], r.loose };
+    s.primaryId = r.a[0];
+    EXPECT_TRUE (r.bench.typeKey ("Right"));
+    EXPECT_DOUBLE_EQ (r.note (r.a[0]).startBeat, 0.25);
+    EXPECT_DOUBLE_EQ (r.note (r.a[1]).startBeat, 2.25);
+    EXPECT_DOUBLE_EQ (r.note (r.a[2]).startBeat, 4.0); // not selected: stays
+    EXPECT_DOUBLE_EQ (r.note (r.loose).startBeat, 1.25);
+    r.expectSharedShape (r.a);
+    EXPECT_DOUBLE_EQ (r.note (r.a[2]).pitchPoints[1].pitch, 0.5);
+    EXPECT_DOUBLE_EQ (r.note (r.b[2]).pitchPoints[1].pitch, -1.0);
+    EXPECT_EQ (r.bench.undoDepth(), 1);
+
+    // A pitch nudge of one member's point is the whole group's, in the same single step.
+    s.notes.clear();
+    s.points.insert (r.a[1], 1);
+    EXPECT_TRUE (r.bench.typeKey ("Shift+Up"));
+    r.expectSharedShape (r.a);
+    EXPECT_DOUBLE_EQ (r.note (r.a[2]).pitchPoints[1].pitch, 1.5);
+    EXPECT_DOUBLE_EQ (r.note (r.b[0]).pitchPoints[1].pitch, -1.0);
+    EXPECT_EQ (r.note (r.a[2]).noteNumber, 62);
+    EXPECT_EQ (r.bench.undoDepth(), 2);
+}
+
+TEST (ArrowKeys, AGroupTakesTheCurveEditedByItsMemberWhileAnotherMemberOnlyTravels)
+{
+    // One member's last point moves (its end follows, the curve is re-timed), another member moves
+    // whole by both ends: the whole group takes the edited length and curve together.
+    GroupedArrowRoll r;
+    auto& s = r.bench.state().selection;
+    s.points.insert (r.a[0], 2);
+    s.points.insert (r.a[1], 0);
+    s.points.insert (r.a[1], 2);
+    r.bench.state().grid.gridSetting = 1; // one beat
+    EXPECT_TRUE (r.bench.typeKey ("Right"));
+    EXPECT_DOUBLE_EQ (r.note (r.a[0]).startBeat, 0.0);
+    EXPECT_DOUBLE_EQ (r.note (r.a[0]).lengthBeats, 2.0);
+    EXPECT_DOUBLE_EQ (r.note (r.a[0]).pitchPoints[1].time, 0.25);
+    EXPECT_DOUBLE_EQ (r.note (r.a[1]).startBeat, 3.0);
+    EXPECT_DOUBLE_EQ (r.note (r.a[2]).startBeat, 4.0);
+    r.expectSharedShape (r.a);
+    r.expectSharedShape (r.b);
+    EXPECT_DOUBLE_EQ (r.note (r.b[0]).lengthBeats, 1.0);
+}
