@@ -1,5 +1,6 @@
 #include "pianoroll/engines/StackedDuplicates.h"
 
+#include "model/CurveHash.h"
 #include "pianoroll/core/RollNotes.h"
 
 #include <juce_core/juce_core.h>
@@ -72,35 +73,16 @@ bool lessSounding (const model::NoteData& a, const model::NoteData& b) noexcept
     lessSounding sees them): equal for identical notes, a zero of either sign hashed alike. */
 std::uint64_t curveHash (const model::NoteData& n) noexcept
 {
-    std::uint64_t h = 1469598103934665603ULL;
-    const auto mix = [&h] (double v) {
-        std::uint64_t bits = 0;
-        if (v != 0.0) // both zeros alike; a value that is not a number hashes as its bits
-            std::memcpy (&bits, &v, sizeof bits);
-        h = (h ^ bits) * fnvPrime;
-    };
-    const auto points = [&] (const std::vector<model::PitchPoint>& list) {
-        mix ((double) list.size());
-        for (const auto& p : list)
-        {
-            mix (p.time);
-            mix (p.pitch);
-            mix (p.handleInX);
-            mix (p.handleInY);
-            mix (p.handleOutX);
-            mix (p.handleOutY);
-            mix ((p.broken ? 1.0 : 0.0) + (p.original ? 2.0 : 0.0));
-        }
-    };
-    points (n.pitchPoints);
-    mix ((double) n.pitchLfos.size());
+    model::CurveHash h (true);
+    h.mix (n.pitchPoints);
+    h.mix ((double) n.pitchLfos.size());
     for (const auto& lfo : n.pitchLfos)
     {
-        mix (lfo.startTime);
-        mix (lfo.endTime);
-        points (lfo.generatedPoints);
+        h.mix (lfo.startTime);
+        h.mix (lfo.endTime);
+        h.mix (lfo.generatedPoints);
     }
-    return h;
+    return h.value();
 }
 
 /** Bounds of what a curve can give between its ends, 0 included (what a note without a curve, or

@@ -1,6 +1,7 @@
 #include "pianoroll/lfo/LfoAnchors.h"
 
 #include "model/CurveEvaluation.h"
+#include "model/CurveHash.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
@@ -47,38 +48,20 @@ bool refitLfos (std::vector<model::PitchLfo>& lfos, const std::vector<model::Pit
 
 std::uint64_t fingerprintOf (const std::vector<model::PitchPoint>& curve, const std::vector<model::PitchLfo>& lfos) noexcept
 {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h] (double value) {
-        std::uint64_t bits = 0;
-        std::memcpy (&bits, &value, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    };
-    const auto points = [&mix] (const std::vector<model::PitchPoint>& list) {
-        mix ((double) list.size());
-        for (const auto& p : list)
-        {
-            mix (p.time);
-            mix (p.pitch);
-            mix (p.handleInX);
-            mix (p.handleInY);
-            mix (p.handleOutX);
-            mix (p.handleOutY);
-            mix ((p.broken ? 1.0 : 0.0) + (p.original ? 2.0 : 0.0));
-        }
-    };
-    points (curve);
+    model::CurveHash h;
+    h.mix (curve);
     for (const auto& lfo : lfos)
     {
         for (const double v : { lfo.startTime, lfo.endTime, lfo.startPitch, lfo.endPitch, (double) lfo.startAnchor,
                                 (double) lfo.endAnchor, lfo.cycles, lfo.depth, (double) lfo.tied, (double) lfo.perpendicular,
                                 (double) lfo.syncMode, (double) lfo.keepEnd })
-            mix (v);
-        points (lfo.shapePoints);
-        points (lfo.depthPoints);
-        points (lfo.speedPoints);
-        points (lfo.generatedPoints);
+            h.mix (v);
+        h.mix (lfo.shapePoints);
+        h.mix (lfo.depthPoints);
+        h.mix (lfo.speedPoints);
+        h.mix (lfo.generatedPoints);
     }
-    return h;
+    return h.value();
 }
 } // namespace
 
