@@ -7,6 +7,7 @@
 #include "editor/deferred/PostedJob.h"
 #include "editor/frame/DisplayQuery.h"
 #include "editor/frame/FrameFocus.h"
+#include "editor/frame/HeldKeyRepeats.h"
 #include "editor/frame/KeyboardReturn.h"
 #include "editor/frame/XInputBacklog.h"
 #include "platform/TimeSource.h"
@@ -40,7 +41,7 @@ WindowFrame::WindowFrame (EditorContext& context)
       keyboardReturn (std::make_unique<KeyboardReturn> (
           context.window, [&context]() -> juce::Component* { return &context.views.roll; }, context.isStandalone(),
           [&context]() -> juce::Component* { return context.parts.keyboardOverlay(); })),
-      inputBacklog (std::make_unique<XInputBacklog>())
+      inputBacklog (std::make_unique<XInputBacklog>()), heldKeyRepeats (std::make_unique<HeldKeyRepeats>())
 {
 }
 

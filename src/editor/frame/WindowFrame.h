@@ -12,6 +12,7 @@ namespace glimmerkey::editor
 {
 struct EditorContext;
 class FrameFocus;
+class HeldKeyRepeats;
 class KeyboardReturn;
 class XInputBacklog;
 
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<KeyboardReturn> keyboardReturn;
     // While the window is open, no click, key or close request it was sent waits unseen.
     std::unique_ptr<XInputBacklog> inputBacklog;
+    // A held key's repeats never queue up steps the window has not done yet.
+    std::unique_ptr<HeldKeyRepeats> heldKeyRepeats;
     DisplayArea openingArea;
     bool hasOpeningDisplay = false;
 };
