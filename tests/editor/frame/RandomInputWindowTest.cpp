@@ -523,12 +523,20 @@ protected:
         XTestFakeKeyEvent (display, XKeysymToKeycode (display, sym), down ? True : False, CurrentTime);
         return settle (what);
     }
+    /** The key's press and its release, then the wait: a key left down while the app works is
+        repeated by the display (after 660 ms, 25 times a second), and the run would measure its
+        own held key instead of the app. */
+    bool keyTapped (KeySym sym, const std::string& what)
+    {
+        tapKey (display, sym);
+        return settle (what);
+    }
     bool keyWith (const std::vector<KeySym>& held, KeySym sym, const std::string& what)
     {
         bool ok = true;
         for (const auto m : held)
             ok = ok && key (m, true, what);
-        ok = ok && key (sym, true, what) && key (sym, false, what);
+        ok = ok && keyTapped (sym, what);
         for (auto m = held.rbegin(); m != held.rend(); ++m)
             ok = key (*m, false, what) && ok;
         return ok;
