@@ -24,16 +24,6 @@ using JuceKeyPress = juce::KeyPress;
 
 namespace heldkeyrepeats
 {
-/** X errors are not fatal while it lives. */
-struct QuietXErrors
-{
-    QuietXErrors() : previous (XSetErrorHandler (&glimmerkey::test::appwindow::quietXErrors)) {}
-    ~QuietXErrors() { XSetErrorHandler (previous); }
-    QuietXErrors (const QuietXErrors&) = delete;
-    QuietXErrors& operator= (const QuietXErrors&) = delete;
-    XErrorHandler previous;
-};
-
 /** What the key handler was given: a letter as itself, Right as ">". */
 struct KeyLog : juce::Component
 {

@@ -21,16 +21,6 @@
 
 namespace nativechildeditor
 {
-/** X errors are not fatal while it lives. */
-struct QuietXErrors
-{
-    QuietXErrors() : previous (XSetErrorHandler (&glimmerkey::test::appwindow::quietXErrors)) {}
-    ~QuietXErrors() { XSetErrorHandler (previous); }
-    QuietXErrors (const QuietXErrors&) = delete;
-    QuietXErrors& operator= (const QuietXErrors&) = delete;
-    XErrorHandler previous;
-};
-
 /** A stand-in for a synth's editor: counts the wheel steps it is given. */
 struct WheelCountingEditor : juce::Component
 {

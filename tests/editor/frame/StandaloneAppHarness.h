@@ -67,6 +67,16 @@ private:
 /** Windows come and go while the app starts: a query about one that just went is not fatal. */
 int quietXErrors (Display*, XErrorEvent*);
 
+/** X errors are not fatal while it lives (quietXErrors). */
+struct QuietXErrors
+{
+    QuietXErrors() : previous (XSetErrorHandler (&quietXErrors)) {}
+    ~QuietXErrors() { XSetErrorHandler (previous); }
+    QuietXErrors (const QuietXErrors&) = delete;
+    QuietXErrors& operator= (const QuietXErrors&) = delete;
+    XErrorHandler previous;
+};
+
 /** The display DISPLAY names, or nullptr when it names none (the tests then skip). */
 Display* openTestDisplay();
 

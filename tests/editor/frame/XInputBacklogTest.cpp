@@ -17,16 +17,6 @@
 
 namespace xinputbacklog
 {
-/** X errors are not fatal while it lives. */
-struct QuietXErrors
-{
-    QuietXErrors() : previous (XSetErrorHandler (&glimmerkey::test::appwindow::quietXErrors)) {}
-    ~QuietXErrors() { XSetErrorHandler (previous); }
-    QuietXErrors (const QuietXErrors&) = delete;
-    QuietXErrors& operator= (const QuietXErrors&) = delete;
-    XErrorHandler previous;
-};
-
 struct PressCounter : juce::Component
 {
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
