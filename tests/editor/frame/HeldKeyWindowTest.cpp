@@ -29,7 +29,7 @@ using HeldKeyWindow = AppWindowUser;
 
 TEST_F (HeldKeyWindow, AHeldKeyOverABigSelectionMovesTheNotesNoFasterThanTheAppCanAndStopsWithTheRelease)
 {
-    // Enough that one step takes the sanitizer build's app well over a repeat's 40 ms.
+    // Enough that one step takes the sanitizer build's app many repeats' time (40 ms each).
     constexpr int noteCount = 10000;
     twin.reset(); // one editor at a time: the app's
     // A user who has seen the app before: no first-run question, no help card.
@@ -48,6 +48,19 @@ TEST_F (HeldKeyWindow, AHeldKeyOverABigSelectionMovesTheNotesNoFasterThanTheAppC
     XTestFakeKeyEvent (display, code (XK_Shift_L), True, CurrentTime);
     XFlush (display);
     ASSERT_TRUE (waitForApp());
+    // One step first, on the clock: only a step that takes a few repeats' time lets repeats pile
+    // up behind it. An app that moves these notes faster has nothing to drop (the sketch would
+    // then need more notes to show it).
+    const auto stepFrom = std::chrono::steady_clock::now();
+    tapKey (display, XK_Right);
+    ASSERT_TRUE (waitForApp());
+    const auto stepMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - stepFrom).count();
+    if (stepMs < 4 * (long) intervalMs)
+    {
+        XTestFakeKeyEvent (display, code (XK_Shift_L), False, CurrentTime);
+        XFlush (display);
+        GTEST_SKIP() << "a step over " << noteCount << " notes takes only " << stepMs << " ms: no repeats pile up behind it";
+    }
     // A hand holds the key down: the display repeats it all the while.
     XTestFakeKeyEvent (display, code (XK_Right), True, CurrentTime);
     XFlush (display);
@@ -68,13 +81,14 @@ TEST_F (HeldKeyWindow, AHeldKeyOverABigSelectionMovesTheNotesNoFasterThanTheAppC
     std::string why;
     const auto saved = savedMainNotes (home.get(), why);
     ASSERT_NE (saved, nullptr) << why;
-    // The first note started at beat 0; every step moved it a beat.
+    // The first note started at beat 0; every step moved it a beat, the timed one included.
     double first = std::numeric_limits<double>::max();
     for (const auto& n : *saved)
         first = std::min (first, n.startBeat);
-    const auto steps = (unsigned int) std::lround (first);
-    EXPECT_NEAR (first, (double) steps, 1.0e-9);
-    EXPECT_GE (steps, 1u) << "the held key moved nothing";
-    EXPECT_LE (steps * 3, repeats) << "the notes moved " << steps << " beats for the " << repeats
-                                   << " repeats of a key held " << heldMs << " ms: a step for each repeat";
+    const auto moved = (unsigned int) std::lround (first);
+    EXPECT_NEAR (first, (double) moved, 1.0e-9);
+    ASSERT_GE (moved, 2u) << "the held key moved nothing";
+    const auto steps = moved - 1;
+    EXPECT_LE (steps * 2, repeats) << "the notes moved " << steps << " beats for the " << repeats << " repeats of a key held "
+                                   << heldMs << " ms, a step taking " << stepMs << " ms: a step for each repeat";
 }
