@@ -11,6 +11,7 @@
 #include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/PitchPointMarkers.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/WidthRibbon.h"
@@ -242,6 +243,11 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     const auto& geo = c.geometry;
     const float x0 = geo.beatToX (note.startBeat);
     const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
+    // Among more notes than pixel columns a note narrower than a point marker shows no markers:
+    // handles hung from points that do not show would only pile up on the neighbours' (the
+    // primary note's still show).
+    if (note.id != sel.primaryId && PitchPointMarkers (c, m).metrics().hidesMarkersOf (w, state.look.pitchPointSize))
+        return;
     const float rowH = geo.rowHeight();
     const double base = note.effectivePitch();
     const float centreY = geo.pitchToY (base) + rowH * 0.5f;

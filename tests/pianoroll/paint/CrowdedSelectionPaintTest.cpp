@@ -140,3 +140,36 @@ TEST (CrowdedSelectionPaint, NarrowBentNotesWorkOutTheirCurveRangesOnlyWhenTheyC
     EXPECT_EQ (bench.memory.narrowRanges.computedCount(), afterFirst + 1);
     EXPECT_GT (RollPaintBench::pixelsChanged (first, edited, first.getBounds()), 0);
 }
+
+TEST (CrowdedSelectionPaint, NotesNarrowerThanAPointMarkerAmongMoreNotesThanColumnsDrawNoHandles)
+{
+    // A zoomed-out view of a big selected take: more notes than pixel columns, each a pixel wide,
+    // every one with a grabbed point. Its markers do not show at that size, and neither do its
+    // handles; the primary note's still do.
+    RollPaintBench bench (600, 400);
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 84.0);
+    std::vector<int> ids;
+    for (int i = 0; i < 1200; ++i)
+        ids.push_back (bench.addNote (crowdedBentNote (60 + i % 12, 0.2 * i)));
+    for (int id : ids)
+    {
+        bench.state.selection.notes.insert (id);
+        bench.state.selection.points.insert (id, 5);
+    }
+    bench.state.selection.primaryId = ids[20];
+    bench.render(); // the first frame also settles the layout
+
+    juce::Image image (juce::Image::ARGB, 600, 400, true, juce::SoftwareImageType());
+    const auto fills = crowdedFillsOf (bench, image, juce::Colour (0xfff97316));
+    glimmerkey::test::writeReviewPicture (image, "crowded-selection-narrow-handles.png");
+    ASSERT_GT (bench.memory.inView.size(), (std::size_t) 600) << "the view is not crowded";
+    EXPECT_GE (fills.size(), (std::size_t) 1) << "the primary note's handles did not show";
+    EXPECT_LE (fills.size(), (std::size_t) 2);
+
+    // Zoomed in until the notes are wider than their markers, every selected note shows its handles.
+    bench.zoomToPixelsPerBeat (120.0f);
+    bench.render();
+    const auto near = crowdedFillsOf (bench, image, juce::Colour (0xfff97316));
+    EXPECT_GT (near.size(), (std::size_t) 20);
+}
