@@ -173,3 +173,30 @@ TEST (CrowdedSelectionPaint, NotesNarrowerThanAPointMarkerAmongMoreNotesThanColu
     const auto near = crowdedFillsOf (bench, image, juce::Colour (0xfff97316));
     EXPECT_GT (near.size(), (std::size_t) 20);
 }
+
+TEST (CrowdedSelectionPaint, ChopRangesShorterThanADashAmongMoreNotesThanColumnsAreMarkedWithoutAStroke)
+{
+    // A zoomed-out view of a chopped take: each chopped note's range is a pixel long, one dash of
+    // its dashed line: it is marked as that dash without building a dashed stroke of its curve.
+    RollPaintBench bench (600, 400);
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 84.0);
+    for (int i = 0; i < 1200; ++i)
+    {
+        auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
+        note.chopOn = true;
+        note.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+        bench.addNote (note);
+    }
+    bench.render(); // the first frame also settles the layout
+    const juce::Colour rangeColour = juce::Colour (0xfffbbf24).withAlpha ((juce::uint8) 64);
+
+    juce::Image image (juce::Image::ARGB, 600, 400, true, juce::SoftwareImageType());
+    ASSERT_GT (bench.memory.inView.size(), (std::size_t) 600) << "the view is not crowded";
+    EXPECT_EQ (crowdedFillsOf (bench, image, rangeColour).size(), (std::size_t) 0);
+
+    // Zoomed in, every chopped note in view strokes its range.
+    bench.zoomToPixelsPerBeat (120.0f);
+    bench.render();
+    EXPECT_GT (crowdedFillsOf (bench, image, rangeColour).size(), (std::size_t) 5);
+}
