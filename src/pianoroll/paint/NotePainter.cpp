@@ -76,6 +76,23 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     const float rowH = geo.rowHeight();
     const float centreY = rowTop + rowH * 0.5f;
 
+    const bool crowdedNarrow = w < NarrowBentNote::maxWidth && m.crowdedIn (c.layout.grid);
+    if (note.pitchPoints.empty() && crowdedNarrow)
+    {
+        // Among more notes than pixel columns, a flat body (or a chopped note's slice) a pixel or
+        // two wide shows only as its row in one colour: its halo, shadows and rounding would only
+        // cover its neighbours'. It has no room for a label, nor for base lines under its LFOs.
+        juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
+        if (frame.edoGrid)
+        {
+            const float e = juce::jmax (2.0f, (float) frame.pitchStep * rowH - 2.0f);
+            if (rowH - 4.0f > e)
+                body = body.withHeight (e).withCentre ({ body.getCentreX(), centreY });
+        }
+        g.setColour (fill.solidColour (selected));
+        g.fillRect (body);
+        return;
+    }
     if (note.pitchPoints.empty())
     {
         // Every fill below builds its edge table over the whole clip, so the clip is first cut
@@ -115,7 +132,7 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
             FlatNoteBody { fill, m }.draw (g, body, selected, left, right, rowH);
         }
     }
-    else if (w < NarrowBentNote::maxWidth && m.crowdedIn (c.layout.grid))
+    else if (crowdedNarrow)
     {
         // Among more notes than pixel columns, a curve a pixel or two wide shows only the keys it
         // covers; it has no room for a label, nor for base lines under its LFOs.

@@ -3,6 +3,7 @@
 // each be built over a clip cut down to themselves, and a handle wholly outside the view must not
 // be built at all.
 #include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/support/FillWatcher.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "support/ReviewPicture.h"
@@ -199,4 +200,46 @@ TEST (CrowdedSelectionPaint, ChopRangesShorterThanADashAmongMoreNotesThanColumns
     bench.zoomToPixelsPerBeat (120.0f);
     bench.render();
     EXPECT_GT (crowdedFillsOf (bench, image, rangeColour).size(), (std::size_t) 5);
+}
+
+TEST (CrowdedSelectionPaint, FlatNotesAPixelWideAmongMoreNotesThanColumnsDrawOnlyTheirRow)
+{
+    // A zoomed-out view of many plain notes, or of a chopped take's slices: a body a pixel wide
+    // shows as its row in one colour, without the shadows, halo and rounding it has zoomed in.
+    struct Case
+    {
+        const char* what;
+        bool chopped;
+    };
+    for (const auto& k : { Case { "plain notes", false }, Case { "chopped notes", true } })
+    {
+        RollPaintBench bench (600, 400);
+        bench.zoomToPixelsPerBeat (2.0f);
+        bench.scrollTo (0.0, 84.0);
+        for (int i = 0; i < 1200; ++i)
+        {
+            auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
+            note.pitchPoints.clear();
+            if (k.chopped)
+            {
+                note.chopOn = true;
+                note.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+            }
+            bench.addNote (note);
+        }
+        bench.render(); // the first frame also settles the layout
+        // The nearer of an unselected body's two drop shadows.
+        const auto shadow = glimmerkey::pianoroll::at (juce::Colours::black, 0.18f);
+
+        juce::Image image (juce::Image::ARGB, 600, 400, true, juce::SoftwareImageType());
+        const auto far = crowdedFillsOf (bench, image, shadow);
+        ASSERT_GT (bench.memory.inView.size(), (std::size_t) 600) << k.what << ": the view is not crowded";
+        EXPECT_EQ (far.size(), (std::size_t) 0) << k.what;
+        EXPECT_GT (RollPaintBench::pixelsChanged (image, juce::Image (juce::Image::ARGB, 600, 400, true), image.getBounds()), 1000)
+            << k.what << ": the notes did not show";
+
+        bench.zoomToPixelsPerBeat (120.0f);
+        bench.render();
+        EXPECT_GT (crowdedFillsOf (bench, image, shadow).size(), (std::size_t) 5) << k.what;
+    }
 }
