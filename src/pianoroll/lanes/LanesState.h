@@ -2,6 +2,7 @@
 
 #include "model/CurvePoints.h"
 #include "pianoroll/core/NoteTimeIndex.h"
+#include "pianoroll/lanes/VelocityStemBins.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -64,6 +65,7 @@ struct LanesState
         can show, and the list it fills (kept, so a paint allocates nothing once it has grown). */
     NoteTimeIndex stemIndex;
     std::vector<const model::NoteData*> stemsInView;
+    VelocityStemBins stemBins;
     int velocityLaneMode = 0; ///< 0 strike (note-on), 1 release (note-off)
     bool expressionSnap = false;
     bool ccLockToNotes = false;

@@ -7,6 +7,7 @@
 #include "pianoroll/lanes/LanePainting.h"
 #include "pianoroll/lanes/LaneValueMapping.h"
 #include "pianoroll/lanes/LanesState.h"
+#include "pianoroll/lanes/VelocityStemBins.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
@@ -31,6 +32,8 @@ struct StemPainter
     int hoveredId;
     /** The labels' font, looked up once per paint rather than once per label. */
     juce::Font labelFont;
+    /** Over more notes than the lane has pixel columns, what already shows (else null). */
+    VelocityStemBins* crowded = nullptr;
     /** Each velocity's label laid out once per paint in its 30 x 12 box at the origin, then drawn
         moved to its stem: thousands of selected stems share a hundred-odd layouts. */
     mutable std::array<std::unique_ptr<juce::GlyphArrangement>, 128> labels {};
@@ -75,6 +78,11 @@ struct StemPainter
     {
         if (x < keys - 5.0f || x > width + 5.0f)
             return;
+        const bool hover = hoveredId == noteId;
+        // A stem that would land on one of its own look and velocity in the same pixel column
+        // draws nothing new (the hovered one still draws, over the others).
+        if (crowded != nullptr && ! hover && ! crowded->firstStem ((int) x, velocity, (selected ? 2 : 0) + (chopped ? 1 : 0)))
+            return;
         const float top = velocityToY (velocity, lane);
         auto base = selected ? juce::Colour (0xff38bdf8) : dimmed;
         if (chopped)
@@ -85,7 +93,6 @@ struct StemPainter
             g.setColour (base.withAlpha ((juce::uint8) 178));
             g.fillRect ((float) (int) x, top, 1.0f, h);
         }
-        const bool hover = hoveredId == noteId;
         const float r = hover ? 3.0f : chopped ? 1.75f : 2.25f;
         drawDot (x, top, r, base);
         if (selected)
@@ -97,7 +104,7 @@ struct StemPainter
             g.setColour (juce::Colour (lightBackground ? 0xcc111111 : 0xccf1f5f9));
             g.drawEllipse (x - r, top - r, 2 * r, 2 * r, 1.0f);
         }
-        if (selected || hover)
+        if ((selected || hover) && (crowded == nullptr || hover || crowded->firstLabel ((int) (x - 15), (int) (top - 16))))
         {
             g.setColour (juce::Colour (lightBackground ? 0xe6111111 : 0xe6f1f5f9));
             g.setFont (labelFont);
@@ -135,9 +142,6 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
 
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (V.toNearestInt());
-    const StemPainter stems { g, V, keys, (float) geo.width(), c.themes.dimmedBackground(),
-                              juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f, lanes.hoveredVelocityStem,
-                              uikit::uiFont (10.0f) };
     const bool release = lanes.velocityLaneMode == 1;
     const auto& selection = c.state.selection;
     // Stacked notes (one start beat) cost one stem unless selected.
@@ -149,6 +153,14 @@ void drawVelocityLane (const RollPaintContext& c, LanesState& lanes)
     const double pixel = 1.0 / juce::jmax (1.0e-9, (double) geo.pixelsPerBeat());
     lanes.stemIndex.refresh (c.notes, c.notesVersion);
     lanes.stemIndex.query (c.notes, firstBeat - pixel, lastBeat + pixel, lanes.stemsInView);
+    // More notes than pixel columns: stems that would only cover their like are binned away.
+    const bool crowded = (float) lanes.stemsInView.size() > V.getWidth();
+    if (crowded)
+        lanes.stemBins.reset ((int) (keys - 5.0f), (int) ((float) geo.width() + 5.0f), (int) V.getY() - 16,
+                              (int) V.getBottom());
+    const StemPainter stems { g, V, keys, (float) geo.width(), c.themes.dimmedBackground(),
+                              juce::Colour (c.themes.currentTheme().background).getBrightness() > 0.5f, lanes.hoveredVelocityStem,
+                              uikit::uiFont (10.0f), crowded ? &lanes.stemBins : nullptr };
     for (const auto* inView : lanes.stemsInView)
     {
         const auto& note = *inView;

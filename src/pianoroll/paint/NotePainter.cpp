@@ -11,6 +11,7 @@
 #include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/paint/PaintHelpers.h"
+#include "pianoroll/paint/PitchPointMarkers.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/paint/WidthRibbon.h"
@@ -75,6 +76,23 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     const float rowH = geo.rowHeight();
     const float centreY = rowTop + rowH * 0.5f;
 
+    const bool crowdedNarrow = w < NarrowBentNote::maxWidth && m.crowdedIn (c.layout.grid);
+    if (note.pitchPoints.empty() && crowdedNarrow)
+    {
+        // Among more notes than pixel columns, a flat body (or a chopped note's slice) a pixel or
+        // two wide shows only as its row in one colour: its halo, shadows and rounding would only
+        // cover its neighbours'. It has no room for a label, nor for base lines under its LFOs.
+        juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
+        if (frame.edoGrid)
+        {
+            const float e = juce::jmax (2.0f, (float) frame.pitchStep * rowH - 2.0f);
+            if (rowH - 4.0f > e)
+                body = body.withHeight (e).withCentre ({ body.getCentreX(), centreY });
+        }
+        g.setColour (fill.solidColour (selected));
+        g.fillRect (body);
+        return;
+    }
     if (note.pitchPoints.empty())
     {
         // Every fill below builds its edge table over the whole clip, so the clip is first cut
@@ -114,7 +132,7 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
             FlatNoteBody { fill, m }.draw (g, body, selected, left, right, rowH);
         }
     }
-    else if (w < NarrowBentNote::maxWidth && m.crowdedIn (c.layout.grid))
+    else if (crowdedNarrow)
     {
         // Among more notes than pixel columns, a curve a pixel or two wide shows only the keys it
         // covers; it has no room for a label, nor for base lines under its LFOs.
@@ -242,6 +260,11 @@ void NotePainter::drawPitchHandles (juce::Graphics& g, const model::NoteData& no
     const auto& geo = c.geometry;
     const float x0 = geo.beatToX (note.startBeat);
     const float w = geo.pixelsPerBeat() * (float) note.lengthBeats;
+    // Among more notes than pixel columns a note narrower than a point marker shows no markers:
+    // handles hung from points that do not show would only pile up on the neighbours' (the
+    // primary note's still show).
+    if (note.id != sel.primaryId && PitchPointMarkers (c, m).metrics().hidesMarkersOf (w, state.look.pitchPointSize))
+        return;
     const float rowH = geo.rowHeight();
     const double base = note.effectivePitch();
     const float centreY = geo.pitchToY (base) + rowH * 0.5f;

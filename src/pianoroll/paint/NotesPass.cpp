@@ -30,6 +30,8 @@ using Note = model::NoteData;
 
 /** How far outside the grid a note still counts as in view: its halo, outline and markers reach in. */
 constexpr float viewMarginPx = 64.0f;
+/** The dashes of a chopped note's range along its curve. */
+constexpr float chopRangeDashPx = 4.0f;
 
 bool hasOwnLfoPoints (const Note& n)
 {
@@ -326,6 +328,9 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
     const float r = geo.rowHeight();
     auto& path = m.bandPath;
     c.g.setColour (juce::Colour (0xfffbbf24).withAlpha ((juce::uint8) 64));
+    // Among more notes than pixel columns, a range shorter than one dash is marked as its stroke
+    // shows there, without sampling the curve and building a dashed stroke.
+    const bool crowded = m.crowdedIn (grid);
     for (const auto* note : m.inView)
     {
         const auto& n = *note;
@@ -339,9 +344,21 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
         const float from = juce::jmax (xa, grid.getX() - 32.0f), to = juce::jmin (xb, grid.getRight() + 32.0f);
         if (! (to > from))
             continue;
-        const int N = juce::jlimit (16, 2000, (int) (0.25f * (to - from)));
         const double base = n.effectivePitch();
         const float yRow = geo.pitchToY (base) + r * 0.5f;
+        if (crowded && to - from < chopRangeDashPx)
+        {
+            // A line a pixel wide over the keys the curve reaches (kept per note by the narrow
+            // bodies), as its stroke shows at this width.
+            const auto reach = m.narrowRanges.rangeOf (n, true);
+            const float ya = yRow + geo.semitonesToPixelsAt (base, reach.getStart());
+            const float yb = yRow + geo.semitonesToPixelsAt (base, reach.getEnd());
+            const float mid = 0.5f * (from + to), half = 0.5f * juce::jmax (1.0f, to - from);
+            c.g.fillRect (juce::Rectangle<float>::leftTopRightBottom (mid - half, juce::jmin (ya, yb) - 0.5f, mid + half,
+                                                                      juce::jmax (ya, yb) + 0.5f));
+            continue;
+        }
+        const int N = juce::jlimit (16, 2000, (int) (0.25f * (to - from)));
         path.clear();
         for (int i = 0; i <= N; ++i)
         {
@@ -353,7 +370,7 @@ void drawChopRanges (const RollPaintContext& c, RollPaintMemory& m)
             else
                 path.lineTo (x, y);
         }
-        strokeDashed (c.g, path, 4.0f, 3.0f, 1.0f);
+        strokeDashed (c.g, path, chopRangeDashPx, 3.0f, 1.0f);
     }
 }
 } // namespace

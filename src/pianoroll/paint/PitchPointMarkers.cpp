@@ -133,7 +133,7 @@ void PitchPointMarkers::draw (juce::Graphics& g, const model::NoteData& note, co
     const auto& state = c.state;
     const auto& range = state.curveEdit.lfoRange;
     const bool lfoRange = range.open && range.noteId == note.id;
-    if (mt.crowded && ! lfoRange && w < mt.sizeFactor * state.look.pitchPointSize)
+    if (! lfoRange && mt.hidesMarkersOf (w, state.look.pitchPointSize))
         return;
     const auto& sel = state.selection;
     const bool noteSelected = sel.isSelected (note.id);

@@ -20,6 +20,9 @@ struct PitchPointMetrics
     /** More notes in view than the grid has pixel columns: a note narrower than one marker shows
         none, its markers would only pile on their neighbours'. */
     bool crowded = false;
+
+    /** A note `noteWidth` pixels wide shows no markers of `pointSize` (the look's point size). */
+    bool hidesMarkersOf (float noteWidth, float pointSize) const noexcept { return crowded && noteWidth < sizeFactor * pointSize; }
 };
 
 /** The round markers of a note's pitch points, sitting on its curve: glossy with a shadow and a

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using glimmerkey::test::RollBench;
 
 TEST (CrowdedVelocityStems, EachSelectedRingIsBuiltOverItsOwnClipAndOnlyNotesInViewAreVisited)
@@ -54,4 +56,41 @@ TEST (CrowdedVelocityStems, EachSelectedRingIsBuiltOverItsOwnClipAndOnlyNotesInV
     const auto& lanes = roll.registries().folderStates.get<glimmerkey::pianoroll::LanesState>();
     EXPECT_LT ((int) lanes.stemsInView.size(), 400 / 2) << "the lane visited notes far out of view";
     EXPECT_GE ((int) lanes.stemsInView.size(), (int) watcher.fills.size());
+}
+
+TEST (CrowdedVelocityStems, StemsSharingAPixelColumnAndVelocityDrawOnceAndLabelsDoNotPileUp)
+{
+    // Far more selected notes than the lane has pixel columns (a zoomed-out view of a big take):
+    // the stems of one column, velocity and look draw the same ring on top of each other.
+    RollBench bench ({ 1000, 700 });
+    auto& roll = bench.roll();
+    roll.setExpressionPanelOpen (true);
+    bench.state().panels.expression.laneKind = 0;
+    constexpr int count = 3000;
+    for (int i = 0; i < count; ++i)
+    {
+        const int id = bench.addNote (60 + i % 12, 0.0005 * i, 0.25);
+        bench.sequence().setNoteVelocity (id, i % 2 == 0 ? 40 : 90);
+        bench.state().selection.notes.insert (id);
+    }
+    roll.context().model.syncNotes();
+    bench.render();
+
+    juce::Image image (juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType());
+    glimmerkey::test::FillWatcher watcher (image, juce::Colour (0xccf1f5f9));
+    {
+        juce::Graphics g (watcher);
+        roll.paintEntireComponent (g, true);
+    }
+    glimmerkey::test::writeReviewPicture (image, "crowded-velocity-bins.png");
+
+    const auto& lanes = roll.registries().folderStates.get<glimmerkey::pianoroll::LanesState>();
+    const auto geometry = bench.geometry();
+    const float laneWidth = (float) geometry.expressionLaneArea().getWidth();
+    ASSERT_GT ((float) lanes.stemsInView.size(), laneWidth) << "the lane is not crowded";
+    // One ring per pixel column the notes cover, per velocity.
+    const int columns = (int) std::ceil (0.0005 * count * geometry.pixelsPerBeat()) + 2;
+    EXPECT_GE ((int) watcher.fills.size(), 2) << "the selected stems drew no rings";
+    EXPECT_LE ((int) watcher.fills.size(), 2 * columns);
+    EXPECT_LT ((int) watcher.fills.size(), count / 5);
 }

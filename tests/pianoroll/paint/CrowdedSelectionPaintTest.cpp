@@ -3,6 +3,7 @@
 // each be built over a clip cut down to themselves, and a handle wholly outside the view must not
 // be built at all.
 #include "pianoroll/core/RollPaintContext.h"
+#include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/support/FillWatcher.h"
 #include "pianoroll/support/RollPaintBench.h"
 #include "support/ReviewPicture.h"
@@ -139,4 +140,106 @@ TEST (CrowdedSelectionPaint, NarrowBentNotesWorkOutTheirCurveRangesOnlyWhenTheyC
     const auto edited = bench.render();
     EXPECT_EQ (bench.memory.narrowRanges.computedCount(), afterFirst + 1);
     EXPECT_GT (RollPaintBench::pixelsChanged (first, edited, first.getBounds()), 0);
+}
+
+TEST (CrowdedSelectionPaint, NotesNarrowerThanAPointMarkerAmongMoreNotesThanColumnsDrawNoHandles)
+{
+    // A zoomed-out view of a big selected take: more notes than pixel columns, each a pixel wide,
+    // every one with a grabbed point. Its markers do not show at that size, and neither do its
+    // handles; the primary note's still do.
+    RollPaintBench bench (600, 400);
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 84.0);
+    std::vector<int> ids;
+    for (int i = 0; i < 1200; ++i)
+        ids.push_back (bench.addNote (crowdedBentNote (60 + i % 12, 0.2 * i)));
+    for (int id : ids)
+    {
+        bench.state.selection.notes.insert (id);
+        bench.state.selection.points.insert (id, 5);
+    }
+    bench.state.selection.primaryId = ids[20];
+    bench.render(); // the first frame also settles the layout
+
+    juce::Image image (juce::Image::ARGB, 600, 400, true, juce::SoftwareImageType());
+    const auto fills = crowdedFillsOf (bench, image, juce::Colour (0xfff97316));
+    glimmerkey::test::writeReviewPicture (image, "crowded-selection-narrow-handles.png");
+    ASSERT_GT (bench.memory.inView.size(), (std::size_t) 600) << "the view is not crowded";
+    EXPECT_GE (fills.size(), (std::size_t) 1) << "the primary note's handles did not show";
+    EXPECT_LE (fills.size(), (std::size_t) 2);
+
+    // Zoomed in until the notes are wider than their markers, every selected note shows its handles.
+    bench.zoomToPixelsPerBeat (120.0f);
+    bench.render();
+    const auto near = crowdedFillsOf (bench, image, juce::Colour (0xfff97316));
+    EXPECT_GT (near.size(), (std::size_t) 20);
+}
+
+TEST (CrowdedSelectionPaint, ChopRangesShorterThanADashAmongMoreNotesThanColumnsAreMarkedWithoutAStroke)
+{
+    // A zoomed-out view of a chopped take: each chopped note's range is a pixel long, one dash of
+    // its dashed line: it is marked as that dash without building a dashed stroke of its curve.
+    RollPaintBench bench (600, 400);
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 84.0);
+    for (int i = 0; i < 1200; ++i)
+    {
+        auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
+        note.chopOn = true;
+        note.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+        bench.addNote (note);
+    }
+    bench.render(); // the first frame also settles the layout
+    const juce::Colour rangeColour = juce::Colour (0xfffbbf24).withAlpha ((juce::uint8) 64);
+
+    juce::Image image (juce::Image::ARGB, 600, 400, true, juce::SoftwareImageType());
+    ASSERT_GT (bench.memory.inView.size(), (std::size_t) 600) << "the view is not crowded";
+    EXPECT_EQ (crowdedFillsOf (bench, image, rangeColour).size(), (std::size_t) 0);
+
+    // Zoomed in, every chopped note in view strokes its range.
+    bench.zoomToPixelsPerBeat (120.0f);
+    bench.render();
+    EXPECT_GT (crowdedFillsOf (bench, image, rangeColour).size(), (std::size_t) 5);
+}
+
+TEST (CrowdedSelectionPaint, FlatNotesAPixelWideAmongMoreNotesThanColumnsDrawOnlyTheirRow)
+{
+    // A zoomed-out view of many plain notes, or of a chopped take's slices: a body a pixel wide
+    // shows as its row in one colour, without the shadows, halo and rounding it has zoomed in.
+    struct Case
+    {
+        const char* what;
+        bool chopped;
+    };
+    for (const auto& k : { Case { "plain notes", false }, Case { "chopped notes", true } })
+    {
+        RollPaintBench bench (600, 400);
+        bench.zoomToPixelsPerBeat (2.0f);
+        bench.scrollTo (0.0, 84.0);
+        for (int i = 0; i < 1200; ++i)
+        {
+            auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
+            note.pitchPoints.clear();
+            if (k.chopped)
+            {
+                note.chopOn = true;
+                note.chop.sliceTimes = { 0.0, 0.5, 1.0 };
+            }
+            bench.addNote (note);
+        }
+        bench.render(); // the first frame also settles the layout
+        // The nearer of an unselected body's two drop shadows.
+        const auto shadow = glimmerkey::pianoroll::at (juce::Colours::black, 0.18f);
+
+        juce::Image image (juce::Image::ARGB, 600, 400, true, juce::SoftwareImageType());
+        const auto far = crowdedFillsOf (bench, image, shadow);
+        ASSERT_GT (bench.memory.inView.size(), (std::size_t) 600) << k.what << ": the view is not crowded";
+        EXPECT_EQ (far.size(), (std::size_t) 0) << k.what;
+        EXPECT_GT (RollPaintBench::pixelsChanged (image, juce::Image (juce::Image::ARGB, 600, 400, true), image.getBounds()), 1000)
+            << k.what << ": the notes did not show";
+
+        bench.zoomToPixelsPerBeat (120.0f);
+        bench.render();
+        EXPECT_GT (crowdedFillsOf (bench, image, shadow).size(), (std::size_t) 5) << k.what;
+    }
 }
