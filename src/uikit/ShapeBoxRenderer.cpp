@@ -17,6 +17,14 @@ ShapeBoxRenderer::ShapeBoxRenderer (std::unique_ptr<juce::LowLevelGraphicsContex
     jassert (inner != nullptr);
 }
 
+juce::LowLevelGraphicsContext& ShapeBoxRenderer::innermost (juce::LowLevelGraphicsContext& context) noexcept
+{
+    auto* c = &context;
+    while (auto* window = dynamic_cast<ShapeBoxRenderer*> (c))
+        c = window->inner.get();
+    return *c;
+}
+
 void ShapeBoxRenderer::fillPath (const juce::Path& path, const juce::AffineTransform& transform)
 {
     if (inner->isClipEmpty())

@@ -22,6 +22,11 @@ class ShapeBoxRenderer : public juce::LowLevelGraphicsContext
 public:
     explicit ShapeBoxRenderer (std::unique_ptr<juce::LowLevelGraphicsContext> inner);
 
+    /** The renderer `context` paints into in the end: the one a window renderer hands its calls
+        to, any other context itself. Code that writes a renderer's pixels itself (a kept
+        picture's blit) reaches JUCE's software renderer through this. */
+    static juce::LowLevelGraphicsContext& innermost (juce::LowLevelGraphicsContext& context) noexcept;
+
     void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override;
     void drawLine (const juce::Line<float>& line) override;
 

@@ -8,6 +8,8 @@
 // row by row, where JUCE would blend each pixel of it.
 #include "pianoroll/paint/PictureBlit.h"
 
+#include "uikit/ShapeBoxRenderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,6 +38,13 @@ struct RendererAccess : juce::LowLevelGraphicsSoftwareRenderer
     }
 };
 
+/** JUCE's software renderer that `g` paints with, also beneath the window's renderer (which hands
+    an image draw on to it as it stands); null for any other. */
+juce::LowLevelGraphicsSoftwareRenderer* softwareRendererOf (juce::Graphics& g)
+{
+    return dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&uikit::ShapeBoxRenderer::innermost (g.getInternalContext()));
+}
+
 /** The whole-pixel move `placement` makes on the renderer's device, rounded as the renderer's own
     untransformed image draw rounds it; false when it is not one. */
 bool wholePixelMove (const SoftwareState& state, const juce::AffineTransform& placement, int& tx, int& ty) noexcept
@@ -58,7 +67,7 @@ bool wholePixelMove (const SoftwareState& state, const juce::AffineTransform& pl
     image draw then lays the picture at full opacity), else null. */
 SoftwareState* opaqueSoftwareState (juce::Graphics& g)
 {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    auto* renderer = softwareRendererOf (g);
     if (renderer == nullptr)
         return nullptr;
     auto* state = RendererAccess::current (*renderer);
@@ -272,7 +281,7 @@ bool copyOpaquePicture (juce::Graphics& g, const juce::Image& picture, juce::Rec
 
 juce::Image::PixelFormat targetFormatOf (juce::Graphics& g)
 {
-    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    auto* renderer = softwareRendererOf (g);
     const auto* state = renderer != nullptr ? RendererAccess::current (*renderer) : nullptr;
     return state != nullptr ? state->image.getFormat() : juce::Image::UnknownFormat;
 }

@@ -406,7 +406,7 @@ private:
             if (placedAsItPaints || shownAt.isEmpty())
                 bench.render();
             else
-                bench.roll().createComponentSnapshot (shownAt);
+                bench.render (shownAt);
             if (leave == 0 || (leave == 1 && ! pressCancel()))
             {
                 if (leave == 1)

@@ -1,8 +1,10 @@
 #include "pianoroll/paint/PictureBlit.h"
+#include "uikit/ShapeBoxRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace glimmerkey;
 
@@ -260,5 +262,34 @@ TEST (PictureBlit, DeclinesAnOpaqueCopyItCannotMakeExactlyAndDrawsNothing)
         juce::Image frame (format, 8, 8, true, juce::SoftwareImageType());
         juce::Graphics g (frame);
         EXPECT_EQ (pianoroll::targetFormatOf (g), format);
+    }
+}
+
+TEST (PictureBlit, AWindowsRendererStillTakesTheBlitAndTheCopy)
+{
+    // A window paints through the kit's renderer over JUCE's: the kept pictures are copied there
+    // as in an image's own paint, pixel for pixel.
+    const auto picture = blitPicture();
+    const auto spans = pianoroll::PictureSpans::of (picture);
+    for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+    {
+        SCOPED_TRACE (format == juce::Image::ARGB ? "ARGB frame" : "RGB frame");
+        const auto opaque = opaquePicture (format);
+        const auto placement = juce::AffineTransform::translation (20.0f, 10.0f);
+        juce::Image expected (format, 90, 60, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (expected);
+            g.drawImageTransformed (picture, placement);
+            g.drawImageTransformed (opaque, placement.translated (30.0f, 25.0f));
+        }
+        juce::Image window (format, 90, 60, true, juce::SoftwareImageType());
+        {
+            uikit::ShapeBoxRenderer renderer (std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (window));
+            juce::Graphics g (renderer);
+            EXPECT_EQ (pianoroll::targetFormatOf (g), format);
+            EXPECT_TRUE (pianoroll::blitPictureSpans (g, picture, spans, placement));
+            EXPECT_TRUE (pianoroll::copyOpaquePicture (g, opaque, opaque.getBounds(), placement.translated (30.0f, 25.0f)));
+        }
+        EXPECT_EQ (differingPixels (expected, window), 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "pianoroll/commands/NoteCommandsState.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollSurface.h"
+#include "pianoroll/support/WindowPaint.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
 #include "processor/ProcessorRings.h"
 
@@ -253,6 +254,11 @@ bool RollBench::dropFiles (const juce::StringArray& paths, double beat, double p
 }
 
 //==============================================================================
+juce::Image RollBench::render (juce::Rectangle<int> area) const
+{
+    return paintAsWindow (*rollEditor, area);
+}
+
 juce::String RollBench::toast()
 {
     return rollEditor->currentToast();
@@ -262,7 +268,7 @@ const prefs::PaintReport& RollBench::paintReport()
 {
     report.clear();
     rollEditor->setPaintReport (&report);
-    componentBench->render();
+    render();
     rollEditor->setPaintReport (nullptr);
     return report;
 }

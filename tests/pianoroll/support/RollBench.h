@@ -70,7 +70,8 @@ public:
     /** Ticks until the double-click time since a press has passed, as for a user who clicked once
         and stopped: what waits for a possible second click (a right click's note menu) happens. */
     void waitPastDoubleClick();
-    juce::Image render() const { return componentBench->render(); }
+    /** The roll (with its panels) as its window paints it; only `area` of it when given. */
+    juce::Image render (juce::Rectangle<int> area = {}) const;
 
     //==============================================================================
     // The sketch

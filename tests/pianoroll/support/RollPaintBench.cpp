@@ -3,6 +3,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/paint/RollPaintLayout.h"
 #include "pianoroll/paint/RollPaintRegistration.h"
+#include "pianoroll/support/WindowPaint.h"
 #include "platform/AppFolders.h"
 #include "prefs/Preferences.h"
 #include "prefs/ShortcutRegistry.h"
@@ -103,11 +104,13 @@ pianoroll::RollPaintContext RollPaintBench::context (juce::Graphics& g)
     return c;
 }
 
+// Every frame paints through the renderer the roll's window paints with (see WindowGraphics).
 juce::Image RollPaintBench::render (float scale)
 {
     juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (surface.width() * scale)),
                        juce::jmax (1, (int) std::ceil (surface.height() * scale)), true, juce::SoftwareImageType());
-    juce::Graphics g (image);
+    WindowGraphics painter (image);
+    auto& g = painter.graphics();
     g.addTransform (juce::AffineTransform::scale (scale));
     const auto c = context (g);
     report.clear();
@@ -122,7 +125,8 @@ void RollPaintBench::renderWindowFrame (juce::Image& frame)
         frame = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
     else
         frame.clear (frame.getBounds());
-    juce::Graphics g (frame);
+    WindowGraphics painter (frame);
+    auto& g = painter.graphics();
     const auto c = context (g);
     report.clear();
     passes.run (c, nullptr, &report, &timings);
@@ -130,7 +134,8 @@ void RollPaintBench::renderWindowFrame (juce::Image& frame)
 
 void RollPaintBench::renderArea (juce::Image& image, const juce::RectangleList<int>& area)
 {
-    juce::Graphics g (image);
+    WindowGraphics painter (image);
+    auto& g = painter.graphics();
     if (! g.reduceClipRegion (area))
         return;
     const auto c = context (g);
