@@ -518,14 +518,33 @@ void VoiceDisplayCards::paint (juce::Graphics& g, const VoicePanelLayout& l, con
         paintPitchWheel (g, a, view, in.roll.scaleMask);
     else if (auto a = insideWell (pitchWell, 1); ! a.isEmpty())
     {
-        // The card's roll drops pitches where no note sounds, so it shows what leaves as MIDI.
-        auto style = in.roll;
-        style.span = 14.0f;
-        style.labels = false;
-        style.hideSilent = true;
         float spare = view.cardRollCentre;
-        pitchroll::paint (g, a, rollColumns (view), style, in.cardRollCentre != nullptr ? *in.cardRollCentre : spare);
+        pitchroll::paint (g, a, rollColumns (view), cardRollStyle (in.roll), in.cardRollCentre != nullptr ? *in.cardRollCentre : spare);
     }
+}
+
+pitchroll::Style VoiceDisplayCards::cardRollStyle (pitchroll::Style roll)
+{
+    roll.span = 14.0f;
+    roll.labels = false;
+    roll.hideSilent = true;
+    return roll;
+}
+
+float VoiceDisplayCards::nextCardRollCentre (const VoicePanelLayout& l, const VoicePanelView& view, const pitchroll::Style& roll, float centre)
+{
+    // The same choice as the card's paint: the wheel where it fits and is chosen, else the roll.
+    if (! insideWell (l.cardInner[2], 2).isEmpty() && view.pitchWheel)
+        return centre;
+    const auto a = insideWell (l.cardInner[2], 1);
+    if (a.isEmpty())
+        return centre;
+    const auto style = cardRollStyle (roll);
+    const auto columns = rollColumns (view);
+    const int n = std::min (pitchroll::columnCount (a.getWidth()), columns.length);
+    if (n < 4 || style.span <= 0.0f)
+        return centre;
+    return pitchroll::follow (centre, columns, n, style.span, style.hideSilent);
 }
 
 } // namespace glimmerkey::views

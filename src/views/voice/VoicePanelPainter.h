@@ -65,6 +65,12 @@ struct VoiceDisplayCards
     static juce::Rectangle<float> audioBody (const VoicePanelLayout& layout);
     /** The roll's columns over the view's histories. */
     static pitchroll::Columns rollColumns (const VoicePanelView& view);
+    /** The pitch card's roll: the panel's `roll` over 14 semitones, without labels, dropping
+        pitches where no note sounds (so it shows what leaves as MIDI). */
+    static pitchroll::Style cardRollStyle (pitchroll::Style roll);
+    /** Where the pitch card's roll centre stands once the card paints next (the roll follows the
+        voice as it paints): `centre` itself while the card shows the wheel or no roll fits. */
+    static float nextCardRollCentre (const VoicePanelLayout& layout, const VoicePanelView& view, const pitchroll::Style& roll, float centre);
     /** The pitch card's wheel: the octave's twelve notes round a ring, the sung note's sector lit
         and the needle at where the voice is, green within 12 cents of the note. */
     static void paintPitchWheel (juce::Graphics& g, juce::Rectangle<float> area, const VoicePanelView& view, int scaleMask);

@@ -470,7 +470,7 @@ void VoiceSettingsComponent::paintOverChildren (juce::Graphics& g)
         routes.paintListFades (g, layout, view.layoutScale);
 }
 
-void VoiceSettingsComponent::paint (juce::Graphics& g)
+VoicePaintInputs VoiceSettingsComponent::paintInputs()
 {
     VoicePaintInputs in;
     in.monitorOn = ctx.state.voiceInputEnabled;
@@ -484,6 +484,12 @@ void VoiceSettingsComponent::paint (juce::Graphics& g)
     in.inputRate = ctx.recorder.sampleRate();
     if (const double length = ctx.recorder.fileLengthSeconds(); view.fileMode && length > 0.0)
         in.playFraction = ctx.recorder.filePositionSeconds() / length;
+    return in;
+}
+
+void VoiceSettingsComponent::paint (juce::Graphics& g)
+{
+    auto in = paintInputs();
     {
         // The content card is redrawn only when its size, the screen's pixel scale or the accent changes.
         const float physical = g.getInternalContext().getPhysicalPixelScaleFactor();

@@ -9,6 +9,7 @@
 #include "views/voice/VoicePanelTimer.h"
 #include "views/voice/VoicePanelView.h"
 #include "views/voice/VoiceRoutesTab.h"
+#include "views/voice/VoiceSurfaceKeys.h"
 #include "views/voice/VoiceTrackTab.h"
 #include "views/voice/VoiceTuneTab.h"
 #include "views/voice/vowelmap/VowelMap.h"
@@ -175,6 +176,11 @@ private:
     VoiceTab& tabAt (int tab);
     std::vector<VoicePanelRow> rowsOf (int tab);
     void updateMonitorButton();
+    /** What the painters read besides the layout and the view. */
+    VoicePaintInputs paintInputs();
+    /** Repaints the panel's own surface when its picture changed since the last step. */
+    void repaintChangedSurface();
+    VoiceSurfaceKeys surfaceRequested;
     void refreshFilePeaks();
     void buildHeader (VoiceTabBuild& b);
     /** CAL's four buttons and the look each wears. */

@@ -1,7 +1,9 @@
 // The panel's 30-per-second step: the timer part reads the engine and the recorder into the view
-// state; here the panel follows it with its controls and repaints once.
+// state; here the panel follows it with its controls and repaints what changed.
 #include "views/voice/VoiceSettingsComponent.h"
 
+#include "prefs/ThemeStore.h"
+#include "views/voice/VoiceSurfaceKeys.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
 #include "voice/recorder/VoiceInputControls.h"
@@ -97,7 +99,20 @@ void VoiceSettingsComponent::tick()
     if (view.activeTab == tabRoutes)
         for (int k : routes.shownKinds())
             routes.routeRows[(size_t) k].meter.repaint();
-    // One repaint of the panel's own surface: header, status, cards and meter.
+    repaintChangedSurface();
+}
+
+void VoiceSettingsComponent::repaintChangedSurface()
+{
+    // The panel's own surface (header, status, file overview, cards and meter), repainted whole
+    // as the controls over it expect, but only when its picture differs from what was last asked
+    // to be painted: a panel with nothing new to show paints nothing.
+    const auto in = paintInputs();
+    const auto keys = VoiceSurfaceKeys::of (layout, view, in, ctx.themes.accent(),
+                                            VoiceDisplayCards::nextCardRollCentre (layout, view, in.roll, view.cardRollCentre));
+    if (keys == surfaceRequested)
+        return;
+    surfaceRequested = keys;
     repaint (layout.header.getUnion (layout.meter).getUnion (layout.dropZone.isEmpty() ? layout.meter : layout.dropZone));
 }
 } // namespace glimmerkey::views

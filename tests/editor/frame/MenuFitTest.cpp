@@ -63,11 +63,17 @@ struct ShownWindow
     }
     ~ShownWindow()
     {
+        closeWhatACaseOpened();
+        twin.bench.editor().removeFromDesktop();
+    }
+    /** Closes the menus and the dialog or panel over the window (the next case's owner settles
+        the window as it opens). */
+    void closeWhatACaseOpened()
+    {
         juce::PopupMenu::dismissAllActiveMenus();
         glimmerkey::test::runMessagesUntil ([] { return openMenuWindow() == nullptr; });
         dialog.reset();
         over.reset();
-        twin.bench.editor().removeFromDesktop();
     }
     glimmerkey::test::appwindow::HeadlessTwin twin;
     std::unique_ptr<DialogOver> dialog;
@@ -212,18 +218,22 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
         { "the voice output's mode list", [] (ShownWindow& w) { return &voicePanel (w, gv::VoiceSettingsComponent::tabOut).out.outputMode; } },
     };
     for (const int scale : { 100, 150, 200 })
+    {
+        // One window per scale, which every case finds as the last one left it: its menus and the
+        // dialog or panel it opened closed. The size the window opens at lands a moment after it
+        // opens: the user's size after it, which a sub-menu, opened a moment later, finds (the
+        // first case, opened in the window just opened). 1000 x 650, or the least the window keeps
+        // at this scale (600 x 400 scaled), which it grows back to a moment later.
+        ShownWindow shown (scale);
+        auto& editor = shown.twin.bench.editor();
+        const int width = std::max (1000, 6 * scale), height = std::max (650, 4 * scale);
+        glimmerkey::test::runMessagesFor (50);
+        editor.setSize (width, height);
+        shown.twin.settle();
         for (const auto& c : cases)
         {
             SCOPED_TRACE (std::string (c.name) + " at " + std::to_string (scale) + " %");
-            ShownWindow shown (scale);
-            // The size the window opens at lands a moment after it opens: the user's size after it,
-            // which a sub-menu, opened a moment later, finds. 1000 x 650, or the least the window
-            // keeps at this scale (600 x 400 scaled), which it grows back to a moment later.
-            auto& editor = shown.twin.bench.editor();
-            const int width = std::max (1000, 6 * scale), height = std::max (650, 4 * scale);
-            glimmerkey::test::runMessagesFor (50);
-            editor.setSize (width, height);
-            shown.twin.settle();
+            shown.closeWhatACaseOpened();
             editor.toFront (true); // the framework closes its menus once none of the app's windows has the focus
             auto* box = c.open (shown);
             if (box != nullptr)
@@ -271,13 +281,15 @@ TEST (MenuFit, ComboBoxListsAndSubMenusLieInsideTheWindowAtEveryScale)
                                                                         << " lies outside the window " << window.toString();
             }
             // The window with the menus open over it where they lie, to look at.
-            auto picture = editor.createComponentSnapshot (editor.getLocalBounds());
+            if (glimmerkey::test::reviewPicturesWanted())
             {
+                auto picture = editor.createComponentSnapshot (editor.getLocalBounds());
                 juce::Graphics g (picture);
                 for (auto* open : openMenuWindows())
                     g.drawImageAt (open->createComponentSnapshot (open->getLocalBounds()), open->getScreenX() - window.getX(),
                                    open->getScreenY() - window.getY());
+                glimmerkey::test::writeReviewPicture (picture, "combo-fit-" + juce::String (scale) + "-" + juce::String (&c - cases) + ".png");
             }
-            glimmerkey::test::writeReviewPicture (picture, "combo-fit-" + juce::String (scale) + "-" + juce::String (&c - cases) + ".png");
         }
+    }
 }
