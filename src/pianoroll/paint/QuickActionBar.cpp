@@ -218,6 +218,9 @@ void drawFlipPair (const RollPaintContext& c, ShadowPictures& shadows, const Qui
     const float v = bar.flipPair.value;
     if (boxes.secondFlip.isEmpty())
         return;
+    // It slides out from under the main button, which keeps its presses where they overlap.
+    const juce::Graphics::ScopedSaveState underMain (g);
+    g.excludeClipRegion (main.getSmallestIntegerContainer());
     juce::Path shape;
     shape.addRoundedRectangle (boxes.secondFlip, 5.0f * s);
     dropShadow (shadows, g, shape, d * v);
@@ -237,6 +240,9 @@ void drawGear (const RollPaintContext& c, ShadowPictures& shadows, const QuickBa
     const auto& bar = c.state.quickBar;
     const float s = boxes.scale, v = bar.gear.value;
     const auto r = boxes.gear;
+    // It slides out from under its row's button, which keeps its presses where they overlap.
+    const juce::Graphics::ScopedSaveState underButton (g);
+    g.excludeClipRegion (boxes.buttons[(size_t) bar.gearRow].getSmallestIntegerContainer());
     juce::Path shape;
     shape.addRoundedRectangle (r, 5.0f * s);
     dropShadow (shadows, g, shape, v);
@@ -364,13 +370,16 @@ void layoutQuickBarTargets (const RollState& state, const RollGeometry& geometry
     const auto b = quickBarBoxes (state, geometry);
     if (! b.collapsed)
     {
+        // The gear and the second flip slide out from under the button the pointer is on, so
+        // they go in first: where they still overlap it, its press is the button's (the later
+        // target wins), as its highlight and hint already say.
+        if (! b.gear.isEmpty())
+            layout.addTarget ("quickBarGear", b.gear, state.quickBar.gearRow);
+        if (! b.secondFlip.isEmpty())
+            layout.addTarget ("quickBarFlip", b.secondFlip, 1);
         for (int row = 0; row < actionRows; ++row)
             layout.addTarget ("quickBarButton", b.buttons[(size_t) row], row);
         layout.addTarget ("quickBarFlip", b.mainFlip, 0);
-        if (! b.secondFlip.isEmpty())
-            layout.addTarget ("quickBarFlip", b.secondFlip, 1);
-        if (! b.gear.isEmpty())
-            layout.addTarget ("quickBarGear", b.gear, state.quickBar.gearRow);
     }
     layout.addTarget ("quickBarChevron", b.chevron);
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
 namespace qba = glimmerkey::pianoroll::quickBarActions;
@@ -36,6 +38,21 @@ struct ExpandedQuickBar
     ExpandedQuickBar() { prefs.quickBarCollapsed = false; }
     ~ExpandedQuickBar() { prefs.quickBarCollapsed = saved; }
 };
+
+/** With GK_SCREENSHOTS set to a folder, the bar's picture is written there for a reviewer. */
+void writeQuickBarPressPicture (const juce::Image& image, juce::Rectangle<float> around, const juce::String& file)
+{
+    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile (file));
+        if (out.openedOk())
+        {
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image.getClippedImage (around.expanded (90.0f, 30.0f).toNearestInt()), out);
+        }
+    }
+}
 
 /** A roll of two notes whose commands only record that they ran. */
 struct QuickBarFixture : ::testing::Test
@@ -121,6 +138,53 @@ TEST_F (QuickBarFixture, EveryGearReachesItsSettings)
         ASSERT_EQ (ran.size(), 1u);
         EXPECT_EQ (ran[0], juce::String (qba::settingsCommand (context, row)));
     }
+}
+
+// The gear and the second flip slide out from under the button the pointer reached. A quick click
+// on that button, made while they are still partly under it, is the button's, as its highlight and
+// hint say; once out, the gear's own part opens the settings.
+TEST_F (QuickBarFixture, AButtonClickedAsItsGearOrFlipSlidesOutRunsTheButton)
+{
+    spyOn ({ "quickUnison", "unison", "flipHorizontal", "flipVertical" });
+    bench.state().selection.notes = { a, b };
+    const auto detune = target ("quickBarButton", 5), mainFlip = target ("quickBarFlip", 0);
+    struct Case
+    {
+        juce::Rectangle<float> button;
+        const char* expected;
+    };
+    for (const auto& c : { Case { detune, "quickUnison" }, Case { mainFlip, "flipHorizontal" } })
+        for (const int msIntoSlide : { 1, 8, 16, 30, 60, 120 })
+            for (const float across : { 0.15f, 0.5f, 0.85f })
+            {
+                SCOPED_TRACE (juce::String (c.expected) + " " + juce::String (msIntoSlide) + " ms, at " + juce::String (across));
+                auto& bar = bench.state().quickBar;
+                bar = {};
+                bench.state().layoutStale = true;
+                const auto spot = juce::Point<float> (c.button.getX() + c.button.getWidth() * across, c.button.getCentreY()).roundToInt();
+                bench.moveToPoint (spot);
+                bench.render(); // the frame after the pointer arrived starts the slide
+                bench.clock().ms += (std::uint32_t) msIntoSlide;
+                const auto picture = bench.render();
+                if (across == 0.5f)
+                    writeQuickBarPressPicture (picture, c.button, "quick-bar-" + juce::String (c.expected) + "-" + juce::String (msIntoSlide) + "ms.png");
+                ran.clear();
+                bench.pressAt (spot);
+                bench.release();
+                EXPECT_EQ (ran, std::vector<juce::String> ({ c.expected }));
+            }
+
+    ran.clear();
+    bench.clock().ms += 400;
+    bench.moveToPoint (detune.getCentre().roundToInt());
+    bench.render();
+    bench.clock().ms += 400;
+    bench.render();
+    const auto gear = target ("quickBarGear", 5);
+    ASSERT_FALSE (gear.isEmpty());
+    bench.pressAt (gear.getCentre().roundToInt());
+    bench.release();
+    EXPECT_EQ (ran, std::vector<juce::String> ({ "unison" }));
 }
 
 TEST_F (QuickBarFixture, WithNothingSelectedRowsDoNothingAndGearsAskForNotes)
