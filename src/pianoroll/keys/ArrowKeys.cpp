@@ -69,11 +69,13 @@ std::map<int, std::set<int>> pointsToMove (const RollSelection& s)
 
 /** The rest of each smart-copy group takes the shape of its source note (one source per group,
     already edited in `sequence`), in one pass over the sketch and one write: sharing note by note
-    walked the whole sketch once per moved note, which hung on a big grouped selection. `before`
-    is the roll's copy from before the edit; `edited` holds every note the edit wrote, `reshaped`
-    those of them whose length or curves it wrote (the others only moved). */
+    walked the whole sketch once per moved note, which hung on a big grouped selection. The
+    members are reshaped where they are in the sequence (a member the edit wrote keeps what it
+    wrote there), not copied out and back: a whole grouped sketch held two more copies of every
+    note that way. `before` is the roll's copy from before the edit; `reshaped` holds the notes
+    whose length or curves the edit wrote (the others only moved). */
 void shareNudgedGroupShapes (model::NoteSequence& sequence, const RollNotes& before, const std::map<int, int>& sourceByGroup,
-                             const std::set<int>& edited, const std::set<int>& reshaped)
+                             const std::set<int>& reshaped)
 {
     if (sourceByGroup.empty())
         return;
@@ -81,7 +83,8 @@ void shareNudgedGroupShapes (model::NoteSequence& sequence, const RollNotes& bef
     for (const auto& [group, id] : sourceByGroup)
         if (auto source = sequence.findNote (id))
             shapes.emplace (group, std::move (*source));
-    model::NoteSequence::NoteList copies;
+    std::vector<int> members;
+    std::vector<const model::NoteData*> shapeOf;
     for (const auto& n : before)
     {
         if (n.groupId <= 0)
@@ -91,18 +94,11 @@ void shareNudgedGroupShapes (model::NoteSequence& sequence, const RollNotes& bef
             continue;
         if (reshaped.count (n.id) == 0 && model::hasGroupShapeOf (n, shape->second))
             continue; // already in its group's shape, and the edit did not change that
-        model::NoteData copy = n;
-        if (edited.count (n.id) != 0)
-        {
-            auto now = sequence.findNote (n.id);
-            if (! now)
-                continue;
-            copy = std::move (*now);
-        }
-        model::takeGroupShape (copy, shape->second);
-        copies.push_back (std::move (copy));
+        members.push_back (n.id);
+        shapeOf.push_back (&shape->second);
     }
-    sequence.replaceNotes (copies);
+    if (! members.empty())
+        sequence.rewriteNotes (members, [&shapeOf] (std::size_t k, model::NoteData& note) { model::takeGroupShape (note, *shapeOf[k]); });
 }
 
 bool hasCtrl (const juce::ModifierKeys& m) { return m.isCtrlDown() || m.isCommandDown(); }
@@ -297,7 +293,7 @@ bool nudgePoints (const RollContext& context, int direction, const juce::Modifie
         if (! sourceByGroup.empty())
         {
             const std::set<int> nudged (changed.begin(), changed.end());
-            shareNudgedGroupShapes (sequence, notes, sourceByGroup, nudged, nudged);
+            shareNudgedGroupShapes (sequence, notes, sourceByGroup, nudged);
         }
         return ! changed.empty();
     });
@@ -406,11 +402,10 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
         keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
             // A group takes the curve of its last note whose curve was edited, else of its first.
             std::map<int, int> sourceByGroup;
-            std::set<int> edited, reshaped;
+            std::set<int> reshaped;
             const auto shareFrom = [&] (const model::NoteData& n, bool curveEdited) {
                 if (n.groupId <= 0)
-                    return; // only group members are looked up again
-                edited.insert (n.id);
+                    return; // only group members take a shape
                 if (curveEdited)
                     reshaped.insert (n.id);
                 const auto [source, added] = sourceByGroup.emplace (n.groupId, n.id);
@@ -463,7 +458,7 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
                 shareFrom (*n, true);
                 any = true;
             }
-            shareNudgedGroupShapes (sequence, notes, sourceByGroup, edited, reshaped);
+            shareNudgedGroupShapes (sequence, notes, sourceByGroup, reshaped);
             return any;
         });
         std::vector<int> ids;
@@ -504,7 +499,7 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
         for (const auto* n : found)
             if (n->groupId > 0)
                 sourceByGroup.emplace (n->groupId, n->id);
-        shareNudgedGroupShapes (sequence, notes, sourceByGroup, moved, {});
+        shareNudgedGroupShapes (sequence, notes, sourceByGroup, {});
         // The moved notes may meet other roots; the notes they left may lose theirs.
         tuningactions::tuneSnapNotes (context, sequence, moved);
         tuningactions::tuneSnapNotesInRange (context, sequence, oldStart, oldEnd, moved);
