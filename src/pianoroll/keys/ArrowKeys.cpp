@@ -44,13 +44,15 @@ bool nothingSelected (const RollSelection& s)
     return s.notes.empty() && s.primaryId < 0 && s.points.empty() && s.segments.empty();
 }
 
-/** The selection plus the primary note. */
+/** The selection plus the primary note, in id order (read off the selection's own order: a
+    second tree of a whole sketch's ids cost a node per note at every press). */
 std::vector<int> targetIds (const RollSelection& s)
 {
-    std::set<int> ids (s.notes.begin(), s.notes.end());
+    auto ids = s.notes.toVector();
     if (s.primaryId >= 0)
-        ids.insert (s.primaryId);
-    return { ids.begin(), ids.end() };
+        if (const auto at = std::lower_bound (ids.begin(), ids.end(), s.primaryId); at == ids.end() || *at != s.primaryId)
+            ids.insert (at, s.primaryId);
+    return ids;
 }
 
 /** Selected points plus both ends of each selected segment, by note. */
@@ -370,10 +372,13 @@ bool transpose (const RollContext& context, int direction, const juce::ModifierK
             if (mode == Mode::edoStep)
                 sequence.setMicroPitch (p.id, p.micro);
         }
-        std::set<int> moved;
-        for (const auto& p : plans)
-            moved.insert (p.id);
-        tuningactions::tuneSnapNotes (context, sequence, moved);
+        if (state.grid.tuningSnap)
+        {
+            std::set<int> moved;
+            for (const auto& p : plans)
+                moved.insert (p.id);
+            tuningactions::tuneSnapNotes (context, sequence, moved);
+        }
         return true;
     });
     followView (context, oldLow, oldHigh, newLow, newHigh, plans.front().key - plans.front().oldKey);
@@ -484,12 +489,13 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
     for (const auto* n : found)
         timings.push_back ({ n->id, { n->startBeat + x, n->lengthBeats } });
     double oldStart = std::numeric_limits<double>::max(), oldEnd = std::numeric_limits<double>::lowest();
-    std::set<int> moved;
+    std::set<int> moved; // for tuning snap alone: a tree of every moved id is not built without it
     for (const auto* n : found)
     {
         oldStart = std::min (oldStart, n->startBeat);
         oldEnd = std::max (oldEnd, n->startBeat + n->lengthBeats);
-        moved.insert (n->id);
+        if (context.state.grid.tuningSnap)
+            moved.insert (n->id);
     }
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         for (const auto& [id, timing] : timings)
