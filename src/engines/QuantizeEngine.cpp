@@ -134,8 +134,9 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
     result.endGridUsed = b;
 
     // Notes usually arrive in time order already. When not, their places are sorted and each
-    // note (curves and all) then moves once: sorting the notes themselves would move every one
-    // through the sort's buffer at each of its passes.
+    // note (curves and all) then moves once, round the cycles of the order within the list:
+    // sorting the notes themselves would move every one through the sort's buffer at each of its
+    // passes, and a second list of a whole sketch's notes is a hundred megabytes to fault in.
     const auto byStart = [] (const NoteData& x, const NoteData& y) { return x.startBeat < y.startBeat; };
     if (! std::is_sorted (notes.begin(), notes.end(), byStart))
     {
@@ -143,11 +144,23 @@ QuantizeResult quantizeNotes (std::vector<NoteData> notes, const QuantizeSetting
         std::iota (order.begin(), order.end(), std::size_t { 0 });
         std::stable_sort (order.begin(), order.end(),
                           [&notes] (std::size_t x, std::size_t y) { return notes[x].startBeat < notes[y].startBeat; });
-        std::vector<NoteData> sorted;
-        sorted.reserve (notes.size());
-        for (auto at : order)
-            sorted.push_back (std::move (notes[at]));
-        notes = std::move (sorted);
+        // order[k] is the note that goes to place k; a place filled takes order[k] = k.
+        for (std::size_t first = 0; first < order.size(); ++first)
+        {
+            if (order[first] == first)
+                continue;
+            NoteData held = std::move (notes[first]);
+            std::size_t place = first;
+            while (order[place] != first)
+            {
+                const std::size_t from = order[place];
+                notes[place] = std::move (notes[from]);
+                order[place] = place;
+                place = from;
+            }
+            notes[place] = std::move (held);
+            order[place] = place;
+        }
     }
     std::vector<double> before;
     before.reserve (notes.size());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -161,5 +162,36 @@ TEST (QuantizeEngine, NotesOutOfTimeOrderComeBackInTimeOrderWithTheirOwnCurvesAn
         ASSERT_EQ (q.pitchPoints.size(), 2u);
         EXPECT_DOUBLE_EQ (q.pitchPoints[0].pitch, before.number * 0.01);
         EXPECT_NEAR (result.startShifts[i], expected[i].start - before.start, 1e-12);
+    }
+}
+
+TEST (QuantizeEngine, EveryStoredOrderComesBackInStableTimeOrder)
+{
+    // Starts already on the grid, so only the order changes: notes in place, swapped pairs, long
+    // rounds, and equal starts that keep the order they were stored in.
+    const std::vector<std::vector<double>> orders = {
+        { 0.0, 1.0, 2.0, 3.0 },           { 1.0, 0.0, 3.0, 2.0 },      { 0.0, 2.0, 1.0, 3.0, 5.0, 4.0 },
+        { 4.0, 0.0, 1.0, 2.0, 3.0 },      { 2.0, 1.0, 2.0, 0.0, 1.0 }, { 3.0, 3.0, 0.0, 3.0, 0.0, 1.0, 6.0, 5.0 },
+        { 7.0, 6.0, 5.0, 4.0, 3.0, 2.0 },
+    };
+    auto s = fixedGrid (4);
+    s.anchorOnArrival = false;
+    for (const auto& starts : orders)
+    {
+        SCOPED_TRACE (::testing::PrintToString (starts));
+        std::vector<model::NoteData> notes;
+        for (size_t i = 0; i < starts.size(); ++i)
+        {
+            auto n = noteAt (starts[i], 0.25, 60 + (int) i);
+            n.id = (int) i + 1;
+            n.pitchPoints = { pp (0, 0.1 * (double) i), pp (1, 0) };
+            notes.push_back (n);
+        }
+        auto expected = notes;
+        std::stable_sort (expected.begin(), expected.end(), [] (const auto& a, const auto& b) { return a.startBeat < b.startBeat; });
+        const auto result = quantizeNotes (notes, s, 120.0, 1);
+        ASSERT_EQ (result.notes.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ (result.notes[i], expected[i]) << "at " << i;
     }
 }

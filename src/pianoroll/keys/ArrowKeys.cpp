@@ -44,13 +44,15 @@ bool nothingSelected (const RollSelection& s)
     return s.notes.empty() && s.primaryId < 0 && s.points.empty() && s.segments.empty();
 }
 
-/** The selection plus the primary note. */
+/** The selection plus the primary note, in id order (read off the selection's own order: a
+    second tree of a whole sketch's ids cost a node per note at every press). */
 std::vector<int> targetIds (const RollSelection& s)
 {
-    std::set<int> ids (s.notes.begin(), s.notes.end());
+    auto ids = s.notes.toVector();
     if (s.primaryId >= 0)
-        ids.insert (s.primaryId);
-    return { ids.begin(), ids.end() };
+        if (const auto at = std::lower_bound (ids.begin(), ids.end(), s.primaryId); at == ids.end() || *at != s.primaryId)
+            ids.insert (at, s.primaryId);
+    return ids;
 }
 
 /** Selected points plus both ends of each selected segment, by note. */
@@ -69,11 +71,13 @@ std::map<int, std::set<int>> pointsToMove (const RollSelection& s)
 
 /** The rest of each smart-copy group takes the shape of its source note (one source per group,
     already edited in `sequence`), in one pass over the sketch and one write: sharing note by note
-    walked the whole sketch once per moved note, which hung on a big grouped selection. `before`
-    is the roll's copy from before the edit; `edited` holds every note the edit wrote, `reshaped`
-    those of them whose length or curves it wrote (the others only moved). */
+    walked the whole sketch once per moved note, which hung on a big grouped selection. The
+    members are reshaped where they are in the sequence (a member the edit wrote keeps what it
+    wrote there), not copied out and back: a whole grouped sketch held two more copies of every
+    note that way. `before` is the roll's copy from before the edit; `reshaped` holds the notes
+    whose length or curves the edit wrote (the others only moved). */
 void shareNudgedGroupShapes (model::NoteSequence& sequence, const RollNotes& before, const std::map<int, int>& sourceByGroup,
-                             const std::set<int>& edited, const std::set<int>& reshaped)
+                             const std::set<int>& reshaped)
 {
     if (sourceByGroup.empty())
         return;
@@ -81,7 +85,8 @@ void shareNudgedGroupShapes (model::NoteSequence& sequence, const RollNotes& bef
     for (const auto& [group, id] : sourceByGroup)
         if (auto source = sequence.findNote (id))
             shapes.emplace (group, std::move (*source));
-    model::NoteSequence::NoteList copies;
+    std::vector<int> members;
+    std::vector<const model::NoteData*> shapeOf;
     for (const auto& n : before)
     {
         if (n.groupId <= 0)
@@ -91,18 +96,11 @@ void shareNudgedGroupShapes (model::NoteSequence& sequence, const RollNotes& bef
             continue;
         if (reshaped.count (n.id) == 0 && model::hasGroupShapeOf (n, shape->second))
             continue; // already in its group's shape, and the edit did not change that
-        model::NoteData copy = n;
-        if (edited.count (n.id) != 0)
-        {
-            auto now = sequence.findNote (n.id);
-            if (! now)
-                continue;
-            copy = std::move (*now);
-        }
-        model::takeGroupShape (copy, shape->second);
-        copies.push_back (std::move (copy));
+        members.push_back (n.id);
+        shapeOf.push_back (&shape->second);
     }
-    sequence.replaceNotes (copies);
+    if (! members.empty())
+        sequence.rewriteNotes (members, [&shapeOf] (std::size_t k, model::NoteData& note) { model::takeGroupShape (note, *shapeOf[k]); });
 }
 
 bool hasCtrl (const juce::ModifierKeys& m) { return m.isCtrlDown() || m.isCommandDown(); }
@@ -297,7 +295,7 @@ bool nudgePoints (const RollContext& context, int direction, const juce::Modifie
         if (! sourceByGroup.empty())
         {
             const std::set<int> nudged (changed.begin(), changed.end());
-            shareNudgedGroupShapes (sequence, notes, sourceByGroup, nudged, nudged);
+            shareNudgedGroupShapes (sequence, notes, sourceByGroup, nudged);
         }
         return ! changed.empty();
     });
@@ -374,10 +372,13 @@ bool transpose (const RollContext& context, int direction, const juce::ModifierK
             if (mode == Mode::edoStep)
                 sequence.setMicroPitch (p.id, p.micro);
         }
-        std::set<int> moved;
-        for (const auto& p : plans)
-            moved.insert (p.id);
-        tuningactions::tuneSnapNotes (context, sequence, moved);
+        if (state.grid.tuningSnap)
+        {
+            std::set<int> moved;
+            for (const auto& p : plans)
+                moved.insert (p.id);
+            tuningactions::tuneSnapNotes (context, sequence, moved);
+        }
         return true;
     });
     followView (context, oldLow, oldHigh, newLow, newHigh, plans.front().key - plans.front().oldKey);
@@ -406,11 +407,10 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
         keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
             // A group takes the curve of its last note whose curve was edited, else of its first.
             std::map<int, int> sourceByGroup;
-            std::set<int> edited, reshaped;
+            std::set<int> reshaped;
             const auto shareFrom = [&] (const model::NoteData& n, bool curveEdited) {
                 if (n.groupId <= 0)
-                    return; // only group members are looked up again
-                edited.insert (n.id);
+                    return; // only group members take a shape
                 if (curveEdited)
                     reshaped.insert (n.id);
                 const auto [source, added] = sourceByGroup.emplace (n.groupId, n.id);
@@ -463,7 +463,7 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
                 shareFrom (*n, true);
                 any = true;
             }
-            shareNudgedGroupShapes (sequence, notes, sourceByGroup, edited, reshaped);
+            shareNudgedGroupShapes (sequence, notes, sourceByGroup, reshaped);
             return any;
         });
         std::vector<int> ids;
@@ -489,12 +489,13 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
     for (const auto* n : found)
         timings.push_back ({ n->id, { n->startBeat + x, n->lengthBeats } });
     double oldStart = std::numeric_limits<double>::max(), oldEnd = std::numeric_limits<double>::lowest();
-    std::set<int> moved;
+    std::set<int> moved; // for tuning snap alone: a tree of every moved id is not built without it
     for (const auto* n : found)
     {
         oldStart = std::min (oldStart, n->startBeat);
         oldEnd = std::max (oldEnd, n->startBeat + n->lengthBeats);
-        moved.insert (n->id);
+        if (context.state.grid.tuningSnap)
+            moved.insert (n->id);
     }
     keyedits::asOneStep (context, [&] (model::NoteSequence& sequence) {
         for (const auto& [id, timing] : timings)
@@ -504,7 +505,7 @@ bool nudgeSelectionInTime (const RollContext& context, double x)
         for (const auto* n : found)
             if (n->groupId > 0)
                 sourceByGroup.emplace (n->groupId, n->id);
-        shareNudgedGroupShapes (sequence, notes, sourceByGroup, moved, {});
+        shareNudgedGroupShapes (sequence, notes, sourceByGroup, {});
         // The moved notes may meet other roots; the notes they left may lose theirs.
         tuningactions::tuneSnapNotes (context, sequence, moved);
         tuningactions::tuneSnapNotesInRange (context, sequence, oldStart, oldEnd, moved);
