@@ -61,6 +61,18 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
     drawPitchHandles (g, note, selected);
 }
 
+juce::Rectangle<float> NotePainter::flatBodyOf (float x0, float w, float rowTop, float rowH) const
+{
+    juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
+    if (m.frame.edoGrid)
+    {
+        const float e = juce::jmax (2.0f, (float) m.frame.pitchStep * rowH - 2.0f);
+        if (rowH - 4.0f > e)
+            body = body.withHeight (e).withCentre ({ body.getCentreX(), rowTop + rowH * 0.5f });
+    }
+    return body;
+}
+
 void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool selected) const
 {
     const auto& geo = c.geometry;
@@ -75,6 +87,15 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     const float rowH = geo.rowHeight();
     const float centreY = rowTop + rowH * 0.5f;
 
+    if (note.pitchPoints.empty() && w < NarrowBentNote::maxWidth && m.crowdedIn (c.layout.grid))
+    {
+        // Among more notes than pixel columns, a bar a pixel or two wide shows only its colour:
+        // its shadows, halo and shading would only pile onto its neighbours', at the cost of a
+        // dozen path fills each (chopped parts of a whole sketch are hundreds of thousands).
+        g.setColour (fill.solidColour (selected));
+        g.fillRect (flatBodyOf (x0, w, rowTop, rowH));
+        return;
+    }
     if (note.pitchPoints.empty())
     {
         // Every fill below builds its edge table over the whole clip, so the clip is first cut
@@ -96,13 +117,7 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
         }
         else
         {
-            juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
-            if (frame.edoGrid)
-            {
-                const float e = juce::jmax (2.0f, (float) frame.pitchStep * rowH - 2.0f);
-                if (rowH - 4.0f > e)
-                    body = body.withHeight (e).withCentre ({ body.getCentreX(), centreY });
-            }
+            const auto body = flatBodyOf (x0, w, rowTop, rowH);
             bool left = false, right = false;
             if (m.joins != nullptr)
             {

@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/HoldRing.h"
+#include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/NoteOutlinePath.h"
 #include "pianoroll/paint/NotePainter.h"
 #include "pianoroll/paint/PaintColours.h"
@@ -83,12 +84,39 @@ void sortForDrawing (std::vector<const Note*>& list)
 void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, const std::vector<const Note*>& list)
 {
     const auto& g = c.g;
+    const bool crowded = m.crowdedIn (c.layout.grid);
     for (const auto* n : list)
     {
         const bool duplicate = m.stacked.duplicates().contains (n->id);
         const bool kept = ! duplicate && m.stacked.kept().contains (n->id);
         if (! duplicate && ! kept)
             continue;
+        const float w = c.geometry.pixelsPerBeat() * (float) n->lengthBeats;
+        if (crowded && w < NarrowBentNote::maxWidth)
+        {
+            // Among more notes than pixel columns, a mark over a note a pixel or two wide shows
+            // only its shade over what the note shows (its row, or the keys its curve covers): the
+            // hatch's share of it (1.5 px lines 5 px apart across the diagonal), or the outline's
+            // two strokes, whose sides cover the whole width of a box that narrow (their ends add
+            // nothing above or below it). No outline is stroked for it.
+            const float x = c.geometry.beatToX (n->startBeat);
+            const float rowTop = c.geometry.pitchToY (n->effectivePitch());
+            const float rowH = c.geometry.rowHeight();
+            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH);
+            if (box.isEmpty())
+                box = { x, rowTop, w, rowH };
+            if (duplicate)
+            {
+                c.g.setColour (at (juce::Colours::black, 0.42f * 0.42f));
+                c.g.fillRect (box);
+                continue;
+            }
+            c.g.setColour (at (juce::Colours::black, 0.7f));
+            c.g.fillRect (box.expanded (1.1f, 0.0f));
+            c.g.setColour (at (juce::Colours::white, 0.55f));
+            c.g.fillRect (box.expanded (0.45f, 0.0f));
+            continue;
+        }
         const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
         const auto b = outline.getBounds();
         // Each fill and stroke builds its edge table over the whole clip, which in a full repaint
