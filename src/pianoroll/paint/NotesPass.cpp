@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -428,8 +429,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
     m.timeIndex.refresh (c.notes, c.notesVersion);
-    m.timeIndex.query (c.notes, geo.xToBeat (grid.getX() - viewMarginPx), geo.xToBeat (grid.getRight() + viewMarginPx),
-                       m.inView);
+    const double fromBeat = geo.xToBeat (grid.getX() - viewMarginPx), toBeat = geo.xToBeat (grid.getRight() + viewMarginPx);
+    m.timeIndex.query (c.notes, fromBeat, toBeat, m.inView);
 
     if (! m.frame.cleanView)
         drawBaselines (c, m.inView);
@@ -500,11 +501,21 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
                                           [] (const Note* n) { return n->pitchPoints.empty() || n->chopOn; });
         if (anyFlat)
         {
-            m.spans.clear();
-            for (auto* list : { &m.unselected, &m.selected })
-                for (const auto* n : *list)
-                    m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
-            m.spans.finish();
+            // Filled from every note in view but the soloed ones (drawn apart, with no joins), and
+            // kept while the notes and the beats in view stay: a hover, the playhead or a wheel
+            // down the pitches sorts nothing again. A note the clip leaves out lies over 20 px
+            // beyond it, so whether it touches a drawn note changes no pixel the paint can reach.
+            SpansKey key { c.notes.sharedCells(), c.notes.size(), c.notesVersion, fromBeat, toBeat, solo };
+            if (! (m.spansKey == key))
+            {
+                m.spans.clear();
+                for (const auto* n : m.inView)
+                    if (! (solo && n->solo))
+                        m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
+                m.spans.finish();
+                m.spansKey = std::move (key);
+                ++m.spansFills;
+            }
             m.joins = &m.spans;
         }
         for (const auto* n : m.selected)
