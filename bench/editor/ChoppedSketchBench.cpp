@@ -1,11 +1,12 @@
 // A big sketch the quick chop has grown, as a musician chopping every note waits for each step:
-// `state.range (1)` bent notes (with `state.range (2)`, the same notes without their curves),
-// Ctrl+A (with `state.range (3)`, only that many notes from the sketch's start kept selected), then
-// K (the remembered chop: four parts with a gap) `state.range (0)` times over the selected parts. Then, each with the window's next tick and one full paint at 1920 x 1080: the
-// paint right after the key, the paint again with nothing changed, Left (every part a grid step
-// earlier), a wheel notch down the pitches, and the view zoomed out over the whole sketch by
-// Ctrl+wheel. Every step's milliseconds are a counter; the run is one iteration, as each
-// K changes the sketch for the next.
+// `state.range (1)` bent notes (with `state.range (2)` 1, the same notes without their curves; with
+// 2, every sixteenth of them 100 beats long), Ctrl+A (with `state.range (3)`, only that many notes
+// from the sketch's start kept selected), then K (the remembered chop: four parts with a gap)
+// `state.range (0)` times over the selected parts. Then, each with the window's next tick and one
+// full paint at 1920 x 1080: the paint right after the key, the paint again with nothing changed,
+// Left (every part a grid step earlier), a wheel notch down the pitches, and the view zoomed out
+// over the whole sketch by Ctrl+wheel. Every step's milliseconds are a counter; the run is one
+// iteration, as each K changes the sketch for the next.
 #include "editor/bench/EditorBench.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
@@ -29,10 +30,11 @@ double choppedSketchMsSince (std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
 }
 
-/** The bytes of a sketch of `count` bent notes, or with `flat`, the same notes without their curves. */
-juce::MemoryBlock choppedSketchSource (int count, bool flat)
+/** The bytes of a sketch of `count` bent notes: with `flat`, without their curves; with `someLong`,
+    every sixteenth of them 100 beats long (as a stretch leaves them). */
+juce::MemoryBlock choppedSketchSource (int count, bool flat, bool someLong)
 {
-    if (! flat)
+    if (! flat && ! someLong)
         return glimmerkey::benchsupport::bentSketch (count);
     GlimmerkeyAudioProcessor writer;
     glimmerkey::model::NoteSequence::NoteList notes;
@@ -40,7 +42,10 @@ juce::MemoryBlock choppedSketchSource (int count, bool flat)
     for (int i = 0; i < count; ++i)
     {
         auto note = glimmerkey::benchsupport::bentNote (i);
-        note.pitchPoints.clear();
+        if (flat)
+            note.pitchPoints.clear();
+        if (someLong && i % 16 == 0)
+            note.lengthBeats = 100.0;
         notes.push_back (note);
     }
     writer.getMainSequence().setNotesWithNewIds (notes);
@@ -49,12 +54,12 @@ juce::MemoryBlock choppedSketchSource (int count, bool flat)
     return block;
 }
 
-glimmerkey::test::EditorBench::Options choppedSketchOptions (int notes, bool flat)
+glimmerkey::test::EditorBench::Options choppedSketchOptions (int notes, bool flat, bool someLong)
 {
     glimmerkey::test::EditorBench::Options options;
     options.width = 1920;
     options.height = 1080;
-    options.restoredState = choppedSketchSource (notes, flat);
+    options.restoredState = choppedSketchSource (notes, flat, someLong);
     return options;
 }
 
@@ -72,7 +77,7 @@ void keepChoppedSketchPicture (const juce::Image& image, const juce::String& nam
 
 void editorPaintsChoppedBentSketch (benchmark::State& state)
 {
-    glimmerkey::test::EditorBench bench (choppedSketchOptions ((int) state.range (1), state.range (2) != 0));
+    glimmerkey::test::EditorBench bench (choppedSketchOptions ((int) state.range (1), state.range (2) == 1, state.range (2) == 2));
     bench.answerFirstRun();
     bench.tick (2);
     auto& roll = bench.views().roll;
@@ -156,6 +161,7 @@ BENCHMARK (editorPaintsChoppedBentSketch)
     ->Args ({ 2, 200000, 0, 20000 })
     ->Args ({ 1, 200000, 1, 100000 })
     ->Args ({ 2, 200000, 1, 20000 })
+    ->Args ({ 1, 200000, 2, 100000 })
     ->Args ({ 1, 20000, 0, 0 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (1);
