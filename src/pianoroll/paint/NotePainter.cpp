@@ -62,6 +62,18 @@ void NotePainter::drawNote (juce::Graphics& g, const model::NoteData& note, bool
     drawPitchHandles (g, note, selected);
 }
 
+juce::Rectangle<float> NotePainter::flatBodyOf (float x0, float w, float rowTop, float rowH) const
+{
+    juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
+    if (m.frame.edoGrid)
+    {
+        const float e = juce::jmax (2.0f, (float) m.frame.pitchStep * rowH - 2.0f);
+        if (rowH - 4.0f > e)
+            body = body.withHeight (e).withCentre ({ body.getCentreX(), rowTop + rowH * 0.5f });
+    }
+    return body;
+}
+
 void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool selected) const
 {
     const auto& geo = c.geometry;
@@ -81,16 +93,11 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
     {
         // Among more notes than pixel columns, a flat body (or a chopped note's slice) a pixel or
         // two wide shows only as its row in one colour: its halo, shadows and rounding would only
-        // cover its neighbours'. It has no room for a label, nor for base lines under its LFOs.
-        juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
-        if (frame.edoGrid)
-        {
-            const float e = juce::jmax (2.0f, (float) frame.pitchStep * rowH - 2.0f);
-            if (rowH - 4.0f > e)
-                body = body.withHeight (e).withCentre ({ body.getCentreX(), centreY });
-        }
+        // cover its neighbours', at the cost of a dozen path fills each (chopped parts of a whole
+        // sketch are hundreds of thousands). It has no room for a label, nor for base lines under
+        // its LFOs.
         g.setColour (fill.solidColour (selected));
-        g.fillRect (body);
+        g.fillRect (flatBodyOf (x0, w, rowTop, rowH));
         return;
     }
     if (note.pitchPoints.empty())
@@ -114,13 +121,7 @@ void NotePainter::drawOne (juce::Graphics& g, const model::NoteData& note, bool 
         }
         else
         {
-            juce::Rectangle<float> body (x0, rowTop + 2.0f, w, rowH - 4.0f);
-            if (frame.edoGrid)
-            {
-                const float e = juce::jmax (2.0f, (float) frame.pitchStep * rowH - 2.0f);
-                if (rowH - 4.0f > e)
-                    body = body.withHeight (e).withCentre ({ body.getCentreX(), centreY });
-            }
+            const auto body = flatBodyOf (x0, w, rowTop, rowH);
             bool left = false, right = false;
             if (m.joins != nullptr)
             {

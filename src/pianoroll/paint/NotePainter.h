@@ -36,6 +36,9 @@ private:
     /** A ghosted note while the sketch plays with "hide ghosts during playback" on: not drawn at all. */
     bool hiddenWhilePlaying (const model::NoteData& note) const noexcept;
     void drawOne (juce::Graphics& g, const model::NoteData& note, bool selected) const;
+    /** The bar a note without pitch points is drawn as: x0 and w its left edge and width, rowTop
+        and rowH its row. */
+    juce::Rectangle<float> flatBodyOf (float x0, float w, float rowTop, float rowH) const;
     void drawLabel (juce::Graphics& g, const model::NoteData& note, float x0, float w, float rowTop, float rowH) const;
     void drawLfoBaseLines (juce::Graphics& g, const model::NoteData& note, float x0, float w, float centreY) const;
 

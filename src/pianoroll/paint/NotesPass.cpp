@@ -6,6 +6,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/HoldRing.h"
+#include "pianoroll/paint/NarrowBentNote.h"
 #include "pianoroll/paint/NoteOutlinePath.h"
 #include "pianoroll/paint/NotePainter.h"
 #include "pianoroll/paint/PaintColours.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glimmerkey::pianoroll
 {
@@ -85,12 +87,39 @@ void sortForDrawing (std::vector<const Note*>& list)
 void drawDuplicateMarks (const RollPaintContext& c, const RollPaintMemory& m, const std::vector<const Note*>& list)
 {
     const auto& g = c.g;
+    const bool crowded = m.crowdedIn (c.layout.grid);
     for (const auto* n : list)
     {
         const bool duplicate = m.stacked.duplicates().contains (n->id);
         const bool kept = ! duplicate && m.stacked.kept().contains (n->id);
         if (! duplicate && ! kept)
             continue;
+        const float w = c.geometry.pixelsPerBeat() * (float) n->lengthBeats;
+        if (crowded && w < NarrowBentNote::maxWidth)
+        {
+            // Among more notes than pixel columns, a mark over a note a pixel or two wide shows
+            // only its shade over what the note shows (its row, or the keys its curve covers): the
+            // hatch's share of it (1.5 px lines 5 px apart across the diagonal), or the outline's
+            // two strokes, whose sides cover the whole width of a box that narrow (their ends add
+            // nothing above or below it). No outline is stroked for it.
+            const float x = c.geometry.beatToX (n->startBeat);
+            const float rowTop = c.geometry.pitchToY (n->effectivePitch());
+            const float rowH = c.geometry.rowHeight();
+            auto box = NarrowBentNote::area (*n, c.geometry, m.frame, x, w, rowTop, rowH);
+            if (box.isEmpty())
+                box = { x, rowTop, w, rowH };
+            if (duplicate)
+            {
+                c.g.setColour (at (juce::Colours::black, 0.42f * 0.42f));
+                c.g.fillRect (box);
+                continue;
+            }
+            c.g.setColour (at (juce::Colours::black, 0.7f));
+            c.g.fillRect (box.expanded (1.1f, 0.0f));
+            c.g.setColour (at (juce::Colours::white, 0.55f));
+            c.g.fillRect (box.expanded (0.45f, 0.0f));
+            continue;
+        }
         const auto outline = noteOutlinePath (*n, c.geometry, m.frame.noteThickness);
         const auto b = outline.getBounds();
         // Each fill and stroke builds its edge table over the whole clip, which in a full repaint
@@ -417,8 +446,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
     const auto& geo = c.geometry;
     const auto grid = c.layout.grid;
     m.timeIndex.refresh (c.notes, c.notesVersion);
-    m.timeIndex.query (c.notes, geo.xToBeat (grid.getX() - viewMarginPx), geo.xToBeat (grid.getRight() + viewMarginPx),
-                       m.inView);
+    const double fromBeat = geo.xToBeat (grid.getX() - viewMarginPx), toBeat = geo.xToBeat (grid.getRight() + viewMarginPx);
+    m.timeIndex.query (c.notes, fromBeat, toBeat, m.inView);
 
     if (! m.frame.cleanView)
         drawBaselines (c, m.inView);
@@ -489,11 +518,21 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
                                           [] (const Note* n) { return n->pitchPoints.empty() || n->chopOn; });
         if (anyFlat)
         {
-            m.spans.clear();
-            for (auto* list : { &m.unselected, &m.selected })
-                for (const auto* n : *list)
-                    m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
-            m.spans.finish();
+            // Filled from every note in view but the soloed ones (drawn apart, with no joins), and
+            // kept while the notes and the beats in view stay: a hover, the playhead or a wheel
+            // down the pitches sorts nothing again. A note the clip leaves out lies over 20 px
+            // beyond it, so whether it touches a drawn note changes no pixel the paint can reach.
+            SpansKey key { c.notes.sharedCells(), c.notes.size(), c.notesVersion, fromBeat, toBeat, solo };
+            if (! (m.spansKey == key))
+            {
+                m.spans.clear();
+                for (const auto* n : m.inView)
+                    if (! (solo && n->solo))
+                        m.spans.add (n->effectivePitch(), n->startBeat, n->endBeat());
+                m.spans.finish();
+                m.spansKey = std::move (key);
+                ++m.spansFills;
+            }
             m.joins = &m.spans;
         }
         for (const auto* n : m.selected)

@@ -97,6 +97,10 @@ struct RollPaintMemory
     // The notes pass's lists, kept so a paint allocates nothing once they have grown.
     std::vector<const model::NoteData*> unselected, selected, soloed;
     SamePitchSpans spans;
+    /** What `spans` was filled from (the notes' version, the beats in view, soloed notes left
+        out), and how many times it was filled. */
+    SpansKey spansKey;
+    std::uint64_t spansFills = 0;
     NarrowCurveRanges narrowRanges;
     /** The note of the note copy the notes pass is drawing (its ranges may be kept), else null. */
     const model::NoteData* sketchNote = nullptr;

@@ -1,12 +1,33 @@
 #pragma once
 
+#include "model/sequence/NoteCellList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace glimmerkey::pianoroll
 {
-/** Where notes of each pitch start and end (pitch in hundredths of a semitone), so a selected note
-    can tell whether a note of its pitch touches it: a joined side gets no halo margin. */
+/** What a painter filled its spans from: the notes (their list, held so it is not reused, their
+    count and version), the beats whose notes were added and whether soloed notes were left out.
+    The default matches no fill. */
+struct SpansKey
+{
+    std::shared_ptr<const model::NoteCellList> cells;
+    std::size_t count = 0;
+    std::uint64_t notesVersion = ~std::uint64_t { 0 };
+    double fromBeat = 0.0, toBeat = -1.0;
+    bool soloLeftOut = false;
+
+    bool operator== (const SpansKey& o) const noexcept
+    {
+        return cells == o.cells && count == o.count && notesVersion == o.notesVersion && fromBeat == o.fromBeat
+               && toBeat == o.toBeat && soloLeftOut == o.soloLeftOut;
+    }
+};
+
 class SamePitchSpans
 {
 public:

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 using glimmerkey::test::RollPaintBench;
@@ -111,6 +113,43 @@ TEST (CrowdedSelectionPaint, SamePitchSpansAreBuiltOnlyWhenASelectedNoteHasAFlat
         // The first note ends where the second starts: built spans see them touch.
         EXPECT_EQ (bench.memory.spans.joinedRight (60.0, 0.0, 0.5, 0.01), k.built) << k.what;
     }
+}
+
+TEST (CrowdedSelectionPaint, SamePitchSpansAreSortedAgainOnlyWhenTheNotesOrTheBeatsInViewChange)
+{
+    RollPaintBench bench (1200, 700);
+    bench.zoomToPixelsPerBeat (120.0f);
+    bench.scrollTo (0.0, 72.0);
+    auto flat = crowdedBentNote (60, 0.5);
+    flat.pitchPoints.clear();
+    const int a = bench.addNote (crowdedBentNote (60, 0.0));
+    const int b = bench.addNote (flat);
+    bench.state.selection.notes.insert (a);
+    bench.state.selection.notes.insert (b);
+    bench.render();
+    ASSERT_EQ (bench.memory.spansFills, 1u);
+    EXPECT_TRUE (bench.memory.spans.joinedRight (60.0, 0.0, 0.5, 0.01));
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::uint64_t fills;
+    };
+    const Step steps[] = {
+        { "the same frame again (a hover, the playhead)", [] {}, 1 },
+        { "the view a few keys down", [&] { bench.scrollTo (0.0, 70.0); }, 1 },
+        { "a note added", [&] { bench.addNote (62, 2.0, 0.5); }, 2 },
+        { "the view along the beats", [&] { bench.scrollTo (1.0, 70.0); }, 3 },
+    };
+    for (const auto& step : steps)
+    {
+        step.change();
+        bench.render();
+        EXPECT_EQ (bench.memory.spansFills, step.fills) << step.what;
+    }
+    // What the spans answer follows the notes: the first note's right side still touches the flat one.
+    EXPECT_TRUE (bench.memory.spans.joinedRight (60.0, 0.0, 0.5, 0.01));
 }
 
 TEST (CrowdedSelectionPaint, NarrowBentNotesWorkOutTheirCurveRangesOnlyWhenTheyChange)
