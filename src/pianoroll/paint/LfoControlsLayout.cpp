@@ -324,16 +324,13 @@ void digestLfoControlInputs (const RollLayoutContext& c, LayoutDigest& d)
     const auto& sel = state.selection;
     d.add (sel.primaryId);
     d.add ((std::uint64_t) sel.notes.size());
+    // Which notes and points are selected, by the sets' change stamps: the layout is asked for
+    // many times a frame, and a whole-sketch selection holds hundreds of thousands of entries.
     // Which notes are selected matters only to notes with LFOs (the notes' version covers those).
     if (c.notes != nullptr && c.notes->pitchLfoNoteCount() > 0)
-        for (const int id : sel.notes)
-            d.add (id);
+        d.add (sel.notes.changeStamp());
     d.add ((std::uint64_t) sel.points.size());
-    for (const auto& [id, index] : sel.points)
-    {
-        d.add (id);
-        d.add (index);
-    }
+    d.add (sel.points.changeStamp());
     const auto look = ribbonLookOf (c);
     d.add (look.noteThickness);
     d.add (look.edoGrid);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace glimmerkey::pianoroll
 {
@@ -50,6 +52,87 @@ private:
     const std::vector<model::PitchPoint>& points;
     std::size_t segment = 0;
 };
+
+/** The minimap's notes blended straight into a picture's pixels, each pixel as the software
+    renderer blends a fill of one colour at the share of it a shape covers. A sketch of hundreds of
+    thousands of notes then costs about the pixels its notes cover: a path per note (its stroke,
+    its edge table) cost tens of microseconds each, seconds for a whole sketch. */
+class MinimapCanvas
+{
+public:
+    MinimapCanvas (const juce::Image::BitmapData& d, juce::Rectangle<int> c) : data (d), clip (c) {}
+
+    /** A bar from x across w, from top down to bottom. */
+    void fillBar (float x, float w, float top, float bottom, juce::PixelARGB colour) const
+    {
+        const float right = x + w;
+        const auto [first, last] = columnsOf (x, right);
+        for (int column = first; column <= last; ++column)
+            fillColumn (column, top, bottom, std::min (right, (float) column + 1.0f) - std::max (x, (float) column), colour);
+    }
+
+    /** A line `thickness` thick through ys[j] at x + j * w / (ys.size() - 1): each pixel column
+        it crosses is filled from the line's highest point over the column to its lowest, half the
+        thickness beyond each (what a stroke a pixel or two thick covers). */
+    void strokeLine (float x, float w, const std::vector<float>& ys, float thickness, juce::PixelARGB colour) const
+    {
+        const float right = x + w;
+        const float step = w / (float) (ys.size() - 1);
+        const auto yAt = [&] (float px) {
+            const float t = juce::jlimit (0.0f, (float) (ys.size() - 1), (px - x) / step);
+            const auto j = std::min ((std::size_t) t, ys.size() - 2);
+            return ys[j] + (ys[j + 1] - ys[j]) * (t - (float) j);
+        };
+        const float half = thickness * 0.5f;
+        const auto [first, last] = columnsOf (x, right);
+        for (int column = first; column <= last; ++column)
+        {
+            const float a = std::max (x, (float) column), b = std::min (right, (float) column + 1.0f);
+            float high = std::min (yAt (a), yAt (b)), low = std::max (yAt (a), yAt (b));
+            // The samples inside the column.
+            for (auto j = (std::size_t) std::max (0.0f, std::ceil ((a - x) / step)); j < ys.size() && x + (float) j * step < b; ++j)
+            {
+                high = std::min (high, ys[j]);
+                low = std::max (low, ys[j]);
+            }
+            fillColumn (column, high - half, low + half, b - a, colour);
+        }
+    }
+
+private:
+    /** The first and last pixel columns inside the clip that x..right touches (limited before
+        they are made whole numbers, so a note far outside the picture cannot overflow them). */
+    std::pair<int, int> columnsOf (float x, float right) const noexcept
+    {
+        return { (int) std::max ((float) clip.getX(), std::floor (x)),
+                 (int) std::min ((float) clip.getRight() - 1.0f, std::ceil (right) - 1.0f) };
+    }
+
+    /** Fills pixel column `column` from top down to bottom, `across` (0..1) of its width covered. */
+    void fillColumn (int column, float top, float bottom, float across, juce::PixelARGB colour) const
+    {
+        top = std::max (top, (float) clip.getY());
+        bottom = std::min (bottom, (float) clip.getBottom());
+        if (! (bottom > top) || ! (across > 0.0f))
+            return;
+        const int first = (int) std::floor (top), last = (int) std::ceil (bottom) - 1;
+        for (int y = first; y <= last; ++y)
+        {
+            const float covered = (std::min (bottom, (float) y + 1.0f) - std::max (top, (float) y)) * across;
+            const int level = (int) (covered * 255.0f + 0.5f);
+            if (level <= 0)
+                continue;
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (data.getPixelPointer (column, y));
+            if (level >= 255)
+                pixel->blend (colour);
+            else
+                pixel->blend (colour, (juce::uint32) level);
+        }
+    }
+
+    const juce::Image::BitmapData& data;
+    juce::Rectangle<int> clip;
+};
 } // namespace
 
 MinimapKeys minimapPitchRange (const RollNotes& notes, const RollGeometry& geo)
@@ -87,17 +170,20 @@ MinimapKeys minimapPitchRange (const RollNotes& notes, const RollGeometry& geo)
     return { inverted || lo < 4 ? 0 : bottom - 3, top + 3 > 126 || inverted ? 127 : top + 3 };
 }
 
-void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent)
+void renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent)
 {
-    if (notes.empty() || ! span.drawable())
+    if (notes.empty() || ! span.drawable() || ! picture.isValid())
         return;
     const auto& r = span.area;
+    const auto clip = r.toNearestInt().getIntersection (picture.getBounds());
+    if (clip.isEmpty())
+        return;
     const double sx = r.getWidth() / (span.b1 - span.b0);
     const float ry = r.getHeight() / (float) (span.k1 - span.k0 + 1);
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (r.toNearestInt());
-    const auto accentColour = accent.withAlpha ((juce::uint8) 0xA6);
-    juce::Path line;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    MinimapCanvas canvas (pixels, clip);
+    const auto accentColour = accent.withAlpha ((juce::uint8) 0xA6).getPixelARGB();
+    std::vector<float> ys;
 
     for (const auto& n : notes)
     {
@@ -105,53 +191,73 @@ void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapS
             continue;
         const float w = (float) std::max (1.0, n.lengthBeats * sx);
         const float x = (float) ((n.startBeat - span.b0) * sx) + r.getX();
-        if (! std::isfinite (x) || x + w < r.getX() || x > r.getRight())
+        if (! std::isfinite (x) || ! std::isfinite (w) || x + w < r.getX() || x > r.getRight())
             continue;
-        g.setColour (n.hasCustomColours ? juce::Colour (n.colourA).withAlpha ((juce::uint8) 0xBF) : accentColour);
+        const auto colour = n.hasCustomColours ? juce::Colour (n.colourA).withAlpha ((juce::uint8) 0xBF).getPixelARGB()
+                                               : accentColour;
         if (n.pitchPoints.empty())
         {
-            g.fillRect (x, r.getBottom() - (float) (n.noteNumber - span.k0 + 1) * ry, w, std::max (1.0f, ry * 0.7f));
+            const float top = r.getBottom() - (float) (n.noteNumber - span.k0 + 1) * ry;
+            canvas.fillBar (x, w, top, top + std::max (1.0f, ry * 0.7f), colour);
             continue;
         }
         const int third = (int) (w / 3.0f);
         const int c = third >= 5 ? std::max (4, third) : 4;
         const bool dense = n.pitchPoints.size() >= 32;
         StraightCurve straight (n.pitchPoints);
+        model::PitchCurveWalker curve (n.pitchPoints);
+        const auto offsetAt = [&] (double u) { return dense ? straight.at (u) : curve.at (u); };
         const float thickness = std::max (1.0f, ry * 0.5f);
         if (w < 2.0f)
         {
-            // Two pixels or less across: the stroked curve would fill the bar its samples span, which
-            // is filled at once (a whole sketch in the bar costs a rectangle per note, not a stroke).
+            // Two pixels or less across: the bar the curve's samples span, filled at once.
             double up = -std::numeric_limits<double>::infinity(), down = std::numeric_limits<double>::infinity();
             for (int j = 0; j <= c; ++j)
             {
-                const double u = (double) j / c;
-                const double offset = dense ? straight.at (u) : model::evaluatePitchCurve (n.pitchPoints, u);
+                const double offset = offsetAt ((double) j / c);
                 up = std::max (up, offset);
                 down = std::min (down, offset);
             }
             const float top = r.getBottom() - (float) ((n.noteNumber + up - span.k0 + 0.5) * ry) - thickness * 0.5f;
             const float bottom = r.getBottom() - (float) ((n.noteNumber + down - span.k0 + 0.5) * ry) + thickness * 0.5f;
             if (std::isfinite (top) && std::isfinite (bottom))
-                g.fillRect (x, top, w, std::max (thickness, bottom - top));
+                canvas.fillBar (x, w, top, top + std::max (thickness, bottom - top), colour);
             continue;
         }
-        line.clear();
-        line.preallocateSpace (3 * (c + 1));
+        ys.resize ((std::size_t) c + 1);
+        bool finite = true;
         for (int j = 0; j <= c; ++j)
         {
-            const double u = (double) j / c;
-            const double offset = dense ? straight.at (u) : model::evaluatePitchCurve (n.pitchPoints, u);
-            const float px = x + (float) u * w;
-            const float py = r.getBottom() - (float) ((n.noteNumber + offset - span.k0 + 0.5) * ry);
-            if (j == 0)
-                line.startNewSubPath (px, py);
-            else
-                line.lineTo (px, py);
+            ys[(std::size_t) j] = r.getBottom() - (float) ((n.noteNumber + offsetAt ((double) j / c) - span.k0 + 0.5) * ry);
+            finite = finite && std::isfinite (ys[(std::size_t) j]);
         }
-        g.strokePath (line, juce::PathStrokeType (thickness, juce::PathStrokeType::curved,
-                                                  juce::PathStrokeType::rounded));
+        if (finite)
+            canvas.strokeLine (x, w, ys, thickness, colour);
     }
+}
+
+void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent)
+{
+    if (notes.empty() || ! span.drawable())
+        return;
+    // Drawn into a picture of the area at the screen's pixels (the notes blend there as they would
+    // over the graphics), which goes on in one piece.
+    const float scale = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto scaled = span.area * scale;
+    const auto whole = scaled.getSmallestIntegerContainer();
+    if (whole.isEmpty())
+        return;
+    juce::Image picture (juce::Image::ARGB, whole.getWidth(), whole.getHeight(), true, juce::SoftwareImageType());
+    auto local = span;
+    local.area = scaled.translated ((float) -whole.getX(), (float) -whole.getY());
+    renderMinimapNotes (picture, notes, local, accent);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (span.area.toNearestInt());
+    if (scale == 1.0f)
+        g.drawImageAt (picture, whole.getX(), whole.getY());
+    else
+        g.drawImageTransformed (picture, juce::AffineTransform::translation ((float) whole.getX(), (float) whole.getY())
+                                             .scaled (1.0f / scale));
 }
 
 juce::Rectangle<float> drawMinimapViewport (juce::Graphics& g, const RollGeometry& geo, const MinimapSpan& span,

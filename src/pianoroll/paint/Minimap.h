@@ -36,6 +36,10 @@ MinimapKeys minimapPitchRange (const RollNotes& notes, const RollGeometry& geome
     its own colour A or the accent. */
 void drawMinimapNotes (juce::Graphics& g, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent);
 
+/** The same notes blended into `picture` (an ARGB software image) at the span's area, in the
+    picture's own pixels: the cost is about the pixels the notes cover. */
+void renderMinimapNotes (juce::Image& picture, const RollNotes& notes, const MinimapSpan& span, juce::Colour accent);
+
 /** Shades what the roll does not show and marks what it shows; the popup (`floating`) also marks
     the visible keys with a crosshair at the view's centre. A playhead beat inside the span gets a
     line. Returns the viewport drawn, or an empty rectangle when it is under 1 px (or `unchanged`

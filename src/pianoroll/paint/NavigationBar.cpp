@@ -101,9 +101,8 @@ void drawBarPicture (const RollPaintContext& c, NavigationMemory& nav, juce::Rec
             nav.picture.clear (nav.picture.getBounds());
         else
             nav.picture = juce::Image (juce::Image::ARGB, key.width, key.height, true, juce::SoftwareImageType());
-        juce::Graphics pg (nav.picture);
-        drawMinimapNotes (pg, c.notes, { { 0.0f, 0.0f, (float) key.width, (float) key.height }, 0.0, end, keys.low, keys.high },
-                          accent);
+        renderMinimapNotes (nav.picture, c.notes,
+                            { { 0.0f, 0.0f, (float) key.width, (float) key.height }, 0.0, end, keys.low, keys.high }, accent);
         nav.pictureKey = key;
         nav.pictureVersion = c.notesVersion;
         nav.pictureDrawnAtMs = c.nowMs;

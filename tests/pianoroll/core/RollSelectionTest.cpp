@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 using namespace glimmerkey::pianoroll;
@@ -102,4 +104,42 @@ TEST (RollSelection, ASinglePointNeverMovesWithAGroup)
     EXPECT_TRUE (s.movesWithPointGroup (3, 1, toolPoint));
     s.segments.insert (3, 0);
     EXPECT_FALSE (s.movesWithPointGroup (3, 1, toolPoint));
+}
+
+TEST (RollSelection, ThePointsChangeStampMovesWithTheirContentsAlone)
+{
+    // The roll's layout keys on the stamp instead of walking every selected point: a change it
+    // missed would leave the on-note controls where the old points were.
+    PointSelection points;
+    EXPECT_EQ (points.changeStamp(), 0u) << "empty since made";
+    std::vector<std::uint64_t> seen { points.changeStamp() };
+    const auto changes = [&] (const char* what, bool expected) {
+        SCOPED_TRACE (what);
+        const bool moved = points.changeStamp() != seen.back();
+        EXPECT_EQ (moved, expected);
+        if (moved)
+        {
+            EXPECT_EQ (std::count (seen.begin(), seen.end(), points.changeStamp()), 0) << "a stamp came back";
+            seen.push_back (points.changeStamp());
+        }
+    };
+    points.insert (3, 1);
+    changes ("a point selected", true);
+    points.insert (3, 1);
+    changes ("the same point again", false);
+    points.erase (3, 2);
+    changes ("a point not selected taken out", false);
+    const auto copy = points;
+    EXPECT_EQ (copy.changeStamp(), points.changeStamp()) << "a copy holds the same points";
+    points.erase (3, 1);
+    points.insert (3, 2);
+    changes ("another point at the same count", true);
+    points.clear();
+    changes ("cleared", true);
+    points.clear();
+    changes ("cleared again", false);
+    const auto cleared = points.changeStamp();
+    points = copy;
+    EXPECT_EQ (points.changeStamp(), copy.changeStamp()) << "the copy put back holds the points it held";
+    EXPECT_NE (points.changeStamp(), cleared);
 }

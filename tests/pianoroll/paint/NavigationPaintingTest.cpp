@@ -3,13 +3,18 @@
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/paint/Minimap.h"
 #include "pianoroll/paint/PlaybackCursor.h"
+#include "model/CurveEvaluation.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/support/FillWatcher.h"
 #include "pianoroll/support/RollPaintBench.h"
+#include "support/ReviewPicture.h"
 #include "processor/triggers/TriggerCue.h"
 #include "prefs/ThemeStore.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace glimmerkey;
 using glimmerkey::test::RollPaintBench;
@@ -176,6 +181,193 @@ TEST (NavigationMinimap, NotesBarsAndCurvesLandWhereTheSpanPutsThem)
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x)
             ASSERT_EQ (empty.getPixelAt (x, y).getAlpha(), 0);
+}
+
+namespace
+{
+/** The minimap's notes drawn with the graphics' own shapes, a fill or a stroke per note: how the
+    bar looked before it drew into its pixels itself (curves under 32 points only). */
+void drawMinimapNotesAsShapes (juce::Graphics& g, const pianoroll::RollNotes& notes, const pianoroll::MinimapSpan& span,
+                               juce::Colour accent)
+{
+    const auto& r = span.area;
+    const double sx = r.getWidth() / (span.b1 - span.b0);
+    const float ry = r.getHeight() / (float) (span.k1 - span.k0 + 1);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (r.toNearestInt());
+    for (const auto& n : notes)
+    {
+        if (n.ghosted)
+            continue;
+        const float w = (float) std::max (1.0, n.lengthBeats * sx);
+        const float x = (float) ((n.startBeat - span.b0) * sx) + r.getX();
+        g.setColour (n.hasCustomColours ? juce::Colour (n.colourA).withAlpha ((juce::uint8) 0xBF)
+                                        : accent.withAlpha ((juce::uint8) 0xA6));
+        if (n.pitchPoints.empty())
+        {
+            g.fillRect (x, r.getBottom() - (float) (n.noteNumber - span.k0 + 1) * ry, w, std::max (1.0f, ry * 0.7f));
+            continue;
+        }
+        const int third = (int) (w / 3.0f);
+        const int c = third >= 5 ? std::max (4, third) : 4;
+        const float thickness = std::max (1.0f, ry * 0.5f);
+        const auto yAt = [&] (double u) {
+            return r.getBottom() - (float) ((n.noteNumber + model::evaluatePitchCurve (n.pitchPoints, u) - span.k0 + 0.5) * ry);
+        };
+        if (w < 2.0f)
+        {
+            float top = yAt (0.0), bottom = top;
+            for (int j = 1; j <= c; ++j)
+            {
+                top = std::min (top, yAt ((double) j / c));
+                bottom = std::max (bottom, yAt ((double) j / c));
+            }
+            g.fillRect (x, top - thickness * 0.5f, w, std::max (thickness, bottom - top + thickness));
+            continue;
+        }
+        juce::Path line;
+        line.startNewSubPath (x, yAt (0.0));
+        for (int j = 1; j <= c; ++j)
+            line.lineTo (x + (float) j / (float) c * w, yAt ((double) j / c));
+        g.strokePath (line, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+/** A few notes of every kind the minimap draws: flat bars, bends under two pixels and wider ones,
+    steep ones, in the accent and in their own colour, one ghosted, two cut by the span's ends. */
+void addMinimapEdgeCases (RollPaintBench& bench)
+{
+    const auto bent = [] (int key, double start, double length, std::initializer_list<std::pair<double, double>> points,
+                          juce::uint32 colour = 0, bool ghosted = false) {
+        model::NoteData n;
+        n.noteNumber = key;
+        n.startBeat = start;
+        n.lengthBeats = length;
+        n.ghosted = ghosted;
+        n.hasCustomColours = colour != 0;
+        n.colourA = colour;
+        for (const auto& [time, pitch] : points)
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (time, pitch));
+        return n;
+    };
+    bench.addNote (bent (60, 2.0, 6.0, {}));
+    bench.addNote (bent (72, 9.3, 0.7, {}, 0xff3366ff));
+    bench.addNote (bent (64, 12.0, 0.2, { { 0.0, 0.0 }, { 0.5, 3.0 }, { 1.0, -2.0 } }));
+    bench.addNote (bent (55, 14.1, 0.25, { { 0.0, -1.0 }, { 1.0, 1.0 } }, 0xffff8800));
+    bench.addNote (bent (62, 16.0, 12.0, { { 0.0, 0.0 }, { 0.3, 4.0 }, { 0.6, -5.0 }, { 1.0, 0.0 } }));
+    bench.addNote (bent (70, 30.0, 8.0, { { 0.0, 0.0 }, { 0.1, 12.0 }, { 0.2, -12.0 }, { 1.0, 0.0 } }, 0xffff0000));
+    bench.addNote (bent (58, 40.0, 4.0, { { 0.0, 0.0 }, { 1.0, 7.0 } }, 0, true));
+    bench.addNote (bent (66, -3.0, 5.0, { { 0.0, 1.0 }, { 1.0, -1.0 } }));
+    bench.addNote (bent (68, 60.0, 9.0, { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } }, 0xff00ccff));
+    bench.layout();
+}
+
+/** A take of `count` bent notes crowding a whole-sketch minimap, each under a pixel wide. */
+void addCrowdedTake (RollPaintBench& bench, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        n.noteNumber = 50 + i % 36;
+        n.startBeat = i * 0.03;
+        n.lengthBeats = i % 40 == 0 ? 6.0 : 0.05;
+        for (int k = 0; k < 12; ++k)
+            n.pitchPoints.push_back (RollPaintBench::pitchPoint (k / 11.0, std::sin (i * 0.3 + k) * 1.5));
+        bench.addNote (n);
+    }
+    bench.layout();
+}
+} // namespace
+
+TEST (NavigationMinimap, DrawsWhatTheGraphicsShapesDrewForEveryKindOfNote)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (RollPaintBench&)> sketch;
+    };
+    const Case cases[] = { { "edge-cases", addMinimapEdgeCases },
+                           { "crowded", [] (RollPaintBench& b) { addCrowdedTake (b, 2000); } } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        RollPaintBench bench;
+        k.sketch (bench);
+        const pianoroll::MinimapSpan span { { 3.5f, 2.0f, 400.0f, 60.0f }, 0.0, 64.0, 48, 89 };
+        const auto accent = juce::Colour (0xff00ff00);
+        juce::Image drawn (juce::Image::ARGB, 410, 64, true, juce::SoftwareImageType());
+        juce::Image shapes (juce::Image::ARGB, 410, 64, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (drawn);
+            pianoroll::drawMinimapNotes (g, bench.sync.notes(), span, accent);
+        }
+        {
+            juce::Graphics g (shapes);
+            drawMinimapNotesAsShapes (g, bench.sync.notes(), span, accent);
+        }
+        const juce::String name (k.name);
+        test::writeReviewPicture (drawn.rescaled (410 * 3, 64 * 3, juce::Graphics::lowResamplingQuality),
+                                  "minimap-" + name + ".png");
+        test::writeReviewPicture (shapes.rescaled (410 * 3, 64 * 3, juce::Graphics::lowResamplingQuality),
+                                  "minimap-" + name + "-as-shapes.png");
+
+        // The same pixels covered, in the same colours: where either is solid the other shows
+        // the note too, in a colour near it; the edges differ by their smoothing alone.
+        double difference = 0.0, ink = 0.0;
+        int solidMissed = 0, offColour = 0, solidExtra = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+            {
+                const auto a = drawn.getPixelAt (x, y), b = shapes.getPixelAt (x, y);
+                difference += std::abs ((int) a.getAlpha() - (int) b.getAlpha());
+                ink += b.getAlpha();
+                if (b.getAlpha() >= 160)
+                {
+                    solidMissed += a.getAlpha() == 0 ? 1 : 0;
+                    offColour += RollPaintBench::distance (a.withAlpha (1.0f), b.withAlpha (1.0f)) >= 40 ? 1 : 0;
+                }
+                solidExtra += a.getAlpha() >= 160 && b.getAlpha() == 0 ? 1 : 0;
+            }
+        ASSERT_GT (ink, 0.0);
+        EXPECT_EQ (solidMissed, 0);
+        EXPECT_EQ (solidExtra, 0);
+        EXPECT_EQ (offColour, 0);
+        EXPECT_LT (difference / ink, 0.3) << "of the notes' ink, this share differs";
+    }
+}
+
+TEST (NavigationMinimap, MoreNotesCostTheMinimapNoMoreShapes)
+{
+    // A shape (and its edge table) per note cost seconds over a sketch of 200,000 notes.
+    const juce::Colour own (0xffff0000);
+    const auto shapesFor = [&] (int count) {
+        RollPaintBench bench;
+        for (int i = 0; i < count; ++i)
+        {
+            model::NoteData n;
+            n.noteNumber = 60 + i % 12;
+            n.startBeat = i * 0.25;
+            n.lengthBeats = i % 3 == 0 ? 0.1 : 4.0;
+            n.hasCustomColours = true;
+            n.colourA = own.getARGB();
+            if (i % 4 != 0)
+                n.pitchPoints = { RollPaintBench::pitchPoint (0.0, 0.0), RollPaintBench::pitchPoint (0.5, 2.0),
+                                  RollPaintBench::pitchPoint (1.0, 0.0) };
+            bench.addNote (n);
+        }
+        bench.layout();
+        juce::Image image (juce::Image::ARGB, 400, 60, true, juce::SoftwareImageType());
+        test::FillWatcher watcher (image, own.withAlpha ((juce::uint8) 0xBF));
+        {
+            juce::Graphics g (watcher);
+            pianoroll::drawMinimapNotes (g, bench.sync.notes(), { { 0.0f, 0.0f, 400.0f, 60.0f }, 0.0, 64.0, 50, 89 },
+                                         juce::Colour (0xff00ff00));
+        }
+        EXPECT_GT (image.getPixelAt (0, 44).getAlpha(), 0)
+            << "the first note is not drawn";
+        return watcher.fills.size();
+    };
+    EXPECT_EQ (shapesFor (240), shapesFor (12));
 }
 
 TEST (NavigationBarPainting, TheDockedBarShowsTheSketchTheViewAndTheArrows)
