@@ -1,3 +1,7 @@
+// The minimap blends its notes into its picture's pixels itself (MinimapCanvas below) rather than
+// through JUCE's path fills: a path, a stroke and an edge table per note cost tens of microseconds
+// each, seconds per redraw at a few hundred thousand notes (the bulk-edit benchmarks' nav-bar
+// case), while the bar redraws every quarter second of a drag. JUCE still draws everything else.
 #include "pianoroll/paint/Minimap.h"
 
 #include "model/CurveEvaluation.h"
