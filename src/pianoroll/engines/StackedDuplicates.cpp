@@ -155,12 +155,96 @@ bool extraAgainst (const model::NoteData& a, const model::NoteData& b) noexcept
         return a.lengthBeats > b.lengthBeats;
     return a.noteNumber < b.noteNumber;
 }
+
+/** What a span of sets sorted by start holds: the latest end and the bounds of what they sound. */
+struct StackSpan
+{
+    double latestEnd = -std::numeric_limits<double>::infinity();
+    double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
+};
+
+/** A node of a StackStartTree, the first of its leaves and how many it spans. */
+struct StackVisit
+{
+    int node, first, width;
+};
+
+/** Sets in start order (`order`, filled by the caller) in a tree of StackSpans over them. */
+struct StackStartTree
+{
+    std::vector<int> order;
+    std::vector<StackSpan> tree;
+    int leaves = 1;
+
+    template <typename SpanOf>
+    void build (SpanOf&& spanOf)
+    {
+        leaves = 1;
+        while (leaves < (int) order.size())
+            leaves *= 2;
+        tree.assign ((size_t) leaves * 2, {});
+        for (size_t k = 0; k < order.size(); ++k)
+            tree[(size_t) leaves + k] = spanOf (order[k]);
+        for (int node = leaves - 1; node >= 1; --node)
+        {
+            const auto& l = tree[(size_t) node * 2];
+            const auto& r = tree[(size_t) node * 2 + 1];
+            tree[(size_t) node] = { std::max (l.latestEnd, r.latestEnd), std::min (l.low, r.low), std::max (l.high, r.high) };
+        }
+    }
+
+    /** Adds to `found` the sets of this tree (but `self`) that are partners of `a`, whose pitch
+        at its start is `heard`; only the leaves of the sets starting by a's latest start are
+        looked at. */
+    template <typename NoteOf>
+    void findPartners (const model::NoteData& a, int self, double heard, double tolerance, const NoteOf& noteOf,
+                       std::vector<StackVisit>& walk, std::vector<int>& found) const
+    {
+        if (order.empty())
+            return;
+        const double e = a.startBeat + a.lengthBeats - slack;
+        const double latestStart = a.startBeat + slack;
+        const int count = (int) (std::upper_bound (order.begin(), order.end(), latestStart,
+                                                   [&] (double v, int u) { return v < noteOf (u).startBeat; })
+                                 - order.begin());
+        if (count == 0)
+            return;
+        // Bounds that are not numbers narrow nothing.
+        const auto mayHear = [heard, tolerance] (const StackSpan& s) {
+            return ! (heard < s.low - tolerance) && ! (heard > s.high + tolerance);
+        };
+        walk.clear();
+        walk.push_back ({ 1, 0, leaves });
+        while (! walk.empty())
+        {
+            const auto [node, first, width] = walk.back();
+            walk.pop_back();
+            const auto& span = tree[(size_t) node];
+            if (first >= count || ! (span.latestEnd >= e) || ! mayHear (span))
+                continue;
+            if (width == 1)
+            {
+                const int u = order[(size_t) first];
+                if (u != self && partners (a, noteOf (u)))
+                    found.push_back (u);
+                continue;
+            }
+            walk.push_back ({ node * 2 + 1, first + width / 2, width / 2 });
+            walk.push_back ({ node * 2, first, width / 2 });
+        }
+    }
+};
 } // namespace
 
-void StackedDuplicates::findPartners (const RollNotes& notes)
+void StackedDuplicates::findPartners (const RollNotes& notes, double fromBeat, double toBeat)
 {
     twins.clear();
     const int n = (int) notes.size();
+    // The notes asked about overlap [fromBeat, toBeat]; their partners lie over them, so they
+    // overlap the span widened by the partner test's slack: no other note is looked at.
+    const auto overlaps = [] (const model::NoteData& note, double from, double to) {
+        return note.startBeat <= to && note.startBeat + note.lengthBeats >= from;
+    };
 
     // Identical notes: sorted by place, length, key, micro pitch and a hash of their curves, so
     // that sorting compares no curve; within a run of equal keys, the notes are told apart by
@@ -179,7 +263,7 @@ void StackedDuplicates::findPartners (const RollNotes& notes)
     std::vector<Keyed> keyed;
     keyed.reserve ((size_t) n);
     for (int i = 0; i < n; ++i)
-        if (const auto& note = notes[(size_t) i]; usable (note))
+        if (const auto& note = notes[(size_t) i]; usable (note) && overlaps (note, fromBeat - slack, toBeat + slack))
         {
             const bool number = ! std::isnan (note.microPitch);
             keyed.push_back ({ note.startBeat, note.lengthBeats, note.noteNumber, number, number ? note.microPitch : 0.0, curveHash (note), i });
@@ -207,88 +291,79 @@ void StackedDuplicates::findPartners (const RollNotes& notes)
                     break;
             }
             if (t == twins.size())
+            {
                 twins.emplace_back();
+                twins.back().asked = overlaps (note, fromBeat, toBeat);
+            }
             twins[t].members.push_back (keyed[k].index);
         }
         runStart = runEnd;
     }
 
-    // One note of each set, sorted by start, in a tree that holds for each span of them the
-    // latest end and the bounds of what they sound: a note's partners start by its start, last
-    // to its end and sound its pitch at its start, so the search walks down only into spans that
-    // can hold one, and costs about the partners it finds, however long the notes are.
+    // One note of each set, sorted by start, in trees that hold for each span of them the latest
+    // end and the bounds of what they sound: a note's partners start by its start, last to its
+    // end and sound its pitch at its start, so the search walks down only into spans that can
+    // hold one. Sets are filed by the semitones their bounds reach (with the tolerance), one tree
+    // per semitone, and a note looks only in the tree of the semitone it starts on: long notes
+    // lying over many short ones in time are looked at only by the short notes near their pitch.
+    // A set whose bounds reach very far (or are not finite) goes in a tree every note looks in.
     const auto noteOf = [&] (int t) -> const model::NoteData& { return notes[(size_t) twins[(size_t) t].members.front()]; };
     const int sets = (int) twins.size();
     std::vector<int> byStart ((size_t) sets);
     for (int t = 0; t < sets; ++t)
         byStart[(size_t) t] = t;
     std::stable_sort (byStart.begin(), byStart.end(), [&] (int x, int y) { return noteOf (x).startBeat < noteOf (y).startBeat; });
-    int leaves = 1;
-    while (leaves < sets)
-        leaves *= 2;
-    constexpr double none = -std::numeric_limits<double>::infinity();
-    struct Span
-    {
-        double latestEnd = none;
-        double low = std::numeric_limits<double>::infinity(), high = none;
-    };
-    std::vector<Span> tree ((size_t) leaves * 2);
-    for (int k = 0; k < sets; ++k)
-    {
-        const auto& b = noteOf (byStart[(size_t) k]);
-        const auto [low, high] = soundingBounds (b);
-        tree[(size_t) (leaves + k)] = { b.startBeat + b.lengthBeats, low, high };
-    }
-    for (int node = leaves - 1; node >= 1; --node)
-    {
-        const auto& l = tree[(size_t) node * 2];
-        const auto& r = tree[(size_t) node * 2 + 1];
-        tree[(size_t) node] = { std::max (l.latestEnd, r.latestEnd), std::min (l.low, r.low), std::max (l.high, r.high) };
-    }
 
     constexpr double tolerance = 0.35 * (1.0 + 1e-9);
-    struct Visit
-    {
-        int node, first, width;
-    };
-    std::vector<Visit> walk;
+    constexpr double farthestBin = 1.0e6;
+    constexpr int widestFiling = 24;
+    std::vector<std::pair<double, double>> bounds ((size_t) sets);
+    std::vector<int> lowBin ((size_t) sets, 0), highBin ((size_t) sets, -1);
+    int firstBin = std::numeric_limits<int>::max(), lastBin = std::numeric_limits<int>::min();
     for (int t = 0; t < sets; ++t)
     {
-        const auto& a = noteOf (t);
-        const double e = a.startBeat + a.lengthBeats - slack;
-        const double latestStart = a.startBeat + slack;
-        const double heard = a.noteNumber + a.microPitch + a.pitchAt (a.startBeat);
-        const int count = (int) (std::upper_bound (byStart.begin(), byStart.end(), latestStart,
-                                                   [&] (double v, int u) { return v < noteOf (u).startBeat; })
-                                 - byStart.begin());
-        if (count == 0)
+        bounds[(size_t) t] = soundingBounds (noteOf (t));
+        const double from = bounds[(size_t) t].first - tolerance, to = bounds[(size_t) t].second + tolerance;
+        if (! (from >= -farthestBin && to <= farthestBin) || to - from > widestFiling)
+            continue; // filed in the tree every note looks in
+        lowBin[(size_t) t] = (int) std::floor (from);
+        highBin[(size_t) t] = (int) std::floor (to);
+        firstBin = std::min (firstBin, lowBin[(size_t) t]);
+        lastBin = std::max (lastBin, highBin[(size_t) t]);
+    }
+    const int binCount = firstBin <= lastBin ? lastBin - firstBin + 1 : 0;
+    // Tree 0 holds the far-reaching sets; tree 1 + b the sets reaching semitone firstBin + b.
+    std::vector<StackStartTree> trees ((size_t) binCount + 1);
+    for (const int t : byStart)
+    {
+        if (highBin[(size_t) t] < lowBin[(size_t) t])
+            trees[0].order.push_back (t);
+        else
+            for (int b = lowBin[(size_t) t]; b <= highBin[(size_t) t]; ++b)
+                trees[(size_t) (1 + b - firstBin)].order.push_back (t);
+    }
+    for (auto& tree : trees)
+        tree.build ([&] (int t) {
+            const auto& b = noteOf (t);
+            return StackSpan { b.startBeat + b.lengthBeats, bounds[(size_t) t].first, bounds[(size_t) t].second };
+        });
+
+    std::vector<StackVisit> walk;
+    for (int t = 0; t < sets; ++t)
+    {
+        if (! twins[(size_t) t].asked)
             continue;
-        // A pitch that is not a number, or bounds that are not, narrow nothing.
-        const auto mayHear = [heard] (const Span& s) {
-            return ! (heard < s.low - tolerance) && ! (heard > s.high + tolerance);
+        const auto& a = noteOf (t);
+        const double heard = a.noteNumber + a.microPitch + a.pitchAt (a.startBeat);
+        // A pitch that is not finite matches none (the partner test compares it first).
+        if (! std::isfinite (heard))
+            continue;
+        const auto look = [&] (const StackStartTree& tree) {
+            tree.findPartners (a, t, heard, tolerance, noteOf, walk, twins[(size_t) t].partners);
         };
-        auto& found = twins[(size_t) t].partners;
-        // Nodes with the first of their leaves and how many they span; only the leaves of the
-        // sets starting by a's latest start are looked at.
-        walk.clear();
-        walk.push_back ({ 1, 0, leaves });
-        while (! walk.empty())
-        {
-            const auto [node, first, width] = walk.back();
-            walk.pop_back();
-            const auto& span = tree[(size_t) node];
-            if (first >= count || ! (span.latestEnd >= e) || ! mayHear (span))
-                continue;
-            if (width == 1)
-            {
-                const int u = byStart[(size_t) first];
-                if (u != t && partners (a, noteOf (u)))
-                    found.push_back (u);
-                continue;
-            }
-            walk.push_back ({ node * 2 + 1, first + width / 2, width / 2 });
-            walk.push_back ({ node * 2, first, width / 2 });
-        }
+        look (trees[0]);
+        if (const double bin = std::floor (heard); binCount > 0 && bin >= firstBin && bin <= lastBin)
+            look (trees[(size_t) (1 + (int) bin - firstBin)]);
     }
 }
 
@@ -311,7 +386,7 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
     for (size_t t = 0; t < twins.size(); ++t)
     {
         const auto& set = twins[t];
-        const bool partnered = set.members.size() > 1 || ! set.partners.empty();
+        const bool partnered = set.asked && (set.members.size() > 1 || ! set.partners.empty());
         if (! partnered)
             continue;
         for (const int ia : set.members)
@@ -340,9 +415,16 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
     }
 }
 
-void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId)
+void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
+                                 double fromBeat, double toBeat)
 {
     std::uint64_t k = version * fnvPrime;
+    for (const double beat : { fromBeat, toBeat })
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &beat, sizeof bits);
+        k = (k ^ bits) * fnvPrime;
+    }
     for (int id : selection)
         k = (k ^ (std::uint64_t) (std::int64_t) (id + 7)) * fnvPrime;
     k ^= (std::uint64_t) (std::int64_t) (primaryId + 3) << 40;
@@ -356,12 +438,26 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         twins.clear();
         lookedAt.reset();
         notesVersion = version;
+        searchedFrom = 1.0;
+        searchedTo = 0.0;
         return;
     }
-    if (version != notesVersion)
+    // A span that is not a pair of numbers in order asks about every note.
+    if (! (fromBeat <= toBeat))
     {
-        if (! partnersHoldFor (notes))
-            findPartners (notes);
+        fromBeat = -std::numeric_limits<double>::infinity();
+        toBeat = std::numeric_limits<double>::infinity();
+    }
+    const bool searched = searchedFrom <= fromBeat && toBeat <= searchedTo;
+    if (version != notesVersion || ! searched)
+    {
+        if (! (searched && partnersHoldFor (notes)))
+        {
+            const double width = toBeat - fromBeat;
+            searchedFrom = std::isfinite (width) ? fromBeat - 2.0 * width : -std::numeric_limits<double>::infinity();
+            searchedTo = std::isfinite (width) ? toBeat + 2.0 * width : std::numeric_limits<double>::infinity();
+            findPartners (notes, searchedFrom, searchedTo);
+        }
         lookedAt = notes.sharedCells();
         notesVersion = version;
     }

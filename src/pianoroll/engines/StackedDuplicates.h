@@ -4,6 +4,7 @@
 #include "pianoroll/core/NoteIdSet.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,14 @@ bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) 
 class StackedDuplicates
 {
 public:
-    /** Looks again unless nothing it depends on changed since the last call. */
-    void refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId);
+    /** Looks again unless nothing it depends on changed since the last call. With a span of
+        beats, only the notes overlapping it (ends included) are told whether they are stacked:
+        a note's partners lie over it, so what the roll shows of the notes in view costs what is
+        in view (the partners are looked for over twice the span's width on each side, so a
+        scroll within that keeps them). Without one, every note is. */
+    void refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
+                  double fromBeat = -std::numeric_limits<double>::infinity(),
+                  double toBeat = std::numeric_limits<double>::infinity());
 
     const NoteIdSet& duplicates() const noexcept { return extra; }
     const NoteIdSet& kept() const noexcept { return keep; }
@@ -46,14 +53,18 @@ private:
     {
         std::vector<int> members;
         std::vector<int> partners;
+        /** The set lies in the span looked at (its partners were looked for). */
+        bool asked = false;
     };
 
-    void findPartners (const RollNotes& notes);
+    void findPartners (const RollNotes& notes, double fromBeat, double toBeat);
     /** Whether the partners found for the notes last looked at hold for these. */
     bool partnersHoldFor (const RollNotes& notes) const;
     void settle (const RollNotes& notes, const NoteIdSet& selection, int primaryId);
 
     std::uint64_t notesVersion = ~std::uint64_t { 0 }, key = ~std::uint64_t { 0 };
+    /** The beats whose notes' partners were looked for (none yet: an empty span). */
+    double searchedFrom = 1.0, searchedTo = 0.0;
     NoteIdSet extra, keep;
     std::vector<Twins> twins;
     std::vector<char> chosen;

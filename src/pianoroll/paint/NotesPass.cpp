@@ -500,7 +500,7 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             list->erase (std::remove_if (list->begin(), list->end(), [] (const Note* n) { return n->solo; }), list->end());
         }
 
-    m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId);
+    m.stacked.refresh (c.notes, c.notesVersion, c.state.selection.notes, c.state.selection.primaryId, fromBeat, toBeat);
 
     m.narrowRanges.refresh (c.notes);
     if (solo)

@@ -288,3 +288,112 @@ TEST (StackedDuplicates, AnEditOfVelocitiesKeepsThePartnersAndAnEditOfPitchFinds
         }
     }
 }
+
+namespace
+{
+/** Notes over forty beats and a dozen keys: short ones (some bent across several semitones, some
+    stacked twice), long ones lying over many of them, and copies of both within the slack. */
+std::vector<model::NoteData> longNotesOverShortOnes (std::mt19937& random)
+{
+    std::vector<model::NoteData> notes;
+    const int count = 20 + (int) (random() % 60);
+    for (int i = 0; i < count; ++i)
+    {
+        model::NoteData n;
+        if (! notes.empty() && random() % 4 == 0)
+        {
+            n = notes[random() % notes.size()];
+            n.startBeat += random() % 2 == 0 ? 0.0 : 0.02;
+        }
+        else
+        {
+            n.noteNumber = 56 + (int) (random() % 12);
+            n.microPitch = random() % 3 == 0 ? 0.45 : 0.0;
+            n.startBeat = 0.25 * (double) (random() % 160);
+            n.lengthBeats = random() % 5 == 0 ? 4.0 + (double) (random() % 30) : 0.25 * (double) (1 + random() % 4);
+            if (random() % 3 == 0)
+                n.pitchPoints = { { 0.0, 0.0 }, { 0.5, (double) (random() % 7) - 3.0 }, { 1.0, 0.1 * (double) (random() % 5) } };
+        }
+        n.id = i + 1;
+        notes.push_back (n);
+    }
+    return notes;
+}
+} // namespace
+
+TEST (StackedDuplicates, LongNotesOverShortOnesAcrossTheKeysAsThePairwiseSearchFinds)
+{
+    std::mt19937 random (108);
+    for (int round = 0; round < 80; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto notes = longNotesOverShortOnes (random);
+        NoteIdSet selection;
+        std::set<int> chosen;
+        for (const auto& n : notes)
+            if (random() % 5 == 0)
+            {
+                selection.insert (n.id);
+                chosen.insert (n.id);
+            }
+        pianoroll::StackedDuplicates stacked;
+        stacked.refresh (rollNotesOf (notes), 3, selection, -1);
+        const auto [extra, kept] = pairwise (notes, chosen);
+        EXPECT_EQ (asSet (stacked.duplicates()), extra);
+        EXPECT_EQ (asSet (stacked.kept()), kept);
+    }
+}
+
+TEST (StackedDuplicates, TheNotesInViewAreMarkedAsTheWholeSearchMarksThemWhileTheViewScrolls)
+{
+    std::mt19937 random (1080);
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE (round);
+        auto notes = longNotesOverShortOnes (random);
+        pianoroll::StackedDuplicates inView;
+        std::uint64_t version = 1;
+        auto roll = rollNotesOf (notes);
+        for (int step = 0; step < 12; ++step)
+        {
+            SCOPED_TRACE (step);
+            if (step % 4 == 3)
+            {
+                // An edit between frames: one note moved onto another's place, a new version.
+                auto& moved = notes[random() % notes.size()];
+                const auto& onto = notes[random() % notes.size()];
+                moved.startBeat = onto.startBeat;
+                moved.noteNumber = onto.noteNumber;
+                roll = rollNotesOf (notes);
+                ++version;
+            }
+            // Views scrolling a little (within what was looked at) or jumping, some empty or
+            // a single beat wide, some past the notes.
+            const double from = step % 2 == 0 ? 0.25 * (double) (random() % 200) - 5.0 : 0.5 * (double) step;
+            const double to = from + (step % 5 == 0 ? 0.0 : 0.25 * (double) (1 + random() % 40));
+            NoteIdSet selection;
+            std::set<int> chosen;
+            for (const auto& n : notes)
+                if (random() % 6 == 0)
+                {
+                    selection.insert (n.id);
+                    chosen.insert (n.id);
+                }
+            inView.refresh (roll, version, selection, -1, from, to);
+            auto [extra, kept] = pairwise (notes, chosen);
+            std::set<int> shown;
+            for (const auto& n : notes)
+                if (n.startBeat <= to && n.startBeat + n.lengthBeats >= from)
+                    shown.insert (n.id);
+            const auto within = [&] (const std::set<int>& ids) {
+                std::set<int> out;
+                for (const int id : ids)
+                    if (shown.count (id) > 0)
+                        out.insert (id);
+                return out;
+            };
+            EXPECT_EQ (within (asSet (inView.duplicates())), within (extra));
+            EXPECT_EQ (within (asSet (inView.kept())), within (kept));
+        }
+    }
+}

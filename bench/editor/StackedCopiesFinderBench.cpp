@@ -1,0 +1,176 @@
+// The roll's finder of stacked copies after an edit of a big sketch (a new model version, so the
+// partners are looked for again): over a sketch a kept-sketch file gives (GK_STACKED_SKETCH, the
+// state block the stand-alone app keeps beside its settings), and over built shapes a long
+// session leaves: chopped bent notes under long notes that span many of them, and many identical
+// copies stacked over the same place. The first run prints the shape of the loaded sketch.
+#include "model/NoteSequence.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/engines/StackedDuplicates.h"
+#include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace
+{
+namespace stackedbench
+{
+namespace model = glimmerkey::model;
+namespace pianoroll = glimmerkey::pianoroll;
+
+pianoroll::RollNotes rollNotesOf (const model::NoteSequence::NoteList& list)
+{
+    pianoroll::RollNotes::Cells cells;
+    cells.reserve (list.size());
+    for (const auto& n : list)
+        cells.push_back (std::make_shared<const model::NoteData> (n));
+    pianoroll::RollNotes notes;
+    notes.assign (cells);
+    return notes;
+}
+
+void printShape (const model::NoteSequence::NoteList& list)
+{
+    std::map<std::tuple<double, double, int>, int> places;
+    double longest = 0.0;
+    int longerThanFour = 0;
+    for (const auto& n : list)
+    {
+        ++places[{ n.startBeat, n.lengthBeats, n.noteNumber }];
+        longest = std::max (longest, n.lengthBeats);
+        longerThanFour += n.lengthBeats > 4.0 ? 1 : 0;
+    }
+    int biggest = 0, stacked = 0;
+    for (const auto& [place, count] : places)
+    {
+        biggest = std::max (biggest, count);
+        stacked += count > 1 ? count : 0;
+    }
+    std::printf ("sketch: %zu notes, %zu places, %d notes share a place, biggest stack %d, longest %.2f beats, %d over 4 beats\n",
+                 list.size(), places.size(), stacked, biggest, longest, longerThanFour);
+}
+
+/** The notes of the kept sketch named by GK_STACKED_SKETCH (none when unset or unreadable). */
+const model::NoteSequence::NoteList& keptSketchNotes()
+{
+    static const model::NoteSequence::NoteList notes = [] {
+        model::NoteSequence::NoteList out;
+        const char* path = std::getenv ("GK_STACKED_SKETCH");
+        if (path == nullptr)
+            return out;
+        juce::MemoryBlock block;
+        if (! juce::File (path).loadFileAsData (block))
+            return out;
+        GlimmerkeyAudioProcessor reader;
+        reader.setStateInformation (block.getData(), (int) block.getSize());
+        reader.getMainSequence().copyNotes (out);
+        printShape (out);
+        return out;
+    }();
+    return notes;
+}
+
+/** Every run a new model version; with `viewBeats`, only the notes of that many beats in the
+    sketch's middle are asked about (as the roll's paint asks), without, every note. */
+void findAfterEdits (benchmark::State& st, const pianoroll::RollNotes& notes, double viewBeats = 0.0)
+{
+    double from = -std::numeric_limits<double>::infinity(), to = std::numeric_limits<double>::infinity();
+    if (viewBeats > 0.0 && notes.size() > 0)
+    {
+        from = notes[notes.size() / 2].startBeat;
+        to = from + viewBeats;
+    }
+    pianoroll::StackedDuplicates stacked;
+    pianoroll::NoteIdSet selection;
+    std::uint64_t version = 1;
+    for (auto _ : st)
+    {
+        // Another sketch in between, so the partners cannot be kept from the last run.
+        stacked.refresh (pianoroll::RollNotes {}, ++version, selection, -1);
+        stacked.refresh (notes, ++version, selection, -1, from, to);
+        benchmark::DoNotOptimize (stacked.duplicates().size());
+    }
+    st.counters["notes"] = (double) notes.size();
+    st.counters["extra"] = (double) stacked.duplicates().size();
+    st.counters["kept"] = (double) stacked.kept().size();
+}
+
+void BM_StackedFinderOverKeptSketch (benchmark::State& st)
+{
+    const auto& list = keptSketchNotes();
+    if (list.empty())
+    {
+        st.SkipWithError ("GK_STACKED_SKETCH names no kept sketch");
+        return;
+    }
+    findAfterEdits (st, rollNotesOf (list), (double) st.range (0));
+}
+BENCHMARK (BM_StackedFinderOverKeptSketch)->Arg (0)->Arg (32)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+/** `count` bent notes chopped in quarters, every `longEvery`-th of them left whole and stretched
+    over `longBeats`, and the first `copies` notes stacked `stack` times over their own place. */
+model::NoteSequence::NoteList builtShape (int count, int longEvery, double longBeats, int copies, int stack)
+{
+    model::NoteSequence::NoteList list;
+    list.reserve ((size_t) count + (size_t) copies * (size_t) stack);
+    int id = 1;
+    for (int i = 0; (int) list.size() < count; ++i)
+    {
+        auto note = glimmerkey::benchsupport::bentNote (i);
+        if (longEvery > 0 && i % longEvery == 0)
+        {
+            note.lengthBeats = longBeats;
+            note.id = id++;
+            list.push_back (note);
+            continue;
+        }
+        const double quarter = note.lengthBeats / 4.0;
+        for (int part = 0; part < 4; ++part)
+        {
+            auto piece = note;
+            piece.startBeat = note.startBeat + part * quarter;
+            piece.lengthBeats = quarter;
+            piece.id = id++;
+            list.push_back (piece);
+        }
+    }
+    for (int c = 0; c < copies; ++c)
+        for (int s = 0; s < stack; ++s)
+        {
+            auto copy = list[(size_t) c];
+            copy.id = id++;
+            list.push_back (copy);
+        }
+    return list;
+}
+
+void BM_StackedFinderUnderLongNotes (benchmark::State& st)
+{
+    const auto notes = rollNotesOf (builtShape ((int) st.range (0), (int) st.range (1), (double) st.range (2), 0, 0));
+    findAfterEdits (st, notes, (double) st.range (3));
+}
+// The last argument: the beats in view (0: the whole sketch).
+BENCHMARK (BM_StackedFinderUnderLongNotes)
+    ->Args ({ 200000, 0, 0, 0 })
+    ->Args ({ 200000, 16, 100, 0 })
+    ->Args ({ 200000, 16, 2000, 0 })
+    ->Args ({ 200000, 16, 2000, 32 })
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (1);
+
+void BM_StackedFinderOverStackedCopies (benchmark::State& st)
+{
+    const auto notes = rollNotesOf (builtShape (200000, 0, 0.0, (int) st.range (0), (int) st.range (1)));
+    findAfterEdits (st, notes);
+}
+BENCHMARK (BM_StackedFinderOverStackedCopies)->Args ({ 1000, 20 })->Args ({ 20, 2000 })->Unit (benchmark::kMillisecond)->Iterations (1);
+} // namespace stackedbench
+} // namespace
