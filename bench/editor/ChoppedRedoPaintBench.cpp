@@ -15,21 +15,14 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <chrono>
-#include <cstdlib>
-
 namespace
 {
 void editorPaintsVelocityLaneOverRedoneChop (benchmark::State& state)
 {
-    using glimmerkey::benchsupport::crowdedRollMsSince;
     glimmerkey::test::EditorBench bench (glimmerkey::benchsupport::crowdedRollOptions ((int) state.range (1), false));
-    bench.answerFirstRun();
-    bench.tick (2);
+    glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
     auto& roll = bench.views().roll;
     const auto ctrl = juce::ModifierKeys::ctrlModifier;
-    bench.input().pressKey (juce::KeyPress ('a', ctrl, 0), &roll);
-    bench.tick (2);
     bench.input().pressKey (juce::KeyPress ('k', ctrl, 0), &roll);
     bench.tick();
     auto* dialog = glimmerkey::pianoroll::chopSession::openDialog (roll.editSessions());
@@ -55,29 +48,8 @@ void editorPaintsVelocityLaneOverRedoneChop (benchmark::State& state)
         bench.tick();
     }
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
-    bool away = false;
-    double paintMs = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        away = ! away;
-        bench.input().wheel (over, 0.0f, away ? -0.01f : 0.01f, juce::ModifierKeys::shiftModifier);
-        bench.tick();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        juce::Graphics g (image);
-        bench.editor().paintEntireComponent (g, true);
-        paintMs += crowdedRollMsSince (start);
-    }
-    state.counters["paintMs"] = paintMs / (double) state.iterations();
-    if (const auto* folder = std::getenv ("GK_SCREENSHOTS"))
-    {
-        const auto file = juce::File (folder).getChildFile ("chopped-redo-" + juce::String (state.range (0)) + "-"
-                                                            + juce::String (state.range (2)) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    state.counters["paintMs"] = glimmerkey::benchsupport::meanPaintMsAfterShiftWheelSteps (state, bench, over, image);
+    glimmerkey::benchsupport::keepFrame (image, "chopped-redo-" + juce::String (state.range (0)) + "-" + juce::String (state.range (2)));
     state.counters["notes"] = (double) bench.processor().getMainSequence().noteCount();
     state.counters["selected"] = (double) roll.context().state.selection.notes.size();
     state.counters["laneOpen"] = roll.context().state.panels.expression.open ? 1.0 : 0.0;

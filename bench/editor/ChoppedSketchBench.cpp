@@ -7,6 +7,8 @@
 // Left (every part a grid step earlier), a wheel notch down the pitches, and the view zoomed out
 // over the whole sketch by Ctrl+wheel. Every step's milliseconds are a counter; the run is one
 // iteration, as each K changes the sketch for the next.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
@@ -21,22 +23,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace
 {
-double choppedSketchMsSince (std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-}
-
 /** The bytes of a sketch of `count` bent notes: with `flat`, without their curves; with `someLong`,
     every sixteenth of them 100 beats long (as a stretch leaves them). */
 juce::MemoryBlock choppedSketchSource (int count, bool flat, bool someLong)
 {
     if (! flat && ! someLong)
         return glimmerkey::benchsupport::bentSketch (count);
-    GlimmerkeyAudioProcessor writer;
     glimmerkey::model::NoteSequence::NoteList notes;
     notes.reserve ((size_t) count);
     for (int i = 0; i < count; ++i)
@@ -48,36 +43,12 @@ juce::MemoryBlock choppedSketchSource (int count, bool flat, bool someLong)
             note.lengthBeats = 100.0;
         notes.push_back (note);
     }
-    writer.getMainSequence().setNotesWithNewIds (notes);
-    juce::MemoryBlock block;
-    writer.getStateInformation (block);
-    return block;
-}
-
-glimmerkey::test::EditorBench::Options choppedSketchOptions (int notes, bool flat, bool someLong)
-{
-    glimmerkey::test::EditorBench::Options options;
-    options.width = 1920;
-    options.height = 1080;
-    options.restoredState = choppedSketchSource (notes, flat, someLong);
-    return options;
-}
-
-void keepChoppedSketchPicture (const juce::Image& image, const juce::String& name)
-{
-    // GK_SCREENSHOTS=<folder> keeps the frames, to compare the pictures of two builds.
-    if (const auto* folder = std::getenv ("GK_SCREENSHOTS"))
-    {
-        const auto file = juce::File (folder).getChildFile ("chopped-sketch-" + name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    return glimmerkey::benchsupport::sketchFileOf (notes);
 }
 
 void editorPaintsChoppedBentSketch (benchmark::State& state)
 {
-    glimmerkey::test::EditorBench bench (choppedSketchOptions ((int) state.range (1), state.range (2) == 1, state.range (2) == 2));
+    glimmerkey::test::EditorBench bench (glimmerkey::benchsupport::wholeWindowOn (choppedSketchSource ((int) state.range (1), state.range (2) == 1, state.range (2) == 2)));
     bench.answerFirstRun();
     bench.tick (2);
     auto& roll = bench.views().roll;
@@ -111,13 +82,13 @@ void editorPaintsChoppedBentSketch (benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        return choppedSketchMsSince (start);
+        return glimmerkey::benchsupport::msSince (start);
     };
     const auto step = [&] (const std::function<void()>& input) {
         const auto start = std::chrono::steady_clock::now();
         input();
         bench.tick (2);
-        return choppedSketchMsSince (start);
+        return glimmerkey::benchsupport::msSince (start);
     };
     for (auto _ : state)
     {
@@ -139,7 +110,7 @@ void editorPaintsChoppedBentSketch (benchmark::State& state)
             }
         }
         state.counters["stillPaintMs"] = paint();
-        keepChoppedSketchPicture (image, juce::String (state.range (2)) + "-default");
+        glimmerkey::benchsupport::keepFrame (image, "chopped-sketch-" + juce::String (state.range (2)) + "-default");
         state.counters["leftMs"]
             = step ([&] { bench.input().pressKey (juce::KeyPress (juce::KeyPress::leftKey, 0, 0), &roll); });
         state.counters["leftPaintMs"] = paint();
@@ -150,7 +121,7 @@ void editorPaintsChoppedBentSketch (benchmark::State& state)
             zoomMs += step ([&] { bench.input().wheel (over, 0.0f, -0.5f, juce::ModifierKeys::ctrlModifier); });
         state.counters["zoomOutMs"] = zoomMs;
         state.counters["wholePaintMs"] = paint();
-        keepChoppedSketchPicture (image, juce::String (state.range (2)) + "-whole");
+        glimmerkey::benchsupport::keepFrame (image, "chopped-sketch-" + juce::String (state.range (2)) + "-whole");
     }
     state.counters["notes"] = (double) roll.context().state.selection.notes.size();
     state.counters["beatsInView"] = roll.context().state.view.contentBeats / roll.context().state.view.zoomX;

@@ -2,10 +2,14 @@
 
 // The crowded roll's window as its paint benchmarks open it: 1920 x 1080 over a big bent sketch,
 // and the clicks that grab every note's pitch point or open the expression panel.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
-#include "processor/GlimmerkeyAudioProcessor.h"
+#include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,34 +22,44 @@ namespace glimmerkey::benchsupport
 inline juce::MemoryBlock crowdedRollSketch (int count, bool detuned)
 {
     if (! detuned)
-        return glimmerkey::benchsupport::bentSketch (count);
-    GlimmerkeyAudioProcessor writer;
+        return bentSketch (count);
     glimmerkey::model::NoteSequence::NoteList notes;
     notes.reserve ((size_t) count);
     for (int i = 0; i < count; ++i)
     {
-        auto note = glimmerkey::benchsupport::bentNote (i);
+        auto note = bentNote (i);
         note.microPitch = (double) (i % 97) * 0.0047 - 0.2;
         notes.push_back (note);
     }
-    writer.getMainSequence().setNotesWithNewIds (notes);
-    juce::MemoryBlock block;
-    writer.getStateInformation (block);
-    return block;
+    return sketchFileOf (notes);
 }
 
 inline glimmerkey::test::EditorBench::Options crowdedRollOptions (int notes, bool detuned)
 {
-    glimmerkey::test::EditorBench::Options options;
-    options.width = 1920;
-    options.height = 1080;
-    options.restoredState = crowdedRollSketch (notes, detuned);
-    return options;
+    return wholeWindowOn (crowdedRollSketch (notes, detuned));
 }
 
-inline double crowdedRollMsSince (std::chrono::steady_clock::time_point start)
+/** One full paint of the window into `image` per iteration, each after a small Shift+wheel step
+    over `over` (away and back in turn, untimed), so no picture is reused: the mean paint's
+    milliseconds. */
+inline double meanPaintMsAfterShiftWheelSteps (benchmark::State& state, glimmerkey::test::EditorBench& bench, juce::Point<int> over,
+                                               juce::Image& image)
 {
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    bool away = false;
+    double paintMs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        away = ! away;
+        bench.input().wheel (over, 0.0f, away ? -0.01f : 0.01f, juce::ModifierKeys::shiftModifier);
+        bench.tick();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        juce::Graphics g (image);
+        bench.editor().paintEntireComponent (g, true);
+        paintMs += msSince (start);
+    }
+    return paintMs / (double) state.iterations();
 }
 
 /** With every note selected, a click on the middle pitch point of the first note (the view zoomed
@@ -64,7 +78,7 @@ inline void grabMiddlePointOfEveryNote (glimmerkey::test::EditorBench& bench)
     const auto grid = roll.surface().layout().grid;
     for (int i = 0; i < 48; ++i)
     {
-        const auto note = glimmerkey::benchsupport::bentNote (i);
+        const auto note = bentNote (i);
         const auto& p = note.pitchPoints[5];
         const juce::Point<float> at (geometry.beatToX (note.startBeat + note.lengthBeats * p.time),
                                      geometry.pitchToY (note.noteNumber + p.pitch) + geometry.rowHeight() * 0.5f);

@@ -14,24 +14,21 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace
 {
-using glimmerkey::benchsupport::crowdedRollMsSince;
 using glimmerkey::benchsupport::crowdedRollOptions;
 using glimmerkey::benchsupport::grabMiddlePointOfEveryNote;
+using glimmerkey::benchsupport::keepFrame;
+using glimmerkey::benchsupport::meanPaintMsAfterShiftWheelSteps;
 using glimmerkey::benchsupport::openExpressionPanel;
 
 void editorPaintsCrowdedSelectedRoll (benchmark::State& state)
 {
     glimmerkey::test::EditorBench bench (crowdedRollOptions ((int) state.range (1), state.range (4) != 0));
-    bench.answerFirstRun();
-    bench.tick (2);
+    glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
     auto& roll = bench.views().roll;
-    bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll);
-    bench.tick (2);
     const auto over = bench.editor().getLocalArea (&roll, roll.getLocalBounds()).getCentre();
     if (state.range (2) != 0)
         grabMiddlePointOfEveryNote (bench);
@@ -43,32 +40,9 @@ void editorPaintsCrowdedSelectedRoll (benchmark::State& state)
         bench.tick();
     }
     juce::Image image (juce::Image::ARGB, 1920, 1080, true, juce::SoftwareImageType());
-    bool away = false;
-    double paintMs = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        away = ! away;
-        bench.input().wheel (over, 0.0f, away ? -0.01f : 0.01f, juce::ModifierKeys::shiftModifier);
-        bench.tick();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        juce::Graphics g (image);
-        bench.editor().paintEntireComponent (g, true);
-        paintMs += crowdedRollMsSince (start);
-    }
-    state.counters["paintMs"] = paintMs / (double) state.iterations();
-    // GK_SCREENSHOTS=<folder> keeps the last frame, to compare the pictures of two builds.
-    if (const auto* folder = std::getenv ("GK_SCREENSHOTS"))
-    {
-        const auto file = juce::File (folder).getChildFile ("crowded-roll-" + juce::String (state.range (0)) + "-"
-                                                            + juce::String (state.range (2)) + "-"
-                                                            + juce::String (state.range (3)) + "-"
-                                                            + juce::String (state.range (4)) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    state.counters["paintMs"] = meanPaintMsAfterShiftWheelSteps (state, bench, over, image);
+    keepFrame (image, "crowded-roll-" + juce::String (state.range (0)) + "-" + juce::String (state.range (2)) + "-"
+                          + juce::String (state.range (3)) + "-" + juce::String (state.range (4)));
     state.counters["beatsInView"] = roll.context().state.view.contentBeats / roll.context().state.view.zoomX;
     state.counters["selected"] = (double) roll.context().state.selection.notes.size();
     state.counters["laneOpen"] = roll.context().state.panels.expression.open ? 1.0 : 0.0;

@@ -5,6 +5,8 @@
 // their points); then one paint of the roll after Shift+Up (every note's sound changed, so the
 // stacked-copy finder looks at them all again) and after a drag in the velocity lane (only the
 // notes' velocities changed, which the finder does not read).
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
@@ -35,7 +37,6 @@ struct SelectedBentWindow
     {
         if (! heldPads && ! grouped)
             return glimmerkey::benchsupport::bentSketch (notes);
-        GlimmerkeyAudioProcessor writer;
         glimmerkey::model::NoteSequence::NoteList list;
         list.reserve ((size_t) notes);
         for (int i = 0; i < notes; ++i)
@@ -50,57 +51,22 @@ struct SelectedBentWindow
                     glimmerkey::model::takeGroupShape (list.back(), list[(size_t) (i - i % 4)]);
             }
         }
-        writer.getMainSequence().setNotesWithNewIds (list);
-        juce::MemoryBlock block;
-        writer.getStateInformation (block);
-        return block;
-    }
-
-    static glimmerkey::test::EditorBench::Options optionsFor (int notes, bool heldPads, bool grouped)
-    {
-        glimmerkey::test::EditorBench::Options options;
-        options.width = 1920;
-        options.height = 1080;
-        options.restoredState = sketchOf (notes, heldPads, grouped);
-        return options;
+        return glimmerkey::benchsupport::sketchFileOf (list);
     }
 
     explicit SelectedBentWindow (int notes, bool heldPads = false, bool grouped = false)
-        : bench (optionsFor (notes, heldPads, grouped))
+        : bench (glimmerkey::benchsupport::wholeWindowOn (sketchOf (notes, heldPads, grouped)))
     {
-        bench.answerFirstRun();
-        bench.tick (2);
-        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll());
-        bench.tick (2);
+        glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
     }
 
     PianoRollEditor& roll() { return bench.views().roll; }
 
     /** Pitch point `index` of a note in the middle of the view, in the window's coordinates. */
-    std::optional<juce::Point<int>> visiblePoint (size_t index = 5)
-    {
-        const auto& context = roll().context();
-        const auto g = context.surface.geometry();
-        const auto grid = g.noteGridArea().reduced (40.0f);
-        for (const auto& n : context.model.notes())
-        {
-            if (n.pitchPoints.size() <= index)
-                continue;
-            const auto& p = n.pitchPoints[index];
-            const juce::Point<float> at { g.beatToX (n.startBeat + p.time * n.lengthBeats), g.pitchToY (n.noteNumber + n.microPitch + p.pitch) };
-            if (grid.contains (at))
-                return bench.editor().getLocalPoint (&roll(), at.roundToInt());
-        }
-        return std::nullopt;
-    }
+    std::optional<juce::Point<int>> visiblePoint (size_t index = 5) { return glimmerkey::benchsupport::visiblePitchPoint (bench, index); }
 
     glimmerkey::test::EditorBench bench;
 };
-
-double dragStackMsSince (std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-}
 
 /** One paint of the roll alone at its size (what the stacked-copy finder runs in). */
 double dragStackRollPaintMs (PianoRollEditor& roll, juce::Image& image)
@@ -108,7 +74,7 @@ double dragStackRollPaintMs (PianoRollEditor& roll, juce::Image& image)
     const auto start = std::chrono::steady_clock::now();
     juce::Graphics g (image);
     roll.paintEntireComponent (g, true);
-    return dragStackMsSince (start);
+    return glimmerkey::benchsupport::msSince (start);
 }
 } // namespace
 

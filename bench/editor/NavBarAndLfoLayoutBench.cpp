@@ -6,10 +6,11 @@
 // followed by the window's tick and one full paint at 1920 x 1080; the still frame beside it (the
 // same paint again, nothing changed). Beside it, the roll's layout asked for again with nothing
 // changed (as the hint strip and the menus ask for it) over the same grabbed points.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/core/RollContext.h"
-#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/core/RollSurface.h"
 #include "model/NoteSequence.h"
@@ -29,7 +30,6 @@ struct NavBarBentWindow
 {
     static juce::MemoryBlock sketchOf (int notes, double beats)
     {
-        GlimmerkeyAudioProcessor writer;
         glimmerkey::model::NoteSequence::NoteList list;
         list.reserve ((size_t) notes);
         for (int i = 0; i < notes; ++i)
@@ -37,57 +37,21 @@ struct NavBarBentWindow
             list.push_back (glimmerkey::benchsupport::bentNote (i));
             list.back().lengthBeats = beats;
         }
-        writer.getMainSequence().setNotesWithNewIds (list);
-        juce::MemoryBlock block;
-        writer.getStateInformation (block);
-        return block;
+        return glimmerkey::benchsupport::sketchFileOf (list);
     }
 
-    static glimmerkey::test::EditorBench::Options optionsFor (int notes, double beats)
+    NavBarBentWindow (int notes, double beats) : bench (glimmerkey::benchsupport::wholeWindowOn (sketchOf (notes, beats)))
     {
-        glimmerkey::test::EditorBench::Options options;
-        options.width = 1920;
-        options.height = 1080;
-        options.restoredState = sketchOf (notes, beats);
-        return options;
-    }
-
-    NavBarBentWindow (int notes, double beats) : bench (optionsFor (notes, beats))
-    {
-        bench.answerFirstRun();
-        bench.tick (2);
-        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &roll());
-        bench.tick (2);
+        glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
     }
 
     PianoRollEditor& roll() { return bench.views().roll; }
 
     /** The middle pitch point of a note in the middle of the view, in the window's coordinates. */
-    std::optional<juce::Point<int>> visiblePoint()
-    {
-        const auto& context = roll().context();
-        const auto g = context.surface.geometry();
-        const auto grid = g.noteGridArea().reduced (40.0f);
-        for (const auto& n : context.model.notes())
-        {
-            if (n.pitchPoints.size() <= 5)
-                continue;
-            const auto& p = n.pitchPoints[5];
-            const juce::Point<float> at { g.beatToX (n.startBeat + p.time * n.lengthBeats),
-                                          g.pitchToY (n.noteNumber + n.microPitch + p.pitch) };
-            if (grid.contains (at))
-                return bench.editor().getLocalPoint (&roll(), at.roundToInt());
-        }
-        return std::nullopt;
-    }
+    std::optional<juce::Point<int>> visiblePoint() { return glimmerkey::benchsupport::visiblePitchPoint (bench); }
 
     glimmerkey::test::EditorBench bench;
 };
-
-double navBarMsSince (std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-}
 
 void editorAltDragsPointOfEveryBentNoteUnderTheNavBar (benchmark::State& state)
 {
@@ -114,15 +78,15 @@ void editorAltDragsPointOfEveryBentNoteUnderTheNavBar (benchmark::State& state)
         bench.input().mouseDrag (*at + juce::Point<int> { right ? 30 : 4, right ? -6 : 0 }, alt);
         bench.clock().advance (250);
         bench.tick();
-        stepMs += navBarMsSince (start);
+        stepMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        paintMs += navBarMsSince (start);
+        paintMs += glimmerkey::benchsupport::msSince (start);
         state.PauseTiming();
         start = std::chrono::steady_clock::now();
         bench.editor().paintEntireComponent (g, true);
-        stillMs += navBarMsSince (start);
+        stillMs += glimmerkey::benchsupport::msSince (start);
         state.ResumeTiming();
     }
     bench.input().mouseUp (*at);

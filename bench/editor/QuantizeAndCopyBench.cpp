@@ -2,6 +2,8 @@
 // the whole window, each followed by the window's next two timer ticks and one full paint at
 // 1920 x 1080. Q runs over the sketch in time order and over one whose notes are stored out of
 // time order (as pastes and duplicates leave it), where the quantizer has to sort them first.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -16,7 +18,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <chrono>
 #include <functional>
 
 namespace
@@ -26,41 +27,20 @@ juce::MemoryBlock quantizeCopySketch (int count, bool shuffled)
 {
     if (! shuffled)
         return glimmerkey::benchsupport::bentSketch (count);
-    GlimmerkeyAudioProcessor writer;
     glimmerkey::model::NoteSequence::NoteList notes;
     notes.reserve ((size_t) count);
     const long stride = 7919; // prime, so the walk visits every note once
     for (long i = 0; i < count; ++i)
         notes.push_back (glimmerkey::benchsupport::bentNote ((int) ((i * stride) % count)));
-    writer.getMainSequence().setNotesWithNewIds (notes);
-    juce::MemoryBlock block;
-    writer.getStateInformation (block);
-    return block;
-}
-
-double quantizeCopyMsSince (std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    return glimmerkey::benchsupport::sketchFileOf (notes);
 }
 
 /** The window over the sketch with every note selected. */
 struct QuantizeCopyWindow
 {
-    static glimmerkey::test::EditorBench::Options options (int notes, bool shuffled)
+    QuantizeCopyWindow (int notes, bool shuffled) : bench (glimmerkey::benchsupport::wholeWindowOn (quantizeCopySketch (notes, shuffled)))
     {
-        glimmerkey::test::EditorBench::Options o;
-        o.width = 1920;
-        o.height = 1080;
-        o.restoredState = quantizeCopySketch (notes, shuffled);
-        return o;
-    }
-
-    QuantizeCopyWindow (int notes, bool shuffled) : bench (options (notes, shuffled))
-    {
-        bench.answerFirstRun();
-        bench.tick (2);
-        press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
-        bench.tick (2);
+        glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
     }
 
     PianoRollEditor& roll() { return bench.views().roll; }
@@ -69,16 +49,7 @@ struct QuantizeCopyWindow
 
     void timeStep (const std::function<void()>& act, double& actMs, double& ticksMs, double& paintMs)
     {
-        auto start = std::chrono::steady_clock::now();
-        act();
-        actMs += quantizeCopyMsSince (start);
-        start = std::chrono::steady_clock::now();
-        bench.tick (2);
-        ticksMs += quantizeCopyMsSince (start);
-        start = std::chrono::steady_clock::now();
-        juce::Graphics g (image);
-        bench.editor().paintEntireComponent (g, true);
-        paintMs += quantizeCopyMsSince (start);
+        glimmerkey::benchsupport::timeStepTicksAndPaint (bench, image, act, actMs, ticksMs, paintMs);
     }
 
     glimmerkey::test::EditorBench bench;

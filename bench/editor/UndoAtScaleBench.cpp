@@ -3,6 +3,8 @@
 // Ctrl+Y, each key timed on its own up to the window's next tick; the same Ctrl+Z and Ctrl+Y
 // with the Chop dialog open over every note (its preview steps aside for the undo and comes back
 // after); and K (the last chop again) over every note, with the process's peak resident size.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "dialogs/chop/ChopDialog.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -15,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -25,16 +26,7 @@ namespace
 /** The window at 1920 x 1080 opened on `notes` bent notes, every note selected by Ctrl+A. */
 struct UndoScaleWindow
 {
-    static glimmerkey::test::EditorBench::Options optionsFor (int notes)
-    {
-        glimmerkey::test::EditorBench::Options options;
-        options.width = 1920;
-        options.height = 1080;
-        options.restoredState = glimmerkey::benchsupport::bentSketch (notes);
-        return options;
-    }
-
-    explicit UndoScaleWindow (int notes) : bench (optionsFor (notes))
+    explicit UndoScaleWindow (int notes) : bench (glimmerkey::benchsupport::wholeWindowOn (glimmerkey::benchsupport::bentSketch (notes)))
     {
         bench.answerFirstRun();
         bench.tick (2);
@@ -42,13 +34,7 @@ struct UndoScaleWindow
     }
 
     /** The key in the roll and the window's next tick: milliseconds. */
-    double press (const juce::KeyPress& key)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        bench.input().pressKey (key, &bench.views().roll);
-        bench.tick();
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    }
+    double press (const juce::KeyPress& key) { return glimmerkey::benchsupport::keyAndTickMs (bench, key); }
 
     glimmerkey::test::EditorBench bench;
 };

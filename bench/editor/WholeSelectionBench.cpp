@@ -5,6 +5,8 @@
 // full paint at 1920 x 1080, with the key's, the ticks' and the paint's shares beside the total.
 // Beside them, the window catching up with ten thousand notes moved far along the sketch, and
 // every pitch point nudged in time with the Point tool.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -14,31 +16,16 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace
 {
-glimmerkey::test::EditorBench::Options wholeSelectionOptions (int notes)
-{
-    glimmerkey::test::EditorBench::Options options;
-    options.width = 1920;
-    options.height = 1080;
-    options.restoredState = glimmerkey::benchsupport::bentSketch (notes);
-    return options;
-}
-
-double wholeSelectionMsSince (std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-}
-
 /** The window over `notes` bent notes, its first-run question answered and its first ticks run. */
 struct WholeSelectionWindow
 {
-    explicit WholeSelectionWindow (int notes) : bench (wholeSelectionOptions (notes))
+    explicit WholeSelectionWindow (int notes) : bench (glimmerkey::benchsupport::wholeWindowOn (glimmerkey::benchsupport::bentSketch (notes)))
     {
         bench.answerFirstRun();
         bench.tick (2);
@@ -51,16 +38,7 @@ struct WholeSelectionWindow
     /** `act` and the window's two ticks and a full paint after it, each share added to its sum. */
     void timeStep (const std::function<void()>& act, double& actMs, double& ticksMs, double& paintMs)
     {
-        auto start = std::chrono::steady_clock::now();
-        act();
-        actMs += wholeSelectionMsSince (start);
-        start = std::chrono::steady_clock::now();
-        bench.tick (2);
-        ticksMs += wholeSelectionMsSince (start);
-        start = std::chrono::steady_clock::now();
-        juce::Graphics g (image);
-        bench.editor().paintEntireComponent (g, true);
-        paintMs += wholeSelectionMsSince (start);
+        glimmerkey::benchsupport::timeStepTicksAndPaint (bench, image, act, actMs, ticksMs, paintMs);
     }
 
     glimmerkey::test::EditorBench bench;

@@ -4,6 +4,8 @@
 // in turn, and Q (quantize again, to whole beats). No press is undone, so the undo history fills up step by step
 // as a musician's would and, past its budget, drops its oldest steps. Each press is timed with
 // the window's next tick, and the slowest press is kept beside the mean.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -17,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace
 {
@@ -27,7 +28,6 @@ constexpr int keyStepsGrouped = 40000;
     sharing the first one's shape, placed over the first half of the sketch. */
 juce::MemoryBlock keyStepsGroupedSketch (int count)
 {
-    GlimmerkeyAudioProcessor writer;
     glimmerkey::model::NoteSequence::NoteList notes;
     notes.reserve ((size_t) count);
     const int plain = std::max (0, count - keyStepsGrouped);
@@ -40,39 +40,18 @@ juce::MemoryBlock keyStepsGroupedSketch (int count)
         copy.groupId = k / 2 + 1;
         notes.push_back (copy);
     }
-    writer.getMainSequence().setNotesWithNewIds (notes);
-    juce::MemoryBlock block;
-    writer.getStateInformation (block);
-    return block;
+    return glimmerkey::benchsupport::sketchFileOf (notes);
 }
 
 struct KeyStepsWindow
 {
-    static glimmerkey::test::EditorBench::Options options (int notes)
+    explicit KeyStepsWindow (int notes) : bench (glimmerkey::benchsupport::wholeWindowOn (keyStepsGroupedSketch (notes)))
     {
-        glimmerkey::test::EditorBench::Options o;
-        o.width = 1920;
-        o.height = 1080;
-        o.restoredState = keyStepsGroupedSketch (notes);
-        return o;
-    }
-
-    explicit KeyStepsWindow (int notes) : bench (options (notes))
-    {
-        bench.answerFirstRun();
-        bench.tick (2);
-        bench.input().pressKey (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0), &bench.views().roll);
-        bench.tick (2);
+        glimmerkey::benchsupport::openWithEveryNoteSelected (bench);
     }
 
     /** The key in the roll and the window's next tick: milliseconds. */
-    double press (const juce::KeyPress& key)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        bench.input().pressKey (key, &bench.views().roll);
-        bench.tick();
-        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    }
+    double press (const juce::KeyPress& key) { return glimmerkey::benchsupport::keyAndTickMs (bench, key); }
 
     glimmerkey::test::EditorBench bench;
 };

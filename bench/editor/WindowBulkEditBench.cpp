@@ -6,6 +6,8 @@
 // a whole big sketch from the window: Shift+wheel along it, Ctrl+K and the Chop dialog's Save over
 // every note, Save Sketch As, Save Sketch and Open Sketch, and the plug-in's window opened again over
 // a big sketch.
+#include "WindowBenchSteps.h"
+
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorParts.h"
 #include "editor/files/EditorFileCommands.h"
@@ -32,10 +34,7 @@ struct BentSketchWindow
 {
     static glimmerkey::test::EditorBench::Options optionsFor (int notes, glimmerkey::platform::JobRegistry* jobs)
     {
-        glimmerkey::test::EditorBench::Options options;
-        options.width = 1920;
-        options.height = 1080;
-        options.restoredState = bentSketch (notes);
+        auto options = glimmerkey::benchsupport::wholeWindowOn (bentSketch (notes));
         options.jobs = jobs;
         return options;
     }
@@ -57,11 +56,6 @@ struct BentSketchWindow
     glimmerkey::test::EditorBench bench;
 };
 
-/** Milliseconds since `start`. */
-double bulkEditMsSince (std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-}
 } // namespace
 
 namespace
@@ -82,18 +76,18 @@ void editorMovesEveryBentNoteBySemitone (benchmark::State& state)
         up = ! up;
         auto start = std::chrono::steady_clock::now();
         bench.input().pressKey (up ? shiftUp : shiftDown, &roll);
-        keyMs += bulkEditMsSince (start);
+        keyMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         bench.tick (2);
-        ticksMs += bulkEditMsSince (start);
+        ticksMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        paintMs += bulkEditMsSince (start);
+        paintMs += glimmerkey::benchsupport::msSince (start);
         state.PauseTiming();
         start = std::chrono::steady_clock::now();
         bench.editor().paintEntireComponent (g, true);
-        stillMs += bulkEditMsSince (start);
+        stillMs += glimmerkey::benchsupport::msSince (start);
         state.ResumeTiming();
     }
     const auto runs = (double) state.iterations();
@@ -134,14 +128,14 @@ void editorShiftWheelsAlongBentSketch (benchmark::State& state)
         away = ! away;
         auto start = std::chrono::steady_clock::now();
         bench.input().wheel (over, 0.0f, away ? -0.5f : 0.5f, juce::ModifierKeys::shiftModifier);
-        wheelMs += bulkEditMsSince (start);
+        wheelMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         bench.tick();
-        tickMs += bulkEditMsSince (start);
+        tickMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        paintMs += bulkEditMsSince (start);
+        paintMs += glimmerkey::benchsupport::msSince (start);
         if (away && roll.context().state.view.scrollX == scrollBefore)
         {
             state.SkipWithError ("Shift+wheel did not move the view");
@@ -173,7 +167,7 @@ void editorChopsEveryBentNoteThroughItsDialog (benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         bench.input().pressKey (juce::KeyPress ('k', juce::ModifierKeys::ctrlModifier, 0), &roll);
         bench.tick();
-        openMs += bulkEditMsSince (start);
+        openMs += glimmerkey::benchsupport::msSince (start);
         auto* dialog = glimmerkey::pianoroll::chopSession::openDialog (roll.editSessions());
         if (dialog == nullptr || ! dialog->onSave)
         {
@@ -183,7 +177,7 @@ void editorChopsEveryBentNoteThroughItsDialog (benchmark::State& state)
         start = std::chrono::steady_clock::now();
         dialog->onSave();
         bench.tick();
-        saveMs += bulkEditMsSince (start);
+        saveMs += glimmerkey::benchsupport::msSince (start);
     }
     const auto runs = (double) state.iterations();
     state.counters["openMs"] = openMs / runs;
@@ -202,10 +196,10 @@ void finishHeldJobs (glimmerkey::test::HeldJobs& jobs, double& jobMs, double& do
     {
         auto start = std::chrono::steady_clock::now();
         jobs.runJobs();
-        jobMs += bulkEditMsSince (start);
+        jobMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         jobs.deliver();
-        doneMs += bulkEditMsSince (start);
+        doneMs += glimmerkey::benchsupport::msSince (start);
     }
 }
 
@@ -229,11 +223,11 @@ void editorSavesBentSketch (benchmark::State& state)
         bench.choosers().answer = file;
         auto start = std::chrono::steady_clock::now();
         sketches.saveSketchAs();
-        saveAsMs += bulkEditMsSince (start);
+        saveAsMs += glimmerkey::benchsupport::msSince (start);
         finishHeldJobs (jobs, asJobMs, asDoneMs);
         start = std::chrono::steady_clock::now();
         sketches.saveSketch();
-        saveMs += bulkEditMsSince (start);
+        saveMs += glimmerkey::benchsupport::msSince (start);
         finishHeldJobs (jobs, jobMs, doneMs);
         if (! file.existsAsFile())
         {
@@ -281,7 +275,7 @@ void editorOpensBentSketch (benchmark::State& state)
         bench.choosers().answer = file;
         auto start = std::chrono::steady_clock::now();
         files.sketches.openSketch();
-        openMs += bulkEditMsSince (start);
+        openMs += glimmerkey::benchsupport::msSince (start);
         finishHeldJobs (jobs, readJobMs, readDoneMs);
         auto* dialog = files.openDialog();
         if (dialog == nullptr || ! dialog->onChoice)
@@ -291,13 +285,13 @@ void editorOpensBentSketch (benchmark::State& state)
         }
         start = std::chrono::steady_clock::now();
         dialog->onChoice (1);
-        answerMs += bulkEditMsSince (start);
+        answerMs += glimmerkey::benchsupport::msSince (start);
         finishHeldJobs (jobs, parseJobMs, applyMs);
         start = std::chrono::steady_clock::now();
         bench.tick (2);
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        tickPaintMs += bulkEditMsSince (start);
+        tickPaintMs += glimmerkey::benchsupport::msSince (start);
         state.PauseTiming();
         bench.runPostedMessages();
         state.ResumeTiming();
@@ -334,14 +328,14 @@ void editorReopensOverBentSketch (benchmark::State& state)
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         bench.reopenWindow();
-        openMs += bulkEditMsSince (start);
+        openMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         bench.tick (2);
-        ticksMs += bulkEditMsSince (start);
+        ticksMs += glimmerkey::benchsupport::msSince (start);
         start = std::chrono::steady_clock::now();
         juce::Graphics g (image);
         bench.editor().paintEntireComponent (g, true);
-        paintMs += bulkEditMsSince (start);
+        paintMs += glimmerkey::benchsupport::msSince (start);
     }
     const auto runs = (double) state.iterations();
     state.counters["openMs"] = openMs / runs;

@@ -18,18 +18,24 @@ inline model::NoteData bentNote (int i)
     return n;
 }
 
-/** The bytes of a sketch file of `count` bent notes, as the app saves it (a .gk holds the state
-    block as it is). */
-inline juce::MemoryBlock bentSketch (int count)
+/** The bytes of a sketch file holding `notes`, as the app saves it (a .gk holds the state block
+    as it is). */
+inline juce::MemoryBlock sketchFileOf (const model::NoteSequence::NoteList& notes)
 {
     GlimmerkeyAudioProcessor writer;
-    model::NoteSequence::NoteList notes;
-    notes.reserve ((size_t) count);
-    for (int i = 0; i < count; ++i)
-        notes.push_back (bentNote (i));
     writer.getMainSequence().setNotesWithNewIds (notes);
     juce::MemoryBlock block;
     writer.getStateInformation (block);
     return block;
+}
+
+/** The bytes of a sketch file of `count` bent notes. */
+inline juce::MemoryBlock bentSketch (int count)
+{
+    model::NoteSequence::NoteList notes;
+    notes.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        notes.push_back (bentNote (i));
+    return sketchFileOf (notes);
 }
 } // namespace glimmerkey::benchsupport

@@ -104,18 +104,12 @@ TEST (HeldKeyRepeats, RepeatsThatQueuedUpReachTheKeyHandlerOnceAndEveryPressReac
     if (sender == nullptr)
         GTEST_SKIP() << "no X display";
     const std::unique_ptr<Display, int (*) (Display*)> closeSender (sender, XCloseDisplay);
-    // As in the backlog's test: the window-manager atoms the window's properties are named by.
-    makeAtoms (sender, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    makeWindowManagerAtoms (sender);
     const QuietXErrors quiet;
 
     KeyLog log;
-    log.setBounds (40, 40, 200, 120);
-    log.addToDesktop (0);
-    log.setVisible (true);
-    auto* peer = log.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    runMessagesUntil ([] { return false; }, 300);
+    const auto window = showOwnWindow (log);
+    ASSERT_NE (log.getPeer(), nullptr);
 
     const glimmerkey::editor::HeldKeyRepeats repeats;
     ASSERT_TRUE (glimmerkey::editor::HeldKeyRepeats::active()) << "the display cannot tell a held key's repeats from presses";

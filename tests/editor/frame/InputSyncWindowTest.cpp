@@ -41,7 +41,7 @@ TEST (InputSyncWindow, AnswersOnceTheInputAndTheWorkItPostedAreDoneAndOnlyWhenAs
     if (sender == nullptr)
         GTEST_SKIP() << "no X display";
     const std::unique_ptr<Display, int (*) (Display*)> closeSender (sender, XCloseDisplay);
-    makeAtoms (sender, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    makeWindowManagerAtoms (sender);
     const auto previousHandler = XSetErrorHandler (&quietXErrors);
 
     // A user's app opens no channel.
@@ -53,12 +53,8 @@ TEST (InputSyncWindow, AnswersOnceTheInputAndTheWorkItPostedAreDoneAndOnlyWhenAs
     EXPECT_FALSE (inputHandled (sender, std::chrono::milliseconds (300)));
 
     SlowPressTarget target;
-    target.setBounds (40, 40, 200, 120);
-    target.addToDesktop (0);
-    target.setVisible (true);
+    const auto window = showOwnWindow (target);
     ASSERT_NE (target.getPeer(), nullptr);
-    const auto window = (Window) (juce::pointer_sized_uint) target.getPeer()->getNativeHandle();
-    runMessagesUntil ([] { return false; }, 300);
 
     ::setenv (glimmerkey::entry::inputSyncVariable, "1", 1);
     auto sync = glimmerkey::entry::openInputSyncWhenAsked();

@@ -60,7 +60,7 @@ TEST (NativeChildEditorWindow, AWheelTurnedOverTheEditorReachesIt)
     const std::unique_ptr<Display, int (*) (Display*)> closeSender (sender, XCloseDisplay);
     if (! hasXTest (sender))
         GTEST_SKIP() << "no XTEST";
-    makeAtoms (sender, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    makeWindowManagerAtoms (sender);
     const QuietXErrors quiet;
     const HostingModeKept keptMode;
     keptMode.mode = 2; // every synth's editor as a native child window

@@ -28,6 +28,30 @@ bool runMessagesUntil (Done&& done, int ms)
     return done();
 }
 
+/** Names the window-manager atoms JUCE names its window's properties by. On a bare X server they
+    are missing when an earlier test already started JUCE's X connection: the server then refuses
+    those properties, which is no matter for the input these tests give. */
+inline void makeWindowManagerAtoms (Display* display)
+{
+    makeAtoms (display, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+}
+
+/** Puts `component` on the desktop as a window of this process (200 x 120 at 40, 40) and runs
+    the message loop while its own start (mapping, exposure) is handled first. Returns its X
+    window, or 0 when it got no peer. */
+inline Window showOwnWindow (juce::Component& component)
+{
+    component.setBounds (40, 40, 200, 120);
+    component.addToDesktop (0);
+    component.setVisible (true);
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return 0;
+    const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    runMessagesUntil ([] { return false; }, 300);
+    return window;
+}
+
 /** Sends a press and release of the first button at (x, y) in the window from the `sender`
     client, and waits until the server has passed them on. */
 inline void sendClick (Display* sender, Window window, int x, int y)

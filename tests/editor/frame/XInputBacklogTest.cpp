@@ -32,21 +32,12 @@ TEST (XInputBacklog, AClickXlibHasAlreadyReadReachesTheWindow)
     if (sender == nullptr)
         GTEST_SKIP() << "no X display";
     const std::unique_ptr<Display, int (*) (Display*)> closeSender (sender, XCloseDisplay);
-    // On a bare X server the window-manager atoms JUCE names its window's properties by are
-    // missing when an earlier test already started JUCE's X connection: the server then refuses
-    // those properties, which is no matter for a click.
-    makeAtoms (sender, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE" });
+    makeWindowManagerAtoms (sender);
     const QuietXErrors quiet;
 
     PressCounter target;
-    target.setBounds (40, 40, 200, 120);
-    target.addToDesktop (0);
-    target.setVisible (true);
-    auto* peer = target.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto window = (Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    // The window's own start (mapping, exposure) is handled first.
-    runMessagesUntil ([] { return false; }, 300);
+    const auto window = showOwnWindow (target);
+    ASSERT_NE (target.getPeer(), nullptr);
 
     sendClick (sender, window, 20, 20);
     // The click has reached this process's connection; the pointer query reads it into Xlib's queue.

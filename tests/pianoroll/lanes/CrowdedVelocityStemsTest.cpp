@@ -15,33 +15,55 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using glimmerkey::test::RollBench;
+
+namespace
+{
+/** The velocity lane open over `count` selected notes `spacing` beats apart, note `i` of velocity
+    `velocityOf (i)`, and a frame rendered. */
+void selectIntoVelocityLane (RollBench& bench, int count, double spacing, const std::function<int (int)>& velocityOf)
+{
+    auto& roll = bench.roll();
+    roll.setExpressionPanelOpen (true);
+    bench.state().panels.expression.laneKind = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int id = bench.addNote (60 + i % 12, spacing * i, 0.25);
+        bench.sequence().setNoteVelocity (id, velocityOf (i));
+        bench.state().selection.notes.insert (id);
+    }
+    roll.context().model.syncNotes();
+    bench.render();
+}
+
+/** One paint of the whole roll, watching the fills of a selected stem's ring on the dark theme;
+    the picture is kept for review as `picture`. */
+struct RingPaint
+{
+    RingPaint (RollBench& bench, const char* picture)
+    {
+        {
+            juce::Graphics g (watcher);
+            bench.roll().paintEntireComponent (g, true);
+        }
+        glimmerkey::test::writeReviewPicture (image, picture);
+    }
+
+    juce::Image image { juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType() };
+    glimmerkey::test::FillWatcher watcher { image, juce::Colour (0xccf1f5f9) };
+};
+} // namespace
 
 TEST (CrowdedVelocityStems, EachSelectedRingIsBuiltOverItsOwnClipAndOnlyNotesInViewAreVisited)
 {
     RollBench bench ({ 1000, 700 });
     auto& roll = bench.roll();
-    roll.setExpressionPanelOpen (true);
-    bench.state().panels.expression.laneKind = 0;
     // 400 notes a quarter beat apart: the view shows the first few dozen.
-    for (int i = 0; i < 400; ++i)
-    {
-        const int id = bench.addNote (60 + i % 12, 0.25 * i, 0.25);
-        bench.sequence().setNoteVelocity (id, 20 + i % 100);
-        bench.state().selection.notes.insert (id);
-    }
-    roll.context().model.syncNotes();
-    bench.render();
-
-    juce::Image image (juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType());
-    // The ring of a selected stem on the dark theme.
-    glimmerkey::test::FillWatcher watcher (image, juce::Colour (0xccf1f5f9));
-    {
-        juce::Graphics g (watcher);
-        roll.paintEntireComponent (g, true);
-    }
-    glimmerkey::test::writeReviewPicture (image, "crowded-velocity-stems.png");
+    selectIntoVelocityLane (bench, 400, 0.25, [] (int i) { return 20 + i % 100; });
+    RingPaint paint (bench, "crowded-velocity-stems.png");
+    const auto& watcher = paint.watcher;
 
     const auto geometry = bench.geometry();
     const double lastBeat = geometry.xToBeat ((float) geometry.width());
@@ -64,25 +86,10 @@ TEST (CrowdedVelocityStems, StemsSharingAPixelColumnAndVelocityDrawOnceAndLabels
     // the stems of one column, velocity and look draw the same ring on top of each other.
     RollBench bench ({ 1000, 700 });
     auto& roll = bench.roll();
-    roll.setExpressionPanelOpen (true);
-    bench.state().panels.expression.laneKind = 0;
     constexpr int count = 3000;
-    for (int i = 0; i < count; ++i)
-    {
-        const int id = bench.addNote (60 + i % 12, 0.0005 * i, 0.25);
-        bench.sequence().setNoteVelocity (id, i % 2 == 0 ? 40 : 90);
-        bench.state().selection.notes.insert (id);
-    }
-    roll.context().model.syncNotes();
-    bench.render();
-
-    juce::Image image (juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType());
-    glimmerkey::test::FillWatcher watcher (image, juce::Colour (0xccf1f5f9));
-    {
-        juce::Graphics g (watcher);
-        roll.paintEntireComponent (g, true);
-    }
-    glimmerkey::test::writeReviewPicture (image, "crowded-velocity-bins.png");
+    selectIntoVelocityLane (bench, count, 0.0005, [] (int i) { return i % 2 == 0 ? 40 : 90; });
+    RingPaint paint (bench, "crowded-velocity-bins.png");
+    const auto& watcher = paint.watcher;
 
     const auto& lanes = roll.registries().folderStates.get<glimmerkey::pianoroll::LanesState>();
     const auto geometry = bench.geometry();

@@ -43,6 +43,24 @@ glimmerkey::model::NoteData crowdedBentNote (int noteNumber, double start)
     }
     return n;
 }
+
+/** Zooms `bench` out to two pixels a beat over 1200 bent notes a fifth of a beat apart: more notes
+    than pixel columns, each a pixel or so wide. `adjust` changes each note before it is added.
+    Returns the notes' ids. */
+std::vector<int> crowdNarrowBentNotes (RollPaintBench& bench, const std::function<void (glimmerkey::model::NoteData&)>& adjust = {})
+{
+    bench.zoomToPixelsPerBeat (2.0f);
+    bench.scrollTo (0.0, 84.0);
+    std::vector<int> ids;
+    for (int i = 0; i < 1200; ++i)
+    {
+        auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
+        if (adjust)
+            adjust (note);
+        ids.push_back (bench.addNote (note));
+    }
+    return ids;
+}
 } // namespace
 
 TEST (CrowdedSelectionPaint, PitchHandlesOfSelectedNotesAreBuiltOnlyInViewEachOverItsOwnClip)
@@ -156,11 +174,7 @@ TEST (CrowdedSelectionPaint, NarrowBentNotesWorkOutTheirCurveRangesOnlyWhenTheyC
 {
     // More notes than pixel columns, each a pixel or so wide: every one is drawn as its range.
     RollPaintBench bench (600, 400);
-    bench.zoomToPixelsPerBeat (2.0f);
-    bench.scrollTo (0.0, 84.0);
-    std::vector<int> ids;
-    for (int i = 0; i < 1200; ++i)
-        ids.push_back (bench.addNote (crowdedBentNote (60 + i % 12, 0.2 * i)));
+    const auto ids = crowdNarrowBentNotes (bench);
 
     bench.render(); // the first frame also settles the layout
     const auto afterFirst = bench.memory.narrowRanges.computedCount();
@@ -187,11 +201,7 @@ TEST (CrowdedSelectionPaint, NotesNarrowerThanAPointMarkerAmongMoreNotesThanColu
     // every one with a grabbed point. Its markers do not show at that size, and neither do its
     // handles; the primary note's still do.
     RollPaintBench bench (600, 400);
-    bench.zoomToPixelsPerBeat (2.0f);
-    bench.scrollTo (0.0, 84.0);
-    std::vector<int> ids;
-    for (int i = 0; i < 1200; ++i)
-        ids.push_back (bench.addNote (crowdedBentNote (60 + i % 12, 0.2 * i)));
+    const auto ids = crowdNarrowBentNotes (bench);
     for (int id : ids)
     {
         bench.state.selection.notes.insert (id);
@@ -219,15 +229,10 @@ TEST (CrowdedSelectionPaint, ChopRangesShorterThanADashAmongMoreNotesThanColumns
     // A zoomed-out view of a chopped take: each chopped note's range is a pixel long, one dash of
     // its dashed line: it is marked as that dash without building a dashed stroke of its curve.
     RollPaintBench bench (600, 400);
-    bench.zoomToPixelsPerBeat (2.0f);
-    bench.scrollTo (0.0, 84.0);
-    for (int i = 0; i < 1200; ++i)
-    {
-        auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
+    crowdNarrowBentNotes (bench, [] (glimmerkey::model::NoteData& note) {
         note.chopOn = true;
         note.chop.sliceTimes = { 0.0, 0.5, 1.0 };
-        bench.addNote (note);
-    }
+    });
     bench.render(); // the first frame also settles the layout
     const juce::Colour rangeColour = juce::Colour (0xfffbbf24).withAlpha ((juce::uint8) 64);
 
@@ -253,19 +258,14 @@ TEST (CrowdedSelectionPaint, FlatNotesAPixelWideAmongMoreNotesThanColumnsDrawOnl
     for (const auto& k : { Case { "plain notes", false }, Case { "chopped notes", true } })
     {
         RollPaintBench bench (600, 400);
-        bench.zoomToPixelsPerBeat (2.0f);
-        bench.scrollTo (0.0, 84.0);
-        for (int i = 0; i < 1200; ++i)
-        {
-            auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
+        crowdNarrowBentNotes (bench, [&] (glimmerkey::model::NoteData& note) {
             note.pitchPoints.clear();
             if (k.chopped)
             {
                 note.chopOn = true;
                 note.chop.sliceTimes = { 0.0, 0.5, 1.0 };
             }
-            bench.addNote (note);
-        }
+        });
         bench.render(); // the first frame also settles the layout
         // The nearer of an unselected body's two drop shadows.
         const auto shadow = glimmerkey::pianoroll::at (juce::Colours::black, 0.18f);

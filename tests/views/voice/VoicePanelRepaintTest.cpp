@@ -57,6 +57,26 @@ struct VoicePanelRepaints : test::VoicePanelFixture
         const float* channels[] = { block.data() };
         recorder.pushBlock (channels, 1, (int) block.size());
     }
+    /** `blocks` blocks of silence from the input. */
+    void pushSilence (int blocks)
+    {
+        std::vector<float> block (512, 0.0f);
+        const float* channels[] = { block.data() };
+        for (int i = 0; i < blocks; ++i)
+            recorder.pushBlock (channels, 1, (int) block.size());
+    }
+    /** A file of a sung line of `notes` loaded into the panel, as its file button loads one, and
+        waited for: 1 loaded, 0 refused, -1 still loading. */
+    int loadSungLine (views::VoiceSettingsComponent& p, const std::vector<int>& notes)
+    {
+        const auto file = writeSungLine (root.get().getChildFile ("line.wav"), notes, 0.4);
+        int loaded = -1;
+        p.onFileLoaded = [&] (bool ok) { loaded = ok ? 1 : 0; };
+        p.loadInputFile (file.getFullPathName());
+        test::runMessagesUntil ([&] { return loaded >= 0; }, 2000);
+        p.onFileLoaded = nullptr;
+        return loaded;
+    }
     SurfaceRepaintLog* log = nullptr;
 };
 } // namespace
@@ -109,13 +129,7 @@ TEST_F (VoicePanelRepaints, AStepRepaintsTheSurfaceOnlyWhenItsPictureChanged)
 TEST_F (VoicePanelRepaints, TheFileOverviewRepaintsWhenItsPlayheadMoves)
 {
     auto& p = shown();
-    const auto file = writeSungLine (root.get().getChildFile ("line.wav"), { 60, 64 }, 0.4);
-    int loaded = -1;
-    p.onFileLoaded = [&] (bool ok) { loaded = ok ? 1 : 0; };
-    p.loadInputFile (file.getFullPathName());
-    test::runMessagesUntil ([&] { return loaded >= 0; }, 2000);
-    p.onFileLoaded = nullptr;
-    ASSERT_EQ (loaded, 1);
+    ASSERT_EQ (loadSungLine (p, { 60, 64 }), 1);
     for (int i = 0; i < 5; ++i)
         p.tick();
     const auto zone = p.lastLayout().dropZone;
@@ -127,10 +141,7 @@ TEST_F (VoicePanelRepaints, TheFileOverviewRepaintsWhenItsPlayheadMoves)
     // The playhead moves as the file plays on: the overview follows.
     ASSERT_TRUE (recorder.start (48000.0, false));
     p.toggleFilePlay();
-    std::vector<float> block (512, 0.0f);
-    const float* channels[] = { block.data() };
-    for (int i = 0; i < 20; ++i)
-        recorder.pushBlock (channels, 1, (int) block.size());
+    pushSilence (20);
     log->areas.clear();
     p.tick();
     EXPECT_TRUE (log->covers (zone));
@@ -171,13 +182,7 @@ TEST_F (VoicePanelRepaints, EveryPixelAStepChangesLiesInWhatItRepaints)
     step ("the first step");
     step ("a step with nothing new");
     // A file: it loads, its range is read, it plays and its playhead moves.
-    const auto file = writeSungLine (root.get().getChildFile ("line.wav"), { 60, 67, 72 }, 0.4);
-    int loaded = -1;
-    p.onFileLoaded = [&] (bool ok) { loaded = ok ? 1 : 0; };
-    p.loadInputFile (file.getFullPathName());
-    test::runMessagesUntil ([&] { return loaded >= 0; }, 2000);
-    p.onFileLoaded = nullptr;
-    ASSERT_EQ (loaded, 1);
+    ASSERT_EQ (loadSungLine (p, { 60, 67, 72 }), 1);
     for (int i = 0; i < 20; ++i)
     {
         test::runMessagesFor (20);
@@ -185,11 +190,9 @@ TEST_F (VoicePanelRepaints, EveryPixelAStepChangesLiesInWhatItRepaints)
     }
     ASSERT_TRUE (recorder.start (44100.0, false));
     p.toggleFilePlay();
-    std::vector<float> block (512, 0.0f);
-    const float* channels[] = { block.data() };
     for (int i = 0; i < 30; ++i)
     {
-        recorder.pushBlock (channels, 1, (int) block.size());
+        pushSilence (1);
         step ("a step while the file plays");
     }
     recorder.stopForRestart();
