@@ -199,7 +199,8 @@ TEST_F (VoicePanelRepaints, EveryPixelAStepChangesLiesInWhatItRepaints)
 
 namespace
 {
-/** A tab with a live box the step repaints: TRACK's waveform, TUNE's roll, a ROUTES meter. */
+/** A tab with a live box the step repaints: CAL's guided setup, TRACK's waveform, TUNE's roll, a
+    ROUTES meter. */
 struct LiveBox
 {
     int tab;
@@ -208,6 +209,7 @@ struct LiveBox
 };
 
 const LiveBox liveBoxes[] = {
+    { views::VoiceSettingsComponent::tabCal, "the guided setup", [] (views::VoiceSettingsComponent& p) -> juce::Component& { return *p.cal.setup->view(); } },
     { views::VoiceSettingsComponent::tabTrack, "the waveform box", [] (views::VoiceSettingsComponent& p) -> juce::Component& { return p.track.waveBox; } },
     { views::VoiceSettingsComponent::tabTune, "the tuning roll", [] (views::VoiceSettingsComponent& p) -> juce::Component& { return p.tune.rollBox; } },
     { views::VoiceSettingsComponent::tabRoutes, "a route meter",
@@ -245,9 +247,10 @@ TEST_F (VoicePanelRepaints, ATabsLiveBoxRepaintsOnlyWhenItsPictureChanged)
         EXPECT_TRUE (log->covers (p.getLocalArea (&box, box.getLocalBounds()))) << live.name;
     };
     auto& live = engine.liveSettings();
-    repaintsOnNextStep (liveBoxes[0], [&] { pushTone (0.5f); });
-    repaintsOnNextStep (liveBoxes[1], [&] { live.tuneScaleMask.store (0x0ad5); });
-    repaintsOnNextStep (liveBoxes[2], [&] {
+    repaintsOnNextStep (liveBoxes[0], [&] { p.cal.setup->setup().openStage = 1; });
+    repaintsOnNextStep (liveBoxes[1], [&] { pushTone (0.5f); });
+    repaintsOnNextStep (liveBoxes[2], [&] { live.tuneScaleMask.store (0x0ad5); });
+    repaintsOnNextStep (liveBoxes[3], [&] {
         auto& on = live.routeOn[(size_t) p.routes.shownKinds().front()];
         on.store (! on.load());
     });
