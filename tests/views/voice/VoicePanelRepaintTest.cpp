@@ -268,6 +268,9 @@ TEST_F (VoicePanelRepaints, EveryPixelAStepChangesOnALiveTabLiesInWhatItRepaints
         {
             // A tone that comes and goes: the waveform, the roll and the levels move, then settle.
             pushTone (i % 20 < 8 ? 0.5f : 0.0f);
+            // On CAL the room is recorded for a while: the take's meter and live level move.
+            if (live.tab == views::VoiceSettingsComponent::tabCal && (i == 5 || i == 25))
+                p.cal.setup->record.onClick();
             const auto before = panelPicture (p);
             log = new SurfaceRepaintLog();
             p.setCachedComponentImage (log);
