@@ -2,6 +2,7 @@
 
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+#include "views/voice/PaintKeyHasher.h"
 #include "voice/engine/RoutePanelMeters.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
@@ -63,6 +64,34 @@ void RouteRowMeter::paint (juce::Graphics& g)
     g.fillRoundedRectangle (inner.withWidth (inner.getWidth() * in), 1.0f);
     g.setColour (kindColour.withAlpha (a));
     g.fillRoundedRectangle (inner.withTrimmedTop (inner.getHeight() * 0.5f).withWidth (inner.getWidth() * out), 1.0f);
+}
+
+std::size_t RouteRowMeter::pictureKey() const
+{
+    PaintKeyHasher h;
+    h.rect (getLocalBounds());
+    h.value (scale);
+    h.colour (kindColour);
+    h.colour (uikit::cardTextColour());
+    h.value (sweeping);
+    auto& s = engine->liveSettings();
+    h.value (s.routeInvert[(size_t) kind].load());
+    h.value (s.routeOn[(size_t) kind].load());
+    const auto& routes = engine->routeMeters();
+    h.value (juce::jlimit (0.0f, 1.0f, routes.panelSource[(size_t) kind].load()));
+    h.value (juce::jlimit (0.0f, 1.0f, routes.panelOutput[(size_t) kind].load()));
+    return h.key;
+}
+
+void RouteRowMeter::repaintIfChanged()
+{
+    if (engine == nullptr)
+        return;
+    if (const auto key = pictureKey(); key != requestedKey)
+    {
+        requestedKey = key;
+        repaint();
+    }
 }
 
 void RouteMenuGlyph::paintButton (juce::Graphics& g, bool highlighted, bool)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace glimmerkey::voice
@@ -29,6 +30,9 @@ public:
     juce::Rectangle<int> meterArea() const;
 
     void paint (juce::Graphics&) override;
+    /** Repaints when what the meter would show differs from what it last asked to be painted
+        (the panel's 30-per-second step calls it): an idle route paints nothing. */
+    void repaintIfChanged();
     void mouseDown (const juce::MouseEvent&) override;
 
     bool sweeping = false;
@@ -38,6 +42,8 @@ public:
     std::function<void()> onSelect;
 
 private:
+    std::size_t pictureKey() const;
+    std::size_t requestedKey = 0;
     voice::VoicePanelEngine* engine = nullptr;
     int kind = 0;
     juce::Colour kindColour;

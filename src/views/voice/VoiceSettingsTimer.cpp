@@ -92,13 +92,21 @@ void VoiceSettingsComponent::tick()
             trig.card->repaint (trig.card->spanLineArea());
         }
 
+    // The tab's live boxes repaint only when what they show moved.
     if (view.activeTab == tabTrack)
-        track.waveBox.repaint();
+    {
+        const auto key = VoiceSurfaceKeys::waveBox (track.waveBox.getLocalBounds(), view, s.gateOn.load(), s.gateOff.load());
+        if (key != track.waveBox.requestedKey)
+        {
+            track.waveBox.requestedKey = key;
+            track.waveBox.repaint();
+        }
+    }
     if (view.activeTab == tabTune)
-        tune.rollBox.repaint();
+        tune.rollBox.repaintIfChanged();
     if (view.activeTab == tabRoutes)
         for (int k : routes.shownKinds())
-            routes.routeRows[(size_t) k].meter.repaint();
+            routes.routeRows[(size_t) k].meter.repaintIfChanged();
     repaintChangedSurface();
 }
 

@@ -1,53 +1,18 @@
 #include "views/voice/VoiceSurfaceKeys.h"
 
+#include "views/voice/PaintKeyHasher.h"
 #include "views/voice/cards/LevelMeterPaint.h"
 #include "views/voice/cards/PitchRollPaint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <string_view>
-#include <type_traits>
 
 namespace glimmerkey::views
 {
 namespace
 {
-/** Mixes the bytes of values into one hash (the standard library's byte hash). */
-class SurfaceHasher
-{
-public:
-    void bytes (const void* data, std::size_t size) noexcept
-    {
-        const auto h = std::hash<std::string_view> {}(std::string_view (static_cast<const char*> (data), size));
-        key = (key ^ h) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
-    }
-    template <typename T>
-    void value (const T& v) noexcept
-    {
-        static_assert (std::is_arithmetic_v<T> || std::is_enum_v<T>);
-        bytes (&v, sizeof (v));
-    }
-    void rect (juce::Rectangle<int> r) noexcept
-    {
-        const int v[] = { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
-        bytes (v, sizeof (v));
-    }
-    void colour (juce::Colour c) noexcept { value (c.getARGB()); }
-    void text (const juce::String& s) noexcept { bytes (s.toRawUTF8(), s.getNumBytesAsUTF8()); }
-    template <typename T>
-    void array (const T* data, std::size_t count) noexcept
-    {
-        static_assert (std::is_arithmetic_v<T>);
-        value (count);
-        if (count > 0)
-            bytes (data, count * sizeof (T));
-    }
-    std::size_t key = 0xcbf29ce484222325ull;
-};
-
-void hashRollStyle (SurfaceHasher& h, const pitchroll::Style& s)
+void hashRollStyle (PaintKeyHasher& h, const pitchroll::Style& s)
 {
     h.value (s.span);
     h.value (s.labels);
@@ -61,14 +26,44 @@ void hashRollStyle (SurfaceHasher& h, const pitchroll::Style& s)
     h.value (s.rangeDirection);
     h.colour (s.accent);
 }
+
+/** The waveform with the gate's marks: the samples, and the gate's events where they fall in the
+    window the waveform shows (the clock moving on under silence with no event in view moves
+    nothing; an event at the window's first sample is still drawn, one before it only sets
+    whether the gate was open). */
+void hashWaveform (PaintKeyHasher& h, const VoicePanelView& view, float gateOn, float gateOff)
+{
+    h.array (view.wave.data(), view.wave.size());
+    const int64_t start = view.waveNow - (int64_t) view.wave.size();
+    h.value (view.gateOpenNow);
+    h.value (view.gateEventCount);
+    for (int i = 0; i < view.gateEventCount; ++i)
+    {
+        const auto& e = view.gateEvents[(size_t) i];
+        h.value (std::max<int64_t> (e.time - start, -1));
+        h.value (e.time >= start ? e.kind : -1);
+    }
+    h.value (gateOn);
+    h.value (gateOff);
+}
 } // namespace
+
+std::size_t VoiceSurfaceKeys::waveBox (juce::Rectangle<int> box, const VoicePanelView& view, float gateOn, float gateOff)
+{
+    PaintKeyHasher h;
+    h.rect (box);
+    h.value (view.layoutScale);
+    h.colour (view.accent);
+    hashWaveform (h, view, gateOn, gateOff);
+    return h.key;
+}
 
 VoiceSurfaceKeys VoiceSurfaceKeys::of (const VoicePanelLayout& l, const VoicePanelView& view, const VoicePaintInputs& in, juce::Colour accent,
                                        float rollCentre)
 {
     VoiceSurfaceKeys k;
     {
-        SurfaceHasher h;
+        PaintKeyHasher h;
         for (auto r : { l.status, l.micFileSwitch, l.monitorPill, l.recordPill })
             h.rect (r);
         h.value (view.layoutScale);
@@ -83,7 +78,7 @@ VoiceSurfaceKeys VoiceSurfaceKeys::of (const VoicePanelLayout& l, const VoicePan
         k.keys[header] = h.key;
     }
     {
-        SurfaceHasher h;
+        PaintKeyHasher h;
         h.rect (l.dropZone);
         h.value (view.fileName.isNotEmpty());
         h.value (in.playFraction);
@@ -95,7 +90,7 @@ VoiceSurfaceKeys VoiceSurfaceKeys::of (const VoicePanelLayout& l, const VoicePan
         k.keys[dropZone] = h.key;
     }
     {
-        SurfaceHasher h;
+        PaintKeyHasher h;
         for (const auto& r : l.cardRects)
             h.rect (r);
         for (const auto& r : l.cardInner)
@@ -112,10 +107,10 @@ VoiceSurfaceKeys VoiceSurfaceKeys::of (const VoicePanelLayout& l, const VoicePan
         h.value (heard ? juce::roundToInt (level) : 1000);
         h.value (view.currentPitch);
         // The audio card: the waveform with the gate's marks, or the spectrum with the cuts.
-        h.array (view.wave.data(), view.wave.size());
         h.value (view.audioSpectrum);
         if (view.audioSpectrum)
         {
+            h.array (view.wave.data(), view.wave.size());
             h.array (view.spectrumNow.data(), view.spectrumNow.size());
             h.value (view.hoverSpectrumBand);
             if (view.hoverSpectrumBand >= 0)
@@ -125,21 +120,7 @@ VoiceSurfaceKeys VoiceSurfaceKeys::of (const VoicePanelLayout& l, const VoicePan
             h.value (in.inputRate);
         }
         else
-        {
-            // The gate's events where they fall in the window the waveform shows: the clock
-            // moving on under silence with no event in view moves nothing.
-            const int64_t start = view.waveNow - (int64_t) view.wave.size();
-            h.value (view.gateOpenNow);
-            h.value (view.gateEventCount);
-            for (int i = 0; i < view.gateEventCount; ++i)
-            {
-                const auto& e = view.gateEvents[(size_t) i];
-                h.value (std::max<int64_t> (e.time - start, 0));
-                h.value (e.time > start ? e.kind : -1);
-            }
-            h.value (in.gateOn);
-            h.value (in.gateOff);
-        }
+            hashWaveform (h, view, in.gateOn, in.gateOff);
         // The pitch card: the wheel, or the roll of the histories around its centre.
         h.value (view.pitchWheel);
         h.value (view.wheelNeedle);
@@ -155,7 +136,7 @@ VoiceSurfaceKeys VoiceSurfaceKeys::of (const VoicePanelLayout& l, const VoicePan
         k.keys[cards] = h.key;
     }
     {
-        SurfaceHasher h;
+        PaintKeyHasher h;
         // What the meter shows of the levels: where they fall on its -60..0 dB bar, the held
         // peak's readout and whether the clip light is on (a held peak decaying below the bar's
         // floor, or a clip light counting down, shows nothing new).

@@ -31,6 +31,9 @@ struct VoiceSurfaceKeys
     static VoiceSurfaceKeys of (const VoicePanelLayout& layout, const VoicePanelView& view, const VoicePaintInputs& in,
                                 juce::Colour accent, float rollCentre);
 
+    /** The TRACK tab's waveform box at `box`: what its picture is painted from. */
+    static std::size_t waveBox (juce::Rectangle<int> box, const VoicePanelView& view, float gateOn, float gateOff);
+
     bool operator== (const VoiceSurfaceKeys& other) const noexcept { return keys == other.keys; }
     std::array<std::size_t, partCount> keys {};
 };

@@ -2,6 +2,8 @@
 
 #include "views/voice/VoiceTabParts.h"
 
+#include <cstddef>
+
 namespace glimmerkey::views
 {
 /** TRACK: how pitch becomes notes: source style, note entry, the onset guards, note timing and
@@ -52,6 +54,8 @@ public:
             lastX = e.x;
         }
         int lastX = 0;
+        /** What the box last asked to be painted from (the panel's step repaints it when that moves). */
+        std::size_t requestedKey = 0;
     };
     WaveBox waveBox;
     /** Set by the panel: the TUNE tab's AUTO-TUNE knob, which Talk moves to 0. */

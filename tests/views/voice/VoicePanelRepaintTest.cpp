@@ -4,9 +4,11 @@
 #include "VoicePanelFixture.h"
 
 #include "support/MessagePump.h"
+#include "voice/engine/VoiceEngineSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace glimmerkey;
@@ -194,6 +196,92 @@ TEST_F (VoicePanelRepaints, EveryPixelAStepChangesLiesInWhatItRepaints)
     {
         pushSilence (1);
         step ("a step while the file plays");
+    }
+    recorder.stopForRestart();
+}
+
+namespace
+{
+/** A tab with a live box the step repaints: CAL's guided setup, TRACK's waveform, TUNE's roll, a
+    ROUTES meter. */
+struct LiveBox
+{
+    int tab;
+    const char* name;
+    juce::Component& (*box) (views::VoiceSettingsComponent&);
+};
+
+const LiveBox liveBoxes[] = {
+    { views::VoiceSettingsComponent::tabCal, "the guided setup", [] (views::VoiceSettingsComponent& p) -> juce::Component& { return *p.cal.setup->view(); } },
+    { views::VoiceSettingsComponent::tabTrack, "the waveform box", [] (views::VoiceSettingsComponent& p) -> juce::Component& { return p.track.waveBox; } },
+    { views::VoiceSettingsComponent::tabTune, "the tuning roll", [] (views::VoiceSettingsComponent& p) -> juce::Component& { return p.tune.rollBox; } },
+    { views::VoiceSettingsComponent::tabRoutes, "a route meter",
+      [] (views::VoiceSettingsComponent& p) -> juce::Component& { return p.routes.routeRows[(size_t) p.routes.shownKinds().front()].meter; } },
+};
+} // namespace
+
+TEST_F (VoicePanelRepaints, ATabsLiveBoxRepaintsOnlyWhenItsPictureChanged)
+{
+    auto& p = shown();
+    ASSERT_TRUE (recorder.start (48000.0, false));
+    for (const auto& live : liveBoxes)
+    {
+        p.selectTab (live.tab);
+        for (int i = 0; i < 10; ++i)
+            p.tick();
+        auto& box = live.box (p);
+        ASSERT_TRUE (box.isVisible() && ! box.getBounds().isEmpty()) << live.name;
+        const auto area = p.getLocalArea (&box, box.getLocalBounds());
+        log->areas.clear();
+        for (int i = 0; i < 5; ++i)
+            p.tick();
+        EXPECT_FALSE (log->covers (area)) << "a step with nothing new repaints " << live.name;
+    }
+
+    // What each box shows moves: a tone under the waveform, a new scale on the roll, a route
+    // switched off dims its meter.
+    const auto repaintsOnNextStep = [&] (const LiveBox& live, const std::function<void()>& change) {
+        p.selectTab (live.tab);
+        p.tick();
+        auto& box = live.box (p);
+        change();
+        log->areas.clear();
+        p.tick();
+        EXPECT_TRUE (log->covers (p.getLocalArea (&box, box.getLocalBounds()))) << live.name;
+    };
+    auto& live = engine.liveSettings();
+    repaintsOnNextStep (liveBoxes[0], [&] { p.cal.setup->setup().openStage = 1; });
+    repaintsOnNextStep (liveBoxes[1], [&] { pushTone (0.5f); });
+    repaintsOnNextStep (liveBoxes[2], [&] { live.tuneScaleMask.store (0x0ad5); });
+    repaintsOnNextStep (liveBoxes[3], [&] {
+        auto& on = live.routeOn[(size_t) p.routes.shownKinds().front()];
+        on.store (! on.load());
+    });
+}
+
+TEST_F (VoicePanelRepaints, EveryPixelAStepChangesOnALiveTabLiesInWhatItRepaints)
+{
+    auto& p = open();
+    p.setVisible (true);
+    ASSERT_TRUE (recorder.start (48000.0, false));
+    for (const auto& live : liveBoxes)
+    {
+        p.selectTab (live.tab);
+        for (int i = 0; i < 40; ++i)
+        {
+            // A tone that comes and goes: the waveform, the roll and the levels move, then settle.
+            pushTone (i % 20 < 8 ? 0.5f : 0.0f);
+            // On CAL the room is recorded for a while: the take's meter and live level move.
+            if (live.tab == views::VoiceSettingsComponent::tabCal && (i == 5 || i == 25))
+                p.cal.setup->record.onClick();
+            const auto before = panelPicture (p);
+            log = new SurfaceRepaintLog();
+            p.setCachedComponentImage (log);
+            p.tick();
+            const auto areas = log->areas;
+            p.setCachedComponentImage (nullptr);
+            EXPECT_EQ (unrepaintedChanges (before, panelPicture (p), areas), 0) << live.name << ", step " << i;
+        }
     }
     recorder.stopForRestart();
 }

@@ -3,10 +3,13 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+#include "views/voice/PaintKeyHasher.h"
 #include "views/voice/VoicePanelPainter.h"
 #include "voice/engine/VoiceEngineReadings.h"
 #include "voice/engine/VoiceEngineSettings.h"
 #include "voice/engine/VoicePanelEngine.h"
+
+#include <algorithm>
 
 namespace glimmerkey::views
 {
@@ -82,6 +85,50 @@ void TuneRollBox::paint (juce::Graphics& g)
         g.setColour (juce::Colour (0xff22c55e));
         g.drawText (targetText (target), juce::Rectangle<float> (r.getRight() - 74.0f, r.getBottom() - 16.0f, 70.0f, 14.0f),
                     juce::Justification::centredRight, true);
+    }
+}
+
+std::size_t TuneRollBox::pictureKey() const
+{
+    PaintKeyHasher h;
+    h.rect (getLocalBounds());
+    const auto style = voiceRollStyle (*ctx);
+    h.value (style.corrected);
+    h.value (style.plainNotes);
+    h.value (style.scaleMask);
+    h.value (style.root);
+    h.value (style.trustedLow);
+    h.value (style.trustedHigh);
+    h.value (style.rangeDirection);
+    h.colour (style.accent);
+    h.value (span);
+    h.value (ctx->engine.readings().displayTarget.load());
+    // The histories' last columns in the order drawn, and the centre the next paint moves to.
+    const auto columns = VoiceDisplayCards::rollColumns (*view);
+    const int n = std::min (pitchroll::columnCount (getLocalBounds().toFloat().reduced (1.0f).getWidth()), columns.length);
+    h.value (n);
+    if (n >= 4)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const int k = columns.index (i, n);
+            h.value (columns.input[k]);
+            h.value (columns.output[k]);
+            h.value (columns.note[k]);
+        }
+        h.value (pitchroll::follow (centre, columns, n, span, false));
+    }
+    return h.key;
+}
+
+void TuneRollBox::repaintIfChanged()
+{
+    if (ctx == nullptr || view == nullptr)
+        return;
+    if (const auto key = pictureKey(); key != requestedKey)
+    {
+        requestedKey = key;
+        repaint();
     }
 }
 

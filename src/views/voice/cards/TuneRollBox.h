@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstddef>
+
 namespace glimmerkey::views
 {
 /** The roll's tuning as the engine holds it now: its scale and key, the trusted range and
@@ -28,6 +30,10 @@ public:
     }
 
     void paint (juce::Graphics&) override;
+    /** Repaints when what the roll would show differs from what it last asked to be painted
+        (the panel's 30-per-second step calls it): a silent voice under a settled view paints
+        nothing, a view still gliding toward the voice repaints. */
+    void repaintIfChanged();
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
     /** One wheel notch: up narrows the view by 0.8, down widens it by 1.25, within 3..48. */
@@ -41,6 +47,8 @@ public:
     float centre = -1.0f; ///< -1 until the first voiced pitch
 
 private:
+    std::size_t pictureKey() const;
+    std::size_t requestedKey = 0;
     VoicePanelContext* ctx = nullptr;
     const VoicePanelView* view = nullptr;
 };

@@ -248,7 +248,7 @@ void GuidedSetupPanel::tick()
         latencyTest->tick();
     updateTakePads();
     if (setupView->isVisible())
-        setupView->repaint();
+        setupView->repaintIfChanged();
 }
 
 void GuidedSetupPanel::updateTakePads()

@@ -3,6 +3,7 @@
 #include "prefs/ThemeStore.h"
 #include "uikit/UiFonts.h"
 #include "uikit/UiStyleKit.h"
+#include "views/voice/PaintKeyHasher.h"
 #include "views/voice/setup/VowelHoldGrid.h"
 
 #include <algorithm>
@@ -131,6 +132,76 @@ void GuidedSetupView::paint (juce::Graphics& g)
         g.setColour (setupGreen.withAlpha (0.8f));
         g.drawText (slot.resultText.isNotEmpty() ? slot.resultText : (slot.done ? setup.stepResultText (open, i) : juce::String()), r.reduced (px (11), 0),
                     juce::Justification::centredRight);
+    }
+}
+
+std::size_t GuidedSetupView::pictureKey() const
+{
+    PaintKeyHasher h;
+    const auto a = layoutAreas();
+    for (auto r : { getLocalBounds(), a.header, a.sourceNote, a.openBox, a.vowelsDone, a.instruction, a.holdGrid, a.meter, a.result })
+        h.rect (r);
+    for (auto r : a.stages)
+        h.rect (r);
+    for (auto r : a.steps)
+        h.rect (r);
+    h.value (scale);
+    h.colour (themes.accent());
+    h.value (hoverSetupStage);
+    h.value (setup.isRunning());
+    for (int s = 0; s < 3; ++s)
+    {
+        h.value (setup.setupStepProgress (s));
+        h.text (setup.stageSummaryText (s));
+    }
+    if (sourceNote)
+    {
+        const auto note = sourceNote();
+        h.text (note.first);
+        h.colour (note.second);
+    }
+    const int open = setup.openStage;
+    h.value (open);
+    if (open < 0)
+        return h.key;
+    if (open == 2)
+    {
+        for (bool taken : setup.holdShownDone)
+            h.value (taken);
+        h.value (setup.selectedHold);
+        h.value (setup.holdCaptureArmed);
+    }
+    const int steps = voice::GuidedSetup::stageSteps (open);
+    const int current = std::clamp (setup.currentStep[(size_t) open], 0, steps - 1);
+    h.value (current);
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto& slot = setup.slot (open, i);
+        h.value (slot.done);
+        h.text (slot.resultText);
+        if (slot.done)
+            h.text (setup.stepResultText (open, i));
+    }
+    // The current step's live result and meter.
+    const auto [result, colour] = stepResult (open, current);
+    h.text (result);
+    h.colour (colour);
+    h.value (setup.captureStage);
+    h.value (setup.captureStep);
+    h.value (setup.liveMarker);
+    for (int note : setup.pickedNote)
+        h.value (note);
+    const auto& slot = setup.slot (open, current);
+    h.array (slot.ring.data(), (std::size_t) std::clamp (slot.count, 0, (int) slot.ring.size()));
+    return h.key;
+}
+
+void GuidedSetupView::repaintIfChanged()
+{
+    if (const auto key = pictureKey(); key != requestedKey)
+    {
+        requestedKey = key;
+        repaint();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace glimmerkey::prefs
@@ -25,6 +26,9 @@ public:
     GuidedSetupView (voice::GuidedSetup& setup, const prefs::ThemeStore& themes);
 
     void paint (juce::Graphics& g) override;
+    /** Repaints when what the setup would show differs from what it last asked to be painted (the
+        panel's 30-per-second step calls it): a setup waiting on the user paints nothing. */
+    void repaintIfChanged();
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -75,6 +79,8 @@ public:
     static juce::String stageHelp (int stage);
 
 private:
+    std::size_t pictureKey() const;
+    std::size_t requestedKey = 0;
     void paintStage (juce::Graphics& g, int stage, juce::Rectangle<int> box, juce::Rectangle<int> band);
     void paintCurrentStep (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r, const Areas& a);
     void paintMeter (juce::Graphics& g, int stage, int step, juce::Rectangle<int> r);
