@@ -24,6 +24,7 @@
 #include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/KeyboardNotePlayer.h"
 #include "pianoroll/core/ModelSwitch.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/PitchGrid.h"
 #include "pianoroll/core/RollLayout.h"
 #include "pianoroll/core/RollSelection.h"
@@ -264,10 +265,23 @@ public:
     bool keyStateChanged (bool isKeyDown) override { return tables.commands.keyStateChanged (rollContext, isKeyDown); }
 
     //==============================================================================
-    void mouseDown (const juce::MouseEvent& e) override { tables.presses.dispatch (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
-    void mouseDrag (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::dragged (rollContext, glimmerkey::pianoroll::RollPress::from (e), (float) e.getDistanceFromDragStart()); }
+    /** A press, a drag step, a release or a key that runs out of memory is refused (outOfMemory). */
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.presses.dispatch (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
+    }
+    void mouseDrag (const juce::MouseEvent& e) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] {
+            glimmerkey::pianoroll::pointer::dragged (rollContext, glimmerkey::pianoroll::RollPress::from (e), (float) e.getDistanceFromDragStart());
+            return true;
+        });
+    }
     /** The release steps, then a hover refresh (pointer::released). */
-    void mouseUp (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::released (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::pointer::released (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
+    }
     /** The pointer's hover, exit and double-click go to the folders' slots (RollRegistries). */
     void mouseMove (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
     void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
@@ -286,7 +300,10 @@ public:
     /** Alt and Ctrl bypass time and pitch snapping while held: the mode pills show it at once. */
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     /** A key bound in the shortcut registry runs its command row. */
-    bool keyPressed (const juce::KeyPress& key) override { return tables.commands.dispatch (rollContext, key); }
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        return glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { return tables.commands.dispatch (rollContext, key); });
+    }
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -13,6 +13,7 @@ namespace
 {
 thread_local bool counting = false;
 thread_local int64_t allocations = 0;
+thread_local std::size_t failingFrom = 0; ///< allocations of at least this many bytes fail (0: none)
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under the address sanitizer every malloc, calloc and realloc is seen through its allocation
@@ -32,6 +33,8 @@ constexpr bool countedByMallocHook = false;
 
 void* countedAllocate (std::size_t size)
 {
+    if (failingFrom != 0 && size >= failingFrom)
+        throw std::bad_alloc();
     if (counting && ! countedByMallocHook)
         ++allocations;
     if (void* p = std::malloc (size == 0 ? 1 : size))
@@ -70,5 +73,15 @@ AllocationCounter::~AllocationCounter()
 int64_t AllocationCounter::count() const noexcept
 {
     return allocations - startCount;
+}
+
+FailingLargeAllocations::FailingLargeAllocations (std::size_t bytes) noexcept : wasFailingFrom (failingFrom)
+{
+    failingFrom = bytes;
+}
+
+FailingLargeAllocations::~FailingLargeAllocations()
+{
+    failingFrom = wasFailingFrom;
 }
 } // namespace glimmerkey::testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /** Counts heap allocations made on the calling thread while a scope is open, so tests and
@@ -21,5 +22,20 @@ public:
 private:
     int64_t startCount;
     bool wasCounting;
+};
+
+/** While in scope, every operator new on the calling thread of at least `bytes` bytes throws
+    std::bad_alloc, as on a machine that has run out of memory; smaller ones go ahead. */
+class FailingLargeAllocations
+{
+public:
+    explicit FailingLargeAllocations (std::size_t bytes) noexcept;
+    ~FailingLargeAllocations();
+
+    FailingLargeAllocations (const FailingLargeAllocations&) = delete;
+    FailingLargeAllocations& operator= (const FailingLargeAllocations&) = delete;
+
+private:
+    std::size_t wasFailingFrom;
 };
 } // namespace glimmerkey::testsupport

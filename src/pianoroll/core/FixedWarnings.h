@@ -12,6 +12,7 @@ struct FixedWarning
 
 namespace fixedwarnings
 {
+inline constexpr FixedWarning outOfMemory { "Not enough memory", "Not enough memory for this edit. The sketch is unchanged." };
 inline constexpr FixedWarning pitchMode { "Switch to Pitch mode to place notes", "Press Alt+1 or click the Pitch lane button" };
 inline constexpr FixedWarning stuckNotes { "Stuck notes detected", "Press ESC to kill all notes" };
 inline constexpr FixedWarning polyphony { "Max polyphony reached (15 voices)",

@@ -1,0 +1,179 @@
+// What an edit of every note of a big bent sketch holds at its peak: the window over 200,000 bent
+// notes, Ctrl+A, then one after another a copy drag of the selection (a Shift press on a
+// selected note, dragged a beat at a time), Q, Right, Shift+Up, K
+// and Ctrl+Z, each followed by the window's next two timer ticks. Per step: the most bytes the
+// program's operator new had handed out at once during it above those before it (PeakMB), and
+// those it still holds after it (HeldMB); beside them the resident high-water mark above the
+// resident size before (RssPeakMB: the kernel's mark, reset before each step; freed memory the
+// heap kept is reused unseen). A machine with a few gigabytes for the app has room for only a
+// few whole copies of such a sketch at once. This program's operator new counts bytes.
+#include "editor/bench/EditorBench.h"
+#include "model/NoteSequence.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollState.h"
+#include "pianoroll/tidy/TidyState.h"
+#include "pianoroll/core/RollRegistries.h"
+#include "support/BentSketch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <string>
+
+namespace
+{
+std::atomic<std::int64_t> memoryPeakLiveBytes { 0 };
+std::atomic<std::int64_t> memoryPeakHighBytes { 0 };
+
+void* memoryPeakAllocate (std::size_t size)
+{
+    void* p = std::malloc (size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    const auto live = memoryPeakLiveBytes.fetch_add ((std::int64_t) malloc_usable_size (p), std::memory_order_relaxed)
+                      + (std::int64_t) malloc_usable_size (p);
+    auto high = memoryPeakHighBytes.load (std::memory_order_relaxed);
+    while (live > high && ! memoryPeakHighBytes.compare_exchange_weak (high, live, std::memory_order_relaxed))
+    {
+    }
+    return p;
+}
+
+void memoryPeakFree (void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    memoryPeakLiveBytes.fetch_sub ((std::int64_t) malloc_usable_size (p), std::memory_order_relaxed);
+    std::free (p);
+}
+} // namespace
+
+void* operator new (std::size_t size) { return memoryPeakAllocate (size); }
+void* operator new[] (std::size_t size) { return memoryPeakAllocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return memoryPeakAllocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
+void operator delete (void* p) noexcept { memoryPeakFree (p); }
+void operator delete[] (void* p) noexcept { memoryPeakFree (p); }
+void operator delete (void* p, std::size_t) noexcept { memoryPeakFree (p); }
+void operator delete[] (void* p, std::size_t) noexcept { memoryPeakFree (p); }
+
+namespace
+{
+/** A field of /proc/self/status in MB ("VmRSS", "VmHWM"). */
+double memoryPeakStatusMb (const std::string& field)
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+    while (std::getline (status, line))
+        if (line.rfind (field + ":", 0) == 0)
+            return std::stod (line.substr (field.size() + 1)) / 1024.0;
+    return 0.0;
+}
+
+/** Lets the kernel's resident high-water mark start again from the resident size now. */
+void memoryPeakResetHighWater()
+{
+    std::ofstream ("/proc/self/clear_refs") << "5";
+}
+
+double memoryPeakHeapMb()
+{
+    const auto info = mallinfo2();
+    return (double) (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+/** Every note of a 200,000-note bent sketch selected, each edit measured once. */
+void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
+{
+    glimmerkey::test::EditorBench::Options options;
+    options.width = 1920;
+    options.height = 1080;
+    options.restoredState = glimmerkey::benchsupport::bentSketch ((int) state.range (0));
+    glimmerkey::test::EditorBench bench (options);
+    bench.answerFirstRun();
+    bench.tick (2);
+    auto& roll = bench.views().roll;
+    const auto press = [&] (const juce::KeyPress& key) { bench.input().pressKey (key, &roll); };
+    press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+    bench.tick (2);
+    auto& tidy = roll.context().registries.folderStates.get<glimmerkey::pianoroll::TidyState>();
+    tidy.lastQuantize = {};
+    tidy.hasLastQuantize = true;
+
+    const auto g = roll.context().surface.geometry();
+    const auto grid = g.noteGridArea().reduced (40.0f);
+    juce::Point<int> body;
+    bool found = false;
+    for (const auto& n : roll.context().model.notes())
+    {
+        const juce::Point<float> at { g.beatToX (n.startBeat + n.lengthBeats * 0.5), g.pitchToY (n.noteNumber) + g.rowHeight() * 0.5f };
+        if (grid.contains (at))
+        {
+            body = bench.editor().getLocalPoint (&roll, at.roundToInt());
+            found = true;
+            break;
+        }
+    }
+    if (! found)
+    {
+        state.SkipWithError ("no note in view");
+        return;
+    }
+    const auto copyDrag = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const auto beat = juce::roundToInt (g.pixelsPerBeat());
+
+    const auto measure = [&] (const std::string& name, const std::function<void()>& act) {
+        constexpr double mb = 1024.0 * 1024.0;
+        const auto rssBefore = memoryPeakStatusMb ("VmRSS");
+        const auto bytesBefore = memoryPeakLiveBytes.load();
+        memoryPeakHighBytes.store (bytesBefore);
+        memoryPeakResetHighWater();
+        act();
+        bench.tick (2);
+        state.counters[name + "RssPeakMB"] = memoryPeakStatusMb ("VmHWM") - rssBefore;
+        state.counters[name + "PeakMB"] = (double) (memoryPeakHighBytes.load() - bytesBefore) / mb;
+        state.counters[name + "HeldMB"] = (double) (memoryPeakLiveBytes.load() - bytesBefore) / mb;
+    };
+    for (auto _ : state)
+    {
+        state.counters["heapMB"] = memoryPeakHeapMb();
+        const auto notesBefore = roll.context().model.model()->noteCount();
+        measure ("copyDrag", [&] {
+            bench.input().mouseDown (body, copyDrag);
+            for (int i = 1; i <= 4; ++i)
+                bench.input().mouseDrag (body + juce::Point<int> (beat * i, 0), copyDrag);
+            bench.input().mouseUp (body + juce::Point<int> (beat * 4, 0), juce::ModifierKeys::shiftModifier);
+        });
+        state.counters["copied"] = (double) (roll.context().model.model()->noteCount() - notesBefore);
+        state.counters["selectedAfterCopy"] = (double) roll.context().state.selection.notes.size();
+        press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+        bench.tick (2);
+        press (juce::KeyPress ('a', juce::ModifierKeys::ctrlModifier, 0));
+        bench.tick (2);
+        measure ("q", [&] { press (juce::KeyPress ('q', {}, 0)); });
+        measure ("right", [&] { press (juce::KeyPress (juce::KeyPress::rightKey, {}, 0)); });
+        measure ("shiftUp", [&] { press (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)); });
+        measure ("k", [&] { press (juce::KeyPress ('k', {}, 0)); });
+        measure ("undo", [&] { press (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)); });
+        state.counters["vmPeakMB"] = memoryPeakStatusMb ("VmPeak");
+    }
+}
+BENCHMARK (editorEditMemoryPeakOverEveryBentNote)->Arg (200000)->Unit (benchmark::kMillisecond)->Iterations (1);
+} // namespace

@@ -1,0 +1,35 @@
+#include "pianoroll/core/OutOfMemoryRefusal.h"
+
+#include "pianoroll/core/FixedWarnings.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollGestureSlot.h"
+#include "pianoroll/core/RollHost.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollState.h"
+
+namespace glimmerkey::pianoroll::outOfMemory
+{
+void refuse (const RollContext& context) noexcept
+{
+    try
+    {
+        // A drag's edits live in its gesture's transaction: cancelling it puts the sketch back.
+        if (context.gestures.isActive())
+            context.gestures.cancel (context);
+        context.model.syncNotes();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The sketch itself was put back by the edit's transaction; the roll reads it again on
+        // its next tick.
+    }
+    try
+    {
+        context.state.panels.warning.show (fixedwarnings::outOfMemory);
+        context.host.repaintRoll();
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+} // namespace glimmerkey::pianoroll::outOfMemory
