@@ -6,7 +6,8 @@
 // those it still holds after it (HeldMB); beside them the resident high-water mark above the
 // resident size before (RssPeakMB: the kernel's mark, reset before each step; freed memory the
 // heap kept is reused unseen). A machine with a few gigabytes for the app has room for only a
-// few whole copies of such a sketch at once. This program's operator new counts bytes.
+// few whole copies of such a sketch at once. The bytes are weighed by the tests' counting
+// operator new (support/AllocationCounter).
 #include "editor/bench/EditorBench.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -14,6 +15,7 @@
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/tidy/TidyState.h"
 #include "pianoroll/core/RollRegistries.h"
+#include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
@@ -27,52 +29,6 @@
 #include <new>
 #include <string>
 
-namespace
-{
-std::atomic<std::int64_t> memoryPeakLiveBytes { 0 };
-std::atomic<std::int64_t> memoryPeakHighBytes { 0 };
-
-void* memoryPeakAllocate (std::size_t size)
-{
-    void* p = std::malloc (size == 0 ? 1 : size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    const auto live = memoryPeakLiveBytes.fetch_add ((std::int64_t) malloc_usable_size (p), std::memory_order_relaxed)
-                      + (std::int64_t) malloc_usable_size (p);
-    auto high = memoryPeakHighBytes.load (std::memory_order_relaxed);
-    while (live > high && ! memoryPeakHighBytes.compare_exchange_weak (high, live, std::memory_order_relaxed))
-    {
-    }
-    return p;
-}
-
-void memoryPeakFree (void* p) noexcept
-{
-    if (p == nullptr)
-        return;
-    memoryPeakLiveBytes.fetch_sub ((std::int64_t) malloc_usable_size (p), std::memory_order_relaxed);
-    std::free (p);
-}
-} // namespace
-
-void* operator new (std::size_t size) { return memoryPeakAllocate (size); }
-void* operator new[] (std::size_t size) { return memoryPeakAllocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return memoryPeakAllocate (size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
-void operator delete (void* p) noexcept { memoryPeakFree (p); }
-void operator delete[] (void* p) noexcept { memoryPeakFree (p); }
-void operator delete (void* p, std::size_t) noexcept { memoryPeakFree (p); }
-void operator delete[] (void* p, std::size_t) noexcept { memoryPeakFree (p); }
 
 namespace
 {
@@ -142,14 +98,13 @@ void editorEditMemoryPeakOverEveryBentNote (benchmark::State& state)
     const auto measure = [&] (const std::string& name, const std::function<void()>& act) {
         constexpr double mb = 1024.0 * 1024.0;
         const auto rssBefore = memoryPeakStatusMb ("VmRSS");
-        const auto bytesBefore = memoryPeakLiveBytes.load();
-        memoryPeakHighBytes.store (bytesBefore);
         memoryPeakResetHighWater();
+        const glimmerkey::testsupport::HeapHighWater weighed;
         act();
         bench.tick (2);
         state.counters[name + "RssPeakMB"] = memoryPeakStatusMb ("VmHWM") - rssBefore;
-        state.counters[name + "PeakMB"] = (double) (memoryPeakHighBytes.load() - bytesBefore) / mb;
-        state.counters[name + "HeldMB"] = (double) (memoryPeakLiveBytes.load() - bytesBefore) / mb;
+        state.counters[name + "PeakMB"] = (double) weighed.peakBytes() / mb;
+        state.counters[name + "HeldMB"] = (double) weighed.heldBytes() / mb;
     };
     for (auto _ : state)
     {

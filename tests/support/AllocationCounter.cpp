@@ -1,5 +1,8 @@
 #include "support/AllocationCounter.h"
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -31,6 +34,21 @@ constexpr bool countedByMallocHook = true;
 constexpr bool countedByMallocHook = false;
 #endif
 
+// The bytes held while a HeapHighWater is open (on any thread), and the most at once.
+std::atomic<bool> weighing { false };
+std::atomic<int64_t> heldBytes { 0 };
+std::atomic<int64_t> mostHeldBytes { 0 };
+
+void weighAllocated (void* p) noexcept
+{
+    const auto bytes = (int64_t) malloc_usable_size (p);
+    const auto held = heldBytes.fetch_add (bytes, std::memory_order_relaxed) + bytes;
+    auto most = mostHeldBytes.load (std::memory_order_relaxed);
+    while (held > most && ! mostHeldBytes.compare_exchange_weak (most, held, std::memory_order_relaxed))
+    {
+    }
+}
+
 void* countedAllocate (std::size_t size)
 {
     if (failingFrom != 0 && size >= failingFrom)
@@ -38,8 +56,19 @@ void* countedAllocate (std::size_t size)
     if (counting && ! countedByMallocHook)
         ++allocations;
     if (void* p = std::malloc (size == 0 ? 1 : size))
+    {
+        if (weighing.load (std::memory_order_relaxed))
+            weighAllocated (p);
         return p;
+    }
     throw std::bad_alloc();
+}
+
+void countedFree (void* p) noexcept
+{
+    if (p != nullptr && weighing.load (std::memory_order_relaxed))
+        heldBytes.fetch_sub ((int64_t) malloc_usable_size (p), std::memory_order_relaxed);
+    std::free (p);
 }
 } // namespace
 
@@ -53,10 +82,10 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
     try { return countedAllocate (size); } catch (...) { return nullptr; }
 }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { countedFree (p); }
+void operator delete[] (void* p) noexcept { countedFree (p); }
+void operator delete (void* p, std::size_t) noexcept { countedFree (p); }
+void operator delete[] (void* p, std::size_t) noexcept { countedFree (p); }
 
 namespace glimmerkey::testsupport
 {
@@ -83,5 +112,27 @@ FailingLargeAllocations::FailingLargeAllocations (std::size_t bytes) noexcept : 
 FailingLargeAllocations::~FailingLargeAllocations()
 {
     failingFrom = wasFailingFrom;
+}
+
+HeapHighWater::HeapHighWater() noexcept
+{
+    heldBytes.store (0);
+    mostHeldBytes.store (0);
+    weighing.store (true);
+}
+
+HeapHighWater::~HeapHighWater()
+{
+    weighing.store (false);
+}
+
+int64_t HeapHighWater::peakBytes() const noexcept
+{
+    return mostHeldBytes.load();
+}
+
+int64_t HeapHighWater::heldBytes() const noexcept
+{
+    return ::heldBytes.load();
 }
 } // namespace glimmerkey::testsupport

@@ -38,4 +38,20 @@ public:
 private:
     std::size_t wasFailingFrom;
 };
+
+/** While in scope, the bytes operator new hands out and takes back on every thread are summed:
+    what was held at most at once above the start (`peakBytes`) and what is still held
+    (`heldBytes`; memory made before the scope and freed in it counts against it). One at a time;
+    outside one, allocations pay a single relaxed load. */
+class HeapHighWater
+{
+public:
+    HeapHighWater() noexcept;
+    ~HeapHighWater();
+    int64_t peakBytes() const noexcept;
+    int64_t heldBytes() const noexcept;
+
+    HeapHighWater (const HeapHighWater&) = delete;
+    HeapHighWater& operator= (const HeapHighWater&) = delete;
+};
 } // namespace glimmerkey::testsupport
