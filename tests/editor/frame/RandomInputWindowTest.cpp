@@ -14,7 +14,9 @@
 // two looks during it (a job showing progress) and the message thread's stack taken during it
 // (gdb; the time the debugger held the app is left out of the stall's length). A quit or crash is
 // reported with the app's last output. A wait over --hang-seconds (300) is a hang: the run ends
-// there, or with --restart the app is killed and started again on the sketch as first given. The
+// there, or with --restart the app is killed and started again on the sketch as first given. With
+// --restart the app is also started again on that sketch when the inputs have shrunk the kept
+// sketch below a tenth of its first size (a Ctrl+A and Delete, say), so the run stays at scale. The
 // app's address space is limited to --memory-gb (5; 0 for none, which the sanitizer build's app
 // needs: its shadow memory takes terabytes of addresses): running out of it ends the app, which is
 // reported as any other end.
@@ -410,10 +412,17 @@ protected:
         far the inputs grew the sketch (a paste or a duplicate of every note doubles it). */
     std::string keptSketchSize()
     {
-        const auto kept = home.get().getChildFile (".config").findChildFiles (juce::File::findFiles, false, "*.keptsketch");
-        if (kept.isEmpty())
+        const auto bytes = keptSketchBytes();
+        if (bytes < 0)
             return "no kept sketch";
-        return "kept sketch " + std::to_string ((kept[0].getSize() + 500000) / 1000000) + " MB";
+        return "kept sketch " + std::to_string ((bytes + 500000) / 1000000) + " MB";
+    }
+
+    /** The kept sketch's size in bytes; -1 when there is none. */
+    juce::int64 keptSketchBytes()
+    {
+        const auto kept = home.get().getChildFile (".config").findChildFiles (juce::File::findFiles, false, "*.keptsketch");
+        return kept.isEmpty() ? -1 : kept[0].getSize();
     }
 
     /** Waits for the app to serve the sync after the input just given; a stall over 2 s is
@@ -791,6 +800,7 @@ protected:
               + map.lanes.toString().toStdString() + ", status line " + map.status.toString().toStdString() + "; "
               + std::to_string (map.buttons.size()) + " buttons, " + std::to_string (map.menus.size()) + " menus");
         ASSERT_TRUE (prepareHome (notes)) << "the kept sketch could not be written";
+        firstKeptBytes = keptSketchBytes();
         std::string why;
         ASSERT_TRUE (launch (why)) << why;
     }
@@ -815,6 +825,19 @@ protected:
                 continue;
             }
             answerOtherWindows();
+            if (options.restart && inputs % 25 == 0 && firstKeptBytes > 0)
+                if (const auto bytes = keptSketchBytes(); bytes >= 0 && bytes * 10 < firstKeptBytes)
+                {
+                    note ("after input " + std::to_string (inputs) + " the " + keptSketchSize()
+                          + " is under a tenth of the first: restarting the app on the sketch as it was given");
+                    app.reset();
+                    if (! prepareHome (notes) || ! launch (why))
+                    {
+                        note ("the app did not start again: " + why);
+                        break;
+                    }
+                    continue;
+                }
             if (inputs % 200 == 0)
                 note ("progress: " + std::to_string (inputs) + " inputs, " + std::to_string (events) + " events, " + seconds (secondsSince (start) / 60.0)
                       + " min, stalls " + std::to_string (stalls) + ", " + keptSketchSize());
@@ -859,6 +882,8 @@ protected:
     std::vector<std::pair<double, std::string>> slowest;
     long inputs = 0, events = 0;
     int stalls = 0, endings = 0, starts = 0;
+    /** The kept sketch as the run first wrote it: the scale the run keeps. */
+    juce::int64 firstKeptBytes = -1;
     bool namedAFile = false;
     /** The app went or hung during the input now being given. */
     bool lost = false;
