@@ -36,13 +36,13 @@ constexpr bool countedByMallocHook = false;
 
 // The bytes held while a HeapHighWater is open (on any thread), and the most at once.
 std::atomic<bool> weighing { false };
-std::atomic<int64_t> heldBytes { 0 };
+std::atomic<int64_t> weighedBytes { 0 };
 std::atomic<int64_t> mostHeldBytes { 0 };
 
 void weighAllocated (void* p) noexcept
 {
     const auto bytes = (int64_t) malloc_usable_size (p);
-    const auto held = heldBytes.fetch_add (bytes, std::memory_order_relaxed) + bytes;
+    const auto held = weighedBytes.fetch_add (bytes, std::memory_order_relaxed) + bytes;
     auto most = mostHeldBytes.load (std::memory_order_relaxed);
     while (held > most && ! mostHeldBytes.compare_exchange_weak (most, held, std::memory_order_relaxed))
     {
@@ -67,7 +67,7 @@ void* countedAllocate (std::size_t size)
 void countedFree (void* p) noexcept
 {
     if (p != nullptr && weighing.load (std::memory_order_relaxed))
-        heldBytes.fetch_sub ((int64_t) malloc_usable_size (p), std::memory_order_relaxed);
+        weighedBytes.fetch_sub ((int64_t) malloc_usable_size (p), std::memory_order_relaxed);
     std::free (p);
 }
 } // namespace
@@ -116,7 +116,7 @@ FailingLargeAllocations::~FailingLargeAllocations()
 
 HeapHighWater::HeapHighWater() noexcept
 {
-    heldBytes.store (0);
+    weighedBytes.store (0);
     mostHeldBytes.store (0);
     weighing.store (true);
 }
@@ -133,6 +133,6 @@ int64_t HeapHighWater::peakBytes() const noexcept
 
 int64_t HeapHighWater::heldBytes() const noexcept
 {
-    return ::heldBytes.load();
+    return weighedBytes.load();
 }
 } // namespace glimmerkey::testsupport
