@@ -14,6 +14,7 @@
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RunnerPass.h"
+#include "pianoroll/paint/VoiceTracePainter.h"
 #include "pianoroll/panels/CustomNoteSettings.h"
 #include "pianoroll/commands/NoteMenu.h"
 #include "pianoroll/lfo/LfoAnchors.h"
@@ -174,8 +175,10 @@ void PianoRollEditor::startVoiceTrace (int laneKind)
 
 void PianoRollEditor::appendVoiceTrace (const std::vector<glimmerkey::pianoroll::VoiceTracePoint>& points)
 {
+    const auto firstNew = state.voiceTrace.points.size();
+    // Only where the new segments land: a take repaints a few pixels a tick, not the whole roll.
     if (state.voiceTrace.append (points))
-        repaint();
+        repaint (voiceTraceArea (state, rollSurface.geometry(), firstNew));
 }
 
 void PianoRollEditor::setVoiceTraceVisible (bool visible)

@@ -44,6 +44,46 @@ juce::Rectangle<float> lineBox (float x0, float y0, float x1, float y1, float th
     return juce::Rectangle<float>::leftTopRightBottom (std::min (x0, x1), std::min (y0, y1), std::max (x0, x1), std::max (y0, y1))
         .expanded (thickness);
 }
+
+constexpr float rawLineThickness = 1.0f, noteLineThickness = 1.6f, laneLineThickness = 1.4f;
+
+const TraceBand traceBands[] = { { &VoiceTracePoint::amountA, 0x4DF97316, 0.95f },
+                                 { &VoiceTracePoint::amountB, 0x5538BDF8, 0.62f },
+                                 { &VoiceTracePoint::amountC, 0x66A78BFA, 0.32f } };
+
+/** Where a trace point lands on the roll. */
+struct TracePlace
+{
+    const RollGeometry& geo;
+    float half = geo.rowHeight() * 0.5f;
+
+    float x (const VoiceTracePoint& p) const { return geo.beatToX (p.beat); }
+    float y (float pitch) const { return geo.pitchToY (pitch) + half; }
+};
+
+/** A segment of the note line worth drawing: both ends heard, horizontally in view, and not
+    both far above or both far below the grid. */
+bool noteSegmentShown (const juce::Rectangle<float>& grid, const VoiceTracePoint& a, const VoiceTracePoint& b, float x0, float x1,
+                       float y0, float y1) noexcept
+{
+    if (a.notePitch <= 0.0f || b.notePitch <= 0.0f || ! traceSegmentInView (x0, x1, grid))
+        return false;
+    const float top = grid.getY() - traceEdgeSlack, bottom = grid.getBottom() + traceEdgeSlack;
+    return ! ((y0 < top && y1 < top) || (y0 > bottom && y1 > bottom));
+}
+
+/** The expression lane's strip the lane curve is drawn in. */
+juce::Rectangle<float> laneCurveArea (const RollGeometry& geo) noexcept
+{
+    const auto grid = geo.noteGridArea();
+    const auto lane = geo.expressionLaneArea();
+    return { (float) grid.getX(), (float) lane.getY(), (float) geo.width() - grid.getX(), (float) lane.getHeight() };
+}
+
+bool laneCurveShown (const RollState& state, const RollGeometry& geo) noexcept
+{
+    return state.panels.expression.open && state.voiceTrace.laneKind >= 0 && geo.expressionLaneArea().getHeight() >= 8;
+}
 } // namespace
 
 bool voiceTraceShown (const RollPaintContext& context)
@@ -61,18 +101,13 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
 
     auto& g = c.g;
     const auto grid = geo.noteGridArea();
-    const float half = geo.rowHeight() * 0.5f;
-    const auto xOf = [&geo] (const VoiceTracePoint& p) { return geo.beatToX (p.beat); };
-    const auto yOf = [&geo, half] (float pitch) { return geo.pitchToY (pitch) + half; };
-
-    // Segments of the note line worth drawing: both ends heard, horizontally in view, and not both
-    // far above or both far below the grid.
-    const auto noteSegmentShown = [&] (const VoiceTracePoint& a, const VoiceTracePoint& b, float x0, float x1,
-                                       float y0, float y1) {
-        if (a.notePitch <= 0.0f || b.notePitch <= 0.0f || ! traceSegmentInView (x0, x1, grid))
-            return false;
-        const float top = grid.getY() - traceEdgeSlack, bottom = grid.getBottom() + traceEdgeSlack;
-        return ! ((y0 < top && y1 < top) || (y0 > bottom && y1 > bottom));
+    const TracePlace place { geo };
+    const auto xOf = [&place] (const VoiceTracePoint& p) { return place.x (p); };
+    const auto yOf = [&place] (float pitch) { return place.y (pitch); };
+    // A tick repaints only around the newest segments: the others are passed over before any
+    // line or path is made for them.
+    const auto inClip = [clip = g.getClipBounds().toFloat().getIntersection (grid)] (float x0, float x1) {
+        return traceSegmentInView (x0, x1, clip.expanded (noteLineThickness + 2.0f, 0.0f));
     };
 
     bool drew = false;
@@ -86,28 +121,27 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
             const auto& b = points[i];
             const float x0 = xOf (a), x1 = xOf (b);
             const float y0 = yOf (a.notePitch), y1 = yOf (b.notePitch);
-            if (! noteSegmentShown (a, b, x0, x1, y0, y1))
+            if (! noteSegmentShown (grid, a, b, x0, x1, y0, y1))
+                continue;
+            drew = true;
+            if (! inClip (x0, x1))
                 continue;
             if (a.rawPitch > 0.0f && b.rawPitch > 0.0f)
             {
                 const float r0 = yOf (a.rawPitch), r1 = yOf (b.rawPitch);
-                drawInside (g, lineBox (x0, r0, x1, r1, 1.0f), [&] {
+                drawInside (g, lineBox (x0, r0, x1, r1, rawLineThickness), [&] {
                     g.setColour (juce::Colour (0x6694A3B8));
-                    g.drawLine (x0, r0, x1, r1, 1.0f);
+                    g.drawLine (x0, r0, x1, r1, rawLineThickness);
                 });
             }
-            drawInside (g, lineBox (x0, y0, x1, y1, 1.6f), [&] {
+            drawInside (g, lineBox (x0, y0, x1, y1, noteLineThickness), [&] {
                 g.setColour (juce::Colour (0xCC22C55E));
-                g.drawLine (x0, y0, x1, y1, 1.6f);
+                g.drawLine (x0, y0, x1, y1, noteLineThickness);
             });
-            drew = true;
         }
 
-        static const TraceBand bands[] = { { &VoiceTracePoint::amountA, 0x4DF97316, 0.95f },
-                                           { &VoiceTracePoint::amountB, 0x5538BDF8, 0.62f },
-                                           { &VoiceTracePoint::amountC, 0x66A78BFA, 0.32f } };
         const float rowH = geo.rowHeight();
-        for (const auto& band : bands)
+        for (const auto& band : traceBands)
         {
             for (size_t i = 1; i < points.size(); ++i)
             {
@@ -118,7 +152,7 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
                     continue;
                 const float x0 = xOf (a), x1 = xOf (b);
                 const float y0 = yOf (a.notePitch), y1 = yOf (b.notePitch);
-                if (! noteSegmentShown (a, b, x0, x1, y0, y1))
+                if (! inClip (x0, x1) || ! noteSegmentShown (grid, a, b, x0, x1, y0, y1))
                     continue;
                 const float h0 = m0 * rowH * band.factor * 0.5f, h1 = m1 * rowH * band.factor * 0.5f;
                 juce::Path quad;
@@ -136,10 +170,8 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
     }
     auto drawn = drew ? grid.toNearestInt() : juce::Rectangle<int>();
 
-    const auto lane = geo.expressionLaneArea();
-    const auto laneArea = juce::Rectangle<float> ((float) grid.getX(), (float) lane.getY(),
-                                                  (float) geo.width() - grid.getX(), (float) lane.getHeight());
-    if (c.state.panels.expression.open && trace.laneKind >= 0 && lane.getHeight() >= 8)
+    const auto laneArea = laneCurveArea (geo);
+    if (laneCurveShown (c.state, geo))
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (laneArea.toNearestInt());
@@ -156,12 +188,61 @@ juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& c)
             if (! traceSegmentInView (x0, x1, laneArea))
                 continue;
             const float l0 = juce::jlimit (0.0f, 1.0f, a.laneLevel), l1 = juce::jlimit (0.0f, 1.0f, b.laneLevel);
-            g.drawLine (x0, bottom - (bottom - top) * l0, x1, bottom - (bottom - top) * l1, 1.4f);
+            g.drawLine (x0, bottom - (bottom - top) * l0, x1, bottom - (bottom - top) * l1, laneLineThickness);
             laneDrawn = true;
         }
         if (laneDrawn)
             drawn = drawn.getUnion (laneArea.toNearestInt());
     }
     return drawn;
+}
+
+juce::Rectangle<int> voiceTraceArea (const RollState& state, const RollGeometry& geo, std::size_t firstNew)
+{
+    const auto& trace = state.voiceTrace;
+    const auto& points = trace.points;
+    if (! trace.visible || points.size() < 2 || ! geo.hasGrid())
+        return {};
+
+    const auto grid = geo.noteGridArea();
+    const TracePlace place { geo };
+    const float rowH = geo.rowHeight();
+    // A piece is drawn with its clip cut to its box grown by two pixels (drawInside), and its
+    // smoothed edge reaches a pixel past that.
+    const float margin = noteLineThickness + 3.0f;
+
+    juce::Rectangle<float> notes, lane;
+    const auto laneArea = laneCurveArea (geo);
+    const bool laneShown = laneCurveShown (state, geo);
+    for (std::size_t i = std::max<std::size_t> (firstNew, 1); i < points.size(); ++i)
+    {
+        const auto& a = points[i - 1];
+        const auto& b = points[i];
+        const float x0 = place.x (a), x1 = place.x (b);
+        const float y0 = place.y (a.notePitch), y1 = place.y (b.notePitch);
+        if (noteSegmentShown (grid, a, b, x0, x1, y0, y1))
+        {
+            float reach = 0.0f;
+            for (const auto& band : traceBands)
+                if (a.*band.amount >= 0.0f && b.*band.amount >= 0.0f)
+                    reach = std::max (reach, std::max (a.*band.amount, b.*band.amount) * rowH * band.factor * 0.5f);
+            auto box = lineBox (x0, y0, x1, y1, reach);
+            if (a.rawPitch > 0.0f && b.rawPitch > 0.0f)
+                box = box.getUnion (lineBox (x0, place.y (a.rawPitch), x1, place.y (b.rawPitch), 0.0f));
+            box = box.expanded (margin);
+            notes = notes.isEmpty() ? box : notes.getUnion (box);
+        }
+        if (laneShown && a.laneLevel >= 0.0f && b.laneLevel >= 0.0f && traceSegmentInView (x0, x1, laneArea))
+        {
+            const auto box = juce::Rectangle<float>::leftTopRightBottom (std::min (x0, x1) - margin, laneArea.getY(),
+                                                                         std::max (x0, x1) + margin, laneArea.getBottom());
+            lane = lane.isEmpty() ? box : lane.getUnion (box);
+        }
+    }
+    const auto shownNotes = notes.getSmallestIntegerContainer().getIntersection (grid.toNearestInt());
+    const auto shownLane = lane.getSmallestIntegerContainer().getIntersection (laneArea.toNearestInt());
+    if (shownNotes.isEmpty())
+        return shownLane;
+    return shownLane.isEmpty() ? shownNotes : shownNotes.getUnion (shownLane);
 }
 } // namespace glimmerkey::pianoroll

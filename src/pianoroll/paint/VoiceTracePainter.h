@@ -2,6 +2,8 @@
 
 #include "pianoroll/core/RollPaintContext.h"
 
+#include <cstddef>
+
 namespace glimmerkey::pianoroll
 {
 /** Whether the live voice trace runs this paint: the voice panel's trace switch is on. */
@@ -13,4 +15,12 @@ bool voiceTraceShown (const RollPaintContext& context);
     outside the view are dropped before any path is built, so a long take costs little. Returns
     the area drawn into (empty: nothing drawn). */
 juce::Rectangle<int> drawVoiceTrace (const RollPaintContext& context);
+
+struct RollState;
+class RollGeometry;
+/** The part of the roll that the trace's segments ending at points `firstNew` onwards can touch
+    (their lines, bands and lane curve, with the smoothing of their edges): what a tick repaints
+    when those points have just arrived, so a take in progress never repaints the whole roll for
+    a few pixels of new trace. Empty when none of them can show. */
+juce::Rectangle<int> voiceTraceArea (const RollState& state, const RollGeometry& geometry, std::size_t firstNew);
 } // namespace glimmerkey::pianoroll
