@@ -8,6 +8,9 @@
 #include "editor/core/EditorViews.h"
 #include "editor/timer/SharedTickState.h"
 #include "editor/timer/TickStep.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/core/RollGeometry.h"
+#include "pianoroll/paint/Banners.h"
 #include "prefs/Preferences.h"
 #include "processor/LocalPlayback.h"
 #include "processor/OutputMonitors.h"
@@ -91,8 +94,7 @@ void NoticeTickSteps::settingsProblem (TickContext& t)
 void NoticeTickSteps::warningBanner (TickContext& t)
 {
     auto& roll = t.ctx.views.roll;
-    if (roll.state.panels.warning.fadeStep())
-        roll.repaint();
+    roll.repaint (pianoroll::fadeWarningBanner (roll.state, roll.surface().geometry()));
 }
 
 void NoticeTickSteps::feedbackLoop (TickContext& t)

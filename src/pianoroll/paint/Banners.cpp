@@ -112,6 +112,27 @@ juce::Rectangle<float> warningBannerBounds (const RollState& state, const RollGe
     return panel;
 }
 
+juce::Rectangle<int> warningBannerStrip (const RollState& state, const RollGeometry& geo)
+{
+    const auto panel = warningBannerBounds (state, geo);
+    if (panel.isEmpty())
+        return {};
+    // The texts' shadows lie 2 px (scaled) below and right of them, inside the panel's rows; a
+    // pixel more either way holds the smoothing of the panel's edges.
+    const auto rows = panel.getSmallestIntegerContainer().expanded (0, 2);
+    return { 0, rows.getY(), geo.width(), rows.getHeight() };
+}
+
+juce::Rectangle<int> fadeWarningBanner (RollState& state, const RollGeometry& geo)
+{
+    const auto before = warningBannerStrip (state, geo);
+    if (! state.panels.warning.fadeStep())
+        return {};
+    if (state.overlays.fileDrag.over)
+        return { 0, 0, geo.width(), geo.height() };
+    return before.getUnion (warningBannerStrip (state, geo));
+}
+
 juce::Rectangle<int> drawWarningBanner (const RollPaintContext& c)
 {
     const auto& warning = c.state.panels.warning;

@@ -17,6 +17,15 @@ juce::Rectangle<int> drawDisabledOverlay (const RollPaintContext& context);
 /** The fading two-line warning in the middle of the roll: where its panel sits, empty while it
     does not show. Whatever else is centred on the roll makes way for it. */
 juce::Rectangle<float> warningBannerBounds (const RollState& state, const RollGeometry& geometry);
+/** The rows of the roll the warning's panel and its texts cover, across the roll's width (a
+    text too long for the panel runs past its sides): what a step of its fade repaints. Empty
+    while it does not show. */
+juce::Rectangle<int> warningBannerStrip (const RollState& state, const RollGeometry& geometry);
+/** One tick of the warning's drift and fade: the area of the roll to repaint for it (empty while
+    none shows). The notice fades for six seconds, so only the strip it crosses repaints, not the
+    whole roll at every tick; a file dragged over the roll puts its hint just below the notice,
+    and the hint moves with it, so then the whole roll repaints. */
+juce::Rectangle<int> fadeWarningBanner (RollState& state, const RollGeometry& geometry);
 juce::Rectangle<int> drawWarningBanner (const RollPaintContext& context);
 
 /** Where the computer-keyboard banner sits, empty while it does not show. */

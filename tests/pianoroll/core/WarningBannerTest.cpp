@@ -1,11 +1,16 @@
 // The roll's warning banner: shown at full opacity, it drifts up and fades over 182 ticks of the
-// window's timer; a new warning replaces it at once; while hidden a tick changes nothing.
+// window's timer; a new warning replaces it at once; while hidden a tick changes nothing. A step
+// of the fade repaints only the rows the banner crosses, and every pixel it changes lies there.
+#include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/paint/Banners.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/support/RollRepaintLog.h"
 
 #include <gtest/gtest.h>
 
 using glimmerkey::test::RollBench;
+using glimmerkey::test::RollRepaintLog;
 namespace pr = glimmerkey::pianoroll;
 
 namespace warningbannertest
@@ -61,5 +66,66 @@ TEST (WarningBanner, TheRollDrawsItHigherAsItDrifts)
     const int after = topOfBright();
     ASSERT_GE (after, 0);
     EXPECT_LT (after, before - 15);
+}
+
+TEST (WarningBanner, AFadeStepRepaintsOnlyTheRowsTheBannerCrosses)
+{
+    struct Case
+    {
+        const char* name;
+        int ticksBefore; ///< steps of the fade already taken
+        bool shownAfter; ///< the banner still shows after the step under test
+    };
+    const Case cases[] = { { "just shown", 0, true }, { "half faded", 90, true }, { "its last step", 181, false } };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        RollBench bench ({ 900, 500 });
+        auto& roll = bench.roll();
+        roll.setVisible (true); // a hidden component passes no repaint on
+        roll.showWarning ("A warning that must be noticed", "with its detail");
+        for (int i = 0; i < k.ticksBefore; ++i)
+            pr::fadeWarningBanner (bench.state(), bench.geometry());
+        const auto before = bench.render();
+
+        auto* log = new RollRepaintLog;
+        roll.setCachedComponentImage (log); // the roll owns it from here
+        log->areas.clear();
+        roll.repaint (pr::fadeWarningBanner (bench.state(), bench.geometry())); // as the window's tick does
+        const auto repainted = log->areas;
+        roll.setCachedComponentImage (nullptr); // paints go to the image again
+        EXPECT_EQ (bench.state().panels.warning.visible, k.shownAfter);
+
+        ASSERT_FALSE (repainted.empty()) << "the step repainted nothing";
+        juce::Rectangle<int> all;
+        for (const auto& a : repainted)
+            all = all.isEmpty() ? a : all.getUnion (a);
+        EXPECT_LT (all.getHeight(), roll.getHeight() / 3) << "repainted " << all.toString();
+
+        // Every pixel the step changed lies in what it repainted.
+        const auto after = bench.render();
+        const auto grid = bench.geometry().noteGridArea().toNearestInt();
+        int changed = 0, outside = 0;
+        for (int y = grid.getY(); y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
+                {
+                    ++changed;
+                    if (! all.contains (x, y) && ++outside <= 3)
+                        ADD_FAILURE() << "(" << x << ", " << y << ") changed outside " << all.toString();
+                }
+        EXPECT_GT (changed, 0) << "the step changed no pixel";
+    }
+
+    // Hidden, a step repaints nothing.
+    RollBench bench ({ 900, 500 });
+    auto& roll = bench.roll();
+    roll.setVisible (true);
+    auto* log = new RollRepaintLog;
+    roll.setCachedComponentImage (log);
+    log->areas.clear();
+    roll.repaint (pr::fadeWarningBanner (bench.state(), bench.geometry()));
+    EXPECT_TRUE (log->areas.empty());
+    roll.setCachedComponentImage (nullptr);
 }
 } // namespace warningbannertest

@@ -5,6 +5,7 @@
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollVoiceTraceState.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/support/RollRepaintLog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +15,10 @@
 
 using glimmerkey::pianoroll::VoiceTracePoint;
 using glimmerkey::test::RollBench;
+using glimmerkey::test::RollRepaintLog;
 
 namespace
 {
-/** Notes every area the roll asked to be repainted: a component's kept image hears each repaint
-    before its window does. */
-struct RollRepaintLog : juce::CachedComponentImage
-{
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        areas.push_back ({ 0, 0, 1 << 20, 1 << 20 });
-        return true;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return true;
-    }
-    void releaseResources() override {}
-    std::vector<juce::Rectangle<int>> areas;
-};
-
 /** The largest difference of the two colours' channels. */
 int apart (juce::Colour a, juce::Colour b)
 {
@@ -106,29 +89,22 @@ TEST (VoiceTraceRepaint, ATickRepaintsOnlyWhereItsNewPointsLand)
         roll.setCachedComponentImage (log); // the roll owns it from here
         log->areas.clear();
         roll.appendVoiceTrace (heard (k, k.secondBatchFrom, 0.5f));
-        const auto repainted = log->areas;
+        RollRepaintLog repainted;
+        repainted.areas = log->areas;
         roll.setCachedComponentImage (nullptr); // paints go to the image again
 
         if (! k.secondBatchShows)
         {
-            EXPECT_TRUE (repainted.empty()) << "points out of view repainted " << repainted.front().toString();
+            EXPECT_TRUE (repainted.areas.empty()) << "points out of view repainted " << repainted.bounds().toString();
             continue;
         }
-        ASSERT_FALSE (repainted.empty()) << "the new points repainted nothing";
-        juce::Rectangle<int> all;
-        for (const auto& a : repainted)
-            all = all.isEmpty() ? a : all.getUnion (a);
+        ASSERT_FALSE (repainted.areas.empty()) << "the new points repainted nothing";
+        const auto all = repainted.bounds();
         const auto grid = bench.geometry().noteGridArea().toNearestInt();
         // Half a beat of a gliding voice: far less than the grid's width.
         EXPECT_LT (all.getWidth(), grid.getWidth() / 4) << "repainted " << all.toString() << " of the grid " << grid.toString();
 
         const auto after = bench.render();
-        const auto inRepaint = [&] (int x, int y) {
-            for (const auto& a : repainted)
-                if (a.contains (x, y))
-                    return true;
-            return false;
-        };
         // The trace draws below the header, whose look can change from one paint to the next with
         // nothing else changed.
         int changed = 0, outside = 0;
@@ -137,7 +113,7 @@ TEST (VoiceTraceRepaint, ATickRepaintsOnlyWhereItsNewPointsLand)
                 if (after.getPixelAt (x, y) != before.getPixelAt (x, y))
                 {
                     ++changed;
-                    if (! inRepaint (x, y) && ++outside <= 3)
+                    if (! repainted.covers (x, y) && ++outside <= 3)
                         ADD_FAILURE() << "(" << x << ", " << y << ") changed outside " << all.toString();
                 }
         EXPECT_GT (changed, 0) << "the new points drew nothing";
