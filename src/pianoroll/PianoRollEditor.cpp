@@ -10,6 +10,7 @@
 #include "pianoroll/core/RollThemeLook.h"
 #include "pianoroll/tips/ToolHint.h"
 #include "pianoroll/press/PaintProbePress.h"
+#include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/RollFramePaint.h"
@@ -208,8 +209,15 @@ void PianoRollEditor::showToast (const juce::String& text, int durationMs)
 
 void PianoRollEditor::showWarning (const juce::String& title, const juce::String& detail)
 {
+    // Only the rows the notice it replaces and the new one cover: a file's load says its answer
+    // as often as files are dropped, and the rest of the roll has not changed.
+    const auto geometry = rollSurface.geometry();
+    const auto before = warningBannerStrip (state, geometry);
     state.panels.warning.show (title, detail);
-    repaint();
+    if (state.overlays.fileDrag.over)
+        repaint(); // the drop hint makes way for the notice
+    else
+        repaint (before.getUnion (warningBannerStrip (state, geometry)));
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 // The roll's warning banner: shown at full opacity, it drifts up and fades over 182 ticks of the
 // window's timer; a new warning replaces it at once; while hidden a tick changes nothing. A step
-// of the fade repaints only the rows the banner crosses, and every pixel it changes lies there.
+// of the fade, or a new warning, repaints only the rows the banners cross, and every pixel it
+// changes lies there.
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollState.h"
 #include "pianoroll/paint/Banners.h"
@@ -68,15 +69,20 @@ TEST (WarningBanner, TheRollDrawsItHigherAsItDrifts)
     EXPECT_LT (after, before - 15);
 }
 
-TEST (WarningBanner, AFadeStepRepaintsOnlyTheRowsTheBannerCrosses)
+TEST (WarningBanner, AFadeStepOrANewWarningRepaintsOnlyTheRowsTheBannersCross)
 {
     struct Case
     {
         const char* name;
         int ticksBefore; ///< steps of the fade already taken
         bool shownAfter; ///< the banner still shows after the step under test
+        bool replaced = false; ///< the step is a new warning in its place rather than a fade step
     };
-    const Case cases[] = { { "just shown", 0, true }, { "half faded", 90, true }, { "its last step", 181, false } };
+    const Case cases[] = { { "just shown", 0, true },
+                           { "half faded", 90, true },
+                           { "its last step", 181, false },
+                           { "a new warning over a drifted one", 90, true, true },
+                           { "a warning where none showed", 182, true, true } };
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
@@ -91,7 +97,10 @@ TEST (WarningBanner, AFadeStepRepaintsOnlyTheRowsTheBannerCrosses)
         auto* log = new RollRepaintLog;
         roll.setCachedComponentImage (log); // the roll owns it from here
         log->areas.clear();
-        roll.repaint (pr::fadeWarningBanner (bench.state(), bench.geometry())); // as the window's tick does
+        if (k.replaced)
+            roll.showWarning ("Another warning", "with another, somewhat longer detail");
+        else
+            roll.repaint (pr::fadeWarningBanner (bench.state(), bench.geometry())); // as the window's tick does
         const auto repainted = log->areas;
         roll.setCachedComponentImage (nullptr); // paints go to the image again
         EXPECT_EQ (bench.state().panels.warning.visible, k.shownAfter);
