@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/engines/StackedDuplicates.h"
+#include "pianoroll/paint/ChannelOutlines.h"
 #include "pianoroll/paint/ChopSliceCache.h"
 #include "pianoroll/paint/EnvelopeRibbon.h"
 #include "pianoroll/paint/GridImageCache.h"
@@ -102,6 +103,7 @@ struct RollPaintMemory
     SpansKey spansKey;
     std::uint64_t spansFills = 0;
     NarrowCurveRanges narrowRanges;
+    channelOutlines::Scratch channelOutlines;
     /** The note of the note copy the notes pass is drawing (its ranges may be kept), else null. */
     const model::NoteData* sketchNote = nullptr;
     WheelDeviation wheel;

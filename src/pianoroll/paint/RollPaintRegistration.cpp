@@ -59,7 +59,7 @@ void registerRollPaintPasses (RollPaintPasses& passes, RollPaintMemory& memory)
     passes.bind ("drawNotes", with (drawNotes));
     passes.bind ("noteFlashes", with (drawNoteFlashes));
     passes.bind ("headerShadow", drawHeaderShadow);
-    passes.bind ("drawChannelMarks", channelOutlines::draw);
+    passes.bind ("drawChannelMarks", with (channelOutlines::draw));
     passes.bind ("drawPlaybackCursor", with (drawPlaybackCursor));
     passes.bind ("drawPianoKeys", with (drawPianoKeys));
     passes.bind ("drawRunner", with (drawRunner));

@@ -1,17 +1,22 @@
 // Notes on an output channel of their own, rendered through the roll bench: the outline in the
 // channel's colour, the badge only on wide notes, the channel new notes take from the selected
-// note, and a note's look captured as the design for new notes.
+// note, and a note's look captured as the design for new notes. The pass on its own: copies
+// stacked on one spot outlined as the one on top.
 #include "model/NoteSequence.h"
 #include "pianoroll/core/NoteDesign.h"
 #include "pianoroll/core/RollGeometry.h"
 #include "pianoroll/core/RollModelSync.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/ChannelOutlines.h"
+#include "pianoroll/paint/RollPaintMemory.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/support/RollPaintBench.h"
 
 #include <gtest/gtest.h>
 
 using glimmerkey::test::RollBench;
+using glimmerkey::test::RollPaintBench;
 namespace co = glimmerkey::pianoroll::channelOutlines;
 
 namespace channeloutlinestest
@@ -150,4 +155,61 @@ TEST_F (Outlines, ANotesLookBecomesTheDesignForNewNotes)
     glimmerkey::pianoroll::noteDesign::captureDefaultDesign (context, plain);
     EXPECT_NE (bench.state().look.design.colourA, bench.state().look.design.colourB);
 }
+/** The channel outlines' pass alone, drawn into a clear image over a few bent notes on channels
+    of their own. */
+class OutlinesPass : public ::testing::Test
+{
+protected:
+    OutlinesPass() : bench (900, 500)
+    {
+        bench.scrollTo (0.0, 72.0);
+        bench.zoomToPixelsPerBeat (120.0f);
+    }
+
+    static glimmerkey::model::NoteData bent (int key, double start, int channel)
+    {
+        glimmerkey::model::NoteData n;
+        n.noteNumber = key;
+        n.startBeat = start;
+        n.lengthBeats = 1.5;
+        n.outputChannel = channel;
+        n.pitchPoints = { RollPaintBench::pitchPoint (0.0, 0.0), RollPaintBench::pitchPoint (0.6, 1.2), RollPaintBench::pitchPoint (1.0, -0.5) };
+        return n;
+    }
+
+    /** An opaque backdrop, so that smoothing shows in the colours. */
+    static juce::Image backdrop()
+    {
+        juce::Image image (juce::Image::ARGB, 900, 500, true, juce::SoftwareImageType());
+        image.clear (image.getBounds(), juce::Colour (0xff202020));
+        return image;
+    }
+
+    juce::Image drawPass()
+    {
+        auto image = backdrop();
+        juce::Graphics g (image);
+        glimmerkey::pianoroll::channelOutlines::draw (bench.context (g), bench.memory);
+        return image;
+    }
+
+    RollPaintBench bench;
+};
+
+TEST_F (OutlinesPass, CopiesStackedOnOneSpotAreOutlinedAsTheOneOnTop)
+{
+    // A note crossed by another on a second channel, then copies of the first stacked on it and
+    // drawn after the crossing note: the picture is the one of a single copy drawn last, not the
+    // smoothing of eight strokes piled up (which darkens every edge pixel).
+    const auto first = bent (62, 1.0, 3), crossing = bent (63, 1.4, 9);
+    bench.addNote (crossing);
+    bench.addNote (first);
+    const auto single = drawPass();
+    for (int i = 0; i < 7; ++i)
+        bench.addNote (first);
+    const auto stacked = drawPass();
+    ASSERT_GT (RollPaintBench::pixelsOffBy (single, backdrop(), { 0, 0, 900, 500 }, 0), 100);
+    EXPECT_EQ (RollPaintBench::pixelsOffBy (single, stacked, { 0, 0, 900, 500 }, 0), 0);
+}
 } // namespace channeloutlinestest
+
