@@ -21,6 +21,7 @@ struct GlyphMark
 enum class Pass
 {
     picture, ///< draws everything and notes the glyphs
+    noted,   ///< notes the glyphs as the picture pass does, fills no pixel
     measure, ///< hands the painters fonts squeezed to a sliver (nothing is cut), draws nothing
     dry      ///< runs the painters as they are (their layout, their measuring), draws nothing
 };
@@ -221,11 +222,11 @@ const DrawnText* RenderedTexts::findStarting (const juce::String& prefix) const
     return nullptr;
 }
 
-RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()>& beforeEachPass)
+RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()>& beforeEachPass, Pixels pixels)
 {
     RenderedTexts out;
     out.image = juce::Image (juce::Image::ARGB, juce::jmax (1, root.getWidth()), juce::jmax (1, root.getHeight()), true);
-    TextNotingRenderer seen (out.image, Pass::picture);
+    TextNotingRenderer seen (out.image, pixels == Pixels::filled ? Pass::picture : Pass::noted);
     if (beforeEachPass)
         beforeEachPass();
     {

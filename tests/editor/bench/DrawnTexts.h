@@ -51,8 +51,16 @@ struct RenderedTexts
     asked for there, and a line whose box drew less in the real pass was cut short. Fonts made
     from the embedded faces map glyphs to characters one to one, which is what lets the glyphs be
     read back as text. Text a painter keeps as a picture and copies is not seen: `beforeEachPass`
-    is where a caller drops such pictures, so the texts are drawn afresh. */
-RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()>& beforeEachPass = {});
+    is where a caller drops such pictures, so the texts are drawn afresh. With `Pixels::left`
+    the texts are read the same way but the renderer fills no pixel (the image keeps the window's
+    size and holds only what painters copy into it past the renderer): filling them is most of a pass's work, and a caller that writes no picture of this
+    frame reads only the texts. */
+enum class Pixels
+{
+    filled,
+    left
+};
+RenderedTexts renderWithTexts (juce::Component& root, const std::function<void()>& beforeEachPass = {}, Pixels pixels = Pixels::filled);
 
 /** Runs the painters of `root` and its children as a paint does (what they lay out while
     painting is laid out) without filling a pixel: a cheap frame before the one looked at. */

@@ -1,5 +1,6 @@
 #include "editor/bench/EditorBench.h"
 
+#include "editor/bench/DrawnTexts.h"
 #include "editor/core/EditorParts.h"
 #include "editor/frame/DisplayQuery.h"
 #include "editor/overlays/StartupDialogs.h"
@@ -157,6 +158,14 @@ juce::Image EditorBench::render()
     auto image = componentBench->render();
     window->setPaintReport (nullptr);
     return image;
+}
+
+void EditorBench::paintForReport()
+{
+    report.clear();
+    window->setPaintReport (&report);
+    paintWithoutPixels (*window);
+    window->setPaintReport (nullptr);
 }
 
 void EditorBench::runPostedMessages()

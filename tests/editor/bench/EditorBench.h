@@ -125,6 +125,9 @@ public:
     void tick (int count = 1);
     /** Paints the window and its views into an image; paintReport() lists the passes drawn. */
     juce::Image render();
+    /** Runs the window's painters as render() does, filling paintReport(), without filling a
+        pixel: for a check that reads the report alone when no picture is kept. */
+    void paintForReport();
     const prefs::PaintReport& paintReport() const noexcept { return report; }
     /** Runs the messages the window posted (deferred layouts, placements, dialogs closing). */
     void runPostedMessages();

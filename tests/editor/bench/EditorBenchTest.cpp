@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using namespace glimmerkey;
 using glimmerkey::test::ComponentBench;
@@ -65,6 +66,33 @@ TEST (EditorBench, RendersThePassesAndTheViewsIntoAnImage)
     ASSERT_FALSE (callout.isEmpty());
     EXPECT_GT (callout.getX(), bench.state().header.brandBounds.getRight());
     EXPECT_LT (callout.getRight(), (float) bench.views().outputModePill.getX());
+}
+
+// A check that reads only the paint report paints without pixels: it must list the passes, in
+// order and at the rectangles, that a full render lists, in the plug-in's window and the wide one.
+TEST (EditorBench, APaintForTheReportListsWhatARenderLists)
+{
+    for (const auto [width, height] : { std::pair { 1000, 650 }, std::pair { 1400, 850 } })
+    {
+        SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
+        EditorBench::Options options;
+        options.width = width;
+        options.height = height;
+        EditorBench bench (options);
+        bench.answerFirstRun();
+        bench.tick (2);
+        bench.render();
+        const auto rendered = bench.paintReport().getEntries();
+        bench.paintForReport();
+        const auto& painted = bench.paintReport().getEntries();
+        ASSERT_GT (rendered.size(), 3u);
+        ASSERT_EQ (painted.size(), rendered.size()) << bench.paintReport().passNames().joinIntoString (", ");
+        for (size_t i = 0; i < rendered.size(); ++i)
+        {
+            EXPECT_EQ (painted[i].pass, rendered[i].pass);
+            EXPECT_EQ (painted[i].bounds, rendered[i].bounds) << rendered[i].pass;
+        }
+    }
 }
 
 TEST (EditorBench, MouseAndKeysReachTheWindowAsAUserWouldSendThem)

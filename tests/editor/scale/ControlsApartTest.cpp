@@ -140,9 +140,13 @@ void checkControlsApart (test::EditorBench& bench, const Case& c)
     ASSERT_NO_FATAL_FAILURE (settleWithExpressionPanel (bench, c.expressionOpen));
     ASSERT_EQ (bench.editor().getWidth(), c.width);
 
-    // A paint fills the paint report with what the header draws itself.
-    test::writeReviewPicture (bench.render(), "controls-apart-" + juce::String (c.width) + "x" + juce::String (c.height) + "-"
-                                                  + juce::String (c.percent) + (c.expressionOpen ? "-lanes" : "") + ".png");
+    // A paint fills the paint report with what the header draws itself; its pixels are filled
+    // only for a picture kept for review, since the checks read the report and the layouts.
+    if (test::reviewPicturesWanted())
+        test::writeReviewPicture (bench.render(), "controls-apart-" + juce::String (c.width) + "x" + juce::String (c.height) + "-"
+                                                      + juce::String (c.percent) + (c.expressionOpen ? "-lanes" : "") + ".png");
+    else
+        bench.paintForReport();
     checkLaneTabsReachable (bench);
     const auto controls = controlsOf (bench);
     const auto window = bench.editor().getLocalBounds().toFloat();

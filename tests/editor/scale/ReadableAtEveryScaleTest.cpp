@@ -27,12 +27,14 @@
 #include "pianoroll/pitchtext/SetPitchPanel.h"
 #include "pianoroll/tuning/TuningSnapActions.h"
 #include "prefs/Preferences.h"
+#include "support/ReviewPicture.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,24 +117,14 @@ void settle (test::EditorBench& bench)
     }
 }
 
-/** The window's picture and texts, with the roll's kept pictures of its labels dropped first so
-    its key names and ruler numbers are drawn as text. */
-test::RenderedTexts look (test::EditorBench& bench)
+/** The window's texts, with the roll's kept pictures of its labels dropped first so its key names
+    and ruler numbers are drawn as text; its pixels only when a picture of it is kept, since the
+    checks read the texts alone and filling the pixels is most of the work. */
+test::RenderedTexts look (test::EditorBench& bench, bool kept)
 {
-    return test::renderWithTexts (bench.editor(), [&bench] {
-        bench.views().roll.registries().folderStates.get<pianoroll::RollPaintMemory>().labels.clear();
-    });
-}
-
-void writePicture (const juce::Image& image, const juce::String& name)
-{
-    if (const char* folder = std::getenv ("GK_SCREENSHOTS"))
-    {
-        const auto file = juce::File (folder).getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    return test::renderWithTexts (
+        bench.editor(), [&bench] { bench.views().roll.registries().folderStates.get<pianoroll::RollPaintMemory>().labels.clear(); },
+        kept ? test::Pixels::filled : test::Pixels::left);
 }
 
 bool sameLine (const test::DrawnText& a, const test::DrawnText& b)
@@ -256,7 +248,7 @@ const std::map<int, test::RenderedTexts>& bareWindow()
         for (int percent : scales)
         {
             auto bench = openWindow (percent);
-            out[percent] = look (*bench);
+            out[percent] = look (*bench, false); // never written: only its texts are compared
         }
         return out;
     }();
@@ -273,8 +265,8 @@ std::map<int, Seen> lookAtEveryScale (const Surface& surface, bool alone)
         auto bench = openWindow (percent, surface.width, surface.height);
         surface.open (*bench);
         settle (*bench);
-        auto picture = look (*bench);
-        writePicture (picture.image, juce::String ("scale-") + surface.name + "-" + juce::String (percent));
+        auto picture = look (*bench, test::reviewPicturesWanted());
+        test::writeReviewPicture (picture.image, juce::String ("scale-") + surface.name + "-" + juce::String (percent) + ".png");
         auto lines = newLines (picture, bases != nullptr ? &bases->at (percent) : nullptr);
         if (std::getenv ("GK_TEXT_DUMP") != nullptr)
             for (const auto& l : picture.lines)
