@@ -1,26 +1,29 @@
 #include "model/NoteData.h"
 
-#include <tuple>
-
 namespace glimmerkey::model
 {
+// The compares are written out field by field rather than as std::tie tuples: the same order and
+// the same stop at the first difference, but without a chain of tuple constructors per field,
+// which unoptimised (the sanitizer build the tests run in) made comparing a sketch's notes cost more
+// than the edits they check. Note lists of thousands are compared at every step of the undo tests.
 namespace
 {
     template <typename Point>
-    auto pointFields (const Point& p)
+    bool samePointFields (const Point& a, const Point& b) noexcept
     {
-        return std::tie (p.time, p.handleInX, p.handleInY, p.handleOutX, p.handleOutY, p.broken);
+        return a.time == b.time && a.handleInX == b.handleInX && a.handleInY == b.handleInY
+               && a.handleOutX == b.handleOutX && a.handleOutY == b.handleOutY && a.broken == b.broken;
     }
 } // namespace
 
 bool operator== (const PitchPoint& a, const PitchPoint& b) noexcept
 {
-    return pointFields (a) == pointFields (b) && a.pitch == b.pitch && a.original == b.original;
+    return samePointFields (a, b) && a.pitch == b.pitch && a.original == b.original;
 }
 
 bool operator== (const AutomationPoint& a, const AutomationPoint& b) noexcept
 {
-    return pointFields (a) == pointFields (b) && a.value == b.value;
+    return samePointFields (a, b) && a.value == b.value;
 }
 
 bool operator== (const GradientStop& a, const GradientStop& b) noexcept
@@ -30,22 +33,20 @@ bool operator== (const GradientStop& a, const GradientStop& b) noexcept
 
 bool operator== (const PitchLfo& a, const PitchLfo& b) noexcept
 {
-    return std::tie (a.startTime, a.endTime, a.startPitch, a.endPitch, a.startAnchor, a.endAnchor, a.cycles, a.depth,
-                     a.tied, a.perpendicular, a.syncMode, a.keepEnd, a.shapePoints, a.depthPoints, a.speedPoints,
-                     a.generatedPoints)
-           == std::tie (b.startTime, b.endTime, b.startPitch, b.endPitch, b.startAnchor, b.endAnchor, b.cycles, b.depth,
-                        b.tied, b.perpendicular, b.syncMode, b.keepEnd, b.shapePoints, b.depthPoints, b.speedPoints,
-                        b.generatedPoints);
+    return a.startTime == b.startTime && a.endTime == b.endTime && a.startPitch == b.startPitch
+           && a.endPitch == b.endPitch && a.startAnchor == b.startAnchor && a.endAnchor == b.endAnchor
+           && a.cycles == b.cycles && a.depth == b.depth && a.tied == b.tied && a.perpendicular == b.perpendicular
+           && a.syncMode == b.syncMode && a.keepEnd == b.keepEnd && a.shapePoints == b.shapePoints
+           && a.depthPoints == b.depthPoints && a.speedPoints == b.speedPoints && a.generatedPoints == b.generatedPoints;
 }
 
 bool operator== (const ExpressionLfo& a, const ExpressionLfo& b) noexcept
 {
-    return std::tie (a.type, a.startTime, a.endTime, a.startValue, a.endValue, a.startAnchor, a.endAnchor, a.cycles,
-                     a.depth, a.tied, a.perpendicular, a.keepEnd, a.shapePoints, a.depthPoints, a.speedPoints,
-                     a.generatedPoints)
-           == std::tie (b.type, b.startTime, b.endTime, b.startValue, b.endValue, b.startAnchor, b.endAnchor, b.cycles,
-                        b.depth, b.tied, b.perpendicular, b.keepEnd, b.shapePoints, b.depthPoints, b.speedPoints,
-                        b.generatedPoints);
+    return a.type == b.type && a.startTime == b.startTime && a.endTime == b.endTime && a.startValue == b.startValue
+           && a.endValue == b.endValue && a.startAnchor == b.startAnchor && a.endAnchor == b.endAnchor
+           && a.cycles == b.cycles && a.depth == b.depth && a.tied == b.tied && a.perpendicular == b.perpendicular
+           && a.keepEnd == b.keepEnd && a.shapePoints == b.shapePoints && a.depthPoints == b.depthPoints
+           && a.speedPoints == b.speedPoints && a.generatedPoints == b.generatedPoints;
 }
 
 bool operator== (const NoteData::ChopSettings::RhythmRange& a, const NoteData::ChopSettings::RhythmRange& b) noexcept
@@ -56,24 +57,27 @@ bool operator== (const NoteData::ChopSettings::RhythmRange& a, const NoteData::C
 bool operator== (const NoteData::ChopSettings& a, const NoteData::ChopSettings& b) noexcept
 {
     // The numbers first: a chop edit usually changes one of them, and comparing them costs least.
-    return std::tie (a.mode, a.slices, a.gap, a.followCurve, a.rhythmLength, a.rate, a.rangeStart, a.rangeEnd,
-                     a.rangeStartAnchor, a.rangeEndAnchor, a.speedEnv, a.velocityEnv, a.gapEnv, a.sliceTimes, a.rhythmRanges)
-           == std::tie (b.mode, b.slices, b.gap, b.followCurve, b.rhythmLength, b.rate, b.rangeStart, b.rangeEnd,
-                        b.rangeStartAnchor, b.rangeEndAnchor, b.speedEnv, b.velocityEnv, b.gapEnv, b.sliceTimes, b.rhythmRanges);
+    return a.mode == b.mode && a.slices == b.slices && a.gap == b.gap && a.followCurve == b.followCurve
+           && a.rhythmLength == b.rhythmLength && a.rate == b.rate && a.rangeStart == b.rangeStart
+           && a.rangeEnd == b.rangeEnd && a.rangeStartAnchor == b.rangeStartAnchor
+           && a.rangeEndAnchor == b.rangeEndAnchor && a.speedEnv == b.speedEnv && a.velocityEnv == b.velocityEnv
+           && a.gapEnv == b.gapEnv && a.sliceTimes == b.sliceTimes && a.rhythmRanges == b.rhythmRanges;
 }
 
 bool operator== (const NoteData& a, const NoteData& b) noexcept
 {
-    const auto scalars = [] (const NoteData& n) {
-        return std::tie (n.noteNumber, n.microPitch, n.startBeat, n.lengthBeats, n.velocity, n.pressureEdited,
-                         n.slideEdited, n.panEdited, n.releaseVelocity, n.soundEndBeat, n.curveOriginBeat, n.id,
-                         n.ghosted, n.solo, n.hasCustomColours, n.colourA, n.outputChannel, n.colourB, n.designDefault,
-                         n.expressionColour, n.expressionGradient, n.expressionCCLane, n.lineWidth, n.groupId,
-                         n.opacity, n.hasPointColour, n.pointColour, n.chopOn);
-    };
     // Cheapest first (the chop's numbers before the curves): the compare stops at the first
     // difference, and a list of thousands of notes is compared at every edit step.
-    return scalars (a) == scalars (b)
+    return a.noteNumber == b.noteNumber && a.microPitch == b.microPitch && a.startBeat == b.startBeat
+           && a.lengthBeats == b.lengthBeats && a.velocity == b.velocity && a.pressureEdited == b.pressureEdited
+           && a.slideEdited == b.slideEdited && a.panEdited == b.panEdited && a.releaseVelocity == b.releaseVelocity
+           && a.soundEndBeat == b.soundEndBeat && a.curveOriginBeat == b.curveOriginBeat && a.id == b.id
+           && a.ghosted == b.ghosted && a.solo == b.solo && a.hasCustomColours == b.hasCustomColours
+           && a.colourA == b.colourA && a.outputChannel == b.outputChannel && a.colourB == b.colourB
+           && a.designDefault == b.designDefault && a.expressionColour == b.expressionColour
+           && a.expressionGradient == b.expressionGradient && a.expressionCCLane == b.expressionCCLane
+           && a.lineWidth == b.lineWidth && a.groupId == b.groupId && a.opacity == b.opacity
+           && a.hasPointColour == b.hasPointColour && a.pointColour == b.pointColour && a.chopOn == b.chopOn
            && a.chop.slices == b.chop.slices && a.chop.gap == b.chop.gap && a.chop.rangeStart == b.chop.rangeStart
            && a.chop.rangeEnd == b.chop.rangeEnd
            && a.pitchPoints == b.pitchPoints && a.pressurePoints == b.pressurePoints

@@ -465,8 +465,14 @@ NotePart curveSegmentAmong (const RollGeometry& g, const Notes& notes, const Rol
             for (int k = 0; k <= n; ++k)
             {
                 const double t = t0 + (t1 - t0) * k / n;
+                const float sampleX = s.x + (float) t * s.width;
+                // A sample further across than the best so far cannot be nearer, whatever its
+                // height: only the few columns by the pointer pay for evaluating the curve (a
+                // pixel's slack keeps the rounding of the distance out of the choice).
+                if (std::abs (x - sampleX) > best + 1.0f)
+                    continue;
                 const double v = flat ? 0.0 : note.pitchAtNormalized (t);
-                const float d = pixelDistance (x, y, s.x + (float) t * s.width, curveYOf (g, s, base, v));
+                const float d = pixelDistance (x, y, sampleX, curveYOf (g, s, base, v));
                 if (d < best)
                 {
                     best = d;

@@ -1,3 +1,4 @@
+#include "model/NoteSequence.h"
 #include "pianoroll/core/NoteTimeIndex.h"
 #include "pianoroll/support/RollPaintBench.h"
 
@@ -203,8 +204,13 @@ TEST (NoteTimeIndex, HundredsOfNotesMovedFarAreFoundWhereTheyAreNow)
     // notes and notes moved onto the same beat included.
     RollPaintBench bench;
     std::mt19937 random (108);
-    for (int i = 0; i < 3000; ++i)
-        bench.addNote (40 + i % 40, i * 0.25, 0.5);
+    {
+        // One publish for the whole sketch, as a bulk load makes it (a publish per added note
+        // cost more than the queries checked).
+        const model::NoteSequence::BatchScope batch (bench.sequence);
+        for (int i = 0; i < 3000; ++i)
+            bench.addNote (40 + i % 40, i * 0.25, 0.5);
+    }
     pianoroll::NoteTimeIndex index;
     std::vector<const model::NoteData*> found;
     for (int round = 0; round < 24 && ! HasFatalFailure(); ++round)

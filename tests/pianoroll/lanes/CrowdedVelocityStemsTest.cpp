@@ -18,6 +18,7 @@
 #include <functional>
 
 using glimmerkey::test::RollBench;
+namespace model = glimmerkey::model;
 
 namespace
 {
@@ -28,12 +29,19 @@ void selectIntoVelocityLane (RollBench& bench, int count, double spacing, const 
     auto& roll = bench.roll();
     roll.setExpressionPanelOpen (true);
     bench.state().panels.expression.laneKind = 0;
-    for (int i = 0; i < count; ++i)
     {
-        const int id = bench.addNote (60 + i % 12, spacing * i, 0.25);
-        bench.sequence().setNoteVelocity (id, velocityOf (i));
-        bench.state().selection.notes.insert (id);
+        // One publish for the whole take, as a bulk load makes it: a publish and a roll sync per
+        // added note cost the test more than the paint it checks.
+        auto& sequence = bench.sequence();
+        const model::NoteSequence::BatchScope batch (sequence);
+        for (int i = 0; i < count; ++i)
+        {
+            const int id = sequence.createNote (60 + i % 12, spacing * i, 0.25);
+            sequence.setNoteVelocity (id, velocityOf (i));
+            bench.state().selection.notes.insert (id);
+        }
     }
+    roll.syncModelSnapshot();
     roll.context().model.syncNotes();
     bench.render();
 }

@@ -2,6 +2,7 @@
 // as tall as the clip it is built over, so the pitch handles of thousands of selected notes must
 // each be built over a clip cut down to themselves, and a handle wholly outside the view must not
 // be built at all.
+#include "model/NoteSequence.h"
 #include "pianoroll/core/RollPaintContext.h"
 #include "pianoroll/paint/PaintColours.h"
 #include "pianoroll/support/FillWatcher.h"
@@ -52,6 +53,9 @@ std::vector<int> crowdNarrowBentNotes (RollPaintBench& bench, const std::functio
     bench.zoomToPixelsPerBeat (2.0f);
     bench.scrollTo (0.0, 84.0);
     std::vector<int> ids;
+    // One publish for the whole crowd, as a bulk load makes it: a publish per added note cost
+    // the tests more than the paints they check.
+    const glimmerkey::model::NoteSequence::BatchScope batch (bench.sequence);
     for (int i = 0; i < 1200; ++i)
     {
         auto note = crowdedBentNote (60 + i % 12, 0.2 * i);
