@@ -222,5 +222,22 @@ BENCHMARK (BM_StackedFinderOverPartnerCrowds)
     ->Args ({ 200000, 1000, 2 })
     ->Unit (benchmark::kMillisecond)
     ->Iterations (1);
+/** A change of selection over the same notes (a marquee's step): each run chooses one more note. */
+void BM_StackedFinderSelectionStep (benchmark::State& st)
+{
+    const auto notes = rollNotesOf (partnerCrowds ((int) st.range (0), (int) st.range (1), 0));
+    pianoroll::StackedDuplicates stacked;
+    pianoroll::NoteIdSet selection;
+    stacked.refresh (notes, 1, selection, -1);
+    int next = 1;
+    for (auto _ : st)
+    {
+        selection.insert (next);
+        next += 97;
+        stacked.refresh (notes, 1, selection, -1);
+        benchmark::DoNotOptimize (stacked.duplicates().size());
+    }
+}
+BENCHMARK (BM_StackedFinderSelectionStep)->Args ({ 200000, 1 })->Args ({ 200000, 1000 })->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace stackedbench
 } // namespace

@@ -63,20 +63,31 @@ void StackStartTree::mark (const std::vector<int>& chosenMark, const std::vector
     }
 }
 
+StackStartTree::Ranges StackStartTree::partnerRange (const model::NoteData& a, const std::vector<const model::NoteData*>& reps) const
+{
+    Ranges r;
+    const double latestStart = a.startBeat + stackSlack;
+    r.all = (int) (std::partition_point (order.begin(), order.end(), [&] (int u) { return ! (reps[(size_t) u]->startBeat > latestStart); })
+                   - order.begin());
+    return r;
+}
+
 StackStartTree::Ranges StackStartTree::rangesFor (const model::NoteData& a, const std::vector<const model::NoteData*>& reps) const
 {
-    const auto firstWhere = [&] (auto&& past) {
-        return (int) (std::partition_point (order.begin(), order.end(), [&] (int u) { return ! past (*reps[(size_t) u]); }) - order.begin());
+    // Each bound is the first set of the order past a place, the order being by those fields.
+    const auto firstWhere = [&] (int to, auto&& past) {
+        return (int) (std::partition_point (order.begin(), order.begin() + to, [&] (int u) { return ! past (*reps[(size_t) u]); })
+                      - order.begin());
     };
     const double s = a.startBeat;
     const int key = a.noteNumber;
     const double length = a.lengthBeats;
-    Ranges r;
-    r.all = firstWhere ([&] (const model::NoteData& b) { return b.startBeat > s + stackSlack; });
-    r.keyFrom = firstWhere ([&] (const model::NoteData& b) { return std::tie (b.startBeat, b.noteNumber) >= std::tie (s, key); });
-    r.fieldsFrom = firstWhere ([&] (const model::NoteData& b) { return placeOf (b) >= std::tie (s, key, length); });
-    r.fieldsTo = firstWhere ([&] (const model::NoteData& b) { return placeOf (b) > std::tie (s, key, length); });
-    r.keyTo = firstWhere ([&] (const model::NoteData& b) { return std::tie (b.startBeat, b.noteNumber) > std::tie (s, key); });
+    Ranges r = partnerRange (a, reps);
+    // Every bound below lies at or before `all` (the same start is by the latest start).
+    r.keyTo = firstWhere (r.all, [&] (const model::NoteData& b) { return std::tie (b.startBeat, b.noteNumber) > std::tie (s, key); });
+    r.keyFrom = firstWhere (r.keyTo, [&] (const model::NoteData& b) { return std::tie (b.startBeat, b.noteNumber) >= std::tie (s, key); });
+    r.fieldsTo = firstWhere (r.keyTo, [&] (const model::NoteData& b) { return placeOf (b) > std::tie (s, key, length); });
+    r.fieldsFrom = firstWhere (r.fieldsTo, [&] (const model::NoteData& b) { return placeOf (b) >= std::tie (s, key, length); });
     return r;
 }
 

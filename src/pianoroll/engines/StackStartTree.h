@@ -67,6 +67,9 @@ public:
     /** Sets each set's marks (by set index) and those of the spans above them. */
     void mark (const std::vector<int>& chosenMark, const std::vector<int>& otherMark);
 
+    /** Where a's partners may lie: the end of [0, all), the other bounds left at 0. */
+    Ranges partnerRange (const model::NoteData& a, const std::vector<const model::NoteData*>& reps) const;
+    /** Every range of a: its partners' and those of the kinds that settle it. */
     Ranges rangesFor (const model::NoteData& a, const std::vector<const model::NoteData*>& reps) const;
 
     /** Whether a set in [from, to) of the order, other than the probe's, is a partner of the

@@ -252,15 +252,27 @@ void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, doubl
     for (size_t b = 0; b < filed.size(); ++b)
         trees[b].build (std::move (filed[b]), reps, spans);
 
-    for (auto& set : twins)
+    for (int t = 0; t < sets; ++t)
     {
-        const auto& a = notes[(size_t) set.members.front()];
+        auto& set = twins[(size_t) t];
+        set.bin = -1;
+        set.partnered = false;
+        if (! set.asked)
+            continue;
+        const auto& a = *reps[(size_t) t];
         const double heard = a.noteNumber + a.microPitch + a.pitchAt (a.startBeat);
         // A pitch that is not finite matches none (the partner test compares it first).
-        set.heardFinite = std::isfinite (heard);
-        set.bin = -1;
-        if (const double bin = std::floor (heard); set.heardFinite && binCount > 0 && bin >= firstBin && bin <= lastBin)
+        if (! std::isfinite (heard))
+            continue;
+        if (const double bin = std::floor (heard); binCount > 0 && bin >= firstBin && bin <= lastBin)
             set.bin = 1 + (int) bin - firstBin;
+        const StackStartTree::Probe probe { &a, t, heard, partnerTolerance };
+        for (const int b : { 0, set.bin })
+            if (b >= 0 && ! set.partnered)
+            {
+                const auto& tree = trees[(size_t) b];
+                set.partnered = tree.anyPartner (probe, 0, tree.partnerRange (a, reps).all, StackStartTree::Mark::none, -1, reps, walk);
+            }
     }
 }
 
@@ -292,10 +304,12 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
         if (! set.asked)
             continue;
         const auto& a = *reps[t];
-        StackStartTree::Probe probe { &a, (int) t, 0.0, partnerTolerance };
-        if (set.heardFinite)
-            probe.heard = a.noteNumber + a.microPitch + a.pitchAt (a.startBeat);
-        // The trees the set looks in, each with where the partners that settle it lie.
+        if (! set.partnered && set.members.size() < 2)
+            continue;
+        const StackStartTree::Probe probe { &a, (int) t, set.partnered ? a.noteNumber + a.microPitch + a.pitchAt (a.startBeat) : 0.0,
+                                            partnerTolerance };
+        // The trees the set looks in, each with where the partners of each kind lie (none when
+        // it has only identical notes for partners).
         struct Look
         {
             const StackStartTree* tree;
@@ -303,26 +317,28 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
         };
         Look looks[2];
         int lookCount = 0;
-        if (set.heardFinite)
+        if (set.partnered)
             for (const int b : { 0, set.bin })
                 if (b >= 0 && ! trees[(size_t) b].empty())
                     looks[lookCount++] = { &trees[(size_t) b], trees[(size_t) b].rangesFor (a, reps) };
         const auto anyIn = [&] (auto rangesOf, Mark mark) {
             for (int l = 0; l < lookCount; ++l)
-                for (const auto [from, to] : rangesOf (looks[l].ranges))
+                for (const auto& [from, to] : rangesOf (looks[l].ranges))
                     if (looks[l].tree->anyPartner (probe, from, to, mark, -1, reps, walk))
                         return true;
             return false;
         };
         const auto everyPartner = [] (const StackStartTree::Ranges& r) { return std::array { std::pair { 0, r.all } }; };
+
         // Partners chosen alike make the note the extra copy when they start later, or on the
         // same start with a higher key, or with the same key and a shorter length.
         const auto winners = [] (const StackStartTree::Ranges& r) {
             return std::array { std::pair { r.keyFrom, r.fieldsFrom }, std::pair { r.keyTo, r.all } };
         };
-        // Partners with the same start, key and length: the later in the list stays.
-        const auto highestAlike = [&] (Mark mark) {
-            int best = -1;
+        // Partners with the same start, key and length: the later in the list stays. The search
+        // looks only for one later than the set's own last note chosen alike.
+        const auto highestAlike = [&] (Mark mark, int own) {
+            int best = own;
             for (int l = 0; l < lookCount; ++l)
                 best = looks[l].tree->highestPartnerMark (probe, looks[l].ranges.fieldsFrom, looks[l].ranges.fieldsTo, mark, best, reps, walk);
             return best;
@@ -336,24 +352,19 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
         {
             otherExtra = lastChosen[t] >= 0 || anyIn (everyPartner, Mark::chosen) || anyIn (winners, Mark::other);
             if (! otherExtra)
-                otherAbove = std::max (lastOther[t], highestAlike (Mark::other));
+                otherAbove = highestAlike (Mark::other, lastOther[t]);
         }
         if (lastChosen[t] >= 0)
         {
             chosenExtra = anyIn (winners, Mark::chosen);
             if (! chosenExtra)
-                chosenAbove = std::max (lastChosen[t], highestAlike (Mark::chosen));
+                chosenAbove = highestAlike (Mark::chosen, lastChosen[t]);
         }
         const auto chosenNote = [&] (int i) {
             const auto id = notes[(size_t) i].id;
             return id == primaryId || selection.contains (id);
         };
         const auto extraCopy = [&] (int i) { return chosenNote (i) ? (chosenExtra || chosenAbove > i) : (otherExtra || otherAbove > i); };
-        // A set with a note that is no extra copy tells it apart as kept only when it has a
-        // partner: another note of its own, or one the trees hold.
-        const bool partnered = set.members.size() > 1 || extraCopy (set.members.front()) || anyIn (everyPartner, Mark::none);
-        if (! partnered)
-            continue;
         for (const int i : set.members)
             (extraCopy (i) ? extra : keep).insert (notes[(size_t) i].id);
     }

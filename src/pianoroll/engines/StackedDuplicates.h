@@ -58,9 +58,12 @@ private:
         /** The set lies in the span looked at (whether it is stacked is told). */
         bool asked = false;
         /** The tree it looks in for partners beside tree 0: that of the semitone it starts on
-            (-1: none; a pitch that is not finite has no partner). */
+            (-1: none). */
         int bin = -1;
-        bool heardFinite = false;
+        /** A note of another set is its partner (a pitch that is not finite has none): what
+            settles the rest is looked for only then, so a change of selection costs a search
+            only for the sets that have one. */
+        bool partnered = false;
     };
 
     /** Files the notes overlapping the span (and their partners) in sets and trees. */
