@@ -7,6 +7,7 @@
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/engines/StackedDuplicates.h"
 #include "processor/GlimmerkeyAudioProcessor.h"
+#include "support/AllocationCounter.h"
 #include "support/BentSketch.h"
 
 #include <benchmark/benchmark.h>
@@ -172,5 +173,71 @@ void BM_StackedFinderOverStackedCopies (benchmark::State& st)
     findAfterEdits (st, notes);
 }
 BENCHMARK (BM_StackedFinderOverStackedCopies)->Args ({ 1000, 20 })->Args ({ 20, 2000 })->Unit (benchmark::kMillisecond)->Iterations (1);
+
+/** `count` bent notes in crowds of `crowd` partners of each other that are not identical, as
+    random edits leave them: a quantize lays notes with curves a hair apart on one start, key and
+    length (`shape` 0); notes a hair apart in length (1) or in start (2) come from copy drags and
+    pastes laid over a selection. Each crowd sits on a beat of its own. */
+model::NoteSequence::NoteList partnerCrowds (int count, int crowd, int shape)
+{
+    model::NoteSequence::NoteList list;
+    list.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        const int c = i / crowd, j = i % crowd;
+        auto note = glimmerkey::benchsupport::bentNote (c);
+        note.startBeat = (double) c;
+        const double hair = (double) j / (double) crowd;
+        if (shape == 0)
+            for (auto& p : note.pitchPoints)
+                p.pitch *= 1.0 + 0.01 * hair;
+        else if (shape == 1)
+            note.lengthBeats += 0.005 * hair;
+        else
+            note.startBeat += 0.005 * hair;
+        note.id = i + 1;
+        list.push_back (note);
+    }
+    return list;
+}
+
+/** The finder after an edit over partner crowds: its time, and the heap it holds at most while
+    looking (over what it held before). */
+void BM_StackedFinderOverPartnerCrowds (benchmark::State& st)
+{
+    const auto notes = rollNotesOf (partnerCrowds ((int) st.range (0), (int) st.range (1), (int) st.range (2)));
+    const glimmerkey::testsupport::HeapHighWater weighed;
+    findAfterEdits (st, notes);
+    st.counters["peakMB"] = (double) weighed.peakBytes() / (1024.0 * 1024.0);
+}
+// Arguments: the notes, the notes per crowd and the crowd's shape. A bigger crowd over as many
+// notes shows how the time and memory grow with it.
+BENCHMARK (BM_StackedFinderOverPartnerCrowds)
+    ->Args ({ 200000, 1, 0 })
+    ->Args ({ 200000, 250, 0 })
+    ->Args ({ 200000, 1000, 0 })
+    ->Args ({ 200000, 250, 1 })
+    ->Args ({ 200000, 1000, 1 })
+    ->Args ({ 200000, 250, 2 })
+    ->Args ({ 200000, 1000, 2 })
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (1);
+/** A change of selection over the same notes (a marquee's step): each run chooses one more note. */
+void BM_StackedFinderSelectionStep (benchmark::State& st)
+{
+    const auto notes = rollNotesOf (partnerCrowds ((int) st.range (0), (int) st.range (1), 0));
+    pianoroll::StackedDuplicates stacked;
+    pianoroll::NoteIdSet selection;
+    stacked.refresh (notes, 1, selection, -1);
+    int next = 1;
+    for (auto _ : st)
+    {
+        selection.insert (next);
+        next += 97;
+        stacked.refresh (notes, 1, selection, -1);
+        benchmark::DoNotOptimize (stacked.duplicates().size());
+    }
+}
+BENCHMARK (BM_StackedFinderSelectionStep)->Args ({ 200000, 1 })->Args ({ 200000, 1000 })->Unit (benchmark::kMillisecond)->Iterations (5);
 } // namespace stackedbench
 } // namespace

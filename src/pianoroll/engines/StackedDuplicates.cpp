@@ -6,9 +6,11 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -17,18 +19,12 @@ namespace glimmerkey::pianoroll
 namespace
 {
 constexpr std::uint64_t fnvPrime = 0x100000001b3ULL;
-constexpr double slack = 1.0 / 32.0;
+/** The partner test's 0.35 semitone, a hair wider for the rounding of the bounds it is held to. */
+constexpr double partnerTolerance = 0.35 * (1.0 + 1e-9);
 
 bool usable (const model::NoteData& n) noexcept
 {
     return std::isfinite (n.startBeat) && std::isfinite (n.lengthBeats) && n.lengthBeats >= 0.0;
-}
-
-/** Whether b is a partner of a: it starts by a's start, lasts to a's end and sounds a's pitch. */
-bool partners (const model::NoteData& a, const model::NoteData& b) noexcept
-{
-    return b.startBeat <= a.startBeat + slack && b.startBeat + b.lengthBeats >= a.startBeat + a.lengthBeats - slack
-           && soundsAlikeThroughout (a, b);
 }
 
 auto pointFields (const model::PitchPoint& p) noexcept
@@ -145,98 +141,9 @@ bool sameForPartners (const model::NoteData& a, const model::NoteData& b) noexce
     return true;
 }
 
-/** Whether a note of the first set is the extra copy of a partner of the second that is chosen
-    alike, where the two differ in place, key or length (ties within one set go by list order). */
-bool extraAgainst (const model::NoteData& a, const model::NoteData& b) noexcept
-{
-    if (a.startBeat != b.startBeat)
-        return a.startBeat < b.startBeat;
-    if (a.noteNumber == b.noteNumber)
-        return a.lengthBeats > b.lengthBeats;
-    return a.noteNumber < b.noteNumber;
-}
-
-/** What a span of sets sorted by start holds: the latest end and the bounds of what they sound. */
-struct StackSpan
-{
-    double latestEnd = -std::numeric_limits<double>::infinity();
-    double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
-};
-
-/** A node of a StackStartTree, the first of its leaves and how many it spans. */
-struct StackVisit
-{
-    int node, first, width;
-};
-
-/** Sets in start order (`order`, filled by the caller) in a tree of StackSpans over them. */
-struct StackStartTree
-{
-    std::vector<int> order;
-    std::vector<StackSpan> tree;
-    int leaves = 1;
-
-    template <typename SpanOf>
-    void build (SpanOf&& spanOf)
-    {
-        leaves = 1;
-        while (leaves < (int) order.size())
-            leaves *= 2;
-        tree.assign ((size_t) leaves * 2, {});
-        for (size_t k = 0; k < order.size(); ++k)
-            tree[(size_t) leaves + k] = spanOf (order[k]);
-        for (int node = leaves - 1; node >= 1; --node)
-        {
-            const auto& l = tree[(size_t) node * 2];
-            const auto& r = tree[(size_t) node * 2 + 1];
-            tree[(size_t) node] = { std::max (l.latestEnd, r.latestEnd), std::min (l.low, r.low), std::max (l.high, r.high) };
-        }
-    }
-
-    /** Adds to `found` the sets of this tree (but `self`) that are partners of `a`, whose pitch
-        at its start is `heard`; only the leaves of the sets starting by a's latest start are
-        looked at. */
-    template <typename NoteOf>
-    void findPartners (const model::NoteData& a, int self, double heard, double tolerance, const NoteOf& noteOf,
-                       std::vector<StackVisit>& walk, std::vector<int>& found) const
-    {
-        if (order.empty())
-            return;
-        const double e = a.startBeat + a.lengthBeats - slack;
-        const double latestStart = a.startBeat + slack;
-        const int count = (int) (std::upper_bound (order.begin(), order.end(), latestStart,
-                                                   [&] (double v, int u) { return v < noteOf (u).startBeat; })
-                                 - order.begin());
-        if (count == 0)
-            return;
-        // Bounds that are not numbers narrow nothing.
-        const auto mayHear = [heard, tolerance] (const StackSpan& s) {
-            return ! (heard < s.low - tolerance) && ! (heard > s.high + tolerance);
-        };
-        walk.clear();
-        walk.push_back ({ 1, 0, leaves });
-        while (! walk.empty())
-        {
-            const auto [node, first, width] = walk.back();
-            walk.pop_back();
-            const auto& span = tree[(size_t) node];
-            if (first >= count || ! (span.latestEnd >= e) || ! mayHear (span))
-                continue;
-            if (width == 1)
-            {
-                const int u = order[(size_t) first];
-                if (u != self && partners (a, noteOf (u)))
-                    found.push_back (u);
-                continue;
-            }
-            walk.push_back ({ node * 2 + 1, first + width / 2, width / 2 });
-            walk.push_back ({ node * 2, first, width / 2 });
-        }
-    }
-};
 } // namespace
 
-void StackedDuplicates::findPartners (const RollNotes& notes, double fromBeat, double toBeat)
+void StackedDuplicates::fileSets (const RollNotes& notes, double fromBeat, double toBeat)
 {
     twins.clear();
     const int n = (int) notes.size();
@@ -263,7 +170,7 @@ void StackedDuplicates::findPartners (const RollNotes& notes, double fromBeat, d
     std::vector<Keyed> keyed;
     keyed.reserve ((size_t) n);
     for (int i = 0; i < n; ++i)
-        if (const auto& note = notes[(size_t) i]; usable (note) && overlaps (note, fromBeat - slack, toBeat + slack))
+        if (const auto& note = notes[(size_t) i]; usable (note) && overlaps (note, fromBeat - stackSlack, toBeat + stackSlack))
         {
             const bool number = ! std::isnan (note.microPitch);
             keyed.push_back ({ note.startBeat, note.lengthBeats, note.noteNumber, number, number ? note.microPitch : 0.0, curveHash (note), i });
@@ -300,30 +207,30 @@ void StackedDuplicates::findPartners (const RollNotes& notes, double fromBeat, d
         runStart = runEnd;
     }
 
-    // One note of each set, sorted by start, in trees that hold for each span of them the latest
-    // end and the bounds of what they sound: a note's partners start by its start, last to its
-    // end and sound its pitch at its start, so the search walks down only into spans that can
-    // hold one. Sets are filed by the semitones their bounds reach (with the tolerance), one tree
-    // per semitone, and a note looks only in the tree of the semitone it starts on: long notes
-    // lying over many short ones in time are looked at only by the short notes near their pitch.
-    // A set whose bounds reach very far (or are not finite) goes in a tree every note looks in.
-    const auto noteOf = [&] (int t) -> const model::NoteData& { return notes[(size_t) twins[(size_t) t].members.front()]; };
+    // One note of each set, in order of start, key and length, in trees that hold for each span
+    // of them the latest end and the bounds of what they sound: a note's partners start by its
+    // start, last to its end and sound its pitch at its start, so a search walks down only into
+    // spans that can hold one. Sets are filed by the semitones their bounds reach (with the
+    // tolerance), one tree per semitone, and a note looks only in the tree of the semitone it
+    // starts on: long notes lying over many short ones in time are looked at only by the short
+    // notes near their pitch. A set whose bounds reach very far (or are not finite) goes in a
+    // tree every note looks in.
     const int sets = (int) twins.size();
-    std::vector<int> byStart ((size_t) sets);
+    reps.resize ((size_t) sets);
     for (int t = 0; t < sets; ++t)
-        byStart[(size_t) t] = t;
-    std::stable_sort (byStart.begin(), byStart.end(), [&] (int x, int y) { return noteOf (x).startBeat < noteOf (y).startBeat; });
+        reps[(size_t) t] = &notes[(size_t) twins[(size_t) t].members.front()];
 
-    constexpr double tolerance = 0.35 * (1.0 + 1e-9);
     constexpr double farthestBin = 1.0e6;
     constexpr int widestFiling = 24;
-    std::vector<std::pair<double, double>> bounds ((size_t) sets);
+    std::vector<StackStartTree::Span> spans ((size_t) sets);
     std::vector<int> lowBin ((size_t) sets, 0), highBin ((size_t) sets, -1);
     int firstBin = std::numeric_limits<int>::max(), lastBin = std::numeric_limits<int>::min();
     for (int t = 0; t < sets; ++t)
     {
-        bounds[(size_t) t] = soundingBounds (noteOf (t));
-        const double from = bounds[(size_t) t].first - tolerance, to = bounds[(size_t) t].second + tolerance;
+        const auto& b = *reps[(size_t) t];
+        const auto [low, high] = soundingBounds (b);
+        spans[(size_t) t] = { b.startBeat + b.lengthBeats, low, high };
+        const double from = low - partnerTolerance, to = high + partnerTolerance;
         if (! (from >= -farthestBin && to <= farthestBin) || to - from > widestFiling)
             continue; // filed in the tree every note looks in
         lowBin[(size_t) t] = (int) std::floor (from);
@@ -332,38 +239,40 @@ void StackedDuplicates::findPartners (const RollNotes& notes, double fromBeat, d
         lastBin = std::max (lastBin, highBin[(size_t) t]);
     }
     const int binCount = firstBin <= lastBin ? lastBin - firstBin + 1 : 0;
-    // Tree 0 holds the far-reaching sets; tree 1 + b the sets reaching semitone firstBin + b.
-    std::vector<StackStartTree> trees ((size_t) binCount + 1);
-    for (const int t : byStart)
-    {
-        if (highBin[(size_t) t] < lowBin[(size_t) t])
-            trees[0].order.push_back (t);
-        else
-            for (int b = lowBin[(size_t) t]; b <= highBin[(size_t) t]; ++b)
-                trees[(size_t) (1 + b - firstBin)].order.push_back (t);
-    }
-    for (auto& tree : trees)
-        tree.build ([&] (int t) {
-            const auto& b = noteOf (t);
-            return StackSpan { b.startBeat + b.lengthBeats, bounds[(size_t) t].first, bounds[(size_t) t].second };
-        });
-
-    std::vector<StackVisit> walk;
+    std::vector<std::vector<int>> filed ((size_t) binCount + 1);
     for (int t = 0; t < sets; ++t)
     {
-        if (! twins[(size_t) t].asked)
+        if (highBin[(size_t) t] < lowBin[(size_t) t])
+            filed[0].push_back (t);
+        else
+            for (int b = lowBin[(size_t) t]; b <= highBin[(size_t) t]; ++b)
+                filed[(size_t) (1 + b - firstBin)].push_back (t);
+    }
+    trees.resize (filed.size());
+    for (size_t b = 0; b < filed.size(); ++b)
+        trees[b].build (std::move (filed[b]), reps, spans);
+
+    for (int t = 0; t < sets; ++t)
+    {
+        auto& set = twins[(size_t) t];
+        set.bin = -1;
+        set.partnered = false;
+        if (! set.asked)
             continue;
-        const auto& a = noteOf (t);
+        const auto& a = *reps[(size_t) t];
         const double heard = a.noteNumber + a.microPitch + a.pitchAt (a.startBeat);
         // A pitch that is not finite matches none (the partner test compares it first).
         if (! std::isfinite (heard))
             continue;
-        const auto look = [&] (const StackStartTree& tree) {
-            tree.findPartners (a, t, heard, tolerance, noteOf, walk, twins[(size_t) t].partners);
-        };
-        look (trees[0]);
         if (const double bin = std::floor (heard); binCount > 0 && bin >= firstBin && bin <= lastBin)
-            look (trees[(size_t) (1 + (int) bin - firstBin)]);
+            set.bin = 1 + (int) bin - firstBin;
+        const StackStartTree::Probe probe { &a, t, heard, partnerTolerance };
+        for (const int b : { 0, set.bin })
+            if (b >= 0 && ! set.partnered)
+            {
+                const auto& tree = trees[(size_t) b];
+                set.partnered = tree.anyPartner (probe, 0, tree.partnerRange (a, reps).all, StackStartTree::Mark::none, -1, reps, walk);
+            }
     }
 }
 
@@ -371,63 +280,110 @@ void StackedDuplicates::settle (const RollNotes& notes, const NoteIdSet& selecti
 {
     extra.clear();
     keep.clear();
-    chosen.assign (notes.size(), 0);
     // Per set: the last note (by list order) that is chosen, and the last that is not.
-    std::vector<int> lastChosen (twins.size(), -1), lastOther (twins.size(), -1);
-    for (size_t t = 0; t < twins.size(); ++t)
+    const size_t sets = twins.size();
+    lastChosen.assign (sets, -1);
+    lastOther.assign (sets, -1);
+    for (size_t t = 0; t < sets; ++t)
+    {
+        reps[t] = &notes[(size_t) twins[t].members.front()];
         for (const int i : twins[t].members)
         {
             const auto& note = notes[(size_t) i];
             const bool isChosen = note.id == primaryId || selection.contains (note.id);
-            chosen[(size_t) i] = isChosen ? 1 : 0;
             (isChosen ? lastChosen : lastOther)[t] = i;
         }
+    }
+    for (auto& tree : trees)
+        tree.mark (lastChosen, lastOther);
 
-    for (size_t t = 0; t < twins.size(); ++t)
+    using Mark = StackStartTree::Mark;
+    for (size_t t = 0; t < sets; ++t)
     {
         const auto& set = twins[t];
-        const bool partnered = set.asked && (set.members.size() > 1 || ! set.partners.empty());
-        if (! partnered)
+        if (! set.asked)
             continue;
-        for (const int ia : set.members)
+        const auto& a = *reps[t];
+        if (! set.partnered && set.members.size() < 2)
+            continue;
+        const StackStartTree::Probe probe { &a, (int) t, set.partnered ? a.noteNumber + a.microPitch + a.pitchAt (a.startBeat) : 0.0,
+                                            partnerTolerance };
+        // The trees the set looks in, each with where the partners of each kind lie (none when
+        // it has only identical notes for partners).
+        struct Look
         {
-            const bool isChosen = chosen[(size_t) ia] != 0;
-            // A chosen partner makes an unchosen note the extra copy; among notes chosen alike
-            // the earlier in the list is (identical notes), or the one the fields say.
-            const auto extraBeside = [&] (size_t u, bool sameSet) {
-                if (! isChosen && lastChosen[u] >= 0)
-                    return true;
-                const int lastAlike = isChosen ? lastChosen[u] : lastOther[u];
-                if (lastAlike < 0)
-                    return false;
-                const auto& a = notes[(size_t) ia];
-                const auto& b = notes[(size_t) twins[u].members.front()];
-                const bool sameFields = a.startBeat == b.startBeat && a.noteNumber == b.noteNumber && a.lengthBeats == b.lengthBeats;
-                if (sameSet || sameFields)
-                    return lastAlike > ia;
-                return extraAgainst (a, b);
-            };
-            bool extraCopy = set.members.size() > 1 && extraBeside (t, true);
-            for (auto p = set.partners.begin(); ! extraCopy && p != set.partners.end(); ++p)
-                extraCopy = extraBeside ((size_t) *p, false);
-            (extraCopy ? extra : keep).insert (notes[(size_t) ia].id);
+            const StackStartTree* tree;
+            StackStartTree::Ranges ranges;
+        };
+        Look looks[2];
+        int lookCount = 0;
+        if (set.partnered)
+            for (const int b : { 0, set.bin })
+                if (b >= 0 && ! trees[(size_t) b].empty())
+                    looks[lookCount++] = { &trees[(size_t) b], trees[(size_t) b].rangesFor (a, reps) };
+        const auto anyIn = [&] (auto rangesOf, Mark mark) {
+            for (int l = 0; l < lookCount; ++l)
+                for (const auto& [from, to] : rangesOf (looks[l].ranges))
+                    if (looks[l].tree->anyPartner (probe, from, to, mark, -1, reps, walk))
+                        return true;
+            return false;
+        };
+        const auto everyPartner = [] (const StackStartTree::Ranges& r) { return std::array { std::pair { 0, r.all } }; };
+
+        // Partners chosen alike make the note the extra copy when they start later, or on the
+        // same start with a higher key, or with the same key and a shorter length.
+        const auto winners = [] (const StackStartTree::Ranges& r) {
+            return std::array { std::pair { r.keyFrom, r.fieldsFrom }, std::pair { r.keyTo, r.all } };
+        };
+        // Partners with the same start, key and length: the later in the list stays. The search
+        // looks only for one later than the set's own last note chosen alike.
+        const auto highestAlike = [&] (Mark mark, int own) {
+            int best = own;
+            for (int l = 0; l < lookCount; ++l)
+                best = looks[l].tree->highestPartnerMark (probe, looks[l].ranges.fieldsFrom, looks[l].ranges.fieldsTo, mark, best, reps, walk);
+            return best;
+        };
+
+        // A chosen partner makes an unchosen note the extra copy; among notes chosen alike the
+        // later in the list stays (identical notes), or the one the fields say.
+        bool otherExtra = false, chosenExtra = false;
+        int otherAbove = -1, chosenAbove = -1;
+        if (lastOther[t] >= 0)
+        {
+            otherExtra = lastChosen[t] >= 0 || anyIn (everyPartner, Mark::chosen) || anyIn (winners, Mark::other);
+            if (! otherExtra)
+                otherAbove = highestAlike (Mark::other, lastOther[t]);
         }
+        if (lastChosen[t] >= 0)
+        {
+            chosenExtra = anyIn (winners, Mark::chosen);
+            if (! chosenExtra)
+                chosenAbove = highestAlike (Mark::chosen, lastChosen[t]);
+        }
+        const auto chosenNote = [&] (int i) {
+            const auto id = notes[(size_t) i].id;
+            return id == primaryId || selection.contains (id);
+        };
+        const auto extraCopy = [&] (int i) { return chosenNote (i) ? (chosenExtra || chosenAbove > i) : (otherExtra || otherAbove > i); };
+        for (const int i : set.members)
+            (extraCopy (i) ? extra : keep).insert (notes[(size_t) i].id);
     }
 }
 
 void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, const NoteIdSet& selection, int primaryId,
                                  double fromBeat, double toBeat)
 {
-    std::uint64_t k = version * fnvPrime;
+    std::uint64_t chosenKey = 0;
+    for (int id : selection)
+        chosenKey = (chosenKey ^ (std::uint64_t) (std::int64_t) (id + 7)) * fnvPrime;
+    chosenKey ^= (std::uint64_t) (std::int64_t) (primaryId + 3) << 40;
+    std::uint64_t k = (version * fnvPrime) ^ chosenKey;
     for (const double beat : { fromBeat, toBeat })
     {
         std::uint64_t bits = 0;
         std::memcpy (&bits, &beat, sizeof bits);
         k = (k ^ bits) * fnvPrime;
     }
-    for (int id : selection)
-        k = (k ^ (std::uint64_t) (std::int64_t) (id + 7)) * fnvPrime;
-    k ^= (std::uint64_t) (std::int64_t) (primaryId + 3) << 40;
     if (k == key)
         return;
     key = k;
@@ -436,10 +392,13 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         extra.clear();
         keep.clear();
         twins.clear();
+        trees.clear();
+        reps.clear();
         lookedAt.reset();
         notesVersion = version;
         searchedFrom = 1.0;
         searchedTo = 0.0;
+        settledChosen.reset();
         return;
     }
     // A span that is not a pair of numbers in order asks about every note.
@@ -456,12 +415,18 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
             const double width = toBeat - fromBeat;
             searchedFrom = std::isfinite (width) ? fromBeat - 2.0 * width : -std::numeric_limits<double>::infinity();
             searchedTo = std::isfinite (width) ? toBeat + 2.0 * width : std::numeric_limits<double>::infinity();
-            findPartners (notes, searchedFrom, searchedTo);
+            fileSets (notes, searchedFrom, searchedTo);
         }
         lookedAt = notes.sharedCells();
         notesVersion = version;
+        settledChosen.reset();
     }
+    // A scroll within the span looked at, over the same notes and choice, changes nothing: every
+    // note of that span was told already.
+    if (settledChosen == chosenKey)
+        return;
     settle (notes, selection, primaryId);
+    settledChosen = chosenKey;
 }
 
 bool StackedDuplicates::partnersHoldFor (const RollNotes& notes) const

@@ -2,10 +2,12 @@
 
 #include "model/sequence/NoteCellList.h"
 #include "pianoroll/core/NoteIdSet.h"
+#include "pianoroll/engines/StackStartTree.h"
 
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace glimmerkey::model
@@ -27,10 +29,12 @@ bool soundsAlikeThroughout (const model::NoteData& a, const model::NoteData& b) 
     model version, the selection and the primary note, so a painter may ask every frame; a new
     version whose notes changed in nothing the partners depend on (their velocity, say) keeps them.
 
-    Which notes are partners depends on the notes only: it is worked out once per model version,
-    over one note of each set of identical notes (same place, length, key and pitch curve), so
-    thousands of copies stacked on one another cost one comparison, not one per pair. Which of
-    them is the extra copy depends on the selection as well, and is settled per set afterwards. */
+    The notes are filed once per model version, one note of each set of identical notes (same
+    place, length, key and pitch curve), so thousands of copies stacked on one another cost one
+    search, not one per pair. No pair of partners is kept: what settles whether a note is the
+    extra copy is one partner of a kind (a chosen one, one starting later, ...), so each set asks
+    the filed notes whether such a partner exists, once per selection, and a crowd of notes that
+    are all partners of each other without being identical costs a few steps per note. */
 class StackedDuplicates
 {
 public:
@@ -47,27 +51,39 @@ public:
     const NoteIdSet& kept() const noexcept { return keep; }
 
 private:
-    /** Identical notes, by index in the list (ascending), and the other sets whose notes each of
-        them has as partners. */
+    /** Identical notes, by index in the list (ascending). */
     struct Twins
     {
         std::vector<int> members;
-        std::vector<int> partners;
-        /** The set lies in the span looked at (its partners were looked for). */
+        /** The set lies in the span looked at (whether it is stacked is told). */
         bool asked = false;
+        /** The tree it looks in for partners beside tree 0: that of the semitone it starts on
+            (-1: none). */
+        int bin = -1;
+        /** A note of another set is its partner (a pitch that is not finite has none): what
+            settles the rest is looked for only then, so a change of selection costs a search
+            only for the sets that have one. */
+        bool partnered = false;
     };
 
-    void findPartners (const RollNotes& notes, double fromBeat, double toBeat);
-    /** Whether the partners found for the notes last looked at hold for these. */
+    /** Files the notes overlapping the span (and their partners) in sets and trees. */
+    void fileSets (const RollNotes& notes, double fromBeat, double toBeat);
+    /** Whether the sets and trees filed for the notes last looked at hold for these. */
     bool partnersHoldFor (const RollNotes& notes) const;
     void settle (const RollNotes& notes, const NoteIdSet& selection, int primaryId);
 
     std::uint64_t notesVersion = ~std::uint64_t { 0 }, key = ~std::uint64_t { 0 };
     /** The beats whose notes' partners were looked for (none yet: an empty span). */
     double searchedFrom = 1.0, searchedTo = 0.0;
+    /** The choice (selection and primary note) the notes were last told for since they were
+        filed or their version changed. */
+    std::optional<std::uint64_t> settledChosen;
     NoteIdSet extra, keep;
     std::vector<Twins> twins;
-    std::vector<char> chosen;
+    /** Tree 0 holds the sets whose pitch reaches far; tree 1 + b those reaching semitone firstBin + b. */
+    std::vector<StackStartTree> trees;
+    std::vector<const model::NoteData*> reps;
+    std::vector<int> lastChosen, lastOther, walk;
     /** The notes the partners were found for (kept, so the next notes can be compared with them). */
     std::shared_ptr<const model::NoteCellList> lookedAt;
 };

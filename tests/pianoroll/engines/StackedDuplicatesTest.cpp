@@ -1,8 +1,11 @@
 // Stacked copies: the extra copy of each stacked pair and the partners that stay, as the straight
 // pairwise search finds them (kept here as the reference), over random sketches full of stacks,
-// near misses and selections; and thousands of copies on one spot cost a pass, not every pair.
+// near misses and selections, and over crowds of notes that are all partners of each other without
+// being identical; thousands of copies on one spot cost a pass, not every pair, and a crowd of
+// partners holds memory in proportion to its notes, not to its pairs.
 #include "pianoroll/core/RollNotes.h"
 #include "pianoroll/engines/StackedDuplicates.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -396,4 +399,137 @@ TEST (StackedDuplicates, TheNotesInViewAreMarkedAsTheWholeSearchMarksThemWhileTh
             EXPECT_EQ (within (asSet (inView.kept())), within (kept));
         }
     }
+}
+
+namespace
+{
+/** One bent curve, its points scaled by `scale` (a hair apart for scales near 1). */
+std::vector<model::PitchPoint> bentCurve (int seed, double scale)
+{
+    std::vector<model::PitchPoint> points;
+    for (int k = 0; k < 8; ++k)
+        points.push_back ({ k / 7.0, std::sin (seed * 0.7 + k) * 0.9 * scale, -0.02, 0.0, 0.02, 0.0, false, false });
+    return points;
+}
+
+/** How the notes of a crowd differ from one another (none are identical but by chance). */
+enum class Crowding
+{
+    curvesAHairApart, // a quantize laying bent notes on one start, key and length
+    lengthsAHairApart, // within the slack and past it
+    startsAHairApart, // a paste or copy drag laid over the notes
+    keysShiftedAndBentBack, // a selection moved a key up, its curve a semitone down
+    everyWay
+};
+
+/** Crowds of partners on a few places, each a note's variations by `how`, a few notes apart from
+    the crowds, in shuffled list order. */
+std::vector<model::NoteData> crowds (std::mt19937& random, Crowding how, int perCrowd)
+{
+    std::vector<model::NoteData> notes;
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < perCrowd; ++j)
+        {
+            model::NoteData n;
+            n.noteNumber = 60 + c % 2;
+            n.startBeat = (double) (c / 2) * 0.5;
+            n.lengthBeats = 1.0;
+            const double hair = (double) (random() % 8) / 8.0;
+            n.pitchPoints = bentCurve (c, 1.0);
+            auto way = how == Crowding::everyWay ? (Crowding) (random() % 4) : how;
+            switch (way)
+            {
+                case Crowding::curvesAHairApart: n.pitchPoints = bentCurve (c, 1.0 + 0.05 * hair); break;
+                case Crowding::lengthsAHairApart: n.lengthBeats += 0.06 * hair - 0.02; break;
+                case Crowding::startsAHairApart: n.startBeat += 0.05 * hair - 0.01; break;
+                case Crowding::keysShiftedAndBentBack:
+                    n.noteNumber += 1;
+                    for (auto& p : n.pitchPoints)
+                        p.pitch -= 1.0 + 0.1 * hair;
+                    break;
+                case Crowding::everyWay: break;
+            }
+            notes.push_back (n);
+        }
+    for (int k = 0; k < 6; ++k)
+    {
+        model::NoteData n;
+        n.noteNumber = 58 + (int) (random() % 5);
+        n.startBeat = 0.25 * (double) (random() % 6);
+        n.lengthBeats = random() % 3 == 0 ? 3.0 : 0.5;
+        notes.push_back (n);
+    }
+    std::shuffle (notes.begin(), notes.end(), random);
+    for (size_t i = 0; i < notes.size(); ++i)
+        notes[i].id = (int) i + 1;
+    return notes;
+}
+} // namespace
+
+TEST (StackedDuplicates, CrowdsOfPartnersAreMarkedAsThePairwiseSearchMarksThem)
+{
+    struct Case
+    {
+        const char* name;
+        Crowding how;
+    };
+    const Case cases[] = {
+        { "curves a hair apart", Crowding::curvesAHairApart },
+        { "lengths a hair apart", Crowding::lengthsAHairApart },
+        { "starts a hair apart", Crowding::startsAHairApart },
+        { "keys shifted and bent back", Crowding::keysShiftedAndBentBack },
+        { "every way", Crowding::everyWay },
+    };
+    std::mt19937 random (9);
+    for (const auto& c : cases)
+        for (int round = 0; round < 12; ++round)
+        {
+            SCOPED_TRACE (testing::Message() << c.name << ", round " << round);
+            const auto notes = crowds (random, c.how, 4 + (int) (random() % 30));
+            const auto roll = rollNotesOf (notes);
+            pianoroll::StackedDuplicates stacked;
+            // No selection, a few notes, most of them, all of them, and a primary note alone.
+            for (const int share : { 0, 5, 70, 100, -1 })
+            {
+                SCOPED_TRACE (share);
+                NoteIdSet selection;
+                std::set<int> chosen;
+                for (const auto& n : notes)
+                    if (share > 0 && (int) (random() % 100) < share)
+                    {
+                        selection.insert (n.id);
+                        chosen.insert (n.id);
+                    }
+                const int primary = share < 0 ? notes[random() % notes.size()].id : -1;
+                if (primary > 0)
+                    chosen.insert (primary);
+                stacked.refresh (roll, 1, selection, primary);
+                const auto [extra, kept] = pairwise (notes, chosen);
+                EXPECT_EQ (asSet (stacked.duplicates()), extra);
+                EXPECT_EQ (asSet (stacked.kept()), kept);
+            }
+        }
+}
+
+TEST (StackedDuplicates, ACrowdOfPartnersHoldsMemoryInProportionToItsNotes)
+{
+    // Two thousand notes on one start and key, all partners of each other, none identical: a
+    // quantize over bent notes leaves such crowds. Every pair of them kept would be millions.
+    constexpr int count = 2000;
+    std::vector<model::NoteData> notes (count);
+    for (int i = 0; i < count; ++i)
+    {
+        notes[(size_t) i].id = i + 1;
+        notes[(size_t) i].pitchPoints = bentCurve (1, 1.0 + 0.01 * i / count);
+        notes[(size_t) i].lengthBeats = 1.0 + 0.01 * (i % 7) / 7.0;
+    }
+    const auto roll = rollNotesOf (notes);
+    pianoroll::StackedDuplicates stacked;
+    const testsupport::HeapHighWater weighed;
+    NoteIdSet selection { 77 };
+    stacked.refresh (roll, 1, selection, -1);
+    EXPECT_LT (weighed.peakBytes(), (std::int64_t) count * 1024) << "no more than a kilobyte a note";
+    // The chosen note stays; every other one is its extra copy.
+    EXPECT_EQ (asSet (stacked.kept()), std::set<int> { 77 });
+    EXPECT_EQ (stacked.duplicates().size(), (size_t) count - 1);
 }

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+namespace glimmerkey::model
+{
+struct NoteData;
+}
+
+namespace glimmerkey::pianoroll
+{
+/** How far a partner's start and end may lie inside the note it lies over, in beats. */
+inline constexpr double stackSlack = 1.0 / 32.0;
+
+/** Whether b is a stacked partner of a: it starts by a's start, lasts to a's end and sounds a's
+    pitch all along a. */
+bool isStackPartner (const model::NoteData& a, const model::NoteData& b) noexcept;
+
+/** Sets of identical notes, each told by one of its notes, in order of start, key and length, in
+    a tree that holds for each span of them the latest end, the bounds of what they sound and two
+    marks (the highest list index of a note of theirs that is chosen, and of one that is not).
+
+    The search asks whether a note has a partner in a range of that order whose mark lies above a
+    threshold, or what the highest such mark is, and goes down only into spans that can hold one:
+    the notes whose partner would settle the answer lie in one or two ranges of the order, so a
+    crowd of partners of each other costs a few steps per note, however many there are. */
+class StackStartTree
+{
+public:
+    /** What the sets sound: where they end and the bounds of their pitch. */
+    struct Span
+    {
+        double latestEnd = -std::numeric_limits<double>::infinity();
+        double low = std::numeric_limits<double>::infinity(), high = -std::numeric_limits<double>::infinity();
+    };
+
+    /** A note asking for its partners: its set (never its own partner), the pitch it sounds at
+        its start and how far a partner's bounds may lie from that. */
+    struct Probe
+    {
+        const model::NoteData* note = nullptr;
+        int self = -1;
+        double heard = 0.0, tolerance = 0.0;
+    };
+
+    /** Which of the two marks a search reads (none: every set counts). */
+    enum class Mark
+    {
+        none,
+        chosen,
+        other
+    };
+
+    /** Where the sets that matter to a probe lie in the order: [0, all) may hold partners;
+        [keyFrom, fieldsFrom) and [keyTo, all) hold those that start later, or on the same start
+        with a higher key, or with the same key and a shorter length; [fieldsFrom, fieldsTo) those
+        with the same start, key and length. */
+    struct Ranges
+    {
+        int all = 0, keyFrom = 0, fieldsFrom = 0, fieldsTo = 0, keyTo = 0;
+    };
+
+    /** Files the sets (indices into `reps`, one note per set) with their spans. */
+    void build (std::vector<int> sets, const std::vector<const model::NoteData*>& reps, const std::vector<Span>& spans);
+
+    /** Sets each set's marks (by set index) and those of the spans above them. */
+    void mark (const std::vector<int>& chosenMark, const std::vector<int>& otherMark);
+
+    /** Where a's partners may lie: the end of [0, all), the other bounds left at 0. */
+    Ranges partnerRange (const model::NoteData& a, const std::vector<const model::NoteData*>& reps) const;
+    /** Every range of a: its partners' and those of the kinds that settle it. */
+    Ranges rangesFor (const model::NoteData& a, const std::vector<const model::NoteData*>& reps) const;
+
+    /** Whether a set in [from, to) of the order, other than the probe's, is a partner of the
+        probe's note with its mark above `above`. */
+    bool anyPartner (const Probe& probe, int from, int to, Mark mark, int above, const std::vector<const model::NoteData*>& reps,
+                     std::vector<int>& walk) const;
+
+    /** The highest mark above `above` of the partners in [from, to) (`above` when there is none). */
+    int highestPartnerMark (const Probe& probe, int from, int to, Mark mark, int above,
+                            const std::vector<const model::NoteData*>& reps, std::vector<int>& walk) const;
+
+    bool empty() const noexcept { return order.empty(); }
+
+private:
+    /** A node's mark of the given kind (every node counts for none). */
+    int markOf (int node, Mark mark) const noexcept;
+    /** Whether the node's span can hold a partner of the probe with a mark above `above`. */
+    bool mayHold (int node, const Probe& probe, double latestEnd, Mark mark, int above) const noexcept;
+
+    std::vector<int> order;
+    std::vector<Span> tree;
+    std::vector<int> chosenMarks, otherMarks;
+    int leaves = 1;
+};
+} // namespace glimmerkey::pianoroll
