@@ -7,6 +7,7 @@
 #include "editor/bench/DrawnTexts.h"
 #include "editor/bench/EditorBench.h"
 #include "editor/core/EditorViews.h"
+#include "instruments/BuiltInSynth.h"
 #include "model/NoteSequence.h"
 #include "pianoroll/core/RollModalRecords.h"
 #include "pianoroll/core/RollRegistries.h"
@@ -40,6 +41,7 @@
 #include <vector>
 #include <iostream>
 #include <map>
+#include <memory>
 
 using namespace glimmerkey;
 
@@ -288,7 +290,14 @@ protected:
     ReadableAtEveryScale() : saved (prefs::Preferences::instance()) {}
     ~ReadableAtEveryScale() override { static_cast<prefs::SettingsValues&> (prefs::Preferences::instance()) = saved; }
 
+    // The factory wavetables live only while some synthesiser holds them, and every case builds
+    // and drops a whole processor; one synthesiser kept for the suite lets the cases share the
+    // tables a new synthesiser starts with instead of rebuilding them each time.
+    static void SetUpTestSuite() { tableKeeper = std::make_unique<BuiltInSynth>(); }
+    static void TearDownTestSuite() { tableKeeper.reset(); }
+
     prefs::SettingsValues saved;
+    static inline std::unique_ptr<BuiltInSynth> tableKeeper;
 };
 
 TEST_P (ReadableAtEveryScale, TextGrowsWithTheScaleAndFitsItsBox)
