@@ -166,6 +166,9 @@ public:
         std::lock_guard<std::mutex> lock (sequenceMutex);
         return refusals;
     }
+    /** Edits put back whole because there was not the memory to record their undo step (or to
+        publish them), since the sequence was made: the roll tells the user of a new one. */
+    std::uint64_t editsRefusedForMemory() const;
     /** The most chopped parts that can play at once. */
     static std::size_t mostPlayableParts() noexcept { return ExpandedNoteIds::usableIds(); }
     void releaseRetiredNotes();
@@ -549,6 +552,7 @@ private:
     NoteStore::SharedCells publishedCells;
     std::shared_ptr<const NoteList> publishedPendingNotes;
     Refusals refusals;
+    std::uint64_t memoryRefusals = 0;
     SequenceGroove grooveValues;
     std::vector<OpenTransaction> openTransactions;
     /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */

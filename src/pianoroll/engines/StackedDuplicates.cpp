@@ -430,7 +430,10 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
     k ^= (std::uint64_t) (std::int64_t) (primaryId + 3) << 40;
     if (k == key)
         return;
-    key = k;
+    // Until the refresh has finished, the cache answers for no key, no span and no notes: a
+    // refresh cut short (memory ran out half-way) is done again by the next call instead of
+    // leaving half-found partners standing for the notes.
+    key = ~std::uint64_t { 0 };
     if (notes.size() < 2)
     {
         extra.clear();
@@ -440,6 +443,7 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         notesVersion = version;
         searchedFrom = 1.0;
         searchedTo = 0.0;
+        key = k;
         return;
     }
     // A span that is not a pair of numbers in order asks about every note.
@@ -454,14 +458,21 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         if (! (searched && partnersHoldFor (notes)))
         {
             const double width = toBeat - fromBeat;
-            searchedFrom = std::isfinite (width) ? fromBeat - 2.0 * width : -std::numeric_limits<double>::infinity();
-            searchedTo = std::isfinite (width) ? toBeat + 2.0 * width : std::numeric_limits<double>::infinity();
-            findPartners (notes, searchedFrom, searchedTo);
+            const double from = std::isfinite (width) ? fromBeat - 2.0 * width : -std::numeric_limits<double>::infinity();
+            const double to = std::isfinite (width) ? toBeat + 2.0 * width : std::numeric_limits<double>::infinity();
+            searchedFrom = 1.0;
+            searchedTo = 0.0;
+            lookedAt.reset();
+            notesVersion = ~std::uint64_t { 0 };
+            findPartners (notes, from, to);
+            searchedFrom = from;
+            searchedTo = to;
         }
         lookedAt = notes.sharedCells();
         notesVersion = version;
     }
     settle (notes, selection, primaryId);
+    key = k;
 }
 
 bool StackedDuplicates::partnersHoldFor (const RollNotes& notes) const
