@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -193,12 +194,32 @@ public:
     {
     public:
         explicit BatchScope (NoteSequence& s) : sequence (s) { sequence.beginBatch(); }
-        ~BatchScope() { sequence.endBatch(); }
+        /** A publish without memory is swallowed here (the sequence counts it, and the notes went
+            back to what plays): a destructor that throws would end the app. */
+        ~BatchScope()
+        {
+            if (open)
+                try
+                {
+                    sequence.endBatch();
+                }
+                catch (const std::bad_alloc&)
+                {
+                }
+        }
+        /** Ends the batch now, for a caller that must know: throws std::bad_alloc when its publish
+            found no memory (the notes went back to what plays). */
+        void end()
+        {
+            open = false;
+            sequence.endBatch();
+        }
         BatchScope (const BatchScope&) = delete;
         BatchScope& operator= (const BatchScope&) = delete;
 
     private:
         NoteSequence& sequence;
+        bool open = true;
     };
 
     //==============================================================================

@@ -316,3 +316,48 @@ TEST (EditTransaction, ALaneEditedInPlaceIsRecordedAsItWas)
     s.seq.undo();
     EXPECT_TRUE (s.seq.copyCCLanes()[0].points.empty());
 }
+
+// A batch of edits outside any transaction (a dialog's live preview writing its result) publishes
+// when it ends; without the memory for that the notes go back to what plays, the sequence counts
+// the refusal for the roll to warn of, and the end of the batch does not end the app (it used to
+// throw out of the batch's destructor).
+TEST (EditTransaction, ABatchWhosePublishFindsNoMemoryGoesBackToWhatPlays)
+{
+    struct Case
+    {
+        const char* ending;
+        bool leavingTheScope;
+    };
+    for (const auto& c : { Case { "leaving the scope", true }, Case { "end()", false } })
+    {
+        SCOPED_TRACE (c.ending);
+        NoteSequence seq;
+        std::vector<int> ids;
+        for (int i = 0; i < 2000; ++i)
+            ids.push_back (seq.createNote (40 + i % 48, i * 0.5, 0.25));
+        const auto playing = seq.copyNotes();
+        const auto refusedBefore = seq.editsRefusedForMemory();
+        {
+            auto batch = std::make_unique<NoteSequence::BatchScope> (seq);
+            for (int id : ids)
+                seq.moveNote (id, 60, 4.0);
+            // Larger than one note, far smaller than a list of the sketch's notes.
+            glimmerkey::testsupport::FailingLargeAllocations failing (4096);
+            if (c.leavingTheScope)
+                EXPECT_NO_THROW (batch.reset());
+            else
+                EXPECT_THROW (batch->end(), std::bad_alloc);
+        }
+        EXPECT_EQ (seq.copyNotes(), playing);
+        EXPECT_EQ (seq.editsRefusedForMemory(), refusedBefore + 1);
+
+        // With memory there again the same batch publishes.
+        {
+            NoteSequence::BatchScope batch (seq);
+            for (int id : ids)
+                seq.moveNote (id, 60, 4.0);
+        }
+        EXPECT_NE (seq.copyNotes(), playing);
+        EXPECT_EQ (seq.editsRefusedForMemory(), refusedBefore + 1);
+    }
+}
