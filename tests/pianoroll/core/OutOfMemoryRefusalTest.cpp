@@ -7,7 +7,9 @@
 #include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/paint/OutOfMemoryFrame.h"
+#include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
 #include "pianoroll/support/WindowPaint.h"
 #include "pianoroll/tidy/TidyState.h"
@@ -88,6 +90,15 @@ TEST_F (OutOfMemoryRefusalFixture, AKeyEditOfEveryNoteThatRunsOutOfMemoryLeavesT
 // the sketch, its history and the warning as a refused edit does.
 TEST_F (OutOfMemoryRefusalFixture, EveryPathIntoTheRollThatRunsOutOfMemoryIsRefusedAndTheAppGoesOn)
 {
+    auto& sessions = bench.roll().editSessions();
+    pianoroll::RollSessions::Session* previewSession = nullptr;
+    const auto shiftedBy = [] (double beats) {
+        return [beats] (const pianoroll::EditSession::NoteList& snapshot, pianoroll::EditSession::NoteList& result) {
+            result = snapshot;
+            for (auto& note : result)
+                note.startBeat += beats;
+        };
+    };
     struct Case
     {
         const char* path;
@@ -109,6 +120,15 @@ TEST_F (OutOfMemoryRefusalFixture, EveryPathIntoTheRollThatRunsOutOfMemoryIsRefu
               EXPECT_EQ (image.getPixelAt (2, image.getHeight() - 3).withAlpha (1.0f),
                          bench.roll().context().services.themes->background().withAlpha (1.0f));
           } },
+        // The second step of a dialog's live preview, whose swap needs no new list: its publish
+        // is what runs out.
+        { "a dialog's live preview of every note",
+          [&] {
+              previewSession = sessions.open ("out-of-memory preview", sequence, [&] { return sequence.copyNotes(); });
+              ASSERT_NE (previewSession, nullptr);
+              sessions.previewInto (*previewSession, shiftedBy (0.5), false);
+          },
+          [&] { sessions.previewInto (*previewSession, shiftedBy (1.0), false); } },
     };
     for (const auto& c : cases)
     {
