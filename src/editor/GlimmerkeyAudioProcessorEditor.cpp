@@ -4,6 +4,8 @@
 #include "editor/report/WindowReport.h"
 #include "processor/WindowFacingProcessor.h"
 
+#include <new>
+
 using glimmerkey::editor::DefaultEditorServices;
 using glimmerkey::editor::EditorServices;
 
@@ -76,7 +78,15 @@ bool GlimmerkeyAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
     // A roll key typed while the keyboard rests on the editor goes to the roll first, as it
     // would with the roll focused.
-    return parts.frame.passRestingKey (key) || parts.keys.keyPressed (key);
+    try
+    {
+        return parts.frame.passRestingKey (key) || parts.keys.keyPressed (key);
+    }
+    catch (const std::bad_alloc&)
+    {
+        views.roll.refuseForLackOfMemory();
+        return true;
+    }
 }
 
 bool GlimmerkeyAudioProcessorEditor::keyStateChanged (bool isKeyDown)

@@ -3,6 +3,7 @@
 #include "model/NoteSequence.h"
 
 #include <exception>
+#include <new>
 
 namespace glimmerkey::model
 {
@@ -20,7 +21,17 @@ EditTransaction::~EditTransaction()
     if (std::uncaught_exceptions() > exceptionsAtStart)
         cancel();
     else
-        commit();
+    {
+        try
+        {
+            commit();
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The sequence put the edit back whole and counts it (editsRefusedForMemory), which
+            // is how the user hears of it: a destructor has no caller to throw to.
+        }
+    }
 }
 
 void EditTransaction::commit()

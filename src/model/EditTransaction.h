@@ -16,8 +16,10 @@ class NoteSequence;
     back the content from before the transaction and records nothing.
 
     Leaving the scope commits, unless an exception is unwinding it: then it cancels, so an edit
-    that fails half-way leaves the sequence as it was. Transactions nest: an inner one commits into
-    the outer one's step, or cancels back to where it began. Message thread only. */
+    that fails half-way leaves the sequence as it was; so does one whose step finds no memory to
+    be recorded in (there the sequence counts it for the roll to tell). Transactions nest: an
+    inner one commits into the outer one's step, or cancels back to where it began. Message
+    thread only. */
 class EditTransaction
 {
 public:
@@ -27,7 +29,8 @@ public:
     EditTransaction (const EditTransaction&) = delete;
     EditTransaction& operator= (const EditTransaction&) = delete;
 
-    /** Ends the transaction, keeping its edits (see the class notes). */
+    /** Ends the transaction, keeping its edits (see the class notes). Without the memory to
+        record the step, the edits are put back as by cancel() and std::bad_alloc is thrown. */
     void commit();
     /** Ends the transaction, putting back the content from before it. */
     void cancel();

@@ -3,6 +3,7 @@
 #include "model/sequence/LateRelease.h"
 
 #include <algorithm>
+#include <new>
 
 namespace glimmerkey::model
 {
@@ -183,7 +184,20 @@ void NoteSequence::endBatch()
     if (--batchDepth == 0 && publishPending)
     {
         publishPending = false;
-        publishNotes();
+        try
+        {
+            publishNotes();
+        }
+        catch (const std::bad_alloc&)
+        {
+            // A batch records no undo step to go back to: it goes back to what plays, as a
+            // publish refused for too many parts does, so that what is shown is what is heard.
+            store.restore (publishedCells);
+            if (states.pendingNotes() != publishedPendingNotes)
+                states.clearQueue();
+            ++memoryRefusals;
+            throw;
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -166,6 +167,9 @@ public:
         std::lock_guard<std::mutex> lock (sequenceMutex);
         return refusals;
     }
+    /** Edits put back whole because there was not the memory to record their undo step (or to
+        publish them), since the sequence was made: the roll tells the user of a new one. */
+    std::uint64_t editsRefusedForMemory() const;
     /** The most chopped parts that can play at once. */
     static std::size_t mostPlayableParts() noexcept { return ExpandedNoteIds::usableIds(); }
     void releaseRetiredNotes();
@@ -190,12 +194,32 @@ public:
     {
     public:
         explicit BatchScope (NoteSequence& s) : sequence (s) { sequence.beginBatch(); }
-        ~BatchScope() { sequence.endBatch(); }
+        /** A publish without memory is swallowed here (the sequence counts it, and the notes went
+            back to what plays): a destructor that throws would end the app. */
+        ~BatchScope()
+        {
+            if (open)
+                try
+                {
+                    sequence.endBatch();
+                }
+                catch (const std::bad_alloc&)
+                {
+                }
+        }
+        /** Ends the batch now, for a caller that must know: throws std::bad_alloc when its publish
+            found no memory (the notes went back to what plays). */
+        void end()
+        {
+            open = false;
+            sequence.endBatch();
+        }
         BatchScope (const BatchScope&) = delete;
         BatchScope& operator= (const BatchScope&) = delete;
 
     private:
         NoteSequence& sequence;
+        bool open = true;
     };
 
     //==============================================================================
@@ -549,6 +573,7 @@ private:
     NoteStore::SharedCells publishedCells;
     std::shared_ptr<const NoteList> publishedPendingNotes;
     Refusals refusals;
+    std::uint64_t memoryRefusals = 0;
     SequenceGroove grooveValues;
     std::vector<OpenTransaction> openTransactions;
     /** The lanes as the newest undo entry holds them, shared while they stay unchanged. */

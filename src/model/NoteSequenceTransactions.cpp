@@ -1,5 +1,7 @@
 #include "model/NoteSequence.h"
 
+#include <new>
+
 namespace glimmerkey::model
 {
 namespace
@@ -42,23 +44,56 @@ void NoteSequence::endTransaction (bool keep)
         return;
     auto transaction = std::move (openTransactions.back());
     openTransactions.pop_back();
-
-    // The outermost step publishes before it is recorded, inside a batch too: an edit refused
-    // there (too many chopped parts to play) is put back, and then records nothing.
-    if (keep && openTransactions.empty() && publishPending)
-    {
-        publishPending = false;
-        publishNowLocked();
-    }
     const auto& before = transaction.before;
-    const bool notesChanged = ! sameCells (before.notes, store.cells());
-    const bool lanesChanged = lanePublisher.version() != transaction.lanesVersionBefore;
-    const bool grooveChanged = ! sameGroove (before.groove, grooveValues);
-    const bool statesChanged = states.list() != before.states || states.current() != before.currentStateId
-                               || states.next() != before.nextStateId;
+    const auto lanesVersionBefore = transaction.lanesVersionBefore;
+    const auto changedSince = [&] {
+        struct Changed
+        {
+            bool notes, lanes, groove, states;
+        };
+        return Changed { ! sameCells (before.notes, store.cells()), lanePublisher.version() != lanesVersionBefore,
+                         ! sameGroove (before.groove, grooveValues),
+                         states.list() != before.states || states.current() != before.currentStateId
+                             || states.next() != before.nextStateId };
+    };
+
+    // Kept, the edit is published and its undo step recorded; without the memory for either it is
+    // put back whole, as a cancelled one is, so that no edit stays in the sketch that undo cannot
+    // take back (and the caller hears of it below).
+    bool outOfMemory = false;
+    if (keep)
+    {
+        try
+        {
+            // The outermost step publishes before it is recorded, inside a batch too: an edit
+            // refused there (too many chopped parts to play) is put back, and then records nothing.
+            if (openTransactions.empty() && publishPending)
+            {
+                publishPending = false;
+                publishNowLocked();
+            }
+            const auto changed = changedSince();
+            if (openTransactions.empty() && (changed.notes || changed.lanes || changed.groove || changed.states))
+            {
+                // A caller that recorded the step itself just before the transaction gets no second one.
+                if (! history.newestHolds (before))
+                    history.pushEdit (before, makeUndoEntryLocked());
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            outOfMemory = true;
+            keep = false;
+            ++memoryRefusals;
+        }
+    }
 
     if (! keep)
     {
+        // After a refusal the notes are put back unasked: asking would freeze a list of the
+        // edited notes, with memory that is not there.
+        const bool notesChanged = outOfMemory || ! sameCells (before.notes, store.cells());
+        const bool lanesChanged = lanePublisher.version() != lanesVersionBefore;
         if (notesChanged)
             store.restore (before.notes);
         if (lanesChanged)
@@ -72,12 +107,6 @@ void NoteSequence::endTransaction (bool keep)
         if (notesChanged || queueChanged)
             publishPending = true;
     }
-    else if (openTransactions.empty() && (notesChanged || lanesChanged || grooveChanged || statesChanged))
-    {
-        // A caller that recorded the step itself just before the transaction gets no second one.
-        if (! history.newestHolds (before))
-            history.pushEdit (before, makeUndoEntryLocked());
-    }
 
     if (--batchDepth <= 0)
     {
@@ -85,9 +114,26 @@ void NoteSequence::endTransaction (bool keep)
         if (publishPending)
         {
             publishPending = false;
-            publishNotes();
+            try
+            {
+                publishNotes();
+            }
+            catch (const std::bad_alloc&)
+            {
+                // The next publish carries it. Not thrown on: a cancel runs while an exception
+                // unwinds, where a second one would end the app.
+                publishPending = true;
+            }
         }
     }
+    if (outOfMemory)
+        throw std::bad_alloc();
+}
+
+std::uint64_t NoteSequence::editsRefusedForMemory() const
+{
+    std::lock_guard<std::mutex> lock (sequenceMutex);
+    return memoryRefusals;
 }
 
 void NoteSequence::publishTransactionStep()

@@ -12,6 +12,7 @@
 #include "pianoroll/press/PaintProbePress.h"
 #include "pianoroll/paint/Banners.h"
 #include "pianoroll/paint/NoteFlashRunner.h"
+#include "pianoroll/paint/OutOfMemoryFrame.h"
 #include "pianoroll/paint/PlaybackCursor.h"
 #include "pianoroll/paint/RollFramePaint.h"
 #include "pianoroll/paint/RunnerPass.h"
@@ -112,8 +113,26 @@ void PianoRollEditor::setCurrentModel (glimmerkey::model::NoteSequence* model, d
 
 void PianoRollEditor::syncModelSnapshot()
 {
-    if (modelswitch::syncSnapshot (rollContext, foldUpkeep))
-        repaint();
+    try
+    {
+        if (modelswitch::syncSnapshot (rollContext, foldUpkeep))
+            repaint();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The roll keeps its older copy (its version stays behind) and reads the notes again on
+        // the next call; the sketch itself is not touched by a read.
+        outOfMemory::warn (rollContext);
+    }
+}
+
+void PianoRollEditor::timerTick()
+{
+    // A tick that runs out of memory is skipped as an input is refused: what it began is put back.
+    outOfMemory::refusing (rollContext, [this] {
+        tables.timerSteps.run (rollContext);
+        return true;
+    });
 }
 
 //==============================================================================
@@ -240,7 +259,10 @@ void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
 {
     if (! host.isRollTimerRunning())
         host.startRollTimer (idleTickMs);
-    tables.wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
+    outOfMemory::refusing (rollContext, [&] {
+        tables.wheelSteps.dispatch (rollContext, RollWheel::from (e, wheel));
+        return true;
+    });
 }
 
 void PianoRollEditor::focusLost (FocusChangeType)
@@ -263,9 +285,19 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    // A repaint asked by another view between two ticks shows that view's edit at once.
-    modelswitch::syncSnapshot (rollContext, foldUpkeep);
-    paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
+    try
+    {
+        // A repaint asked by another view between two ticks shows that view's edit at once.
+        modelswitch::syncSnapshot (rollContext, foldUpkeep);
+        paintRollFrame (g, rollContext, tables.paintPasses, paintReport, paintTimings);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // What a frame builds (its caches, the roll's copy of the notes) is kept only once it is
+        // whole, so a frame cut short leaves nothing half-made for the next one.
+        outOfMemoryFrame::paintInstead (g, rollContext, *this);
+        return;
+    }
     // The runner rides the playhead: the follower repaints where it stands along with the strips.
     playheadRepaintArea = runnerRepaintArea (paintMemory).toFloat();
 }

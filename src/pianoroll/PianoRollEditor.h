@@ -110,6 +110,8 @@ public:
     void endTransientEdits() { glimmerkey::pianoroll::modelswitch::endTransientEdits (rollContext); }
     /** Takes the model's notes when its version moved (one compare when it did not). */
     void syncModelSnapshot();
+    /** One tick of the roll's timer (what the timer runs; the bench calls it). */
+    void timerTick();
     /** The earliest start and latest end of the selected notes still in the sequence. */
     bool selectionTimeRange (double& start, double& end) const { return glimmerkey::pianoroll::selectionTimeRange (state.selection, modelSync.notes(), start, end); }
 
@@ -209,6 +211,10 @@ public:
     StatusLine statusLine();
     void showToast (const juce::String& text, int durationMs);
     void showWarning (const juce::String& title, const juce::String& detail);
+    /** Work of the window outside the roll (its own keys, a step of its timer) that ran out of
+        memory is refused as the roll's own input is: a gesture in progress is put back and the
+        roll says why (outOfMemory::refuse). */
+    void refuseForLackOfMemory() noexcept { glimmerkey::pianoroll::outOfMemory::refuse (rollContext); }
     /** Adds a spectrogram scan layer for a file (a scan render or a chosen file); false, with the
         roll's own warning where the layers are full, when it is refused. */
     bool addScanLayer (const glimmerkey::pianoroll::scanLayers::NewLayer& layer) { return glimmerkey::pianoroll::scanLayers::addScanLayer (rollContext, layer); }
@@ -265,7 +271,8 @@ public:
     bool keyStateChanged (bool isKeyDown) override { return tables.commands.keyStateChanged (rollContext, isKeyDown); }
 
     //==============================================================================
-    /** A press, a drag step, a release or a key that runs out of memory is refused (outOfMemory). */
+    /** A press, a drag step, a release, a move, a wheel step, a drop, a tick or a key that runs out
+        of memory is refused (outOfMemory); a frame that does paints a stand-in (outOfMemoryFrame). */
     void mouseDown (const juce::MouseEvent& e) override
     {
         glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.presses.dispatch (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
@@ -283,19 +290,31 @@ public:
         glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::pointer::released (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
     }
     /** The pointer's hover, exit and double-click go to the folders' slots (RollRegistries). */
-    void mouseMove (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
+    void mouseMove (const juce::MouseEvent& e) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::pointer::moved (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
+    }
     void mouseExit (const juce::MouseEvent&) override { glimmerkey::pianoroll::pointer::exited (rollContext); }
-    void mouseDoubleClick (const juce::MouseEvent& e) override { glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e)); }
+    void mouseDoubleClick (const juce::MouseEvent& e) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::pointer::doubleClicked (rollContext, glimmerkey::pianoroll::RollPress::from (e)); return true; });
+    }
     /** Files dragged over the roll go to its drop targets (RollDropTargets). */
     bool isInterestedInFileDrag (const juce::StringArray& files) override { return tables.drops.isInterestedIn (rollContext, files); }
     void fileDragEnter (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, true); }
     void fileDragMove (const juce::StringArray& f, int x, int y) override { tables.drops.hover (rollContext, f, (float) x, (float) y, false); }
     void fileDragExit (const juce::StringArray&) override { tables.drops.leave (rollContext); }
-    void filesDropped (const juce::StringArray& f, int x, int y) override { tables.drops.drop (rollContext, f, (float) x, (float) y); }
+    void filesDropped (const juce::StringArray& f, int x, int y) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { tables.drops.drop (rollContext, f, (float) x, (float) y); return true; });
+    }
     /** Scrolls or zooms the view, or scrolls the panel or tool under the pointer. */
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     /** A pinch zooms both axes about the pointer. */
-    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override { glimmerkey::pianoroll::magnifyRoll (rollContext, (float) e.getPosition().x, (float) e.getPosition().y, scaleFactor); }
+    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override
+    {
+        glimmerkey::pianoroll::outOfMemory::refusing (rollContext, [&] { glimmerkey::pianoroll::magnifyRoll (rollContext, (float) e.getPosition().x, (float) e.getPosition().y, scaleFactor); return true; });
+    }
     void focusLost (FocusChangeType cause) override;
     /** Alt and Ctrl bypass time and pitch snapping while held: the mode pills show it at once. */
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
@@ -322,7 +341,7 @@ private:
     glimmerkey::model::NoteSequence* const mainSequence;
     double origin = 0.0;
     glimmerkey::pianoroll::RollServices services;
-    glimmerkey::pianoroll::RollComponentHost host { *this, [this] { tables.timerSteps.run (rollContext); },
+    glimmerkey::pianoroll::RollComponentHost host { *this, [this] { timerTick(); },
                                                     [this] (auto cursor) { return glimmerkey::pianoroll::rollcursors::forStandard (rollContext, cursor); } };
     glimmerkey::pianoroll::RollModelSync modelSync;
     glimmerkey::pianoroll::RollSurface rollSurface { state };

@@ -1,9 +1,12 @@
 #include "model/EditTransaction.h"
 #include "model/NoteSequence.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 using namespace glimmerkey::model;
@@ -183,6 +186,61 @@ TEST (EditTransaction, LeavingEarlyCommitsAndAnExceptionCancels)
     EXPECT_GT (s.seq.version(), version);
 }
 
+// An edit of every note of a big sketch whose undo step finds no memory to be recorded in is put
+// back whole, however the transaction ends: no edit may stay that undo cannot take back, the
+// steps before it stay, and no half transaction is left open.
+TEST (EditTransaction, AStepWithoutTheMemoryToRecordItPutsTheEditBackWhole)
+{
+    struct Case
+    {
+        const char* ending;
+        bool leavingTheScope;
+    };
+    for (const auto& c : { Case { "commit()", false }, Case { "leaving the scope", true } })
+    {
+        SCOPED_TRACE (c.ending);
+        NoteSequence seq;
+        std::vector<int> ids;
+        for (int i = 0; i < 2000; ++i)
+            ids.push_back (seq.createNote (40 + i % 48, i * 0.5, 0.25));
+        seq.clearHistory();
+        {
+            EditTransaction earlier (seq); // a step before, which must stay undoable
+            seq.setNoteVelocity (ids[0], 50);
+        }
+        const auto before = seq.copyNotes();
+        const int depth = seq.undoDepth();
+
+        auto edit = std::make_unique<EditTransaction> (seq);
+        for (int id : ids)
+            seq.moveNote (id, 60, 4.0);
+        {
+            // Larger than one note, far smaller than a list of the sketch's notes.
+            glimmerkey::testsupport::FailingLargeAllocations failing (4096);
+            if (c.leavingTheScope)
+                EXPECT_NO_THROW (edit.reset());
+            else
+                EXPECT_THROW (edit->commit(), std::bad_alloc);
+        }
+        edit.reset();
+        EXPECT_TRUE (seq.copyNotes() == before);
+        EXPECT_EQ (seq.undoDepth(), depth);
+        EXPECT_EQ (seq.editsRefusedForMemory(), 1u);
+
+        const auto version = seq.version();
+        {
+            EditTransaction later (seq);
+            seq.setNoteVelocity (ids[1], 7);
+        }
+        EXPECT_GT (seq.version(), version);
+        EXPECT_EQ (seq.undoDepth(), depth + 1);
+        seq.undo();
+        seq.undo();
+        EXPECT_EQ (seq.findNote (ids[0])->velocity, 100);
+        EXPECT_EQ (seq.findNote (ids[1])->velocity, 100);
+    }
+}
+
 TEST (EditTransaction, StateCommandsInsideRecordTheTransactionsStepOnly)
 {
     Sketch s;
@@ -257,4 +315,49 @@ TEST (EditTransaction, ALaneEditedInPlaceIsRecordedAsItWas)
     ASSERT_EQ (s.seq.copyCCLanes()[0].points.size(), 1u);
     s.seq.undo();
     EXPECT_TRUE (s.seq.copyCCLanes()[0].points.empty());
+}
+
+// A batch of edits outside any transaction (a dialog's live preview writing its result) publishes
+// when it ends; without the memory for that the notes go back to what plays, the sequence counts
+// the refusal for the roll to warn of, and the end of the batch does not end the app (it used to
+// throw out of the batch's destructor).
+TEST (EditTransaction, ABatchWhosePublishFindsNoMemoryGoesBackToWhatPlays)
+{
+    struct Case
+    {
+        const char* ending;
+        bool leavingTheScope;
+    };
+    for (const auto& c : { Case { "leaving the scope", true }, Case { "end()", false } })
+    {
+        SCOPED_TRACE (c.ending);
+        NoteSequence seq;
+        std::vector<int> ids;
+        for (int i = 0; i < 2000; ++i)
+            ids.push_back (seq.createNote (40 + i % 48, i * 0.5, 0.25));
+        const auto playing = seq.copyNotes();
+        const auto refusedBefore = seq.editsRefusedForMemory();
+        {
+            auto batch = std::make_unique<NoteSequence::BatchScope> (seq);
+            for (int id : ids)
+                seq.moveNote (id, 60, 4.0);
+            // Larger than one note, far smaller than a list of the sketch's notes.
+            glimmerkey::testsupport::FailingLargeAllocations failing (4096);
+            if (c.leavingTheScope)
+                EXPECT_NO_THROW (batch.reset());
+            else
+                EXPECT_THROW (batch->end(), std::bad_alloc);
+        }
+        EXPECT_EQ (seq.copyNotes(), playing);
+        EXPECT_EQ (seq.editsRefusedForMemory(), refusedBefore + 1);
+
+        // With memory there again the same batch publishes.
+        {
+            NoteSequence::BatchScope batch (seq);
+            for (int id : ids)
+                seq.moveNote (id, 60, 4.0);
+        }
+        EXPECT_NE (seq.copyNotes(), playing);
+        EXPECT_EQ (seq.editsRefusedForMemory(), refusedBefore + 1);
+    }
 }

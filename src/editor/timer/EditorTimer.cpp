@@ -3,11 +3,13 @@
 #include "editor/core/EditorContext.h"
 #include "editor/core/EditorParts.h"
 #include "editor/core/EditorState.h"
+#include "editor/core/EditorViews.h"
 #include "editor/timer/TickStepRegistry.h"
 #include "platform/TimeSource.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 namespace glimmerkey::editor
 {
@@ -41,7 +43,18 @@ void EditorTimer::tick()
     TickContext tc { ctx, firstTick, ctx.services.clock.nowMs(), ctx.services.clock.nowSeconds() };
     for (auto& step : steps)
         if (! tc.firstTick || step.onFirstTick)
-            step.run (tc);
+        {
+            // A step that runs out of memory is skipped for this tick (it runs again on the next),
+            // and the steps after it still run: the window goes on answering.
+            try
+            {
+                step.run (tc);
+            }
+            catch (const std::bad_alloc&)
+            {
+                ctx.views.roll.refuseForLackOfMemory();
+            }
+        }
     firstTick = false;
     if (timed && ctx.state.overlays.perfOverlayOn)
         ctx.parts.perfTrace.recordTimerCallback (juce::Time::getMillisecondCounterHiRes() - startMs);

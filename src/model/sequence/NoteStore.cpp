@@ -197,6 +197,10 @@ void NoteStore::adoptAt (std::size_t index, NoteData& note, Cell cell)
 
 void NoteStore::dropCell (std::size_t index)
 {
+    // The room grows, while the edit still has memory, to hold every note's cell once more: an
+    // edit refused for lack of memory is put back (restore) without growing it then.
+    if (dropped.size() == dropped.capacity())
+        dropped.reserve (std::max (2 * dropped.capacity(), dropped.size() + 2 * working.size()));
     if (working[index] != nullptr)
         dropped.push_back (std::move (working[index]));
     frozen.reset();

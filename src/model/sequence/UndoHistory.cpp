@@ -62,11 +62,13 @@ void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
     if (stack.empty() || state.notes == nullptr)
         return;
     auto& newest = stack.back();
-    heldBytes -= newest.bytes;
+    // Worked out before the step changes: a change that runs out of memory leaves it as it was.
     if (newest.content.notes != nullptr)
     {
         // Recorded before its edit: the edit is done, so the step becomes what it changed.
-        newest.notes = NoteListChange::between (*state.notes, *newest.content.notes);
+        auto change = NoteListChange::between (*state.notes, *newest.content.notes);
+        heldBytes -= newest.bytes;
+        newest.notes = std::move (change);
         newest.content.notes.reset();
     }
     else if (base != nullptr && ! sameNotes (base, state.notes))
@@ -74,8 +76,12 @@ void UndoHistory::rebaseNewest (Stack& stack, const UndoSnapshot& state)
         // The notes changed outside every step since the history last saw them: the step's own
         // notes, taken from where they were recorded, as a change from the notes now.
         const auto notes = newest.notes.applyTo (*base);
-        newest.notes = NoteListChange::between (*state.notes, *notes);
+        auto change = NoteListChange::between (*state.notes, *notes);
+        heldBytes -= newest.bytes;
+        newest.notes = std::move (change);
     }
+    else
+        heldBytes -= newest.bytes;
     count (newest, state);
 }
 
@@ -94,13 +100,14 @@ void UndoHistory::pushBefore (UndoSnapshot before)
 
 void UndoHistory::pushEdit (const UndoSnapshot& before, const UndoSnapshot& after)
 {
+    // The new step first: an edit without the memory for it leaves the history as it was.
+    Step step;
+    step.notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
+                                          before.notes != nullptr ? *before.notes : NoteCellList());
     lastEdit = ++stepsRecorded;
     rebaseNewest (undoStack, before);
     while (! redoStack.empty())
         drop (redoStack);
-    Step step;
-    step.notes = NoteListChange::between (after.notes != nullptr ? *after.notes : NoteCellList(),
-                                          before.notes != nullptr ? *before.notes : NoteCellList());
     step.content = before;
     step.content.notes.reset();
     count (step, after);

@@ -8,6 +8,7 @@
 #include "model/sequence/BlockRun.h"
 #include "pianoroll/chopgen/ChopGeneratorState.h"
 #include "pianoroll/core/NoteCountLimit.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/ProcessorTempo.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollModelSync.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -64,6 +66,8 @@ struct ChopRun
     std::shared_ptr<std::atomic<float>> progress = std::make_shared<std::atomic<float>> (0.0f);
     NoteList result;
     bool finished = false;
+    /** The chop needed more memory than there was: nothing is shown or kept of it. */
+    bool outOfMemory = false;
 };
 
 /** What one chop session knows beside its snapshot. */
@@ -309,14 +313,34 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
     context.services.jobs->start (
         "Chop",
         [run, notes = live->notes, sources = live->sources] {
-            if (notes != nullptr && ! run->cancelled.load())
-                run->finished = chopInto (*notes, sources, run->block, run->keepExisting, run->result, [run] (float done) {
-                    run->progress->store (done, std::memory_order_relaxed);
-                    return ! run->cancelled.load (std::memory_order_relaxed);
-                });
+            // An exception that left the job thread would end the app: a chop bigger than the
+            // memory there is is dropped, and the message thread says so.
+            try
+            {
+                if (notes != nullptr && ! run->cancelled.load())
+                    run->finished = chopInto (*notes, sources, run->block, run->keepExisting, run->result, [run] (float done) {
+                        run->progress->store (done, std::memory_order_relaxed);
+                        return ! run->cancelled.load (std::memory_order_relaxed);
+                    });
+            }
+            catch (const std::bad_alloc&)
+            {
+                run->finished = false;
+                run->outOfMemory = true;
+                NoteList().swap (run->result);
+            }
             return juce::var();
         },
         [c, live, run, whenDone = std::move (whenDone)] (const juce::var&) {
+            if (live->run == run && run->outOfMemory)
+            {
+                live->run.reset();
+                live->saving = false;
+                if (live->dialog != nullptr)
+                    live->dialog->endWork();
+                outOfMemory::refuse (*c);
+                return;
+            }
             // A chop superseded, or of a session that closed meanwhile, shows nothing.
             if (live->run != run || run->cancelled.load() || ! run->finished)
                 return;
@@ -325,7 +349,10 @@ void startRun (const RollContext& context, const std::shared_ptr<Live>& live, No
                 live->dialog->endWork();
             live->ready = std::move (run->result);
             live->hasReady = true;
-            whenDone();
+            outOfMemory::refusing (*c, [&] {
+                whenDone();
+                return true;
+            });
             // Not taken (the session closed on the way): it may not stand in for a later chop.
             if (live->hasReady)
             {

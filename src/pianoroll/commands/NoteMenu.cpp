@@ -4,6 +4,7 @@
 #include "pianoroll/commands/NoteCommands.h"
 #include "pianoroll/commands/NoteMenuDoublePress.h"
 #include "pianoroll/core/NoteHitTests.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHooks.h"
 #include "pianoroll/core/RollHost.h"
@@ -240,6 +241,7 @@ std::vector<int> itemIds (const juce::PopupMenu& menu)
 
 void present (const RollContext& context, const juce::PopupMenu& menu, std::function<void (int)> callback)
 {
+    callback = outOfMemory::refusingAnswer (context, std::move (callback));
     auto& own = context.registries.folderStates.get<NoteCommandsState>();
     if (own.present)
     {

@@ -2,6 +2,7 @@
 
 #include "model/NoteSequence.h"
 
+#include "pianoroll/core/FixedWarnings.h"
 #include "pianoroll/core/FoldMaintenance.h"
 #include "pianoroll/core/NoteCountLimit.h"
 #include "pianoroll/core/RollContext.h"
@@ -56,6 +57,11 @@ bool syncSnapshot (const RollContext& context, FoldMaintenance& fold)
     if (const auto parts = context.model.takeNewRefusal(); parts > 0)
     {
         noteLimit::tellRefused (context, parts, true);
+        told = true;
+    }
+    if (context.model.takeNewMemoryRefusal())
+    {
+        context.state.panels.warning.show (fixedwarnings::outOfMemory);
         told = true;
     }
     if (context.model.takeUndoTrim())

@@ -23,6 +23,11 @@ void refuse (const RollContext& context) noexcept
         // The sketch itself was put back by the edit's transaction; the roll reads it again on
         // its next tick.
     }
+    warn (context);
+}
+
+void warn (const RollContext& context) noexcept
+{
     try
     {
         context.state.panels.warning.show (fixedwarnings::outOfMemory);
@@ -31,5 +36,21 @@ void refuse (const RollContext& context) noexcept
     catch (const std::bad_alloc&)
     {
     }
+}
+
+std::function<void (int)> refusingAnswer (const RollContext& context, std::function<void (int)> answer)
+{
+    return [c = &context, alive = context.host.lifetime(), answer = std::move (answer)] (int chosen) {
+        try
+        {
+            if (answer)
+                answer (chosen);
+        }
+        catch (const std::bad_alloc&)
+        {
+            if (! alive.expired())
+                refuse (*c);
+        }
+    };
 }
 } // namespace glimmerkey::pianoroll::outOfMemory

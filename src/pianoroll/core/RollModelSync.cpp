@@ -13,6 +13,7 @@ void RollModelSync::setModel (model::NoteSequence* newSequence) noexcept
         refusalsTold = newSequence->refusedEdits().count;
     else if (newSequence == nullptr)
         refusalsTold = 0;
+    memoryRefusalsTold = newSequence != nullptr ? newSequence->editsRefusedForMemory() : 0;
     sequence = newSequence;
     noteCopy.clear();
     laneCopy.clear();
@@ -46,6 +47,17 @@ bool RollModelSync::syncLanes()
     lanesVersion = current;
     return true;
 }
+bool RollModelSync::takeNewMemoryRefusal() noexcept
+{
+    if (sequence == nullptr)
+        return false;
+    const auto refused = sequence->editsRefusedForMemory();
+    if (refused == memoryRefusalsTold)
+        return false;
+    memoryRefusalsTold = refused;
+    return true;
+}
+
 std::size_t RollModelSync::takeNewRefusal() noexcept
 {
     if (sequence == nullptr)

@@ -40,6 +40,9 @@ public:
     /** True once, the first time the sequence shown has let old undo steps go to keep its history
         within its memory budget (the roll tells the user once). */
     bool takeUndoTrim();
+    /** True when the sequence shown has put back an edit for lack of memory since the last call
+        (an edit from outside the roll's own input, which has no one else to tell the user). */
+    bool takeNewMemoryRefusal() noexcept;
 
     const RollNotes& notes() const noexcept { return noteCopy; }
     const std::vector<model::CCAutomationLane>& lanes() const noexcept { return laneCopy; }
@@ -54,6 +57,7 @@ private:
     std::uint64_t version = neverCopied;
     std::uint64_t lanesVersion = 0;
     std::uint64_t refusalsTold = 0;
+    std::uint64_t memoryRefusalsTold = 0;
     bool undoTrimTold = false;
 };
 } // namespace glimmerkey::pianoroll

@@ -386,7 +386,10 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
     }
     if (k == key)
         return;
-    key = k;
+    // Until the refresh has finished, the cache answers for no key, no span and no notes: a
+    // refresh cut short (memory ran out half-way) is done again by the next call instead of
+    // leaving half-found partners standing for the notes.
+    key = ~std::uint64_t { 0 };
     if (notes.size() < 2)
     {
         extra.clear();
@@ -399,6 +402,7 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         searchedFrom = 1.0;
         searchedTo = 0.0;
         settledChosen.reset();
+        key = k;
         return;
     }
     // A span that is not a pair of numbers in order asks about every note.
@@ -413,9 +417,16 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
         if (! (searched && partnersHoldFor (notes)))
         {
             const double width = toBeat - fromBeat;
-            searchedFrom = std::isfinite (width) ? fromBeat - 2.0 * width : -std::numeric_limits<double>::infinity();
-            searchedTo = std::isfinite (width) ? toBeat + 2.0 * width : std::numeric_limits<double>::infinity();
-            fileSets (notes, searchedFrom, searchedTo);
+            const double from = std::isfinite (width) ? fromBeat - 2.0 * width : -std::numeric_limits<double>::infinity();
+            const double to = std::isfinite (width) ? toBeat + 2.0 * width : std::numeric_limits<double>::infinity();
+            searchedFrom = 1.0;
+            searchedTo = 0.0;
+            lookedAt.reset();
+            notesVersion = ~std::uint64_t { 0 };
+            settledChosen.reset();
+            fileSets (notes, from, to);
+            searchedFrom = from;
+            searchedTo = to;
         }
         lookedAt = notes.sharedCells();
         notesVersion = version;
@@ -424,9 +435,14 @@ void StackedDuplicates::refresh (const RollNotes& notes, std::uint64_t version, 
     // A scroll within the span looked at, over the same notes and choice, changes nothing: every
     // note of that span was told already.
     if (settledChosen == chosenKey)
+    {
+        key = k;
         return;
+    }
+    settledChosen.reset();
     settle (notes, selection, primaryId);
     settledChosen = chosenKey;
+    key = k;
 }
 
 bool StackedDuplicates::partnersHoldFor (const RollNotes& notes) const

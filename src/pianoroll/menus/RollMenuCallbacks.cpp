@@ -1,5 +1,7 @@
 #include "pianoroll/menus/RollMenuCallbacks.h"
 
+#include "pianoroll/core/OutOfMemoryRefusal.h"
+
 #include <algorithm>
 
 namespace glimmerkey::pianoroll::menuCallbacks
@@ -13,7 +15,11 @@ std::function<void (int)> forMenu (later::RollRef roll, std::vector<int> itemIds
             return;
         if (std::find (ids.begin(), ids.end(), chosen) == ids.end())
             return;
-        act (*context, chosen);
+        // An answer that runs out of memory is refused as the roll's own input is.
+        outOfMemory::refusing (*context, [&] {
+            act (*context, chosen);
+            return true;
+        });
     };
 }
 
@@ -22,7 +28,10 @@ std::function<void (bool)> forConfirmation (later::RollRef roll, std::function<v
 {
     return [roll, act = std::move (act), dismiss = std::move (dismiss)] (bool confirmed) {
         if (const auto* context = roll.get(); context != nullptr && confirmed && act)
-            act (*context);
+            outOfMemory::refusing (*context, [&] {
+                act (*context);
+                return true;
+            });
         // The action may have ended the roll: looked up again before the dialog is removed.
         if (const auto* context = roll.get(); context != nullptr && dismiss)
             dismiss (*context);

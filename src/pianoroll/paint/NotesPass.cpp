@@ -525,6 +525,8 @@ juce::Rectangle<int> drawNotes (const RollPaintContext& c, RollPaintMemory& m)
             SpansKey key { c.notes.sharedCells(), c.notes.size(), c.notesVersion, fromBeat, toBeat, solo };
             if (! (m.spansKey == key))
             {
+                // Matches no fill until this one is whole (a fill cut short is done again).
+                m.spansKey = {};
                 m.spans.clear();
                 for (const auto* n : m.inView)
                     if (! (solo && n->solo))

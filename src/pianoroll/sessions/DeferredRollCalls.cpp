@@ -1,5 +1,6 @@
 #include "pianoroll/sessions/DeferredRollCalls.h"
 
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 
@@ -12,8 +13,12 @@ RollRef::RollRef (const RollContext& rollContext) : alive (rollContext.host.life
 void post (RollRef roll, std::function<void (const RollContext&)> work)
 {
     juce::MessageManager::callAsync ([roll, work = std::move (work)] {
+        // Posted work that runs out of memory is refused as the roll's own input is.
         if (const auto* context = roll.get(); context != nullptr && work)
-            work (*context);
+            outOfMemory::refusing (*context, [&] {
+                work (*context);
+                return true;
+            });
     });
 }
 
@@ -21,7 +26,10 @@ juce::ModalComponentManager::Callback* modalCallback (RollRef roll, std::functio
 {
     return juce::ModalCallbackFunction::create ([roll, work = std::move (work)] (int result) {
         if (const auto* context = roll.get(); context != nullptr && work)
-            work (result, *context);
+            outOfMemory::refusing (*context, [&] {
+                work (result, *context);
+                return true;
+            });
     });
 }
 

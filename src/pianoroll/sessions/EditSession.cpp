@@ -166,6 +166,9 @@ void EditSession::writeOver (const std::unordered_set<int>& leftAlone, bool rest
         if (restoreFirst)
             write (notes);
         write (result);
+        // A preview whose publish finds no memory is not remembered as written (the notes went
+        // back to what plays); the caller refuses it.
+        batch.end();
     }
     rememberWrite (leftAlone, restoreFirst, restoreFirst ? std::vector<int> {} : sortedIds (result), target->version() != versionBefore);
 }
@@ -231,6 +234,7 @@ void EditSession::exchangeInto (bool restoreFirst)
         if (restoreFirst)
             target->replaceNotes (notes);
         target->exchangeNotes (workspace);
+        batch.end();
     }
     // The cells hold the notes as written; the roll's next sync shares the same list.
     writtenCells = target->shareNoteCells();

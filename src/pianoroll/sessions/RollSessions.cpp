@@ -3,10 +3,12 @@
 #include "model/NoteSequence.h"
 #include "pianoroll/core/DialogOwnership.h"
 #include "pianoroll/core/OpenStamps.h"
+#include "pianoroll/core/OutOfMemoryRefusal.h"
 #include "pianoroll/core/RollContext.h"
 #include "pianoroll/core/RollHost.h"
 
 #include <algorithm>
+#include <new>
 
 namespace glimmerkey::pianoroll
 {
@@ -95,13 +97,31 @@ void RollSessions::attachDialog (Session& session, std::unique_ptr<juce::Compone
 
 void RollSessions::preview (Session& session, const EditSession::Compute& compute, bool restoreFirst)
 {
-    session.edit.preview (compute, restoreFirst);
+    // A dialog's controls call in from outside the roll's input: a preview without the memory for
+    // it is refused here (the sketch back to what plays, the roll warns) and the dialog stays.
+    try
+    {
+        session.edit.preview (compute, restoreFirst);
+    }
+    catch (const std::bad_alloc&)
+    {
+        outOfMemory::refuse (context);
+        return;
+    }
     syncAndRepaint();
 }
 
 void RollSessions::previewInto (Session& session, const EditSession::ComputeInto& compute, bool restoreFirst)
 {
-    session.edit.previewInto (compute, restoreFirst);
+    try
+    {
+        session.edit.previewInto (compute, restoreFirst);
+    }
+    catch (const std::bad_alloc&)
+    {
+        outOfMemory::refuse (context);
+        return;
+    }
     syncAndRepaint();
 }
 

@@ -1,6 +1,7 @@
 #include "processor/standalone/KeptStateKeeper.h"
 
 #include <limits>
+#include <new>
 
 namespace glimmerkey::processor::standalone
 {
@@ -97,7 +98,20 @@ void KeptStateKeeper::tick (KeptStateSource& source, juce::uint32 nowMs)
     if (! settled && ! waitedLongest)
         return;
 
-    auto job = makeJob (source, lastSeen);
+    std::unique_ptr<Job> job;
+    try
+    {
+        job = makeJob (source, lastSeen);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No room for a copy of the sketch now: the change stays unkept and is tried again as
+        // after a failed write, while the app goes on.
+        notBeforeMs = nowMs + timing.longestWaitMs;
+        hasNotBefore = true;
+        ++written.failures;
+        return;
+    }
     hasFirstUnkept = false; // a change seen from now on is the next write's
     {
         const std::lock_guard<std::mutex> guard (lock);
@@ -115,7 +129,16 @@ bool KeptStateKeeper::keepNow (KeptStateSource& source, juce::uint32 nowMs)
     follow (source, nowMs);
     if (! sketchDirty (lastSeen) && ! viewDirty (lastSeen))
         return true;
-    auto job = makeJob (source, lastSeen);
+    std::unique_ptr<Job> job;
+    try
+    {
+        job = makeJob (source, lastSeen);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ++written.failures;
+        return false;
+    }
     hasFirstUnkept = false;
     run (*job);
     takeResults (*job, nowMs);
@@ -136,12 +159,21 @@ std::unique_ptr<KeptStateKeeper::Job> KeptStateKeeper::makeJob (KeptStateSource&
 void KeptStateKeeper::run (Job& job) const
 {
     const auto began = juce::Time::getMillisecondCounter();
-    job.viewOk = job.view != nullptr && kept.writeView (*job.view);
-    if (job.viewOk && job.sketch != nullptr)
+    // The writer thread has no one to hand an exception to: a write without the memory for its
+    // bytes is a failed write (the files keep what they held), tried again later.
+    try
     {
-        juce::MemoryBlock bytes;
-        job.sketch->writeTo (bytes);
-        job.sketchOk = kept.writeSketch (bytes);
+        job.viewOk = job.view != nullptr && kept.writeView (*job.view);
+        if (job.viewOk && job.sketch != nullptr)
+        {
+            juce::MemoryBlock bytes;
+            job.sketch->writeTo (bytes);
+            job.sketchOk = kept.writeSketch (bytes);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        job.sketchOk = false; // the view, when it was written before, stays written
     }
     job.durationMs = juce::Time::getMillisecondCounter() - began;
 }

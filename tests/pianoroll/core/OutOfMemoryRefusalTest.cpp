@@ -1,13 +1,26 @@
 // An edit that runs out of memory is refused: the sketch and its undo history stay as they were,
 // the roll says why, and the app goes on (the same edit works once memory is there again).
 #include "pianoroll/core/FixedWarnings.h"
+#include "pianoroll/core/RollContext.h"
+#include "pianoroll/core/RollModelSync.h"
+#include "pianoroll/core/RollNotes.h"
+#include "pianoroll/core/RollServices.h"
 #include "pianoroll/core/RollRegistries.h"
 #include "pianoroll/core/RollState.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/paint/OutOfMemoryFrame.h"
+#include "pianoroll/sessions/RollSessions.h"
 #include "pianoroll/support/RollBench.h"
+#include "pianoroll/support/WindowPaint.h"
 #include "pianoroll/tidy/TidyState.h"
+#include "prefs/ThemeStore.h"
 #include "support/AllocationCounter.h"
+#include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace glimmerkey;
 using glimmerkey::test::RollBench;
@@ -70,6 +83,74 @@ TEST_F (OutOfMemoryRefusalFixture, AKeyEditOfEveryNoteThatRunsOutOfMemoryLeavesT
     EXPECT_EQ (sequence.undoDepth(), 1);
     bench.typeKey ("Ctrl+Z");
     EXPECT_EQ (sequence.copyNotes(), before);
+}
+
+// Not only the roll's keys and presses: every way work reaches the roll from the message loop.
+// Each path runs once under the failing scope; none may let the exception out, and each leaves
+// the sketch, its history and the warning as a refused edit does.
+TEST_F (OutOfMemoryRefusalFixture, EveryPathIntoTheRollThatRunsOutOfMemoryIsRefusedAndTheAppGoesOn)
+{
+    auto& sessions = bench.roll().editSessions();
+    pianoroll::RollSessions::Session* previewSession = nullptr;
+    const auto shiftedBy = [] (double beats) {
+        return [beats] (const pianoroll::EditSession::NoteList& snapshot, pianoroll::EditSession::NoteList& result) {
+            result = snapshot;
+            for (auto& note : result)
+                note.startBeat += beats;
+        };
+    };
+    struct Case
+    {
+        const char* path;
+        std::function<void()> prepare; ///< runs with memory there
+        std::function<void()> runOutOfMemory;
+    };
+    const Case cases[] = {
+        { "the tick reading an edit made outside the roll", [&] { sequence.createNote (100, 2000.0, 1.0); },
+          [&] { bench.tick(); } },
+        { "a frame of every note", [&] { bench.roll().restoreView (0.0f, bench.state().view.scrollY, 1.0f, bench.state().view.zoomY); },
+          [&] {
+              juce::Image image (juce::Image::RGB, bench.roll().getWidth(), bench.roll().getHeight(), true);
+              {
+                  test::WindowGraphics painter (image);
+                  bench.roll().paintEntireComponent (painter.graphics(), true);
+              }
+              test::writeReviewPicture (image, "out-of-memory-frame.png");
+              // What stands in for the frame: the roll's background, not a blank or a half frame.
+              EXPECT_EQ (image.getPixelAt (2, image.getHeight() - 3).withAlpha (1.0f),
+                         bench.roll().context().services.themes->background().withAlpha (1.0f));
+          } },
+        // The second step of a dialog's live preview, whose swap needs no new list: its publish
+        // is what runs out.
+        { "a dialog's live preview of every note",
+          [&] {
+              previewSession = sessions.open ("out-of-memory preview", sequence, [&] { return sequence.copyNotes(); });
+              ASSERT_NE (previewSession, nullptr);
+              sessions.previewInto (*previewSession, shiftedBy (0.5), false);
+          },
+          [&] { sessions.previewInto (*previewSession, shiftedBy (1.0), false); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        c.prepare();
+        sequence.clearHistory();
+        before = sequence.copyNotes();
+        bench.state().panels.warning.visible = false;
+        {
+            testsupport::FailingLargeAllocations failing (largerThanANote);
+            EXPECT_NO_THROW (c.runOutOfMemory());
+        }
+        expectRefused();
+        // What was asked for later (a frame painted again) runs.
+        test::runMessagesFor (pianoroll::outOfMemoryFrame::retryAfterMs + 200);
+        // With memory there again the roll reads and paints the sketch as it stands.
+        bench.tick();
+        EXPECT_EQ ((int) bench.roll().context().model.notes().size(), sequence.noteCount());
+        const auto after = bench.render();
+        EXPECT_FALSE (after.isNull());
+        test::writeReviewPicture (after, "out-of-memory-then-" + juce::String (c.path).replaceCharacter (' ', '-') + ".png");
+    }
 }
 
 } // namespace

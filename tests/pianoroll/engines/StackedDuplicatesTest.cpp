@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
 
@@ -165,6 +167,45 @@ TEST (StackedDuplicates, TwentyThousandCopiesOnOneSpotKeepOne)
     stacked.refresh (roll, 1, selection, -1);
     EXPECT_EQ (asSet (stacked.kept()), std::set<int> { 123 });
     EXPECT_EQ (stacked.duplicates().size(), 19999u);
+}
+
+// A frame that runs out of memory half-way through the search is painted again later: that
+// refresh must search again, not answer from the half-found partners of the one cut short.
+TEST (StackedDuplicates, ARefreshCutShortByLackOfMemoryIsDoneAgainByTheNextOne)
+{
+    std::vector<model::NoteData> notes (2000);
+    for (int i = 0; i < (int) notes.size(); ++i)
+    {
+        auto& n = notes[(size_t) i];
+        n.id = i + 1;
+        n.noteNumber = 48 + (i % 1000) % 24;
+        n.startBeat = (double) (i % 1000);
+        n.lengthBeats = 1.0;
+    }
+    const auto roll = rollNotesOf (notes);
+    const NoteIdSet selection;
+    struct Case
+    {
+        const char* span;
+        double from, to;
+    };
+    constexpr double everywhere = std::numeric_limits<double>::infinity();
+    for (const auto& c : { Case { "every note", -everywhere, everywhere }, Case { "the notes in view", 100.0, 400.0 } })
+    {
+        SCOPED_TRACE (c.span);
+        pianoroll::StackedDuplicates whole;
+        whole.refresh (roll, 1, selection, -1, c.from, c.to);
+        ASSERT_FALSE (whole.duplicates().empty());
+
+        pianoroll::StackedDuplicates cutShort;
+        {
+            testsupport::FailingLargeAllocations failing (4096);
+            EXPECT_THROW (cutShort.refresh (roll, 1, selection, -1, c.from, c.to), std::bad_alloc);
+        }
+        cutShort.refresh (roll, 1, selection, -1, c.from, c.to);
+        EXPECT_EQ (asSet (cutShort.duplicates()), asSet (whole.duplicates()));
+        EXPECT_EQ (asSet (cutShort.kept()), asSet (whole.kept()));
+    }
 }
 
 namespace

@@ -78,7 +78,7 @@ void RollBench::tick (int count)
     {
         steppedClock.ms += 33;
         rollEditor->syncModelSnapshot();
-        rollEditor->registries().timerSteps.run (rollEditor->context());
+        rollEditor->timerTick();
     }
 }
 

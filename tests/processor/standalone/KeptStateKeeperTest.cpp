@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <new>
 #include <thread>
 
 namespace keptstatekeeper
@@ -28,10 +29,13 @@ struct TextSnapshot : SketchSnapshot
     {
         if (std::this_thread::get_id() != messageThread)
             ++writtenOffThread;
+        if (noRoomForBytes)
+            throw std::bad_alloc(); // as operator new does once memory has run out
         out.replaceAll (text.toRawUTF8(), text.getNumBytesAsUTF8());
     }
     juce::String text;
     std::atomic<int>& writtenOffThread;
+    bool noRoomForBytes = false;
     const std::thread::id messageThread = std::this_thread::get_id();
 };
 
@@ -49,8 +53,14 @@ struct StandIn : KeptStateSource
     Generations checkKeptGenerations() override { return now; }
     std::unique_ptr<SketchSnapshot> snapshotSketch() override
     {
-        return std::make_unique<TextSnapshot> ("sketch " + juce::String ((juce::int64) now.sketch), writtenOffThread);
+        if (noRoomForCopy)
+            throw std::bad_alloc();
+        auto copy = std::make_unique<TextSnapshot> ("sketch " + juce::String ((juce::int64) now.sketch), writtenOffThread);
+        copy->noRoomForBytes = noRoomForBytes;
+        return copy;
     }
+    /** Memory has run out for a copy of the sketch, or for the bytes a copy writes. */
+    bool noRoomForCopy = false, noRoomForBytes = false;
     std::unique_ptr<juce::XmlElement> writeKeptView() override
     {
         auto view = std::make_unique<juce::XmlElement> (KeptStateFiles::viewTag);
@@ -202,6 +212,57 @@ TEST_F (KeptState, AFailedWriteLeavesTheKeptFilesAsTheyWereAndIsTriedAgain)
         EXPECT_EQ (keptScroll(), "1");
         EXPECT_EQ (files().sketchFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 2)
             << "a temporary file was left";
+    }
+}
+
+// A big sketch on a full machine: no room for the copy (taken on the message thread) or for the
+// bytes it writes (on the writer thread, where an exception would end the app). Either is a
+// failed write: the files keep the sketch before, and the change is written once there is room.
+TEST_F (KeptState, AWriteWithoutTheMemoryForItFailsAsAFullDiskDoesAndIsTriedAgain)
+{
+    const struct
+    {
+        const char* noRoomFor;
+        bool copy, bytes, quitting;
+    } cases[] = { { "the copy, as the app quits", true, false, true },
+                  { "the copy, on a tick", true, false, false },
+                  { "the bytes, on the writer thread", false, true, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.noRoomFor);
+        folder.get().deleteRecursively();
+        folder.get().createDirectory();
+        StandIn fresh;
+        KeptStateKeeper keeper (files());
+        keeper.start (fresh);
+        fresh.editSketch();
+        ASSERT_TRUE (keeper.keepNow (fresh, clock));
+
+        fresh.noRoomForCopy = c.copy;
+        fresh.noRoomForBytes = c.bytes;
+        fresh.editSketch();
+        if (c.quitting)
+            EXPECT_FALSE (keeper.keepNow (fresh, clock));
+        else
+            for (int i = 0; i < 20 && keeper.counts().failures == 0; ++i)
+            {
+                clock += 250;
+                EXPECT_NO_THROW (keeper.tick (fresh, clock));
+                keeper.waitForWriter();
+                keeper.tick (fresh, clock);
+            }
+        EXPECT_EQ (keptSketch(), "sketch 1");
+        EXPECT_EQ (keeper.counts().failures, 1);
+
+        fresh.noRoomForCopy = fresh.noRoomForBytes = false;
+        for (int i = 0; i < 20 && keeper.counts().sketchWrites < 2; ++i)
+        {
+            clock += 250;
+            keeper.tick (fresh, clock);
+            keeper.waitForWriter();
+        }
+        keeper.tick (fresh, clock);
+        EXPECT_EQ (keptSketch(), "sketch 2");
     }
 }
 
