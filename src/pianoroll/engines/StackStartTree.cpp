@@ -121,12 +121,14 @@ std::pair<int, int> leavesUnder (int node, int leaves) noexcept
 }
 } // namespace
 
-bool StackStartTree::anyPartner (const Probe& probe, int from, int to, Mark mark, int above,
-                                 const std::vector<const model::NoteData*>& reps, std::vector<int>& walk) const
+template <typename OnPartner>
+void StackStartTree::visitPartners (const Probe& probe, int from, int to, Mark mark, const int& above, bool higherMarkFirst,
+                                    const std::vector<const model::NoteData*>& reps, std::vector<int>& walk,
+                                    OnPartner&& onPartner) const
 {
     to = std::min (to, (int) order.size());
     if (from >= to)
-        return false;
+        return;
     const auto& a = *probe.note;
     const double latestEnd = a.startBeat + a.lengthBeats - stackSlack;
     walk.clear();
@@ -136,53 +138,42 @@ bool StackStartTree::anyPartner (const Probe& probe, int from, int to, Mark mark
         const int node = walk.back();
         walk.pop_back();
         const auto [first, width] = leavesUnder (node, leaves);
+        // `above` may rise while the walk goes on: a span whose mark is no higher cannot matter.
         if (first >= to || first + width <= from || ! mayHold (node, probe, latestEnd, mark, above))
             continue;
         if (width == 1)
         {
             const int u = order[(size_t) first];
-            if (u != probe.self && isStackPartner (a, *reps[(size_t) u]))
-                return true;
+            if (u != probe.self && isStackPartner (a, *reps[(size_t) u]) && onPartner (node))
+                return;
             continue;
         }
-        walk.push_back (node * 2 + 1);
-        walk.push_back (node * 2);
+        const int l = node * 2, r = node * 2 + 1;
+        // Popped first: the left child, or the child with the higher mark, so a best is found early.
+        const bool leftFirst = ! higherMarkFirst || markOf (l, mark) >= markOf (r, mark);
+        walk.push_back (leftFirst ? r : l);
+        walk.push_back (leftFirst ? l : r);
     }
-    return false;
+}
+
+bool StackStartTree::anyPartner (const Probe& probe, int from, int to, Mark mark, int above,
+                                 const std::vector<const model::NoteData*>& reps, std::vector<int>& walk) const
+{
+    bool found = false;
+    visitPartners (probe, from, to, mark, above, false, reps, walk, [&] (int) { return found = true; });
+    return found;
 }
 
 int StackStartTree::highestPartnerMark (const Probe& probe, int from, int to, Mark mark, int above,
                                         const std::vector<const model::NoteData*>& reps, std::vector<int>& walk) const
 {
-    to = std::min (to, (int) order.size());
-    if (from >= to || mark == Mark::none)
+    if (mark == Mark::none)
         return above;
-    const auto& a = *probe.note;
-    const double latestEnd = a.startBeat + a.lengthBeats - stackSlack;
     int best = above;
-    walk.clear();
-    walk.push_back (1);
-    while (! walk.empty())
-    {
-        const int node = walk.back();
-        walk.pop_back();
-        const auto [first, width] = leavesUnder (node, leaves);
-        // A span whose mark is no higher than the best found cannot raise it.
-        if (first >= to || first + width <= from || ! mayHold (node, probe, latestEnd, mark, best))
-            continue;
-        if (width == 1)
-        {
-            const int u = order[(size_t) first];
-            if (u != probe.self && isStackPartner (a, *reps[(size_t) u]))
-                best = markOf (node, mark);
-            continue;
-        }
-        // The child with the higher mark first (popped first), so the best is found early.
-        const int l = node * 2, r = node * 2 + 1;
-        const bool leftFirst = markOf (l, mark) >= markOf (r, mark);
-        walk.push_back (leftFirst ? r : l);
-        walk.push_back (leftFirst ? l : r);
-    }
+    visitPartners (probe, from, to, mark, best, true, reps, walk, [&] (int node) {
+        best = markOf (node, mark);
+        return false;
+    });
     return best;
 }
 } // namespace glimmerkey::pianoroll

@@ -84,6 +84,13 @@ public:
     bool empty() const noexcept { return order.empty(); }
 
 private:
+    /** Walks the filed notes in [from, to) that may hold a partner of the probe with a mark above
+        `above` (which the caller may raise as it goes), calling `onPartner (leaf node)` on each
+        partner until it returns true. */
+    template <typename OnPartner>
+    void visitPartners (const Probe& probe, int from, int to, Mark mark, const int& above, bool higherMarkFirst,
+                        const std::vector<const model::NoteData*>& reps, std::vector<int>& walk, OnPartner&& onPartner) const;
+
     /** A node's mark of the given kind (every node counts for none). */
     int markOf (int node, Mark mark) const noexcept;
     /** Whether the node's span can hold a partner of the probe with a mark above `above`. */
