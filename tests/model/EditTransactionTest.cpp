@@ -8,11 +8,23 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 using namespace glimmerkey::model;
 
 namespace
 {
+/** `count` notes made with the roll's own call, published once at the end: one publish per note
+    would rebuild the playback list two thousand times before the edit under test starts. */
+std::vector<int> createNotesInOneBatch (NoteSequence& seq, int count)
+{
+    std::vector<int> ids;
+    NoteSequence::BatchScope batch (seq);
+    for (int i = 0; i < count; ++i)
+        ids.push_back (seq.createNote (40 + i % 48, i * 0.5, 0.25));
+    return ids;
+}
+
 /** A sequence of eight notes with a lane and a state, its history empty. */
 struct Sketch
 {
@@ -200,9 +212,7 @@ TEST (EditTransaction, AStepWithoutTheMemoryToRecordItPutsTheEditBackWhole)
     {
         SCOPED_TRACE (c.ending);
         NoteSequence seq;
-        std::vector<int> ids;
-        for (int i = 0; i < 2000; ++i)
-            ids.push_back (seq.createNote (40 + i % 48, i * 0.5, 0.25));
+        const auto ids = createNotesInOneBatch (seq, 2000);
         seq.clearHistory();
         {
             EditTransaction earlier (seq); // a step before, which must stay undoable
@@ -332,9 +342,7 @@ TEST (EditTransaction, ABatchWhosePublishFindsNoMemoryGoesBackToWhatPlays)
     {
         SCOPED_TRACE (c.ending);
         NoteSequence seq;
-        std::vector<int> ids;
-        for (int i = 0; i < 2000; ++i)
-            ids.push_back (seq.createNote (40 + i % 48, i * 0.5, 0.25));
+        const auto ids = createNotesInOneBatch (seq, 2000);
         const auto playing = seq.copyNotes();
         const auto refusedBefore = seq.editsRefusedForMemory();
         {

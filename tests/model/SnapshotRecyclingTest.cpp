@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace glimmerkey::model;
@@ -18,6 +19,7 @@ namespace
 NoteSequence::NoteList notesFor (int count, int seed, int firstId = 1)
 {
     NoteSequence::NoteList notes;
+    notes.reserve ((size_t) std::max (count, 0));
     for (int i = 0; i < count; ++i)
     {
         NoteData n;
@@ -38,7 +40,7 @@ NoteSequence::NoteList notesFor (int count, int seed, int firstId = 1)
             n.chopOn = true;
             n.chop.sliceTimes = { 0.0, 0.25, 0.5 + 0.1 * (seed % 4), 1.0 };
         }
-        notes.push_back (n);
+        notes.push_back (std::move (n));
     }
     return notes;
 }

@@ -252,6 +252,7 @@ TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheS
         p->getMainSequence().setNotesWithNewIds (notes);
     }
 
+    juce::MemoryBlock readBack;
     for (const bool fingerprintCached : { false, true })
     {
         SCOPED_TRACE (fingerprintCached);
@@ -265,6 +266,10 @@ TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheS
         EXPECT_EQ (streamed.block.getSize(), expected.getSize());
         EXPECT_TRUE (streamed.block == expected);
 
+        // A block the same to the byte as one already read back reads back the same.
+        if (streamed.block == readBack)
+            continue;
+        readBack = streamed.block;
         GlimmerkeyAudioProcessor restored;
         restoreState (restored, streamed.block);
         // As the whole element read through the library's parse reads.
@@ -333,6 +338,8 @@ TEST (StateWriter, SavesAfterEditsReuseOnlyTheTextOfNotesLeftAlone)
         // (read from it rather than from a parse of the block).
         const auto fingerprint = tree->getStringAttribute ("nativeSha256");
         EXPECT_EQ (fingerprint.length(), 64);
-        EXPECT_EQ (fingerprint, processor::state::StateWriter::write (twin.stateParts())->getStringAttribute ("nativeSha256"));
+        // The twin's root element carries the fingerprint its element tree would: the notes are
+        // hashed the same way whether or not they are written beside it.
+        EXPECT_EQ (fingerprint, processor::state::StateWriter::writeRootElement (twin.stateParts())->getStringAttribute ("nativeSha256"));
     }
 }
