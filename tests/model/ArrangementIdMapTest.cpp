@@ -33,7 +33,7 @@ public:
             while (inUse[(size_t) nextId])
                 nextId = nextId >= ArrangementIdMap::highestId ? 1 : nextId + 1;
             it->second.id = nextId;
-            inUse[(size_t) nextId] = true;
+            inUse[(size_t) nextId] = 1;
             ++idsInUse;
             nextId = nextId >= ArrangementIdMap::highestId ? 1 : nextId + 1;
         }
@@ -50,7 +50,7 @@ public:
             {
                 if (it->second.id != 0)
                 {
-                    inUse[(size_t) it->second.id] = false;
+                    inUse[(size_t) it->second.id] = 0;
                     --idsInUse;
                 }
                 it = ids.erase (it);
@@ -82,8 +82,9 @@ private:
     };
     std::unordered_map<Key, Entry, KeyHash> ids;
     /** The ids in use, one flag per id: a node set of half a million ids costs the wrap test
-        far more than the map it checks. */
-    std::vector<bool> inUse = std::vector<bool> ((size_t) ArrangementIdMap::highestId + 1, false);
+        far more than the map it checks. A byte per flag, as packed bits are read through a proxy
+        that costs an unoptimised build several calls per look at the wrap's scan. */
+    std::vector<char> inUse = std::vector<char> ((size_t) ArrangementIdMap::highestId + 1, 0);
     size_t idsInUse = 0;
     int nextId = 1;
     uint64_t pass = 0;
