@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace glimmerkey;
 using namespace glimmerkey::testsupport;
@@ -252,29 +253,39 @@ TEST (StateWriter, ALongNoteListWrittenInPartsIsTheLibrarysBlockAndReadsBackTheS
         p->getMainSequence().setNotesWithNewIds (notes);
     }
 
+    // A block the same to the byte as one already read reads the same, through the library's
+    // parse and through a restore alike: each block is read once.
     juce::MemoryBlock readBack;
+    std::unique_ptr<juce::XmlElement> readBackXml;
     for (const bool fingerprintCached : { false, true })
     {
         SCOPED_TRACE (fingerprintCached);
-        const auto streamed = saveState (streamedFirst);
+        juce::MemoryBlock streamed;
+        streamedFirst.getStateInformation (streamed);
+        const bool readBefore = readBackXml != nullptr && streamed == readBack;
+        if (! readBefore)
+        {
+            readBack = streamed;
+            readBackXml = juce::AudioProcessor::getXmlFromBinary (streamed.getData(), (int) streamed.getSize());
+        }
+        ASSERT_NE (readBackXml, nullptr);
+        const auto& streamedXml = *readBackXml;
         const auto tree = processor::state::StateWriter::write (treeFirst.stateParts());
-        EXPECT_EQ (streamed.xml->getStringAttribute ("nativeSha256"), tree->getStringAttribute ("nativeSha256"));
-        ASSERT_EQ (streamed.xml->getChildByName ("Notes")->getNumChildElements(), (int) notes.size());
+        EXPECT_EQ (streamedXml.getStringAttribute ("nativeSha256"), tree->getStringAttribute ("nativeSha256"));
+        ASSERT_EQ (streamedXml.getChildByName ("Notes")->getNumChildElements(), (int) notes.size());
 
         juce::MemoryBlock expected;
         juce::AudioProcessor::copyXmlToBinary (*processor::state::StateWriter::write (streamedFirst.stateParts()), expected);
-        EXPECT_EQ (streamed.block.getSize(), expected.getSize());
-        EXPECT_TRUE (streamed.block == expected);
+        EXPECT_EQ (streamed.getSize(), expected.getSize());
+        EXPECT_TRUE (streamed == expected);
 
-        // A block the same to the byte as one already read back reads back the same.
-        if (streamed.block == readBack)
+        if (readBefore)
             continue;
-        readBack = streamed.block;
         GlimmerkeyAudioProcessor restored;
-        restoreState (restored, streamed.block);
+        restoreState (restored, streamed);
         // As the whole element read through the library's parse reads.
         const auto read = restored.getMainSequence().copyNotes();
-        const auto whole = model::readNotesXml (*streamed.xml->getChildByName ("Notes"), (int) notes.size());
+        const auto whole = model::readNotesXml (*streamedXml.getChildByName ("Notes"), (int) notes.size());
         ASSERT_EQ (read.size(), whole.size());
         for (size_t i = 0; i < read.size(); ++i)
         {
