@@ -461,12 +461,12 @@ TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
         serial.endPass();
 
         seq.readSnapshotForAudio (reader);
-        const auto played = reader.notes().toVector();
+        const auto& played = reader.notes(); // read in place: the snapshot is held until released
         ASSERT_EQ (played.size(), expected.size());
         for (std::size_t i = 0; i < played.size(); ++i)
             ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
         // With every id the same, the parts are compared whole (no copies without their ids).
-        ASSERT_TRUE (played == expected);
+        ASSERT_TRUE (std::equal (played.begin(), played.end(), expected.begin(), expected.end()));
         reader.release();
     }
     EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
@@ -500,12 +500,12 @@ TEST (SnapshotRecycling, AChopDraggedDownAndUpAgainPlaysOnlyItsOwnParts)
     const auto expectPlays = [&seq, &expected] {
         NoteSnapshotReader reader;
         seq.readSnapshotForAudio (reader);
-        const auto played = reader.notes().toVector();
+        const auto& played = reader.notes(); // read in place: the reader holds the snapshot
         ASSERT_EQ (played.size(), expected.size());
         for (std::size_t i = 0; i < played.size(); ++i)
             ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
         // With every id the same, the parts are compared whole (no copies without their ids).
-        ASSERT_TRUE (played == expected);
+        ASSERT_TRUE (std::equal (played.begin(), played.end(), expected.begin(), expected.end()));
         ASSERT_EQ (reader.notes().idIndex().size(), played.size());
     };
 
