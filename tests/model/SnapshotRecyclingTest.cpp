@@ -52,6 +52,12 @@ NoteSequence::NoteList withoutIds (NoteSequence::NoteList notes)
     return notes;
 }
 
+/** Whether a list plays exactly these notes, read where it holds them rather than copied out. */
+bool playsExactly (const PublishedNoteList& played, const std::vector<NoteData>& notes)
+{
+    return std::equal (played.begin(), played.end(), notes.begin(), notes.end());
+}
+
 const NoteSequence::SequenceState* heldStateWithId (const NoteSequence& seq, int id)
 {
     for (const auto& s : *seq.getStates())
@@ -102,8 +108,8 @@ TEST (SnapshotRecycling, ListsAReaderAStateOrTheHistoryHoldAreNeverWritten)
 
     EXPECT_EQ (reader.get(), held);
     EXPECT_EQ (reader.version(), heldVersion);
-    EXPECT_TRUE (reader.notes().toVector() == heldPlayback);
-    EXPECT_TRUE (held->pendingStatePlaybackNotes->toVector() == heldPending);
+    EXPECT_TRUE (playsExactly (reader.notes(), heldPlayback));
+    EXPECT_TRUE (playsExactly (*held->pendingStatePlaybackNotes, heldPending));
     for (const auto& n : heldPlayback)
         ASSERT_EQ (held->findById (n.id)->noteNumber, n.noteNumber);
     reader.release();
@@ -179,7 +185,7 @@ TEST (SnapshotRecycling, NotesRewrittenInPlaceRefillOnlyCellsNobodyHolds)
     }
     for (size_t i = 0; i < seen.size(); ++i)
         ASSERT_TRUE (*(*windowCopy)[i] == seen[i]) << i;
-    EXPECT_TRUE (reader.notes().toVector() == heard);
+    EXPECT_TRUE (playsExactly (reader.notes(), heard));
     reader.release();
     windowCopy.reset();
 
@@ -297,7 +303,7 @@ TEST (SnapshotRecycling, EditsOfEveryNoteRefillOnlyCellsNobodyHolds)
                 editStep();
                 seq.releaseRetiredNotes();
             }
-            EXPECT_TRUE (reader.notes().toVector() == heard);
+            EXPECT_TRUE (playsExactly (reader.notes(), heard));
             // With the audio's snapshot gone, the cells the window still holds come back to be
             // reused: they must be passed over.
             reader.release();
@@ -381,7 +387,7 @@ TEST (SnapshotRecycling, ChopEditsPlayWhatAFreshExpansionPlays)
         for (const auto& edit : edits)
             editAll (edit);
     EXPECT_EQ (reader.get(), held);
-    EXPECT_TRUE (reader.notes().toVector() == heldPlayback);
+    EXPECT_TRUE (playsExactly (reader.notes(), heldPlayback));
     reader.release();
 
     std::map<int, std::vector<int>> partIdsBefore;
@@ -466,7 +472,7 @@ TEST (SnapshotRecycling, ChopEditsOverManyNotesHandOutIdsInPartOrder)
         for (std::size_t i = 0; i < played.size(); ++i)
             ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
         // With every id the same, the parts are compared whole (no copies without their ids).
-        ASSERT_TRUE (std::equal (played.begin(), played.end(), expected.begin(), expected.end()));
+        ASSERT_TRUE (playsExactly (played, expected));
         reader.release();
     }
     EXPECT_TRUE (log.assertions().empty()) << log.assertions().front();
@@ -505,7 +511,7 @@ TEST (SnapshotRecycling, AChopDraggedDownAndUpAgainPlaysOnlyItsOwnParts)
         for (std::size_t i = 0; i < played.size(); ++i)
             ASSERT_EQ (played[i].id, expected[i].id) << "part " << i;
         // With every id the same, the parts are compared whole (no copies without their ids).
-        ASSERT_TRUE (std::equal (played.begin(), played.end(), expected.begin(), expected.end()));
+        ASSERT_TRUE (playsExactly (played, expected));
         ASSERT_EQ (reader.notes().idIndex().size(), played.size());
     };
 
@@ -537,7 +543,7 @@ TEST (SnapshotRecycling, AChopDraggedDownAndUpAgainPlaysOnlyItsOwnParts)
     const auto heldPlays = held.notes().toVector();
     for (const int slices : { 5, 6, 64, 3 })
         dragTo (slices);
-    EXPECT_TRUE (held.notes().toVector() == heldPlays);
+    EXPECT_TRUE (playsExactly (held.notes(), heldPlays));
     held.release();
     dragTo (7);
     expectPlays();
