@@ -1,5 +1,6 @@
 #include "model/NoteExpansion.h"
 #include "model/NoteSequence.h"
+#include "model/sequence/PublishedNoteList.h"
 #include "support/JuceAssertionLog.h"
 
 #include <gtest/gtest.h>
