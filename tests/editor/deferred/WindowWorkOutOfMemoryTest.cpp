@@ -85,8 +85,9 @@ TEST_F (WindowWorkOutOfMemory, WorkTheWindowRunsLaterThatRunsOutOfMemoryIsRefuse
           } },
         { "the header's redo button",
           [&] {
+              // What its click runs: its lamp follows the history only on a later tick.
               testsupport::FailingLargeAllocations failing (largerThanANote);
-              bench.input().click (views.redoButton.getBounds().getCentre());
+              views.redoButton.onClick();
           } },
         { "a job posted to the window",
           [&] {
@@ -121,7 +122,7 @@ TEST_F (WindowWorkOutOfMemory, WorkTheWindowRunsLaterThatRunsOutOfMemoryIsRefuse
     }
     // With memory there again the same redo brings the paste back.
     pasteAndTakeBack();
-    bench.input().click (views.redoButton.getBounds().getCentre());
+    views.redoButton.onClick();
     EXPECT_FALSE (sequence.canRedo());
     EXPECT_EQ (sequence.noteCount(), 4000);
 }
