@@ -16,6 +16,7 @@
 #include "pianoroll/core/RollState.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
+#include "support/ReviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,9 @@ TEST_F (WindowWorkOutOfMemory, WorkTheWindowRunsLaterThatRunsOutOfMemoryIsRefuse
         // The window goes on: it ticks and paints the sketch as it stands.
         bench.tick();
         EXPECT_EQ ((int) views.roll.context().model.notes().size(), sequence.noteCount());
-        EXPECT_FALSE (bench.render().isNull());
+        const auto picture = bench.render();
+        EXPECT_FALSE (picture.isNull());
+        test::writeReviewPicture (picture, "window-work-out-of-memory-" + juce::String (c.path).replaceCharacter (' ', '-').removeCharacters ("'") + ".png");
     }
     // With memory there again the same redo brings the paste back.
     pasteAndTakeBack();
